@@ -1,0 +1,188 @@
+// Entry point of the extension module: the version guard, the multi-phase
+// definition and the exec step that registers everything and initialises the core.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include <pybind11/pybind11.h>
+
+#include "core/BindingCallstack.hpp"
+#include "core/ModuleStatics.hpp"
+#include "core/VersionInfo.hpp"
+#include "external/pybind11_opencv_numpy/ndarray_converter.h"
+#include "vantrel/Initialization.hpp"
+#include "vantrel/build/Version.hpp"
+#include "vantrel/utility/Telemetry.hpp"
+
+namespace py = pybind11;
+
+// Load-time statics, built in this order when the module file is loaded.
+std::shared_ptr<spdlog::details::thread_pool> loggingThreadPool =
+    std::make_shared<spdlog::details::thread_pool>(8192, 1);
+NodeCreatorRegistry nodeCreatorRegistry;
+InterpreterBoundReference queueExceptionType;
+
+NodeCreatorRegistry::~NodeCreatorRegistry() {
+    while(!entries_.empty()) entries_.pop_back();
+}
+
+void NodeCreatorRegistry::add(py::handle nodeClass, NodeCreator creator) {
+    entries_.push_back(NodeCreatorEntry{nodeClass, std::move(creator)});
+}
+
+const NodeCreator* NodeCreatorRegistry::find(py::handle nodeClass) const {
+    for(const auto& entry : entries_) {
+        if(entry.nodeClass.is(nodeClass)) return &entry.creator;
+    }
+    return nullptr;
+}
+
+InterpreterBoundReference::~InterpreterBoundReference() {
+    if(handle_ && Py_IsInitialized() && !Py_IsFinalizing()) {
+        py::gil_scoped_acquire gil;
+        handle_.dec_ref();
+    }
+    handle_ = py::handle();
+}
+
+void InterpreterBoundReference::reset(py::object object) {
+    if(handle_) handle_.dec_ref();
+    handle_ = object.release();
+}
+
+namespace {
+
+// An optional start-up attribute on `sys` or `builtins`, converted to a boolean.
+// Only real booleans, None and types with a number-protocol truth test convert.
+bool convertStartupFlag(PyObject* value, bool& out) {
+    if(value == Py_True) {
+        out = true;
+        return true;
+    }
+    if(value == Py_False || value == Py_None) {
+        out = false;
+        return true;
+    }
+    PyNumberMethods* number = Py_TYPE(value)->tp_as_number;
+    if(number != nullptr && number->nb_bool != nullptr) {
+        int result = number->nb_bool(value);
+        if(result == 0 || result == 1) {
+            out = result == 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool readSignalHandlerFlag() {
+    bool flag = true;
+    try {
+        py::module_ sys = py::module_::import("sys");
+        if(PyObject_HasAttrString(sys.ptr(), "VANTREL_INSTALL_SIGNAL_HANDLER") == 1) {
+            py::object value = sys.attr("VANTREL_INSTALL_SIGNAL_HANDLER");
+            if(!convertStartupFlag(value.ptr(), flag)) flag = true;
+        }
+    } catch(const py::error_already_set&) {
+        flag = true;
+    }
+    try {
+        py::module_ builtins = py::module_::import("builtins");
+        if(PyObject_HasAttrString(builtins.ptr(), "VANTREL_INSTALL_SIGNAL_HANDLER") == 1 && flag) {
+            py::object value = builtins.attr("VANTREL_INSTALL_SIGNAL_HANDLER");
+            bool converted = flag;
+            if(convertStartupFlag(value.ptr(), converted)) flag = converted;
+        }
+    } catch(const py::error_already_set&) {
+    }
+    PyErr_Clear();
+    return flag;
+}
+
+// Reads an optional text attribute (str, bytes or bytearray); other types and
+// errors leave `text` as it was.
+void readStartupText(const char* moduleName, const char* attribute, std::string& text) {
+    try {
+        py::module_ module = py::module_::import(moduleName);
+        if(PyObject_HasAttrString(module.ptr(), attribute) != 1) return;
+        py::object value = module.attr(attribute);
+        if(py::isinstance<py::str>(value)) {
+            text = value.cast<std::string>();
+        } else if(py::isinstance<py::bytes>(value)) {
+            text = value.cast<py::bytes>().cast<std::string>();
+        } else if(py::isinstance<py::bytearray>(value)) {
+            text = py::bytearray(value).cast<std::string>();
+        }
+    } catch(const py::error_already_set&) {
+    }
+    PyErr_Clear();
+}
+
+void* readJavaVmAddress() {
+    std::string text;
+    readStartupText("sys", "VANTREL_LIBUSB_ANDROID_JAVAVM", text);
+    readStartupText("builtins", "VANTREL_LIBUSB_ANDROID_JAVAVM", text);
+    unsigned long address = 0;
+    if(std::sscanf(text.c_str(), "%lu", &address) != 1) address = 0;
+    return reinterpret_cast<void*>(address);
+}
+
+void setVersionAttributes(py::module_& m) {
+    m.attr("__version__") = py::str(vantrel::version::version);
+    m.attr("__commit__") = py::str(vantrel::version::commit);
+    m.attr("__commit_datetime__") = py::str(vantrel::version::commitDatetime);
+    m.attr("__build_datetime__") = py::str(vantrel::version::buildDatetime);
+    m.attr("__device_version__") = py::str(vnt::build::DEVICE_VERSION);
+    m.attr("__bootloader_version__") = py::str(vnt::build::BOOTLOADER_VERSION);
+    m.attr("__device_zqv3_version__") = py::str(vnt::build::DEVICE_ZQV3_VERSION);
+    m.attr("__device_zqv4_version__") = py::str(vnt::build::DEVICE_ZQV4_VERSION);
+}
+
+void initializeCore() {
+    const bool installSignalHandler = readSignalHandlerFlag();
+    void* javavm = readJavaVmAddress();
+    py::module_ threading = py::module_::import("threading");
+    try {
+        std::string info = std::string("Python bindings - version: ") + vantrel::version::version + " from "
+                           + vantrel::version::commitDatetime + " build: " + vantrel::version::buildDatetime;
+        vnt::initialize(info, installSignalHandler, javavm);
+    } catch(const std::exception& e) {
+        // The module stays usable without a configured core, but the reason
+        // must not be lost.
+        if(PyErr_WarnFormat(PyExc_RuntimeWarning, 1, "vantrel core initialization failed: %s", e.what()) < 0) {
+            throw py::error_already_set();
+        }
+    }
+}
+
+}  // namespace
+
+static int moduleExec(PyObject* pm);
+
+PYBIND11_MODULE_PYINIT(vantrel, py::multiple_interpreters::not_supported(), py::mod_gil_not_used())
+
+static int moduleExec(PyObject* pm) {
+    try {
+        py::detail::ensure_internals();
+        auto m = py::reinterpret_borrow<py::module_>(pm);
+        if(py::detail::get_cached_module(m.attr("__spec__").attr("name"))) return 0;
+
+        vnt::utility::Telemetry::setTelemetryUsesPython(true);
+        if(importNumpyCApi() < 0) {
+            PyErr_Print();
+            PyErr_SetString(PyExc_ImportError, "numpy._core.multiarray failed to import");
+            return -1;
+        }
+        setVersionAttributes(m);
+        runRegistrationChain(m);
+        initializeCore();
+        py::detail::cache_completed_module(m);
+        return 0;
+    }
+    PYBIND11_CATCH_INIT_EXCEPTIONS
+    return -1;
+}
+
+// PYBIND11_MODULE_PYINIT refers to the exec step under this name.
+static int pybind11_exec_vantrel(PyObject* pm) {
+    return moduleExec(pm);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <pybind11/pybind11.h>
+#include <spdlog/details/thread_pool.h>
+
+// Module-wide objects built when the module file is loaded and released at
+// process exit (after the interpreter has finished).
+
+/// Thread pool of the asynchronous node loggers: 8192 queued messages, one worker.
+extern std::shared_ptr<spdlog::details::thread_pool> loggingThreadPool;
+
+/// Makes a node of a registered class in a pipeline: (pipeline, node class,
+/// optional device) -> the new node as a Python object.
+using NodeCreator = std::function<pybind11::object(pybind11::object pipeline, pybind11::handle nodeClass,
+                                                   pybind11::object device)>;
+
+struct NodeCreatorEntry {
+    pybind11::handle nodeClass;  // compared by identity; not owned (classes live as long as the module)
+    NodeCreator creator;
+};
+
+/// Entries are destroyed from the last to the first at exit, without touching the classes.
+class NodeCreatorRegistry {
+   public:
+    ~NodeCreatorRegistry();
+    void add(pybind11::handle nodeClass, NodeCreator creator);
+    /// The creator registered for exactly this class, or nullptr.
+    const NodeCreator* find(pybind11::handle nodeClass) const;
+    const std::vector<NodeCreatorEntry>& entries() const { return entries_; }
+
+   private:
+    std::vector<NodeCreatorEntry> entries_;
+};
+
+extern NodeCreatorRegistry nodeCreatorRegistry;
+
+/// An owned reference to a Python object that is released at exit only while
+/// the interpreter is still alive (afterwards it is deliberately leaked).
+class InterpreterBoundReference {
+   public:
+    InterpreterBoundReference() = default;
+    ~InterpreterBoundReference();
+    InterpreterBoundReference(const InterpreterBoundReference&) = delete;
+    InterpreterBoundReference& operator=(const InterpreterBoundReference&) = delete;
+
+    /// Replaces the held object (the previous one is released). Lock held.
+    void reset(pybind11::object object);
+    pybind11::handle get() const { return handle_; }
+    explicit operator bool() const { return static_cast<bool>(handle_); }
+
+   private:
+    pybind11::handle handle_;
+};
+
+/// The Python type QueueException, filled by the message-queue unit.
+extern InterpreterBoundReference queueExceptionType;

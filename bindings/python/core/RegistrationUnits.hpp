@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/BindingCallstack.hpp"
+
+// One struct per binding unit; each unit's source defines its bind().
+#define VANTREL_BINDING_UNIT(Name)                                            \
+    struct Name {                                                            \
+        static void bind(pybind11::module_& m, BindingCallstack* callstack); \
+    }
+
+VANTREL_BINDING_UNIT(CommonBindings);

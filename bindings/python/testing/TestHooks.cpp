@@ -1,0 +1,140 @@
+// Test-only extension module: reaches the array converter and the core
+// library's start-up record directly. Never installed.
+#include "external/pybind11_opencv_numpy/NumpyApi.hpp"
+#include "external/pybind11_opencv_numpy/ndarray_converter.h"
+
+#include <thread>
+
+#include <pybind11/stl.h>
+
+#include "vantrel/Initialization.hpp"
+#include "vantrel/utility/Telemetry.hpp"
+
+namespace py = pybind11;
+
+namespace {
+
+py::dict describe(const cv::Mat& m) {
+    py::dict d;
+    d["empty"] = m.empty();
+    d["dims"] = m.dims;
+    std::vector<int> sizes(m.size.p, m.size.p + m.dims);
+    std::vector<size_t> steps(m.step.p, m.step.p + m.dims);
+    d["sizes"] = sizes;
+    d["steps"] = steps;
+    d["depth"] = m.depth();
+    d["channels"] = m.channels();
+    d["data"] = reinterpret_cast<std::uintptr_t>(m.data);
+    d["numpy_backed"] = m.allocator == &globalNumpyAllocator;
+    return d;
+}
+
+cv::Mat toMatOrThrow(py::handle o, cv::Mat m = cv::Mat()) {
+    if(!NDArrayConverter::toMat(o.ptr(), m)) throw py::error_already_set();
+    return m;
+}
+
+py::object toArrayOrThrow(const cv::Mat& m) {
+    PyObject* o = NDArrayConverter::toNDArray(m);
+    if(o == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(o);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_vantrel_test_hooks, m) {
+    if(importNumpyCApi() < 0) throw py::error_already_set();
+
+    m.def("initialization_record", [] {
+        auto rec = vnt::getInitializationRecord();
+        py::dict d;
+        d["calls"] = rec.calls;
+        d["info"] = rec.additionalInfo;
+        d["install_signal_handler"] = rec.installSignalHandler;
+        d["javavm"] = reinterpret_cast<std::uintptr_t>(rec.javavm);
+        return d;
+    });
+    m.def("telemetry_uses_python", [] { return vnt::utility::Telemetry::telemetryUsesPython(); });
+
+    // toMat on an object: a description of the matrix (raises the conversion's error).
+    m.def("to_mat", [](py::object o) { return describe(toMatOrThrow(o)); });
+    // toMat of None into an empty matrix: does it become NumPy-backed?
+    m.def("none_into_empty", [] {
+        cv::Mat mat;
+        bool ok = NDArrayConverter::toMat(Py_None, mat);
+        return py::make_tuple(ok, describe(mat));
+    });
+    // toMat of a tuple that fails: is the matrix released?
+    m.def("failed_tuple_releases", [](py::object o) {
+        cv::Mat mat(3, 3, CV_8U);
+        bool ok = NDArrayConverter::toMat(o.ptr(), mat);
+        PyErr_Clear();
+        return py::make_tuple(ok, mat.empty());
+    });
+    m.def("mat_values", [](py::object o) {
+        cv::Mat mat = toMatOrThrow(o);
+        std::vector<double> values;
+        for(int i = 0; i < mat.rows; i++) values.push_back(mat.at<double>(i));
+        return values;
+    });
+    // toMat then toNDArray.
+    m.def("roundtrip", [](py::object o) { return toArrayOrThrow(toMatOrThrow(o)); });
+    // Fills the matrix viewing the array with a value (zero-copy check).
+    m.def("fill_through", [](py::object o, double value) {
+        cv::Mat mat = toMatOrThrow(o);
+        mat.setTo(cv::Scalar::all(value));
+    });
+    // Keeps a matrix of the array alive while calling back into Python.
+    m.def("while_viewed", [](py::object o, py::function f) {
+        cv::Mat mat = toMatOrThrow(o);
+        return f();
+    });
+    // A sub-matrix of a NumPy-backed matrix back to NumPy.
+    m.def("region", [](py::object o, int r0, int r1, int c0, int c1) {
+        cv::Mat mat = toMatOrThrow(o);
+        return toArrayOrThrow(mat(cv::Range(r0, r1), cv::Range(c0, c1)));
+    });
+    // A matrix of the standard allocator to NumPy (the copying path).
+    m.def("std_matrix", [](int rows, int cols, int depth, int channels) {
+        cv::Mat mat(rows, cols, CV_MAKETYPE(depth, channels));
+        for(size_t i = 0; i < mat.total() * mat.elemSize(); i++) mat.data[i] = static_cast<uchar>(i % 251);
+        return toArrayOrThrow(mat);
+    });
+    // A matrix born in NumPy through the allocator (the zero-copy path), made
+    // on a thread of its own with the interpreter lock released.
+    m.def("numpy_matrix_from_thread", [](int rows, int cols, int type) {
+        cv::Mat mat;
+        {
+            py::gil_scoped_release release;
+            std::thread worker([&] {
+                cv::Mat made;
+                made.allocator = &globalNumpyAllocator;
+                made.create(rows, cols, type);
+                made.setTo(cv::Scalar::all(7));
+                mat = made;
+            });
+            worker.join();
+        }
+        py::object array = toArrayOrThrow(mat);
+        return py::make_tuple(array, reinterpret_cast<std::uintptr_t>(mat.data));
+    });
+    // Drops a NumPy-backed matrix on another thread without the lock held.
+    m.def("drop_on_thread", [](py::object o) {
+        auto* mat = new cv::Mat(toMatOrThrow(o));
+        py::gil_scoped_release release;
+        std::thread([mat] { delete mat; }).join();
+    });
+    // allocate() with a non-null data pointer: the error code and text.
+    m.def("allocate_with_data", [] {
+        int sizes[2] = {2, 2};
+        size_t steps[2];
+        char buffer[4];
+        try {
+            py::gil_scoped_release release;  // the check comes before the lock is taken
+            globalNumpyAllocator.allocate(2, sizes, CV_8U, buffer, steps, cv::ACCESS_RW, cv::USAGE_DEFAULT);
+        } catch(const cv::Exception& e) {
+            return py::make_tuple(e.code, e.err, e.func);
+        }
+        return py::make_tuple(0, std::string(), std::string());
+    });
+}
