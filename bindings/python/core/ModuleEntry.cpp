@@ -158,7 +158,8 @@ void initializeCore() {
 
 static int moduleExec(PyObject* pm);
 
-PYBIND11_MODULE_PYINIT(vantrel, py::multiple_interpreters::not_supported(), py::mod_gil_not_used())
+// Without a multiple_interpreters option the slot says "not supported", as intended.
+PYBIND11_MODULE_PYINIT(vantrel, py::mod_gil_not_used())
 
 static int moduleExec(PyObject* pm) {
     try {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include <pybind11/pybind11.h>
-#include <spdlog/details/thread_pool.h>
+#include <spdlog/async.h>
 
 // Module-wide objects built when the module file is loaded and released at
 // process exit (after the interpreter has finished).

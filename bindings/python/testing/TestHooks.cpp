@@ -84,10 +84,14 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
         cv::Mat mat = toMatOrThrow(o);
         mat.setTo(cv::Scalar::all(value));
     });
-    // Keeps a matrix of the array alive while calling back into Python.
-    m.def("while_viewed", [](py::object o, py::function f) {
-        cv::Mat mat = toMatOrThrow(o);
-        return f();
+    // The array's reference count before, while and after a matrix views it.
+    m.def("refcounts_while_viewed", [](py::object o) {
+        Py_ssize_t before = Py_REFCNT(o.ptr()), during;
+        {
+            cv::Mat mat = toMatOrThrow(o);
+            during = Py_REFCNT(o.ptr());
+        }
+        return py::make_tuple(before, during, Py_REFCNT(o.ptr()));
     });
     // A sub-matrix of a NumPy-backed matrix back to NumPy.
     m.def("region", [](py::object o, int r0, int r1, int c0, int c1) {
@@ -125,7 +129,7 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
         std::thread([mat] { delete mat; }).join();
     });
     // allocate() with a non-null data pointer: the error code and text.
-    m.def("allocate_with_data", [] {
+    m.def("allocate_with_data", []() -> py::tuple {
         int sizes[2] = {2, 2};
         size_t steps[2];
         char buffer[4];

@@ -12,6 +12,9 @@ namespace {
 // Name given to the converted value in every conversion message.
 const char* conversionArgumentName = "return value";
 
+// The matrix library refuses more dimensions than this.
+constexpr int kMaxMatrixDims = 32;
+
 // Python is gone or going: no object may be touched, no lock taken.
 bool interpreterUnavailable() {
     return !Py_IsInitialized() || Py_IsFinalizing();
@@ -216,7 +219,7 @@ bool NDArrayConverter::toMat(PyObject* o, cv::Mat& m) {
     }
 
     int ndims = PyArray_NDIM(oarr);
-    if(ndims >= CV_MAX_DIM) {
+    if(ndims >= kMaxMatrixDims) {
         setConversionTypeError("%s dimensionality (=%d) is too high", conversionArgumentName, ndims);
         return false;
     }
@@ -257,8 +260,8 @@ bool NDArrayConverter::toMat(PyObject* o, cv::Mat& m) {
         strides = PyArray_STRIDES(oarr);
     }
 
-    int size[CV_MAX_DIM + 1] = {};
-    size_t step[CV_MAX_DIM + 1] = {};
+    int size[kMaxMatrixDims + 1] = {};
+    size_t step[kMaxMatrixDims + 1] = {};
     size_t defaultStep = elemsize;
     for(int i = ndims - 1; i >= 0; --i) {
         size[i] = static_cast<int>(sizes[i]);
@@ -336,7 +339,7 @@ PyObject* NDArrayConverter::toNDArray(const cv::Mat& m) {
 
     // The matrix may cover only a region of its array (a sub-matrix): hand out
     // exactly what the matrix covers, never the whole array.
-    npy_intp shape[CV_MAX_DIM + 1], strides[CV_MAX_DIM + 1];
+    npy_intp shape[kMaxMatrixDims + 1], strides[kMaxMatrixDims + 1];
     int dims = matrixLayout(*p, shape, strides);
     const bool sameStart = static_cast<void*>(p->data) == PyArray_DATA(arr);
     const bool sameCount = static_cast<npy_intp>(p->total() * p->channels()) == PyArray_SIZE(arr);

@@ -1,0 +1,41 @@
+import os
+import subprocess
+import sys
+import textwrap
+
+import pytest
+
+_hooks_dir = os.environ.get("VANTREL_TEST_HOOKS_DIR")
+if _hooks_dir:
+    sys.path.insert(0, _hooks_dir)
+
+
+@pytest.fixture(scope="session")
+def hooks():
+    """The test-only module that reaches the converter and the core's records."""
+    if not _hooks_dir:
+        pytest.skip("VANTREL_TEST_HOOKS_DIR is not set (run the tests through scripts/test.sh)")
+    import vantrel  # noqa: F401  the hooks share the core library loaded by the module
+    import _vantrel_test_hooks
+
+    return _vantrel_test_hooks
+
+
+def run_python(code, *, env=None, python=sys.executable, timeout=60):
+    """Runs code in a fresh interpreter; returns the completed process."""
+    full_env = dict(os.environ)
+    if _hooks_dir:
+        full_env["PYTHONPATH"] = os.pathsep.join(filter(None, [_hooks_dir, full_env.get("PYTHONPATH")]))
+    full_env.update(env or {})
+    return subprocess.run(
+        [python, "-c", textwrap.dedent(code)],
+        capture_output=True,
+        text=True,
+        env=full_env,
+        timeout=timeout,
+    )
+
+
+@pytest.fixture
+def python_run():
+    return run_python

@@ -1,0 +1,227 @@
+import json
+import re
+import sys
+from pathlib import Path
+
+import pytest
+
+import vantrel
+
+HEX40 = r"[0-9a-f]{40}"
+DATETIME = r"\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} [+-]\d{4}"
+
+VERSION_ATTRIBUTES = {
+    "__version__": rf"\d+\.\d+\.\d+\+{HEX40}",
+    "__commit__": HEX40,
+    "__commit_datetime__": DATETIME,
+    "__build_datetime__": DATETIME,
+    "__device_version__": HEX40,
+    "__bootloader_version__": r"\d+\.\d+\.\d+",
+    "__device_zqv3_version__": rf"\d+\.\d+\.\d+\+{HEX40}",
+    "__device_zqv4_version__": rf"\d+\.\d+\.\d+\+{HEX40}",
+}
+
+
+@pytest.mark.parametrize("name,pattern", VERSION_ATTRIBUTES.items())
+def test_version_attributes(name, pattern):
+    value = getattr(vantrel, name)
+    assert isinstance(value, str)
+    assert re.fullmatch(pattern, value), value
+
+
+def test_version_names_the_commit():
+    assert vantrel.__version__.endswith("+" + vantrel.__commit__)
+
+
+def test_module_shape():
+    assert vantrel.__doc__ is None
+    assert Path(vantrel.__file__).name == "vantrel.cpython-313-x86_64-linux-gnu.so" or "313t" in vantrel.__file__
+    assert (Path(vantrel.__file__).parent / "quillan.dylibs" / "libvantrel-core.so").exists()
+
+
+def test_information_text_and_telemetry(hooks):
+    record = hooks.initialization_record()
+    assert record["calls"] == 1
+    assert record["info"] == (
+        "Python bindings - version: "
+        + vantrel.__version__
+        + " from "
+        + vantrel.__commit_datetime__
+        + " build: "
+        + vantrel.__build_datetime__
+    )
+    assert hooks.telemetry_uses_python()
+
+
+# Start-up options: (code run before the import, expected flag, expected address)
+OPTION_CASES = {
+    "nothing set": ("", True, 0),
+    "sys False": ("sys.VANTREL_INSTALL_SIGNAL_HANDLER = False", False, 0),
+    "builtins False": ("builtins.VANTREL_INSTALL_SIGNAL_HANDLER = False", False, 0),
+    "sys True, builtins False": (
+        "sys.VANTREL_INSTALL_SIGNAL_HANDLER = True; builtins.VANTREL_INSTALL_SIGNAL_HANDLER = False",
+        False,
+        0,
+    ),
+    "sys False, builtins True": (
+        "sys.VANTREL_INSTALL_SIGNAL_HANDLER = False; builtins.VANTREL_INSTALL_SIGNAL_HANDLER = True",
+        False,
+        0,
+    ),
+    "sys list ignored": ("sys.VANTREL_INSTALL_SIGNAL_HANDLER = [0]", True, 0),
+    "sys text ignored": ("sys.VANTREL_INSTALL_SIGNAL_HANDLER = 'false'", True, 0),
+    "sys int 0": ("sys.VANTREL_INSTALL_SIGNAL_HANDLER = 0", False, 0),
+    "sys None": ("sys.VANTREL_INSTALL_SIGNAL_HANDLER = None", False, 0),
+    "address, builtins wins": (
+        "sys.VANTREL_LIBUSB_ANDROID_JAVAVM = '42'; builtins.VANTREL_LIBUSB_ANDROID_JAVAVM = '77'",
+        True,
+        77,
+    ),
+    "address bytes": ("sys.VANTREL_LIBUSB_ANDROID_JAVAVM = b' 123abc'", True, 123),
+    "address bytearray": ("sys.VANTREL_LIBUSB_ANDROID_JAVAVM = bytearray(b'9')", True, 9),
+    "address empty": ("sys.VANTREL_LIBUSB_ANDROID_JAVAVM = ''", True, 0),
+    "address letters": ("sys.VANTREL_LIBUSB_ANDROID_JAVAVM = 'abc'", True, 0),
+    "address int ignored": ("sys.VANTREL_LIBUSB_ANDROID_JAVAVM = 42", True, 0),
+    "int on builtins keeps sys text": (
+        "sys.VANTREL_LIBUSB_ANDROID_JAVAVM = '5'; builtins.VANTREL_LIBUSB_ANDROID_JAVAVM = 6",
+        True,
+        5,
+    ),
+}
+
+
+@pytest.mark.parametrize("setup,flag,address", OPTION_CASES.values(), ids=OPTION_CASES.keys())
+def test_startup_options(hooks, python_run, setup, flag, address):
+    proc = python_run(
+        f"""
+        import sys, builtins, json
+        {setup}
+        import vantrel, _vantrel_test_hooks
+        print(json.dumps(_vantrel_test_hooks.initialization_record()))
+        """
+    )
+    assert proc.returncode == 0, proc.stderr
+    record = json.loads(proc.stdout)
+    assert record["install_signal_handler"] is flag
+    assert record["javavm"] == address
+
+
+def test_second_import_is_served_from_cache(hooks, python_run):
+    proc = python_run(
+        """
+        import sys, json
+        import vantrel, _vantrel_test_hooks
+        first = vantrel
+        del sys.modules["vantrel"]
+        import vantrel
+        print(json.dumps([vantrel is first, _vantrel_test_hooks.initialization_record()["calls"]]))
+        """
+    )
+    assert proc.returncode == 0, proc.stderr
+    assert json.loads(proc.stdout) == [True, 1]
+
+
+def test_numpy_missing(python_run):
+    proc = python_run(
+        """
+        import sys
+        sys.modules["numpy"] = None
+        try:
+            import vantrel
+        except ImportError as e:
+            print("ImportError:", e)
+        """
+    )
+    assert proc.stdout.strip() == "ImportError: numpy._core.multiarray failed to import"
+    assert "ModuleNotFoundError" in proc.stderr
+
+
+def test_failing_registration_unit(python_run):
+    proc = python_run(
+        """
+        try:
+            import vantrel
+        except ImportError as e:
+            print(repr(e), "|", repr(e.__cause__))
+        """,
+        env={"VANTREL_TESTING_FAIL_REGISTRATION": "CommonBindings"},
+    )
+    assert proc.returncode == 0, proc.stderr
+    assert proc.stdout.strip() == (
+        "ImportError('initialization failed') | "
+        "RuntimeError('registration failed on request (VANTREL_TESTING_FAIL_REGISTRATION)')"
+    )
+
+
+def test_failing_core_initialization_warns_and_imports(python_run):
+    proc = python_run(
+        """
+        import warnings
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            import vantrel
+        print(vantrel.__commit__ is not None)
+        for w in caught:
+            print(w.category.__name__, w.message)
+        """,
+        env={"VANTREL_LEVEL": "chatty"},
+    )
+    assert proc.returncode == 0, proc.stderr
+    lines = proc.stdout.splitlines()
+    assert lines[0] == "True"
+    assert lines[1].startswith("RuntimeWarning vantrel core initialization failed: VANTREL_LEVEL: unknown log level 'chatty'")
+
+
+def test_subinterpreters_are_refused(python_run):
+    proc = python_run(
+        """
+        import _interpreters
+        interp = _interpreters.create()
+        err = _interpreters.run_string(interp, "import vantrel")
+        print(err.type.__name__ if err else "loaded", err.msg if err else "")
+        """
+    )
+    assert proc.returncode == 0, proc.stderr
+    assert proc.stdout.startswith("ImportError"), proc.stdout
+
+
+def _other_python():
+    candidates = sorted(Path.home().glob(".pyenv/versions/3.1[0-2]*/bin/python3.1?"))
+    candidates += [Path(p) for p in ("/usr/bin/python3.11", "/usr/bin/python3.12")]
+    for path in candidates:
+        if path.exists():
+            return str(path)
+    return None
+
+
+@pytest.mark.skipif(sys.version_info[:2] != (3, 13), reason="checks the 3.13 guard")
+def test_version_mismatch_is_refused(tmp_path, python_run):
+    other = _other_python()
+    if other is None:
+        pytest.skip("no other CPython version on this machine")
+    proc = python_run("import sys; print(sys.version)", python=other)
+    if proc.returncode != 0:
+        pytest.skip("the other CPython does not run here")
+    module = Path(vantrel.__file__)
+    # Present the 3.13 module under the other interpreter's file name; lazy
+    # binding lets its init function run far enough to refuse.
+    soabi = python_run("import sysconfig; print(sysconfig.get_config_var('EXT_SUFFIX'))", python=other).stdout.strip()
+    (tmp_path / ("vantrel" + soabi)).symlink_to(module)
+    (tmp_path / "quillan.dylibs").symlink_to(module.parent / "quillan.dylibs")
+    proc = python_run(
+        f"""
+        import os, sys
+        sys.setdlopenflags(os.RTLD_LAZY)
+        sys.path.insert(0, {str(tmp_path)!r})
+        try:
+            import vantrel
+        except ImportError as e:
+            print(e)
+        """,
+        python=other,
+    )
+    version = python_run("import sys; print(sys.version)", python=other).stdout.strip()
+    assert proc.stdout.strip() == (
+        "Python version mismatch: module was compiled for Python 3.13, "
+        f"but the interpreter version is incompatible: {version}."
+    ), proc.stderr
