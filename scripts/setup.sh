@@ -73,17 +73,26 @@ PYEOF
 }
 make_venv .venv "$PY313"
 
-# The free-threaded interpreter (python3.13t) where the registries offer one.
+# The free-threaded interpreter (python3.13t) where the registries offer one
+# (Debian 13 ships it as python3.13-nogil); its headers are needed to build.
 find_python313t() {
   for c in /usr/bin/python3.13t /usr/local/bin/python3.13t "$HOME"/.pyenv/versions/3.13*t/bin/python3.13t; do
-    [ -x "$c" ] && "$c" -c 'import sysconfig, sys; sys.exit(not sysconfig.get_config_var("Py_GIL_DISABLED"))' 2>/dev/null && { echo "$c"; return 0; }
+    [ -x "$c" ] && "$c" - <<'PYEOF' 2>/dev/null && { echo "$c"; return 0; }
+import os, sys, sysconfig
+ok = sysconfig.get_config_var("Py_GIL_DISABLED") and os.path.exists(os.path.join(sysconfig.get_paths()["include"], "Python.h"))
+sys.exit(not ok)
+PYEOF
   done
   return 1
 }
 PY313T=$(find_python313t || true)
 if [ -z "$PY313T" ] && apt-cache show python3.13-nogil >/dev/null 2>&1; then
   echo "setup: installing the free-threaded python3.13-nogil"
-  apt_install python3.13-nogil python3.13-dev python3.13-venv || true
+  ft_packages=(python3.13-nogil)
+  for p in libpython3.13-nogil-dev python3.13-nogil-dev python3.13-venv; do
+    apt-cache show "$p" >/dev/null 2>&1 && ft_packages+=("$p")
+  done
+  apt_install "${ft_packages[@]}" || true
   PY313T=$(find_python313t || true)
 fi
 if [ -n "$PY313T" ]; then
