@@ -42,7 +42,7 @@ std::chrono::milliseconds DeviceDiscovery::getDefaultSearchTime() {
     const std::string text(raw);
     const bool digitsOnly = text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if(!digitsOnly) {
-        logger()->warn("{}='{}' is not a number of milliseconds; using the default search time of {} ms", SEARCH_TIMEOUT_ENV, text, DEFAULT_SEARCH_TIME.count());
+        logger()->warn("{}='{}' is not a whole number of milliseconds (0 to 999999999); using the default search time of {} ms", SEARCH_TIMEOUT_ENV, text, DEFAULT_SEARCH_TIME.count());
         return DEFAULT_SEARCH_TIME;
     }
     return std::chrono::milliseconds(std::stol(text));
