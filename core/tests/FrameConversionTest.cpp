@@ -82,14 +82,29 @@ struct RoundTrip {
 // Lossless types come back exactly. The YUV types quantise to BT.601 video
 // range (219 luma and 224 chroma levels for 256), which costs a few levels.
 const RoundTrip kRoundTrips[] = {
-    {T::BGR888i, Input::Bgr, 0},     {T::RGB888i, Input::Bgr, 0},       {T::BGR888p, Input::Bgr, 0},
-    {T::RGB888p, Input::Bgr, 0},     {T::GRAY8, Input::Gray, 0},        {T::RAW8, Input::Gray, 0},
-    {T::YUV400p, Input::Gray, 0},    {T::RAW10, Input::Raw, 0},         {T::RAW12, Input::Raw, 0},
-    {T::RAW14, Input::Raw, 0},       {T::RAW16, Input::Raw, 0},         {T::GRAYF16, Input::Half1, 0},
-    {T::RGBF16F16F16i, Input::Half3, 0}, {T::BGRF16F16F16i, Input::Half3, 0}, {T::RGBF16F16F16p, Input::Half3, 0},
-    {T::BGRF16F16F16p, Input::Half3, 0}, {T::YUV444p, Input::Bgr, 4},  {T::YUV444i, Input::Bgr, 4},
-    {T::YUV422p, Input::BlockBgr, 4}, {T::YUV422i, Input::BlockBgr, 4}, {T::YUV420p, Input::BlockBgr, 4},
-    {T::NV12, Input::BlockBgr, 4},   {T::NV21, Input::BlockBgr, 4},
+    {T::BGR888i, Input::Bgr, 0},
+    {T::RGB888i, Input::Bgr, 0},
+    {T::BGR888p, Input::Bgr, 0},
+    {T::RGB888p, Input::Bgr, 0},
+    {T::GRAY8, Input::Gray, 0},
+    {T::RAW8, Input::Gray, 0},
+    {T::YUV400p, Input::Gray, 0},
+    {T::RAW10, Input::Raw, 0},
+    {T::RAW12, Input::Raw, 0},
+    {T::RAW14, Input::Raw, 0},
+    {T::RAW16, Input::Raw, 0},
+    {T::GRAYF16, Input::Half1, 0},
+    {T::RGBF16F16F16i, Input::Half3, 0},
+    {T::BGRF16F16F16i, Input::Half3, 0},
+    {T::RGBF16F16F16p, Input::Half3, 0},
+    {T::BGRF16F16F16p, Input::Half3, 0},
+    {T::YUV444p, Input::Bgr, 3},
+    {T::YUV444i, Input::Bgr, 3},
+    {T::YUV422p, Input::BlockBgr, 3},
+    {T::YUV422i, Input::BlockBgr, 3},
+    {T::YUV420p, Input::BlockBgr, 3},
+    {T::NV12, Input::BlockBgr, 3},
+    {T::NV21, Input::BlockBgr, 3},
 };
 
 cv::Mat makeInput(const RoundTrip& c, int rows, int cols) {
@@ -131,7 +146,7 @@ TEST_P(FrameRoundTrip, ComesBackWithinTolerance) {
     ASSERT_EQ(back.type(), vnt::cvFrameType(c.type));
     ASSERT_EQ(back.size(), input.size());
     EXPECT_LE(maxDiff(back, input), c.tolerance);
-    if(c.tolerance > 0) EXPECT_LE(cv::norm(back, input, cv::NORM_L1) / static_cast<double>(input.total() * 3), 1.5);
+    if(c.tolerance > 0) EXPECT_LE(cv::norm(back, input, cv::NORM_L1) / static_cast<double>(input.total() * 3), 0.6);
 }
 
 TEST_P(FrameRoundTrip, ResultIsBornInTheGivenAllocator) {
@@ -449,6 +464,8 @@ TEST(FrameConversion, UnsuitableImagesAreRefused) {
     expectError([] { vnt::convertFromCvFrame(cv::Mat(4, 4, CV_16UC1, cv::Scalar::all(1024)), T::RAW10); },
                 {"value 1024", "RAW10", "1023"});
     EXPECT_NO_THROW(vnt::convertFromCvFrame(cv::Mat(4, 4, CV_16UC1, cv::Scalar::all(1023)), T::RAW10));
+    const cv::Mat wide(4, 8, CV_16UC1, cv::Scalar::all(5000));
+    expectError([&] { vnt::convertFromCvFrame(wide.colRange(2, 6), T::RAW12); }, {"value 5000", "RAW12", "4095"});
     EXPECT_NO_THROW(vnt::convertFromCvFrame(cv::Mat(4, 4, CV_16UC1, cv::Scalar::all(65535)), T::RAW16));
     expectError([] { vnt::convertFromCvFrame(cv::Mat(5, 4, CV_8UC3), T::NV12); }, {"even width and height"});
     const int sizes[] = {2, 3, 4};

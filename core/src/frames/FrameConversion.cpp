@@ -139,6 +139,38 @@ cv::Mat asFloat(const cv::Mat& image, FrameType type, int channels) {
     return out;
 }
 
+// RAW10..RAW14 hold their value in the low bits; a larger value would be cut off.
+void checkRawRange(const cv::Mat& image16, FrameType type) {
+    const std::uint32_t bits = framePixelFormat(type).significantBits;
+    if(bits >= 16) return;
+    double largest = 0;
+    cv::minMaxLoc(image16, nullptr, &largest);
+    const double limit = static_cast<double>((1U << bits) - 1);
+    if(largest > limit) {
+        throw std::runtime_error("setCvFrame: value " + std::to_string(static_cast<long>(largest)) + " does not fit a "
+                                 + describeFrameType(type) + " frame (at most " + std::to_string(static_cast<long>(limit)) + ")");
+    }
+}
+
+// Whether the packed frame bytes are exactly the image's bytes.
+bool storesImageAsIs(const cv::Mat& image, FrameType type) {
+    switch(type) {
+        case T::BGR888i:
+            return image.type() == CV_8UC3;
+        case T::GRAY8:
+        case T::RAW8:
+        case T::YUV400p:
+            return image.type() == CV_8UC1;
+        case T::RAW10:
+        case T::RAW12:
+        case T::RAW14:
+        case T::RAW16:
+            return image.type() == CV_16UC1;
+        default:
+            return false;
+    }
+}
+
 [[noreturn]] void sizeMismatch(const cv::Mat& image, const FrameLayout& layout) {
     throw std::runtime_error("setCvFrame: the " + std::to_string(image.cols) + "x" + std::to_string(image.rows)
                              + " image does not match the " + describeFrameType(layout.geometry.type) + " frame of "
@@ -449,16 +481,7 @@ void convertFromCvFrameInto(const cv::Mat& image, const FrameGeometry& target, s
             const std::uint32_t bits = layout.format->significantBits;
             cv::Mat dst = plane(0, CV_16UC1);
             if(image.type() == CV_16UC1) {
-                if(bits < 16) {
-                    double largest = 0;
-                    cv::minMaxLoc(image, nullptr, &largest);
-                    const double limit = static_cast<double>((1U << bits) - 1);
-                    if(largest > limit) {
-                        throw std::runtime_error("setCvFrame: value " + std::to_string(static_cast<long>(largest)) + " does not fit a "
-                                                 + describeFrameType(type) + " frame (at most "
-                                                 + std::to_string(static_cast<long>(limit)) + ")");
-                    }
-                }
+                checkRawRange(image, type);
                 image.copyTo(dst);
             } else {
                 const cv::Mat gray = asGray8(image, type, "16-bit unsigned single-channel images or 8-bit images with 1, 3 or 4 channels");
@@ -508,7 +531,14 @@ PackedFrame convertFromCvFrame(const cv::Mat& image, FrameType type) {
     const auto cols = static_cast<std::uint32_t>(image.empty() ? 0 : image.cols);
     const auto rows = static_cast<std::uint32_t>(image.empty() ? 0 : image.rows);
     frame.geometry = packedFrameGeometry(type, cols, rows);
-    frame.data.resize(packedFrameSize(type, cols, rows));
+    const std::size_t size = packedFrameSize(type, cols, rows);
+    if(!image.empty() && image.isContinuous() && storesImageAsIs(image, type)) {
+        // One pass: the vector is built from the image's bytes instead of being zeroed and then overwritten.
+        if(image.type() == CV_16UC1) checkRawRange(image, type);
+        frame.data.assign(image.data, image.data + size);
+        return frame;
+    }
+    frame.data.resize(size);
     convertFromCvFrameInto(image, frame.geometry, frame.data);
     return frame;
 }
