@@ -388,6 +388,10 @@ TEST(FrameConversion, ChannelOrderInMemory) {
     EXPECT_EQ(nv12.data[4], nv21.data[5]);
     EXPECT_EQ(nv12.data[5], nv21.data[4]);
     EXPECT_NE(nv12.data[4], nv12.data[5]);
+    cv::Mat i420;
+    cv::cvtColor(img, i420, cv::COLOR_BGR2YUV_I420);
+    EXPECT_EQ(nv12.data[4], i420.data[4]);  // U
+    EXPECT_EQ(nv12.data[5], i420.data[5]);  // V
 }
 
 TEST(FrameConversion, GreyAndEightBitInputs) {

@@ -70,6 +70,8 @@ TEST_P(PackedGeometry, StrideOffsetsAndSize) {
     EXPECT_EQ(vnt::packedFrameSize(c.type, 6, 4), c.size);
     EXPECT_EQ(vnt::packedFrameStride(c.type, 6), c.stride);
 
+    EXPECT_DOUBLE_EQ(vnt::frameBytesPerPixel(c.type) * 24, static_cast<double>(c.size));
+
     // The packed geometry, and the same with stride and offsets left at 0, fit exactly that many bytes.
     for(const FrameGeometry& declared : {g, geometry(c.type, 6, 4)}) {
         const vnt::FrameLayout layout = vnt::checkFrameLayout(declared, c.size);
@@ -87,6 +89,7 @@ class TypeWithoutLayout : public ::testing::TestWithParam<int> {};
 TEST_P(TypeWithoutLayout, IsRefusedByName) {
     const auto type = static_cast<FrameType>(GetParam());
     EXPECT_EQ(vnt::findFramePixelFormat(type), nullptr);
+    EXPECT_EQ(vnt::frameBytesPerPixel(type), 0.0);
     const std::string name = vnt::describeFrameType(type);
     expectError([&] { vnt::checkFrameLayout(geometry(type, 4, 4), 1 << 20); }, {name});
     expectError([&] { vnt::packedFrameGeometry(type, 4, 4); }, {name});

@@ -192,6 +192,17 @@ FrameLayout checkFrameLayout(const FrameGeometry& geometry, std::span<const std:
     return layout;
 }
 
+double frameBytesPerPixel(FrameType type) noexcept {
+    const FramePixelFormat* f = findFramePixelFormat(type);
+    if(f == nullptr) return 0.0;
+    double bytes = 0.0;
+    for(int k = 0; k < f->planeCount; ++k) {
+        const FramePlaneFormat& p = f->planes[static_cast<std::size_t>(k)];
+        bytes += static_cast<double>(p.bytesPerElement) / (p.xDivisor * p.yDivisor);
+    }
+    return bytes;
+}
+
 std::size_t packedFrameStride(FrameType type, std::uint32_t width) {
     const FramePlaneFormat& p0 = framePixelFormat(type).planes[0];
     return std::size_t{width / p0.xDivisor} * p0.bytesPerElement;

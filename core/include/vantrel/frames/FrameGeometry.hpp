@@ -118,6 +118,13 @@ FrameLayout checkFrameLayout(const FrameGeometry& geometry, std::size_t dataSize
 /// As above, and checks that multi-byte samples are aligned in memory at `data`.
 FrameLayout checkFrameLayout(const FrameGeometry& geometry, std::span<const std::uint8_t> data);
 
+/**
+ * Average bytes per pixel of a type over all its planes (NV12 and YUV420p 1.5,
+ * YUV422i 2, BGR888i 3, RAW10 2, RGBF16F16F16p 6); 0 for a type without a
+ * readable layout or an unknown value.
+ */
+double frameBytesPerPixel(FrameType type) noexcept;
+
 /// Bytes of one packed row of the first plane (the stride used when stride is 0).
 std::size_t packedFrameStride(FrameType type, std::uint32_t width);
 
