@@ -22,9 +22,10 @@ namespace vnt {
  *
  * Colour conventions (see FrameGeometry.hpp for the memory layouts): YUV is
  * ITU-R BT.601 video range, decoded and encoded with OpenCV's NV12, I420 and
- * YUY2 conversions where OpenCV has one and with the same matrix otherwise;
- * chroma is subsampled by averaging neighbouring pixels where OpenCV does not
- * do it. Half floats are IEEE binary16.
+ * YUY2 conversions where OpenCV has one and with the same matrix otherwise
+ * (4:4:4, planar 4:2:2, and writing YUYV). Written 4:2:0 chroma is OpenCV's
+ * BGR-to-I420 chroma; written 4:2:2 chroma is the average of each pixel pair.
+ * Half floats are IEEE binary16.
  */
 
 /**
