@@ -7,7 +7,9 @@ namespace common_types {
 
 void bindVectorUInt8(py::module_& m) {
     auto bytes = py::bind_vector<std::vector<std::uint8_t>>(m, "VectorUInt8");
-    // The vector binding streams its items, which writes bytes as raw characters; show numbers.
+    // The vector binding streams its items, which writes bytes as raw characters;
+    // replace (not overload) its __repr__ to show numbers.
+    py::delattr(bytes, "__repr__");
     bytes.def("__repr__", [](const std::vector<std::uint8_t>& self) {
         std::string text = "VectorUInt8[";
         for(std::size_t i = 0; i < self.size(); i++) text += (i > 0 ? ", " : "") + std::to_string(self[i]);
