@@ -81,13 +81,13 @@ void KeypointBindings::define(py::module_& m) {
     spatialKeypoint.def(py::init<>())
         .def(py::init<Point3f, Point3f, float, std::uint32_t, std::string>(),
              py::arg("imageCoordinates"),
-             py::arg("spatialCoordinates") = Point3f(),
+             py::arg_v("spatialCoordinates", Point3f(), "Point3f(0.0, 0.0, 0.0)"),
              py::arg("confidence") = -1.0f,
              py::arg("label") = 0,
              py::arg("labelName") = "")
         .def(py::init<Point2f, Point3f, float, std::uint32_t, std::string>(),
              py::arg("imageCoordinates"),
-             py::arg("spatialCoordinates") = Point3f(),
+             py::arg_v("spatialCoordinates", Point3f(), "Point3f(0.0, 0.0, 0.0)"),
              py::arg("confidence") = 0.0f,
              py::arg("label") = 0,
              py::arg("labelName") = "")
