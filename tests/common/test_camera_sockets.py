@@ -1,3 +1,4 @@
+import inspect
 import pickle
 import warnings
 
@@ -27,7 +28,8 @@ def test_socket_names_and_aliases():
 def test_deprecated_socket_names_warn_on_every_read(name, target, text):
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
-        first = getattr(Socket, name); line = __import__("inspect").currentframe().f_lineno  # noqa: E702
+        line = inspect.currentframe().f_lineno + 1
+        first = getattr(Socket, name)
         second = getattr(Socket, name)
     assert [(w.category, str(w.message)) for w in caught] == [(DeprecationWarning, text)] * 2
     assert caught[0].filename == __file__ and caught[0].lineno == line  # attributed to the reading line
