@@ -8,6 +8,8 @@
 #include <pybind11/stl.h>
 
 #include "vantrel/Initialization.hpp"
+#include "vantrel/common/DeviceStats.hpp"
+#include "vantrel/frames/ImgTransformation.hpp"
 #include "vantrel/utility/Telemetry.hpp"
 
 namespace py = pybind11;
@@ -40,6 +42,39 @@ py::object toArrayOrThrow(const cv::Mat& m) {
     return py::reinterpret_steal<py::object>(o);
 }
 
+using Matrix3 = std::array<std::array<float, 3>, 3>;
+
+// Image transformations for the keypoint tests, built from plain values. The
+// class is registered here only while the module has no ImgTransformation of
+// its own; objects then pass into the module's methods as their core type.
+void bindImgTransformationFactories(py::module_& m) {
+    if(py::detail::get_type_info(typeid(vnt::ImgTransformation)) == nullptr) {
+        py::class_<vnt::ImgTransformation>(m, "ImgTransformation");
+    }
+    m.def(
+        "img_transformation",
+        [](std::size_t width, std::size_t height, std::optional<Matrix3> intrinsics, std::optional<vnt::Extrinsics> extrinsics,
+           std::optional<Matrix3> matrix) {
+            vnt::ImgTransformation t(width, height, intrinsics.value_or(vnt::matrix::identity3()), vnt::CameraModel::Perspective, {},
+                                     extrinsics.value_or(vnt::Extrinsics()));
+            if(matrix) t.addTransformation(*matrix);
+            return t;
+        },
+        py::arg("width"), py::arg("height"), py::arg("intrinsics") = py::none(), py::arg("extrinsics") = py::none(),
+        py::arg("matrix") = py::none());
+    m.def("remap_point", [](const vnt::ImgTransformation& from, const vnt::ImgTransformation& to, float x, float y) {
+        auto p = from.remapPointTo(to, vnt::Point2f(x, y, false));
+        return py::make_tuple(p.x, p.y);
+    });
+    m.def("project_point", [](const vnt::ImgTransformation& from, const vnt::ImgTransformation& to, float x, float y, float depth) {
+        auto p = from.projectPointTo(to, vnt::Point2f(x, y, false), depth);
+        return py::make_tuple(p.x, p.y);
+    });
+    m.def("extrinsics_matrix", [](const vnt::ImgTransformation& from, const vnt::ImgTransformation& to, vnt::LengthUnit unit) {
+        return from.getExtrinsicsTransformationMatrixTo(to, false, unit);
+    });
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_vantrel_test_hooks, m) {
@@ -54,6 +89,9 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
         d["javavm"] = reinterpret_cast<std::uintptr_t>(rec.javavm);
         return d;
     });
+    bindImgTransformationFactories(m);
+    // A record as the core's profiling queries return it (the class has no constructor).
+    m.def("profiling_data", [](std::int64_t written, std::int64_t read) { return vnt::ProfilingData{written, read}; });
     m.def("telemetry_uses_python", [] { return vnt::utility::Telemetry::telemetryUsesPython(); });
 
     // toMat on an object: a description of the matrix (raises the conversion's error).
