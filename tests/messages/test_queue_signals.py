@@ -118,3 +118,35 @@ def test_ctrl_c_in_a_blocked_get_leaves_other_threads_running(python_run):
     result = python_run(code, timeout=30)
     assert result.returncode == 0, result.stderr
     assert json.loads(result.stdout)["ticks"] >= 10  # the waiting thread did not hold the interpreter lock
+
+
+@pytest.mark.timeout(120)
+@pytest.mark.parametrize("delay", [0.0, 0.05, 0.15])
+def test_interpreter_exits_cleanly_with_daemon_threads_blocked_in_queues(python_run, delay):
+    # Daemon threads still waiting at exit must not take the process down, nor
+    # may queues that still hold callbacks and Python subclass messages.
+    code = f"""
+        import threading, time
+        import vantrel as v
+
+        class Note(v.Buffer):
+            pass
+
+        q = v.MessageQueue("q")
+        q.addCallback(lambda m: None)
+        q.send(Note())
+        group = v.MessageGroup()
+        group["n"] = Note()
+        idle = v.MessageQueue("idle")
+        full = v.MessageQueue("full", 1)
+        full.send(v.Buffer())
+        for target in (idle.get, idle.getAll, lambda: full.send(Note()),
+                       lambda: v.MessageQueue.getAny({{"a": idle}}), lambda: v.MessageQueue.waitAny([idle])):
+            threading.Thread(target=target, daemon=True).start()
+        time.sleep({delay})
+        print("done")
+    """
+    for _ in range(3):
+        result = python_run(code, timeout=30)
+        assert result.returncode == 0, result.stderr
+        assert result.stdout.strip() == "done"
