@@ -60,6 +60,21 @@ struct ChainEntry {
 #define VANTREL_CHAIN_ENTRY(Unit) ChainEntry{#Unit, &Unit::bind}
 std::vector<ChainEntry> registrationOrder() {
     return {
+        VANTREL_CHAIN_ENTRY(DatatypeEnumBindings),
+        VANTREL_CHAIN_ENTRY(ADatatypeBindings),
+        VANTREL_CHAIN_ENTRY(BufferBindings),
+        VANTREL_CHAIN_ENTRY(ProtoSerializableBindings),
+        VANTREL_CHAIN_ENTRY(TransformableBufferBindings),
+        VANTREL_CHAIN_ENTRY(ImgFrameBindings),
+        VANTREL_CHAIN_ENTRY(MessageGroupBindings),
+        VANTREL_CHAIN_ENTRY(MapDataBindings),
+        VANTREL_CHAIN_ENTRY(GateControlBindings),
+        VANTREL_CHAIN_ENTRY(ModelTypeBindings),
+        VANTREL_CHAIN_ENTRY(LogBindings),
+        VANTREL_CHAIN_ENTRY(VersionBindings),
+        VANTREL_CHAIN_ENTRY(MessageQueueBindings),
+        VANTREL_CHAIN_ENTRY(SyncBindings),
+        VANTREL_CHAIN_ENTRY(PlatformBindings),
     };
 }
 #undef VANTREL_CHAIN_ENTRY

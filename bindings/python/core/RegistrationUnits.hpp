@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BindingCallstack.hpp"
+#include "core/OpaqueTypes.hpp"
 
 // One struct per binding unit; each unit's source defines its bind().
 #define VANTREL_BINDING_UNIT(Name)                                            \
@@ -9,3 +10,18 @@
     }
 
 VANTREL_BINDING_UNIT(CommonBindings);
+VANTREL_BINDING_UNIT(DatatypeEnumBindings);
+VANTREL_BINDING_UNIT(ADatatypeBindings);
+VANTREL_BINDING_UNIT(BufferBindings);
+VANTREL_BINDING_UNIT(ProtoSerializableBindings);
+VANTREL_BINDING_UNIT(TransformableBufferBindings);
+VANTREL_BINDING_UNIT(ImgFrameBindings);
+VANTREL_BINDING_UNIT(MessageGroupBindings);
+VANTREL_BINDING_UNIT(MapDataBindings);
+VANTREL_BINDING_UNIT(GateControlBindings);
+VANTREL_BINDING_UNIT(ModelTypeBindings);
+VANTREL_BINDING_UNIT(LogBindings);
+VANTREL_BINDING_UNIT(VersionBindings);
+VANTREL_BINDING_UNIT(MessageQueueBindings);
+VANTREL_BINDING_UNIT(SyncBindings);
+VANTREL_BINDING_UNIT(PlatformBindings);

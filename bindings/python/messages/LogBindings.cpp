@@ -1,0 +1,29 @@
+#include "core/RegistrationUnits.hpp"
+#include "vantrel/log/LogMessage.hpp"
+
+namespace py = pybind11;
+
+void LogBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    // Declarations. Records reach Python only from the core (log callbacks),
+    // so LogMessage has no constructor.
+    py::enum_<vnt::LogLevel> logLevel(m, "LogLevel");
+    py::class_<vnt::LogMessage> logMessage(m, "LogMessage");
+
+    passChainOn(m, callstack);
+
+    // Definitions.
+    logLevel.value("TRACE", vnt::LogLevel::TRACE)
+        .value("DEBUG", vnt::LogLevel::DEBUG)
+        .value("INFO", vnt::LogLevel::INFO)
+        .value("WARN", vnt::LogLevel::WARN)
+        .value("ERR", vnt::LogLevel::ERR)
+        .value("CRITICAL", vnt::LogLevel::CRITICAL)
+        .value("OFF", vnt::LogLevel::OFF);
+
+    logMessage.def_readwrite("nodeIdName", &vnt::LogMessage::nodeIdName)
+        .def_readwrite("level", &vnt::LogMessage::level)
+        .def_readwrite("time", &vnt::LogMessage::time)
+        .def_readwrite("colorRangeStart", &vnt::LogMessage::colorRangeStart)
+        .def_readwrite("colorRangeEnd", &vnt::LogMessage::colorRangeEnd)
+        .def_readwrite("payload", &vnt::LogMessage::payload);
+}

@@ -1,0 +1,28 @@
+#include "core/RegistrationUnits.hpp"
+#include "messages/PyMessage.hpp"
+#include "vantrel/messages/MapData.hpp"
+
+namespace py = pybind11;
+
+void MapDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    // Declarations.
+    py::classh<vnt::MapData, vnt::Buffer, vnt::Py<vnt::MapData>> mapData(
+        m, "MapData",
+        "MapData message. Carries grid map data and minX/minY messages to help place it\nin 3D space.");
+
+    passChainOn(m, callstack);
+
+    // Definitions.
+    mapData.def(py::init<>())
+        .def("__repr__", &vnt::MapData::str)
+        .def_property(
+            "map",
+            // The frame is the message's own member; the object co-owns the whole message.
+            [](const std::shared_ptr<vnt::MapData>& self) { return std::shared_ptr<vnt::ImgFrame>(self, &self->map); },
+            [](vnt::MapData& self, const std::shared_ptr<const vnt::ImgFrame>& frame) {
+                if(!frame) throw py::type_error("MapData.map must be an ImgFrame, not None");
+                self.map = *frame;
+            })
+        .def_readwrite("minX", &vnt::MapData::minX)
+        .def_readwrite("minY", &vnt::MapData::minY);
+}

@@ -1,0 +1,261 @@
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <pybind11/chrono.h>
+#include <pybind11/stl.h>
+
+#include "core/ModuleStatics.hpp"
+#include "core/PythonCallable.hpp"
+#include "core/RegistrationUnits.hpp"
+#include "core/SlicedWait.hpp"
+#include "messages/PyMessage.hpp"
+#include "vantrel/messages/MessageQueue.hpp"
+
+namespace py = pybind11;
+
+namespace {
+
+using vnt::ADatatype;
+using vnt::MessageQueue;
+using Message = std::shared_ptr<ADatatype>;
+using Millis = std::chrono::milliseconds;
+using QueueList = std::vector<std::shared_ptr<MessageQueue>>;
+using QueueMap = std::unordered_map<std::string, std::shared_ptr<MessageQueue>>;
+
+// Every blocking receive waits for a message with the lock released and takes
+// it with the lock held, right after the signal check: a message is never
+// taken in a slice that ends in a raising signal handler.
+
+Message sliceGet(MessageQueue& queue, std::optional<Millis> timeout) {
+    Message message;
+    vantrel::waitInSlices(
+        timeout, [&] { return static_cast<bool>(message = queue.tryGet()); },
+        [&](Millis slice) {
+            queue.waitForMessage(slice);
+            return false;
+        });
+    return message;
+}
+
+std::vector<Message> sliceGetAll(MessageQueue& queue) {
+    std::vector<Message> messages;
+    vantrel::waitInSlices(
+        std::nullopt,
+        [&] {
+            messages = queue.tryGetAll();
+            return !messages.empty();
+        },
+        [&](Millis slice) {
+            queue.waitForMessage(slice);
+            return false;
+        });
+    return messages;
+}
+
+bool sliceSend(MessageQueue& queue, const Message& message, std::optional<Millis> timeout) {
+    return vantrel::waitInSlices(
+        timeout, [] { return false; }, [&](Millis slice) { return queue.send(message, slice); });
+}
+
+std::vector<std::reference_wrapper<MessageQueue>> references(const QueueList& queues) {
+    std::vector<std::reference_wrapper<MessageQueue>> refs;
+    refs.reserve(queues.size());
+    for(const auto& queue : queues) {
+        if(!queue) throw py::value_error("Queues must not contain None");
+        refs.emplace_back(*queue);
+    }
+    return refs;
+}
+
+bool allClosed(const std::vector<std::reference_wrapper<MessageQueue>>& queues) {
+    for(const MessageQueue& queue : queues) {
+        if(!queue.isClosed()) return false;
+    }
+    return true;
+}
+
+// Closed queues are finished: once every queue is closed the waits end.
+bool sliceWaitAny(const QueueList& queues, std::optional<Millis> timeout) {
+    const auto refs = references(queues);  // the shared pointers in `queues` keep them alive
+    bool finished = false;
+    const bool woken = vantrel::waitInSlices(
+        timeout,
+        [&] {
+            finished = allClosed(refs);
+            return finished;
+        },
+        [&](Millis slice) { return MessageQueue::waitAny(refs, slice); });
+    return woken && !finished;
+}
+
+py::dict sliceGetAny(const QueueMap& queues, std::optional<Millis> timeout) {
+    std::unordered_map<std::string, std::reference_wrapper<MessageQueue>> named;
+    QueueList list;
+    for(const auto& [name, queue] : queues) {
+        if(!queue) throw py::value_error("Queues must not contain None");
+        named.emplace(name, *queue);
+        list.push_back(queue);
+    }
+    const auto refs = references(list);
+    std::unordered_map<std::string, Message> messages;
+    vantrel::waitInSlices(
+        timeout,
+        [&] {
+            if(allClosed(refs)) return true;
+            messages = MessageQueue::getAny(named, Millis(0));
+            return !messages.empty();
+        },
+        [&](Millis slice) {
+            MessageQueue::waitAny(refs, slice);
+            return false;
+        });
+    py::dict result;
+    for(auto& [name, message] : messages) result[py::str(name)] = py::cast(message);
+    return result;
+}
+
+// The queue calls back with (name, message); Python callables may take both,
+// the message only, or nothing. Each callable is held by a PythonCallable, so
+// the core may copy, call and drop it on any thread.
+MessageQueue::CallbackId addPythonCallback(MessageQueue& queue, const py::function& callback) {
+    const auto parameters =
+        py::len(py::module_::import("inspect").attr("signature")(callback).attr("parameters"));
+    vantrel::PythonCallable holder(callback);
+    switch(parameters) {
+        case 2:
+            return queue.addCallback(MessageQueue::Callback(
+                [holder = std::move(holder)](std::string name, Message message) { holder(name, message); }));
+        case 1:
+            return queue.addCallback(std::function<void(Message)>(
+                [holder = std::move(holder)](Message message) { holder(message); }));
+        case 0:
+            return queue.addCallback(std::function<void()>([holder = std::move(holder)] { holder(); }));
+        default:
+            throw py::value_error("Callback must take either zero, one or two arguments");
+    }
+}
+
+constexpr const char* HAS_DOC =
+    "Check whether front of the queue has message of type T\n\n"
+    "Returns:\n    True if queue isn't empty and the first element is of type T, false otherwise";
+constexpr const char* TRY_GET_DOC =
+    "Try to retrieve message T from queue. If message isn't of type T it returns nullptr\n\n"
+    "Returns:\n    Message of type T or nullptr if no message available";
+constexpr const char* GET_DOC =
+    "Block until a message is available.\n\n"
+    "Returns:\n    Message of type T or nullptr if no message available";
+constexpr const char* FRONT_DOC =
+    "Gets first message in the queue.\n\n"
+    "Returns:\n    Message of type T or nullptr if no message available";
+constexpr const char* GET_TIMEOUT_DOC =
+    "Block until a message is available with a timeout.\n\n"
+    "Parameter ``timeout``:\n    Duration for which the function should block\n\n"
+    "Returns:\n    Message of type T otherwise returns nullptr if message isn't type T or timeout occurred";
+constexpr const char* TRY_GET_ALL_DOC =
+    "Try to retrieve all messages in the queue.\n\n"
+    "Returns:\n    Vector of messages which can either be of type T or nullptr";
+constexpr const char* GET_ALL_DOC =
+    "Block until at least one message in the queue.\n"
+    "Then return all messages from the queue.\n\n"
+    "Returns:\n    Vector of messages which can either be of type T or nullptr";
+constexpr const char* SEND_DOC =
+    "Adds a message to the queue, which will be picked up and sent to the device.\n"
+    "Can either block if 'blocking' behavior is true or overwrite oldest\n\n"
+    "Parameter ``msg``:\n    Message to add to the queue";
+constexpr const char* SEND_TIMEOUT_DOC =
+    "Adds message to the queue, which will be picked up and sent to the device.\n"
+    "Can either block until timeout if 'blocking' behavior is true or overwrite oldest\n\n"
+    "Parameter ``msg``:\n    Message to add to the queue\n\n"
+    "Parameter ``timeout``:\n    Maximum duration to block in milliseconds\n\n"
+    "Returns:\n    True if the message was added, false if the time ran out first";
+constexpr const char* TRY_SEND_DOC =
+    "Tries sending a message\n\n"
+    "Parameter ``msg``:\n    message to send\n\n"
+    "Returns:\n    True if the message was added; false when a blocking queue is full";
+constexpr const char* WAIT_ANY_DOC =
+    "Waits until any of the given queues holds a message.\n\n"
+    "Parameter ``queues``:\n    Queues to wait on\n\n"
+    "Returns:\n    True when an open queue holds a message; false when every queue is closed or the time ran out";
+constexpr const char* GET_ANY_DOC =
+    "Takes at most one message from each of the given queues, waiting until\n"
+    "at least one is available.\n\n"
+    "Parameter ``queues``:\n    Queues by name\n\n"
+    "Returns:\n    Messages by the name of the queue they came from; empty when every queue is closed or the time ran out";
+constexpr const char* ADD_CALLBACK_DOC =
+    "Adds a callback on message received\n\n"
+    "Parameter ``callback``:\n    Callback function with queue name and message pointer\n\n"
+    "Returns:\n    Callback id";
+constexpr const char* REMOVE_CALLBACK_DOC =
+    "Removes a callback\n\n"
+    "Parameter ``callbackId``:\n    Id of callback to be removed\n\n"
+    "Returns:\n    True if callback was removed, false otherwise";
+
+}  // namespace
+
+void MessageQueueBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    // Declarations.
+    py::classh<MessageQueue> messageQueue(m, "MessageQueue", "Thread safe queue to send messages between nodes");
+    // Created as "MessageQueue.QueueException": __module__ "MessageQueue", __name__ "QueueException".
+    py::register_exception<MessageQueue::QueueException>(messageQueue, "QueueException", PyExc_Exception);
+    queueExceptionType.reset(messageQueue.attr("QueueException"));
+
+    passChainOn(m, callstack);
+
+    // Definitions.
+    messageQueue.def(py::init<std::string>(), py::arg("name"))
+        .def(py::init<std::string, unsigned int, bool>(), py::arg("name") = "", py::arg("maxSize") = 16,
+             py::arg("blocking") = true)
+        .def("getName", &MessageQueue::getName, "Get name of the queue")
+        .def("setName", &MessageQueue::setName, py::arg("name"), "Set the name of the queue")
+        .def("isClosed", &MessageQueue::isClosed, "Check whether queue is closed")
+        .def("close", &MessageQueue::close, "Closes the queue and unblocks any waiting consumers or producers")
+        .def("setBlocking", &MessageQueue::setBlocking, py::arg("blocking"),
+             "Sets queue behavior when full (maxSize)\n\n"
+             "Parameter ``blocking``:\n    Specifies if block or overwrite the oldest message in the queue")
+        .def("getBlocking", &MessageQueue::getBlocking,
+             "Gets current queue behavior when full (maxSize)\n\nReturns:\n    True if blocking, false otherwise")
+        .def("setMaxSize", &MessageQueue::setMaxSize, py::arg("maxSize"),
+             "Sets queue maximum size\n\n"
+             "Parameter ``maxSize``:\n    Specifies maximum number of messages in the queue")
+        .def("getMaxSize", &MessageQueue::getMaxSize, "Gets queue maximum size\n\nReturns:\n    Maximum queue size")
+        .def("getSize", &MessageQueue::getSize, "Gets queue current size\n\nReturns:\n    Current queue size")
+        .def("isFull", &MessageQueue::isFull,
+             "Gets whether queue is full\n\nReturns:\n    Nonzero if queue is full, 0 otherwise")
+        .def("addCallback", &addPythonCallback, py::arg("callback"), ADD_CALLBACK_DOC)
+        .def("removeCallback", &MessageQueue::removeCallback, py::arg("callbackId"), REMOVE_CALLBACK_DOC)
+        .def("has", &MessageQueue::has, HAS_DOC)
+        .def(
+            "tryGet", [](MessageQueue& self) { return self.tryGet(); }, TRY_GET_DOC)
+        .def(
+            "get", [](MessageQueue& self) { return sliceGet(self, std::nullopt); }, GET_DOC)
+        .def("front", &MessageQueue::front, FRONT_DOC)
+        .def(
+            "get", [](MessageQueue& self, Millis timeout) { return sliceGet(self, timeout); }, py::arg("timeout"),
+            GET_TIMEOUT_DOC)
+        .def("tryGetAll", &MessageQueue::tryGetAll, TRY_GET_ALL_DOC)
+        .def("getAll", &sliceGetAll, GET_ALL_DOC)
+        .def(
+            "send", [](MessageQueue& self, const Message& msg) { sliceSend(self, msg, std::nullopt); },
+            py::arg("msg").none(false), SEND_DOC)
+        .def(
+            "send", [](MessageQueue& self, const Message& msg, Millis timeout) { return sliceSend(self, msg, timeout); },
+            py::arg("msg").none(false), py::arg("timeout"), SEND_TIMEOUT_DOC)
+        .def("trySend", &MessageQueue::trySend, py::arg("msg").none(false),
+             py::call_guard<vantrel::ReleasedInterpreterLock>(), TRY_SEND_DOC)
+        .def_static(
+            "waitAny", [](const QueueList& queues) { return sliceWaitAny(queues, std::nullopt); }, py::arg("queues"),
+            WAIT_ANY_DOC)
+        .def_static(
+            "waitAny", [](const QueueList& queues, Millis timeout) { return sliceWaitAny(queues, timeout); },
+            py::arg("queues"), py::arg("timeout"), WAIT_ANY_DOC)
+        .def_static(
+            "getAny", [](const QueueMap& queues) { return sliceGetAny(queues, std::nullopt); }, py::arg("queues"),
+            GET_ANY_DOC)
+        .def_static(
+            "getAny", [](const QueueMap& queues, Millis timeout) { return sliceGetAny(queues, timeout); },
+            py::arg("queues"), py::arg("timeout"), GET_ANY_DOC);
+}

@@ -1,0 +1,27 @@
+#include <pybind11/stl/filesystem.h>
+
+#include "core/RegistrationUnits.hpp"
+#include "vantrel/model/ModelType.hpp"
+
+namespace py = pybind11;
+
+void ModelTypeBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using vnt::model::ModelType;
+
+    // Declarations.
+    py::enum_<ModelType> modelType(m, "ModelType", "Neural network model type");
+
+    passChainOn(m, callstack);
+
+    // Definitions.
+    modelType.value("BLOB", ModelType::BLOB)
+        .value("SUPERBLOB", ModelType::SUPERBLOB)
+        .value("DLC", ModelType::DLC)
+        .value("NNARCHIVE", ModelType::NNARCHIVE)
+        .value("OTHER", ModelType::OTHER);
+
+    m.def("readModelType", &vnt::model::readModelType, py::arg("modelPath"),
+          "Read the model type from the model path\n\n"
+          "Parameter ``modelPath``:\n    Path to model\n\n"
+          "Returns:\n    ModelType");
+}

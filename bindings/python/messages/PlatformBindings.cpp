@@ -1,0 +1,23 @@
+#include "core/RegistrationUnits.hpp"
+#include "vantrel/common/Platform.hpp"
+
+namespace py = pybind11;
+
+void PlatformBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    // Declarations.
+    py::enum_<vnt::Platform> platform(m, "Platform", "Hardware platform type");
+
+    passChainOn(m, callstack);
+
+    // Definitions. The functions take their argument positionally only.
+    platform.value("ZQV2", vnt::Platform::ZQV2).value("ZQV3", vnt::Platform::ZQV3).value("ZQV4", vnt::Platform::ZQV4);
+
+    m.def("platform2string", &vnt::platform2string,
+          "Convert Platform enum to string\n\n"
+          "Parameter ``platform``:\n    Platform enum\n\n"
+          "Returns:\n    std::string String representation of Platform");
+    m.def("string2platform", &vnt::string2platform,
+          "Convert string to Platform enum\n\n"
+          "Parameter ``platform``:\n    String representation of Platform\n\n"
+          "Returns:\n    Platform Platform enum");
+}

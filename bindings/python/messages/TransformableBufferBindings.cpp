@@ -1,0 +1,47 @@
+#include "core/RegistrationUnits.hpp"
+#include "messages/PyMessage.hpp"
+#include "messages/SharedItemFields.hpp"
+
+namespace py = pybind11;
+
+namespace {
+
+constexpr const char* TRANSFORMABLE_DOC =
+    "Interface for messages that carry image transformation metadata and can be\n"
+    "remapped to another image transformation.";
+constexpr const char* TRANSFORMABLE_BUFFER_DOC =
+    "Base message type for custom transformable messages.\n\n"
+    "This class combines Buffer storage with the Transformable interface and provides\n"
+    "a virtual transformTo() entry point for host-side polymorphic dispatch. Python\n"
+    "users should inherit from TransformableBuffer, not Transformable, when\n"
+    "implementing custom messages that need transformation support.";
+
+}  // namespace
+
+void TransformableBufferBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    // Declarations.
+    py::classh<vnt::Transformable> transformable(m, "Transformable", TRANSFORMABLE_DOC);
+    py::classh<vnt::TransformableBuffer, vnt::Buffer, vnt::Transformable, vnt::Py<vnt::TransformableBuffer>>
+        transformableBuffer(m, "TransformableBuffer", TRANSFORMABLE_BUFFER_DOC);
+
+    passChainOn(m, callstack);
+
+    // Definitions. The property is a view of the message's own transformation
+    // that stays valid when the transformation is cleared.
+    vantrel::defOptionalField(transformable, "transformation", &vnt::Transformable::transformation);
+    transformable
+        .def("getTransformation", &vnt::Transformable::getTransformation,
+             "Get the image transformation of the message\n\n"
+             "Returns:\n    A copy of the transformation if set, else None")
+        .def("setTransformation", &vnt::Transformable::setTransformation, py::arg("transformation"),
+             "Set the image transformation of the message (a copy is stored)\n\n"
+             "Parameter ``transformation``:\n    The transformation of the image the message refers to");
+
+    transformableBuffer.def(py::init<>())
+        .def("transformTo", &vnt::TransformableBuffer::transformTo, py::arg("target"),
+             "Returns a new message remapped to the target transformation.\n\n"
+             "The base implementation cannot carry the state of a derived message and\n"
+             "always fails; Python subclasses should override transformTo and return a\n"
+             "new message of their own type.\n\n"
+             "Parameter ``target``:\n    Transformation to remap to");
+}

@@ -1,0 +1,22 @@
+// The least of the Sync node unit that the message base needs: the
+// properties class with its TimestampSource enumeration (the timestamp source
+// of MessageGroup). The Sync node's own unit completes it.
+#include "core/RegistrationUnits.hpp"
+#include "vantrel/properties/SyncProperties.hpp"
+
+namespace py = pybind11;
+
+void SyncBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    // Declarations.
+    py::class_<vnt::SyncProperties> syncProperties(m, "SyncProperties", "Specify properties for Sync.");
+    py::enum_<vnt::SyncProperties::TimestampSource> timestampSource(syncProperties, "TimestampSource");
+
+    passChainOn(m, callstack);
+
+    // Definitions.
+    using Source = vnt::SyncProperties::TimestampSource;
+    timestampSource.value("DEFAULT", Source::DEFAULT)
+        .value("DEVICE", Source::DEVICE)
+        .value("HOST", Source::HOST)
+        .value("SYSTEM", Source::SYSTEM);
+}

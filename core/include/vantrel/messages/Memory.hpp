@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vnt {
+
+/// The bytes of a message. Messages share their memory through shared
+/// pointers, so a view handed out (a NumPy array, a matrix) can keep the bytes
+/// alive after the message itself is gone.
+class Memory {
+   public:
+    virtual ~Memory();
+    /// The bytes in use: start and length. The start may be null when empty.
+    virtual std::span<std::uint8_t> getData() = 0;
+    virtual std::span<const std::uint8_t> getData() const = 0;
+    /// How many bytes the memory can hold without reallocating.
+    virtual std::size_t getMaxSize() const = 0;
+    /// Changes the number of bytes in use; fails with std::length_error
+    /// beyond what the memory can hold.
+    virtual void setSize(std::size_t size) = 0;
+    std::size_t getSize() const { return getData().size(); }
+};
+
+/// Memory held in a byte vector of its own.
+class VectorMemory final : public Memory {
+   public:
+    VectorMemory() = default;
+    explicit VectorMemory(std::size_t size) : bytes_(size) {}
+    explicit VectorMemory(std::vector<std::uint8_t>&& bytes) : bytes_(std::move(bytes)) {}
+
+    std::span<std::uint8_t> getData() override { return {bytes_.data(), bytes_.size()}; }
+    std::span<const std::uint8_t> getData() const override { return {bytes_.data(), bytes_.size()}; }
+    std::size_t getMaxSize() const override { return bytes_.capacity(); }
+    /// Never reallocates: a view taken before must stay valid.
+    void setSize(std::size_t size) override;
+
+   private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace vnt

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vantrel/messages/Buffer.hpp"
+#include "vantrel/properties/SyncProperties.hpp"
+
+namespace vnt {
+
+/// A message that carries several named messages, shared (never copied) with
+/// whoever put them in; as produced by synchronising nodes.
+class MessageGroup : public Buffer {
+   public:
+    using Map = std::map<std::string, std::shared_ptr<ADatatype>>;
+
+    MessageGroup() = default;
+    ~MessageGroup() override;
+
+    DatatypeEnum getDatatype() const override { return DatatypeEnum::MessageGroup; }
+    void serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const override;
+
+    /// The message stored under `name`, or an empty pointer when there is none.
+    std::shared_ptr<ADatatype> operator[](const std::string& name) const;
+
+    /// The message under `name` as type T, or an empty pointer when there is
+    /// none or it is of another type.
+    template <class T>
+    std::shared_ptr<T> get(const std::string& name) const {
+        return std::dynamic_pointer_cast<T>((*this)[name]);
+    }
+
+    /**
+     * Stores a message under a name, replacing any message of that name.
+     *
+     * @throws std::invalid_argument when `value` is empty
+     */
+    void add(const std::string& name, std::shared_ptr<ADatatype> value);
+
+    /// Whether a message is stored under `name`.
+    bool contains(const std::string& name) const { return group.count(name) != 0; }
+
+    Map::const_iterator begin() const { return group.begin(); }
+    Map::const_iterator end() const { return group.end(); }
+
+    /**
+     * True if all messages in the group are in the interval
+     * @param thresholdNs Maximal interval between messages
+     */
+    bool isSynced(std::int64_t thresholdNs) const;
+
+    /**
+     * Retrieves interval between the first and the last message in the group,
+     * measured with the timestamp source that produced the group.
+     * Messages without such a timestamp are left out; fewer than two give 0.
+     */
+    std::int64_t getIntervalNs() const;
+
+    std::int64_t getNumMessages() const { return static_cast<std::int64_t>(group.size()); }
+
+    /**
+     * Gets the names of messages in the group
+     */
+    std::vector<std::string> getMessageNames() const;
+
+    /// Text form: the names and types of the messages.
+    std::string str() const;
+
+    /// Get the timestamp source this group was synced with.
+    SyncProperties::TimestampSource getTimestampSource() const { return timestampSource; }
+    /// Set the timestamp source this group was synced with. Used by the host Sync node;
+    /// groups received from a device keep the DEVICE default.
+    void setTimestampSource(SyncProperties::TimestampSource source) { timestampSource = source; }
+
+    Map group;
+    SyncProperties::TimestampSource timestampSource = SyncProperties::TimestampSource::DEVICE;
+};
+
+}  // namespace vnt

@@ -1,0 +1,7 @@
+#include "vantrel/messages/ImgAnnotations.hpp"
+
+namespace vnt {
+
+ImgAnnotations::~ImgAnnotations() = default;
+
+}  // namespace vnt

@@ -1,0 +1,394 @@
+#include "vantrel/messages/MessageQueue.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#if defined(__GLIBCXX__)
+#include <cxxabi.h>
+#endif
+
+#include "vantrel/utility/Logging.hpp"
+
+namespace vnt {
+
+/// One thread in waitAny: woken by any of the queues it registered with.
+struct MessageQueue::Waiter {
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool signaled = false;
+};
+
+MessageQueue::QueueException::QueueException(const std::string& message) : std::runtime_error(message) {}
+
+MessageQueue::QueueException::~QueueException() = default;
+
+MessageQueue::MessageQueue(std::string name, unsigned int maxSize, bool blocking,
+                           utility::PipelineEventDispatcherInterface* pipelineEventDispatcher)
+    : maxSize(maxSize), blocking(blocking), name(std::move(name)), pipelineEventDispatcher(pipelineEventDispatcher) {}
+
+MessageQueue::MessageQueue(unsigned int maxSize, bool blocking) : MessageQueue("", maxSize, blocking) {}
+
+MessageQueue::~MessageQueue() = default;
+
+std::string MessageQueue::getName() const {
+    std::lock_guard lock(mutex);
+    return name;
+}
+
+void MessageQueue::setName(std::string newName) {
+    std::lock_guard lock(mutex);
+    name = std::move(newName);
+}
+
+bool MessageQueue::isClosed() const {
+    std::lock_guard lock(mutex);
+    return closed;
+}
+
+void MessageQueue::close() {
+    std::vector<std::shared_ptr<Waiter>> toWake;
+    {
+        std::lock_guard lock(mutex);
+        if(closed) return;
+        closed = true;
+        toWake = waiters;
+    }
+    spaceCondition.notify_all();
+    arrivalCondition.notify_all();
+    wake(toWake);
+}
+
+void MessageQueue::setBlocking(bool newBlocking) {
+    {
+        std::lock_guard lock(mutex);
+        blocking = newBlocking;
+    }
+    // Senders waiting for space may now overwrite instead.
+    spaceCondition.notify_all();
+}
+
+bool MessageQueue::getBlocking() const {
+    std::lock_guard lock(mutex);
+    return blocking;
+}
+
+void MessageQueue::setMaxSize(unsigned int newMaxSize) {
+    {
+        std::lock_guard lock(mutex);
+        maxSize = newMaxSize;
+    }
+    spaceCondition.notify_all();
+}
+
+unsigned int MessageQueue::getMaxSize() const {
+    std::lock_guard lock(mutex);
+    return maxSize;
+}
+
+unsigned int MessageQueue::getSize() const {
+    std::lock_guard lock(mutex);
+    return static_cast<unsigned int>(store.size());
+}
+
+unsigned int MessageQueue::isFull() const {
+    std::lock_guard lock(mutex);
+    return store.size() >= maxSize ? 1U : 0U;
+}
+
+MessageQueue::CallbackId MessageQueue::addCallback(Callback callback) {
+    // Made before the mutex is taken: building a callback may need other locks.
+    auto shared = std::make_shared<const Callback>(std::move(callback));
+    std::lock_guard lock(callbacksMutex);
+    const CallbackId id = nextCallbackId++;
+    callbacks[id] = std::move(shared);
+    return id;
+}
+
+MessageQueue::CallbackId MessageQueue::addCallback(std::function<void(std::shared_ptr<ADatatype>)> callback) {
+    return addCallback(Callback([inner = std::move(callback)](std::string, std::shared_ptr<ADatatype> message) {
+        inner(std::move(message));
+    }));
+}
+
+MessageQueue::CallbackId MessageQueue::addCallback(std::function<void()> callback) {
+    return addCallback(
+        Callback([inner = std::move(callback)](std::string, std::shared_ptr<ADatatype>) { inner(); }));
+}
+
+bool MessageQueue::removeCallback(CallbackId callbackId) {
+    std::shared_ptr<const Callback> removed;
+    {
+        std::lock_guard lock(callbacksMutex);
+        auto it = callbacks.find(callbackId);
+        if(it == callbacks.end()) return false;
+        removed = std::move(it->second);
+        callbacks.erase(it);
+    }
+    // Destroyed here, outside the mutex (a sender may still hold a share and
+    // then destroys it after its call).
+    return true;
+}
+
+void MessageQueue::throwIfClosed() const {
+    std::lock_guard lock(mutex);
+    if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+}
+
+bool MessageQueue::has() {
+    std::lock_guard lock(mutex);
+    if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+    return !store.empty();
+}
+
+std::shared_ptr<ADatatype> MessageQueue::tryGet() {
+    std::shared_ptr<ADatatype> msg;
+    {
+        std::lock_guard lock(mutex);
+        if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+        if(store.empty()) return nullptr;
+        msg = std::move(store.front());
+        store.pop_front();
+    }
+    spaceCondition.notify_all();
+    return msg;
+}
+
+std::shared_ptr<ADatatype> MessageQueue::pop(std::optional<Clock::time_point> deadline, bool& timedOut) {
+    throwIfClosed();
+    std::shared_ptr<ADatatype> msg;
+    {
+        std::unique_lock lock(mutex);
+        const auto ready = [&] { return closed || !store.empty(); };
+        if(deadline) {
+            arrivalCondition.wait_until(lock, *deadline, ready);
+        } else {
+            arrivalCondition.wait(lock, ready);
+        }
+        // A closed queue raises even when messages remain.
+        if(closed) {
+            timedOut = true;
+            throw QueueException(CLOSED_QUEUE_MESSAGE);
+        }
+        if(store.empty()) {
+            timedOut = true;
+            return nullptr;
+        }
+        msg = std::move(store.front());
+        store.pop_front();
+    }
+    spaceCondition.notify_all();
+    timedOut = false;
+    return msg;
+}
+
+std::shared_ptr<ADatatype> MessageQueue::get() {
+    bool timedOut = false;
+    return pop(std::nullopt, timedOut);
+}
+
+std::shared_ptr<ADatatype> MessageQueue::get(std::chrono::milliseconds timeout, bool& hasTimedout) {
+    return pop(Clock::now() + timeout, hasTimedout);
+}
+
+std::shared_ptr<ADatatype> MessageQueue::front() {
+    std::lock_guard lock(mutex);
+    if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+    return store.empty() ? nullptr : store.front();
+}
+
+std::vector<std::shared_ptr<ADatatype>> MessageQueue::tryGetAll() {
+    std::vector<std::shared_ptr<ADatatype>> all;
+    {
+        std::lock_guard lock(mutex);
+        if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+        if(store.empty()) return all;
+        all.reserve(store.size());
+        for(auto& msg : store) all.push_back(std::move(msg));
+        store.clear();
+    }
+    spaceCondition.notify_all();
+    return all;
+}
+
+std::vector<std::shared_ptr<ADatatype>> MessageQueue::getAll() {
+    std::vector<std::shared_ptr<ADatatype>> all;
+    {
+        std::unique_lock lock(mutex);
+        arrivalCondition.wait(lock, [&] { return closed || !store.empty(); });
+        if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+        all.reserve(store.size());
+        for(auto& msg : store) all.push_back(std::move(msg));
+        store.clear();
+    }
+    spaceCondition.notify_all();
+    return all;
+}
+
+bool MessageQueue::waitForMessage(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex);
+    return arrivalCondition.wait_for(lock, timeout, [&] { return closed || !store.empty(); });
+}
+
+bool MessageQueue::push(const std::shared_ptr<ADatatype>& msg, std::optional<Clock::time_point> deadline) {
+    if(!msg) throw std::invalid_argument("MessageQueue::send: the message is empty");
+    std::vector<std::shared_ptr<ADatatype>> dropped;
+    std::vector<std::shared_ptr<Waiter>> toWake;
+    std::string queueName;
+    bool stored = false;
+    {
+        std::unique_lock lock(mutex);
+        const auto mayStore = [&] { return closed || !blocking || maxSize == 0 || store.size() < maxSize; };
+        if(deadline) {
+            if(!spaceCondition.wait_until(lock, *deadline, mayStore)) return false;
+        } else {
+            spaceCondition.wait(lock, mayStore);
+        }
+        if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+        if(maxSize > 0) {
+            // Only a non-blocking queue gets here while full: it drops its oldest.
+            while(store.size() >= maxSize) {
+                dropped.push_back(std::move(store.front()));
+                store.pop_front();
+            }
+            store.push_back(msg);
+            stored = true;
+            toWake = waiters;
+        }
+        queueName = name;
+    }
+    if(stored) {
+        arrivalCondition.notify_all();
+        wake(toWake);
+    }
+    // Dropped messages are released here, with no mutex of the queue held.
+    dropped.clear();
+    runCallbacks(queueName, msg);
+    return true;
+}
+
+void MessageQueue::send(const std::shared_ptr<ADatatype>& msg) {
+    push(msg, std::nullopt);
+}
+
+bool MessageQueue::send(const std::shared_ptr<ADatatype>& msg, std::chrono::milliseconds timeout) {
+    return push(msg, Clock::now() + timeout);
+}
+
+bool MessageQueue::trySend(const std::shared_ptr<ADatatype>& msg) {
+    return push(msg, Clock::now());
+}
+
+void MessageQueue::runCallbacks(const std::string& queueName, const std::shared_ptr<ADatatype>& msg) {
+    std::vector<std::pair<CallbackId, std::shared_ptr<const Callback>>> snapshot;
+    {
+        std::lock_guard lock(callbacksMutex);
+        if(callbacks.empty()) return;
+        snapshot.reserve(callbacks.size());
+        for(const auto& entry : callbacks) snapshot.emplace_back(entry.first, entry.second);
+    }
+    for(const auto& [id, callback] : snapshot) {
+        try {
+            (*callback)(queueName, msg);
+#if defined(__GLIBCXX__)
+        } catch(abi::__forced_unwind&) {
+            throw;  // thread cancellation must pass
+#endif
+        } catch(const std::exception& e) {
+            logger()->error("Callback {} of queue '{}' failed: {}", id, queueName, e.what());
+        } catch(...) {
+            logger()->error("Callback {} of queue '{}' failed with an unknown exception", id, queueName);
+        }
+    }
+}
+
+void MessageQueue::wake(const std::vector<std::shared_ptr<Waiter>>& toWake) {
+    for(const auto& waiter : toWake) {
+        {
+            std::lock_guard lock(waiter->mutex);
+            waiter->signaled = true;
+        }
+        waiter->condition.notify_all();
+    }
+}
+
+void MessageQueue::addWaiter(const std::shared_ptr<Waiter>& waiter) {
+    std::lock_guard lock(mutex);
+    waiters.push_back(waiter);
+}
+
+void MessageQueue::removeWaiter(const std::shared_ptr<Waiter>& waiter) {
+    std::lock_guard lock(mutex);
+    waiters.erase(std::remove(waiters.begin(), waiters.end(), waiter), waiters.end());
+}
+
+std::pair<bool, bool> MessageQueue::poll() const {
+    std::lock_guard lock(mutex);
+    return {!closed && !store.empty(), !closed};
+}
+
+bool MessageQueue::waitAny(std::vector<std::reference_wrapper<MessageQueue>> queues,
+                           std::optional<std::chrono::milliseconds> timeout) {
+    const bool limited = timeout.has_value();
+    const Clock::time_point deadline = limited ? Clock::now() + *timeout : Clock::time_point();
+    auto waiter = std::make_shared<Waiter>();
+    for(MessageQueue& queue : queues) queue.addWaiter(waiter);
+    struct Unregister {
+        std::vector<std::reference_wrapper<MessageQueue>>& queues;
+        const std::shared_ptr<Waiter>& waiter;
+        ~Unregister() {
+            for(MessageQueue& queue : queues) queue.removeWaiter(waiter);
+        }
+    } unregister{queues, waiter};
+
+    while(true) {
+        // Registered first, checked second: an arrival after the check signals the waiter.
+        bool anyOpen = false;
+        for(MessageQueue& queue : queues) {
+            const auto [hasMessage, open] = queue.poll();
+            if(hasMessage) return true;
+            anyOpen = anyOpen || open;
+        }
+        if(!anyOpen) return false;
+        std::unique_lock lock(waiter->mutex);
+        const auto signaled = [&] { return waiter->signaled; };
+        if(limited) {
+            if(!waiter->condition.wait_until(lock, deadline, signaled)) return false;
+        } else {
+            waiter->condition.wait(lock, signaled);
+        }
+        waiter->signaled = false;
+    }
+}
+
+std::unordered_map<std::string, std::shared_ptr<ADatatype>> MessageQueue::getAny(
+    std::unordered_map<std::string, std::reference_wrapper<MessageQueue>> queues,
+    std::optional<std::chrono::milliseconds> timeout) {
+    const bool limited = timeout.has_value();
+    const Clock::time_point deadline = limited ? Clock::now() + *timeout : Clock::time_point();
+    std::vector<std::reference_wrapper<MessageQueue>> list;
+    list.reserve(queues.size());
+    for(auto& entry : queues) list.push_back(entry.second);
+
+    std::unordered_map<std::string, std::shared_ptr<ADatatype>> result;
+    while(true) {
+        bool anyOpen = false;
+        for(auto& [queueName, queue] : queues) {
+            try {
+                if(auto msg = queue.get().tryGet()) result.emplace(queueName, std::move(msg));
+                anyOpen = true;
+            } catch(const QueueException&) {
+                // A closed queue is finished: it gives nothing.
+            }
+        }
+        if(!result.empty() || !anyOpen) return result;
+        std::optional<std::chrono::milliseconds> remaining;
+        if(limited) {
+            const auto now = Clock::now();
+            if(now >= deadline) return result;
+            remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        }
+        if(!waitAny(list, remaining) && limited && Clock::now() >= deadline) return result;
+    }
+}
+
+}  // namespace vnt

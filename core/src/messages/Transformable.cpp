@@ -1,0 +1,23 @@
+#include "vantrel/messages/Transformable.hpp"
+
+#include <stdexcept>
+
+#include "vantrel/messages/TransformableBuffer.hpp"
+
+namespace vnt {
+
+Transformable::~Transformable() = default;
+
+TransformableBuffer::~TransformableBuffer() = default;
+
+void TransformableBuffer::transformToInternal(const ImgTransformation& target) {
+    setTransformation(target);
+}
+
+std::shared_ptr<TransformableBuffer> TransformableBuffer::transformTo(const ImgTransformation&) const {
+    throw std::runtime_error(
+        "TransformableBuffer::transformTo is not implemented: the base message cannot carry the state of a derived "
+        "message. Override transformTo in the subclass.");
+}
+
+}  // namespace vnt
