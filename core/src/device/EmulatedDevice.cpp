@@ -36,7 +36,28 @@ void warnOnce(const std::string& value, const std::string& message) {
 // EmulatedDevice
 
 EmulatedDevice::EmulatedDevice(int index)
-    : index_(index), name_(std::string(EMULATED_DEVICE_NAME_PREFIX) + std::to_string(index)), deviceId_(emulatedDeviceId(index)) {}
+    : index_(index), name_(std::string(EMULATED_DEVICE_NAME_PREFIX) + std::to_string(index)), deviceId_(emulatedDeviceId(index)) {
+    // Shipped calibrated: the User area holds a copy of the factory calibration.
+    state_.factoryCalibration = emulated::factoryCalibration(name_);
+    state_.userCalibration = state_.factoryCalibration;
+    state_.cbaFactoryCalibration = emulated::cbaFactoryCalibration(name_, emulated::CBA_EEPROM_SOCKET);
+    state_.cbaUserCalibration = state_.cbaFactoryCalibration;
+    state_.ccmEeprom.resize(emulated::CCM_EEPROM_SIZE);
+    for(std::size_t i = 0; i < state_.ccmEeprom.size(); ++i) {
+        state_.ccmEeprom[i] = static_cast<std::uint8_t>((i * 7 + static_cast<std::size_t>(index)) & 0xff);
+    }
+}
+
+void EmulatedDevice::boot(const BootSettings& settings) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto& runtime = state_.runtime;
+    runtime = EmulatedDeviceState::Runtime{};
+    if(settings.logLevel) runtime.logLevel = *settings.logLevel;
+    // The link runs at the device's own speed unless the host limits it.
+    if(settings.maxUsbSpeed != UsbSpeed::UNKNOWN) runtime.usbSpeed = std::min(runtime.usbSpeed, settings.maxUsbSpeed);
+    runtime.emmcEnabled = settings.emmc;
+    runtime.calibration = settings.eepromOverride ? settings.eepromOverride : state_.userCalibration;
+}
 
 std::string EmulatedDevice::productName() {
     return "Emulated device (no hardware)";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "vantrel/device/EmulatedDeviceState.hpp"
 #include "vantrel/xlink/DeviceInfo.hpp"
 
 namespace vnt {
@@ -74,6 +75,33 @@ class EmulatedDevice {
         return mutex_;
     }
 
+    /// Runs `f` with the device's state, its mutex held. `f` must not block
+    /// or call back into code that takes the mutex.
+    template <typename F>
+    decltype(auto) withState(F&& f) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return f(state_);
+    }
+    template <typename F>
+    decltype(auto) withState(F&& f) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return f(static_cast<const EmulatedDeviceState&>(state_));
+    }
+
+    /**
+     * What the device runs with after a boot. Booting resets the runtime
+     * state to its defaults and then applies these; what the device keeps
+     * across reboots (EEPROMs, a stored crash dump) stays.
+     */
+    struct BootSettings {
+        std::optional<LogLevel> logLevel;
+        UsbSpeed maxUsbSpeed = UsbSpeed::SUPER;
+        bool emmc = false;
+        /// Calibration that overrides the EEPROM's in memory only.
+        std::optional<EepromData> eepromOverride;
+    };
+    void boot(const BootSettings& settings);
+
    private:
     friend class EmulatedDeviceRegistry;
     friend class EmulatedDeviceSession;
@@ -87,6 +115,7 @@ class EmulatedDevice {
     mutable std::mutex mutex_;
     bool open_ = false;
     std::uint64_t bootCount_ = 0;
+    EmulatedDeviceState state_;
 };
 
 /**

@@ -1,0 +1,142 @@
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "vantrel/device/EmulatedDeviceState.hpp"
+
+namespace vnt::emulated {
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+
+CameraSensorConfig sensorConfig(std::int32_t width, std::int32_t height, float maxFps, CameraSensorType type) {
+    CameraSensorConfig config;
+    config.width = width;
+    config.height = height;
+    config.minFps = 1.0f;
+    config.maxFps = maxFps;
+    config.fov = Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    config.type = type;
+    return config;
+}
+
+CameraFeatures camera(CameraBoardSocket socket, const char* name, bool color) {
+    CameraFeatures features;
+    features.socket = socket;
+    features.name = name;
+    if(color) {
+        features.sensorName = "EMULATED-COLOR";
+        features.width = 1920;
+        features.height = 1080;
+        features.supportedTypes = {CameraSensorType::COLOR};
+        features.hasAutofocus = true;
+        features.hasAutofocusIC = true;
+        features.configs = {sensorConfig(1920, 1080, 60.0f, CameraSensorType::COLOR), sensorConfig(1280, 720, 120.0f, CameraSensorType::COLOR)};
+    } else {
+        features.sensorName = "EMULATED-MONO";
+        features.width = 1280;
+        features.height = 800;
+        features.supportedTypes = {CameraSensorType::MONO};
+        features.configs = {sensorConfig(1280, 800, 120.0f, CameraSensorType::MONO), sensorConfig(640, 400, 240.0f, CameraSensorType::MONO)};
+    }
+    features.calibrationResolution = features.configs.front();
+    return features;
+}
+
+// A pinhole camera of the given size and horizontal field of view, principal
+// point at the centre, no distortion.
+CameraInfo pinhole(std::uint16_t width, std::uint16_t height, float hfovDeg, Extrinsics extrinsics) {
+    CameraInfo info;
+    info.width = width;
+    info.height = height;
+    const float f = (width / 2.0f) / std::tan(hfovDeg / 2.0f * PI / 180.0f);
+    info.intrinsicMatrix = {{f, 0.0f, width / 2.0f}, {0.0f, f, height / 2.0f}, {0.0f, 0.0f, 1.0f}};
+    info.distortionCoeff.assign(14, 0.0f);
+    info.extrinsics = std::move(extrinsics);
+    info.specHfovDeg = hfovDeg;
+    info.cameraType = CameraModel::Perspective;
+    return info;
+}
+
+const std::vector<std::vector<float>> IDENTITY = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+
+Extrinsics towards(CameraBoardSocket target, Point3f translation) {
+    Extrinsics extrinsics(IDENTITY, translation, target);
+    extrinsics.specTranslation = translation;
+    return extrinsics;
+}
+
+}  // namespace
+
+std::vector<CameraFeatures> cameraFeatures() {
+    return {camera(CameraBoardSocket::CAM_A, "color", true),
+            camera(CameraBoardSocket::CAM_B, "left", false),
+            camera(CameraBoardSocket::CAM_C, "right", false)};
+}
+
+std::vector<StereoPair> stereoPairs() {
+    return {StereoPair{CameraBoardSocket::CAM_B, CameraBoardSocket::CAM_C, 7.5f, false},
+            StereoPair{CameraBoardSocket::CAM_B, CameraBoardSocket::CAM_A, 3.75f, false},
+            StereoPair{CameraBoardSocket::CAM_A, CameraBoardSocket::CAM_C, 3.75f, false}};
+}
+
+Version imuFirmwareShipped() {
+    return Version(3, 2, 0);
+}
+
+Version imuFirmwareEmbedded() {
+    return Version(3, 2, 1);
+}
+
+EepromData factoryCalibration(const std::string& deviceName) {
+    EepromData data;
+    data.productName = "Emulated device";
+    data.boardName = "EMULATED";
+    data.boardRev = "R0M0E0";
+    data.deviceName = deviceName;
+    // Left -> right -> colour, as the cameras sit on the board (centimetres).
+    data.cameraData[CameraBoardSocket::CAM_B] = pinhole(1280, 800, 80.0f, towards(CameraBoardSocket::CAM_C, Point3f(-7.5f, 0.0f, 0.0f)));
+    data.cameraData[CameraBoardSocket::CAM_C] = pinhole(1280, 800, 80.0f, towards(CameraBoardSocket::CAM_A, Point3f(3.75f, 0.0f, 0.0f)));
+    data.cameraData[CameraBoardSocket::CAM_A] = pinhole(1920, 1080, 69.0f, Extrinsics());
+    data.stereoRectificationData.rectifiedRotationLeft = IDENTITY;
+    data.stereoRectificationData.rectifiedRotationRight = IDENTITY;
+    data.stereoRectificationData.leftCameraSocket = CameraBoardSocket::CAM_B;
+    data.stereoRectificationData.rightCameraSocket = CameraBoardSocket::CAM_C;
+    data.imuExtrinsics = towards(CameraBoardSocket::CAM_C, Point3f(0.0f, -1.5f, -0.8f));
+    return data;
+}
+
+EepromData cbaFactoryCalibration(const std::string& deviceName, CameraBoardSocket socket) {
+    EepromData data;
+    data.productName = "Emulated camera board assembly";
+    data.boardName = "EMULATED-CBA";
+    data.boardRev = "R0M0E0";
+    data.deviceName = deviceName + "/" + toString(socket);
+    data.cameraData[CameraBoardSocket::CBA] = pinhole(1920, 1080, 69.0f, Extrinsics());
+    return data;
+}
+
+std::vector<std::tuple<std::string, int, int>> irDrivers() {
+    return {{"LM3644", 2, 0x63}};
+}
+
+std::vector<std::uint8_t> eepromImage(const EepromData& data) {
+    nlohmann::json summary = {
+        {"version", data.version},
+        {"productName", data.productName},
+        {"boardName", data.boardName},
+        {"boardRev", data.boardRev},
+        {"deviceName", data.deviceName},
+    };
+    nlohmann::json cameras = nlohmann::json::array();
+    for(const auto& [socket, info] : data.cameraData) {
+        cameras.push_back({{"socket", toString(socket)}, {"width", info.width}, {"height", info.height}});
+    }
+    // Sorted so that the image does not depend on the map's order.
+    std::sort(cameras.begin(), cameras.end(), [](const auto& a, const auto& b) { return a["socket"] < b["socket"]; });
+    summary["cameras"] = std::move(cameras);
+    const std::string text = "VANTREL-EMULATED-EEPROM 1\n" + summary.dump() + "\n";
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+}  // namespace vnt::emulated
