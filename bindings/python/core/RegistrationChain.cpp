@@ -73,8 +73,13 @@ std::vector<ChainEntry> registrationOrder() {
         VANTREL_CHAIN_ENTRY(LogBindings),
         VANTREL_CHAIN_ENTRY(VersionBindings),
         VANTREL_CHAIN_ENTRY(MessageQueueBindings),
+        VANTREL_CHAIN_ENTRY(OpenVINOBindings),
         VANTREL_CHAIN_ENTRY(SyncBindings),
+        VANTREL_CHAIN_ENTRY(XLinkConnectionBindings),
         VANTREL_CHAIN_ENTRY(PlatformBindings),
+        VANTREL_CHAIN_ENTRY(CrashDumpBindings),
+        VANTREL_CHAIN_ENTRY(DeviceBindings),
+        VANTREL_CHAIN_ENTRY(CalibrationHandlerBindings),
     };
 }
 #undef VANTREL_CHAIN_ENTRY

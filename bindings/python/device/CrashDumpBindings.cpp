@@ -1,0 +1,268 @@
+#include <filesystem>
+#include <memory>
+
+#include <pybind11/critical_section.h>
+#include <pybind11/stl/filesystem.h>
+#include <pybind11_json/pybind11_json.hpp>
+
+#include "core/FieldHelpers.hpp"
+#include "core/RegistrationUnits.hpp"
+#include "device/CrashDumpExtra.hpp"
+#include "device/DeviceBindingHelpers.hpp"
+#include "vantrel/device/CrashDump.hpp"
+
+namespace py = pybind11;
+
+namespace {
+
+using vnt::CrashDump;
+using vnt::CrashDumpZQV2;
+using vnt::CrashDumpZQV4;
+using CrashReportCollection = CrashDumpZQV2::CrashReportCollection;
+using CrashReport = CrashDumpZQV2::CrashReport;
+using ErrorSourceInfo = CrashReport::ErrorSourceInfo;
+using AssertContext = ErrorSourceInfo::AssertContext;
+using TrapContext = ErrorSourceInfo::TrapContext;
+using ThreadCallstack = CrashReport::ThreadCallstack;
+using CallstackContext = ThreadCallstack::CallstackContext;
+
+constexpr const char* EXTRA_ATTRIBUTE = "_extra_dict";
+
+constexpr const char* CRASH_DUMP_DOC =
+    "Crash dump: the record the library collects when a device crashes.\n\n"
+    "Serialized as a tar archive (crash_dump.tar.gz) holding:\n"
+    "- metadata.json: basic crash information, specific to this SDK\n"
+    "- extra.json: user-defined extra information (the ``extra`` field)\n"
+    "- platform-specific files";
+constexpr const char* GET_PLATFORM_DOC = "Identifies the platform the crash dump corresponds to";
+constexpr const char* GET_VERSION_DOC = "Get the version of the crash dump format";
+constexpr const char* TO_TAR_DOC = "Serialize the crash dump to a tar file\n\nParameter ``tarPath``:\n    Path of the archive to write";
+constexpr const char* FROM_TAR_DOC =
+    "Deserialize a crash dump from a tar file into this object\n\nParameter ``tarPath``:\n    Path of the archive to read";
+constexpr const char* TO_BYTES_DOC = "Get the bytes that would be in the file system after toTar";
+constexpr const char* FROM_BYTES_DOC =
+    "Create the appropriate CrashDump subclass from the bytes of an archive\n\n"
+    "Returns:\n    The crash dump, or None for empty input";
+constexpr const char* LOAD_DOC =
+    "Factory method to create a crash dump from a tar file\n\n"
+    "Parameter ``tarPath``:\n    Path of the archive to read\n\n"
+    "Returns:\n    The appropriate CrashDump subclass, or None";
+
+CrashDump& nativeDump(py::handle self) {
+    return self.cast<CrashDump&>();
+}
+
+// The core's owning pointer becomes a shared one; Python picks the most derived
+// registered class and returns an existing wrapper of the same dump.
+std::shared_ptr<CrashDump> shared(std::unique_ptr<CrashDump> dump) {
+    return std::shared_ptr<CrashDump>(std::move(dump));
+}
+
+[[noreturn]] void raiseKeyError(const std::string& key) {
+    PyErr_SetObject(PyExc_KeyError, py::str(key).ptr());
+    throw py::error_already_set();
+}
+
+}  // namespace
+
+namespace vantrel::crashdump {
+
+py::dict getExtraDict(py::handle self) {
+    // The free-threaded build has no interpreter lock to keep the look-up and
+    // the creation of the cache together.
+    py::scoped_critical_section guard(self);
+    if(!py::hasattr(self, EXTRA_ATTRIBUTE)) {
+        py::object converted = pyjson::from_json(nativeDump(self).getExtra());
+        py::setattr(self, EXTRA_ATTRIBUTE, converted);
+    }
+    py::object cached = self.attr(EXTRA_ATTRIBUTE);
+    if(py::isinstance<py::dict>(cached)) return py::reinterpret_borrow<py::dict>(cached);
+    // Not a dictionary (a JSON array or null, or a replaced attribute): a
+    // fresh dict() of it, not stored; dict()'s error is raised.
+    return py::dict(std::move(cached));
+}
+
+void syncExtraDict(py::handle self, vnt::CrashDump& dump) {
+    py::scoped_critical_section guard(self);
+    if(!py::hasattr(self, EXTRA_ATTRIBUTE)) return;
+    // Converted first: a failed conversion leaves the field as it was.
+    nlohmann::json value = pyjson::to_json(self.attr(EXTRA_ATTRIBUTE));
+    dump.setExtra(std::move(value));
+}
+
+}  // namespace vantrel::crashdump
+
+void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using vantrel::crashdump::getExtraDict;
+    using vantrel::crashdump::syncExtraDict;
+
+    // Declarations. Dumps are shared with the library (the crash-dump callback
+    // hands the library's own dump to Python) and carry a __dict__ for the cache.
+    py::class_<CrashDump, std::shared_ptr<CrashDump>> crashDump(m, "CrashDump", CRASH_DUMP_DOC, py::dynamic_attr());
+    py::class_<CrashDumpZQV2, CrashDump, std::shared_ptr<CrashDumpZQV2>> crashDumpZQV2(m, "CrashDumpZQV2", "", py::dynamic_attr());
+    py::class_<CrashReportCollection> crashReportCollection(crashDumpZQV2, "CrashReportCollection", "");
+    py::class_<CrashReport> crashReport(crashDumpZQV2, "CrashReport", "");
+    py::class_<ErrorSourceInfo> errorSourceInfo(crashReport, "ErrorSourceInfo", "");
+    py::class_<AssertContext> assertContext(errorSourceInfo, "AssertContext", "");
+    py::class_<TrapContext> trapContext(errorSourceInfo, "TrapContext", "");
+    py::class_<ThreadCallstack> threadCallstack(crashReport, "ThreadCallstack", "");
+    py::class_<CallstackContext> callstackContext(threadCallstack, "CallstackContext", "");
+    py::class_<CrashDumpZQV4, CrashDump, std::shared_ptr<CrashDumpZQV4>> crashDumpZQV4(m, "CrashDumpZQV4", "", py::dynamic_attr());
+
+    passChainOn(m, callstack);
+
+    // Definitions. Nothing here releases the interpreter lock, file operations included.
+    crashDump.def("getPlatform", &CrashDump::getPlatform, GET_PLATFORM_DOC)
+        .def("getCrashDumpVersion", &CrashDump::getCrashDumpVersion, GET_VERSION_DOC)
+        .def(
+            "toTar",
+            [](py::object self, const std::filesystem::path& tarPath) {
+                auto& dump = nativeDump(self);
+                syncExtraDict(self, dump);
+                dump.toTar(tarPath);
+            },
+            py::arg("tarPath"), TO_TAR_DOC)
+        .def(
+            "fromTar",
+            [](py::object self, const std::filesystem::path& tarPath) {
+                nativeDump(self).fromTar(tarPath);
+                // The cache belongs to the replaced content; a failed load keeps it.
+                if(py::hasattr(self, EXTRA_ATTRIBUTE)) py::delattr(self, EXTRA_ATTRIBUTE);
+            },
+            py::arg("tarPath"), FROM_TAR_DOC)
+        .def(
+            "toBytes",
+            [](py::object self) {
+                auto& dump = nativeDump(self);
+                syncExtraDict(self, dump);
+                return vantrel::bytesFrom(dump.toBytes());
+            },
+            TO_BYTES_DOC)
+        .def_static(
+            "fromBytes",
+            [](const py::bytes& bytes) {
+                const std::string_view view(bytes);
+                return shared(CrashDump::fromBytes(std::vector<std::uint8_t>(view.begin(), view.end())));
+            },
+            py::arg("bytes"), FROM_BYTES_DOC)
+        .def_static(
+            "load", [](const std::filesystem::path& tarPath) { return shared(CrashDump::load(tarPath)); }, py::arg("tarPath"),
+            LOAD_DOC)
+        .def(
+            "__getitem__",
+            [](py::object self, const std::string& key) -> py::object {
+                py::dict extra = getExtraDict(self);
+                if(!extra.contains(key)) raiseKeyError(key);
+                return extra[py::str(key)];
+            },
+            py::arg("key"))
+        .def(
+            "__setitem__",
+            [](py::object self, const std::string& key, py::object value) {
+                py::dict extra = getExtraDict(self);
+                extra[py::str(key)] = value;
+                syncExtraDict(self, nativeDump(self));
+            },
+            py::arg("key"), py::arg("value"))
+        .def(
+            "__contains__", [](py::object self, const std::string& key) { return getExtraDict(self).contains(key); },
+            py::arg("key"))
+        .def(
+            "__delitem__",
+            [](py::object self, const std::string& key) {
+                py::dict extra = getExtraDict(self);
+                if(!extra.contains(key)) raiseKeyError(key);
+                extra.attr("pop")(py::str(key));
+                syncExtraDict(self, nativeDump(self));
+            },
+            py::arg("key"))
+        .def("__len__", [](py::object self) { return py::len(getExtraDict(self)); })
+        .def_property(
+            "extra", [](py::object self) { return getExtraDict(self); },
+            [](py::object self, const py::dict& value) {
+                py::setattr(self, EXTRA_ATTRIBUTE, value);
+                syncExtraDict(self, nativeDump(self));
+            });
+    // The 17 texts, osPlatform last.
+    crashDump.def_readwrite("vantrelVersion", &CrashDump::vantrelVersion)
+        .def_readwrite("vantrelVersionMajor", &CrashDump::vantrelVersionMajor)
+        .def_readwrite("vantrelVersionMinor", &CrashDump::vantrelVersionMinor)
+        .def_readwrite("vantrelVersionPatch", &CrashDump::vantrelVersionPatch)
+        .def_readwrite("vantrelVersionPreReleaseType", &CrashDump::vantrelVersionPreReleaseType)
+        .def_readwrite("vantrelVersionPreReleaseVersion", &CrashDump::vantrelVersionPreReleaseVersion)
+        .def_readwrite("vantrelVersionBuildInfo", &CrashDump::vantrelVersionBuildInfo)
+        .def_readwrite("vantrelCommitHash", &CrashDump::vantrelCommitHash)
+        .def_readwrite("vantrelCommitDatetime", &CrashDump::vantrelCommitDatetime)
+        .def_readwrite("vantrelBuildDatetime", &CrashDump::vantrelBuildDatetime)
+        .def_readwrite("vantrelDeviceVersion", &CrashDump::vantrelDeviceVersion)
+        .def_readwrite("vantrelBootloaderVersion", &CrashDump::vantrelBootloaderVersion)
+        .def_readwrite("vantrelDeviceZQV3Version", &CrashDump::vantrelDeviceZQV3Version)
+        .def_readwrite("vantrelDeviceZQV4Version", &CrashDump::vantrelDeviceZQV4Version)
+        .def_readwrite("crashdumpTimestamp", &CrashDump::crashdumpTimestamp)
+        .def_readwrite("deviceId", &CrashDump::deviceId)
+        .def_readwrite("osPlatform", &CrashDump::osPlatform);
+
+    // Record fields read as views of the member (which keep the owner alive);
+    // list fields read as new lists of copies, so no item outlives a replacement.
+    crashDumpZQV2.def(py::init<>())
+        .def(py::init<const std::filesystem::path&>(), py::arg("tarFile"))
+        .def_readwrite("crashReports", &CrashDumpZQV2::crashReports, "");
+
+    crashReportCollection.def(py::init<>());
+    defCopiedField(crashReportCollection, "crashReports", &CrashReportCollection::crashReports, "");
+    crashReportCollection.def_readwrite("vantrelCommitHash", &CrashReportCollection::vantrelCommitHash, "")
+        .def_readwrite("deviceId", &CrashReportCollection::deviceId, "");
+
+    crashReport.def(py::init<>())
+        .def_readwrite("processor", &CrashReport::processor, "")
+        .def_readwrite("errorSource", &CrashReport::errorSource, "")
+        .def_readwrite("crashedThreadId", &CrashReport::crashedThreadId, "")
+        .def_readwrite("errorSourceInfo", &CrashReport::errorSourceInfo, "");
+    defCopiedField(crashReport, "threadCallstack", &CrashReport::threadCallstack, "");
+    defCopiedField(crashReport, "prints", &CrashReport::prints, "Device print/log lines captured around the crash.");
+    crashReport.def_readwrite("uptimeNs", &CrashReport::uptimeNs, "Device uptime in nanoseconds at crash-report capture time.")
+        .def_readwrite("timerRaw", &CrashReport::timerRaw, "Raw device timer value captured in the crash report.")
+        .def_readwrite("statusFlags", &CrashReport::statusFlags, "Platform-specific crash/status flags captured with the report.");
+
+    errorSourceInfo.def(py::init<>())
+        .def_readwrite("assertContext", &ErrorSourceInfo::assertContext, "")
+        .def_readwrite("trapContext", &ErrorSourceInfo::trapContext, "")
+        .def_readwrite("errorId", &ErrorSourceInfo::errorId, "");
+
+    assertContext.def(py::init<>())
+        .def_readwrite("fileName", &AssertContext::fileName, "")
+        .def_readwrite("functionName", &AssertContext::functionName, "")
+        .def_readwrite("line", &AssertContext::line, "");
+
+    trapContext.def(py::init<>())
+        .def_readwrite("trapNumber", &TrapContext::trapNumber, "")
+        .def_readwrite("trapAddress", &TrapContext::trapAddress, "")
+        .def_readwrite("trapName", &TrapContext::trapName, "");
+
+    threadCallstack.def(py::init<>())
+        .def_readwrite("threadId", &ThreadCallstack::threadId, "")
+        .def_readwrite("threadName", &ThreadCallstack::threadName, "")
+        .def_readwrite("threadStatus", &ThreadCallstack::threadStatus, "")
+        .def_readwrite("stackBottom", &ThreadCallstack::stackBottom, "")
+        .def_readwrite("stackTop", &ThreadCallstack::stackTop, "")
+        .def_readwrite("stackPointer", &ThreadCallstack::stackPointer, "")
+        .def_readwrite("instructionPointer", &ThreadCallstack::instructionPointer, "");
+    defCopiedField(threadCallstack, "callStack", &ThreadCallstack::callStack, "");
+
+    callstackContext.def(py::init<>())
+        .def_readwrite("callSite", &CallstackContext::callSite, "")
+        .def_readwrite("calledTarget", &CallstackContext::calledTarget, "")
+        .def_readwrite("framePointer", &CallstackContext::framePointer, "")
+        .def_readwrite("context", &CallstackContext::context, "");
+
+    crashDumpZQV4.def(py::init<>())
+        .def(py::init<const std::filesystem::path&>(), py::arg("tarFile"))
+        .def_property(
+            "data", [](const CrashDumpZQV4& self) { return vantrel::bytesFrom(self.data); },
+            [](CrashDumpZQV4& self, const py::bytes& value) {
+                const std::string_view view(value);
+                self.data.assign(view.begin(), view.end());
+            },
+            "")
+        .def_readwrite("filename", &CrashDumpZQV4::filename, "");
+}

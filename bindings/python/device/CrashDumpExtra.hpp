@@ -1,0 +1,22 @@
+// The Python view of a crash dump's extra data: a dictionary cached in the
+// attribute "_extra_dict" of the Python dump object, built from the dump's
+// JSON field on first use and written back after every change made through
+// the mapping protocol or the `extra` setter, and before every serialisation.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include "vantrel/device/CrashDump.hpp"
+
+namespace vantrel::crashdump {
+
+/// The cached dictionary (built on first use); a fresh dict() of a cached
+/// value that is not a dictionary. Interpreter lock held.
+pybind11::dict getExtraDict(pybind11::handle self);
+
+/// Writes the cache, if there is one, back into the dump's JSON field.
+/// Interpreter lock held. Raises when the cache cannot be converted to JSON;
+/// the field is then unchanged.
+void syncExtraDict(pybind11::handle self, vnt::CrashDump& dump);
+
+}  // namespace vantrel::crashdump

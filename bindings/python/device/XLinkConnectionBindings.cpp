@@ -1,0 +1,120 @@
+#include <filesystem>
+
+#include "core/RegistrationUnits.hpp"
+#include "device/DeviceBindingHelpers.hpp"
+#include "vantrel/xlink/DeviceInfo.hpp"
+#include "vantrel/xlink/XLinkConnection.hpp"
+#include "vantrel/xlink/XLinkError.hpp"
+
+namespace py = pybind11;
+
+namespace {
+
+using vnt::DeviceInfo;
+using vnt::XLinkConnection;
+
+constexpr const char* DEVICE_ID_OR_NAME_DOC =
+    "Creates a DeviceInfo by checking whether supplied parameter is a DeviceID or IP/USB name\n\n"
+    "Parameter ``deviceIdOrName``:\n"
+    "    Either DeviceId, IP Address or USB port name\n\n"
+    "Note:\n"
+    "    Name in dotted-quad IPv4 form sets protocol X_LINK_TCP_IP; any other name keeps\n"
+    "    X_LINK_ANY_PROTOCOL, and the device search still finds a USB port path that\n"
+    "    looks like an IPv4 address";
+constexpr const char* LOCAL_DOC =
+    "Returns the description of the local device: the device on which the pipeline process\n"
+    "itself runs, reached over shared memory (booted, protocol X_LINK_LOCAL_SHDMEM)";
+constexpr const char* GET_DEVICE_INFO_DOC =
+    "Get the DeviceInfo of the connection\n\n"
+    "Returns:\n"
+    "    DeviceInfo of the open link; its protocol is the protocol actually in use, so a\n"
+    "    requested X_LINK_TCP_IP_OR_LOCAL_SHDMEM comes back as the transport in use";
+constexpr const char* GLOBAL_PROFILING_DOC =
+    "Get current accumulated profiling data\n\n"
+    "Returns:\n"
+    "    ProfilingData from all connections";
+
+template <typename Enum, std::size_t N>
+void defineXLinkMembers(py::enum_<Enum>& type, const vnt::XLinkEnumMember<Enum> (&members)[N]) {
+    for(const auto& member : members) type.value(member.name, member.value);
+    type.export_values();
+}
+
+}  // namespace
+
+void XLinkConnectionBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    // Declarations.
+    py::class_<DeviceInfo> deviceInfo(m, "DeviceInfo", "Describes a connected device");
+    py::class_<deviceDesc_t> deviceDesc(m, "DeviceDesc");
+    py::enum_<XLinkDeviceState_t> deviceState(m, "XLinkDeviceState");
+    py::enum_<XLinkProtocol_t> protocol(m, "XLinkProtocol");
+    py::enum_<XLinkPlatform_t> platform(m, "XLinkPlatform");
+    py::enum_<XLinkError_t> error(m, "XLinkError_t");
+    py::class_<XLinkConnection, std::shared_ptr<XLinkConnection>> connection(
+        m, "XLinkConnection", "Represents connection between host and device over XLink protocol");
+    // Translators are consulted newest first: write, read, then any other XLink error.
+    auto xlinkError = py::register_exception<vnt::XLinkError>(m, "XLinkError", PyExc_RuntimeError);
+    py::register_exception<vnt::XLinkReadError>(m, "XLinkReadError", xlinkError.ptr());
+    py::register_exception<vnt::XLinkWriteError>(m, "XLinkWriteError", xlinkError.ptr());
+
+    passChainOn(m, callstack);
+
+    // Definitions.
+    deviceInfo.def(py::init<>())
+        .def(py::init<std::string, std::string, XLinkDeviceState_t, XLinkProtocol_t, XLinkPlatform_t, XLinkError_t>(),
+             py::arg("name"), py::arg("deviceId"), py::arg("state"), py::arg("protocol"), py::arg("platform"),
+             py::arg("status"))
+        .def(py::init<std::string>(), py::arg("deviceIdOrName"), DEVICE_ID_OR_NAME_DOC)
+        .def(py::init<const deviceDesc_t&>())
+        .def_static("local", &DeviceInfo::local, LOCAL_DOC)
+        .def("getDeviceId", &DeviceInfo::getDeviceId)
+        .def("getXLinkDeviceDesc", &DeviceInfo::getXLinkDeviceDesc)
+        .def_readwrite("name", &DeviceInfo::name)
+        .def_readwrite("deviceId", &DeviceInfo::deviceId)
+        .def_readwrite("state", &DeviceInfo::state)
+        .def_readwrite("protocol", &DeviceInfo::protocol)
+        .def_readwrite("platform", &DeviceInfo::platform)
+        .def_readwrite("status", &DeviceInfo::status)
+        .def("__repr__", &DeviceInfo::toString);
+
+    // The text fields are fixed arrays: read up to their first zero byte but
+    // never beyond the array, written cut to the array's length.
+    deviceDesc.def(py::init([] { return deviceDesc_t{}; }))
+        .def_readwrite("protocol", &deviceDesc_t::protocol)
+        .def_readwrite("platform", &deviceDesc_t::platform)
+        .def_readwrite("state", &deviceDesc_t::state)
+        .def_readwrite("status", &deviceDesc_t::status)
+        .def_property(
+            "name", [](const deviceDesc_t& self) { return vnt::readFixedText(self.name); },
+            [](deviceDesc_t& self, const std::string& text) { vnt::writeFixedText(self.name, text); })
+        .def_property(
+            "mxid", [](const deviceDesc_t& self) { return vnt::readFixedText(self.mxid); },
+            [](deviceDesc_t& self, const std::string& text) { vnt::writeFixedText(self.mxid, text); });
+
+    defineXLinkMembers(deviceState, vnt::XLINK_DEVICE_STATE_MEMBERS);
+    defineXLinkMembers(protocol, vnt::XLINK_PROTOCOL_MEMBERS);
+    defineXLinkMembers(platform, vnt::XLINK_PLATFORM_MEMBERS);
+
+    // The constructors keep the interpreter lock: opening a link is short here
+    // and other Python threads wait, as for every XLinkConnection constructor.
+    connection
+        .def(py::init([](const DeviceInfo& info, const std::vector<std::uint8_t>& firmware) {
+            return std::make_shared<XLinkConnection>(info, firmware, X_LINK_BOOTED);
+        }))
+        .def(py::init([](const DeviceInfo& info, const std::string& pathToMvcmd) {
+            return std::make_shared<XLinkConnection>(info, std::filesystem::path(pathToMvcmd), X_LINK_BOOTED);
+        }))
+        .def(py::init([](const DeviceInfo& info) { return std::make_shared<XLinkConnection>(info, X_LINK_BOOTED); }))
+        .def("getDeviceInfo", &XLinkConnection::getDeviceInfo, GET_DEVICE_INFO_DOC)
+        .def_static("getAllConnectedDevices", &XLinkConnection::getAllConnectedDevices, py::arg("state") = X_LINK_ANY_STATE,
+                    py::arg("skipInvalidDevices") = true, py::arg("timeoutMs") = vnt::XLINK_DEFAULT_SEARCH_TIMEOUT_MS,
+                    vantrel::ReleaseLock())
+        .def_static("getFirstDevice", &XLinkConnection::getFirstDevice, py::arg("state") = X_LINK_ANY_STATE,
+                    py::arg("skipInvalidDevice") = true, vantrel::ReleaseLock())
+        .def_static("getDeviceById", &XLinkConnection::getDeviceById, py::arg("deviceId"),
+                    py::arg("state") = X_LINK_ANY_STATE, py::arg("skipInvalidDevice") = true, vantrel::ReleaseLock())
+        .def_static("bootBootloader", &XLinkConnection::bootBootloader, py::arg("devInfo"))
+        .def_static("getGlobalProfilingData", &XLinkConnection::getGlobalProfilingData, GLOBAL_PROFILING_DOC);
+
+    defineXLinkMembers(error, vnt::XLINK_ERROR_MEMBERS);
+}

@@ -1,0 +1,329 @@
+// Opening and closing devices, the static searches, the health check and the
+// host clock.
+
+#include <mutex>
+#include <optional>
+
+#include <pybind11/chrono.h>
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include "core/EnumHelpers.hpp"
+#include "core/FieldHelpers.hpp"
+#include "device/DeviceBindingHelpers.hpp"
+#include "device/DeviceSearch.hpp"
+#include "device/deviceunit/DeviceUnitTypes.hpp"
+
+namespace device_unit {
+namespace {
+
+using Config = DeviceBase::Config;
+using vantrel::ReleaseLock;
+using vantrel::ReleasedInterpreterLock;
+
+// Connects with the interpreter lock released; it is taken back also when
+// the connection fails, and no object is left behind then.
+template <class DeviceClass, class... Args>
+std::shared_ptr<DeviceClass> openReleased(Args&&... args) {
+    ReleasedInterpreterLock released;
+    return std::make_shared<DeviceClass>(std::forward<Args>(args)...);
+}
+
+constexpr const char* SEARCH_DOC =
+    "Connects to any available device with a DEFAULT_SEARCH_TIME timeout. Uses\n"
+    "OpenVINO version OpenVINO::VERSION_UNIVERSAL";
+constexpr const char* SPEED_DOC =
+    "Connects to any available device with a DEFAULT_SEARCH_TIME timeout.\n\n"
+    "Parameter ``maxUsbSpeed``:\n    Maximum allowed USB speed";
+constexpr const char* INFO_SPEED_DOC =
+    "Connects to device specified by devInfo.\n\n"
+    "Parameter ``deviceInfo``:\n    DeviceInfo which specifies which device to connect to\n\n"
+    "Parameter ``maxUsbSpeed``:\n    Maximum allowed USB speed";
+constexpr const char* INFO_PATH_DOC =
+    "Connects to device specified by devInfo.\n\n"
+    "Parameter ``deviceDesc``:\n    DeviceInfo which specifies which device to connect to\n\n"
+    "Parameter ``pathToCmd``:\n    Path to custom device firmware";
+constexpr const char* CONFIG_DOC =
+    "Connects to any available device with custom config.\n\n"
+    "Parameter ``config``:\n    Device custom configuration to boot with";
+constexpr const char* CONFIG_INFO_DOC =
+    "Connects to device 'devInfo' with custom config.\n\n"
+    "Parameter ``config``:\n    Device custom configuration to boot with\n\n"
+    "Parameter ``deviceInfo``:\n    DeviceInfo which specifies which device to connect to";
+constexpr const char* INFO_DOC =
+    "Connects to device specified by devInfo.\n\n"
+    "Parameter ``deviceInfo``:\n    DeviceInfo which specifies which device to connect to";
+constexpr const char* NAME_DOC =
+    "Connects to device specified by devInfo.\n\n"
+    "Parameter ``nameOrDeviceId``:\n    Creates DeviceInfo with nameOrDeviceId to connect to";
+constexpr const char* NAME_SPEED_DOC =
+    "Connects to device specified by devInfo.\n\n"
+    "Parameter ``nameOrDeviceId``:\n    Creates DeviceInfo with nameOrDeviceId to connect to\n\n"
+    "Parameter ``maxUsbSpeed``:\n    Maximum allowed USB speed";
+constexpr const char* CLOSE_DOC =
+    "Closes the connection to device. Better alternative is the usage of context manager: `with\n"
+    "vantrel.Device() as device:`";
+constexpr const char* IS_CLOSED_DOC =
+    "Is the device already closed (or disconnected)\n\n"
+    "Warning:\n"
+    "    This function is thread-unsafe and may return outdated incorrect values. It is\n"
+    "    only meant for use in simple single-threaded code. Well written code should\n"
+    "    handle exceptions when calling any device method to handle hardware events and\n"
+    "    multithreaded use.";
+constexpr const char* HEALTH_CHECK_DOC =
+    "Performs a device health check. It connects to the supplied device, gathers device\n"
+    "properties, and runs a short diagnostic pipeline for the checks enabled in the config.\n\n"
+    "Parameter ``devInfo``:\n    Device to check\n\n"
+    "Parameter ``config``:\n    Health-check steps to execute\n\n"
+    "Returns:\n    HealthCheckMetrics with per-check pass/fail status and measured values";
+
+// The pending interrupt of one health check: the first signal handler's
+// exception, captured by the cancel callback. The callback may run on any
+// thread, and the free-threaded build has no interpreter lock to order it
+// with the reading method, so the slot has a lock of its own.
+struct PendingInterrupt {
+    std::mutex mutex;
+    std::optional<py::error_already_set> error;
+
+    bool holdsError() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return error.has_value();
+    }
+};
+
+vnt::HealthCheckMetrics performHealthCheck(const vnt::DeviceInfo& deviceInfo, const vnt::HealthCheckConfig& config) {
+    auto pending = std::make_shared<PendingInterrupt>();
+    vnt::HealthCheckMetrics metrics;
+    {
+        ReleasedInterpreterLock released;
+        std::function<bool()> cancel = [pending]() -> bool {
+            if(pending->holdsError()) return true;
+            py::gil_scoped_acquire lock;
+            if(PyErr_CheckSignals() == 0) return false;
+            std::lock_guard<std::mutex> guard(pending->mutex);
+            pending->error.emplace();  // takes the raised exception, clearing the indicator
+            return true;
+        };
+        metrics = DeviceBase::performHealthCheck(deviceInfo, config, cancel);
+    }
+    // The lock is back; a core exception has left already (dropping the slot with the lock held).
+    std::lock_guard<std::mutex> guard(pending->mutex);
+    if(pending->error) {
+        py::error_already_set error = std::move(*pending->error);
+        pending->error.reset();
+        throw error;
+    }
+    return metrics;
+}
+
+template <class Class>
+void defineConstructorsOf(Class& cls) {
+    using D = typename Class::type;
+    cls.def(py::init([] {
+           auto info = vantrel::deviceSearchHelper<D>();
+           return openReleased<D>(info);
+       }),
+       SEARCH_DOC)
+        .def(py::init([](vnt::UsbSpeed maxUsbSpeed) {
+                 auto info = vantrel::deviceSearchHelper<D>();
+                 return openReleased<D>(info, maxUsbSpeed);
+             }),
+             py::arg("maxUsbSpeed"), SPEED_DOC)
+        .def(py::init([](const vnt::DeviceInfo& deviceInfo, vnt::UsbSpeed maxUsbSpeed) { return openReleased<D>(deviceInfo, maxUsbSpeed); }),
+             py::arg("deviceInfo"), py::arg("maxUsbSpeed"), INFO_SPEED_DOC)
+        .def(py::init([](const vnt::DeviceInfo& deviceDesc, const std::filesystem::path& pathToCmd) {
+                 return openReleased<D>(deviceDesc, pathToCmd);
+             }),
+             py::arg("deviceDesc"), py::arg("pathToCmd"), INFO_PATH_DOC)
+        .def(py::init([](const Config& config) {
+                 Config copy = config;  // the Python object stays the caller's
+                 auto info = vantrel::deviceSearchHelper<D>();
+                 return openReleased<D>(std::move(copy), info);
+             }),
+             py::arg("config"), CONFIG_DOC)
+        .def(py::init([](const Config& config, const vnt::DeviceInfo& deviceInfo) {
+                 Config copy = config;
+                 return openReleased<D>(std::move(copy), deviceInfo);
+             }),
+             py::arg("config"), py::arg("deviceInfo"), CONFIG_INFO_DOC)
+        .def(py::init([](const vnt::DeviceInfo& deviceInfo) { return openReleased<D>(deviceInfo); }), py::arg("deviceInfo"), INFO_DOC)
+        .def(py::init([](std::string nameOrDeviceId) { return openReleased<D>(std::move(nameOrDeviceId)); }), py::arg("nameOrDeviceId"),
+             NAME_DOC)
+        .def(py::init([](std::string nameOrDeviceId, vnt::UsbSpeed maxUsbSpeed) {
+                 return openReleased<D>(std::move(nameOrDeviceId), maxUsbSpeed);
+             }),
+             py::arg("nameOrDeviceId"), py::arg("maxUsbSpeed"), NAME_SPEED_DOC);
+}
+
+}  // namespace
+
+void defineConstructors(py::class_<DeviceBase, std::shared_ptr<DeviceBase>>& cls) {
+    defineConstructorsOf(cls);
+}
+
+void defineConstructors(py::class_<vnt::Device, DeviceBase, std::shared_ptr<vnt::Device>>& cls) {
+    defineConstructorsOf(cls);
+}
+
+void defineDefaultSearchTime(DeviceUnitTypes& t) {
+    t.deviceBase.def_static("getDefaultSearchTime", &DeviceBase::getDefaultSearchTime, "Default search time in milliseconds");
+}
+
+void defineLifecycle(DeviceUnitTypes& t) {
+    t.deviceBase
+        .def(
+            "__enter__", [](DeviceBase& self) -> DeviceBase& { return self; }, py::return_value_policy::reference)
+        .def("__exit__",
+             [](DeviceBase& self, py::object, py::object, py::object) {
+                 ReleasedInterpreterLock released;
+                 self.close();
+             })
+        .def("close", &DeviceBase::close, CLOSE_DOC, ReleaseLock())
+        .def("isClosed", &DeviceBase::isClosed, IS_CLOSED_DOC, ReleaseLock());
+}
+
+void defineSearches(DeviceUnitTypes& t) {
+    using Search = std::tuple<bool, vnt::DeviceInfo> (*)();
+    using TimedSearch = std::tuple<bool, vnt::DeviceInfo> (*)(std::chrono::milliseconds);
+    using Binary = std::vector<std::uint8_t> (*)(bool, vnt::OpenVINO::Version);
+    using ConfigBinary = std::vector<std::uint8_t> (*)(const Config&);
+    t.deviceBase
+        .def_static("getAnyAvailableDevice", static_cast<TimedSearch>(&DeviceBase::getAnyAvailableDevice), py::arg("timeout"),
+                    "Waits for any available device with a timeout\n\n"
+                    "Parameter ``timeout``:\n    duration of time to wait for the any device\n\n"
+                    "Returns:\n    a tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
+                    "    DeviceInfo specifies the found device",
+                    ReleaseLock())
+        .def_static("getAnyAvailableDevice", static_cast<Search>(&DeviceBase::getAnyAvailableDevice),
+                    "Gets any available device\n\n"
+                    "Returns:\n    a tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
+                    "    DeviceInfo specifies the found device",
+                    ReleaseLock())
+        .def_static("getFirstAvailableDevice", &DeviceBase::getFirstAvailableDevice, py::arg("skipInvalidDevices") = true,
+                    "Gets first available device. Device can be either in XLINK_UNBOOTED or\n"
+                    "XLINK_BOOTLOADER state\n\n"
+                    "Returns:\n    a tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
+                    "    DeviceInfo specifies the found device",
+                    ReleaseLock())
+        .def_static("getAllAvailableDevices", &DeviceBase::getAllAvailableDevices,
+                    "Returns all available devices\n\nReturns:\n    Vector of available devices", ReleaseLock())
+        .def_static("getEmbeddedDeviceBinary", static_cast<Binary>(&DeviceBase::getEmbeddedDeviceBinary), py::arg("usb2Mode"),
+                    py::arg("version") = vnt::OpenVINO::Version::VERSION_UNIVERSAL,
+                    "Gets device firmware binary for a specific OpenVINO version\n\n"
+                    "Parameter ``usb2Mode``:\n    USB2 mode firmware\n\n"
+                    "Parameter ``version``:\n    Version of OpenVINO which firmware will support\n\n"
+                    "Returns:\n    Firmware binary")
+        .def_static("getEmbeddedDeviceBinary", static_cast<ConfigBinary>(&DeviceBase::getEmbeddedDeviceBinary), py::arg("config"),
+                    "Gets device firmware binary for a specific configuration\n\n"
+                    "Parameter ``config``:\n    FW with applied configuration\n\n"
+                    "Returns:\n    Firmware binary")
+        .def_static("getDeviceById", &DeviceBase::getDeviceById, py::arg("deviceId"),
+                    "Finds a device by Device ID\n\n"
+                    "Parameter ``deviceId``:\n    Device ID which uniquely specifies a device\n\n"
+                    "Returns:\n    Tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
+                    "    DeviceInfo specifies the found device",
+                    ReleaseLock())
+        .def_static("getDeviceByIdOrName", &DeviceBase::getDeviceByIdOrName, py::arg("deviceIdOrName"),
+                    "Resolves an IP address, name or device ID to a DeviceInfo without connecting to\n"
+                    "the device\n\n"
+                    "Parameter ``deviceIdOrName``:\n    IP address, name or device ID\n\n"
+                    "Returns:\n    Tuple of bool and DeviceInfo. Bool specifies if device was found.",
+                    ReleaseLock())
+        .def_static("isInSetupMode", &DeviceBase::isInSetupMode, py::arg("deviceIdOrName"),
+                    "Checks whether a device is in setup mode without connecting to it\n\n"
+                    "Parameter ``deviceIdOrName``:\n    IP address, name or device ID\n\n"
+                    "Returns:\n    Empty when the device cannot be resolved, otherwise whether it is in\n"
+                    "    X_LINK_GATE_SETUP state",
+                    ReleaseLock())
+        .def_static("getAllConnectedDevices", &DeviceBase::getAllConnectedDevices,
+                    "Returns information of all connected devices with given state.\n\n"
+                    "Returns:\n    Vector of connected device information, both those that can be\n"
+                    "    connected to and those already connected to",
+                    ReleaseLock())
+        .def_static("getGlobalProfilingData", &DeviceBase::getGlobalProfilingData,
+                    "Get current global accumulated profiling data\n\n"
+                    "Returns:\n    ProfilingData from all devices");
+}
+
+void defineHealthCheckTypes(DeviceUnitTypes& t) {
+    using vnt::HealthCheckConfig;
+    using vnt::HealthCheckIssue;
+    using vnt::HealthCheckMetrics;
+    using Stage = vnt::HealthCheckIssueStage;
+    using Result = vnt::HealthCheckResult;
+    defineEnumMembers(t.healthCheckIssueType, {{"Warning", vnt::HealthCheckIssueType::Warning}, {"Error", vnt::HealthCheckIssueType::Error}});
+    defineEnumMembers(t.healthCheckIssueStage, {{"Connection", Stage::Connection},
+                                                {"DeviceAvailability", Stage::DeviceAvailability},
+                                                {"UsbGeneration", Stage::UsbGeneration},
+                                                {"Bandwidth", Stage::Bandwidth},
+                                                {"CameraFunctionality", Stage::CameraFunctionality},
+                                                {"CameraCalibration", Stage::CameraCalibration},
+                                                {"ImuFunctionality", Stage::ImuFunctionality},
+                                                {"ImuCalibration", Stage::ImuCalibration},
+                                                {"PowerSupply", Stage::PowerSupply}});
+    defineEnumMembers(t.usbGeneration, {{"UNKNOWN", vnt::UsbGeneration::UNKNOWN},
+                                        {"USB_1_0", vnt::UsbGeneration::USB_1_0},
+                                        {"USB_1_1", vnt::UsbGeneration::USB_1_1},
+                                        {"USB_2_0", vnt::UsbGeneration::USB_2_0},
+                                        {"USB_3_0", vnt::UsbGeneration::USB_3_0},
+                                        {"USB_3_1", vnt::UsbGeneration::USB_3_1}});
+    defineEnumMembers(t.healthCheckResult, {{"NOT_RUN", Result::NOT_RUN}, {"PASS", Result::PASS}, {"FAIL", Result::FAIL}});
+
+    const HealthCheckConfig defaults;
+    t.healthCheckConfig
+        .def(py::init([](bool checkUsbGeneration, bool measureBandwidth, bool verifyCameraFunctionality, bool verifyCameraCalibration,
+                         bool verifyImuFunctionality, bool verifyImuCalibration, bool verifyPowerSupply,
+                         std::chrono::milliseconds powerSupplyCheckDuration) {
+                 return HealthCheckConfig{checkUsbGeneration,      measureBandwidth,       verifyCameraFunctionality, verifyCameraCalibration,
+                                          verifyImuFunctionality,  verifyImuCalibration,   verifyPowerSupply,         powerSupplyCheckDuration};
+             }),
+             py::arg("checkUsbGeneration") = defaults.checkUsbGeneration, py::arg("measureBandwidth") = defaults.measureBandwidth,
+             py::arg("verifyCameraFunctionality") = defaults.verifyCameraFunctionality,
+             py::arg("verifyCameraCalibration") = defaults.verifyCameraCalibration,
+             py::arg("verifyImuFunctionality") = defaults.verifyImuFunctionality, py::arg("verifyImuCalibration") = defaults.verifyImuCalibration,
+             py::arg("verifyPowerSupply") = defaults.verifyPowerSupply,
+             py::arg("powerSupplyCheckDuration") = defaults.powerSupplyCheckDuration)
+        .def_readwrite("checkUsbGeneration", &HealthCheckConfig::checkUsbGeneration)
+        .def_readwrite("measureBandwidth", &HealthCheckConfig::measureBandwidth)
+        .def_readwrite("verifyCameraFunctionality", &HealthCheckConfig::verifyCameraFunctionality)
+        .def_readwrite("verifyCameraCalibration", &HealthCheckConfig::verifyCameraCalibration)
+        .def_readwrite("verifyImuFunctionality", &HealthCheckConfig::verifyImuFunctionality)
+        .def_readwrite("verifyImuCalibration", &HealthCheckConfig::verifyImuCalibration)
+        .def_readwrite("verifyPowerSupply", &HealthCheckConfig::verifyPowerSupply)
+        .def_readwrite("powerSupplyCheckDuration", &HealthCheckConfig::powerSupplyCheckDuration);
+
+    t.healthCheckIssue
+        .def(py::init<vnt::HealthCheckIssueType, vnt::HealthCheckIssueStage, std::string>(), py::arg("type"), py::arg("stage"),
+             py::arg("message"))
+        .def_readwrite("type", &HealthCheckIssue::type)
+        .def_readwrite("stage", &HealthCheckIssue::stage)
+        .def_readwrite("message", &HealthCheckIssue::message);
+
+    t.healthCheckMetrics.def(py::init<>())
+        .def_readwrite("usbGeneration", &HealthCheckMetrics::usbGeneration)
+        .def_readwrite("bandwidthMbps", &HealthCheckMetrics::bandwidthMbps)
+        .def_readwrite("cameraCalibration", &HealthCheckMetrics::cameraCalibration)
+        .def_readwrite("imuCalibration", &HealthCheckMetrics::imuCalibration)
+        .def_readwrite("cameraFunctionality", &HealthCheckMetrics::cameraFunctionality)
+        .def_readwrite("imuFunctionality", &HealthCheckMetrics::imuFunctionality)
+        .def_readwrite("powerSupplyFunctionality", &HealthCheckMetrics::powerSupplyFunctionality)
+        .def_readwrite("deviceInUse", &HealthCheckMetrics::deviceInUse)
+        .def_readwrite("deviceInSetupMode", &HealthCheckMetrics::deviceInSetupMode)
+        .def_readwrite("missingUdevRules", &HealthCheckMetrics::missingUdevRules);
+    // Issues read as new lists of copies, so none outlives a replacement.
+    defCopiedField(t.healthCheckMetrics, "issues", &HealthCheckMetrics::issues);
+    t.healthCheckMetrics.def("toString", &HealthCheckMetrics::toString)
+        .def("__repr__", &HealthCheckMetrics::toString)
+        .def("__str__", &HealthCheckMetrics::toString);
+}
+
+void defineHealthCheck(DeviceUnitTypes& t) {
+    t.deviceBase.def_static("performHealthCheck", &performHealthCheck, py::arg("deviceInfo"), py::arg("config") = vnt::HealthCheckConfig(),
+                            HEALTH_CHECK_DOC);
+}
+
+void defineClock(DeviceUnitTypes& t) {
+    t.clock.def("now", [] { return std::chrono::steady_clock::now().time_since_epoch(); });
+}
+
+}  // namespace device_unit
