@@ -39,3 +39,24 @@ def run_python(code, *, env=None, python=sys.executable, timeout=60):
 @pytest.fixture
 def python_run():
     return run_python
+
+
+@pytest.fixture
+def emulated_devices(monkeypatch):
+    """Two emulated devices (VANTREL_EMULATED_DEVICES=2) and a short search time.
+
+    Yields the descriptions of both; the core reads the variables on every
+    search, so setting them for one test is enough.
+    """
+    import vantrel
+
+    monkeypatch.setenv("VANTREL_EMULATED_DEVICES", "2")
+    monkeypatch.setenv("VANTREL_SEARCH_TIMEOUT", "300")
+    yield [vantrel.DeviceInfo("EMULATED-0000000001"), vantrel.DeviceInfo("EMULATED-0000000002")]
+
+
+@pytest.fixture
+def no_devices(monkeypatch):
+    """No emulated devices and a short search time: searches find nothing."""
+    monkeypatch.delenv("VANTREL_EMULATED_DEVICES", raising=False)
+    monkeypatch.setenv("VANTREL_SEARCH_TIMEOUT", "200")

@@ -14,7 +14,11 @@
 #include "vantrel/log/LogMessage.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
 
+#include <pybind11_json/pybind11_json.hpp>
+
 #include "vantrel/Initialization.hpp"
+#include "vantrel/device/DeviceBase.hpp"
+#include "vantrel/xlink/XLinkError.hpp"
 #include "vantrel/common/DeviceStats.hpp"
 #include "vantrel/frames/ImgTransformation.hpp"
 #include "vantrel/utility/Telemetry.hpp"
@@ -276,4 +280,29 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
         });
     vantrel::defListField(owner, "items", &HookItemOwner::items);
     vantrel::defOptionalField(owner, "single", &HookItemOwner::single);
+
+    // Devices: native exceptions of every kind, and what the library keeps.
+    m.def("raise_core_error", [](const std::string& kind, const std::string& message) {
+        if(kind == "xlink") throw vnt::XLinkError(X_LINK_ERROR, "stream", message);
+        if(kind == "read") throw vnt::XLinkReadError(X_LINK_COMMUNICATION_FAIL, "stream");
+        if(kind == "write") throw vnt::XLinkWriteError(X_LINK_COMMUNICATION_FAIL, "stream");
+        if(kind == "eeprom") throw vnt::EepromError(message);
+        throw std::invalid_argument("unknown error kind: " + kind);
+    });
+    m.def("last_collected_crash_extra", [](vnt::DeviceBase& device) -> py::object {
+        auto dump = device.getLastCollectedCrashDump();
+        if(!dump) return py::none();
+        return pyjson::from_json(dump->getExtra());
+    });
+    m.def("flash_product_name", [](vnt::DeviceBase& device, const py::bytes& name) {
+        auto data = device.readCalibration().getEepromData();
+        data.productName = std::string(name);
+        py::gil_scoped_release release;
+        device.flashCalibration(vnt::CalibrationHandler(data));
+    });
+    m.def("multi_device_calibration_size", [](vnt::DeviceBase& device) -> py::object {
+        auto graph = device.getMultiDeviceCalibration();
+        if(!graph) return py::none();
+        return py::int_(graph->size());
+    });
 }

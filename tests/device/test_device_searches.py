@@ -1,0 +1,150 @@
+"""Device searches, opening by search, the interpreter lock around searches, Ctrl-C, the host clock."""
+
+import datetime
+import threading
+import time
+
+import pytest
+
+import vantrel as v
+
+
+def count_while(call):
+    """Runs call() while another Python thread counts; returns (result, seconds, count)."""
+    stop = threading.Event()
+    counted = [0]
+
+    def counter():
+        while not stop.is_set():
+            counted[0] += 1
+            time.sleep(0.001)
+
+    thread = threading.Thread(target=counter)
+    thread.start()
+    start = time.monotonic()
+    try:
+        result = call()
+    finally:
+        elapsed = time.monotonic() - start
+        stop.set()
+        thread.join()
+    return result, elapsed, counted[0]
+
+
+class TestEmptySearches:
+    @pytest.mark.timeout(30)
+    @pytest.mark.parametrize("timeout", [datetime.timedelta(milliseconds=400), 0.4])
+    def test_timed_search_waits_its_time_with_the_lock_released(self, no_devices, timeout):
+        (found, info), elapsed, counted = count_while(lambda: v.DeviceBase.getAnyAvailableDevice(timeout))
+        assert found is False and isinstance(info, v.DeviceInfo)
+        assert 0.38 <= elapsed < 5
+        assert counted > 20  # the other thread ran during the search
+
+    @pytest.mark.timeout(30)
+    def test_searching_constructor_fails_after_the_default_search_time(self, no_devices):
+        assert v.DeviceBase.getDefaultSearchTime() == datetime.timedelta(milliseconds=200)
+        for cls in (v.Device, v.DeviceBase):
+
+            def attempt():
+                with pytest.raises(RuntimeError, match=r"^No available devices$"):
+                    cls()
+
+            _, elapsed, counted = count_while(attempt)
+            assert elapsed >= 0.19 and counted > 10
+
+    @pytest.mark.timeout(30)
+    def test_every_search_finds_nothing(self, no_devices):
+        assert v.DeviceBase.getAnyAvailableDevice()[0] is False
+        assert v.Device.getFirstAvailableDevice()[0] is False
+        assert v.DeviceBase.getAllAvailableDevices() == []
+        assert v.DeviceBase.getAllConnectedDevices() == []
+        assert v.DeviceBase.getDeviceById("EMULATED-0000000001")[0] is False
+        assert v.Device.getDeviceByIdOrName("emulated-1")[0] is False
+        assert v.DeviceBase.isInSetupMode("192.168.1.1") is None
+
+    def test_integer_timeouts_are_refused(self, no_devices):
+        with pytest.raises(TypeError):
+            v.DeviceBase.getAnyAvailableDevice(2)
+
+    @pytest.mark.timeout(30)
+    def test_a_sub_millisecond_timeout_truncates(self, no_devices):
+        start = time.monotonic()
+        assert v.DeviceBase.getAnyAvailableDevice(datetime.timedelta(microseconds=1999))[0] is False
+        assert time.monotonic() - start < 1.0
+
+
+def test_default_search_time_is_a_timedelta(monkeypatch):
+    monkeypatch.delenv("VANTREL_SEARCH_TIMEOUT", raising=False)
+    assert v.DeviceBase.getDefaultSearchTime() == datetime.timedelta(seconds=3)
+    assert v.Device.getDefaultSearchTime() == v.DeviceBase.getDefaultSearchTime()
+
+
+def test_host_clock():
+    first = v.Clock.now()
+    second = v.Clock.now()
+    assert isinstance(first, datetime.timedelta)
+    assert second >= first
+    with pytest.raises(TypeError):
+        v.Clock()
+
+
+def test_embedded_device_binary():
+    image = v.DeviceBase.getEmbeddedDeviceBinary(False)
+    assert isinstance(image, v.VectorUInt8)
+    text = bytes(image).decode()
+    assert "openvino=universal" in text and "usb2Mode=0" in text
+    assert bytes(v.DeviceBase.getEmbeddedDeviceBinary(True, v.OpenVINO.Version.VERSION_2021_4)).decode().count("openvino=2021.4") == 1
+    config = v.Device.Config()
+    config.board.usb.maxSpeed = v.UsbSpeed.HIGH
+    assert "usb2Mode=1" in bytes(v.DeviceBase.getEmbeddedDeviceBinary(config)).decode()
+    assert config.board.usb.maxSpeed == v.UsbSpeed.HIGH
+
+
+def test_global_profiling_data():
+    assert isinstance(v.DeviceBase.getGlobalProfilingData(), v.ProfilingData)
+
+
+class TestEmulatedSearches:
+    def test_searches_find_the_emulated_devices(self, emulated_devices):
+        found, info = v.DeviceBase.getAnyAvailableDevice()
+        assert found and info.deviceId == "EMULATED-0000000001" and info.state == v.X_LINK_UNBOOTED
+        assert [d.name for d in v.DeviceBase.getAllAvailableDevices()] == ["emulated-1", "emulated-2"]
+        assert v.DeviceBase.getDeviceByIdOrName("emulated-2")[1].deviceId == "EMULATED-0000000002"
+        assert v.DeviceBase.isInSetupMode("emulated-2") is False
+
+    @pytest.mark.timeout(30)
+    def test_devices_in_use_are_counted(self, emulated_devices):
+        with v.Device(emulated_devices[0]), v.Device(emulated_devices[1]):
+            with pytest.raises(RuntimeError, match=r"^No available devices \(2 connected, but in use\)$"):
+                v.Device()
+            assert len(v.DeviceBase.getAllConnectedDevices()) == 2
+
+    def test_searching_constructors_open_the_first_available_device(self, emulated_devices):
+        with v.Device() as first, v.DeviceBase(v.UsbSpeed.HIGH) as second:
+            assert type(first) is v.Device and type(second) is v.DeviceBase
+            assert isinstance(first, v.DeviceBase)
+            assert (first.getDeviceId(), second.getDeviceId()) == ("EMULATED-0000000001", "EMULATED-0000000002")
+            assert second.getUsbSpeed() == v.UsbSpeed.HIGH
+
+
+# Ctrl-C ends a search on the main thread with KeyboardInterrupt, long before
+# its time is over, and leaves no device open.
+CTRL_C_SEARCH = """
+import os, signal, threading, time
+os.environ["VANTREL_SEARCH_TIMEOUT"] = "20000"
+import vantrel as v
+threading.Timer(0.3, lambda: os.kill(os.getpid(), signal.SIGINT)).start()
+start = time.monotonic()
+try:
+    v.{cls}()
+except KeyboardInterrupt:
+    print("interrupted", round(time.monotonic() - start, 1) < 5)
+"""
+
+
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize("cls", ["Device", "DeviceBase"])
+def test_ctrl_c_aborts_a_searching_constructor(python_run, cls):
+    result = python_run(CTRL_C_SEARCH.format(cls=cls), env={"VANTREL_EMULATED_DEVICES": ""}, timeout=50)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.strip() == "interrupted True"
