@@ -36,10 +36,23 @@ struct MapKeysView : MapView {};
 struct MapValuesView : MapView {};
 struct MapItemsView : MapView {};
 
+/// Iterates over a snapshot of the keys; holds the map while it lives.
+struct MapKeyIterator {
+    pybind11::object map;
+    pybind11::list keys;
+    std::size_t next = 0;
+};
+
 /// Registers the three view classes in `scope` unless they exist already.
 inline void registerMapViews(pybind11::handle scope) {
     namespace py = pybind11;
     if(py::detail::get_type_info(typeid(MapKeysView)) != nullptr) return;
+    py::class_<MapKeyIterator>(scope, "KeyIterator")
+        .def("__iter__", [](py::object self) { return self; })
+        .def("__next__", [](MapKeyIterator& it) -> py::object {
+            if(it.next >= it.keys.size()) throw py::stop_iteration();
+            return it.keys[it.next++];
+        });
     py::class_<MapKeysView>(scope, "KeysView")
         .def("__len__", [](const MapKeysView& view) { return py::len(view.map); })
         .def("__iter__", [](const MapKeysView& view) { return py::iter(view.map); })
@@ -76,14 +89,12 @@ void defineSharedItemMap(pybind11::class_<vnt::SharedItemMap<Key, Value, Hash>, 
         .def(
             "__bool__", [](const Map& self) { return !self.empty(); }, "Check whether the map is nonempty")
         .def("__len__", &Map::size)
-        .def(
-            "__iter__",
-            [](const Map& self) {
-                py::list keys;
-                for(const auto& entry : self.entries()) keys.append(py::cast(entry.first));
-                return py::iter(keys);
-            },
-            py::keep_alive<0, 1>())
+        .def("__iter__",
+             [](py::object self) {
+                 py::list keys;
+                 for(const auto& entry : self.cast<const Map&>().entries()) keys.append(py::cast(entry.first));
+                 return detail::MapKeyIterator{std::move(self), std::move(keys)};
+             })
         .def("keys", [](py::object self) { return detail::MapKeysView{{std::move(self)}}; })
         .def("values", [](py::object self) { return detail::MapValuesView{{std::move(self)}}; })
         .def("items", [](py::object self) { return detail::MapItemsView{{std::move(self)}}; })

@@ -43,6 +43,9 @@ void defineBoardConfigParts(DeviceUnitTypes& t) {
         BoardConfig::CameraMap map;
         for(auto item : cameras) {
             const auto socket = item.first.cast<vnt::CameraBoardSocket>();
+            // None is a reference cast error, which would only try the next
+            // overload; it is a cast error like any other value here.
+            if(item.second.is_none()) throw py::cast_error("Unable to cast Python instance of type NoneType to C++ type 'BoardConfig::Camera'");
             auto camera = item.second.cast<BoardConfig::Camera>();
             if(!map.contains(socket)) map.insert_or_assign(socket, camera);
         }
