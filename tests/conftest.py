@@ -46,13 +46,19 @@ def emulated_devices(monkeypatch):
     """Two emulated devices (VANTREL_EMULATED_DEVICES=2) and a short search time.
 
     Yields the descriptions of both; the core reads the variables on every
-    search, so setting them for one test is enough.
+    search, so setting them for one test is enough. What the devices keep
+    across reboots (EEPROMs, crash dumps) is put back afterwards, when the
+    test hooks are available.
     """
     import vantrel
 
     monkeypatch.setenv("VANTREL_EMULATED_DEVICES", "2")
     monkeypatch.setenv("VANTREL_SEARCH_TIMEOUT", "300")
     yield [vantrel.DeviceInfo("EMULATED-0000000001"), vantrel.DeviceInfo("EMULATED-0000000002")]
+    if _hooks_dir:
+        import _vantrel_test_hooks
+
+        _vantrel_test_hooks.reset_emulated_devices()
 
 
 @pytest.fixture

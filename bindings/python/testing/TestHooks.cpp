@@ -18,6 +18,7 @@
 
 #include "vantrel/Initialization.hpp"
 #include "vantrel/device/DeviceBase.hpp"
+#include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/xlink/XLinkError.hpp"
 #include "vantrel/common/DeviceStats.hpp"
 #include "vantrel/frames/ImgTransformation.hpp"
@@ -299,6 +300,9 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
         data.productName = std::string(name);
         py::gil_scoped_release release;
         device.flashCalibration(vnt::CalibrationHandler(data));
+    });
+    m.def("reset_emulated_devices", [] {
+        for(const auto& device : vnt::EmulatedDeviceRegistry::instance().devices()) device->resetToFactory();
     });
     m.def("multi_device_calibration_size", [](vnt::DeviceBase& device) -> py::object {
         auto graph = device.getMultiDeviceCalibration();

@@ -37,6 +37,14 @@ void warnOnce(const std::string& value, const std::string& message) {
 
 EmulatedDevice::EmulatedDevice(int index)
     : index_(index), name_(std::string(EMULATED_DEVICE_NAME_PREFIX) + std::to_string(index)), deviceId_(emulatedDeviceId(index)) {
+    resetToFactory();
+}
+
+void EmulatedDevice::resetToFactory() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto runtime = std::move(state_.runtime);
+    state_ = EmulatedDeviceState{};
+    state_.runtime = std::move(runtime);
     // Shipped calibrated: the User area holds a copy of the factory calibration.
     state_.factoryCalibration = emulated::factoryCalibration(name_);
     state_.userCalibration = state_.factoryCalibration;
@@ -44,7 +52,7 @@ EmulatedDevice::EmulatedDevice(int index)
     state_.cbaUserCalibration = state_.cbaFactoryCalibration;
     state_.ccmEeprom.resize(emulated::CCM_EEPROM_SIZE);
     for(std::size_t i = 0; i < state_.ccmEeprom.size(); ++i) {
-        state_.ccmEeprom[i] = static_cast<std::uint8_t>((i * 7 + static_cast<std::size_t>(index)) & 0xff);
+        state_.ccmEeprom[i] = static_cast<std::uint8_t>((i * 7 + static_cast<std::size_t>(index_)) & 0xff);
     }
 }
 

@@ -135,7 +135,8 @@ std::vector<std::uint8_t> eepromImage(const EepromData& data) {
     // Sorted so that the image does not depend on the map's order.
     std::sort(cameras.begin(), cameras.end(), [](const auto& a, const auto& b) { return a["socket"] < b["socket"]; });
     summary["cameras"] = std::move(cameras);
-    const std::string text = "VANTREL-EMULATED-EEPROM 1\n" + summary.dump() + "\n";
+    // Texts of a record may hold any bytes; the image shows them replaced.
+    const std::string text = "VANTREL-EMULATED-EEPROM 1\n" + summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 

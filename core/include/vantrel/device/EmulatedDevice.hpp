@@ -102,6 +102,10 @@ class EmulatedDevice {
     };
     void boot(const BootSettings& settings);
 
+    /// Puts back what the device kept across reboots as it left the factory
+    /// (EEPROMs, no crash dump, the shipped IMU firmware). For tests.
+    void resetToFactory();
+
    private:
     friend class EmulatedDeviceRegistry;
     friend class EmulatedDeviceSession;
