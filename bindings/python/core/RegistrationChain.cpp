@@ -67,6 +67,7 @@ std::vector<ChainEntry> registrationOrder() {
         VANTREL_CHAIN_ENTRY(TransformableBufferBindings),
         VANTREL_CHAIN_ENTRY(ImgFrameBindings),
         VANTREL_CHAIN_ENTRY(MessageGroupBindings),
+        VANTREL_CHAIN_ENTRY(NNDataBindings),
         VANTREL_CHAIN_ENTRY(MapDataBindings),
         VANTREL_CHAIN_ENTRY(GateControlBindings),
         VANTREL_CHAIN_ENTRY(ModelTypeBindings),
