@@ -22,6 +22,33 @@ using vnt::TensorInfo;
 using DataType = TensorInfo::DataType;
 using StorageOrder = TensorInfo::StorageOrder;
 
+/// A list argument of addTensor. The standard list conversion, except that a
+/// sequence without a length (a zero-dimensional array) does not match instead
+/// of failing the whole call: the array overloads after it must still be tried.
+template <class T>
+struct ListArgument {
+    std::vector<T> values;
+};
+
+namespace pybind11::detail {
+template <class T>
+struct type_caster<ListArgument<T>> {
+    using Inner = make_caster<std::vector<T>>;
+    PYBIND11_TYPE_CASTER(ListArgument<T>, Inner::name);
+
+    bool load(handle src, bool convert) {
+        if(PySequence_Check(src.ptr()) && PySequence_Size(src.ptr()) < 0) {
+            PyErr_Clear();
+            return false;
+        }
+        Inner inner;
+        if(!inner.load(src, convert)) return false;
+        value.values = cast_op<std::vector<T>&&>(std::move(inner));
+        return true;
+    }
+};
+}  // namespace pybind11::detail
+
 namespace NNDataBindings_detail {
 
 constexpr const char* ADD_TENSOR_DOC =
@@ -60,8 +87,14 @@ void protectSharedData(NNData& message) {
 /// The values of an array converted by NumPy (forced casting, C order) into a dense tensor.
 template <class T>
 xt::xarray<T> arrayToTensor(py::handle source) {
-    // The standard cast reports what NumPy cannot convert ("Unable to cast Python instance of type ...").
-    auto array = py::cast<py::array_t<T, py::array::c_style | py::array::forcecast>>(source);
+    // What NumPy cannot convert fails with the standard cast error, not NumPy's own.
+    using Array = py::array_t<T, py::array::c_style | py::array::forcecast>;
+    py::detail::make_caster<Array> caster;
+    if(!caster.load(source, true)) {
+        throw py::cast_error("Unable to cast Python instance of type " + py::str(py::type::handle_of(source)).cast<std::string>()
+                             + " to C++ type 'numpy.ndarray[" + py::str(py::dtype::of<T>()).cast<std::string>() + "]'");
+    }
+    const Array& array = caster;
     std::vector<std::size_t> shape(array.shape(), array.shape() + array.ndim());
     auto tensor = xt::xarray<T>::from_shape(shape);
     if(tensor.size() != 0) std::memcpy(tensor.data(), array.data(), tensor.size() * sizeof(T));
@@ -106,10 +139,10 @@ void addWithRankOrder(NNData& message, const std::string& name, xt::xarray<T>&& 
 
 // Overloads 1 to 6: a list (stored as 1xN) or a typed array, with a storage order.
 template <class T>
-NNData& addTensorWithOrder(NNData& message, const std::string& name, const std::vector<T>& values, StorageOrder order) {
+NNData& addTensorWithOrder(NNData& message, const std::string& name, const ListArgument<T>& values, StorageOrder order) {
     protectSharedData(message);
     constexpr DataType stored = std::is_integral_v<T> ? DataType::U8F : DataType::FP16;
-    return message.addTensor<T>(name, listToTensor(values), stored, order);
+    return message.addTensor<T>(name, listToTensor(values.values), stored, order);
 }
 
 template <class T>
