@@ -318,8 +318,11 @@ ElementLayout checkedElementLayout(const TensorInfo& info, std::size_t dataSize)
         throw std::runtime_error("Tensor '" + info.name + "' has " + std::to_string(info.strides.size())
                                  + " strides for " + std::to_string(rank) + " dimensions");
     } else {
+        bool empty = false;
+        for(const auto d : info.dims) empty = empty || d == 0;
         for(std::size_t k = 0; k < rank; ++k) {
-            if(info.strides[k] == 0 && info.dims[k] > 1) {
+            // A zero stride would show one element many times (a tensor without elements has none to show).
+            if(info.strides[k] == 0 && info.dims[k] > 1 && !empty) {
                 throw std::runtime_error("Tensor '" + info.name + "' has a zero stride along dimension "
                                          + std::to_string(k) + " of extent " + std::to_string(info.dims[k]));
             }
