@@ -264,3 +264,11 @@ def test_offsets_are_aligned_to_64_bytes():
         end = info.offset + n
         assert (m.getTensor(f"t{i}") == i + 1).all()
     assert len(m.getData()) == end
+
+
+def test_adding_a_view_of_the_message_own_data():
+    m = v.NNData()
+    m.addTensor("a", np.arange(10, dtype=np.uint8))
+    m.addTensor("b", m.getData())  # read from the bytes the addition grows
+    np.testing.assert_array_equal(m.getTensor("b"), np.arange(10))
+    np.testing.assert_array_equal(m.getTensor("a"), np.arange(10))

@@ -243,6 +243,10 @@ void gather(const std::uint8_t* source, DataType type, std::span<const std::size
 
 template <class Stored, class Value>
 void encodeTyped(const Value* values, std::size_t n, std::uint8_t* out) {
+    if constexpr(std::is_same_v<Stored, Value>) {
+        if(n != 0) std::memcpy(out, values, n * sizeof(Value));
+        return;
+    }
     for(std::size_t i = 0; i < n; ++i) {
         Stored stored;
         if constexpr(std::is_integral_v<Stored> && std::is_integral_v<Value>) {
@@ -260,6 +264,17 @@ void encodeHalf(const Value* values, std::size_t n, std::uint8_t* out) {
     if constexpr(std::is_same_v<Value, float>) {
         if(hasF16C()) {
             floatToHalfF16C(values, out, n);
+            return;
+        }
+    } else {
+        if(hasF16C()) {
+            // Rounded to single precision first, a block at a time, then converted in bulk.
+            float block[512];
+            for(std::size_t start = 0; start < n; start += 512) {
+                const std::size_t count = std::min<std::size_t>(512, n - start);
+                for(std::size_t i = 0; i < count; ++i) block[i] = static_cast<float>(values[start + i]);
+                floatToHalfF16C(block, out + 2 * start, count);
+            }
             return;
         }
     }

@@ -84,29 +84,48 @@ void protectSharedData(NNData& message) {
     }
 }
 
-/// The values of an array converted by NumPy (forced casting, C order) into a dense tensor.
 template <class T>
-xt::xarray<T> arrayToTensor(py::handle source) {
+using DenseArray = py::array_t<T, py::array::c_style | py::array::forcecast>;
+
+/// The array converted by NumPy (forced casting, C order; no copy when it already is one).
+template <class T>
+DenseArray<T> denseArray(py::handle source) {
     // What NumPy cannot convert fails with the standard cast error, not NumPy's own.
-    using Array = py::array_t<T, py::array::c_style | py::array::forcecast>;
-    py::detail::make_caster<Array> caster;
+    py::detail::make_caster<DenseArray<T>> caster;
     if(!caster.load(source, true)) {
         throw py::cast_error("Unable to cast Python instance of type " + py::str(py::type::handle_of(source)).cast<std::string>()
                              + " to C++ type 'numpy.ndarray[" + py::str(py::dtype::of<T>()).cast<std::string>() + "]'");
     }
-    const Array& array = caster;
+    return py::detail::cast_op<DenseArray<T>>(std::move(caster));
+}
+
+/// A dense tensor of the array's shape whose elements are the array's values as To.
+template <class To, class From>
+xt::xarray<To> tensorOf(const DenseArray<From>& array) {
     std::vector<std::size_t> shape(array.shape(), array.shape() + array.ndim());
-    auto tensor = xt::xarray<T>::from_shape(shape);
-    if(tensor.size() != 0) std::memcpy(tensor.data(), array.data(), tensor.size() * sizeof(T));
+    auto tensor = xt::xarray<To>::from_shape(shape);
+    const From* values = array.data();
+    To* out = tensor.data();
+    if constexpr(std::is_same_v<To, From>) {
+        if(tensor.size() != 0) std::memcpy(out, values, tensor.size() * sizeof(To));
+    } else {
+        for(std::size_t i = 0; i < tensor.size(); ++i) out[i] = static_cast<To>(values[i]);
+    }
     return tensor;
 }
 
-/// A float16 array passes through float32 to float64 values.
+/// Stores an array's values (in C order) as a tensor, reading them where NumPy holds them.
+template <class T>
+NNData& addDense(NNData& message, const std::string& name, const DenseArray<T>& array, DataType dataType,
+                 StorageOrder order) {
+    const std::vector<std::size_t> shape(array.shape(), array.shape() + array.ndim());
+    return message.addTensor<T>(name, std::span<const T>(array.data(), static_cast<std::size_t>(array.size())), shape,
+                                dataType, order);
+}
+
+/// Half-precision input passes through single precision to float64 values.
 xt::xarray<double> halfArrayToTensor(py::handle source) {
-    const xt::xarray<float> singles = arrayToTensor<float>(source);
-    auto tensor = xt::xarray<double>::from_shape(singles.shape());
-    std::copy(singles.begin(), singles.end(), tensor.begin());
-    return tensor;
+    return tensorOf<double, float>(denseArray<float>(source));
 }
 
 template <class T>
@@ -137,6 +156,13 @@ void addWithRankOrder(NNData& message, const std::string& name, xt::xarray<T>&& 
     message.addTensor<T>(name, tensor, dataType, order);
 }
 
+/// An array that already holds the element type is stored straight from NumPy's memory.
+template <class T>
+void addWithRankOrder(NNData& message, const std::string& name, const DenseArray<T>& array, DataType dataType) {
+    const StorageOrder order = orderForRank(static_cast<std::size_t>(array.ndim()));
+    addDense(message, name, array, dataType, order);
+}
+
 // Overloads 1 to 6: a list (stored as 1xN) or a typed array, with a storage order.
 template <class T>
 NNData& addTensorWithOrder(NNData& message, const std::string& name, const ListArgument<T>& values, StorageOrder order) {
@@ -149,7 +175,7 @@ template <class T>
 NNData& addArrayWithOrder(NNData& message, const std::string& name, const py::array_t<T>& values, StorageOrder order) {
     protectSharedData(message);
     constexpr DataType stored = std::is_integral_v<T> ? DataType::U8F : DataType::FP16;
-    return message.addTensor<T>(name, arrayToTensor<T>(values), stored, order);
+    return addDense<T>(message, name, denseArray<T>(values), stored, order);
 }
 
 // Overload 7: the stored data type is given.
@@ -158,12 +184,12 @@ void addTensorAsDataType(NNData& message, const std::string& name, const py::obj
     protectSharedData(message);
     switch(dataType) {
         case DataType::FP16: return addWithRankOrder(message, name, halfArrayToTensor(array), dataType);
-        case DataType::U8F: return addWithRankOrder(message, name, arrayToTensor<std::uint8_t>(array), dataType);
-        case DataType::INT: return addWithRankOrder(message, name, arrayToTensor<std::int32_t>(array), dataType);
-        case DataType::FP32: return addWithRankOrder(message, name, arrayToTensor<float>(array), dataType);
-        case DataType::I8: return addWithRankOrder(message, name, arrayToTensor<std::int8_t>(array), dataType);
-        case DataType::FP64: return addWithRankOrder(message, name, arrayToTensor<double>(array), dataType);
-        case DataType::U16F: return addWithRankOrder(message, name, arrayToTensor<std::uint16_t>(array), dataType);
+        case DataType::U8F: return addWithRankOrder(message, name, denseArray<std::uint8_t>(array), dataType);
+        case DataType::INT: return addWithRankOrder(message, name, denseArray<std::int32_t>(array), dataType);
+        case DataType::FP32: return addWithRankOrder(message, name, denseArray<float>(array), dataType);
+        case DataType::I8: return addWithRankOrder(message, name, denseArray<std::int8_t>(array), dataType);
+        case DataType::FP64: return addWithRankOrder(message, name, denseArray<double>(array), dataType);
+        case DataType::U16F: return addWithRankOrder(message, name, denseArray<std::uint16_t>(array), dataType);
     }
     throw std::runtime_error("Unsupported datatype");
 }
@@ -177,17 +203,17 @@ void addTensorFromArray(NNData& message, const std::string& name, const py::obje
     const PyObject* dtype = array.dtype().ptr();
     const auto is = [dtype](int typeNumber) { return dtype == py::dtype(typeNumber).ptr(); };
     if(is(NPY_FLOAT32) || is(NPY_FLOAT64)) {
-        addWithRankOrder(message, name, arrayToTensor<float>(array), DataType::FP32);
+        addWithRankOrder(message, name, denseArray<float>(array), DataType::FP32);
     } else if(is(NPY_INT32) || is(NPY_INT64)) {
-        addWithRankOrder(message, name, arrayToTensor<std::int32_t>(array), DataType::INT);
+        addWithRankOrder(message, name, denseArray<std::int32_t>(array), DataType::INT);
     } else if(dtype == py::dtype("float16").ptr()) {
         addWithRankOrder(message, name, halfArrayToTensor(array), DataType::FP16);
     } else if(is(NPY_INT8)) {
-        addWithRankOrder(message, name, arrayToTensor<std::int8_t>(array), DataType::I8);
+        addWithRankOrder(message, name, denseArray<std::int8_t>(array), DataType::I8);
     } else if(is(NPY_UINT8)) {
-        addWithRankOrder(message, name, arrayToTensor<std::uint8_t>(array), DataType::U8F);
+        addWithRankOrder(message, name, denseArray<std::uint8_t>(array), DataType::U8F);
     } else if(is(NPY_UINT16)) {
-        addWithRankOrder(message, name, arrayToTensor<std::uint16_t>(array), DataType::U16F);
+        addWithRankOrder(message, name, denseArray<std::uint16_t>(array), DataType::U16F);
     } else {
         throw std::runtime_error("Unsupported object type");
     }

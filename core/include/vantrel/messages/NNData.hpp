@@ -157,7 +157,15 @@ class NNData : public Buffer, public ProtoSerializable {
      */
     template <class T>
     NNData& addTensor(const std::string& name, const xt::xarray<T>& tensor, TensorInfo::DataType dataType,
-                      TensorInfo::StorageOrder order);
+                      TensorInfo::StorageOrder order) {
+        return addTensor<T>(name, std::span<const T>(tensor.data(), tensor.size()),
+                            std::span<const std::size_t>(tensor.shape().data(), tensor.dimension()), dataType, order);
+    }
+
+    /// The same for dense row-major values of the given shape held elsewhere (not copied first).
+    template <class T>
+    NNData& addTensor(const std::string& name, std::span<const T> values, std::span<const std::size_t> shape,
+                      TensorInfo::DataType dataType, TensorInfo::StorageOrder order);
 
     /**
      * Convenience function to retrieve values from a tensor
@@ -196,16 +204,16 @@ class NNData : public Buffer, public ProtoSerializable {
 // Templates
 
 template <class T>
-NNData& NNData::addTensor(const std::string& name, const xt::xarray<T>& tensor, TensorInfo::DataType dataType,
-                          TensorInfo::StorageOrder order) {
+NNData& NNData::addTensor(const std::string& name, std::span<const T> values, std::span<const std::size_t> shape,
+                          TensorInfo::DataType dataType, TensorInfo::StorageOrder order) {
     constexpr std::uint64_t kMaxField = 0xFFFFFFFFull;
     TensorInfo info;
     info.name = name;
     info.dataType = dataType;
     info.order = order;
-    info.numDimensions = static_cast<std::uint32_t>(tensor.dimension());
-    info.dims.reserve(tensor.dimension());
-    for(const auto extent : tensor.shape()) {
+    info.numDimensions = static_cast<std::uint32_t>(shape.size());
+    info.dims.reserve(shape.size());
+    for(const auto extent : shape) {
         if(static_cast<std::uint64_t>(extent) > kMaxField) {
             throw std::overflow_error("Tensor dimension exceeds TensorInfo capacity");
         }
@@ -225,11 +233,14 @@ NNData& NNData::addTensor(const std::string& name, const xt::xarray<T>& tensor, 
         running = (extent != 0 && running > UINT64_MAX / extent) ? UINT64_MAX : running * extent;
     }
     info.validateStorageOrder();
+    if(running != UINT64_MAX && values.size() * static_cast<std::uint64_t>(elementSize) != running) {
+        throw std::invalid_argument("Tensor values do not fill its shape");
+    }
 
     const std::uint64_t offset = appendAligned(running);
     info.offset = static_cast<std::uint32_t>(offset);
-    // xt::xarray<T> is row-major: its storage is the element order to write.
-    tensor::encodeElements(tensor.data(), tensor.size(), dataType, getData().data() + offset);
+    // Row-major values: their order is the element order to write.
+    tensor::encodeElements(values.data(), values.size(), dataType, getData().data() + offset);
     tensors.push_back(std::move(info));
     return *this;
 }
