@@ -95,3 +95,14 @@ def test_serialized_round_trip(cls, tmp_path):
     assert copy.getSequenceNum() == 11
     assert repr(copy) == repr(source)
     assert bytes(copy.getData()) == bytes(source.getData())
+
+
+@pytest.mark.parametrize("cls", [v.ImgDetections, v.AprilTags])
+def test_inherited_buffer_and_transformable_members(cls, hooks):
+    m = cls()
+    m.setSequenceNum(5)
+    assert m.getSequenceNum() == 5 and m.transformation is None
+    m.setTransformation(hooks.img_transformation(30, 20))
+    assert m.transformation.getSize() == (30, 20) and m.getTransformation().getSize() == (30, 20)
+    m.transformation = hooks.img_transformation(7, 8)
+    assert m.getTransformation().getSize() == (7, 8)
