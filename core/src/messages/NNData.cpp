@@ -1,5 +1,6 @@
 #include "vantrel/messages/NNData.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -183,14 +184,24 @@ VectorMemory& NNData::privateVectorMemory() {
     return *vector;
 }
 
-std::uint64_t NNData::appendAligned(std::uint64_t bytes) {
+std::uint64_t NNData::appendAligned(std::uint64_t bytes, std::span<const std::byte> content) {
     constexpr std::uint64_t kMaxSize = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     VectorMemory& memory = privateVectorMemory();
     const std::uint64_t size = memory.getSize();
     const std::uint64_t padding = (64 - size % 64) % 64;
     if(bytes > kMaxSize || size + padding > kMaxSize - bytes) throw std::length_error("Tensor data exceeds buffer capacity");
     if(size + padding > 0xFFFFFFFFull) throw std::overflow_error("Tensor offset exceeds TensorInfo capacity");
-    memory.resize(static_cast<std::size_t>(size + padding + bytes));
+    if(content.empty()) {
+        memory.resize(static_cast<std::size_t>(size + padding + bytes));
+    } else {
+        // Grow as the vector itself would (at least doubling), so that appending stays linear.
+        const std::uint64_t needed = size + padding + bytes;
+        if(needed > memory.getMaxSize()) {
+            memory.reserve(static_cast<std::size_t>(std::max<std::uint64_t>(needed, 2 * memory.getMaxSize())));
+        }
+        memory.resize(static_cast<std::size_t>(size + padding));
+        memory.append({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
+    }
     return size + padding;
 }
 

@@ -42,6 +42,8 @@ class VectorMemory final : public Memory {
     void resize(std::size_t size) { bytes_.resize(size); }
     /// Makes room for `size` bytes without changing the bytes in use (same caveat as resize).
     void reserve(std::size_t size) { bytes_.reserve(size); }
+    /// Appends a copy of `bytes`, which must not lie inside this memory (same caveat as resize).
+    void append(std::span<const std::uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
 
    private:
     std::vector<std::uint8_t> bytes_;

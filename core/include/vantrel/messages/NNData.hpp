@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <xtensor/xarray.hpp>
@@ -59,6 +60,16 @@ void encodeElements(const std::uint16_t* values, std::size_t count, TensorInfo::
 /// (x - zeroPoint) * scale for every value: subtraction first, each step rounded.
 void dequantize(float* values, std::size_t count, float scale, float zeroPoint);
 void dequantize(double* values, std::size_t count, double scale, double zeroPoint);
+
+/// Whether values of T are stored as `type` byte for byte (the same element type).
+template <class T>
+constexpr bool storesUnchanged(TensorInfo::DataType type) {
+    using DataType = TensorInfo::DataType;
+    return (std::is_same_v<T, float> && type == DataType::FP32) || (std::is_same_v<T, double> && type == DataType::FP64)
+           || (std::is_same_v<T, std::int32_t> && type == DataType::INT) || (std::is_same_v<T, std::int8_t> && type == DataType::I8)
+           || (std::is_same_v<T, std::uint8_t> && type == DataType::U8F)
+           || (std::is_same_v<T, std::uint16_t> && type == DataType::U16F);
+}
 
 /**
  * How a tensor stored in order `from` with `extents` is read in order `to`:
@@ -194,8 +205,9 @@ class NNData : public Buffer, public ProtoSerializable {
    private:
     /// The data memory as a byte vector held by this message alone (copied if needed).
     VectorMemory& privateVectorMemory();
-    /// Appends `bytes` zeroed bytes after padding to 64 bytes; returns the offset of the first.
-    std::uint64_t appendAligned(std::uint64_t bytes);
+    /// Appends `bytes` bytes after zero padding to 64 bytes, a copy of `content` when
+    /// given (of that size), else zeros; returns the offset of the first.
+    std::uint64_t appendAligned(std::uint64_t bytes, std::span<const std::byte> content = {});
     template <class T>
     xt::xarray<T> readTensor(const TensorInfo& info, std::span<const int> axes, bool dequantize) const;
 };
@@ -237,10 +249,17 @@ NNData& NNData::addTensor(const std::string& name, std::span<const T> values, st
         throw std::invalid_argument("Tensor values do not fill its shape");
     }
 
-    const std::uint64_t offset = appendAligned(running);
+    // Row-major values: their order is the element order to write. Values that
+    // are already the stored type are appended as they are, without first
+    // zeroing the space they fill.
+    std::uint64_t offset;
+    if(tensor::storesUnchanged<T>(dataType)) {
+        offset = appendAligned(running, std::as_bytes(values));
+    } else {
+        offset = appendAligned(running);
+        tensor::encodeElements(values.data(), values.size(), dataType, getData().data() + offset);
+    }
     info.offset = static_cast<std::uint32_t>(offset);
-    // Row-major values: their order is the element order to write.
-    tensor::encodeElements(values.data(), values.size(), dataType, getData().data() + offset);
     tensors.push_back(std::move(info));
     return *this;
 }
