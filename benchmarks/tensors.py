@@ -9,6 +9,13 @@ below 1 means vantrel is faster):
     should stay near 2: appending is linear).
 
     .venv/bin/python benchmarks/tensors.py [--runs N]
+
+The test build is lean (-O1); for figures, an optimised module can be built
+beside it without touching it:
+
+    CMAKE_BUILD_PARALLEL_LEVEL=3 .venv/bin/python -m pip install --no-build-isolation --no-deps \
+        --target /tmp/vantrel-bench . -C build-dir=build/bench
+    PYTHONPATH=/tmp/vantrel-bench .venv/bin/python benchmarks/tensors.py
 """
 
 import argparse
