@@ -1,0 +1,87 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "vantrel/common/ProfilingData.hpp"
+#include "vantrel/xlink/DeviceInfo.hpp"
+
+namespace vnt {
+
+/// Environment variable overriding the default search time, in milliseconds
+/// (a non-negative decimal integer; anything else is ignored with a warning).
+inline constexpr const char* SEARCH_TIMEOUT_ENV = "VANTREL_SEARCH_TIMEOUT";
+
+/// Default search time when SEARCH_TIMEOUT_ENV does not set one.
+inline constexpr std::chrono::milliseconds DEFAULT_SEARCH_TIME{3000};
+
+/**
+ * The device searches behind the static operations of DeviceBase and Device.
+ *
+ * The core has no device transport, so searches find only emulated devices
+ * (VANTREL_EMULATED_DEVICES); with none configured they find nothing, after
+ * waiting out their time-outs. A device is available when it can be opened:
+ * not booted by another host (states X_LINK_UNBOOTED, X_LINK_BOOTLOADER,
+ * X_LINK_FLASH_BOOTED, X_LINK_GATE, X_LINK_GATE_BOOTED). Searches run on the
+ * calling thread and wait at most SEARCH_POLL_INTERVAL between two looks.
+ */
+class DeviceDiscovery {
+   public:
+    /// Default search time in milliseconds.
+    static std::chrono::milliseconds getDefaultSearchTime();
+
+    /// Waits for any available device for the default search time.
+    static std::tuple<bool, DeviceInfo> getAnyAvailableDevice();
+
+    /// Waits for any available device for at most `timeout` (a negative one counts as 0).
+    static std::tuple<bool, DeviceInfo> getAnyAvailableDevice(std::chrono::milliseconds timeout);
+
+    /**
+     * As above, and calls `abortCallback` on the calling thread before each look
+     * (at least once, at most SEARCH_POLL_INTERVAL apart). An exception thrown by
+     * the callback ends the search and leaves this call unchanged.
+     */
+    static std::tuple<bool, DeviceInfo> getAnyAvailableDevice(std::chrono::milliseconds timeout, const std::function<void()>& abortCallback);
+
+    /// The first device found in X_LINK_UNBOOTED or X_LINK_BOOTLOADER state,
+    /// searching for up to the XLink discovery window.
+    static std::tuple<bool, DeviceInfo> getFirstAvailableDevice(bool skipInvalidDevices = true);
+
+    /// Every available device, searching for up to the XLink discovery window.
+    static std::vector<DeviceInfo> getAllAvailableDevices();
+
+    /// Every connected device, available ones and those already connected to.
+    static std::vector<DeviceInfo> getAllConnectedDevices();
+
+    /// The device with this identifier, in any state.
+    static std::tuple<bool, DeviceInfo> getDeviceById(const std::string& deviceId);
+
+    /// The device whose identifier or name (an IP address, a USB port name, an
+    /// emulated device's name) equals the text, without connecting to it.
+    static std::tuple<bool, DeviceInfo> getDeviceByIdOrName(const std::string& deviceIdOrName);
+
+    /// Empty when the device cannot be resolved (as getDeviceByIdOrName), else
+    /// whether it is in X_LINK_GATE_SETUP state.
+    static std::optional<bool> isInSetupMode(const std::string& deviceIdOrName);
+
+    /// ProfilingData from all devices.
+    static ProfilingData getGlobalProfilingData();
+
+    /**
+     * The search of the searching device constructors: waits the default search
+     * time for an available device, calling `abortCallback` between looks
+     * (its exception propagates). When none is found it throws
+     * std::runtime_error "No available devices", or, when devices are
+     * connected but all in use, "No available devices (<N> connected, but in use)".
+     */
+    static DeviceInfo findAvailableDevice(const std::function<void()>& abortCallback = {});
+
+    /// Whether a device in this state can be opened.
+    static bool isAvailableState(XLinkDeviceState_t state);
+};
+
+}  // namespace vnt

@@ -1,0 +1,135 @@
+#include "vantrel/device/DeviceDiscovery.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "../xlink/DeviceScan.hpp"
+#include "vantrel/utility/Logging.hpp"
+#include "vantrel/xlink/XLinkConnection.hpp"
+
+namespace vnt {
+namespace {
+
+constexpr std::chrono::milliseconds DISCOVERY_WINDOW{XLINK_DEFAULT_SEARCH_TIMEOUT_MS};
+
+std::vector<DeviceInfo> availableNow() {
+    std::vector<DeviceInfo> found;
+    for(auto& device : detail::scanDevices()) {
+        if(DeviceDiscovery::isAvailableState(device.state) && device.status == X_LINK_SUCCESS) found.push_back(std::move(device));
+    }
+    return found;
+}
+
+}  // namespace
+
+bool DeviceDiscovery::isAvailableState(XLinkDeviceState_t state) {
+    switch(state) {
+        case X_LINK_UNBOOTED:
+        case X_LINK_BOOTLOADER:
+        case X_LINK_FLASH_BOOTED:
+        case X_LINK_GATE:
+        case X_LINK_GATE_BOOTED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::chrono::milliseconds DeviceDiscovery::getDefaultSearchTime() {
+    const char* raw = std::getenv(SEARCH_TIMEOUT_ENV);
+    if(raw == nullptr || *raw == '\0') return DEFAULT_SEARCH_TIME;
+    const std::string text(raw);
+    const bool digitsOnly = text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if(!digitsOnly) {
+        logger()->warn("{}='{}' is not a whole number of milliseconds (0 to 999999999); using the default search time of {} ms", SEARCH_TIMEOUT_ENV, text, DEFAULT_SEARCH_TIME.count());
+        return DEFAULT_SEARCH_TIME;
+    }
+    return std::chrono::milliseconds(std::stol(text));
+}
+
+std::tuple<bool, DeviceInfo> DeviceDiscovery::getAnyAvailableDevice() {
+    return getAnyAvailableDevice(getDefaultSearchTime(), {});
+}
+
+std::tuple<bool, DeviceInfo> DeviceDiscovery::getAnyAvailableDevice(std::chrono::milliseconds timeout) {
+    return getAnyAvailableDevice(timeout, {});
+}
+
+std::tuple<bool, DeviceInfo> DeviceDiscovery::getAnyAvailableDevice(std::chrono::milliseconds timeout, const std::function<void()>& abortCallback) {
+    DeviceInfo result;
+    const bool found = detail::pollSearch(timeout, abortCallback, [&] {
+        auto devices = availableNow();
+        if(devices.empty()) return false;
+        result = std::move(devices.front());
+        return true;
+    });
+    return {found, found ? result : DeviceInfo()};
+}
+
+std::tuple<bool, DeviceInfo> DeviceDiscovery::getFirstAvailableDevice(bool skipInvalidDevices) {
+    DeviceInfo result;
+    const bool found = detail::pollSearch(DISCOVERY_WINDOW, {}, [&] {
+        for(auto& device : detail::scanDevices()) {
+            if(device.state != X_LINK_UNBOOTED && device.state != X_LINK_BOOTLOADER) continue;
+            if(skipInvalidDevices && device.status != X_LINK_SUCCESS) continue;
+            result = std::move(device);
+            return true;
+        }
+        return false;
+    });
+    return {found, found ? result : DeviceInfo()};
+}
+
+std::vector<DeviceInfo> DeviceDiscovery::getAllAvailableDevices() {
+    std::vector<DeviceInfo> found;
+    detail::pollSearch(DISCOVERY_WINDOW, {}, [&] {
+        found = availableNow();
+        return !found.empty();
+    });
+    return found;
+}
+
+std::vector<DeviceInfo> DeviceDiscovery::getAllConnectedDevices() {
+    return XLinkConnection::getAllConnectedDevices(X_LINK_ANY_STATE, true, XLINK_DEFAULT_SEARCH_TIMEOUT_MS);
+}
+
+std::tuple<bool, DeviceInfo> DeviceDiscovery::getDeviceById(const std::string& deviceId) {
+    return XLinkConnection::getDeviceById(deviceId, X_LINK_ANY_STATE, true);
+}
+
+std::tuple<bool, DeviceInfo> DeviceDiscovery::getDeviceByIdOrName(const std::string& deviceIdOrName) {
+    DeviceInfo result;
+    const bool found = !deviceIdOrName.empty() && detail::pollSearch(DISCOVERY_WINDOW, {}, [&] {
+        for(auto& device : detail::scanDevices()) {
+            if(device.deviceId == deviceIdOrName || device.name == deviceIdOrName) {
+                result = std::move(device);
+                return true;
+            }
+        }
+        return false;
+    });
+    return {found, found ? result : DeviceInfo()};
+}
+
+std::optional<bool> DeviceDiscovery::isInSetupMode(const std::string& deviceIdOrName) {
+    auto [found, info] = getDeviceByIdOrName(deviceIdOrName);
+    if(!found) return std::nullopt;
+    return info.state == X_LINK_GATE_SETUP;
+}
+
+ProfilingData DeviceDiscovery::getGlobalProfilingData() {
+    return XLinkConnection::getGlobalProfilingData();
+}
+
+DeviceInfo DeviceDiscovery::findAvailableDevice(const std::function<void()>& abortCallback) {
+    auto [found, info] = getAnyAvailableDevice(getDefaultSearchTime(), abortCallback);
+    if(found) return info;
+    // Devices that are seen but not available are in use by someone else.
+    const auto seen = XLinkConnection::getAllConnectedDevices(X_LINK_ANY_STATE, false, 0);
+    const auto connected = std::count_if(seen.begin(), seen.end(), [](const DeviceInfo& device) { return !isAvailableState(device.state); });
+    if(connected == 0) throw std::runtime_error("No available devices");
+    throw std::runtime_error("No available devices (" + std::to_string(connected) + " connected, but in use)");
+}
+
+}  // namespace vnt

@@ -1,0 +1,178 @@
+#include "vantrel/device/EmulatedDevice.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string_view>
+
+#include "vantrel/utility/Logging.hpp"
+#include "vantrel/xlink/XLinkConnection.hpp"
+#include "vantrel/xlink/XLinkError.hpp"
+
+namespace vnt {
+namespace {
+
+std::string emulatedDeviceId(int index) {
+    char digits[16];
+    std::snprintf(digits, sizeof(digits), "%010d", index);
+    return std::string(EMULATED_DEVICE_ID_PREFIX) + digits;
+}
+
+bool startsWith(const std::string& text, std::string_view prefix) {
+    return text.size() >= prefix.size() && std::string_view(text).substr(0, prefix.size()) == prefix;
+}
+
+// Warns once per distinct text, as searches read the variable on every look.
+void warnOnce(const std::string& value, const std::string& message) {
+    static std::mutex mutex;
+    static std::set<std::string> warned;
+    std::lock_guard<std::mutex> lock(mutex);
+    if(warned.insert(value).second) logger()->warn("{}", message);
+}
+
+}  // namespace
+
+// EmulatedDevice
+
+EmulatedDevice::EmulatedDevice(int index)
+    : index_(index), name_(std::string(EMULATED_DEVICE_NAME_PREFIX) + std::to_string(index)), deviceId_(emulatedDeviceId(index)) {}
+
+std::string EmulatedDevice::productName() {
+    return "Emulated device (no hardware)";
+}
+
+DeviceInfo EmulatedDevice::getDeviceInfo() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return DeviceInfo(name_, deviceId_, open_ ? X_LINK_BOOTED : X_LINK_UNBOOTED, X_LINK_USB_VSC, X_LINK_MYRIAD_X, X_LINK_SUCCESS);
+}
+
+bool EmulatedDevice::isOpen() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return open_;
+}
+
+std::uint64_t EmulatedDevice::getBootCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return bootCount_;
+}
+
+// EmulatedDeviceSession
+
+EmulatedDeviceSession::EmulatedDeviceSession(std::shared_ptr<EmulatedDevice> device) : device_(std::move(device)) {}
+
+EmulatedDeviceSession::~EmulatedDeviceSession() {
+    close();
+}
+
+void EmulatedDeviceSession::close() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if(closed_) return;
+        closed_ = true;
+        std::lock_guard<std::mutex> deviceLock(device_->mutex_);
+        device_->open_ = false;
+    }
+    // Outside the device lock: the registry lock is never taken inside it.
+    EmulatedDeviceRegistry::instance().notifyChange();
+}
+
+bool EmulatedDeviceSession::isClosed() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return closed_;
+}
+
+// EmulatedDeviceRegistry
+
+EmulatedDeviceRegistry& EmulatedDeviceRegistry::instance() {
+    // Never destroyed: sessions may close from static destructors at exit.
+    static EmulatedDeviceRegistry* registry = new EmulatedDeviceRegistry();
+    return *registry;
+}
+
+int EmulatedDeviceRegistry::configuredCount() {
+    const char* raw = std::getenv(EMULATED_DEVICES_ENV);
+    if(raw == nullptr) return 0;
+    const std::string value(raw);
+    const auto first = value.find_first_not_of(" \t");
+    if(first == std::string::npos) return 0;
+    const auto last = value.find_last_not_of(" \t");
+    const std::string text = value.substr(first, last - first + 1);
+
+    const bool digitsOnly = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if(!digitsOnly) {
+        warnOnce(value,
+                 std::string(EMULATED_DEVICES_ENV) + "='" + value + "' is not a positive integer; no emulated devices are offered");
+        return 0;
+    }
+    // Compare as text first, so huge values cannot overflow.
+    const std::string trimmed = text.substr(std::min(text.find_first_not_of('0'), text.size()));
+    if(trimmed.size() > 3 || std::stoi(trimmed.empty() ? "0" : trimmed) > MAX_EMULATED_DEVICES) {
+        warnOnce(value,
+                 std::string(EMULATED_DEVICES_ENV) + "='" + value + "' is more than " + std::to_string(MAX_EMULATED_DEVICES)
+                     + "; offering " + std::to_string(MAX_EMULATED_DEVICES) + " emulated devices");
+        return MAX_EMULATED_DEVICES;
+    }
+    return trimmed.empty() ? 0 : std::stoi(trimmed);
+}
+
+bool EmulatedDeviceRegistry::isEmulatedDescription(const DeviceInfo& info) {
+    return startsWith(info.deviceId, EMULATED_DEVICE_ID_PREFIX) || startsWith(info.name, EMULATED_DEVICE_NAME_PREFIX);
+}
+
+std::vector<std::shared_ptr<EmulatedDevice>> EmulatedDeviceRegistry::devices() {
+    const int count = configuredCount();
+    std::lock_guard<std::mutex> lock(mutex_);
+    while(static_cast<int>(devices_.size()) < count) {
+        devices_.push_back(std::shared_ptr<EmulatedDevice>(new EmulatedDevice(static_cast<int>(devices_.size()) + 1)));
+    }
+    return {devices_.begin(), devices_.begin() + count};
+}
+
+std::shared_ptr<EmulatedDevice> EmulatedDeviceRegistry::find(const DeviceInfo& info) {
+    if(info.deviceId.empty() && info.name.empty()) return nullptr;
+    for(auto& device : devices()) {
+        if(!info.deviceId.empty() && info.deviceId != device->deviceId()) continue;
+        if(!info.name.empty() && info.name != device->name()) continue;
+        return device;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<EmulatedDeviceSession> EmulatedDeviceRegistry::open(const std::shared_ptr<EmulatedDevice>& device) {
+    // Made closed, and only marked open once the device is ours: a failed open
+    // must not release the device that another session holds.
+    std::unique_ptr<EmulatedDeviceSession> session(new EmulatedDeviceSession(device));
+    {
+        std::lock_guard<std::mutex> lock(device->mutex_);
+        if(device->open_) {
+            const DeviceInfo described(device->name(), device->deviceId(), X_LINK_BOOTED, X_LINK_USB_VSC, X_LINK_MYRIAD_X, X_LINK_SUCCESS);
+            throw XLinkError(X_LINK_DEVICE_ALREADY_IN_USE, "", "Emulated device " + describeDevice(described) + " is already in use");
+        }
+        device->open_ = true;
+        ++device->bootCount_;
+        session->closed_ = false;
+    }
+    notifyChange();
+    return session;
+}
+
+std::uint64_t EmulatedDeviceRegistry::changeCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return generation_;
+}
+
+void EmulatedDeviceRegistry::waitForChange(std::uint64_t seen, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, timeout, [&] { return generation_ != seen; });
+}
+
+void EmulatedDeviceRegistry::notifyChange() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++generation_;
+    }
+    changed_.notify_all();
+}
+
+}  // namespace vnt
