@@ -285,3 +285,23 @@ TEST(PipelineGraphTest, DevicePropertiesMergeRule) {
     EXPECT_EQ(target.cameraTuningBlobUri, "ignored");
     EXPECT_EQ(target.cameraTuningBlobSize, 3U);
 }
+
+TEST(PipelineGraphTest, EndpointsKeptAfterTheirNodeRefuseToReachIt) {
+    std::shared_ptr<Node::Output> output;
+    std::shared_ptr<Node::Input> input;
+    {
+        vnt::Pipeline pipeline(false);
+        auto node = pipeline.create<Passive>();
+        output = node->createOutput({"kept"});
+        input = node->createInput({"keptIn"});
+        output->link(*input);
+    }
+    EXPECT_FALSE(output->hasParent());
+    EXPECT_THROW(output->getParent(), std::runtime_error);
+    EXPECT_THROW(input->getParent(), std::runtime_error);
+    EXPECT_THROW(output->link(*input), std::runtime_error);
+    // What does not need the node still works.
+    EXPECT_EQ(output->getName(), "kept");
+    output->send(message(1));
+    EXPECT_EQ(seqOf(input->tryGet()), 1);
+}

@@ -49,7 +49,8 @@ Node::Output::Output(Node& parent, OutputDescription description, bool registerW
       group(std::move(description.group)),
       possibleDatatypes(std::move(description.types)),
       pipelineEventDispatcher(parent.pipelineEventDispatcher),
-      handle(std::make_shared<detail::OutputHandle>(this)) {
+      handle(std::make_shared<detail::OutputHandle>(this)),
+      dispatcherOwner(parent.shareEventDispatcher()) {
     if(registerWithParent) {
         parent.setOutputRefs(this);
         registered = true;
@@ -65,7 +66,9 @@ Node::Output::Output(const Output& other)
       group(other.group),
       possibleDatatypes(other.possibleDatatypes),
       pipelineEventDispatcher(other.pipelineEventDispatcher),
-      handle(std::make_shared<detail::OutputHandle>(this)) {
+      handle(std::make_shared<detail::OutputHandle>(this)),
+      dispatcherOwner(other.dispatcherOwner),
+      parentGone(other.parentGone.load()) {
     std::lock_guard lock(other.linksMutex);
     connectedInputs = other.connectedInputs;
     queueConnections = other.queueConnections;
@@ -88,6 +91,7 @@ Node::Output& Node::Output::operator=(const Output& other) {
     group = other.group;
     possibleDatatypes = other.possibleDatatypes;
     pipelineEventDispatcher = other.pipelineEventDispatcher;
+    dispatcherOwner = other.dispatcherOwner;
     std::lock_guard lock(linksMutex);
     connectedInputs.swap(inputs);
     queueConnections.swap(queues);
@@ -100,7 +104,23 @@ Node::Output::~Output() {
         std::unique_lock lock(handle->mutex);
         handle->output = nullptr;
     }
-    if(registered) parent.removeOutputRef(this);
+    if(registered && !parentGone) parent.removeOutputRef(this);
+}
+
+namespace {
+[[noreturn]] void throwParentGone(const char* kind, const std::string& name) {
+    throw std::runtime_error(fmt::format("The node of {} '{}' no longer exists", kind, name));
+}
+}  // namespace
+
+Node& Node::Output::getParent() {
+    if(parentGone) throwParentGone("output", name);
+    return parent;
+}
+
+const Node& Node::Output::getParent() const {
+    if(parentGone) throwParentGone("output", name);
+    return parent;
 }
 
 std::vector<Node::DatatypeHierarchy> Node::Output::getPossibleDatatypes() const {
@@ -112,6 +132,10 @@ void Node::Output::setPossibleDatatypes(std::vector<DatatypeHierarchy> types) {
 }
 
 bool Node::Output::isSamePipeline(const Input& in) const {
+    const Node& source = getParent();
+    const Node& target = in.getParent();
+    (void)source;
+    (void)target;
     std::shared_ptr<PipelineImpl> mine;
     std::shared_ptr<PipelineImpl> theirs;
     {
@@ -188,8 +212,11 @@ void Node::Output::unlink(Input& in) {
         }
     }
     if(!found) {
-        throw std::invalid_argument(fmt::format(
-            "Output '{}' of node '{}' is not linked to input '{}' of node '{}'", name, parent.getName(), in.getName(), in.parent.getName()));
+        throw std::invalid_argument(fmt::format("Output '{}' of node '{}' is not linked to input '{}' of node '{}'",
+                                                name,
+                                                hasParent() ? parent.getName() : "?",
+                                                in.getName(),
+                                                in.hasParent() ? in.parent.getName() : "?"));
     }
     std::lock_guard lock(in.linksMutex);
     eraseValue(in.connectedOutputs, handle);
@@ -290,7 +317,8 @@ Node::Input::Input(Node& parent, InputDescription description, bool registerWith
       waitForMessage(description.waitForMessage),
       group(description.group),
       possibleDatatypes(std::move(description.types)),
-      handle(std::make_shared<detail::InputHandle>(this)) {
+      handle(std::make_shared<detail::InputHandle>(this)),
+      dispatcherOwner(parent.shareEventDispatcher()) {
     if(registerWithParent) {
         parent.setInputRefs(this);
         registered = true;
@@ -305,7 +333,9 @@ Node::Input::Input(const Input& other)
       type(other.type),
       possibleDatatypes(other.possibleDatatypes),
       handle(std::make_shared<detail::InputHandle>(this)),
-      reusePreviousMessage(other.reusePreviousMessage.load()) {
+      reusePreviousMessage(other.reusePreviousMessage.load()),
+      dispatcherOwner(other.dispatcherOwner),
+      parentGone(other.parentGone.load()) {
     std::lock_guard lock(other.linksMutex);
     xlinkBridge = other.xlinkBridge;
 }
@@ -318,6 +348,7 @@ Node::Input& Node::Input::operator=(const Input& other) {
     type = other.type;
     possibleDatatypes = other.possibleDatatypes;
     reusePreviousMessage = other.reusePreviousMessage.load();
+    dispatcherOwner = other.dispatcherOwner;
     return *this;
 }
 
@@ -328,7 +359,17 @@ Node::Input::~Input() {
         std::unique_lock lock(handle->mutex);
         handle->input = nullptr;
     }
-    if(registered) parent.removeInputRef(this);
+    if(registered && !parentGone) parent.removeInputRef(this);
+}
+
+Node& Node::Input::getParent() {
+    if(parentGone) throwParentGone("input", getName());
+    return parent;
+}
+
+const Node& Node::Input::getParent() const {
+    if(parentGone) throwParentGone("input", getName());
+    return parent;
 }
 
 std::string Node::Input::getGroup() const {
@@ -373,6 +414,7 @@ bool Node::Input::getReusePreviousMessage() const {
 }
 
 std::shared_ptr<InputQueue> Node::Input::createInputQueue(unsigned int maxSize, bool blocking) {
+    getParent();
     std::shared_ptr<PipelineImpl> pipeline;
     {
         std::lock_guard lock(parent.pipelineMutex);
@@ -411,8 +453,10 @@ std::vector<Node::Output*> Node::Input::getConnectedOutputs() const {
 }
 
 std::shared_ptr<Device> Node::Input::getSourceDevice() const {
+    getParent();
     std::shared_ptr<Device> found;
     for(const Output* source : getConnectedOutputs()) {
+        if(!source->hasParent()) continue;
         const auto* deviceNode = dynamic_cast<const DeviceNode*>(&source->getParent());
         std::shared_ptr<Device> device = deviceNode != nullptr ? deviceNode->getDevice() : nullptr;
         if(!device) continue;
@@ -434,6 +478,9 @@ Node::InputMap::InputMap(Node& parent, std::string name, InputDescription defaul
 
 Node::InputMap::~InputMap() {
     parent.removeInputMapRef(this);
+    for(auto& [key, input] : inputs) {
+        if(input.use_count() > 1) input->parentGone = true;
+    }
 }
 
 std::shared_ptr<Node::Input> Node::InputMap::share(const Key& key) {
@@ -516,6 +563,9 @@ Node::OutputMap::OutputMap(Node& parent, std::string name, OutputDescription def
 
 Node::OutputMap::~OutputMap() {
     if(registered) parent.removeOutputMapRef(this);
+    for(auto& [key, output] : outputs) {
+        if(output.use_count() > 1) output->parentGone = true;
+    }
 }
 
 std::shared_ptr<Node::Output> Node::OutputMap::share(const Key& key) {
@@ -582,11 +632,24 @@ std::vector<std::pair<Node::OutputMap::Key, std::shared_ptr<Node::Output>>> Node
 // ---------------------------------------------------------------------------
 // Node
 
-Node::Node() : eventDispatcher(std::make_unique<utility::PipelineEventDispatcher>()) {
+Node::Node() : eventDispatcher(std::make_shared<utility::PipelineEventDispatcher>()) {
     pipelineEventDispatcher = eventDispatcher.get();
 }
 
-Node::~Node() = default;
+Node::~Node() {
+    // Endpoints held elsewhere (by Python objects) outlive the node: from now
+    // on they refuse everything that needs the node.
+    for(auto& input : ownedInputs) {
+        if(input.use_count() > 1) input->parentGone = true;
+    }
+    for(auto& output : ownedOutputs) {
+        if(output.use_count() > 1) output->parentGone = true;
+    }
+}
+
+std::shared_ptr<utility::PipelineEventDispatcherInterface> Node::shareEventDispatcher() const {
+    return eventDispatcher;
+}
 
 std::string Node::createUniqueInputName() {
     while(true) {

@@ -204,7 +204,7 @@ std::vector<Node::Connection> PipelineImpl::getConnections() const {
     for(const auto& node : all) {
         for(Node::Output* output : node->getOutputRefs()) {
             for(Node::Input* input : output->getConnectedInputs()) {
-                if(visible.count(&input->getParent()) == 0) continue;
+                if(!input->hasParent() || visible.count(&input->getParent()) == 0) continue;
                 connections.push_back(
                     {node->id, output->getName(), output->getGroup(), input->getParent().id, input->getName(), input->getGroup()});
             }

@@ -114,8 +114,11 @@ class Node {
         Output& operator=(const Output& other);
         virtual ~Output();
 
-        Node& getParent() { return parent; }
-        const Node& getParent() const { return parent; }
+        /// @throws std::runtime_error when the node is gone (an output kept after its node)
+        Node& getParent();
+        const Node& getParent() const;
+        /// Whether the node of this output still exists.
+        bool hasParent() const { return !parentGone.load(); }
         /// Get type of the output
         Type getType() const { return type; }
         std::string getName() const { return name; }
@@ -210,6 +213,8 @@ class Node {
 
        private:
         friend class Input;
+        friend class Node;
+        friend class OutputMap;
         void sendTo(MessageQueue& queue, const std::shared_ptr<ADatatype>& msg, const std::function<void()>* betweenSlices);
 
         mutable std::mutex linksMutex;
@@ -217,6 +222,8 @@ class Node {
         std::vector<std::shared_ptr<MessageQueue>> queueConnections;
         std::shared_ptr<node::internal::XLinkOutBridge> xlinkBridge;
         std::shared_ptr<detail::OutputHandle> handle;
+        std::shared_ptr<utility::PipelineEventDispatcherInterface> dispatcherOwner;
+        std::atomic<bool> parentGone{false};
         bool registered = false;
     };
 
@@ -235,8 +242,11 @@ class Node {
         Input& operator=(const Input& other);
         ~Input() override;
 
-        Node& getParent() { return parent; }
-        const Node& getParent() const { return parent; }
+        /// @throws std::runtime_error when the node is gone (an input kept after its node)
+        Node& getParent();
+        const Node& getParent() const;
+        /// Whether the node of this input still exists.
+        bool hasParent() const { return !parentGone.load(); }
         /// Get group of the input
         std::string getGroup() const;
         /// Set group name for this input
@@ -302,11 +312,15 @@ class Node {
 
        private:
         friend class Output;
+        friend class Node;
+        friend class InputMap;
         mutable std::mutex linksMutex;
         std::vector<std::shared_ptr<detail::OutputHandle>> connectedOutputs;
         std::shared_ptr<node::internal::XLinkInBridge> xlinkBridge;
         std::shared_ptr<detail::InputHandle> handle;
         std::atomic<bool> reusePreviousMessage{false};
+        std::shared_ptr<utility::PipelineEventDispatcherInterface> dispatcherOwner;
+        std::atomic<bool> parentGone{false};
         bool registered = false;
     };
 
@@ -404,6 +418,7 @@ class Node {
 
     // -----------------------------------------------------------------------
     Node();
+    /// Inputs and outputs that outlive the node (held elsewhere) are marked as orphaned.
     virtual ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -505,6 +520,8 @@ class Node {
     void setInputMapRefs(InputMap* map);
     void setOutputMapRefs(OutputMap* map);
 
+    /// The node's dispatcher, shared.
+    std::shared_ptr<utility::PipelineEventDispatcherInterface> shareEventDispatcher() const;
     /// The node's own dispatcher (pipeline events and state).
     utility::PipelineEventDispatcher& getEventDispatcher() { return *eventDispatcher; }
     const utility::PipelineEventDispatcher& getEventDispatcher() const { return *eventDispatcher; }
@@ -536,7 +553,8 @@ class Node {
     void removeInputMapRef(InputMap* map);
     void removeOutputMapRef(OutputMap* map);
 
-    std::unique_ptr<utility::PipelineEventDispatcher> eventDispatcher;
+    // Shared with the node's endpoints, which may outlive the node.
+    std::shared_ptr<utility::PipelineEventDispatcher> eventDispatcher;
     AssetManager assetManager;
 
     mutable std::mutex refsMutex;
