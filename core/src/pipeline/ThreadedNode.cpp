@@ -1,5 +1,6 @@
 #include "vantrel/pipeline/ThreadedNode.hpp"
 
+#include <cxxabi.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <stdexcept>
@@ -93,9 +94,24 @@ void ThreadedNode::start() {
 void ThreadedNode::threadBody() {
     // Held until the body ends: the node outlives its own thread.
     std::shared_ptr<Node> self = std::move(keepAlive);
-    auto control = runControl;
+    // Reports the end also when the thread is torn down by a forced unwind
+    // (a thread that wants an interpreter that is shutting down is ended so).
+    struct Finish {
+        ThreadedNode& node;
+        std::shared_ptr<detail::PipelineControl> control;
+        ~Finish() {
+            node.running = false;
+            try {
+                node.loopEvent.reset();
+            } catch(...) {
+            }
+            if(control) control->threadFinished();
+        }
+    } finish{*this, runControl};
     try {
         run();
+    } catch(abi::__forced_unwind&) {
+        throw;
     } catch(const MessageQueue::QueueException& e) {
         // A closed queue is how a stop reaches a node blocked on it.
         if(running) {
@@ -108,12 +124,6 @@ void ThreadedNode::threadBody() {
     } catch(...) {
         getLogger()->error("Node threw an unknown exception and stopped");
     }
-    running = false;
-    try {
-        loopEvent.reset();
-    } catch(...) {
-    }
-    if(control) control->threadFinished();
 }
 
 void ThreadedNode::wait() {
