@@ -78,6 +78,44 @@ std::shared_ptr<vnt::Buffer> PyHostNode::processGroup(std::shared_ptr<vnt::Messa
     throw std::runtime_error("Tried to call pure virtual function \"HostNode::processGroup\"");
 }
 
+void PyHostNode::ReleaseWhileWaiting::beforeWait() {
+    if(!locked) return;
+    saved = PyEval_SaveThread();
+    locked = false;
+}
+
+void PyHostNode::ReleaseWhileWaiting::afterWait() {
+    if(locked || saved == nullptr) return;
+    // A thread that takes the lock of an interpreter that is shutting down is
+    // ended by the interpreter; ending the loop with an error unwinds cleanly.
+    if(Py_IsFinalizing()) throw std::runtime_error("The interpreter is shutting down");
+    PyEval_RestoreThread(saved);
+    locked = true;
+}
+
+void PyHostNode::run() {
+    // The loop holds the interpreter lock while it works and releases it only
+    // while it waits: groups that are ready are processed without handing the
+    // lock to another thread and back for each one.
+    if(!Py_IsInitialized() || Py_IsFinalizing()) return;
+    const PyGILState_STATE state = PyGILState_Ensure();
+    releaseWhileWaiting.locked = true;
+    releaseWhileWaiting.saved = nullptr;
+    try {
+        vnt::node::HostNode::run();
+    } catch(...) {
+        // Left without the lock only when the interpreter is shutting down:
+        // its thread state is then left to it.
+        if(releaseWhileWaiting.locked) {
+            releaseWhileWaiting.locked = false;
+            PyGILState_Release(state);
+        }
+        throw;
+    }
+    releaseWhileWaiting.locked = false;
+    PyGILState_Release(state);
+}
+
 void PyHostNode::onStart() {
     PYBIND11_OVERRIDE(void, vnt::node::HostNode, onStart, );
 }

@@ -80,14 +80,26 @@ std::vector<DatatypeHierarchy> fromPairs(const std::vector<std::tuple<vnt::Datat
     return types;
 }
 
-/// Sends with the interpreter lock released, in slices that check for signals.
-template <class Target>
-void releasedSend(Target& target, const std::shared_ptr<vnt::ADatatype>& msg) {
+/// Runs `betweenSlices` of a wait: takes the lock only to check for signals.
+void checkSignalsBetweenSlices() {
+    py::gil_scoped_acquire gil;
+    vantrel::checkSignals();
+}
+
+// A send first delivers wherever there is room with the lock held (no thread
+// switch when nothing has to wait); only a wait for room releases the lock,
+// in slices that check for signals (Ctrl-C ends the wait).
+void sendFromPython(Output& output, const std::shared_ptr<vnt::ADatatype>& msg) {
+    auto sending = output.beginSend(msg);
+    if(sending.tryAll()) return;
     py::gil_scoped_release release;
-    target.send(msg, [] {
-        py::gil_scoped_acquire gil;
-        vantrel::checkSignals();
-    });
+    sending.finish(&checkSignalsBetweenSlices);
+}
+
+void sendFromPython(vnt::InputQueue& queue, const std::shared_ptr<vnt::ADatatype>& msg) {
+    if(queue.sendWithoutWaiting(msg)) return;
+    py::gil_scoped_release release;
+    queue.send(msg, &checkSignalsBetweenSlices);
 }
 
 /// Copies that keep their node's Python object alive (they name the node).
@@ -213,7 +225,7 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     inputQueue
         .def(
             "send",
-            [](vnt::InputQueue& queue, const std::shared_ptr<vnt::ADatatype>& msg) { releasedSend(queue, msg); },
+            [](vnt::InputQueue& queue, const std::shared_ptr<vnt::ADatatype>& msg) { sendFromPython(queue, msg); },
             py::arg("msg").none(false),
             "Send a message to the connected input\n\nParameter ``msg:``:\n    Message to send")
         .def("trySend",
@@ -460,7 +472,7 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Parameter ``in``:\n    Input from which to unlink from")
         .def(
             "send",
-            [](Output& self, const std::shared_ptr<vnt::ADatatype>& msg) { releasedSend(self, msg); },
+            [](Output& self, const std::shared_ptr<vnt::ADatatype>& msg) { sendFromPython(self, msg); },
             py::arg("msg").none(false),
             "Sends a Message to all connected inputs\n\nParameter ``msg``:\n    Message to send to all connected inputs")
         .def("getName", &Output::getName)

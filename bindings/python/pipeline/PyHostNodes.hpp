@@ -47,14 +47,33 @@ class PyThreadedHostNode : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, PyT
 
 class PyHostNode : public vnt::NodeCRTP<vnt::node::HostNode, PyHostNode, false>, public pybind11::trampoline_self_life_support {
    public:
+    /// Releases the interpreter lock around the loop's waits (it is held while the loop works).
+    class ReleaseWhileWaiting : public vnt::utility::BlockingHooks {
+       public:
+        void beforeWait() override;
+        /// @throws std::runtime_error when the interpreter is shutting down (the lock can no longer be taken)
+        void afterWait() override;
+
+        PyThreadState* saved = nullptr;
+        bool locked = false;
+    };
+
     static constexpr const char* NAME = "HostNode";
 
     const char* getName() const override { return name.c_str(); }
     bool runOnHost() const override { return true; }
     bool isBuiltInNode() const override { return false; }
     std::shared_ptr<vnt::Buffer> processGroup(std::shared_ptr<vnt::MessageGroup> group) override;
+    /// The core's host-node loop, holding the interpreter lock except while it waits.
+    void run() override;
     void onStart() override;
     void onStop() override;
 
     std::string name = "HostNode";
+
+   protected:
+    vnt::utility::BlockingHooks* blockingHooks() override { return releaseWhileWaiting.locked ? &releaseWhileWaiting : nullptr; }
+
+   private:
+    ReleaseWhileWaiting releaseWhileWaiting;
 };

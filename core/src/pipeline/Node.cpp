@@ -235,23 +235,52 @@ void Node::Output::send(const std::shared_ptr<ADatatype>& msg) {
 }
 
 void Node::Output::send(const std::shared_ptr<ADatatype>& msg, const std::function<void()>& betweenSlices) {
+    auto sending = beginSend(msg);
+    if(!sending.tryAll()) sending.finish(betweenSlices);
+}
+
+Node::Output::Sending Node::Output::beginSend(const std::shared_ptr<ADatatype>& msg) {
     if(!msg) throw std::invalid_argument("Output::send: the message is empty");
-    std::optional<utility::PipelineEventDispatcherInterface::BlockPipelineEvent> event;
-    if(pipelineEventDispatcher != nullptr && pipelineEventDispatcher->sendEvents.load(std::memory_order_relaxed)) {
-        event.emplace(pipelineEventDispatcher->blockEvent(PipelineEvent::Type::OUTPUT, name));
+    return Sending(*this, msg);
+}
+
+Node::Output::Sending::Sending(Output& output, std::shared_ptr<ADatatype> message) : msg(std::move(message)) {
+    auto* dispatcher = output.pipelineEventDispatcher;
+    if(dispatcher != nullptr && dispatcher->sendEvents.load(std::memory_order_relaxed)) {
+        // Ends (reports) when the send is over.
+        event = std::static_pointer_cast<void>(
+            std::make_shared<utility::PipelineEventDispatcherInterface::BlockPipelineEvent>(dispatcher->blockEvent(PipelineEvent::Type::OUTPUT, output.name)));
     }
-    std::vector<std::shared_ptr<detail::InputHandle>> inputs;
-    std::vector<std::shared_ptr<MessageQueue>> queues;
-    {
-        std::lock_guard lock(linksMutex);
-        inputs = connectedInputs;
-        queues = queueConnections;
+    std::lock_guard lock(output.linksMutex);
+    inputs = output.connectedInputs;
+    queues = output.queueConnections;
+}
+
+bool Node::Output::Sending::tryAll() {
+    const std::size_t total = inputs.size() + queues.size();
+    for(; next < total; ++next) {
+        if(next < inputs.size()) {
+            auto& target = inputs[next];
+            std::shared_lock lock(target->mutex);
+            if(target->input != nullptr && !target->input->send(msg, std::chrono::milliseconds(0))) return false;
+        } else if(!queues[next - inputs.size()]->send(msg, std::chrono::milliseconds(0))) {
+            return false;
+        }
     }
-    for(const auto& target : inputs) {
-        std::shared_lock lock(target->mutex);
-        if(target->input != nullptr) sendTo(*target->input, msg, &betweenSlices);
+    return true;
+}
+
+void Node::Output::Sending::finish(const std::function<void()>& betweenSlices) {
+    const std::size_t total = inputs.size() + queues.size();
+    for(; next < total; ++next) {
+        if(next < inputs.size()) {
+            auto& target = inputs[next];
+            std::shared_lock lock(target->mutex);
+            if(target->input != nullptr) sendTo(*target->input, msg, &betweenSlices);
+        } else {
+            sendTo(*queues[next - inputs.size()], msg, &betweenSlices);
+        }
     }
-    for(const auto& queue : queues) sendTo(*queue, msg, &betweenSlices);
 }
 
 bool Node::Output::trySend(const std::shared_ptr<ADatatype>& msg) {

@@ -52,19 +52,22 @@ PipelineState NodesStateApi::detailed() {
 
 std::unordered_map<Node::Id, std::unordered_map<std::string, NodeState::OutputQueueState>> NodesStateApi::outputs() {
     std::unordered_map<Node::Id, std::unordered_map<std::string, NodeState::OutputQueueState>> result;
-    for(const auto& [id, state] : summary().nodeStates.entries()) result.emplace(id, plain(state->outputStates));
+    const PipelineState state = summary();
+    for(const auto& [id, node] : state.nodeStates.entries()) result.emplace(id, plain(node->outputStates));
     return result;
 }
 
 std::unordered_map<Node::Id, std::unordered_map<std::string, NodeState::InputQueueState>> NodesStateApi::inputs() {
     std::unordered_map<Node::Id, std::unordered_map<std::string, NodeState::InputQueueState>> result;
-    for(const auto& [id, state] : summary().nodeStates.entries()) result.emplace(id, plain(state->inputStates));
+    const PipelineState state = summary();
+    for(const auto& [id, node] : state.nodeStates.entries()) result.emplace(id, plain(node->inputStates));
     return result;
 }
 
 std::unordered_map<Node::Id, std::unordered_map<std::string, NodeState::Timing>> NodesStateApi::otherTimings() {
     std::unordered_map<Node::Id, std::unordered_map<std::string, NodeState::Timing>> result;
-    for(const auto& [id, state] : summary().nodeStates.entries()) result.emplace(id, plain(state->otherTimings));
+    const PipelineState state = summary();
+    for(const auto& [id, node] : state.nodeStates.entries()) result.emplace(id, plain(node->otherTimings));
     return result;
 }
 

@@ -50,6 +50,8 @@ class InputQueue {
      * @returns True when the message was queued, false when the queue was full
      */
     bool trySend(const std::shared_ptr<ADatatype>& msg);
+    /// Queues the message if there is room now, without waiting; false otherwise.
+    bool sendWithoutWaiting(const std::shared_ptr<ADatatype>& msg) { return node->input.send(msg, std::chrono::milliseconds(0)); }
 
     Node::Output& getNodeOutput() { return node->output; }
     std::shared_ptr<Node> getNode() const { return node; }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -186,6 +187,32 @@ class Node {
          */
         void send(const std::shared_ptr<ADatatype>& msg, const std::function<void()>& betweenSlices);
         /**
+         * One send in progress, in two phases: first to every target that has
+         * room (never waiting), then, for targets that were full, waiting for
+         * room. Lets a caller hold a lock (an interpreter's) for the first
+         * phase and release it only when a wait is needed.
+         */
+        class Sending {
+           public:
+            /// Delivers to targets in order until one is full; true when all have the message.
+            bool tryAll();
+            /// Delivers to the remaining targets, waiting for room in 100 ms slices and calling
+            /// `betweenSlices` after each slice without room (its exception ends the send).
+            void finish(const std::function<void()>& betweenSlices);
+
+           private:
+            friend class Output;
+            Sending(Output& output, std::shared_ptr<ADatatype> msg);
+            std::shared_ptr<ADatatype> msg;
+            std::vector<std::shared_ptr<detail::InputHandle>> inputs;
+            std::vector<std::shared_ptr<MessageQueue>> queues;
+            std::size_t next = 0;
+            std::shared_ptr<void> event;
+        };
+        /// Starts a send to all connected inputs (see Sending).
+        Sending beginSend(const std::shared_ptr<ADatatype>& msg);
+
+        /**
          * Try sending a message to all connected inputs
          * @param msg Message to send to all connected inputs
          * @returns True if ALL connected inputs got the message, false otherwise
@@ -215,7 +242,7 @@ class Node {
         friend class Input;
         friend class Node;
         friend class OutputMap;
-        void sendTo(MessageQueue& queue, const std::shared_ptr<ADatatype>& msg, const std::function<void()>* betweenSlices);
+        static void sendTo(MessageQueue& queue, const std::shared_ptr<ADatatype>& msg, const std::function<void()>* betweenSlices);
 
         mutable std::mutex linksMutex;
         std::vector<std::shared_ptr<detail::InputHandle>> connectedInputs;

@@ -1,5 +1,7 @@
 #include "vantrel/pipeline/node/HostNode.hpp"
 
+#include <thread>
+
 #include "vantrel/pipeline/PipelineControl.hpp"
 
 namespace vnt {
@@ -16,17 +18,36 @@ HostNode::~HostNode() = default;
 void HostNode::buildStage1() {
     if(!sync) return;
     // Sync on the host unless asked to sync on the device (and there is one).
-    sync->setRunOnHost(!syncOnHost.has_value() || *syncOnHost || !sync->getDevice());
+    const bool onHost = !syncOnHost.has_value() || *syncOnHost || !sync->getDevice();
+    sync->setRunOnHost(onHost);
     if(input.getConnectedOutputs().empty()) sync->out.link(input);
+    // Syncing on the host for this node alone runs on this node's thread: one
+    // thread and one hand-over less per group.
+    sync->setDrivenByParent(onHost && sync->out.getConnectedInputs().size() == 1 && input.getConnectedOutputs().size() == 1);
 }
 
 void HostNode::run() {
+    using utility::BlockingHooks;
+    BlockingHooks* hooks = blockingHooks();
+    const auto send = [&](const std::shared_ptr<Buffer>& result) {
+        std::optional<BlockPipelineEvent> event;
+        if(eventsEnabled()) event.emplace(outputBlockEvent());
+        auto sending = out.beginSend(result);
+        if(!sending.tryAll()) BlockingHooks::around(hooks, [&] { sending.finish({}); });
+    };
     while(mainLoop()) {
         std::shared_ptr<MessageGroup> group;
-        {
+        if(sync && sync->isDrivenByParent()) {
+            group = sync->nextGroup(hooks);
+            if(!group) {
+                BlockingHooks::around(hooks, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+                continue;
+            }
+        } else {
             std::optional<BlockPipelineEvent> event;
             if(eventsEnabled()) event.emplace(inputBlockEvent());
-            group = input.get<MessageGroup>();
+            group = std::dynamic_pointer_cast<MessageGroup>(input.tryGet());
+            if(!group) group = BlockingHooks::around(hooks, [&] { return input.get<MessageGroup>(); });
         }
         if(!group) continue;
         if(processInPipeline) {
@@ -38,15 +59,11 @@ void HostNode::run() {
                 auto result = processGroup(group);
                 if(result) out.send(result);
             });
-            control->waitUntilTaken(ticket);
+            BlockingHooks::around(hooks, [&] { control->waitUntilTaken(ticket); });
             continue;
         }
         auto result = processGroup(group);
-        if(result) {
-            std::optional<BlockPipelineEvent> event;
-            if(eventsEnabled()) event.emplace(outputBlockEvent());
-            out.send(result);
-        }
+        if(result) send(result);
     }
 }
 

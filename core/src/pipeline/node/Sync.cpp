@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
+#include <thread>
 
 #include "vantrel/messages/MessageGroup.hpp"
 
@@ -31,6 +33,12 @@ std::int64_t timestampNs(const std::shared_ptr<ADatatype>& message, SyncProperti
     return buffer->getTimestamp().time_since_epoch().count();
 }
 
+/// The next message of `input`: taken at once when one is queued, else waited for inside the hooks.
+std::shared_ptr<ADatatype> nextMessage(Node::Input& input, utility::BlockingHooks* hooks) {
+    if(auto message = input.tryGet()) return message;
+    return utility::BlockingHooks::around(hooks, [&] { return input.get(); });
+}
+
 }  // namespace
 
 Sync::Sync() = default;
@@ -55,60 +63,75 @@ int Sync::getSyncAttempts() const {
     return properties().syncAttempts;
 }
 
-void Sync::runOnHostThread() {
+void Sync::start() {
+    if(drivenByParent) {
+        // No thread of its own: the parent runs the rounds.
+        holdWhileRunning(nullptr);
+        onStart();
+        return;
+    }
+    DeviceNodeCRTP::start();
+}
+
+std::shared_ptr<MessageGroup> Sync::nextGroup(utility::BlockingHooks* hooks) {
     // On the host the default source is the host's steady clock.
     auto source = properties().timestampSource;
     if(source == SyncProperties::TimestampSource::DEFAULT) source = SyncProperties::TimestampSource::HOST;
-    std::int64_t sequenceNum = 0;
+    const std::int64_t threshold = properties().syncThresholdNs;
+    const int attempts = properties().syncAttempts;
+    // The inputs as they are now; each entry is held while it is read.
+    std::map<std::string, std::shared_ptr<Input>> current;
+    for(auto& [key, input] : inputs.entries()) current.emplace(key.second, input);
+    if(current.empty()) return nullptr;
+
+    std::map<std::string, std::shared_ptr<ADatatype>> messages;
+    {
+        std::optional<BlockPipelineEvent> event;
+        if(eventsEnabled()) event.emplace(inputBlockEvent());
+        for(auto& [name, input] : current) messages[name] = nextMessage(*input, hooks);
+        for(int attempt = 0;; ++attempt) {
+            std::int64_t oldest = std::numeric_limits<std::int64_t>::max();
+            std::int64_t newest = std::numeric_limits<std::int64_t>::min();
+            std::string oldestName;
+            for(const auto& [name, message] : messages) {
+                const std::int64_t ts = timestampNs(message, source);
+                if(ts < oldest) {
+                    oldest = ts;
+                    oldestName = name;
+                }
+                newest = std::max(newest, ts);
+            }
+            if(newest - oldest <= threshold) break;
+            if(attempts >= 0 && attempt >= attempts) break;
+            messages[oldestName] = nextMessage(*current[oldestName], hooks);
+        }
+    }
+
+    auto group = std::make_shared<MessageGroup>();
+    Buffer::SteadyTimePoint latest{};
+    Buffer::SteadyTimePoint latestDevice{};
+    for(auto& [name, message] : messages) {
+        if(const auto* buffer = dynamic_cast<const Buffer*>(message.get())) {
+            latest = std::max(latest, buffer->getTimestamp());
+            latestDevice = std::max(latestDevice, buffer->getTimestampDevice());
+        }
+        group->add(name, std::move(message));
+    }
+    group->setTimestamp(latest);
+    group->setTimestampDevice(latestDevice);
+    group->setSequenceNum(nextSequenceNum++);
+    group->setTimestampSource(source);
+    return group;
+}
+
+void Sync::runOnHostThread() {
     while(mainLoop()) {
-        const std::int64_t threshold = properties().syncThresholdNs;
-        const int attempts = properties().syncAttempts;
-        // The inputs as they are now; each entry is held while it is read.
-        std::map<std::string, std::shared_ptr<Input>> current;
-        for(auto& [key, input] : inputs.entries()) current.emplace(key.second, input);
-        if(current.empty()) {
+        auto group = nextGroup();
+        if(!group) {
             // Nothing to sync yet: wait for a stop (or new inputs) without spinning.
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
-
-        std::map<std::string, std::shared_ptr<ADatatype>> messages;
-        {
-            std::optional<BlockPipelineEvent> event;
-            if(eventsEnabled()) event.emplace(inputBlockEvent());
-            for(auto& [name, input] : current) messages[name] = input->get();
-            for(int attempt = 0;; ++attempt) {
-                std::int64_t oldest = std::numeric_limits<std::int64_t>::max();
-                std::int64_t newest = std::numeric_limits<std::int64_t>::min();
-                std::string oldestName;
-                for(const auto& [name, message] : messages) {
-                    const std::int64_t ts = timestampNs(message, source);
-                    if(ts < oldest) {
-                        oldest = ts;
-                        oldestName = name;
-                    }
-                    newest = std::max(newest, ts);
-                }
-                if(newest - oldest <= threshold) break;
-                if(attempts >= 0 && attempt >= attempts) break;
-                messages[oldestName] = current[oldestName]->get();
-            }
-        }
-
-        auto group = std::make_shared<MessageGroup>();
-        Buffer::SteadyTimePoint latest{};
-        Buffer::SteadyTimePoint latestDevice{};
-        for(auto& [name, message] : messages) {
-            if(const auto* buffer = dynamic_cast<const Buffer*>(message.get())) {
-                latest = std::max(latest, buffer->getTimestamp());
-                latestDevice = std::max(latestDevice, buffer->getTimestampDevice());
-            }
-            group->add(name, std::move(message));
-        }
-        group->setTimestamp(latest);
-        group->setTimestampDevice(latestDevice);
-        group->setSequenceNum(sequenceNum++);
-        group->setTimestampSource(source);
         std::optional<BlockPipelineEvent> event;
         if(eventsEnabled()) event.emplace(outputBlockEvent());
         out.send(group);

@@ -6,6 +6,7 @@
 #include "vantrel/messages/MessageGroup.hpp"
 #include "vantrel/pipeline/node/Sync.hpp"
 #include "vantrel/pipeline/node/ThreadedHostNode.hpp"
+#include "vantrel/utility/BlockingHooks.hpp"
 
 namespace vnt {
 namespace node {
@@ -41,6 +42,10 @@ class HostNode : public ThreadedHostNode {
      */
     void sendProcessingToPipeline(bool send) { processInPipeline = send; }
     bool getSendProcessingToPipeline() const { return processInPipeline; }
+
+   protected:
+    /// Hooks around the loop's waits (none by default); see utility::BlockingHooks.
+    virtual utility::BlockingHooks* blockingHooks() { return nullptr; }
 
    private:
     std::optional<bool> syncOnHost;

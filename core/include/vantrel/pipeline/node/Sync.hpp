@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "vantrel/messages/MessageGroup.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/properties/SyncProperties.hpp"
+#include "vantrel/utility/BlockingHooks.hpp"
 
 namespace vnt {
 namespace node {
@@ -46,8 +48,29 @@ class Sync : public DeviceNodeCRTP<DeviceNode, Sync, SyncProperties>, public Hos
     /// Makes the node run on the host.
     void setRunOnHost(bool runOnHost) { DeviceNode::setRunOnHost(runOnHost); }
 
+    /**
+     * Lets the parent node run the syncing on its own thread (through
+     * nextGroup()) instead of a thread of this node: the node then starts no
+     * thread of its own. Used by HostNode, which is the only consumer of `out`.
+     */
+    void setDrivenByParent(bool driven) { drivenByParent = driven; }
+    bool isDrivenByParent() const { return drivenByParent; }
+    /**
+     * One round of syncing: one message from each input (waiting for them),
+     * brought within the threshold, as a group by input name; empty when
+     * there are no inputs. Throws the queue exception once the inputs are closed.
+     * Waits for a message only when none is queued, inside `hooks` (when given).
+     */
+    std::shared_ptr<MessageGroup> nextGroup(utility::BlockingHooks* hooks = nullptr);
+
+    void start() override;
+
    protected:
     void runOnHostThread() override;
+
+   private:
+    bool drivenByParent = false;
+    std::int64_t nextSequenceNum = 0;
 };
 
 }  // namespace node
