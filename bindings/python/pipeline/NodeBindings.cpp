@@ -121,21 +121,28 @@ void logText(vnt::ThreadedNode& node, spdlog::level::level_enum level, const std
 
 // Map entries are returned as objects that co-own the entry (a removed
 // entry lives on while it is held); an entry held after its node is gone
-// refuses to reach the node.
+// refuses to reach the node. Iteration runs over a snapshot of the map, so
+// the map may change meanwhile; the iterator keeps the map object alive.
+struct MapIterator {
+    py::list items;
+    std::size_t next = 0;
+    py::object map;
+};
+
 template <class Map>
-py::object mapKeys(const Map& map) {
-    py::list keys;
-    for(const auto& entry : map.entries()) keys.append(py::make_tuple(entry.first.first, entry.first.second));
-    return keys.attr("__iter__")();
+MapIterator mapKeys(py::object self) {
+    MapIterator iterator{py::list(), 0, self};
+    for(const auto& entry : self.cast<const Map&>().entries()) iterator.items.append(py::make_tuple(entry.first.first, entry.first.second));
+    return iterator;
 }
 
 template <class Map>
-py::object mapItems(const Map& map) {
-    py::list items;
-    for(const auto& entry : map.entries()) {
-        items.append(py::make_tuple(py::make_tuple(entry.first.first, entry.first.second), py::cast(entry.second)));
+MapIterator mapItems(py::object self) {
+    MapIterator iterator{py::list(), 0, self};
+    for(const auto& entry : self.cast<const Map&>().entries()) {
+        iterator.items.append(py::make_tuple(py::make_tuple(entry.first.first, entry.first.second), py::cast(entry.second)));
     }
-    return items.attr("__iter__")();
+    return iterator;
 }
 
 template <class Map>
@@ -151,10 +158,8 @@ void defineMapMethods(Class& cls) {
     using Entry = typename std::remove_reference_t<decltype(*std::declval<Map&>().share(Key{}))>;
     cls.def(
            "__bool__", [](const Map& map) { return !map.empty(); }, "Check whether the map is nonempty")
-        .def(
-            "__iter__", [](const Map& map) { return mapKeys(map); }, py::keep_alive<0, 1>())
-        .def(
-            "items", [](const Map& map) { return mapItems(map); }, py::keep_alive<0, 1>())
+        .def("__iter__", &mapKeys<Map>)
+        .def("items", &mapItems<Map>)
         .def(
             "__getitem__", [](Map& map, const std::string& name) { return map.share({map.getName(), name}); }, py::arg("name"))
         .def(
@@ -236,6 +241,12 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Returns:\n    True when the message was queued, false when the queue was full");
     py::class_<NodeIdType>(node, "Id", "Node identificator. Unique for every node on a single Pipeline");
     py::class_<Node::Connection> connection(node, "Connection", "Connection between an Input and Output");
+    py::class_<MapIterator>(node, "_MapIterator", py::module_local())
+        .def("__iter__", [](py::object self) { return self; })
+        .def("__next__", [](MapIterator& self) -> py::object {
+            if(self.next >= self.items.size()) throw py::stop_iteration();
+            return self.items[self.next++];
+        });
     py::class_<Node::InputMap> inputMap(node, "InputMap");
     defineMapMethods<Node::InputMap>(inputMap);
     inputMap.def(
