@@ -25,8 +25,14 @@ std::string escapePattern(const std::string& text) {
 }  // namespace
 
 ThreadedNode::ThreadedNode() {
-    // Events go out on the node's own event output (while they are switched on).
-    getEventDispatcher().setSink([this](const std::shared_ptr<PipelineEvent>& event) { pipelineEventOutput.trySend(event); });
+    // Events go out on the node's own event output (while they are switched
+    // on), never waiting; once its queues are closed (a stop) they are dropped.
+    getEventDispatcher().setSink([this](const std::shared_ptr<PipelineEvent>& event) {
+        try {
+            pipelineEventOutput.trySend(event);
+        } catch(const MessageQueue::QueueException&) {
+        }
+    });
 }
 
 ThreadedNode::~ThreadedNode() {
