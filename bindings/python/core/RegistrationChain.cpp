@@ -76,6 +76,7 @@ std::vector<ChainEntry> registrationOrder() {
         VANTREL_CHAIN_ENTRY(VersionBindings),
         VANTREL_CHAIN_ENTRY(MessageQueueBindings),
         VANTREL_CHAIN_ENTRY(NodeBindings),
+        VANTREL_CHAIN_ENTRY(VideoEncoderBindings),
         VANTREL_CHAIN_ENTRY(SyncBindings),
         VANTREL_CHAIN_ENTRY(HostNodeBindings),
         VANTREL_CHAIN_ENTRY(AssetManagerBindings),

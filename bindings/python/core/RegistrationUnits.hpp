@@ -25,6 +25,7 @@ VANTREL_BINDING_UNIT(LogBindings);
 VANTREL_BINDING_UNIT(VersionBindings);
 VANTREL_BINDING_UNIT(MessageQueueBindings);
 VANTREL_BINDING_UNIT(NodeBindings);
+VANTREL_BINDING_UNIT(VideoEncoderBindings);
 VANTREL_BINDING_UNIT(SyncBindings);
 VANTREL_BINDING_UNIT(HostNodeBindings);
 VANTREL_BINDING_UNIT(AssetManagerBindings);

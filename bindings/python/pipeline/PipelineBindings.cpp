@@ -308,7 +308,11 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
                        "framework used to schedule HW filters, e.g. ISP, Warp, Median filter etc.\n"
                        "Changing the size of this pool is meant for advanced use cases, pushing the\n"
                        "limits of the HW. Memory is allocated in high speed CMX memory Units are bytes.")
-        .def("setFrom", &DeviceProperties::setFrom, py::arg("other"));
+        .def(
+            "setFrom",
+            // The merged record comes back as a new object holding a copy.
+            [](DeviceProperties& self, const DeviceProperties& other) { return DeviceProperties(self.setFrom(other)); },
+            py::arg("other"));
 
     videoEncoding.def(py::init<>())
         .def_readwrite("enabled", &RecordConfig::VideoEncoding::enabled)
