@@ -13,3 +13,5 @@
 
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
+
+#include "core/OpaqueTypes.hpp"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BindingCallstack.hpp"
+#include "core/OpaqueTypes.hpp"
 
 // One struct per binding unit; each unit's source defines its bind().
 #define VANTREL_BINDING_UNIT(Name)                                            \

@@ -7,12 +7,52 @@
 // a wait of any length and other Python threads run while one thread waits.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <optional>
+#include <thread>
 
 #include <pybind11/pybind11.h>
 
 namespace vantrel {
+
+/**
+ * Releases the interpreter lock for a scope (like pybind11::gil_scoped_release)
+ * around native work that may block. Unlike it, a thread other than the main
+ * thread that would take the lock back while the interpreter is finalising (a
+ * daemon thread still waiting on a queue at exit) parks for good instead:
+ * CPython would end such a thread with pthread_exit, whose forced unwinding
+ * cannot pass a destructor and would abort the whole process. The main thread,
+ * which runs the finalisation, always takes the lock back.
+ */
+class ReleasedInterpreterLock {
+   public:
+    /// Interpreter lock held.
+    ReleasedInterpreterLock() : onMainThread_(isMainThread()), state_(PyEval_SaveThread()) {}
+    ~ReleasedInterpreterLock() {
+        if(!onMainThread_) {
+            while(Py_IsFinalizing()) std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        PyEval_RestoreThread(state_);
+    }
+    ReleasedInterpreterLock(const ReleasedInterpreterLock&) = delete;
+    ReleasedInterpreterLock& operator=(const ReleasedInterpreterLock&) = delete;
+
+   private:
+    /// Lock held. The main thread is the one `threading` knows as such, asked once.
+    static bool isMainThread() {
+        static std::atomic<unsigned long> mainThread{0};
+        unsigned long main = mainThread.load(std::memory_order_relaxed);
+        if(main == 0) {
+            main = pybind11::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
+            mainThread.store(main, std::memory_order_relaxed);
+        }
+        return PyThread_get_thread_ident() == main;
+    }
+
+    bool onMainThread_;
+    PyThreadState* state_;
+};
 
 /// Longest time a blocking call waits inside native code before it checks for signals again.
 inline constexpr std::chrono::milliseconds maxWaitSlice{100};
@@ -58,7 +98,7 @@ bool waitInSlices(std::optional<std::chrono::milliseconds> timeout, Attempt&& at
         }
         bool done = false;
         {
-            pybind11::gil_scoped_release release;
+            ReleasedInterpreterLock released;
             done = wait(slice);
         }
         if(done) return true;

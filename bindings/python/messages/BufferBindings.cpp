@@ -4,13 +4,9 @@
 
 #include <pybind11/chrono.h>
 #include <pybind11/numpy.h>
-#include <pybind11/stl_bind.h>
 
 #include "core/RegistrationUnits.hpp"
 #include "messages/PyMessage.hpp"
-
-// The byte vector crosses as the module's VectorUInt8 class, not as a list.
-PYBIND11_MAKE_OPAQUE(std::vector<std::uint8_t>)
 
 namespace py = pybind11;
 

@@ -244,8 +244,8 @@ void MessageQueueBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "send", [](MessageQueue& self, const Message& msg, Millis timeout) { return sliceSend(self, msg, timeout); },
             py::arg("msg").none(false), py::arg("timeout"), SEND_TIMEOUT_DOC)
-        .def("trySend", &MessageQueue::trySend, py::arg("msg").none(false), py::call_guard<py::gil_scoped_release>(),
-             TRY_SEND_DOC)
+        .def("trySend", &MessageQueue::trySend, py::arg("msg").none(false),
+             py::call_guard<vantrel::ReleasedInterpreterLock>(), TRY_SEND_DOC)
         .def_static(
             "waitAny", [](const QueueList& queues) { return sliceWaitAny(queues, std::nullopt); }, py::arg("queues"),
             WAIT_ANY_DOC)

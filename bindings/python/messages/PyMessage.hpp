@@ -53,7 +53,10 @@ class Py<TransformableBuffer> : public TransformableBuffer, public pybind11::tra
     using TransformableBuffer::TransformableBuffer;
 
     std::shared_ptr<TransformableBuffer> transformTo(const ImgTransformation& target) const override {
-        PYBIND11_OVERRIDE(std::shared_ptr<TransformableBuffer>, TransformableBuffer, transformTo, target);
+        // The override gets a copy: the caller's target may be gone before Python lets go of it.
+        PYBIND11_OVERRIDE_IMPL(std::shared_ptr<TransformableBuffer>, TransformableBuffer, "transformTo",
+                               ImgTransformation(target));
+        return TransformableBuffer::transformTo(target);
     }
 };
 

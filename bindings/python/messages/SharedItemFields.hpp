@@ -26,7 +26,7 @@
 //     place (views see the new value); assigning None clears (views detach).
 //   - Item classes may use any holder: views are non-owning instances whose
 //     share of the item is held by a capsule they keep alive.
-//   - Where a field is specified as copied on every read, bind a plain
+//   - Where a field should hand out copies on every read instead, bind a plain
 //     std::vector<T> member with the standard list conversion instead.
 
 #include <memory>

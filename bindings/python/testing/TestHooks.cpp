@@ -3,11 +3,20 @@
 #include "external/pybind11_opencv_numpy/NumpyApi.hpp"
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
 
+#include <pthread.h>
+
 #include <thread>
 
 #include <pybind11/stl.h>
 
+#include "messages/PyMessage.hpp"
+#include "messages/SharedItemFields.hpp"
+#include "vantrel/log/LogMessage.hpp"
+#include "vantrel/messages/MessageQueue.hpp"
+
 #include "vantrel/Initialization.hpp"
+#include "vantrel/common/DeviceStats.hpp"
+#include "vantrel/frames/ImgTransformation.hpp"
 #include "vantrel/utility/Telemetry.hpp"
 
 namespace py = pybind11;
@@ -40,6 +49,52 @@ py::object toArrayOrThrow(const cv::Mat& m) {
     return py::reinterpret_steal<py::object>(o);
 }
 
+using Matrix3 = std::array<std::array<float, 3>, 3>;
+
+// Image transformations for the keypoint tests, built from plain values. The
+// class is registered here only while the module has no ImgTransformation of
+// its own; objects then pass into the module's methods as their core type.
+void bindImgTransformationFactories(py::module_& m) {
+    if(py::detail::get_type_info(typeid(vnt::ImgTransformation)) == nullptr) {
+        py::class_<vnt::ImgTransformation>(m, "ImgTransformation");
+    }
+    m.def(
+        "img_transformation",
+        [](std::size_t width, std::size_t height, std::optional<Matrix3> intrinsics, std::optional<vnt::Extrinsics> extrinsics,
+           std::optional<Matrix3> matrix) {
+            vnt::ImgTransformation t(width, height, intrinsics.value_or(vnt::matrix::identity3()), vnt::CameraModel::Perspective, {},
+                                     extrinsics.value_or(vnt::Extrinsics()));
+            if(matrix) t.addTransformation(*matrix);
+            return t;
+        },
+        py::arg("width"), py::arg("height"), py::arg("intrinsics") = py::none(), py::arg("extrinsics") = py::none(),
+        py::arg("matrix") = py::none());
+    m.def("remap_point", [](const vnt::ImgTransformation& from, const vnt::ImgTransformation& to, float x, float y) {
+        auto p = from.remapPointTo(to, vnt::Point2f(x, y, false));
+        return py::make_tuple(p.x, p.y);
+    });
+    m.def("project_point", [](const vnt::ImgTransformation& from, const vnt::ImgTransformation& to, float x, float y, float depth) {
+        auto p = from.projectPointTo(to, vnt::Point2f(x, y, false), depth);
+        return py::make_tuple(p.x, p.y);
+    });
+    m.def("extrinsics_matrix", [](const vnt::ImgTransformation& from, const vnt::ImgTransformation& to, vnt::LengthUnit unit) {
+        return from.getExtrinsicsTransformationMatrixTo(to, false, unit);
+    });
+}
+
+// Records for the shared-item field helpers.
+struct HookItem {
+    int value = 0;
+};
+struct HookItemOwner {
+    vnt::SharedItemVector<HookItem> items;
+    vnt::SharedOptional<HookItem> single;
+};
+
+unsigned long currentThreadIdent() {
+    return static_cast<unsigned long>(pthread_self());
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_vantrel_test_hooks, m) {
@@ -54,6 +109,9 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
         d["javavm"] = reinterpret_cast<std::uintptr_t>(rec.javavm);
         return d;
     });
+    bindImgTransformationFactories(m);
+    // A record as the core's profiling queries return it (the class has no constructor).
+    m.def("profiling_data", [](std::int64_t written, std::int64_t read) { return vnt::ProfilingData{written, read}; });
     m.def("telemetry_uses_python", [] { return vnt::utility::Telemetry::telemetryUsesPython(); });
 
     // toMat on an object: a description of the matrix (raises the conversion's error).
@@ -141,4 +199,81 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
         }
         return py::make_tuple(0, std::string(), std::string());
     });
+
+    // Messages, called as the core calls them (native virtual calls).
+    m.def("native_datatype", [](const std::shared_ptr<vnt::ADatatype>& msg) { return static_cast<int>(msg->getDatatype()); });
+    // getVisualizationMessage from a native thread without the interpreter lock.
+    m.def("visualization_on_thread", [](const std::shared_ptr<vnt::Buffer>& msg) {
+        vnt::VisualizationMessage result;
+        std::string error;
+        {
+            py::gil_scoped_release release;
+            std::thread([&] {
+                try {
+                    result = msg->getVisualizationMessage();
+                } catch(const std::exception& e) {
+                    error = e.what();
+                }
+            }).join();
+        }
+        if(!error.empty()) throw std::runtime_error(error);
+        return result;
+    });
+    m.def("transform_to", [](const std::shared_ptr<vnt::TransformableBuffer>& msg, const vnt::ImgTransformation& target) {
+        return msg->transformTo(target);
+    });
+    m.def("buffer_size", [](const std::shared_ptr<vnt::Buffer>& msg) { return msg->getData().size(); });
+
+    // Queues driven from native threads, with the interpreter lock released.
+    m.def("send_on_thread", [](const std::shared_ptr<vnt::MessageQueue>& queue, const std::shared_ptr<vnt::ADatatype>& msg,
+                               int count) {
+        unsigned long ident = 0;
+        py::gil_scoped_release release;
+        std::thread([&] {
+            ident = currentThreadIdent();
+            for(int i = 0; i < count; ++i) queue->send(msg);
+        }).join();
+        return ident;
+    });
+    // Takes every queued message on a native thread and drops it there.
+    m.def("drain_on_thread", [](const std::shared_ptr<vnt::MessageQueue>& queue) {
+        std::size_t count = 0;
+        py::gil_scoped_release release;
+        std::thread([&] { count = queue->tryGetAll().size(); }).join();
+        return count;
+    });
+    // Holds a message natively (as a node would) until release_held().
+    static std::vector<std::shared_ptr<vnt::ADatatype>> held;
+    m.def("hold", [](const std::shared_ptr<vnt::ADatatype>& msg) { held.push_back(msg); });
+    m.def("release_held", [] {
+        std::vector<std::shared_ptr<vnt::ADatatype>> gone;
+        gone.swap(held);
+        py::gil_scoped_release release;
+        std::thread([&] { gone.clear(); }).join();
+    });
+
+    m.def("make_log_message", [](const std::string& payload) {
+        vnt::LogMessage message;
+        message.nodeIdName = "node";
+        message.level = vnt::LogLevel::INFO;
+        message.time = vnt::Timestamp{12, 34};
+        message.payload = payload;
+        message.colorRangeEnd = payload.size();
+        return message;
+    });
+
+    py::class_<HookItem>(m, "HookItem")
+        .def(py::init<int>(), py::arg("value") = 0)
+        .def_readwrite("value", &HookItem::value);
+    py::class_<HookItemOwner, std::shared_ptr<HookItemOwner>> owner(m, "HookItemOwner");
+    owner.def(py::init<>())
+        .def("append", [](HookItemOwner& self, const HookItem& item) { self.items.push_back(item); })
+        .def("clear", [](HookItemOwner& self) { self.items.clear(); })
+        .def("values", [](const HookItemOwner& self) {
+            std::vector<int> values;
+            for(const auto& item : self.items) values.push_back(item.value);
+            return values;
+        });
+    vantrel::defListField(owner, "items", &HookItemOwner::items);
+    vantrel::defOptionalField(owner, "single", &HookItemOwner::single);
 }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__GLIBCXX__)
+#include <cxxabi.h>
+#endif
+
 #include "vantrel/utility/Logging.hpp"
 
 namespace vnt {
@@ -285,6 +289,10 @@ void MessageQueue::runCallbacks(const std::string& queueName, const std::shared_
     for(const auto& [id, callback] : snapshot) {
         try {
             (*callback)(queueName, msg);
+#if defined(__GLIBCXX__)
+        } catch(abi::__forced_unwind&) {
+            throw;  // thread cancellation must pass
+#endif
         } catch(const std::exception& e) {
             logger()->error("Callback {} of queue '{}' failed: {}", id, queueName, e.what());
         } catch(...) {

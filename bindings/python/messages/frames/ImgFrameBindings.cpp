@@ -26,41 +26,10 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions.
-    using T = ImgFrame::Type;
-    type.value("YUV422i", T::YUV422i)
-        .value("YUV444p", T::YUV444p)
-        .value("YUV420p", T::YUV420p)
-        .value("YUV422p", T::YUV422p)
-        .value("YUV400p", T::YUV400p)
-        .value("RGBA8888", T::RGBA8888)
-        .value("RGB161616", T::RGB161616)
-        .value("RGB888p", T::RGB888p)
-        .value("BGR888p", T::BGR888p)
-        .value("RGB888i", T::RGB888i)
-        .value("BGR888i", T::BGR888i)
-        .value("RGBF16F16F16p", T::RGBF16F16F16p)
-        .value("BGRF16F16F16p", T::BGRF16F16F16p)
-        .value("RGBF16F16F16i", T::RGBF16F16F16i)
-        .value("BGRF16F16F16i", T::BGRF16F16F16i)
-        .value("GRAY8", T::GRAY8)
-        .value("GRAYF16", T::GRAYF16)
-        .value("LUT2", T::LUT2)
-        .value("LUT4", T::LUT4)
-        .value("LUT16", T::LUT16)
-        .value("RAW16", T::RAW16)
-        .value("RAW14", T::RAW14)
-        .value("RAW12", T::RAW12)
-        .value("RAW10", T::RAW10)
-        .value("RAW8", T::RAW8)
-        .value("PACK10", T::PACK10)
-        .value("PACK12", T::PACK12)
-        .value("YUV444i", T::YUV444i)
-        .value("NV12", T::NV12)
-        .value("NV21", T::NV21)
-        .value("BITSTREAM", T::BITSTREAM)
-        .value("HDR", T::HDR)
-        .value("RAW32", T::RAW32)
-        .value("NONE", T::NONE);
+    for(const vnt::FrameType member : vnt::kFrameTypesInPublishedOrder) {
+        const std::string name(vnt::frameTypeName(member));
+        type.value(name.c_str(), member);
+    }
 
     imgTransformation.def(py::init<>(), "")
         .def(py::init<std::size_t, std::size_t>(), py::arg("width"), py::arg("height"), "")

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "vantrel/common/Platform.hpp"
-#include "vantrel/common/ProcessorType.hpp"
+#include "vantrel/common/Enumerations.hpp"
 
 namespace vnt {
 

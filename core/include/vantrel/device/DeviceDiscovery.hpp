@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "vantrel/common/ProfilingData.hpp"
+#include "vantrel/common/DeviceStats.hpp"
 #include "vantrel/xlink/DeviceInfo.hpp"
 
 namespace vnt {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "vantrel/frames/FrameType.hpp"
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/ProtoSerializable.hpp"
 
@@ -14,43 +15,8 @@ namespace vnt {
 
 class ImgFrame : public Buffer, public ProtoSerializable {
    public:
-    /// Pixel format. The numbers are part of the wire format.
-    enum class Type : std::int32_t {
-        YUV422i = 0,
-        YUV444p = 1,
-        YUV420p = 2,
-        YUV422p = 3,
-        YUV400p = 4,
-        RGBA8888 = 5,
-        RGB161616 = 6,
-        RGB888p = 7,
-        BGR888p = 8,
-        RGB888i = 9,
-        BGR888i = 10,
-        LUT2 = 11,
-        LUT4 = 12,
-        LUT16 = 13,
-        RAW16 = 14,
-        RAW14 = 15,
-        RAW12 = 16,
-        RAW10 = 17,
-        RAW8 = 18,
-        PACK10 = 19,
-        PACK12 = 20,
-        YUV444i = 21,
-        NV12 = 22,
-        NV21 = 23,
-        BITSTREAM = 24,
-        HDR = 25,
-        RGBF16F16F16p = 26,
-        BGRF16F16F16p = 27,
-        RGBF16F16F16i = 28,
-        BGRF16F16F16i = 29,
-        GRAY8 = 30,
-        GRAYF16 = 31,
-        RAW32 = 32,
-        NONE = 33,
-    };
+    /// Pixel format (see FrameType).
+    using Type = FrameType;
 
     /// Layout of one frame buffer.
     struct Specs {

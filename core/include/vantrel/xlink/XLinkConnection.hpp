@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "vantrel/common/ProfilingData.hpp"
+#include "vantrel/common/DeviceStats.hpp"
 #include "vantrel/xlink/DeviceInfo.hpp"
 #include "vantrel/xlink/XLinkError.hpp"
 

@@ -1,0 +1,70 @@
+// Enumerations of the module: pybind11's classic enum_ over scoped C++
+// enumerations, with member tables and deprecated member names.
+//
+// What classic enum_ already gives a scoped enumeration: construction from one
+// integer of the underlying width (TypeError for non-integers and out-of-range
+// values), `value`, int(), use as an index, `name`, str(), repr(),
+// `__members__`, a `__doc__` listing the members with their docstrings,
+// hashing as the integer, pickling through `__getstate__`/`__setstate__`, and
+// equality only with members of the same type (no ordering, no bit operators).
+// An unscoped C++ enumeration would also make members equal plain integers,
+// which the module's enumerations must not, so declareEnum accepts scoped
+// enumerations only. What it lacks is added here: member tables and
+// deprecated member names that warn on every read.
+#pragma once
+
+#include <initializer_list>
+#include <type_traits>
+
+#include <pybind11/pybind11.h>
+
+/// One member of an enumeration's table: its Python name, value and optional docstring.
+template <typename E>
+struct EnumMember {
+    const char* name;
+    E value;
+    const char* doc = nullptr;
+};
+
+/// A deprecated member name: reading it on the type warns with `warning` and yields `value`.
+template <typename E>
+struct DeprecatedEnumMember {
+    const char* name;
+    E value;
+    const char* warning;
+};
+
+/// Declares an enumeration type (no members yet) in `scope`.
+template <typename E, typename... Extra>
+pybind11::enum_<E> declareEnum(pybind11::handle scope, const char* name, const Extra&... extra) {
+    static_assert(std::is_enum_v<E> && !std::is_convertible_v<E, std::underlying_type_t<E>>,
+                  "bind scoped enumerations (enum class): members of an unscoped one compare equal to plain integers");
+    return pybind11::enum_<E>(scope, name, extra...);
+}
+
+/// Adds the members in table order; of two members with one value, the first
+/// registered gives the name that `name`, str() and repr() report.
+template <typename E>
+void defineEnumMembers(pybind11::enum_<E>& type, std::initializer_list<EnumMember<E>> members) {
+    for(const auto& member : members) type.value(member.name, member.value, member.doc);
+}
+
+/**
+ * Shadows members by read-only class-level properties that issue a
+ * DeprecationWarning (stack level 1: attributed to the reading line) on every
+ * read and return a member equal to `value`. The members stay in the table,
+ * so `__members__`, `__doc__` and conversions do not warn. Call after
+ * defineEnumMembers, which sets the class attributes these replace. When the
+ * warning filters turn the warning into an error, the read raises it.
+ */
+template <typename E>
+void deprecateEnumMembers(pybind11::enum_<E>& type, std::initializer_list<DeprecatedEnumMember<E>> members) {
+    for(const auto& member : members) {
+        const E value = member.value;
+        const char* warning = member.warning;  // string literals: live as long as the module
+        type.def_property_readonly_static(member.name, [value, warning](pybind11::handle /*type*/) {
+            if(PyErr_WarnEx(PyExc_DeprecationWarning, warning, 1) < 0) throw pybind11::error_already_set();
+            return value;
+        });
+    }
+}

@@ -1,0 +1,21 @@
+// Properties for container fields of value records.
+#pragma once
+
+#include <utility>
+
+#include <pybind11/pybind11.h>
+
+/**
+ * A read-write property whose getter returns a fresh copy of the field (a new
+ * Python list or dict whose items are new objects) and whose setter replaces
+ * the whole field. Items of a list or map field must never refer into the
+ * container: a later assignment frees the storage they would show.
+ */
+template <typename PyClass, typename Record, typename Field, typename... Extra>
+void defCopiedField(PyClass& cls, const char* name, Field Record::*member, const Extra&... extra) {
+    cls.def_property(
+        name,
+        [member](const Record& self) -> Field { return self.*member; },
+        [member](Record& self, Field value) { self.*member = std::move(value); },
+        extra...);
+}
