@@ -69,7 +69,7 @@ inline std::shared_ptr<vnt::Device> openDevice(const vnt::DeviceInfo& info) {
  * (N connected, but in use)") when none is found. Returns with the lock held.
  */
 inline vnt::DeviceInfo deviceSearchHelper() {
-    pybind11::gil_scoped_release release;
+    ReleasedInterpreterLock released;
     return vnt::DeviceDiscovery::findAvailableDevice([] {
         pybind11::gil_scoped_acquire gil;
         checkSignals();

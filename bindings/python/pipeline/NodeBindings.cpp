@@ -80,26 +80,29 @@ std::vector<DatatypeHierarchy> fromPairs(const std::vector<std::tuple<vnt::Datat
     return types;
 }
 
-/// Runs `betweenSlices` of a wait: takes the lock only to check for signals.
-void checkSignalsBetweenSlices() {
-    py::gil_scoped_acquire gil;
-    vantrel::checkSignals();
-}
-
 // A send first delivers wherever there is room with the lock held (no thread
 // switch when nothing has to wait); only a wait for room releases the lock,
-// in slices that check for signals (Ctrl-C ends the wait).
+// in slices after which the main thread checks for signals (Ctrl-C ends the wait).
+template <class Finish>
+void waitForRoom(Finish&& finish) {
+    const bool mainThread = vantrel::ReleasedInterpreterLock::isMainThread();
+    vantrel::ReleasedInterpreterLock released;
+    finish([mainThread] {
+        if(!mainThread) return;
+        py::gil_scoped_acquire gil;
+        vantrel::checkSignals();
+    });
+}
+
 void sendFromPython(Output& output, const std::shared_ptr<vnt::ADatatype>& msg) {
     auto sending = output.beginSend(msg);
     if(sending.tryAll()) return;
-    py::gil_scoped_release release;
-    sending.finish(&checkSignalsBetweenSlices);
+    waitForRoom([&](const std::function<void()>& betweenSlices) { sending.finish(betweenSlices); });
 }
 
 void sendFromPython(vnt::InputQueue& queue, const std::shared_ptr<vnt::ADatatype>& msg) {
     if(queue.sendWithoutWaiting(msg)) return;
-    py::gil_scoped_release release;
-    queue.send(msg, &checkSignalsBetweenSlices);
+    waitForRoom([&](const std::function<void()>& betweenSlices) { queue.send(msg, betweenSlices); });
 }
 
 /// Copies that keep their node's Python object alive (they name the node).
@@ -539,7 +542,7 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "getInputs", [](py::object self) { return copiesKeepingNode(self.cast<Node&>().getInputs(), self); }, "Retrieves all nodes inputs")
         .def("stopPipeline",
              &Node::stopPipeline,
-             py::call_guard<py::gil_scoped_release>(),
+             py::call_guard<vantrel::ReleasedInterpreterLock>(),
              "Stops the pipeline the node belongs to. Returns at once; safe to call from\n"
              "node threads and pipeline tasks. The pipeline's run and wait return only after\nthe stop has completed.")
         .def("getOutputRefs", py::overload_cast<>(&Node::getOutputRefs), refInternal, "Retrieves reference to node outputs")
@@ -608,7 +611,7 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
                 return self;
             })
         .def("__exit__", [](BlockPipelineEvent& self, py::object, py::object, py::object) {
-            py::gil_scoped_release release;
+            vantrel::ReleasedInterpreterLock released;
             self.end();
         });
 }

@@ -8,8 +8,10 @@
 // is dropped with it released, since dropping it stops and joins the node
 // threads, which may need it to finish.
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,17 +46,58 @@ using Millis = std::chrono::milliseconds;
 
 namespace {
 
-/// Drops a pipeline handle with the interpreter lock released (see the top of this file).
+/// Drops a pipeline handle with the interpreter lock released (see the top of
+/// this file). Once the interpreter is finalising, a pipeline still held is
+/// left as it is: the process is ending, and its threads could not finish.
 struct PipelineHandleDeleter {
     void operator()(Pipeline* pipeline) const {
+        if(Py_IsFinalizing()) return;
         if(PyGILState_Check() != 0) {
-            py::gil_scoped_release release;
+            vantrel::ReleasedInterpreterLock released;
             delete pipeline;
         } else {
             delete pipeline;
         }
     }
 };
+
+// Pipelines made from Python, so that the ones still running when the
+// interpreter exits are stopped while it can still run their nodes: a node
+// thread that needs the interpreter once it is finalising cannot finish.
+std::mutex livePipelinesMutex;
+std::vector<std::weak_ptr<vnt::PipelineImpl>> livePipelines;
+
+Pipeline* registered(Pipeline* pipeline) {
+    std::lock_guard lock(livePipelinesMutex);
+    livePipelines.erase(std::remove_if(livePipelines.begin(), livePipelines.end(), [](const auto& p) { return p.expired(); }),
+                        livePipelines.end());
+    livePipelines.push_back(pipeline->getImpl());
+    return pipeline;
+}
+
+void waitReleased(vnt::PipelineImpl& impl);
+
+/// At interpreter exit (an atexit function): stops every pipeline still running.
+void stopLivePipelines() {
+    std::vector<std::shared_ptr<vnt::PipelineImpl>> running;
+    {
+        std::lock_guard lock(livePipelinesMutex);
+        for(const auto& weak : livePipelines) {
+            if(auto impl = weak.lock()) running.push_back(std::move(impl));
+        }
+        livePipelines.clear();
+    }
+    for(const auto& impl : running) {
+        {
+            vantrel::ReleasedInterpreterLock released;
+            impl->requestStop();
+        }
+        waitReleased(*impl);
+    }
+    // Dropped with the lock released: a last owner joins the node threads.
+    vantrel::ReleasedInterpreterLock released;
+    running.clear();
+}
 
 using PipelineClass = py::class_<Pipeline, std::unique_ptr<Pipeline, PipelineHandleDeleter>>;
 
@@ -69,7 +112,7 @@ void waitReleased(vnt::PipelineImpl& impl) {
 
 void stopReleased(vnt::PipelineImpl& impl) {
     {
-        py::gil_scoped_release release;
+        vantrel::ReleasedInterpreterLock released;
         impl.requestStop();
     }
     waitReleased(impl);
@@ -78,7 +121,7 @@ void stopReleased(vnt::PipelineImpl& impl) {
 void run(Pipeline& pipeline) {
     auto& impl = *pipeline.impl();
     {
-        py::gil_scoped_release release;
+        vantrel::ReleasedInterpreterLock released;
         impl.start();
     }
     while(true) {
@@ -88,7 +131,7 @@ void run(Pipeline& pipeline) {
             return;
         }
         {
-            py::gil_scoped_release release;
+            vantrel::ReleasedInterpreterLock released;
             impl.processTasks(true, 0.1);
         }
         // A raising handler ends run(); the pipeline keeps running.
@@ -225,7 +268,7 @@ py::list devicesToPython(const std::vector<std::shared_ptr<vnt::Device>>& device
 
 template <class R>
 R released(const std::function<R()>& call) {
-    py::gil_scoped_release release;
+    vantrel::ReleasedInterpreterLock released;
     return call();
 }
 
@@ -349,7 +392,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
                         holder(std::make_shared<vnt::PipelineState>(state));
                     };
                 }
-                py::gil_scoped_release release;
+                vantrel::ReleasedInterpreterLock released;
                 self.stateAsync(std::move(wrapped));
             },
             py::arg("callback"),
@@ -357,7 +400,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("nodes", py::overload_cast<const std::vector<Node::Id>&>(&vnt::PipelineStateApi::nodes, py::const_), py::arg("nodeIds"))
         .def("nodes", py::overload_cast<Node::Id>(&vnt::PipelineStateApi::nodes, py::const_), py::arg("nodeId"));
 
-    const auto release = py::call_guard<py::gil_scoped_release>();
+    const auto release = py::call_guard<vantrel::ReleasedInterpreterLock>();
     nodesStateApi.def("summary", &vnt::NodesStateApi::summary, release)
         .def("detailed", &vnt::NodesStateApi::detailed, release)
         .def("outputs", &vnt::NodesStateApi::outputs, release)
@@ -381,15 +424,15 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Pipeline: constructors, lifecycle and nodes.
     pipeline
         .def(py::init([](bool createImplicitDevice) {
-                 if(!createImplicitDevice) return new Pipeline(false);
+                 if(!createImplicitDevice) return registered(new Pipeline(false));
                  // The search runs with the lock released; the device is opened with it held.
                  const vnt::DeviceInfo info = vantrel::deviceSearchHelper();
-                 return new Pipeline(vantrel::openDevice(info));
+                 return registered(new Pipeline(vantrel::openDevice(info)));
              }),
              py::arg("createImplicitDevice") = true,
              "Creates a pipeline\n\n"
              "Parameter ``createImplicitDevice``:\n    If true, creates a default device; false makes a host-only pipeline")
-        .def(py::init([](const vantrel::DeviceArg& device) { return new Pipeline(device.device); }), py::arg("defaultDevice"))
+        .def(py::init([](const vantrel::DeviceArg& device) { return registered(new Pipeline(device.device)); }), py::arg("defaultDevice"))
         .def("__enter__",
              [](py::object self) {
                  vantrel::pushImplicitPipeline(self.cast<Pipeline&>());
@@ -398,7 +441,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("__exit__",
              [](Pipeline& self, py::object, py::object, py::object) {
                  {
-                     py::gil_scoped_release release;
+                     vantrel::ReleasedInterpreterLock released;
                      vantrel::popImplicitPipeline();
                      self.impl()->requestStop();
                  }
@@ -441,7 +484,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "setDefaultDeviceProperties",
             [](Pipeline& self, const DeviceProperties& properties) {
                 DeviceProperties copy = properties;
-                py::gil_scoped_release release;
+                vantrel::ReleasedInterpreterLock released;
                 self.impl()->setDefaultDeviceProperties(std::move(copy));
             },
             py::arg("deviceProperties"),
@@ -451,7 +494,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             [](Pipeline& self) {
                 std::optional<DeviceProperties> properties;
                 {
-                    py::gil_scoped_release release;
+                    vantrel::ReleasedInterpreterLock released;
                     properties = self.impl()->getDefaultDeviceProperties();
                 }
                 return properties;
@@ -462,7 +505,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "setDeviceProperties",
             [](Pipeline& self, const vantrel::DeviceArg& device, const DeviceProperties& properties) {
                 DeviceProperties copy = properties;
-                py::gil_scoped_release release;
+                vantrel::ReleasedInterpreterLock released;
                 self.impl()->setDeviceProperties(device.device, std::move(copy));
             },
             py::arg("device"),
@@ -473,7 +516,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             [](Pipeline& self, const vantrel::DeviceArg& device) {
                 DeviceProperties properties;
                 {
-                    py::gil_scoped_release release;
+                    vantrel::ReleasedInterpreterLock released;
                     properties = self.impl()->getDeviceProperties(device.device);
                 }
                 return properties;
@@ -548,7 +591,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             [](Pipeline& self, const std::string& idOrIpOrName) {
                 std::shared_ptr<vnt::Device> device;
                 {
-                    py::gil_scoped_release release;
+                    vantrel::ReleasedInterpreterLock released;
                     device = vantrel::openDevice(vnt::DeviceInfo(idOrIpOrName));
                     self.impl()->addDevice(device);
                 }
@@ -612,4 +655,6 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
              py::arg("enable") = true,
              "Switches pipeline events and state tracking of every node on or off")
         .def("getPipelineState", &Pipeline::getPipelineState, "Query interface over the state of the pipeline's nodes");
+
+    py::module_::import("atexit").attr("register")(py::cpp_function(&stopLivePipelines));
 }
