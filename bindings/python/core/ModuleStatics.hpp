@@ -13,10 +13,18 @@
 /// Thread pool of the asynchronous node loggers: 8192 queued messages, one worker.
 extern std::shared_ptr<spdlog::details::thread_pool> loggingThreadPool;
 
+namespace vnt {
+class Device;
+class Node;
+class Pipeline;
+}  // namespace vnt
+
 /// Makes a node of a registered class in a pipeline: (pipeline, node class,
-/// optional device) -> the new node as a Python object.
-using NodeCreator = std::function<pybind11::object(pybind11::object pipeline, pybind11::handle nodeClass,
-                                                   pybind11::object device)>;
+/// device or empty) -> the new node, already added to the pipeline. Called
+/// with the interpreter lock held; reports failure by throwing. The helpers
+/// in pipeline/NodeBindingHelpers.hpp make the creators of every node unit.
+using NodeCreator =
+    std::function<std::shared_ptr<vnt::Node>(vnt::Pipeline&, pybind11::object, const std::shared_ptr<vnt::Device>&)>;
 
 struct NodeCreatorEntry {
     pybind11::handle nodeClass;  // compared by identity; not owned (classes live as long as the module)

@@ -38,7 +38,6 @@ class ReleasedInterpreterLock {
     ReleasedInterpreterLock(const ReleasedInterpreterLock&) = delete;
     ReleasedInterpreterLock& operator=(const ReleasedInterpreterLock&) = delete;
 
-   private:
     /// Lock held. The main thread is the one `threading` knows as such, asked once.
     static bool isMainThread() {
         static std::atomic<unsigned long> mainThread{0};
@@ -50,6 +49,7 @@ class ReleasedInterpreterLock {
         return PyThread_get_thread_ident() == main;
     }
 
+   private:
     bool onMainThread_;
     PyThreadState* state_;
 };

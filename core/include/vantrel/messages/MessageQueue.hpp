@@ -62,8 +62,6 @@ class MessageQueue {
     explicit MessageQueue(std::string name = "", unsigned int maxSize = 16, bool blocking = true,
                           utility::PipelineEventDispatcherInterface* pipelineEventDispatcher = nullptr);
     MessageQueue(unsigned int maxSize, bool blocking);
-    MessageQueue(const MessageQueue&) = delete;
-    MessageQueue& operator=(const MessageQueue&) = delete;
     virtual ~MessageQueue();
 
     /// Get name of the queue
@@ -253,6 +251,15 @@ class MessageQueue {
     std::shared_ptr<T> get(std::chrono::milliseconds timeout, bool& hasTimedout) {
         return std::dynamic_pointer_cast<T>(get(timeout, hasTimedout));
     }
+
+   protected:
+    /// Copies the queue's settings, its stored messages (shared, in order), its
+    /// closed flag, name, callbacks and dispatcher; waiters are not copied.
+    /// For derived endpoints that are copied as values (node inputs).
+    MessageQueue(const MessageQueue& other);
+    /// Replaces this queue's state by a copy of `other`'s (as the copy above);
+    /// senders and receivers waiting on this queue are woken to look again.
+    MessageQueue& operator=(const MessageQueue& other);
 
    private:
     using Clock = std::chrono::steady_clock;

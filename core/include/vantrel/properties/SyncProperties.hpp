@@ -1,14 +1,16 @@
 #pragma once
 
-// The least of the Sync node's properties that messages need: the timestamp
-// source a message group was synchronised with. The Sync node completes it.
+// The properties of the Sync node: the timestamp source a message group was
+// synchronised with (also what messages need), the threshold and the attempts.
 
 #include <cstdint>
+
+#include "vantrel/properties/Properties.hpp"
 
 namespace vnt {
 
 /// Specify properties for Sync.
-struct SyncProperties {
+struct SyncProperties : PropertiesSerializable<Properties, SyncProperties> {
     /// Which timestamp synchronisation compares.
     enum class TimestampSource : std::int32_t {
         /// DEVICE when the node runs on a device, HOST when it runs on the host
@@ -20,6 +22,14 @@ struct SyncProperties {
         /// the device's system clock
         SYSTEM = 3,
     };
+
+    /// The largest interval between the messages of one group, in nanoseconds.
+    std::int64_t syncThresholdNs = 10000000;
+    /// How many times a message is replaced to reach a synced group before the
+    /// group is sent as it is; -1 tries without limit.
+    std::int32_t syncAttempts = -1;
+    /// Which timestamp is compared.
+    TimestampSource timestampSource = TimestampSource::DEFAULT;
 };
 
 }  // namespace vnt

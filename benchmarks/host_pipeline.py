@@ -1,0 +1,96 @@
+"""Messages per second through a three-stage host pipeline, against the same
+three stages written with plain Python threads and queue.Queue.
+
+Stages: a producer making messages, a processing stage answering each with a
+new message, and the main thread reading the results. Run:
+
+    .venv/bin/python benchmarks/host_pipeline.py [--messages N] [--repeats R]
+"""
+import argparse
+import queue
+import threading
+import time
+
+import vantrel
+
+
+class Producer(vantrel.node.ThreadedHostNode):
+    def __init__(self, count):
+        super().__init__()
+        self.count = count
+        self.output = self.createOutput()
+
+    def run(self):
+        for i in range(self.count):
+            message = vantrel.Buffer()
+            message.setSequenceNum(i)
+            self.output.send(message)
+
+
+class Processor(vantrel.node.HostNode):
+    def process(self, item):
+        result = vantrel.Buffer()
+        result.setSequenceNum(item.getSequenceNum() + 1)
+        return result
+
+
+def run_pipeline(count):
+    with vantrel.Pipeline(False) as pipeline:
+        producer = pipeline.create(Producer, count)
+        processor = pipeline.create(Processor)
+        processor.link_args(producer.output)
+        # Blocking all the way, like queue.Queue: nothing is dropped.
+        processor.inputs["item"].setBlocking(True)
+        results = processor.out.createOutputQueue(16, True)
+        pipeline.start()
+        start = time.perf_counter()
+        for _ in range(count):
+            results.get()
+        return count / (time.perf_counter() - start)
+
+
+def run_plain(count):
+    produced = queue.Queue(maxsize=16)
+    processed = queue.Queue(maxsize=16)
+
+    def producer():
+        for i in range(count):
+            message = vantrel.Buffer()
+            message.setSequenceNum(i)
+            produced.put(message)
+
+    def processor():
+        for _ in range(count):
+            item = produced.get()
+            result = vantrel.Buffer()
+            result.setSequenceNum(item.getSequenceNum() + 1)
+            processed.put(result)
+
+    threads = [threading.Thread(target=producer), threading.Thread(target=processor)]
+    for thread in threads:
+        thread.start()
+    start = time.perf_counter()
+    for _ in range(count):
+        processed.get()
+    rate = count / (time.perf_counter() - start)
+    for thread in threads:
+        thread.join()
+    return rate
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--messages", type=int, default=20000)
+    parser.add_argument("--repeats", type=int, default=3)
+    args = parser.parse_args()
+    pipeline_rates = [run_pipeline(args.messages) for _ in range(args.repeats)]
+    plain_rates = [run_plain(args.messages) for _ in range(args.repeats)]
+    pipeline_rate = max(pipeline_rates)
+    plain_rate = max(plain_rates)
+    print(f"host pipeline : {pipeline_rate:10.0f} messages/s (best of {args.repeats}, {args.messages} messages)")
+    print(f"plain threads : {plain_rate:10.0f} messages/s (queue.Queue)")
+    print(f"ratio         : {pipeline_rate / plain_rate:10.2f} (target >= 0.5)")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,24 @@
+// The least of the VideoEncoder node unit that the record configuration
+// needs: the properties class with its Profile enumeration. The VideoEncoder
+// node's own unit completes it.
+#include "core/RegistrationUnits.hpp"
+#include "vantrel/properties/VideoEncoderProperties.hpp"
+
+namespace py = pybind11;
+
+void VideoEncoderBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    // Declarations.
+    py::class_<vnt::VideoEncoderProperties> properties(
+        m, "VideoEncoderProperties", "Specify properties for VideoEncoder such as profile, bitrate, ...");
+    py::enum_<vnt::VideoEncoderProperties::Profile> profile(properties, "Profile", "Encoding profile, H264 (AVC), H265 (HEVC) or MJPEG");
+
+    passChainOn(m, callstack);
+
+    // Definitions.
+    using Profile = vnt::VideoEncoderProperties::Profile;
+    profile.value("H264_BASELINE", Profile::H264_BASELINE)
+        .value("H264_HIGH", Profile::H264_HIGH)
+        .value("H264_MAIN", Profile::H264_MAIN)
+        .value("H265_MAIN", Profile::H265_MAIN)
+        .value("MJPEG", Profile::MJPEG);
+}

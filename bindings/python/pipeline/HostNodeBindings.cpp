@@ -1,0 +1,231 @@
+// Host nodes written in Python: ThreadedHostNode (a Python run) and HostNode
+// (a Python processGroup over synchronised groups), their trampolines, and
+// the prelude script of Python-side conveniences.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <pybind11/eval.h>
+#include <pybind11/stl.h>
+
+#include "core/ModuleStatics.hpp"
+#include "core/RegistrationUnits.hpp"
+#include "pipeline/HostNodePrelude.hpp"
+#include "pipeline/ImplicitPipeline.hpp"
+#include "pipeline/NodeBindingHelpers.hpp"
+#include "pipeline/PyHostNodes.hpp"
+
+namespace py = pybind11;
+
+using vnt::Node;
+
+// ---------------------------------------------------------------------------
+// Trampolines
+
+[[noreturn]] void vantrel::rethrowQueueException() {
+    bool isQueueException = false;
+    std::string text;
+    {
+        py::gil_scoped_acquire gil;
+        try {
+            throw;
+        } catch(py::error_already_set& e) {
+            if(queueExceptionType && e.matches(queueExceptionType.get())) {
+                isQueueException = true;
+                text = py::str(e.value()).cast<std::string>();
+            }
+        }
+    }
+    if(isQueueException) throw vnt::MessageQueue::QueueException(text);
+    throw;
+}
+
+void PyThreadedHostNode::run() {
+    try {
+        py::gil_scoped_acquire gil;
+        py::function override = py::get_override(static_cast<const vnt::node::ThreadedHostNode*>(this), "run");
+        if(override) {
+            override();
+            return;
+        }
+    } catch(py::error_already_set&) {
+        vantrel::rethrowQueueException();
+    }
+    throw std::runtime_error("Tried to call pure virtual function \"ThreadedHostNode::run\"");
+}
+
+void PyThreadedHostNode::onStart() {
+    PYBIND11_OVERRIDE(void, vnt::node::ThreadedHostNode, onStart, );
+}
+
+void PyThreadedHostNode::onStop() {
+    PYBIND11_OVERRIDE(void, vnt::node::ThreadedHostNode, onStop, );
+}
+
+std::shared_ptr<vnt::Buffer> PyHostNode::processGroup(std::shared_ptr<vnt::MessageGroup> group) {
+    try {
+        py::gil_scoped_acquire gil;
+        py::function override = py::get_override(static_cast<const vnt::node::HostNode*>(this), "processGroup");
+        if(override) {
+            py::object result = override(std::move(group));
+            if(result.is_none()) return nullptr;
+            return result.cast<std::shared_ptr<vnt::Buffer>>();
+        }
+    } catch(py::error_already_set&) {
+        vantrel::rethrowQueueException();
+    }
+    throw std::runtime_error("Tried to call pure virtual function \"HostNode::processGroup\"");
+}
+
+void PyHostNode::ReleaseWhileWaiting::beforeWait() {
+    if(!locked) return;
+    saved = PyEval_SaveThread();
+    locked = false;
+}
+
+void PyHostNode::ReleaseWhileWaiting::afterWait() {
+    if(locked || saved == nullptr) return;
+    // A thread that takes the lock of an interpreter that is shutting down is
+    // ended by the interpreter; ending the loop with an error unwinds cleanly.
+    if(Py_IsFinalizing()) throw std::runtime_error("The interpreter is shutting down");
+    PyEval_RestoreThread(saved);
+    locked = true;
+}
+
+void PyHostNode::run() {
+    // The loop holds the interpreter lock while it works and releases it only
+    // while it waits: groups that are ready are processed without handing the
+    // lock to another thread and back for each one.
+    if(!Py_IsInitialized() || Py_IsFinalizing()) return;
+    const PyGILState_STATE state = PyGILState_Ensure();
+    releaseWhileWaiting.locked = true;
+    releaseWhileWaiting.saved = nullptr;
+    try {
+        vnt::node::HostNode::run();
+    } catch(...) {
+        // Left without the lock only when the interpreter is shutting down:
+        // its thread state is then left to it.
+        if(releaseWhileWaiting.locked) {
+            releaseWhileWaiting.locked = false;
+            PyGILState_Release(state);
+        }
+        throw;
+    }
+    releaseWhileWaiting.locked = false;
+    PyGILState_Release(state);
+}
+
+void PyHostNode::onStart() {
+    PYBIND11_OVERRIDE(void, vnt::node::HostNode, onStart, );
+}
+
+void PyHostNode::onStop() {
+    PYBIND11_OVERRIDE(void, vnt::node::HostNode, onStop, );
+}
+
+namespace {
+
+/**
+ * Constructs a Python host node: warns unless Pipeline.create is building it,
+ * builds the trampoline, and adds the node (sharing ownership with the
+ * Python object) to the thread's implicit pipeline.
+ */
+template <class Trampoline, class Class>
+void constructHostNode(py::detail::value_and_holder& v_h, const char* deprecation) {
+    if(!vantrel::isCreateInProgress()) {
+        if(PyErr_WarnEx(PyExc_DeprecationWarning, deprecation, 1) < 0) throw py::error_already_set();
+    }
+    vnt::Pipeline* pipeline = vantrel::getImplicitPipeline();
+    py::detail::initimpl::construct<Class>(v_h, std::make_unique<Trampoline>(), true);
+    py::handle self(reinterpret_cast<PyObject*>(v_h.inst));
+    pipeline->add(self.cast<std::shared_ptr<Node>>());
+}
+
+}  // namespace
+
+void HostNodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    // Declarations.
+    py::module_ nodeModule = vantrel::nodeSubmodule();
+    using ThreadedHostNodeClass = py::class_<vnt::node::ThreadedHostNode, vnt::ThreadedNode, PyThreadedHostNode, py::smart_holder>;
+    using HostNodeClass = py::class_<vnt::node::HostNode, vnt::node::ThreadedHostNode, PyHostNode, py::smart_holder>;
+    ThreadedHostNodeClass threadedHostNode(nodeModule, "ThreadedHostNode");
+    HostNodeClass hostNode(nodeModule, "HostNode");
+
+    passChainOn(m, callstack);
+
+    // Definitions.
+    const Node::InputDescription inputDefaults;
+    const Node::OutputDescription outputDefaults;
+    threadedHostNode
+        .def(
+            "__init__",
+            [](py::detail::value_and_holder& v_h) {
+                constructHostNode<PyThreadedHostNode, ThreadedHostNodeClass>(
+                    v_h, "Constructing ThreadedHostNode directly is deprecated. Use pipeline.create(...) instead.");
+            },
+            py::detail::is_new_style_constructor())
+        .def("run", &vnt::ThreadedNode::run)
+        .def("onStart", &Node::onStart)
+        .def("onStop", &Node::onStop)
+        .def("_setPythonNodeName",
+             [](vnt::node::ThreadedHostNode& node, const std::string& name) {
+                 if(auto* threaded = dynamic_cast<PyThreadedHostNode*>(&node)) {
+                     threaded->name = name;
+                 } else if(auto* host = dynamic_cast<PyHostNode*>(&node)) {
+                     host->name = name;
+                 }
+             })
+        .def(
+            "createInput",
+            [](vnt::node::ThreadedHostNode& node,
+               std::string name,
+               std::string group,
+               bool blocking,
+               std::int32_t queueSize,
+               std::vector<Node::DatatypeHierarchy> types,
+               bool waitForMessage) {
+                return node.createInput({std::move(name), std::move(group), blocking, queueSize, std::move(types), waitForMessage});
+            },
+            py::arg("name") = inputDefaults.name,
+            py::arg("group") = inputDefaults.group,
+            py::arg("blocking") = inputDefaults.blocking,
+            py::arg("queueSize") = inputDefaults.queueSize,
+            py::arg("types") = inputDefaults.types,
+            py::arg("waitForMessage") = inputDefaults.waitForMessage)
+        .def(
+            "createOutput",
+            [](vnt::node::ThreadedHostNode& node, std::string name, std::string group, std::vector<Node::DatatypeHierarchy> types) {
+                return node.createOutput({std::move(name), std::move(group), std::move(types)});
+            },
+            py::arg("name") = outputDefaults.name,
+            py::arg("group") = outputDefaults.group,
+            py::arg("possibleDatatypes") = outputDefaults.types);
+
+    hostNode
+        .def(
+            "__init__",
+            [](py::detail::value_and_holder& v_h) {
+                constructHostNode<PyHostNode, HostNodeClass>(v_h,
+                                                             "Constructing HostNode directly is deprecated. Use pipeline.create(...) instead.");
+            },
+            py::detail::is_new_style_constructor())
+        .def("processGroup", &vnt::node::HostNode::processGroup)
+        .def_property_readonly(
+            "inputs", [](vnt::node::HostNode& self) -> Node::InputMap& { return self.inputs; }, py::return_value_policy::reference_internal)
+        .def_property_readonly(
+            "out", [](vnt::node::HostNode& self) -> Node::Output& { return self.out; }, py::return_value_policy::reference_internal)
+        .def("runSyncingOnHost", &vnt::node::HostNode::runSyncingOnHost)
+        .def("runSyncingOnDevice", &vnt::node::HostNode::runSyncingOnDevice)
+        .def("sendProcessingToPipeline",
+             &vnt::node::HostNode::sendProcessingToPipeline,
+             "Send processing to pipeline. If set to true, it's important to call\n`pipeline.run()` in the main thread or "
+             "`pipeline.processTasks()` in the main\nthread. Otherwise, if set to false, such action is not needed.")
+        .def("onStart", &Node::onStart)
+        .def("onStop", &Node::onStop);
+
+    // The Python-side conveniences, run in the module's namespace.
+    py::object globals = m.attr("__dict__");
+    py::object script = py::module_::import("textwrap").attr("dedent")(vantrel::hostNodePythonPrelude);
+    py::exec(script, globals, globals);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// Trampolines of the host nodes written in Python. The core calls run,
+// processGroup, onStart and onStop on its own threads; each call takes the
+// interpreter lock only while it looks up and calls the Python method and
+// converts arguments and results. trampoline_self_life_support keeps the
+// Python object (and its attributes: inputs, outputs, state) alive while the
+// core holds the node.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <pybind11/pybind11.h>
+
+#include "vantrel/messages/MessageGroup.hpp"
+#include "vantrel/pipeline/node/HostNode.hpp"
+#include "vantrel/pipeline/node/ThreadedHostNode.hpp"
+
+namespace vantrel {
+
+/**
+ * Rethrows the Python error being handled (a pybind11::error_already_set):
+ * as vnt::MessageQueue::QueueException with the error's text when it is a
+ * MessageQueue.QueueException (or a subclass), so the core sees a closed
+ * queue whether a native or a Python node hit it; unchanged otherwise.
+ * Call it from a catch block, with the interpreter lock not held.
+ */
+[[noreturn]] void rethrowQueueException();
+
+}  // namespace vantrel
+
+class PyThreadedHostNode : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, PyThreadedHostNode, false>,
+                           public pybind11::trampoline_self_life_support {
+   public:
+    static constexpr const char* NAME = "HostNode";
+
+    const char* getName() const override { return name.c_str(); }
+    bool runOnHost() const override { return true; }
+    bool isBuiltInNode() const override { return false; }
+    void run() override;
+    void onStart() override;
+    void onStop() override;
+
+    std::string name = "HostNode";
+};
+
+class PyHostNode : public vnt::NodeCRTP<vnt::node::HostNode, PyHostNode, false>, public pybind11::trampoline_self_life_support {
+   public:
+    /// Releases the interpreter lock around the loop's waits (it is held while the loop works).
+    class ReleaseWhileWaiting : public vnt::utility::BlockingHooks {
+       public:
+        void beforeWait() override;
+        /// @throws std::runtime_error when the interpreter is shutting down (the lock can no longer be taken)
+        void afterWait() override;
+
+        PyThreadState* saved = nullptr;
+        bool locked = false;
+    };
+
+    static constexpr const char* NAME = "HostNode";
+
+    const char* getName() const override { return name.c_str(); }
+    bool runOnHost() const override { return true; }
+    bool isBuiltInNode() const override { return false; }
+    std::shared_ptr<vnt::Buffer> processGroup(std::shared_ptr<vnt::MessageGroup> group) override;
+    /// The core's host-node loop, holding the interpreter lock except while it waits.
+    void run() override;
+    void onStart() override;
+    void onStop() override;
+
+    std::string name = "HostNode";
+
+   protected:
+    vnt::utility::BlockingHooks* blockingHooks() override { return releaseWhileWaiting.locked ? &releaseWhileWaiting : nullptr; }
+
+   private:
+    ReleaseWhileWaiting releaseWhileWaiting;
+};

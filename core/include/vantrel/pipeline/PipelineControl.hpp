@@ -1,0 +1,60 @@
+#pragma once
+
+// The part of a pipeline that its nodes share while it runs: the stop request,
+// the count of running node threads, and the task queue. Nodes hold it by a
+// shared pointer, never the pipeline itself, so a node thread never becomes
+// the last owner of its pipeline (which would have to join that very thread).
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace vnt {
+
+class Node;
+
+namespace detail {
+
+struct PipelineControl {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    bool stopRequested = false;
+    int runningThreads = 0;
+    std::set<std::thread::id> nodeThreads;
+    /// Nodes to signal on a stop request; valid while the pipeline runs (cleared under `mutex` before they go).
+    std::vector<Node*> runningNodes;
+
+    std::mutex taskMutex;
+    std::condition_variable taskArrival;
+    std::condition_variable taskTaken;
+    std::deque<std::function<void()>> tasks;
+    bool taskStop = false;
+    std::uint64_t tasksQueued = 0;
+    std::uint64_t tasksTaken = 0;
+
+    /// Signals every running node to stop (flags and closed queues); does not wait. Idempotent.
+    void requestStop();
+    /// A node thread began (called before the thread starts) / ended.
+    void threadStarted();
+    void threadRegistered(std::thread::id id);
+    void threadFinished();
+    /// Whether the calling thread is one of the pipeline's node threads.
+    bool isNodeThread();
+
+    /// Queues a task for the thread that runs the pipeline's tasks; returns its ticket.
+    std::uint64_t addTask(std::function<void()> task);
+    /// Waits until the task with this ticket has been taken; false when tasks stopped first.
+    bool waitUntilTaken(std::uint64_t ticket);
+    /// Ends every wait for tasks (the task stop flag).
+    void stopTasks();
+};
+
+}  // namespace detail
+}  // namespace vnt

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <spdlog/logger.h>
+
+#include "vantrel/log/LogLevel.hpp"
+#include "vantrel/pipeline/Node.hpp"
+#include "vantrel/utility/PipelineEventDispatcherInterface.hpp"
+
+namespace vnt {
+
+/**
+ * A node with a thread of its own, whose body is run(). The pipeline starts
+ * the thread; stopping the node clears its running flag and closes its
+ * inputs, so a run() blocked on one of them ends. Every exception that leaves
+ * run() is caught in the thread and logged (a closed queue while the node is
+ * being stopped quietly), and the thread ends.
+ */
+class ThreadedNode : public Node {
+   public:
+    using BlockPipelineEvent = utility::PipelineEventDispatcherInterface::BlockPipelineEvent;
+
+    ThreadedNode();
+    ~ThreadedNode() override;
+
+    /// The node's work; runs on the node's thread.
+    virtual void run() = 0;
+
+    void start() override;
+    void wait() override;
+    void stop() override;
+    void requestStop() override;
+
+    /// Whether the node's thread is to keep running.
+    bool isRunning() const;
+    /// Call at the top of each iteration of run(): whether to go on. Marks the
+    /// iteration as a LOOP event when pipeline events are on.
+    bool mainLoop();
+
+    /**
+     * Sets the logging severity level for this node.
+     *
+     * @param level Logging severity level
+     */
+    virtual void setLogLevel(LogLevel level);
+    /**
+     * Gets the logging severity level for this node.
+     *
+     * @returns Logging severity level
+     */
+    virtual LogLevel getLogLevel() const;
+
+    /// A block event of getting inputs (INPUT_BLOCK); `startNow` reports its start at once.
+    BlockPipelineEvent inputBlockEvent(bool startNow = true);
+    /// A block event of sending outputs (OUTPUT_BLOCK); `startNow` reports its start at once.
+    BlockPipelineEvent outputBlockEvent(bool startNow = true);
+    /// A block event of the given type and source; `startNow` reports its start at once.
+    BlockPipelineEvent blockEvent(PipelineEvent::Type type, const std::string& source, bool startNow = true);
+    /// Whether pipeline events are on for this node.
+    bool eventsEnabled() const;
+
+    /// The node's logger, named after the node (made on first use).
+    std::shared_ptr<spdlog::logger> getLogger();
+    /// The node's logger; same as getLogger().
+    std::shared_ptr<spdlog::logger> logger() { return getLogger(); }
+
+    /// Makes the node's thread hold `self` (this node) until it ends, so the
+    /// node outlives its own thread. Set by the pipeline before start().
+    void holdWhileRunning(std::shared_ptr<Node> self) { keepAlive = std::move(self); }
+
+    /// Output of the node's pipeline events (while pipeline debugging is on).
+    Output pipelineEventOutput{*this, {"pipelineEventOutput", "", {{DatatypeEnum::PipelineEvent, false}}}};
+
+   private:
+    void threadBody();
+
+    std::thread thread;
+    std::atomic<bool> running{false};
+    std::shared_ptr<detail::PipelineControl> runControl;
+    std::optional<BlockPipelineEvent> loopEvent;
+    std::shared_ptr<Node> keepAlive;
+
+    mutable std::mutex loggerMutex;
+    std::shared_ptr<spdlog::logger> nodeLogger;
+    std::optional<LogLevel> requestedLevel;
+};
+
+}  // namespace vnt

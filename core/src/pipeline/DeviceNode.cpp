@@ -1,0 +1,66 @@
+#include "vantrel/pipeline/DeviceNode.hpp"
+
+namespace vnt {
+
+HostRunnable::~HostRunnable() = default;
+
+DeviceNode::DeviceNode() = default;
+
+DeviceNode::DeviceNode(std::shared_ptr<Device> device, std::unique_ptr<Properties> properties)
+    : propertiesHolder(std::move(properties)), device(std::move(device)) {}
+
+DeviceNode::~DeviceNode() {
+    // The slot is cleared before the properties go.
+    std::unique_ptr<Properties> properties = std::move(propertiesHolder);
+    properties.reset();
+    device.reset();
+}
+
+std::shared_ptr<Device> DeviceNode::getDevice() const {
+    return device;
+}
+
+void DeviceNode::setDevice(std::shared_ptr<Device> newDevice) {
+    device = std::move(newDevice);
+}
+
+const Properties& DeviceNode::getProperties() const {
+    if(!propertiesHolder) throw std::runtime_error(std::string("Node '") + getName() + "' has no properties");
+    return *propertiesHolder;
+}
+
+Properties& DeviceNode::getProperties() {
+    if(!propertiesHolder) throw std::runtime_error(std::string("Node '") + getName() + "' has no properties");
+    return *propertiesHolder;
+}
+
+void DeviceNode::setProperties(std::unique_ptr<Properties> properties) {
+    propertiesHolder = std::move(properties);
+}
+
+bool DeviceNode::runOnHost() const {
+    if(dynamic_cast<const HostRunnable*>(this) == nullptr) return false;
+    return !device || runOnHostRequested;
+}
+
+void DeviceNode::setRunOnHost(bool value) {
+    runOnHostRequested = value;
+}
+
+void DeviceNode::run() {
+    if(runOnHost()) runOnHostThread();
+}
+
+void DeviceNode::setLogLevel(LogLevel level) {
+    ThreadedNode::setLogLevel(level);
+}
+
+LogLevel DeviceNode::getLogLevel() const {
+    return ThreadedNode::getLogLevel();
+}
+
+DeviceNodeGroup::~DeviceNodeGroup() = default;
+
+NodeGroup::~NodeGroup() = default;
+
+}  // namespace vnt

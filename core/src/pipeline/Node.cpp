@@ -1,0 +1,952 @@
+#include "vantrel/pipeline/Node.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "EndpointHandles.hpp"
+#include "vantrel/pipeline/DeviceNode.hpp"
+#include "vantrel/pipeline/InputQueue.hpp"
+#include "vantrel/pipeline/Pipeline.hpp"
+#include "vantrel/pipeline/PipelineControl.hpp"
+#include "vantrel/pipeline/node/internal/XLinkBridges.hpp"
+#include "vantrel/utility/PipelineEventDispatcher.hpp"
+
+namespace vnt {
+
+namespace {
+
+constexpr std::chrono::milliseconds SEND_SLICE{100};
+
+std::string describe(const std::vector<Node::DatatypeHierarchy>& types) {
+    std::string text;
+    for(const auto& type : types) {
+        if(!text.empty()) text += ", ";
+        text += fmt::format("{}{}", static_cast<std::int32_t>(type.datatype), type.descendants ? "+" : "");
+    }
+    return "[" + text + "]";
+}
+
+unsigned int checkedQueueSize(std::int32_t queueSize) {
+    if(queueSize < 0) throw std::invalid_argument(fmt::format("Input queue size must not be negative, got {}", queueSize));
+    return static_cast<unsigned int>(queueSize);
+}
+
+template <class T>
+void eraseValue(std::vector<T>& values, const T& value) {
+    values.erase(std::remove(values.begin(), values.end(), value), values.end());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Output
+
+Node::Output::Output(Node& parent, OutputDescription description, bool registerWithParent)
+    : parent(parent),
+      name(std::move(description.name)),
+      group(std::move(description.group)),
+      possibleDatatypes(std::move(description.types)),
+      pipelineEventDispatcher(parent.pipelineEventDispatcher),
+      handle(std::make_shared<detail::OutputHandle>(this)),
+      dispatcherOwner(parent.shareEventDispatcher()) {
+    if(registerWithParent) {
+        parent.setOutputRefs(this);
+        registered = true;
+    }
+    // Named only after registration (an output takes the next free name then).
+    if(name.empty()) name = parent.createUniqueOutputName();
+}
+
+Node::Output::Output(const Output& other)
+    : parent(other.parent),
+      type(other.type),
+      name(other.name),
+      group(other.group),
+      possibleDatatypes(other.possibleDatatypes),
+      pipelineEventDispatcher(other.pipelineEventDispatcher),
+      handle(std::make_shared<detail::OutputHandle>(this)),
+      dispatcherOwner(other.dispatcherOwner),
+      parentGone(other.parentGone.load()) {
+    std::lock_guard lock(other.linksMutex);
+    connectedInputs = other.connectedInputs;
+    queueConnections = other.queueConnections;
+    xlinkBridge = other.xlinkBridge;
+}
+
+Node::Output& Node::Output::operator=(const Output& other) {
+    if(this == &other) return *this;
+    std::vector<std::shared_ptr<detail::InputHandle>> inputs;
+    std::vector<std::shared_ptr<MessageQueue>> queues;
+    std::shared_ptr<node::internal::XLinkOutBridge> bridge;
+    {
+        std::lock_guard lock(other.linksMutex);
+        inputs = other.connectedInputs;
+        queues = other.queueConnections;
+        bridge = other.xlinkBridge;
+    }
+    type = other.type;
+    name = other.name;
+    group = other.group;
+    possibleDatatypes = other.possibleDatatypes;
+    pipelineEventDispatcher = other.pipelineEventDispatcher;
+    dispatcherOwner = other.dispatcherOwner;
+    std::lock_guard lock(linksMutex);
+    connectedInputs.swap(inputs);
+    queueConnections.swap(queues);
+    xlinkBridge.swap(bridge);
+    return *this;
+}
+
+Node::Output::~Output() {
+    {
+        std::unique_lock lock(handle->mutex);
+        handle->output = nullptr;
+    }
+    if(registered && !parentGone) parent.removeOutputRef(this);
+}
+
+namespace {
+[[noreturn]] void throwParentGone(const char* kind, const std::string& name) {
+    throw std::runtime_error(fmt::format("The node of {} '{}' no longer exists", kind, name));
+}
+}  // namespace
+
+Node& Node::Output::getParent() {
+    if(parentGone) throwParentGone("output", name);
+    return parent;
+}
+
+const Node& Node::Output::getParent() const {
+    if(parentGone) throwParentGone("output", name);
+    return parent;
+}
+
+std::vector<Node::DatatypeHierarchy> Node::Output::getPossibleDatatypes() const {
+    return possibleDatatypes;
+}
+
+void Node::Output::setPossibleDatatypes(std::vector<DatatypeHierarchy> types) {
+    possibleDatatypes = std::move(types);
+}
+
+bool Node::Output::isSamePipeline(const Input& in) const {
+    const Node& source = getParent();
+    const Node& target = in.getParent();
+    (void)source;
+    (void)target;
+    std::shared_ptr<PipelineImpl> mine;
+    std::shared_ptr<PipelineImpl> theirs;
+    {
+        std::lock_guard lock(parent.pipelineMutex);
+        mine = parent.parentPipeline.lock();
+    }
+    {
+        std::lock_guard lock(in.parent.pipelineMutex);
+        theirs = in.parent.parentPipeline.lock();
+    }
+    return mine == theirs;
+}
+
+bool Node::Output::canConnect(const Input& in) const {
+    for(const auto& produced : possibleDatatypes) {
+        for(const auto& accepted : in.possibleDatatypes) {
+            if(produced.datatype == accepted.datatype) return true;
+            if(accepted.descendants && isDatatypeSubclassOf(accepted.datatype, produced.datatype)) return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<MessageQueue> Node::Output::createOutputQueue(unsigned int maxSize, bool blocking) {
+    auto queue = std::make_shared<MessageQueue>(name, maxSize, blocking);
+    std::lock_guard lock(linksMutex);
+    queueConnections.push_back(queue);
+    return queue;
+}
+
+void Node::Output::link(Input& in) {
+    if(!isSamePipeline(in)) {
+        throw std::invalid_argument(fmt::format("Cannot link output '{}' of node '{}' to input '{}' of node '{}': the nodes are in different pipelines",
+                                                name,
+                                                parent.getName(),
+                                                in.getName(),
+                                                in.parent.getName()));
+    }
+    if(!canConnect(in)) {
+        throw std::invalid_argument(fmt::format(
+            "Cannot link output '{}' of node '{}' to input '{}' of node '{}': incompatible message types (output produces {}, input accepts {})",
+            name,
+            parent.getName(),
+            in.getName(),
+            in.parent.getName(),
+            describe(possibleDatatypes),
+            describe(in.possibleDatatypes)));
+    }
+    {
+        std::lock_guard lock(linksMutex);
+        for(const auto& existing : connectedInputs) {
+            if(existing == in.handle) {
+                throw std::invalid_argument(fmt::format("Output '{}' of node '{}' is already linked to input '{}' of node '{}'",
+                                                        name,
+                                                        parent.getName(),
+                                                        in.getName(),
+                                                        in.parent.getName()));
+            }
+        }
+        connectedInputs.push_back(in.handle);
+    }
+    std::lock_guard lock(in.linksMutex);
+    in.connectedOutputs.push_back(handle);
+}
+
+void Node::Output::unlink(Input& in) {
+    bool found = false;
+    {
+        std::lock_guard lock(linksMutex);
+        auto it = std::find(connectedInputs.begin(), connectedInputs.end(), in.handle);
+        if(it != connectedInputs.end()) {
+            connectedInputs.erase(it);
+            found = true;
+        }
+    }
+    if(!found) {
+        throw std::invalid_argument(fmt::format("Output '{}' of node '{}' is not linked to input '{}' of node '{}'",
+                                                name,
+                                                hasParent() ? parent.getName() : "?",
+                                                in.getName(),
+                                                in.hasParent() ? in.parent.getName() : "?"));
+    }
+    std::lock_guard lock(in.linksMutex);
+    eraseValue(in.connectedOutputs, handle);
+}
+
+void Node::Output::sendTo(MessageQueue& queue, const std::shared_ptr<ADatatype>& msg, const std::function<void()>* betweenSlices) {
+    if(betweenSlices == nullptr || !*betweenSlices) {
+        queue.send(msg);
+        return;
+    }
+    while(!queue.send(msg, SEND_SLICE)) (*betweenSlices)();
+}
+
+void Node::Output::send(const std::shared_ptr<ADatatype>& msg) {
+    send(msg, std::function<void()>());
+}
+
+void Node::Output::send(const std::shared_ptr<ADatatype>& msg, const std::function<void()>& betweenSlices) {
+    auto sending = beginSend(msg);
+    if(!sending.tryAll()) sending.finish(betweenSlices);
+}
+
+Node::Output::Sending Node::Output::beginSend(const std::shared_ptr<ADatatype>& msg) {
+    if(!msg) throw std::invalid_argument("Output::send: the message is empty");
+    return Sending(*this, msg);
+}
+
+Node::Output::Sending::Sending(Output& output, std::shared_ptr<ADatatype> message) : msg(std::move(message)) {
+    auto* dispatcher = output.pipelineEventDispatcher;
+    if(dispatcher != nullptr && dispatcher->sendEvents.load(std::memory_order_relaxed)) {
+        // Ends (reports) when the send is over.
+        event = std::static_pointer_cast<void>(
+            std::make_shared<utility::PipelineEventDispatcherInterface::BlockPipelineEvent>(dispatcher->blockEvent(PipelineEvent::Type::OUTPUT, output.name)));
+    }
+    std::lock_guard lock(output.linksMutex);
+    inputs = output.connectedInputs;
+    queues = output.queueConnections;
+}
+
+bool Node::Output::Sending::tryAll() {
+    const std::size_t total = inputs.size() + queues.size();
+    for(; next < total; ++next) {
+        if(next < inputs.size()) {
+            auto& target = inputs[next];
+            std::shared_lock lock(target->mutex);
+            if(target->input != nullptr && !target->input->send(msg, std::chrono::milliseconds(0))) return false;
+        } else if(!queues[next - inputs.size()]->send(msg, std::chrono::milliseconds(0))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Node::Output::Sending::finish(const std::function<void()>& betweenSlices) {
+    const std::size_t total = inputs.size() + queues.size();
+    for(; next < total; ++next) {
+        if(next < inputs.size()) {
+            auto& target = inputs[next];
+            std::shared_lock lock(target->mutex);
+            if(target->input != nullptr) sendTo(*target->input, msg, &betweenSlices);
+        } else {
+            sendTo(*queues[next - inputs.size()], msg, &betweenSlices);
+        }
+    }
+}
+
+bool Node::Output::trySend(const std::shared_ptr<ADatatype>& msg) {
+    if(!msg) throw std::invalid_argument("Output::trySend: the message is empty");
+    std::vector<std::shared_ptr<detail::InputHandle>> inputs;
+    std::vector<std::shared_ptr<MessageQueue>> queues;
+    {
+        std::lock_guard lock(linksMutex);
+        inputs = connectedInputs;
+        queues = queueConnections;
+    }
+    bool all = true;
+    for(const auto& target : inputs) {
+        std::shared_lock lock(target->mutex);
+        if(target->input != nullptr) all = target->input->trySend(msg) && all;
+    }
+    for(const auto& queue : queues) all = queue->trySend(msg) && all;
+    return all;
+}
+
+std::vector<Node::Input*> Node::Output::getConnectedInputs() const {
+    std::vector<std::shared_ptr<detail::InputHandle>> inputs;
+    {
+        std::lock_guard lock(linksMutex);
+        inputs = connectedInputs;
+    }
+    std::vector<Input*> result;
+    for(const auto& target : inputs) {
+        std::shared_lock lock(target->mutex);
+        if(target->input != nullptr) result.push_back(target->input);
+    }
+    return result;
+}
+
+void Node::Output::closeQueues() {
+    std::vector<std::shared_ptr<MessageQueue>> queues;
+    {
+        std::lock_guard lock(linksMutex);
+        queues = queueConnections;
+    }
+    for(const auto& queue : queues) queue->close();
+}
+
+std::shared_ptr<node::internal::XLinkOutBridge> Node::Output::getXLinkBridge() const {
+    std::lock_guard lock(linksMutex);
+    return xlinkBridge;
+}
+
+void Node::Output::setXLinkBridge(std::shared_ptr<node::internal::XLinkOutBridge> bridge) {
+    std::lock_guard lock(linksMutex);
+    xlinkBridge = std::move(bridge);
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+Node::Input::Input(Node& parent, InputDescription description, bool registerWithParent)
+    : MessageQueue(description.name.empty() ? parent.createUniqueInputName() : std::move(description.name),
+                   checkedQueueSize(description.queueSize),
+                   description.blocking,
+                   parent.pipelineEventDispatcher),
+      parent(parent),
+      waitForMessage(description.waitForMessage),
+      group(description.group),
+      possibleDatatypes(std::move(description.types)),
+      handle(std::make_shared<detail::InputHandle>(this)),
+      dispatcherOwner(parent.shareEventDispatcher()) {
+    if(registerWithParent) {
+        parent.setInputRefs(this);
+        registered = true;
+    }
+}
+
+Node::Input::Input(const Input& other)
+    : MessageQueue(other),
+      parent(other.parent),
+      waitForMessage(other.waitForMessage),
+      group(other.group),
+      type(other.type),
+      possibleDatatypes(other.possibleDatatypes),
+      handle(std::make_shared<detail::InputHandle>(this)),
+      reusePreviousMessage(other.reusePreviousMessage.load()),
+      dispatcherOwner(other.dispatcherOwner),
+      parentGone(other.parentGone.load()) {
+    std::lock_guard lock(other.linksMutex);
+    xlinkBridge = other.xlinkBridge;
+}
+
+Node::Input& Node::Input::operator=(const Input& other) {
+    if(this == &other) return *this;
+    MessageQueue::operator=(other);
+    waitForMessage = other.waitForMessage;
+    group = other.group;
+    type = other.type;
+    possibleDatatypes = other.possibleDatatypes;
+    reusePreviousMessage = other.reusePreviousMessage.load();
+    dispatcherOwner = other.dispatcherOwner;
+    return *this;
+}
+
+Node::Input::~Input() {
+    // Closed first: a sender blocked on this input lets go of the handle.
+    close();
+    {
+        std::unique_lock lock(handle->mutex);
+        handle->input = nullptr;
+    }
+    if(registered && !parentGone) parent.removeInputRef(this);
+}
+
+Node& Node::Input::getParent() {
+    if(parentGone) throwParentGone("input", getName());
+    return parent;
+}
+
+const Node& Node::Input::getParent() const {
+    if(parentGone) throwParentGone("input", getName());
+    return parent;
+}
+
+std::string Node::Input::getGroup() const {
+    return group;
+}
+
+void Node::Input::setGroup(std::string newGroup) {
+    group = std::move(newGroup);
+}
+
+bool Node::Input::isConnected() const {
+    std::lock_guard lock(linksMutex);
+    for(const auto& source : connectedOutputs) {
+        std::shared_lock handleLock(source->mutex);
+        if(source->output != nullptr) return true;
+    }
+    return false;
+}
+
+std::vector<Node::DatatypeHierarchy> Node::Input::getPossibleDatatypes() const {
+    return possibleDatatypes;
+}
+
+void Node::Input::setPossibleDatatypes(std::vector<DatatypeHierarchy> types) {
+    possibleDatatypes = std::move(types);
+}
+
+void Node::Input::setWaitForMessage(bool value) {
+    waitForMessage = value;
+}
+
+bool Node::Input::getWaitForMessage() const {
+    return waitForMessage;
+}
+
+void Node::Input::setReusePreviousMessage(bool value) {
+    reusePreviousMessage = value;
+}
+
+bool Node::Input::getReusePreviousMessage() const {
+    return reusePreviousMessage;
+}
+
+std::shared_ptr<InputQueue> Node::Input::createInputQueue(unsigned int maxSize, bool blocking) {
+    getParent();
+    std::shared_ptr<PipelineImpl> pipeline;
+    {
+        std::lock_guard lock(parent.pipelineMutex);
+        pipeline = parent.parentPipeline.lock();
+    }
+    if(!pipeline) {
+        throw std::runtime_error(
+            fmt::format("Cannot create an input queue for input '{}': node '{}' is not part of a pipeline", getName(), parent.getName()));
+    }
+    auto queue = std::make_shared<InputQueue>(maxSize, blocking);
+    pipeline->addInternalNode(queue->getNode());
+    // The queue carries whatever this input accepts.
+    queue->getNodeOutput().setPossibleDatatypes(possibleDatatypes);
+    queue->getNodeOutput().link(*this);
+    return queue;
+}
+
+std::shared_ptr<node::internal::XLinkInBridge> Node::Input::getXLinkBridge() const {
+    std::lock_guard lock(linksMutex);
+    return xlinkBridge;
+}
+
+void Node::Input::setXLinkBridge(std::shared_ptr<node::internal::XLinkInBridge> bridge) {
+    std::lock_guard lock(linksMutex);
+    xlinkBridge = std::move(bridge);
+}
+
+std::vector<Node::Output*> Node::Input::getConnectedOutputs() const {
+    std::lock_guard lock(linksMutex);
+    std::vector<Output*> result;
+    for(const auto& source : connectedOutputs) {
+        std::shared_lock handleLock(source->mutex);
+        if(source->output != nullptr) result.push_back(source->output);
+    }
+    return result;
+}
+
+std::shared_ptr<Device> Node::Input::getSourceDevice() const {
+    getParent();
+    std::shared_ptr<Device> found;
+    for(const Output* source : getConnectedOutputs()) {
+        if(!source->hasParent()) continue;
+        const auto* deviceNode = dynamic_cast<const DeviceNode*>(&source->getParent());
+        std::shared_ptr<Device> device = deviceNode != nullptr ? deviceNode->getDevice() : nullptr;
+        if(!device) continue;
+        if(found && found != device) {
+            throw std::runtime_error(fmt::format("Cannot resolve the source device of input '{}': it is connected to more than one device", getName()));
+        }
+        found = device;
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------------------
+// Maps
+
+Node::InputMap::InputMap(Node& parent, std::string name, InputDescription defaultInput)
+    : parent(parent), defaultInput(std::move(defaultInput)), name(std::move(name)) {
+    parent.setInputMapRefs(this);
+}
+
+Node::InputMap::~InputMap() {
+    parent.removeInputMapRef(this);
+    for(auto& [key, input] : inputs) {
+        if(input.use_count() > 1) input->parentGone = true;
+    }
+}
+
+std::shared_ptr<Node::Input> Node::InputMap::share(const Key& key) {
+    std::lock_guard lock(mutex);
+    auto& entry = inputs[key];
+    if(!entry) {
+        InputDescription description = defaultInput;
+        description.group = key.first;
+        description.name = key.second;
+        entry = std::make_shared<Input>(parent, std::move(description), false);
+    }
+    return entry;
+}
+
+Node::Input& Node::InputMap::operator[](const std::string& inputName) {
+    return *share({name, inputName});
+}
+
+Node::Input& Node::InputMap::operator[](Key key) {
+    return *share(key);
+}
+
+bool Node::InputMap::has(const Key& key) const {
+    std::lock_guard lock(mutex);
+    return inputs.count(key) != 0;
+}
+
+bool Node::InputMap::erase(const Key& key) {
+    std::shared_ptr<Input> removed;
+    {
+        std::lock_guard lock(mutex);
+        auto it = inputs.find(key);
+        if(it == inputs.end()) return false;
+        removed = std::move(it->second);
+        inputs.erase(it);
+    }
+    // Released outside the mutex (closing wakes its waiters).
+    return true;
+}
+
+void Node::InputMap::set(const Key& key, const Input& value) {
+    std::shared_ptr<Input> existing;
+    {
+        std::lock_guard lock(mutex);
+        auto it = inputs.find(key);
+        if(it != inputs.end()) existing = it->second;
+    }
+    if(existing) {
+        *existing = value;
+        return;
+    }
+    auto copy = std::make_shared<Input>(value);
+    std::lock_guard lock(mutex);
+    inputs[key] = std::move(copy);
+}
+
+std::size_t Node::InputMap::size() const {
+    std::lock_guard lock(mutex);
+    return inputs.size();
+}
+
+std::vector<std::pair<Node::InputMap::Key, std::shared_ptr<Node::Input>>> Node::InputMap::entries() const {
+    std::lock_guard lock(mutex);
+    return {inputs.begin(), inputs.end()};
+}
+
+std::map<std::string, std::shared_ptr<Device>> Node::InputMap::getSourceDevices() const {
+    std::map<std::string, std::shared_ptr<Device>> devices;
+    for(const auto& [key, input] : entries()) {
+        const std::string id = key.first.empty() ? key.second : key.first + "/" + key.second;
+        devices[id] = input->getSourceDevice();
+    }
+    return devices;
+}
+
+Node::OutputMap::OutputMap(Node& parent, std::string name, OutputDescription defaultOutput, bool registerWithParent)
+    : parent(parent), defaultOutput(std::move(defaultOutput)), name(std::move(name)), registered(registerWithParent) {
+    if(registered) parent.setOutputMapRefs(this);
+}
+
+Node::OutputMap::~OutputMap() {
+    if(registered) parent.removeOutputMapRef(this);
+    for(auto& [key, output] : outputs) {
+        if(output.use_count() > 1) output->parentGone = true;
+    }
+}
+
+std::shared_ptr<Node::Output> Node::OutputMap::share(const Key& key) {
+    std::lock_guard lock(mutex);
+    auto& entry = outputs[key];
+    if(!entry) {
+        OutputDescription description = defaultOutput;
+        description.group = key.first;
+        description.name = key.second;
+        entry = std::make_shared<Output>(parent, std::move(description), false);
+    }
+    return entry;
+}
+
+Node::Output& Node::OutputMap::operator[](const std::string& outputName) {
+    return *share({name, outputName});
+}
+
+Node::Output& Node::OutputMap::operator[](Key key) {
+    return *share(key);
+}
+
+bool Node::OutputMap::has(const Key& key) const {
+    std::lock_guard lock(mutex);
+    return outputs.count(key) != 0;
+}
+
+bool Node::OutputMap::erase(const Key& key) {
+    std::shared_ptr<Output> removed;
+    std::lock_guard lock(mutex);
+    auto it = outputs.find(key);
+    if(it == outputs.end()) return false;
+    removed = std::move(it->second);
+    outputs.erase(it);
+    return true;
+}
+
+void Node::OutputMap::set(const Key& key, const Output& value) {
+    std::shared_ptr<Output> existing;
+    {
+        std::lock_guard lock(mutex);
+        auto it = outputs.find(key);
+        if(it != outputs.end()) existing = it->second;
+    }
+    if(existing) {
+        *existing = value;
+        return;
+    }
+    auto copy = std::make_shared<Output>(value);
+    std::lock_guard lock(mutex);
+    outputs[key] = std::move(copy);
+}
+
+std::size_t Node::OutputMap::size() const {
+    std::lock_guard lock(mutex);
+    return outputs.size();
+}
+
+std::vector<std::pair<Node::OutputMap::Key, std::shared_ptr<Node::Output>>> Node::OutputMap::entries() const {
+    std::lock_guard lock(mutex);
+    return {outputs.begin(), outputs.end()};
+}
+
+// ---------------------------------------------------------------------------
+// Node
+
+Node::Node() : eventDispatcher(std::make_shared<utility::PipelineEventDispatcher>()) {
+    pipelineEventDispatcher = eventDispatcher.get();
+}
+
+Node::~Node() {
+    // Endpoints held elsewhere (by Python objects) outlive the node: from now
+    // on they refuse everything that needs the node.
+    for(auto& input : ownedInputs) {
+        if(input.use_count() > 1) input->parentGone = true;
+    }
+    for(auto& output : ownedOutputs) {
+        if(output.use_count() > 1) output->parentGone = true;
+    }
+}
+
+std::shared_ptr<utility::PipelineEventDispatcherInterface> Node::shareEventDispatcher() const {
+    return eventDispatcher;
+}
+
+std::string Node::createUniqueInputName() {
+    while(true) {
+        std::string candidate = "_in" + std::to_string(++uniqueInputCounter);
+        std::lock_guard lock(refsMutex);
+        bool taken = false;
+        for(const Input* input : inputRefs) taken = taken || input->getName() == candidate;
+        if(!taken) return candidate;
+    }
+}
+
+std::string Node::createUniqueOutputName() {
+    while(true) {
+        std::string candidate = "_out" + std::to_string(++uniqueOutputCounter);
+        std::lock_guard lock(refsMutex);
+        bool taken = false;
+        for(const Output* output : outputRefs) taken = taken || output->name == candidate;
+        if(!taken) return candidate;
+    }
+}
+
+void Node::setInputRefs(Input* input) {
+    std::lock_guard lock(refsMutex);
+    inputRefs.push_back(input);
+}
+
+void Node::setOutputRefs(Output* output) {
+    std::lock_guard lock(refsMutex);
+    outputRefs.push_back(output);
+}
+
+void Node::setInputMapRefs(InputMap* map) {
+    std::lock_guard lock(refsMutex);
+    inputMapRefs.push_back(map);
+}
+
+void Node::setOutputMapRefs(OutputMap* map) {
+    std::lock_guard lock(refsMutex);
+    outputMapRefs.push_back(map);
+}
+
+void Node::removeInputRef(Input* input) {
+    std::lock_guard lock(refsMutex);
+    eraseValue(inputRefs, input);
+}
+
+void Node::removeOutputRef(Output* output) {
+    std::lock_guard lock(refsMutex);
+    eraseValue(outputRefs, output);
+}
+
+void Node::removeInputMapRef(InputMap* map) {
+    std::lock_guard lock(refsMutex);
+    eraseValue(inputMapRefs, map);
+}
+
+void Node::removeOutputMapRef(OutputMap* map) {
+    std::lock_guard lock(refsMutex);
+    eraseValue(outputMapRefs, map);
+}
+
+std::vector<Node::Output*> Node::getOutputRefs() {
+    std::vector<Output*> refs;
+    std::vector<OutputMap*> maps;
+    {
+        std::lock_guard lock(refsMutex);
+        refs = outputRefs;
+        maps = outputMapRefs;
+    }
+    for(OutputMap* map : maps) {
+        for(const auto& entry : map->entries()) refs.push_back(entry.second.get());
+    }
+    return refs;
+}
+
+std::vector<const Node::Output*> Node::getOutputRefs() const {
+    auto refs = const_cast<Node*>(this)->getOutputRefs();
+    return {refs.begin(), refs.end()};
+}
+
+std::vector<Node::Input*> Node::getInputRefs() {
+    std::vector<Input*> refs;
+    std::vector<InputMap*> maps;
+    {
+        std::lock_guard lock(refsMutex);
+        refs = inputRefs;
+        maps = inputMapRefs;
+    }
+    for(InputMap* map : maps) {
+        for(const auto& entry : map->entries()) refs.push_back(entry.second.get());
+    }
+    return refs;
+}
+
+std::vector<const Node::Input*> Node::getInputRefs() const {
+    auto refs = const_cast<Node*>(this)->getInputRefs();
+    return {refs.begin(), refs.end()};
+}
+
+std::vector<Node::OutputMap*> Node::getOutputMapRefs() {
+    std::lock_guard lock(refsMutex);
+    return outputMapRefs;
+}
+
+std::vector<Node::InputMap*> Node::getInputMapRefs() {
+    std::lock_guard lock(refsMutex);
+    return inputMapRefs;
+}
+
+std::vector<Node::Output> Node::getOutputs() {
+    std::vector<Output> copies;
+    for(Output* output : getOutputRefs()) copies.emplace_back(*output);
+    return copies;
+}
+
+std::vector<Node::Input> Node::getInputs() {
+    std::vector<Input> copies;
+    for(Input* input : getInputRefs()) copies.emplace_back(*input);
+    return copies;
+}
+
+Node::Output* Node::getOutputRef(const std::string& name) {
+    return getOutputRef("", name);
+}
+
+Node::Output* Node::getOutputRef(const std::string& group, const std::string& name) {
+    for(Output* output : getOutputRefs()) {
+        if(output->group == group && output->name == name) return output;
+    }
+    return nullptr;
+}
+
+Node::Input* Node::getInputRef(const std::string& name) {
+    return getInputRef("", name);
+}
+
+Node::Input* Node::getInputRef(const std::string& group, const std::string& name) {
+    for(Input* input : getInputRefs()) {
+        if(input->group == group && input->getName() == name) return input;
+    }
+    return nullptr;
+}
+
+Node::OutputMap* Node::getOutputMapRef(const std::string& group) {
+    for(OutputMap* map : getOutputMapRefs()) {
+        if(map->name == group) return map;
+    }
+    return nullptr;
+}
+
+Node::InputMap* Node::getInputMapRef(const std::string& group) {
+    for(InputMap* map : getInputMapRefs()) {
+        if(map->name == group) return map;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Node>> Node::getAllNodes() const {
+    std::lock_guard lock(refsMutex);
+    return nodeMap;
+}
+
+void Node::add(std::shared_ptr<Node> node) {
+    if(!node) throw std::invalid_argument("Node::add: the node is empty");
+    if(node.get() == this) throw std::invalid_argument("Node::add: a node cannot be its own subnode");
+    std::shared_ptr<PipelineImpl> pipeline;
+    std::shared_ptr<detail::PipelineControl> control;
+    {
+        std::lock_guard lock(pipelineMutex);
+        pipeline = parentPipeline.lock();
+        control = pipelineControl;
+    }
+    {
+        std::lock_guard lock(refsMutex);
+        if(std::find(nodeMap.begin(), nodeMap.end(), node) != nodeMap.end()) return;
+        nodeMap.push_back(node);
+    }
+    if(pipeline) pipeline->adopt(node);
+}
+
+bool Node::remove(const std::shared_ptr<Node>& node) {
+    std::lock_guard lock(refsMutex);
+    auto it = std::find(nodeMap.begin(), nodeMap.end(), node);
+    if(it == nodeMap.end()) return false;
+    nodeMap.erase(it);
+    return true;
+}
+
+void Node::joinPipeline(const std::weak_ptr<PipelineImpl>& pipeline, const std::shared_ptr<detail::PipelineControl>& control) {
+    {
+        std::lock_guard lock(pipelineMutex);
+        parentPipeline = pipeline;
+        pipelineControl = control;
+    }
+    for(const auto& child : getAllNodes()) child->joinPipeline(pipeline, control);
+}
+
+void Node::leavePipeline() {
+    {
+        std::lock_guard lock(pipelineMutex);
+        parentPipeline.reset();
+        pipelineControl.reset();
+    }
+    for(const auto& child : getAllNodes()) child->leavePipeline();
+}
+
+bool Node::hasParentPipeline() const {
+    std::lock_guard lock(pipelineMutex);
+    return !parentPipeline.expired();
+}
+
+Pipeline Node::getParentPipeline() {
+    std::shared_ptr<PipelineImpl> pipeline;
+    {
+        std::lock_guard lock(pipelineMutex);
+        pipeline = parentPipeline.lock();
+    }
+    if(!pipeline) throw std::runtime_error(fmt::format("Node '{}' is not part of a pipeline", getName()));
+    return Pipeline(pipeline);
+}
+
+const Pipeline Node::getParentPipeline() const {
+    return const_cast<Node*>(this)->getParentPipeline();
+}
+
+std::shared_ptr<detail::PipelineControl> Node::getPipelineControl() const {
+    std::lock_guard lock(pipelineMutex);
+    return pipelineControl;
+}
+
+void Node::stopPipeline() {
+    if(auto control = getPipelineControl()) control->requestStop();
+}
+
+std::shared_ptr<Node::Input> Node::createInput(InputDescription description) {
+    auto input = std::make_shared<Input>(*this, std::move(description));
+    std::lock_guard lock(refsMutex);
+    ownedInputs.push_back(input);
+    return input;
+}
+
+std::shared_ptr<Node::Output> Node::createOutput(OutputDescription description) {
+    auto output = std::make_shared<Output>(*this, std::move(description));
+    std::lock_guard lock(refsMutex);
+    ownedOutputs.push_back(output);
+    return output;
+}
+
+void Node::closeQueues() {
+    for(Input* input : getInputRefs()) input->close();
+    for(Output* output : getOutputRefs()) output->closeQueues();
+}
+
+void Node::requestStop() {
+    closeQueues();
+}
+
+void Node::attachSubnode(const std::shared_ptr<Node>& child, const std::string& childAlias) {
+    child->alias = childAlias;
+    if(auto* childDevice = dynamic_cast<DeviceNode*>(child.get())) {
+        if(auto* parentDevice = dynamic_cast<DeviceNode*>(this)) {
+            childDevice->setDevice(parentDevice->getDevice());
+        } else if(dynamic_cast<HostRunnable*>(child.get()) == nullptr) {
+            throw std::runtime_error("The parent node of a non HostRunnable DeviceNode must be a DeviceNode");
+        }
+    }
+    add(child);
+    child->postCreateStage();
+}
+
+}  // namespace vnt

@@ -1,0 +1,690 @@
+#include "vantrel/pipeline/Pipeline.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <set>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "PipelineStateMerge.hpp"
+#include "vantrel/messages/PipelineState.hpp"
+#include "vantrel/pipeline/DeviceNode.hpp"
+#include "vantrel/pipeline/InputQueue.hpp"
+#include "vantrel/pipeline/PipelineControl.hpp"
+#include "vantrel/pipeline/PipelineStateApi.hpp"
+#include "vantrel/utility/Logging.hpp"
+#include "vantrel/utility/PipelineEventDispatcher.hpp"
+
+namespace vnt {
+
+// ---------------------------------------------------------------------------
+// State merge node
+
+void detail::PipelineStateMerge::run() {
+    while(mainLoop()) {
+        auto message = request.get();
+        if(!message) continue;
+        auto impl = pipeline.lock();
+        if(!impl) return;
+        auto state = std::make_shared<PipelineState>(impl->collectState({}, true));
+        impl.reset();
+        out.send(state);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Pipeline handle
+
+Pipeline::Pipeline(bool createImplicitDevice) {
+    if(createImplicitDevice) {
+        throw std::runtime_error(
+            "Pipeline(createImplicitDevice=true) needs device support, which this build of the core library does not have; "
+            "use Pipeline(false) for a host-only pipeline");
+    }
+    pimpl = std::make_shared<PipelineImpl>();
+}
+
+Pipeline::Pipeline(std::shared_ptr<Device> defaultDevice) : pimpl(std::make_shared<PipelineImpl>(std::move(defaultDevice))) {}
+
+Pipeline::Pipeline(std::shared_ptr<PipelineImpl> impl) : pimpl(std::move(impl)) {
+    if(!pimpl) throw std::invalid_argument("Pipeline: the implementation is empty");
+}
+
+nlohmann::json Pipeline::serializeToJson(bool includeAssets) const {
+    return pimpl->serializeToJson(includeAssets);
+}
+
+void Pipeline::run() {
+    pimpl->start();
+    while(pimpl->isRunning()) pimpl->processTasks(true, 0.1);
+    pimpl->stop();
+}
+
+PipelineStateApi Pipeline::getPipelineState() {
+    return pimpl->getPipelineState();
+}
+
+// ---------------------------------------------------------------------------
+// Implementation: nodes
+
+PipelineImpl::PipelineImpl(std::shared_ptr<Device> device) : defaultDevice(std::move(device)), control(std::make_shared<detail::PipelineControl>()) {}
+
+PipelineImpl::~PipelineImpl() {
+    try {
+        stop();
+    } catch(const std::exception& e) {
+        logger()->error("Stopping a pipeline on its destruction failed: {}", e.what());
+    } catch(...) {
+        logger()->error("Stopping a pipeline on its destruction failed");
+    }
+}
+
+void PipelineImpl::checkNotStarted(const char* action) const {
+    if(started) throw std::runtime_error(fmt::format("Cannot {} a pipeline that has been started", action));
+}
+
+void PipelineImpl::assignIds(const std::shared_ptr<Node>& node) {
+    node->id = latestId++;
+    node->getEventDispatcher().setNodeId(node->id);
+    for(const auto& child : node->getAllNodes()) assignIds(child);
+}
+
+void PipelineImpl::add(std::shared_ptr<Node> node) {
+    if(!node) throw std::invalid_argument("Cannot add an empty node to the pipeline");
+    {
+        std::lock_guard lock(mutex);
+        checkNotStarted("add nodes to");
+        if(std::find(nodes.begin(), nodes.end(), node) != nodes.end()) return;
+        if(node->hasParentPipeline()) {
+            throw std::invalid_argument(fmt::format("Node '{}' is already part of a pipeline; remove it there first", node->getName()));
+        }
+        nodes.push_back(node);
+        assignIds(node);
+    }
+    node->joinPipeline(weak_from_this(), control);
+}
+
+void PipelineImpl::adopt(const std::shared_ptr<Node>& node) {
+    {
+        std::lock_guard lock(mutex);
+        assignIds(node);
+    }
+    node->joinPipeline(weak_from_this(), control);
+}
+
+void PipelineImpl::addInternalNode(std::shared_ptr<Node> node) {
+    bool startNow = false;
+    {
+        std::lock_guard lock(mutex);
+        internalNodes.push_back(node);
+        assignIds(node);
+        startNow = started && !finished;
+    }
+    node->joinPipeline(weak_from_this(), control);
+    if(!startNow) return;
+    node->buildStage1();
+    node->buildStage2();
+    node->buildStage3();
+    node->postBuildStage();
+    node->pipelineEventDispatcher->sendEvents = isPipelineDebuggingEnabled();
+    {
+        std::lock_guard lock(control->mutex);
+        if(control->stopRequested) return;
+        control->runningNodes.push_back(node.get());
+    }
+    {
+        std::lock_guard lock(mutex);
+        runningNodes.push_back(node);
+    }
+    startNode(node);
+}
+
+void PipelineImpl::remove(std::shared_ptr<Node> node) {
+    if(!node) throw std::invalid_argument("Cannot remove an empty node from the pipeline");
+    {
+        std::lock_guard lock(mutex);
+        checkNotStarted("remove nodes from");
+        auto it = std::find(nodes.begin(), nodes.end(), node);
+        if(it == nodes.end()) throw std::invalid_argument(fmt::format("Node '{}' is not part of this pipeline", node->getName()));
+        nodes.erase(it);
+    }
+    for(Node::Output* output : node->getOutputRefs()) {
+        for(Node::Input* input : output->getConnectedInputs()) output->unlink(*input);
+    }
+    for(Node::Input* input : node->getInputRefs()) {
+        for(Node::Output* output : input->getConnectedOutputs()) output->unlink(*input);
+    }
+    node->leavePipeline();
+}
+
+std::vector<std::shared_ptr<Node>> PipelineImpl::getAllNodes() const {
+    std::lock_guard lock(mutex);
+    return nodes;
+}
+
+std::vector<std::shared_ptr<Node>> PipelineImpl::collectAll(bool withInternal) const {
+    std::vector<std::shared_ptr<Node>> all;
+    std::deque<std::shared_ptr<Node>> pending;
+    {
+        std::lock_guard lock(mutex);
+        pending.assign(nodes.begin(), nodes.end());
+        if(withInternal) pending.insert(pending.end(), internalNodes.begin(), internalNodes.end());
+    }
+    while(!pending.empty()) {
+        auto node = std::move(pending.front());
+        pending.pop_front();
+        for(const auto& child : node->getAllNodes()) pending.push_back(child);
+        all.push_back(std::move(node));
+    }
+    return all;
+}
+
+std::shared_ptr<Node> PipelineImpl::getNode(Node::Id id) const {
+    for(const auto& node : collectAll(false)) {
+        if(node->id == id) return node;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Node>> PipelineImpl::getSourceNodes() const {
+    std::vector<std::shared_ptr<Node>> sources;
+    for(const auto& node : getAllNodes()) {
+        if(node->isSourceNode()) sources.push_back(node);
+    }
+    return sources;
+}
+
+std::vector<Node::Connection> PipelineImpl::getConnections() const {
+    const auto all = collectAll(false);
+    std::set<const Node*> visible;
+    for(const auto& node : all) visible.insert(node.get());
+    std::vector<Node::Connection> connections;
+    for(const auto& node : all) {
+        for(Node::Output* output : node->getOutputRefs()) {
+            for(Node::Input* input : output->getConnectedInputs()) {
+                if(!input->hasParent() || visible.count(&input->getParent()) == 0) continue;
+                connections.push_back(
+                    {node->id, output->getName(), output->getGroup(), input->getParent().id, input->getName(), input->getGroup()});
+            }
+        }
+    }
+    return connections;
+}
+
+nlohmann::json PipelineImpl::serializeToJson(bool includeAssets) const {
+    nlohmann::json nodesJson = nlohmann::json::array();
+    for(const auto& node : collectAll(false)) {
+        nlohmann::json inputs = nlohmann::json::array();
+        for(const Node::Input* input : node->getInputRefs()) {
+            inputs.push_back({{"name", input->getName()},
+                              {"group", input->getGroup()},
+                              {"blocking", input->getBlocking()},
+                              {"queueSize", input->getMaxSize()},
+                              {"waitForMessage", input->getWaitForMessage()}});
+        }
+        nlohmann::json outputs = nlohmann::json::array();
+        for(const Node::Output* output : node->getOutputRefs()) outputs.push_back({{"name", output->getName()}, {"group", output->getGroup()}});
+        nodesJson.push_back({{"id", node->id},
+                             {"name", node->getName()},
+                             {"alias", node->alias},
+                             {"runOnHost", node->runOnHost()},
+                             {"inputs", inputs},
+                             {"outputs", outputs}});
+    }
+    nlohmann::json connectionsJson = nlohmann::json::array();
+    for(const auto& c : getConnections()) {
+        connectionsJson.push_back({{"outputId", c.outputId},
+                                   {"outputName", c.outputName},
+                                   {"outputGroup", c.outputGroup},
+                                   {"inputId", c.inputId},
+                                   {"inputName", c.inputName},
+                                   {"inputGroup", c.inputGroup}});
+    }
+    GlobalProperties global = getGlobalProperties();
+    nlohmann::json globalJson = {{"pipelineName", global.pipelineName ? nlohmann::json(*global.pipelineName) : nlohmann::json(nullptr)},
+                                 {"pipelineVersion", global.pipelineVersion ? nlohmann::json(*global.pipelineVersion) : nlohmann::json(nullptr)}};
+    nlohmann::json result = {{"pipeline", {{"globalProperties", globalJson}, {"nodes", nodesJson}, {"connections", connectionsJson}}}};
+    if(includeAssets) {
+        nlohmann::json assets = nlohmann::json::array();
+        for(const auto& asset : assetManager.getAll()) assets.push_back({{"key", asset->key}, {"size", asset->data.size()}, {"alignment", asset->alignment}});
+        result["assets"] = assets;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Implementation: lifecycle
+
+void PipelineImpl::build() {
+    {
+        std::lock_guard lock(mutex);
+        if(built) return;
+    }
+    const auto all = collectAll(true);
+    for(const auto& node : all) node->buildStage1();
+    for(const auto& node : all) node->buildStage2();
+    for(const auto& node : all) node->buildStage3();
+    for(const auto& node : all) node->postBuildStage();
+    std::lock_guard lock(mutex);
+    built = true;
+}
+
+bool PipelineImpl::isBuilt() const {
+    std::lock_guard lock(mutex);
+    return built;
+}
+
+void PipelineImpl::startNode(const std::shared_ptr<Node>& node) {
+    if(!node->runOnHost()) return;
+    if(auto* threaded = dynamic_cast<ThreadedNode*>(node.get())) threaded->holdWhileRunning(node);
+    node->start();
+}
+
+void PipelineImpl::start() {
+    {
+        std::lock_guard lock(mutex);
+        if(started) throw std::runtime_error(finished ? "Pipeline was stopped and cannot be started again" : "Pipeline is already running");
+    }
+    {
+        std::lock_guard lock(control->mutex);
+        if(control->stopRequested) throw std::runtime_error("Pipeline was stopped and cannot be started again");
+    }
+    build();
+    const auto all = collectAll(true);
+    const bool events = isPipelineDebuggingEnabled();
+    {
+        std::lock_guard lock(mutex);
+        if(started) throw std::runtime_error("Pipeline is already running");
+        started = true;
+        runningNodes = all;
+    }
+    {
+        std::lock_guard lock(control->mutex);
+        control->started = true;
+        control->runningNodes.clear();
+        for(const auto& node : all) control->runningNodes.push_back(node.get());
+        // Held while the threads start: one that ends at once must not look like the end of all.
+        ++control->runningThreads;
+    }
+    for(const auto& node : all) {
+        node->getEventDispatcher().reset();
+        node->pipelineEventDispatcher->sendEvents = events;
+    }
+    try {
+        for(const auto& node : all) startNode(node);
+    } catch(...) {
+        control->threadFinished();
+        // The started threads are joined by stop() or the destructor, where
+        // the caller's locks (an interpreter's) are not held.
+        requestStop();
+        throw;
+    }
+    control->threadFinished();
+}
+
+void PipelineImpl::requestStop() {
+    control->requestStop();
+}
+
+bool PipelineImpl::isRunning() const {
+    {
+        std::lock_guard lock(mutex);
+        if(!started || finished) return false;
+    }
+    std::lock_guard lock(control->mutex);
+    return !control->stopRequested && control->runningThreads > 0;
+}
+
+bool PipelineImpl::wait(std::chrono::milliseconds timeout) {
+    {
+        std::lock_guard lock(mutex);
+        if(!started || finished) return true;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::unique_lock lock(control->mutex);
+    const bool onNodeThread = control->nodeThreads.count(std::this_thread::get_id()) != 0;
+    if(!control->changed.wait_until(lock, deadline, [&] { return control->stopRequested || control->runningThreads == 0; })) return false;
+    const bool stopRequested = control->stopRequested;
+    lock.unlock();
+    // Ended by itself: close what is left open, so readers of host queues see the end.
+    if(!stopRequested) control->requestStop();
+    lock.lock();
+    const int self = onNodeThread ? 1 : 0;
+    if(!control->changed.wait_until(lock, deadline, [&] { return control->runningThreads <= self; })) return false;
+    lock.unlock();
+    finishStop();
+    return true;
+}
+
+void PipelineImpl::wait() {
+    while(!wait(std::chrono::hours(24))) {
+    }
+}
+
+void PipelineImpl::stop() {
+    control->requestStop();
+    wait();
+}
+
+void PipelineImpl::finishStop() {
+    std::lock_guard stopLock(stopMutex);
+    std::vector<std::shared_ptr<Node>> stopping;
+    {
+        std::lock_guard lock(mutex);
+        if(!started || finished) return;
+        stopping = runningNodes;
+    }
+    for(const auto& node : stopping) node->wait();
+    for(const auto& node : stopping) {
+        if(!node->runOnHost()) continue;
+        try {
+            node->onStop();
+        } catch(const std::exception& e) {
+            logger()->error("onStop of node '{}' failed: {}", node->getName(), e.what());
+        } catch(...) {
+            logger()->error("onStop of node '{}' failed", node->getName());
+        }
+    }
+    {
+        std::lock_guard lock(control->mutex);
+        control->runningNodes.clear();
+    }
+    std::lock_guard lock(mutex);
+    finished = true;
+    runningNodes.clear();
+}
+
+bool PipelineImpl::processTasks(bool waitForTasks, double timeoutSeconds) {
+    auto& c = *control;
+    const auto takeFront = [&](std::unique_lock<std::mutex>& lock) {
+        std::function<void()> task = std::move(c.tasks.front());
+        c.tasks.pop_front();
+        ++c.tasksTaken;
+        lock.unlock();
+        c.taskTaken.notify_all();
+        task();  // std::bad_function_call for an empty task
+    };
+    bool waited = true;
+    if(waitForTasks) {
+        std::unique_lock lock(c.taskMutex);
+        const auto ready = [&] { return !c.tasks.empty() || c.taskStop; };
+        if(timeoutSeconds >= 0) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(timeoutSeconds));
+            c.taskArrival.wait_until(lock, deadline, ready);
+            if(c.taskStop) return true;
+            if(c.tasks.empty()) return false;
+        } else {
+            while(c.tasks.empty()) {
+                if(c.taskStop) return true;
+                c.taskArrival.wait(lock);
+            }
+            if(c.taskStop) return true;
+        }
+        takeFront(lock);
+    }
+    while(true) {
+        std::unique_lock lock(c.taskMutex);
+        if(c.tasks.empty()) return waited;
+        takeFront(lock);
+    }
+}
+
+void PipelineImpl::addTask(std::function<void()> task) {
+    control->addTask(std::move(task));
+}
+
+// ---------------------------------------------------------------------------
+// Implementation: configuration
+
+void PipelineImpl::setGlobalProperties(GlobalProperties properties) {
+    std::lock_guard lock(mutex);
+    globalProperties = std::move(properties);
+}
+
+GlobalProperties PipelineImpl::getGlobalProperties() const {
+    std::lock_guard lock(mutex);
+    return globalProperties;
+}
+
+DeviceProperties& PipelineImpl::propertiesFor(const std::shared_ptr<Device>& device) {
+    if(!device) return hostProperties;
+    auto it = deviceProperties.find(device);
+    if(it != deviceProperties.end()) return it->second;
+    const bool known = device == defaultDevice || std::find(extraDevices.begin(), extraDevices.end(), device) != extraDevices.end();
+    if(!known) throw std::invalid_argument("The device is not part of this pipeline");
+    return deviceProperties[device];
+}
+
+void PipelineImpl::setDefaultDeviceProperties(DeviceProperties properties) {
+    std::lock_guard lock(mutex);
+    propertiesFor(defaultDevice) = std::move(properties);
+}
+
+std::optional<DeviceProperties> PipelineImpl::getDefaultDeviceProperties() const {
+    std::lock_guard lock(mutex);
+    if(!defaultDevice) return hostProperties;
+    auto it = deviceProperties.find(defaultDevice);
+    return it == deviceProperties.end() ? DeviceProperties() : it->second;
+}
+
+void PipelineImpl::setDeviceProperties(const std::shared_ptr<Device>& device, DeviceProperties properties) {
+    if(!device) throw std::invalid_argument("setDeviceProperties: the device is empty");
+    std::lock_guard lock(mutex);
+    propertiesFor(device) = std::move(properties);
+}
+
+DeviceProperties PipelineImpl::getDeviceProperties(const std::shared_ptr<Device>& device) const {
+    if(!device) throw std::invalid_argument("getDeviceProperties: the device is empty");
+    std::lock_guard lock(mutex);
+    auto it = deviceProperties.find(device);
+    if(it != deviceProperties.end()) return it->second;
+    const bool known = device == defaultDevice || std::find(extraDevices.begin(), extraDevices.end(), device) != extraDevices.end();
+    if(!known) throw std::invalid_argument("The device is not part of this pipeline");
+    return DeviceProperties();
+}
+
+void PipelineImpl::setCameraTuningBlobPath(const std::filesystem::path& path) {
+    std::lock_guard lock(mutex);
+    cameraTuningBlobPath = path;
+    auto& properties = propertiesFor(defaultDevice);
+    properties.cameraTuningBlobUri = "asset:__camTuning";
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if(!error) properties.cameraTuningBlobSize = static_cast<std::uint32_t>(size);
+}
+
+void PipelineImpl::setCameraTuningBlobPath(const std::shared_ptr<Device>& device, const std::filesystem::path& path) {
+    if(!device) throw std::invalid_argument("setCameraTuningBlobPath: the device is empty");
+    std::lock_guard lock(mutex);
+    auto& properties = propertiesFor(device);
+    properties.cameraTuningBlobUri = "asset:__camTuning";
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if(!error) properties.cameraTuningBlobSize = static_cast<std::uint32_t>(size);
+}
+
+std::optional<std::filesystem::path> PipelineImpl::getCameraTuningBlobPath() const {
+    std::lock_guard lock(mutex);
+    return cameraTuningBlobPath;
+}
+
+void PipelineImpl::setXLinkChunkSize(int sizeBytes) {
+    std::lock_guard lock(mutex);
+    propertiesFor(defaultDevice).xlinkChunkSize = sizeBytes;
+}
+
+void PipelineImpl::setXLinkChunkSize(const std::shared_ptr<Device>& device, int sizeBytes) {
+    if(!device) throw std::invalid_argument("setXLinkChunkSize: the device is empty");
+    std::lock_guard lock(mutex);
+    propertiesFor(device).xlinkChunkSize = sizeBytes;
+}
+
+void PipelineImpl::setSippBufferSize(int sizeBytes) {
+    std::lock_guard lock(mutex);
+    propertiesFor(defaultDevice).sippBufferSize = static_cast<std::uint32_t>(sizeBytes);
+}
+
+void PipelineImpl::setSippBufferSize(const std::shared_ptr<Device>& device, int sizeBytes) {
+    if(!device) throw std::invalid_argument("setSippBufferSize: the device is empty");
+    std::lock_guard lock(mutex);
+    propertiesFor(device).sippBufferSize = static_cast<std::uint32_t>(sizeBytes);
+}
+
+void PipelineImpl::setSippDmaBufferSize(int sizeBytes) {
+    std::lock_guard lock(mutex);
+    propertiesFor(defaultDevice).sippDmaBufferSize = static_cast<std::uint32_t>(sizeBytes);
+}
+
+void PipelineImpl::setSippDmaBufferSize(const std::shared_ptr<Device>& device, int sizeBytes) {
+    if(!device) throw std::invalid_argument("setSippDmaBufferSize: the device is empty");
+    std::lock_guard lock(mutex);
+    propertiesFor(device).sippDmaBufferSize = static_cast<std::uint32_t>(sizeBytes);
+}
+
+void PipelineImpl::setAutoCalibrationMode(PipelineAutoCalibrationMode mode) {
+    std::lock_guard lock(mutex);
+    autoCalibrationMode = mode;
+}
+
+PipelineAutoCalibrationMode PipelineImpl::getAutoCalibrationMode() const {
+    std::lock_guard lock(mutex);
+    return autoCalibrationMode;
+}
+
+// ---------------------------------------------------------------------------
+// Implementation: devices
+
+std::shared_ptr<Device> PipelineImpl::addDevice(std::shared_ptr<Device> device) {
+    if(!device) throw std::invalid_argument("addDevice: the device is empty");
+    std::lock_guard lock(mutex);
+    if(device != defaultDevice && std::find(extraDevices.begin(), extraDevices.end(), device) == extraDevices.end()) {
+        extraDevices.push_back(device);
+    }
+    return device;
+}
+
+std::vector<std::shared_ptr<Device>> PipelineImpl::getDevices() const {
+    std::lock_guard lock(mutex);
+    std::vector<std::shared_ptr<Device>> devices;
+    if(defaultDevice) devices.push_back(defaultDevice);
+    devices.insert(devices.end(), extraDevices.begin(), extraDevices.end());
+    return devices;
+}
+
+DeviceState PipelineImpl::getDeviceState(const std::shared_ptr<Device>& device) const {
+    std::lock_guard lock(mutex);
+    const bool known = device && (device == defaultDevice || std::find(extraDevices.begin(), extraDevices.end(), device) != extraDevices.end());
+    if(!known) throw std::invalid_argument("The device is not part of this pipeline");
+    return DeviceState::RUNNING;
+}
+
+void PipelineImpl::setDeviceStateCallback(std::function<void(std::shared_ptr<Device>, DeviceState)> callback) {
+    std::function<void(std::shared_ptr<Device>, DeviceState)> previous;
+    std::lock_guard lock(mutex);
+    previous = std::move(deviceStateCallback);
+    deviceStateCallback = std::move(callback);
+}
+
+// ---------------------------------------------------------------------------
+// Implementation: record, replay, debugging, state
+
+void PipelineImpl::enableHolisticRecord(const RecordConfig& config) {
+    std::lock_guard lock(mutex);
+    checkNotStarted("enable recording on");
+    if(replayPath) throw std::runtime_error("Holistic record and replay cannot both be enabled");
+    recordConfig = config;
+    recordConfig->state = RecordConfig::RecordReplayState::RECORD;
+}
+
+void PipelineImpl::enableHolisticReplay(const std::string& recordingPath) {
+    std::lock_guard lock(mutex);
+    checkNotStarted("enable replay on");
+    if(recordConfig) throw std::runtime_error("Holistic record and replay cannot both be enabled");
+    replayPath = recordingPath;
+}
+
+bool PipelineImpl::isHolisticRecordEnabled() const {
+    std::lock_guard lock(mutex);
+    return recordConfig.has_value();
+}
+
+bool PipelineImpl::isHolisticReplayEnabled() const {
+    std::lock_guard lock(mutex);
+    return replayPath.has_value();
+}
+
+std::optional<RecordConfig> PipelineImpl::getRecordConfig() const {
+    std::lock_guard lock(mutex);
+    return recordConfig;
+}
+
+std::optional<std::string> PipelineImpl::getReplayPath() const {
+    std::lock_guard lock(mutex);
+    return replayPath;
+}
+
+void PipelineImpl::enablePipelineDebugging(bool enable) {
+    std::vector<std::shared_ptr<Node>> running;
+    {
+        std::lock_guard lock(mutex);
+        debugging = enable;
+        if(started && !finished) running = runningNodes;
+    }
+    for(const auto& node : running) node->pipelineEventDispatcher->sendEvents = enable;
+}
+
+bool PipelineImpl::isPipelineDebuggingEnabled() const {
+    std::lock_guard lock(mutex);
+    return debugging;
+}
+
+void PipelineImpl::ensureStateMerge() {
+    std::shared_ptr<detail::PipelineStateMerge> merge;
+    {
+        std::lock_guard lock(mutex);
+        if(stateMerge) return;
+        stateMerge = std::make_shared<detail::PipelineStateMerge>(weak_from_this());
+        merge = stateMerge;
+    }
+    addInternalNode(merge);
+    auto out = merge->out.createOutputQueue(8, false);
+    auto request = merge->request.createInputQueue(8, false);
+    std::lock_guard lock(mutex);
+    stateOut = std::move(out);
+    stateRequest = std::move(request);
+}
+
+std::shared_ptr<MessageQueue> PipelineImpl::getPipelineStateOut() {
+    ensureStateMerge();
+    std::lock_guard lock(mutex);
+    return stateOut;
+}
+
+std::shared_ptr<InputQueue> PipelineImpl::getPipelineStateRequest() {
+    ensureStateMerge();
+    std::lock_guard lock(mutex);
+    return stateRequest;
+}
+
+PipelineStateApi PipelineImpl::getPipelineState() {
+    auto source = std::make_shared<detail::PipelineStateSource>();
+    source->pipeline = weak_from_this();
+    std::vector<Node::Id> ids;
+    for(const auto& node : collectAll(false)) ids.push_back(node->id);
+    return PipelineStateApi(std::move(source), std::move(ids));
+}
+
+PipelineState PipelineImpl::collectState(const std::vector<Node::Id>& nodeIds, bool withEvents) const {
+    PipelineState state;
+    const auto all = collectAll(false);
+    const auto wanted = [&](Node::Id id) { return nodeIds.empty() || std::find(nodeIds.begin(), nodeIds.end(), id) != nodeIds.end(); };
+    for(const auto& node : all) {
+        if(wanted(node->id)) state.nodeStates.insert_or_assign(node->id, node->getEventDispatcher().getState(withEvents));
+    }
+    state.ts = std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now());
+    return state;
+}
+
+}  // namespace vnt

@@ -1,0 +1,74 @@
+#include "vantrel/pipeline/PipelineControl.hpp"
+
+#include "vantrel/pipeline/Node.hpp"
+
+namespace vnt {
+namespace detail {
+
+void PipelineControl::requestStop() {
+    {
+        std::lock_guard lock(mutex);
+        if(stopRequested) return;
+        stopRequested = true;
+        // Under the mutex: the pipeline clears the list under it before its nodes can go.
+        for(Node* node : runningNodes) node->requestStop();
+    }
+    changed.notify_all();
+    stopTasks();
+}
+
+void PipelineControl::threadStarted() {
+    std::lock_guard lock(mutex);
+    ++runningThreads;
+}
+
+void PipelineControl::threadRegistered(std::thread::id id) {
+    std::lock_guard lock(mutex);
+    nodeThreads.insert(id);
+}
+
+void PipelineControl::threadFinished() {
+    bool last = false;
+    {
+        std::lock_guard lock(mutex);
+        --runningThreads;
+        last = runningThreads == 0;
+    }
+    changed.notify_all();
+    // Nothing will queue tasks any more: waits for tasks end.
+    if(last) stopTasks();
+}
+
+bool PipelineControl::isNodeThread() {
+    std::lock_guard lock(mutex);
+    return nodeThreads.count(std::this_thread::get_id()) != 0;
+}
+
+std::uint64_t PipelineControl::addTask(std::function<void()> task) {
+    std::uint64_t ticket = 0;
+    {
+        std::lock_guard lock(taskMutex);
+        tasks.push_back(std::move(task));
+        ticket = ++tasksQueued;
+    }
+    taskArrival.notify_all();
+    return ticket;
+}
+
+bool PipelineControl::waitUntilTaken(std::uint64_t ticket) {
+    std::unique_lock lock(taskMutex);
+    taskTaken.wait(lock, [&] { return tasksTaken >= ticket || taskStop; });
+    return tasksTaken >= ticket;
+}
+
+void PipelineControl::stopTasks() {
+    {
+        std::lock_guard lock(taskMutex);
+        taskStop = true;
+    }
+    taskArrival.notify_all();
+    taskTaken.notify_all();
+}
+
+}  // namespace detail
+}  // namespace vnt

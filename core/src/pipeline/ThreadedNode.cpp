@@ -1,0 +1,181 @@
+#include "vantrel/pipeline/ThreadedNode.hpp"
+
+#include <cxxabi.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+#include <stdexcept>
+
+#include "vantrel/pipeline/PipelineControl.hpp"
+#include "vantrel/utility/Logging.hpp"
+#include "vantrel/utility/PipelineEventDispatcher.hpp"
+
+namespace vnt {
+
+namespace {
+
+std::string escapePattern(const std::string& text) {
+    std::string escaped;
+    for(char c : text) {
+        escaped += c;
+        if(c == '%') escaped += '%';
+    }
+    return escaped;
+}
+
+}  // namespace
+
+ThreadedNode::ThreadedNode() {
+    // Events go out on the node's own event output (while they are switched
+    // on), never waiting; once its queues are closed (a stop) they are dropped.
+    getEventDispatcher().setSink([this](const std::shared_ptr<PipelineEvent>& event) {
+        try {
+            pipelineEventOutput.trySend(event);
+        } catch(const MessageQueue::QueueException&) {
+        }
+    });
+}
+
+ThreadedNode::~ThreadedNode() {
+    getEventDispatcher().setSink({});
+    loopEvent.reset();
+    if(thread.joinable()) {
+        running = false;
+        closeQueues();
+        if(thread.get_id() == std::this_thread::get_id()) {
+            thread.detach();
+        } else {
+            thread.join();
+        }
+    }
+}
+
+std::shared_ptr<spdlog::logger> ThreadedNode::getLogger() {
+    std::lock_guard lock(loggerMutex);
+    if(!nodeLogger) {
+        const std::string name = getName();
+        // A sink of its own (its pattern names the node); console sinks share one console mutex.
+        auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        nodeLogger = std::make_shared<spdlog::logger>(name, sink);
+        nodeLogger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [" + escapePattern(name) + "] [%l] %v");
+        nodeLogger->set_level(requestedLevel ? static_cast<spdlog::level::level_enum>(*requestedLevel) : vnt::logger()->level());
+    }
+    return nodeLogger;
+}
+
+void ThreadedNode::setLogLevel(LogLevel level) {
+    {
+        std::lock_guard lock(loggerMutex);
+        requestedLevel = level;
+        if(!nodeLogger) return;
+    }
+    getLogger()->set_level(static_cast<spdlog::level::level_enum>(level));
+}
+
+LogLevel ThreadedNode::getLogLevel() const {
+    {
+        std::lock_guard lock(loggerMutex);
+        if(requestedLevel) return *requestedLevel;
+        if(nodeLogger) return static_cast<LogLevel>(nodeLogger->level());
+    }
+    return static_cast<LogLevel>(vnt::logger()->level());
+}
+
+void ThreadedNode::start() {
+    if(thread.joinable()) throw std::runtime_error(std::string("Node '") + getName() + "' was already started");
+    runControl = getPipelineControl();
+    onStart();
+    running = true;
+    if(runControl) runControl->threadStarted();
+    try {
+        thread = std::thread(&ThreadedNode::threadBody, this);
+    } catch(...) {
+        running = false;
+        keepAlive.reset();
+        if(runControl) runControl->threadFinished();
+        throw;
+    }
+    if(runControl) runControl->threadRegistered(thread.get_id());
+}
+
+void ThreadedNode::threadBody() {
+    // Held until the body ends: the node outlives its own thread.
+    std::shared_ptr<Node> self = std::move(keepAlive);
+    // Reports the end also when the thread is torn down by a forced unwind
+    // (a thread that wants an interpreter that is shutting down is ended so).
+    struct Finish {
+        ThreadedNode& node;
+        std::shared_ptr<detail::PipelineControl> control;
+        ~Finish() {
+            node.running = false;
+            try {
+                node.loopEvent.reset();
+            } catch(...) {
+            }
+            if(control) control->threadFinished();
+        }
+    } finish{*this, runControl};
+    try {
+        run();
+    } catch(abi::__forced_unwind&) {
+        throw;
+    } catch(const MessageQueue::QueueException& e) {
+        // A closed queue is how a stop reaches a node blocked on it.
+        if(running) {
+            getLogger()->error("Node stopped: {}", e.what());
+        } else {
+            getLogger()->debug("Node stopped: {}", e.what());
+        }
+    } catch(const std::exception& e) {
+        getLogger()->error("Node threw an exception and stopped: {}", e.what());
+    } catch(...) {
+        getLogger()->error("Node threw an unknown exception and stopped");
+    }
+}
+
+void ThreadedNode::wait() {
+    if(!thread.joinable() || thread.get_id() == std::this_thread::get_id()) return;
+    thread.join();
+}
+
+void ThreadedNode::requestStop() {
+    running = false;
+    Node::requestStop();
+}
+
+void ThreadedNode::stop() {
+    requestStop();
+    wait();
+}
+
+bool ThreadedNode::isRunning() const {
+    return running.load();
+}
+
+bool ThreadedNode::eventsEnabled() const {
+    return pipelineEventDispatcher->sendEvents.load(std::memory_order_relaxed);
+}
+
+bool ThreadedNode::mainLoop() {
+    const bool keepGoing = isRunning();
+    if(eventsEnabled()) {
+        loopEvent.reset();  // ends the previous iteration
+        if(keepGoing) loopEvent.emplace(blockEvent(PipelineEvent::Type::LOOP, "mainLoop", true));
+    } else if(loopEvent) {
+        loopEvent.reset();
+    }
+    return keepGoing;
+}
+
+ThreadedNode::BlockPipelineEvent ThreadedNode::inputBlockEvent(bool startNow) {
+    return pipelineEventDispatcher->blockEvent(PipelineEvent::Type::INPUT_BLOCK, "inputs", 0, 0, startNow);
+}
+
+ThreadedNode::BlockPipelineEvent ThreadedNode::outputBlockEvent(bool startNow) {
+    return pipelineEventDispatcher->blockEvent(PipelineEvent::Type::OUTPUT_BLOCK, "outputs", 0, 0, startNow);
+}
+
+ThreadedNode::BlockPipelineEvent ThreadedNode::blockEvent(PipelineEvent::Type type, const std::string& source, bool startNow) {
+    return pipelineEventDispatcher->blockEvent(type, source, 0, 0, startNow);
+}
+
+}  // namespace vnt

@@ -1,0 +1,71 @@
+#include "vantrel/pipeline/node/HostNode.hpp"
+
+#include <thread>
+
+#include "vantrel/pipeline/PipelineControl.hpp"
+
+namespace vnt {
+namespace node {
+
+ThreadedHostNode::ThreadedHostNode() = default;
+
+ThreadedHostNode::~ThreadedHostNode() = default;
+
+HostNode::HostNode() = default;
+
+HostNode::~HostNode() = default;
+
+void HostNode::buildStage1() {
+    if(!sync) return;
+    // Sync on the host unless asked to sync on the device (and there is one).
+    const bool onHost = !syncOnHost.has_value() || *syncOnHost || !sync->getDevice();
+    sync->setRunOnHost(onHost);
+    if(input.getConnectedOutputs().empty()) sync->out.link(input);
+    // Syncing on the host for this node alone runs on this node's thread: one
+    // thread and one hand-over less per group.
+    sync->setDrivenByParent(onHost && sync->out.getConnectedInputs().size() == 1 && input.getConnectedOutputs().size() == 1);
+}
+
+void HostNode::run() {
+    using utility::BlockingHooks;
+    BlockingHooks* hooks = blockingHooks();
+    const auto send = [&](const std::shared_ptr<Buffer>& result) {
+        std::optional<BlockPipelineEvent> event;
+        if(eventsEnabled()) event.emplace(outputBlockEvent());
+        auto sending = out.beginSend(result);
+        if(!sending.tryAll()) BlockingHooks::around(hooks, [&] { sending.finish({}); });
+    };
+    while(mainLoop()) {
+        std::shared_ptr<MessageGroup> group;
+        if(sync && sync->isDrivenByParent()) {
+            group = sync->nextGroup(hooks);
+            if(!group) {
+                BlockingHooks::around(hooks, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+                continue;
+            }
+        } else {
+            std::optional<BlockPipelineEvent> event;
+            if(eventsEnabled()) event.emplace(inputBlockEvent());
+            group = std::dynamic_pointer_cast<MessageGroup>(input.tryGet());
+            if(!group) group = BlockingHooks::around(hooks, [&] { return input.get<MessageGroup>(); });
+        }
+        if(!group) continue;
+        if(processInPipeline) {
+            auto control = getPipelineControl();
+            if(!control) continue;
+            // Processed on the thread that runs the pipeline's tasks; waits
+            // until it is taken, so groups do not pile up in the task queue.
+            const auto ticket = control->addTask([this, group] {
+                auto result = processGroup(group);
+                if(result) out.send(result);
+            });
+            BlockingHooks::around(hooks, [&] { control->waitUntilTaken(ticket); });
+            continue;
+        }
+        auto result = processGroup(group);
+        if(result) send(result);
+    }
+}
+
+}  // namespace node
+}  // namespace vnt

@@ -1,0 +1,273 @@
+// Running pipelines: node threads, stopping, the end of a run, host nodes
+// with their Sync subnode, tasks and input queues.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "vantrel/messages/Buffer.hpp"
+#include "vantrel/messages/MessageGroup.hpp"
+#include "vantrel/pipeline/InputQueue.hpp"
+#include "vantrel/pipeline/Pipeline.hpp"
+#include "vantrel/pipeline/node/HostNode.hpp"
+#include "vantrel/pipeline/node/ThreadedHostNode.hpp"
+
+using namespace std::chrono_literals;
+using vnt::Buffer;
+using vnt::DatatypeEnum;
+using vnt::MessageGroup;
+using vnt::Node;
+
+namespace {
+
+std::shared_ptr<Buffer> message(std::int64_t seq, std::chrono::nanoseconds ts = 0ns) {
+    auto b = std::make_shared<Buffer>();
+    b->setSequenceNum(seq);
+    b->setTimestamp(Buffer::SteadyTimePoint(ts));
+    return b;
+}
+
+std::int64_t seqOf(const std::shared_ptr<vnt::ADatatype>& m) {
+    return std::dynamic_pointer_cast<Buffer>(m)->getSequenceNum();
+}
+
+// Sends `count` messages, then returns (or asks the pipeline to stop).
+class Producer : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, Producer> {
+   public:
+    static constexpr const char* NAME = "Producer";
+    int count = 5;
+    bool stopAfter = false;
+    void run() override {
+        for(int i = 0; i < count && isRunning(); ++i) out.send(message(i));
+        if(stopAfter) stopPipeline();
+    }
+    Output out{*this, {"out", "", {{DatatypeEnum::Buffer, true}}}};
+};
+
+// Blocks on its input until stopped.
+class Blocker : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, Blocker> {
+   public:
+    static constexpr const char* NAME = "Blocker";
+    std::atomic<int> received{0};
+    std::atomic<bool> ended{false};
+    void run() override {
+        struct Mark {
+            std::atomic<bool>& flag;
+            ~Mark() { flag = true; }
+        } mark{ended};
+        while(mainLoop()) {
+            in.get();
+            ++received;
+        }
+    }
+    Input in{*this, {"in", "", true, 3, {{DatatypeEnum::Buffer, true}}, false}};
+};
+
+class Thrower : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, Thrower> {
+   public:
+    static constexpr const char* NAME = "Thrower";
+    void run() override { throw std::runtime_error("boom"); }
+};
+
+class Summer : public vnt::NodeCRTP<vnt::node::HostNode, Summer> {
+   public:
+    static constexpr const char* NAME = "Summer";
+    std::shared_ptr<Buffer> processGroup(std::shared_ptr<MessageGroup> group) override {
+        auto result = std::make_shared<Buffer>();
+        std::int64_t sum = 0;
+        for(const auto& [name, msg] : *group) sum += seqOf(msg);
+        result->setSequenceNum(sum);
+        lastNames = group->getMessageNames();
+        return result;
+    }
+    std::vector<std::string> lastNames;
+};
+
+}  // namespace
+
+TEST(PipelineRunTest, MessagesFlowBetweenNodeThreads) {
+    vnt::Pipeline pipeline(false);
+    auto producer = pipeline.create<Producer>();
+    auto consumer = pipeline.create<Blocker>();
+    producer->out.link(consumer->in);
+    pipeline.start();
+    EXPECT_TRUE(pipeline.isRunning());
+    for(int i = 0; i < 100 && consumer->received < 5; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(consumer->received, 5);
+    pipeline.stop();
+    EXPECT_TRUE(consumer->ended);
+    EXPECT_FALSE(pipeline.isRunning());
+}
+
+TEST(PipelineRunTest, StopEndsARunBlockedOnItsInput) {
+    vnt::Pipeline pipeline(false);
+    auto blocker = pipeline.create<Blocker>();
+    pipeline.start();
+    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(blocker->isRunning());
+    auto stopped = std::async(std::launch::async, [&] { pipeline.stop(); });
+    ASSERT_EQ(stopped.wait_for(5s), std::future_status::ready);
+    EXPECT_TRUE(blocker->ended);
+    EXPECT_FALSE(blocker->isRunning());
+    EXPECT_TRUE(blocker->in.isClosed());
+}
+
+TEST(PipelineRunTest, StopPipelineFromANodeThreadEndsWait) {
+    vnt::Pipeline pipeline(false);
+    auto producer = pipeline.create<Producer>();
+    producer->stopAfter = true;
+    auto blocker = pipeline.create<Blocker>();
+    producer->out.link(blocker->in);
+    pipeline.start();
+    auto waited = std::async(std::launch::async, [&] { pipeline.wait(); });
+    ASSERT_EQ(waited.wait_for(5s), std::future_status::ready);
+    EXPECT_FALSE(pipeline.isRunning());
+    EXPECT_TRUE(blocker->ended);
+}
+
+TEST(PipelineRunTest, RunEndsWhenEveryThreadEndedByItself) {
+    vnt::Pipeline pipeline(false);
+    auto producer = pipeline.create<Producer>();
+    auto queue = producer->out.createOutputQueue(16, false);
+    auto ran = std::async(std::launch::async, [&] { pipeline.run(); });
+    ASSERT_EQ(ran.wait_for(5s), std::future_status::ready);
+    EXPECT_FALSE(pipeline.isRunning());
+    // Host queues are closed at the end, so a reader blocked on one is released.
+    EXPECT_TRUE(queue->isClosed());
+}
+
+TEST(PipelineRunTest, AnExceptionInRunEndsOnlyThatNode) {
+    vnt::Pipeline pipeline(false);
+    pipeline.create<Thrower>();
+    auto blocker = pipeline.create<Blocker>();
+    pipeline.start();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(pipeline.isRunning());
+    EXPECT_TRUE(blocker->isRunning());
+    pipeline.stop();
+}
+
+TEST(PipelineRunTest, WaitWithTimeoutReportsARunningPipeline) {
+    vnt::Pipeline pipeline(false);
+    pipeline.create<Blocker>();
+    pipeline.start();
+    EXPECT_FALSE(pipeline.impl()->wait(30ms));
+    pipeline.impl()->requestStop();
+    EXPECT_TRUE(pipeline.impl()->wait(5s));
+}
+
+TEST(PipelineRunTest, DestroyingARunningPipelineStopsIt) {
+    std::shared_ptr<Blocker> blocker;
+    {
+        vnt::Pipeline pipeline(false);
+        blocker = pipeline.create<Blocker>();
+        pipeline.start();
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(blocker->ended);
+    EXPECT_FALSE(blocker->isRunning());
+}
+
+TEST(PipelineRunTest, HostNodeGetsGroupsByInputName) {
+    vnt::Pipeline pipeline(false);
+    auto a = pipeline.create<Producer>();
+    auto b = pipeline.create<Producer>();
+    a->count = 3;
+    b->count = 3;
+    auto summer = pipeline.create<Summer>();
+    a->out.link(summer->inputs["a"]);
+    b->out.link(summer->inputs["b"]);
+    summer->inputs["a"].setBlocking(true);
+    summer->inputs["b"].setBlocking(true);
+    auto results = summer->out.createOutputQueue(16, true);
+    pipeline.start();
+    for(int i = 0; i < 3; ++i) {
+        bool timedOut = false;
+        auto result = results->get(2000ms, timedOut);
+        ASSERT_FALSE(timedOut);
+        EXPECT_EQ(seqOf(result), 2 * i);
+    }
+    EXPECT_EQ(summer->lastNames, (std::vector<std::string>{"a", "b"}));
+    pipeline.stop();
+}
+
+TEST(PipelineRunTest, SyncReplacesTheOldestUntilWithinThreshold) {
+    vnt::Pipeline pipeline(false);
+    auto summer = pipeline.create<Summer>();
+    summer->sync->setSyncThreshold(5ms);
+    auto qa = summer->inputs["a"].createInputQueue(8, true);
+    auto qb = summer->inputs["b"].createInputQueue(8, true);
+    auto results = summer->out.createOutputQueue(8, true);
+    pipeline.start();
+    // a@0ms is stale against b@100ms and is replaced by a@101ms.
+    qa->send(message(1, 0ms));
+    qa->send(message(2, 101ms));
+    qb->send(message(10, 100ms));
+    bool timedOut = false;
+    auto result = results->get(2000ms, timedOut);
+    ASSERT_FALSE(timedOut);
+    EXPECT_EQ(seqOf(result), 12);
+    pipeline.stop();
+}
+
+TEST(PipelineRunTest, ProcessingSentToThePipelineRunsInProcessTasks) {
+    vnt::Pipeline pipeline(false);
+    auto summer = pipeline.create<Summer>();
+    summer->sendProcessingToPipeline(true);
+    auto input = summer->inputs["x"].createInputQueue(8, true);
+    auto results = summer->out.createOutputQueue(8, true);
+    pipeline.start();
+    input->send(message(7));
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while(results->getSize() == 0 && std::chrono::steady_clock::now() < deadline) pipeline.impl()->processTasks(true, 0.05);
+    ASSERT_EQ(results->getSize(), 1U);
+    EXPECT_EQ(seqOf(results->tryGet()), 7);
+    pipeline.stop();
+}
+
+TEST(PipelineRunTest, ProcessTasksWaitsTimesOutAndStops) {
+    vnt::Pipeline pipeline(false);
+    auto* impl = pipeline.impl();
+    // Nothing queued: no wait returns at once, a timed wait times out.
+    EXPECT_TRUE(impl->processTasks(false, -1));
+    EXPECT_FALSE(impl->processTasks(true, 0.02));
+    int ran = 0;
+    impl->addTask([&] { ++ran; });
+    impl->addTask([&] { ++ran; });
+    EXPECT_TRUE(impl->processTasks(true, 0.0));
+    EXPECT_EQ(ran, 2);
+    auto waiting = std::async(std::launch::async, [&] { return impl->processTasks(true, -1); });
+    std::this_thread::sleep_for(20ms);
+    impl->addTask([&] { ++ran; });
+    ASSERT_EQ(waiting.wait_for(2s), std::future_status::ready);
+    EXPECT_EQ(ran, 3);
+    // Once tasks are stopped, a wait returns without running queued tasks; draining still runs them.
+    impl->requestStop();
+    impl->addTask([&] { ++ran; });
+    EXPECT_TRUE(impl->processTasks(true, -1));
+    EXPECT_EQ(ran, 3);
+    impl->processTasks(false);
+    EXPECT_EQ(ran, 4);
+    impl->addTask([] { throw std::runtime_error("task failed"); });
+    impl->addTask([&] { ++ran; });
+    EXPECT_THROW(impl->processTasks(false), std::runtime_error);
+    impl->processTasks(false);
+    EXPECT_EQ(ran, 5);
+}
+
+TEST(PipelineRunTest, InputQueueForwardsIntoItsInput) {
+    vnt::Pipeline pipeline(false);
+    auto blocker = pipeline.create<Blocker>();
+    auto queue = blocker->in.createInputQueue();
+    EXPECT_TRUE(blocker->in.isConnected());
+    // The forwarding node is the library's own: not listed among the nodes.
+    EXPECT_EQ(pipeline.getAllNodes().size(), 1U);
+    EXPECT_TRUE(pipeline.getConnections().empty());
+    pipeline.start();
+    for(int i = 0; i < 4; ++i) queue->send(message(i));
+    for(int i = 0; i < 200 && blocker->received < 4; ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(blocker->received, 4);
+    pipeline.stop();
+}

@@ -1,0 +1,165 @@
+import pytest
+
+import vantrel
+from pipeline_helpers import Source, pipeline  # noqa: F401  (pipeline is a fixture)
+
+DT = vantrel.DatatypeEnum
+
+
+def test_module_keeps_the_prelude_functions():
+    assert vantrel.createSubnode is vantrel.node.HostNode.createSubnode
+    assert vantrel.createSubnode is vantrel.node.ThreadedHostNode.createSubnode
+    assert vantrel.node.HostNode.__dict__["__init_subclass__"].__func__ is vantrel.__init_subclass__
+
+
+@pytest.mark.parametrize(
+    "body, text",
+    [
+        ("pass", "Subclass of HostNode must define method 'process'"),
+        ("def process():\n        pass", 'Please use "self" as the first parameter for process method'),
+        ("def process(this, a):\n        pass", 'Please use "self" as the first parameter for process method'),
+    ],
+)
+def test_subclass_checks(body, text):
+    namespace = {}
+    with pytest.raises(AssertionError, match=text):
+        exec(f"import vantrel\nclass Bad(vantrel.node.HostNode):\n    {body}\n", namespace)
+
+
+def test_threaded_host_node_subclasses_are_not_checked():
+    class Free(vantrel.node.ThreadedHostNode):
+        pass
+
+    assert not hasattr(Free, "input_desc")
+
+
+def test_descriptions_from_the_process_signature():
+    class Described(vantrel.node.HostNode):
+        def process(self, a: vantrel.ImgFrame, b):
+            pass
+
+    assert Described.input_desc == {"a": vantrel.ImgFrame, "b": None}
+    assert Described.output_desc is None
+
+    class Returns(vantrel.node.HostNode):
+        def process(self) -> vantrel.Buffer:
+            pass
+
+    assert Returns.input_desc == {} and Returns.output_desc is vantrel.Buffer
+
+
+def test_process_group_passes_messages_by_input_name(pipeline):
+    calls = []
+
+    class Ordered(vantrel.node.HostNode):
+        def process(self, a, b):
+            calls.append((a, b))
+            return b
+
+    node = pipeline.create(Ordered)
+    group = vantrel.MessageGroup()
+    first, second = vantrel.Buffer(), vantrel.Buffer()
+    group["b"] = second
+    group["a"] = first
+    assert node.processGroup(group) is second
+    assert calls == [(first, second)]
+
+
+def test_process_group_uses_the_process_of_class_creation(pipeline):
+    class Early(vantrel.node.HostNode):
+        def process(self, a):
+            return a
+
+    Early.process = lambda self, a: None
+    node = pipeline.create(Early)
+    group = vantrel.MessageGroup()
+    message = vantrel.Buffer()
+    group["a"] = message
+    assert node.processGroup(group) is message
+
+
+class Frames(vantrel.node.HostNode):
+    def process(self, frame: vantrel.ImgFrame, anything):
+        pass
+
+
+class Digits(vantrel.node.HostNode):
+    def process(self, x: type("Frame2", (), {})):
+        pass
+
+
+class Ints(vantrel.node.HostNode):
+    def process(self, x: int):
+        pass
+
+
+class Tensors(vantrel.node.HostNode):
+    def process(self, x: vantrel.NNData if hasattr(vantrel, "NNData") else type("NNData", (), {})):
+        pass
+
+
+@pytest.fixture
+def output(pipeline):
+    return pipeline.create(Source).output
+
+
+def test_link_args_links_and_returns_the_node(pipeline, output):
+    output.setPossibleDatatypes([(DT.ImgFrame, True)])
+    other = pipeline.create(Source).output
+    node = pipeline.create(Frames)
+    assert node.link_args(output, other) is node
+    assert node.inputs["frame"].isConnected() and node.inputs["anything"].isConnected()
+
+
+def test_link_args_accepts_descendant_outputs(pipeline, output):
+    output.setPossibleDatatypes([(DT.Buffer, False)])
+
+    class AnyBuffer(vantrel.node.HostNode):
+        def process(self, x: vantrel.Buffer):
+            pass
+
+    node = pipeline.create(AnyBuffer)
+    node.link_args(output)
+    assert node.inputs["x"].isConnected()
+
+
+def test_link_args_argument_count(pipeline, output):
+    node = pipeline.create(Frames)
+    with pytest.raises(AssertionError, match="Number of arguments doesn't match the `process` method"):
+        node.link_args(output)
+    assert len(node.inputs) == 0
+
+
+@pytest.mark.parametrize(
+    "cls, error, text",
+    [
+        (Digits, AssertionError, "Security check failed"),
+        (Ints, AttributeError, "int"),
+    ],
+)
+def test_link_args_annotation_errors(pipeline, output, cls, error, text):
+    with pytest.raises(error, match=text):
+        pipeline.create(cls).link_args(output)
+
+
+@pytest.mark.parametrize("types", [[(DT.ImgFrame, True)], []])
+def test_link_args_type_mismatch(pipeline, output, types):
+    output.setPossibleDatatypes(types)
+    with pytest.raises(TypeError) as error:
+        pipeline.create(Tensors).link_args(output)
+    text = str(error.value)
+    assert text.startswith("Input 'x' cannot be linked due to incompatible message types. Input type: DatatypeEnum.NNData Output type: ")
+    assert text.endswith("DatatypeEnum.ImgFrame" if types else "None")
+
+
+def test_create_subnode_moves_the_child_under_the_node(pipeline):
+    class Parent(vantrel.node.ThreadedHostNode):
+        def run(self):
+            pass
+
+    parent = pipeline.create(Parent)
+    child = parent.createSubnode(Source, 5)
+    assert child.count == 5 and child.getName() == "Source"
+    assert pipeline.getAllNodes() == [parent]
+    assert parent.getAllNodes() == [child]
+    assert child.getParentPipeline().getAllNodes() == [parent]

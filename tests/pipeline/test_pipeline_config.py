@@ -1,0 +1,145 @@
+import pathlib
+
+import pytest
+
+import vantrel
+from pipeline_helpers import pipeline  # noqa: F401  (pipeline is a fixture)
+
+RC = vantrel.RecordConfig
+
+
+def test_global_properties():
+    g = vantrel.GlobalProperties()
+    assert (g.pipelineName, g.pipelineVersion) == (None, None)
+    g.pipelineName = "demo"
+    assert g.pipelineName == "demo"
+    g.pipelineName = None
+    assert g.pipelineName is None
+
+
+def test_device_properties_defaults():
+    d = vantrel.DeviceProperties()
+    assert (d.leonCssFrequencyHz, d.leonMssFrequencyHz) == (700000000.0, 700000000.0)
+    assert (d.xlinkChunkSize, d.sippBufferSize, d.sippDmaBufferSize, d.eepromId) == (-1, 18432, 16384, 0)
+    assert d.cameraTuningBlobSize is None and d.cameraTuningBlobUri == ""
+    assert "0 disabling chunking" in vantrel.DeviceProperties.xlinkChunkSize.__doc__
+    for field, value in [("sippBufferSize", -1), ("eepromId", 2**32), ("xlinkChunkSize", 2**31)]:
+        with pytest.raises(TypeError):
+            setattr(d, field, value)
+
+
+def test_device_properties_merge():
+    target = vantrel.DeviceProperties()
+    target.cameraTuningBlobUri = "keep"
+    source = vantrel.DeviceProperties()
+    source.cameraTuningBlobUri = "ignored"
+    source.xlinkChunkSize = 0
+    source.leonMssFrequencyHz = 1.0
+    merged = target.setFrom(source)
+    assert merged is not target
+    assert (merged.cameraTuningBlobUri, merged.xlinkChunkSize, merged.leonMssFrequencyHz) == ("keep", 0, 1.0)
+    assert target.cameraTuningBlobUri == "keep" and target.xlinkChunkSize == 0
+    source.cameraTuningBlobSize = 10
+    target.setFrom(source)
+    assert (target.cameraTuningBlobUri, target.cameraTuningBlobSize) == ("ignored", 10)
+    assert target.setFrom(target).cameraTuningBlobSize == 10
+    with pytest.raises((TypeError, RuntimeError)):
+        target.setFrom(None)
+
+
+def test_record_config_defaults_and_views():
+    config = RC()
+    assert config.state == RC.RecordReplayState.NONE and int(config.state) == 2
+    assert config.outputDir == pathlib.Path("")
+    assert config.compressionLevel == RC.CompressionLevel.DEFAULT and int(config.compressionLevel) == 3
+    assert config.syncCameraOutputs is True
+    encoding = config.videoEncoding
+    assert (encoding.enabled, encoding.bitrate, encoding.lossless, encoding.quality) == (True, 0, False, 80)
+    assert int(encoding.profile) == 2
+    encoding.quality = 55
+    assert config.videoEncoding.quality == 55
+    fresh = RC.VideoEncoding()
+    assert fresh.quality == 80
+    config.videoEncoding = fresh
+    assert config.videoEncoding.quality == 80
+    config.outputDir = b"/tmp/rec"
+    assert config.outputDir == pathlib.Path("/tmp/rec")
+
+
+@pytest.mark.parametrize(
+    "member, value",
+    [
+        (RC.RecordReplayState.RECORD, 0),
+        (RC.RecordReplayState.REPLAY, 1),
+        (RC.RecordReplayState.NONE, 2),
+        (RC.CompressionLevel.SLOWEST, 5),
+        (RC.CompressionLevel.NONE, 0),
+        (vantrel.Pipeline.AutoCalibrationMode.ON_START, 1),
+        (vantrel.Pipeline.AutoCalibrationMode.CONTINUOUS, 2),
+    ],
+)
+def test_enumerations(member, value):
+    assert int(member) == value and type(member)(value) == member
+
+
+def test_record_replay_state_lists_none_first():
+    assert list(RC.RecordReplayState.__members__) == ["NONE", "RECORD", "REPLAY"]
+
+
+def test_pipeline_property_accessors_copy(pipeline):
+    g = vantrel.GlobalProperties()
+    g.pipelineVersion = "1.2"
+    pipeline.setGlobalProperties(g)
+    g.pipelineVersion = "changed"
+    assert pipeline.getGlobalProperties().pipelineVersion == "1.2"
+    d = vantrel.DeviceProperties()
+    d.sippBufferSize = 1
+    pipeline.setDefaultDeviceProperties(d)
+    assert pipeline.getDefaultDeviceProperties().sippBufferSize == 1
+    pipeline.setXLinkChunkSize(0)
+    pipeline.setSippBufferSize(5)
+    pipeline.setSippDmaBufferSize(6)
+    host = pipeline.getDefaultDeviceProperties()
+    assert (host.xlinkChunkSize, host.sippBufferSize, host.sippDmaBufferSize) == (0, 5, 6)
+    with pytest.raises(TypeError):
+        pipeline.setGlobalProperties(None)
+
+
+def test_camera_tuning_blob(pipeline, tmp_path):
+    blob = tmp_path / "tuning.bin"
+    blob.write_bytes(b"\0" * 10)
+    pipeline.setCameraTuningBlobPath(blob)
+    properties = pipeline.getDefaultDeviceProperties()
+    assert properties.cameraTuningBlobSize == 10 and properties.cameraTuningBlobUri
+
+
+def test_settings_and_flags(pipeline):
+    pipeline.setAutoCalibrationMode(vantrel.Pipeline.AutoCalibrationMode.CONTINUOUS)
+    assert pipeline.getAutoCalibrationMode() == vantrel.Pipeline.AutoCalibrationMode.CONTINUOUS
+    pipeline.setStopOnDeviceLoss(False)
+    assert not pipeline.getStopOnDeviceLoss()
+    assert not pipeline.isHolisticRecordEnabled() and not pipeline.isHolisticReplayEnabled()
+    pipeline.enableHolisticRecord(RC())
+    assert pipeline.isHolisticRecordEnabled()
+    with pytest.raises(RuntimeError):
+        pipeline.enableHolisticReplay("/tmp/recording")
+    assert not pipeline.isPipelineDebuggingEnabled()
+    pipeline.enablePipelineDebugging()
+    assert pipeline.isPipelineDebuggingEnabled()
+    pipeline.enablePipelineDebugging(False)
+    assert not pipeline.isPipelineDebuggingEnabled()
+    pipeline.setDeviceStateCallback(lambda device, state: None)
+
+
+def test_device_forms_refuse_non_devices(pipeline):
+    with pytest.raises(TypeError):
+        pipeline.setXLinkChunkSize("device", 3)
+    with pytest.raises(TypeError):
+        pipeline.getDeviceState(None)
+    with pytest.raises(RuntimeError, match="no device support"):
+        pipeline.addDevice("EMULATED-0000000001")
+
+
+def test_asset_manager_is_a_reference(pipeline):
+    manager = pipeline.getAssetManager()
+    assert isinstance(manager, vantrel.AssetManager)

@@ -1,0 +1,247 @@
+import threading
+import time
+
+import pytest
+
+import vantrel
+from pipeline_helpers import Plus, Source, pipeline, wait_until  # noqa: F401  (pipeline is a fixture)
+
+
+def test_host_only_pipeline_has_no_default_device(pipeline):
+    assert pipeline.getDefaultDevice() is None
+    assert pipeline.getDevices() == []
+    assert pipeline.getAllNodes() == []
+    assert not pipeline.isBuilt()
+    assert not pipeline.isRunning()
+
+
+def test_constructor_keyword_and_signature_errors():
+    assert vantrel.Pipeline(createImplicitDevice=False).getDefaultDevice() is None
+    with pytest.raises(TypeError):
+        vantrel.Pipeline("no")
+    with pytest.raises(TypeError):
+        vantrel.Pipeline(defaultDevice=None)
+
+
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize(
+    "emulated, message",
+    [("", "No available devices"), ("1", "this build of the module has no device support")],
+)
+def test_implicit_device_search(python_run, emulated, message):
+    # The search honours VANTREL_SEARCH_TIMEOUT; without devices it fails with the core's text.
+    result = python_run(
+        """
+        import vantrel
+        try:
+            vantrel.Pipeline()
+        except RuntimeError as e:
+            print("RuntimeError:", e)
+        """,
+        env={"VANTREL_SEARCH_TIMEOUT": "200", "VANTREL_EMULATED_DEVICES": emulated},
+    )
+    assert result.returncode == 0, result.stderr
+    assert message in result.stdout
+
+
+def test_with_binds_the_same_object_and_stops_on_exit():
+    p = vantrel.Pipeline(False)
+    with p as entered:
+        assert entered is p
+        source = entered.create(Source)
+        queue = source.output.createOutputQueue()
+        p.start()
+        assert wait_until(lambda: queue.getSize() == 3)
+    assert not p.isRunning()
+    # Leaving the block closed the host queues.
+    assert queue.isClosed()
+
+
+def test_with_block_exception_propagates_after_stop():
+    p = vantrel.Pipeline(False)
+    with pytest.raises(KeyError, match="inside"):
+        with p:
+            p.create(Source)
+            p.start()
+            raise KeyError("inside")
+    assert not p.isRunning()
+
+
+def test_leaving_with_stops_a_never_started_pipeline():
+    with vantrel.Pipeline(False) as p:
+        pass
+    with pytest.raises(RuntimeError, match="cannot be started again"):
+        p.start()
+
+
+@pytest.mark.timeout(30)
+def test_threaded_and_host_node_exchange_messages_end_to_end(pipeline):
+    source = pipeline.create(Source, 50)
+    plus = pipeline.create(Plus)
+    plus.link_args(source.output)
+    plus.inputs["item"].setBlocking(True)
+    results = plus.out.createOutputQueue(maxSize=64, blocking=True)
+    pipeline.start()
+    assert pipeline.isRunning()
+    got = [results.get().getSequenceNum() for _ in range(50)]
+    assert got == list(range(100, 150))
+
+
+@pytest.mark.timeout(30)
+def test_run_returns_when_a_node_calls_stop_pipeline():
+    class StopAfterOne(vantrel.node.ThreadedHostNode):
+        def run(self):
+            time.sleep(0.05)
+            self.stopPipeline()
+            while self.isRunning():
+                time.sleep(0.01)
+
+    with vantrel.Pipeline(False) as p:
+        node = p.create(StopAfterOne)
+        p.run()
+        assert not p.isRunning()
+        assert not node.isRunning()
+
+
+@pytest.mark.timeout(30)
+def test_run_returns_when_every_node_ended_by_itself():
+    p = vantrel.Pipeline(False)
+    p.create(Source)
+    p.run()
+    assert not p.isRunning()
+
+
+@pytest.mark.timeout(30)
+def test_wait_returns_after_stop_from_another_thread(pipeline):
+    class Forever(vantrel.node.ThreadedHostNode):
+        def run(self):
+            while self.isRunning():
+                time.sleep(0.01)
+
+    pipeline.create(Forever)
+    pipeline.start()
+    timer = threading.Timer(0.1, pipeline.stop)
+    timer.start()
+    pipeline.wait()
+    timer.join()
+    assert not pipeline.isRunning()
+
+
+@pytest.mark.timeout(30)
+def test_stop_ends_a_run_blocked_in_get(pipeline):
+    class Reader(vantrel.node.ThreadedHostNode):
+        def __init__(self):
+            super().__init__()
+            self.input = self.createInput()
+            self.entered = threading.Event()
+            self.ended = threading.Event()
+
+        def run(self):
+            self.entered.set()
+            try:
+                self.input.get()
+            finally:
+                self.ended.set()
+
+    reader = pipeline.create(Reader)
+    pipeline.start()
+    assert reader.entered.wait(5)
+    time.sleep(0.05)
+    pipeline.stop()
+    assert reader.ended.is_set()
+    assert reader.input.isClosed()
+
+
+def test_start_twice_and_nodes_after_start_are_refused(pipeline):
+    pipeline.create(Source)
+    pipeline.start()
+    with pytest.raises(RuntimeError, match="already running"):
+        pipeline.start()
+    with pytest.raises(RuntimeError, match="Cannot add nodes"):
+        pipeline.create(Source)
+
+
+def test_build_and_node_lookup(pipeline):
+    source = pipeline.create(Source)
+    plus = pipeline.create(Plus)
+    plus.link_args(source.output)
+    assert [n.id for n in pipeline.getAllNodes()] == [source.id, plus.id]
+    assert pipeline.getNode(source.id) is source
+    assert pipeline.getNode(9999) is None
+    (connection,) = pipeline.getConnections()
+    pipeline.build()
+    assert pipeline.isBuilt()
+    # Building links the host node's sync subnode to its group input.
+    assert len(pipeline.getConnections()) == 2
+    assert (connection.outputId, connection.outputName) == (source.id, source.output.getName())
+    assert (connection.inputId, connection.inputName, connection.inputGroup) == (
+        plus.getAllNodes()[0].id,
+        "item",
+        "inputs",
+    )
+    document = pipeline.serializeToJson()
+    assert {node["name"] for node in document["pipeline"]["nodes"]} >= {"Source", "Plus", "Sync"}
+    assert "assets" in document and "assets" not in pipeline.serializeToJson(includeAssets=False)
+
+
+def test_remove_unlinks_and_get_node_is_positional_only(pipeline):
+    source = pipeline.create(Source)
+    plus = pipeline.create(Plus)
+    plus.link_args(source.output)
+    pipeline.remove(plus)
+    assert pipeline.getAllNodes() == [source]
+    assert pipeline.getConnections() == []
+    with pytest.raises(TypeError):
+        pipeline.getNode(id=0)
+
+
+def test_add_keeps_a_python_node_of_another_pipeline_out(pipeline):
+    with vantrel.Pipeline(False) as other:
+        node = other.create(Source)
+        with pytest.raises(ValueError, match="already part of a pipeline"):
+            pipeline.add(node)
+
+
+@pytest.mark.timeout(30)
+def test_process_tasks_returns_at_once_and_times_out(pipeline):
+    start = time.monotonic()
+    pipeline.processTasks()
+    pipeline.processTasks(waitForTasks=True, timeoutSeconds=0.0)
+    pipeline.processTasks(True, 0.2)
+    assert 0.15 < time.monotonic() - start < 3
+
+
+@pytest.mark.timeout(30)
+def test_processing_sent_to_the_pipeline_runs_in_process_tasks(pipeline):
+    source = pipeline.create(Source, 5)
+    plus = pipeline.create(Plus)
+    plus.sendProcessingToPipeline(True)
+    plus.link_args(source.output)
+    plus.inputs["item"].setBlocking(True)
+    results = plus.out.createOutputQueue(16, True)
+    pipeline.start()
+    deadline = time.monotonic() + 10
+    while results.getSize() < 5 and time.monotonic() < deadline:
+        pipeline.processTasks(True, 0.05)
+    assert [results.get().getSequenceNum() for _ in range(5)] == [100, 101, 102, 103, 104]
+
+
+@pytest.mark.timeout(30)
+def test_run_processes_tasks_until_the_pipeline_stops():
+    seen = []
+
+    class Record(vantrel.node.HostNode):
+        def process(self, item):
+            seen.append((threading.current_thread() is threading.main_thread(), item.getSequenceNum()))
+            if len(seen) == 3:
+                self.stopPipeline()
+
+    with vantrel.Pipeline(False) as p:
+        source = p.create(Source, 3)
+        record = p.create(Record)
+        record.sendProcessingToPipeline(True)
+        record.link_args(source.output)
+        record.inputs["item"].setBlocking(True)
+        p.run()
+    # Tasks ran on the thread that called run().
+    assert seen == [(True, 0), (True, 1), (True, 2)]

@@ -1,0 +1,130 @@
+"""Ctrl-C and the end of the process, each in a fresh interpreter: a hang
+fails one test, not the suite."""
+import pytest
+
+FOREVER_NODE = """
+import os, signal, threading, time
+import vantrel
+
+class Forever(vantrel.node.ThreadedHostNode):
+    def run(self):
+        while self.isRunning():
+            time.sleep(0.01)
+
+def interrupt_soon():
+    threading.Timer(0.3, lambda: os.kill(os.getpid(), signal.SIGINT)).start()
+"""
+
+
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize("call", ["p.run()", "p.wait()", "p.processTasks(True)", "q.get()"])
+def test_ctrl_c_ends_a_blocking_call_and_the_pipeline_keeps_running(python_run, call):
+    result = python_run(
+        FOREVER_NODE
+        + f"""
+p = vantrel.Pipeline(False)
+node = p.create(Forever)
+q = node.createOutput().createOutputQueue()
+if "{call}" != "p.run()":
+    p.start()
+interrupt_soon()
+try:
+    {call}
+except KeyboardInterrupt:
+    print("interrupted; running:", p.isRunning())
+p.stop()
+print("stopped; running:", p.isRunning())
+"""
+    )
+    assert result.returncode == 0, result.stderr
+    assert "interrupted; running: True" in result.stdout
+    assert "stopped; running: False" in result.stdout
+
+
+@pytest.mark.timeout(60)
+def test_ctrl_c_inside_a_with_block_stops_the_pipeline_on_the_way_out(python_run):
+    result = python_run(
+        FOREVER_NODE
+        + """
+p = vantrel.Pipeline(False)
+try:
+    with p:
+        p.create(Forever)
+        p.start()
+        interrupt_soon()
+        p.wait()
+except KeyboardInterrupt:
+    print("interrupted; running:", p.isRunning())
+"""
+    )
+    assert result.returncode == 0, result.stderr
+    assert "interrupted; running: False" in result.stdout
+
+
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize("where", ["module", "function"])
+def test_process_ends_cleanly_with_a_pipeline_still_running(python_run, where):
+    # Nothing stops the pipeline: the interpreter's exit drops it.
+    body = """
+p = vantrel.Pipeline(False)
+node = p.create(Forever)
+
+class Echo(vantrel.node.HostNode):
+    def process(self, x):
+        return x
+
+echo = p.create(Echo)
+echo.link_args(node.createOutput())
+p.start()
+print("started")
+"""
+    if where == "function":
+        body = "def main():\n" + "\n".join("    " + line for line in body.splitlines()) + "\n    return p\nkeep = main()\n"
+    result = python_run(FOREVER_NODE + body)
+    assert result.returncode == 0, result.stderr
+    assert "started" in result.stdout
+
+
+@pytest.mark.timeout(60)
+def test_no_thread_or_reference_is_left_after_a_pipeline_is_dropped(python_run):
+    result = python_run(
+        """
+import gc, os, time, weakref
+import vantrel
+
+def threads():
+    return len(os.listdir("/proc/self/task"))
+
+class Source(vantrel.node.ThreadedHostNode):
+    def __init__(self):
+        super().__init__()
+        self.output = self.createOutput()
+    def run(self):
+        while self.isRunning():
+            self.output.send(vantrel.Buffer())
+            time.sleep(0.001)
+
+class Echo(vantrel.node.HostNode):
+    def process(self, x):
+        return x
+
+before = threads()
+p = vantrel.Pipeline(False)
+source = p.create(Source)
+echo = p.create(Echo)
+echo.link_args(source.output)
+queue = echo.out.createOutputQueue()
+p.start()
+queue.get()
+assert threads() > before
+refs = [weakref.ref(source), weakref.ref(echo)]
+p.stop()
+del p, source, echo, queue
+gc.collect()
+print("threads left:", threads() - before)
+print("nodes left:", sum(r() is not None for r in refs))
+"""
+    )
+    assert result.returncode == 0, result.stderr
+    assert "threads left: 0" in result.stdout
+    assert "nodes left: 0" in result.stdout

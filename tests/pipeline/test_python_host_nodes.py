@@ -1,0 +1,250 @@
+import threading
+import time
+
+import pytest
+
+import vantrel
+from pipeline_helpers import Plus, Source, pipeline, wait_until  # noqa: F401  (pipeline is a fixture)
+
+
+def test_host_node_classes_live_in_the_node_module():
+    assert vantrel.node.ThreadedHostNode.__module__ == "vantrel.node"
+    assert issubclass(vantrel.node.HostNode, vantrel.node.ThreadedHostNode)
+    assert issubclass(vantrel.node.ThreadedHostNode, vantrel.ThreadedNode)
+
+
+def test_create_input_and_output_defaults_and_arguments(pipeline):
+    node = pipeline.create(Source)
+    i = node.createInput(name="x", group="g", blocking=False, queueSize=7, types=[vantrel.Node.DatatypeHierarchy(vantrel.DatatypeEnum.NNData, False)], waitForMessage=True)
+    assert (i.getName(), i.getGroup(), i.getBlocking(), i.getMaxSize(), i.getWaitForMessage()) == ("x", "g", False, 7, True)
+    o = node.createOutput(name="y", group="h", possibleDatatypes=[])
+    assert (o.getName(), o.getGroup(), o.getPossibleDatatypes()) == ("y", "h", [])
+    with pytest.raises(ValueError, match="must not be negative"):
+        node.createInput(queueSize=-1)
+
+
+def test_host_node_members(pipeline):
+    plus = pipeline.create(Plus)
+    assert isinstance(plus.inputs, vantrel.Node.InputMap)
+    assert plus.out.getName() == "out"
+    assert plus.runOnHost() and not plus.isBuiltInNode()
+    sync = plus.getAllNodes()[0]
+    assert sync.getName() == "Sync" and sync.getAlias() == "sync"
+    plus.runSyncingOnHost()
+    plus.runSyncingOnDevice()
+    plus.sendProcessingToPipeline(False)
+    assert "pipeline.run()" in vantrel.node.HostNode.sendProcessingToPipeline.__doc__
+
+
+@pytest.mark.timeout(30)
+def test_groups_are_synchronised_by_input_name(pipeline):
+    class Pair(vantrel.node.HostNode):
+        def process(self, left, right):
+            result = vantrel.Buffer()
+            result.setSequenceNum(left.getSequenceNum() * 10 + right.getSequenceNum())
+            return result
+
+    a = pipeline.create(Source, 3)
+    b = pipeline.create(Source, 3)
+    pair = pipeline.create(Pair)
+    pair.link_args(a.output, b.output)
+    for name in ("left", "right"):
+        pair.inputs[name].setBlocking(True)
+    out = pair.out.createOutputQueue(8, True)
+    pipeline.start()
+    assert [out.get().getSequenceNum() for _ in range(3)] == [0, 11, 22]
+
+
+@pytest.mark.timeout(30)
+def test_process_group_returning_none_sends_nothing(pipeline):
+    calls = []
+
+    class Quiet(vantrel.node.HostNode):
+        def process(self, item):
+            calls.append(item.getSequenceNum())
+
+    source = pipeline.create(Source, 3)
+    quiet = pipeline.create(Quiet)
+    quiet.link_args(source.output)
+    quiet.inputs["item"].setBlocking(True)
+    out = quiet.out.createOutputQueue()
+    pipeline.start()
+    assert wait_until(lambda: len(calls) == 3)
+    assert out.getSize() == 0
+
+
+@pytest.mark.timeout(30)
+def test_on_start_and_on_stop_run_once(pipeline):
+    events = []
+
+    class Lifecycle(vantrel.node.ThreadedHostNode):
+        def onStart(self):
+            events.append(("start", threading.current_thread() is threading.main_thread()))
+            super().onStart()  # the core default: nothing, and no recursion
+
+        def onStop(self):
+            events.append(("stop", None))
+
+        def run(self):
+            events.append(("run", threading.current_thread() is threading.main_thread()))
+
+    pipeline.create(Lifecycle)
+    pipeline.start()
+    pipeline.stop()
+    assert events == [("start", True), ("run", False), ("stop", None)]
+
+
+def test_methods_called_from_python(pipeline):
+    class Runs(vantrel.node.ThreadedHostNode):
+        def run(self):
+            self.ran = True
+
+    node = pipeline.create(Runs)
+    node.run()
+    assert node.ran
+    plus = pipeline.create(Plus)
+    group = vantrel.MessageGroup()
+    item = vantrel.Buffer()
+    item.setSequenceNum(5)
+    group["item"] = item
+    assert plus.processGroup(group).getSequenceNum() == 105
+    with pytest.raises(RuntimeError, match='Tried to call pure virtual function "ThreadedHostNode::run"'):
+        pipeline.create(type("NoRun", (vantrel.node.ThreadedHostNode,), {})).run()
+
+
+def test_host_node_base_process_group_is_pure_virtual():
+    with vantrel.Pipeline(False):
+        with pytest.warns(DeprecationWarning):
+            node = vantrel.node.HostNode()
+        with pytest.raises(RuntimeError, match='Tried to call pure virtual function "HostNode::processGroup"'):
+            node.processGroup(vantrel.MessageGroup())
+
+
+def test_set_python_node_name_only_names_python_nodes(pipeline):
+    node = pipeline.create(Source)
+    node._setPythonNodeName("Renamed")
+    assert node.getName() == "Renamed"
+
+
+NODE_FAILURES = """
+import time
+import vantrel
+
+class Source(vantrel.node.ThreadedHostNode):
+    def __init__(self):
+        super().__init__()
+        self.output = self.createOutput()
+    def run(self):
+        self.output.send(vantrel.Buffer())
+
+class Fails(vantrel.node.HostNode):
+    def process(self, item):
+        {process}
+
+with vantrel.Pipeline(False) as p:
+    source = p.create(Source)
+    node = p.create(Fails)
+    node.link_args(source.output)
+    p.start()
+    time.sleep(0.5)
+    print("still running:", p.isRunning())
+print("done")
+"""
+
+
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize(
+    "process, logged",
+    [
+        ("raise ValueError('bad value')", "ValueError: bad value"),
+        ("return 42", "Unable to cast"),
+        ("raise vantrel.MessageQueue.QueueException('closed early')", "Node stopped: closed early"),
+    ],
+)
+def test_errors_in_process_group_end_the_node_and_are_logged(python_run, process, logged):
+    result = python_run(NODE_FAILURES.format(process=process))
+    assert result.returncode == 0, result.stderr
+    assert "done" in result.stdout
+    assert logged in result.stderr
+
+
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize(
+    "body, logged",
+    [
+        ("pass", 'Tried to call pure virtual function \\"ThreadedHostNode::run\\"'),
+        ("def run(self):\n        raise ValueError('from run')", "ValueError: from run"),
+    ],
+)
+def test_errors_in_run_are_logged(python_run, body, logged):
+    result = python_run(
+        f"""
+import time
+import vantrel
+
+class Node(vantrel.node.ThreadedHostNode):
+    {body}
+
+with vantrel.Pipeline(False) as p:
+    p.create(Node)
+    p.start()
+    time.sleep(0.3)
+"""
+    )
+    assert result.returncode == 0, result.stderr
+    assert logged.replace("\\\\", "\\").replace('\\"', '"') in result.stderr
+
+
+@pytest.mark.timeout(60)
+def test_a_run_blocked_in_get_ends_quietly_on_stop(python_run):
+    # The queue exception raised in Python reaches the core as its own queue
+    # exception: the node ends without an error being logged.
+    result = python_run(
+        """
+import time
+import vantrel
+
+class Reader(vantrel.node.ThreadedHostNode):
+    def __init__(self):
+        super().__init__()
+        self.input = self.createInput()
+    def run(self):
+        self.input.get()
+
+with vantrel.Pipeline(False) as p:
+    p.create(Reader)
+    p.start()
+    time.sleep(0.2)
+print("done")
+"""
+    )
+    assert result.returncode == 0, result.stderr
+    assert "done" in result.stdout
+    assert "error" not in result.stderr.lower()
+
+
+@pytest.mark.timeout(60)
+def test_host_node_without_process_group_fails_at_run_time(python_run):
+    result = python_run(
+        """
+import time, warnings
+import vantrel
+warnings.simplefilter("ignore")
+
+class Source(vantrel.node.ThreadedHostNode):
+    def __init__(self):
+        super().__init__()
+        self.output = self.createOutput()
+    def run(self):
+        self.output.send(vantrel.Buffer())
+
+with vantrel.Pipeline(False) as p:
+    source = p.create(Source)
+    node = vantrel.node.HostNode()
+    source.output.link(node.inputs["x"])
+    p.start()
+    time.sleep(0.3)
+"""
+    )
+    assert result.returncode == 0, result.stderr
+    assert 'Tried to call pure virtual function "HostNode::processGroup"' in result.stderr
