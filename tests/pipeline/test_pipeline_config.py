@@ -131,12 +131,12 @@ def test_settings_and_flags(pipeline):
     pipeline.setDeviceStateCallback(lambda device, state: None)
 
 
-def test_device_forms_refuse_non_devices(pipeline):
+def test_device_forms_refuse_non_devices(pipeline, no_devices):
     with pytest.raises(TypeError):
         pipeline.setXLinkChunkSize("device", 3)
     with pytest.raises(TypeError):
         pipeline.getDeviceState(None)
-    with pytest.raises(RuntimeError, match="no device support"):
+    with pytest.raises(RuntimeError, match="not found"):  # no emulated devices configured here
         pipeline.addDevice("EMULATED-0000000001")
 
 

@@ -26,7 +26,7 @@ def test_constructor_keyword_and_signature_errors():
 @pytest.mark.timeout(60)
 @pytest.mark.parametrize(
     "emulated, message",
-    [("", "No available devices"), ("1", "this build of the module has no device support")],
+    [("", "RuntimeError: No available devices"), ("1", "opened EMULATED-0000000001")],
 )
 def test_implicit_device_search(python_run, emulated, message):
     # The search honours VANTREL_SEARCH_TIMEOUT; without devices it fails with the core's text.
@@ -34,7 +34,7 @@ def test_implicit_device_search(python_run, emulated, message):
         """
         import vantrel
         try:
-            vantrel.Pipeline()
+            print("opened", vantrel.Pipeline().getDefaultDevice().getDeviceId())
         except RuntimeError as e:
             print("RuntimeError:", e)
         """,

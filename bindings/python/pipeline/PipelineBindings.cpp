@@ -426,7 +426,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(py::init([](bool createImplicitDevice) {
                  if(!createImplicitDevice) return registered(new Pipeline(false));
                  // The search runs with the lock released; the device is opened with it held.
-                 const vnt::DeviceInfo info = vantrel::deviceSearchHelper();
+                 const vnt::DeviceInfo info = vantrel::deviceSearchHelper<vnt::Device>();
                  return registered(new Pipeline(vantrel::openDevice(info)));
              }),
              py::arg("createImplicitDevice") = true,

@@ -19,7 +19,10 @@
 
 #include "vantrel/Initialization.hpp"
 #include "vantrel/device/DeviceBase.hpp"
+#include "vantrel/device/Device.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
+#include "vantrel/pipeline/Pipeline.hpp"
+#include "vantrel/pipeline/node/Sync.hpp"
 #include "vantrel/xlink/XLinkError.hpp"
 #include "vantrel/common/DeviceStats.hpp"
 #include "vantrel/frames/ImgTransformation.hpp"
@@ -314,6 +317,11 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
     });
     m.def("reset_emulated_devices", [] {
         for(const auto& device : vnt::EmulatedDeviceRegistry::instance().devices()) device->resetToFactory();
+    });
+    // A device node made for a device by the core itself: no device node class
+    // is bound for `create` yet. Returned as a DeviceNode.
+    m.def("create_device_sync_node", [](vnt::Pipeline& pipeline, const std::shared_ptr<vnt::Device>& device) {
+        return std::static_pointer_cast<vnt::DeviceNode>(pipeline.create<vnt::node::Sync>(device));
     });
     m.def("multi_device_calibration_size", [](vnt::DeviceBase& device) -> py::object {
         auto graph = device.getMultiDeviceCalibration();

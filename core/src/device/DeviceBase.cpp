@@ -338,8 +338,20 @@ void DeviceBase::Impl::logSystemInformation() {
     deviceLog(LogLevel::INFO, "system", text.str());
 }
 
+void DeviceBase::Impl::setLinkState(DeviceState state) {
+    std::vector<std::shared_ptr<const std::function<void(DeviceState)>>> observers;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if(linkState == state) return;
+        linkState = state;
+        for(const auto& [id, observer] : pipelineObservers) observers.push_back(observer);
+    }
+    for(const auto& observer : observers) callSafely("Device state callback", observer, state);
+}
+
 void DeviceBase::Impl::handleCrash() {
     crashed = true;
+    setLinkState(DeviceState::DISCONNECTED);
     auto device = deviceUnchecked();
     std::shared_ptr<CrashDump> stored = device ? device->withState([](const EmulatedDeviceState& s) { return s.crashDump; }) : nullptr;
     std::shared_ptr<CrashDump> dump;
@@ -385,10 +397,14 @@ void DeviceBase::Impl::handleCrash() {
     }
     if(attempts <= 0) {
         logger()->warn("Device {} crashed; reconnection is disabled, the device is closed", describeDevice(requested));
-        std::lock_guard<std::mutex> lock(mutex);
-        closed = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            closed = true;
+        }
+        setLinkState(DeviceState::FAILED);
         return;
     }
+    setLinkState(DeviceState::RECONNECTING);
     callSafely("Reconnection callback", callback, ReconnectionStatus::RECONNECTING);
     for(int attempt = 0; attempt < attempts; ++attempt) {
         {
@@ -397,6 +413,7 @@ void DeviceBase::Impl::handleCrash() {
         }
         if(reconnect()) {
             crashed = false;
+            setLinkState(DeviceState::RUNNING);
             callSafely("Reconnection callback", callback, ReconnectionStatus::RECONNECTED);
             return;
         }
@@ -407,6 +424,7 @@ void DeviceBase::Impl::handleCrash() {
         std::lock_guard<std::mutex> lock(mutex);
         closed = true;
     }
+    setLinkState(DeviceState::FAILED);
     callSafely("Reconnection callback", callback, ReconnectionStatus::RECONNECT_FAILED);
 }
 
@@ -609,6 +627,41 @@ void DeviceBase::crashDevice() {
 std::shared_ptr<CrashDump> DeviceBase::getLastCollectedCrashDump() const {
     std::lock_guard<std::mutex> lock(impl->mutex);
     return impl->lastCollectedCrashDump;
+}
+
+DeviceState DeviceBase::getDeviceState() const {
+    std::lock_guard<std::mutex> lock(impl->mutex);
+    return impl->pipelineObservers.empty() ? DeviceState::RUNNING : impl->linkState;
+}
+
+// --- Pipelines --------------------------------------------------------------------------------
+
+int DeviceBase::attachPipeline(std::function<void(DeviceState)> onStateChange) {
+    auto observer = std::make_shared<const std::function<void(DeviceState)>>(std::move(onStateChange));
+    std::lock_guard<std::mutex> lock(impl->mutex);
+    const int id = impl->nextPipelineObserverId++;
+    impl->pipelineObservers.emplace(id, std::move(observer));
+    return id;
+}
+
+void DeviceBase::detachPipeline(int id) {
+    std::shared_ptr<const std::function<void(DeviceState)>> removed;
+    std::lock_guard<std::mutex> lock(impl->mutex);
+    auto it = impl->pipelineObservers.find(id);
+    if(it == impl->pipelineObservers.end()) return;
+    removed = std::move(it->second);
+    impl->pipelineObservers.erase(it);
+}
+
+void DeviceBase::setPipelineRunning(bool running) {
+    // A pipeline stopping after its device was lost has nothing to tell it.
+    auto device = impl->deviceUnchecked();
+    if(!device) return;
+    device->withState([&](EmulatedDeviceState& state) {
+        state.runtime.pipelinesRunning = std::max(0, state.runtime.pipelinesRunning + (running ? 1 : -1));
+        state.runtime.pipelineRunning = state.runtime.pipelinesRunning > 0;
+    });
+    impl->deviceLog(LogLevel::DEBUG, "system", running ? "Pipeline started" : "Pipeline stopped");
 }
 
 // --- Logging --------------------------------------------------------------------------------

@@ -66,6 +66,9 @@ class DeviceBase::Impl : public std::enable_shared_from_this<DeviceBase::Impl> {
     std::shared_ptr<const ReconnectionCallback> reconnectionCallback;
     std::shared_ptr<CrashDump> lastCollectedCrashDump;
     std::atomic<bool> crashed{false};
+    std::map<int, std::shared_ptr<const std::function<void(DeviceState)>>> pipelineObservers;
+    int nextPipelineObserverId = 0;
+    DeviceState linkState = DeviceState::RUNNING;  // guarded by `mutex`
 
    private:
     void run();
@@ -73,6 +76,8 @@ class DeviceBase::Impl : public std::enable_shared_from_this<DeviceBase::Impl> {
     void logSystemInformation();
     void handleCrash();
     bool reconnect();
+    /// Records the new link state and tells the attached pipelines (outside the lock).
+    void setLinkState(DeviceState state);
     /// Boots the freshly opened device with this device's settings.
     void boot(EmulatedDevice& emulated) const;
 

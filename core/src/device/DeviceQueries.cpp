@@ -173,6 +173,29 @@ std::int64_t DeviceBase::getEmmcMemorySize() {
     return impl->device()->withState([](const EmulatedDeviceState& state) { return state.runtime.emmcEnabled ? emulated::EMMC_SIZE : 0; });
 }
 
+void DeviceBase::setProperties(const DeviceProperties& properties) {
+    impl->device(256, 8)->withState([&](EmulatedDeviceState& state) {
+        auto& runtime = state.runtime;
+        runtime.properties.setFrom(properties);
+        if(properties.xlinkChunkSize >= 0) runtime.xlinkChunkSize = properties.xlinkChunkSize;
+        // The SIPP pools are laid out when a pipeline starts.
+        if(!runtime.pipelineRunning) {
+            runtime.sippBufferSize = static_cast<std::int32_t>(properties.sippBufferSize);
+            runtime.sippDmaBufferSize = static_cast<std::int32_t>(properties.sippDmaBufferSize);
+        }
+    });
+}
+
+DeviceProperties DeviceBase::getProperties() {
+    return impl->device(8, 256)->withState([](const EmulatedDeviceState& state) {
+        DeviceProperties properties = state.runtime.properties;
+        properties.xlinkChunkSize = state.runtime.xlinkChunkSize;
+        properties.sippBufferSize = static_cast<std::uint32_t>(state.runtime.sippBufferSize);
+        properties.sippDmaBufferSize = static_cast<std::uint32_t>(state.runtime.sippDmaBufferSize);
+        return properties;
+    });
+}
+
 void DeviceBase::setSippBufferSize(int sizeBytes) {
     impl->device()->withState([&](EmulatedDeviceState& state) { state.runtime.sippBufferSize = sizeBytes; });
 }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PipelineStateMerge.hpp"
+#include "vantrel/device/Device.hpp"
 #include "vantrel/messages/PipelineState.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
@@ -38,15 +39,14 @@ void detail::PipelineStateMerge::run() {
 // Pipeline handle
 
 Pipeline::Pipeline(bool createImplicitDevice) {
-    if(createImplicitDevice) {
-        throw std::runtime_error(
-            "Pipeline(createImplicitDevice=true) needs device support, which this build of the core library does not have; "
-            "use Pipeline(false) for a host-only pipeline");
-    }
-    pimpl = std::make_shared<PipelineImpl>();
+    // The implicit device is the first available one (the search's errors propagate).
+    pimpl = std::make_shared<PipelineImpl>(createImplicitDevice ? std::make_shared<Device>() : nullptr);
+    if(pimpl->defaultDevice) pimpl->observeDevice(pimpl->defaultDevice);
 }
 
-Pipeline::Pipeline(std::shared_ptr<Device> defaultDevice) : pimpl(std::make_shared<PipelineImpl>(std::move(defaultDevice))) {}
+Pipeline::Pipeline(std::shared_ptr<Device> defaultDevice) : pimpl(std::make_shared<PipelineImpl>(std::move(defaultDevice))) {
+    if(pimpl->defaultDevice) pimpl->observeDevice(pimpl->defaultDevice);
+}
 
 Pipeline::Pipeline(std::shared_ptr<PipelineImpl> impl) : pimpl(std::move(impl)) {
     if(!pimpl) throw std::invalid_argument("Pipeline: the implementation is empty");
@@ -78,6 +78,9 @@ PipelineImpl::~PipelineImpl() {
         logger()->error("Stopping a pipeline on its destruction failed: {}", e.what());
     } catch(...) {
         logger()->error("Stopping a pipeline on its destruction failed");
+    }
+    for(const auto& [weakDevice, id] : deviceObservers) {
+        if(auto device = weakDevice.lock()) device->detachPipeline(id);
     }
 }
 
@@ -321,6 +324,11 @@ void PipelineImpl::start() {
         requestStop();
         throw;
     }
+    for(const auto& device : getDevices()) {
+        device->setPipelineRunning(true);
+        std::lock_guard lock(mutex);
+        devicesRunning.push_back(device);
+    }
     control->threadFinished();
 }
 
@@ -390,6 +398,14 @@ void PipelineImpl::finishStop() {
     {
         std::lock_guard lock(control->mutex);
         control->runningNodes.clear();
+    }
+    std::vector<std::weak_ptr<Device>> devices;
+    {
+        std::lock_guard lock(mutex);
+        devices.swap(devicesRunning);
+    }
+    for(const auto& weakDevice : devices) {
+        if(auto device = weakDevice.lock()) device->setPipelineRunning(false);
     }
     std::lock_guard lock(mutex);
     finished = true;
@@ -558,11 +574,43 @@ PipelineAutoCalibrationMode PipelineImpl::getAutoCalibrationMode() const {
 
 std::shared_ptr<Device> PipelineImpl::addDevice(std::shared_ptr<Device> device) {
     if(!device) throw std::invalid_argument("addDevice: the device is empty");
-    std::lock_guard lock(mutex);
-    if(device != defaultDevice && std::find(extraDevices.begin(), extraDevices.end(), device) == extraDevices.end()) {
-        extraDevices.push_back(device);
+    bool added = false;
+    {
+        std::lock_guard lock(mutex);
+        if(device != defaultDevice && std::find(extraDevices.begin(), extraDevices.end(), device) == extraDevices.end()) {
+            extraDevices.push_back(device);
+            added = true;
+        }
     }
+    if(added) observeDevice(device);
     return device;
+}
+
+void PipelineImpl::observeDevice(const std::shared_ptr<Device>& device) {
+    // Weak both ways: the device must not keep the pipeline alive, nor the
+    // pipeline's callback the device.
+    std::weak_ptr<PipelineImpl> weakSelf = weak_from_this();
+    std::weak_ptr<Device> weakDevice = device;
+    const int id = device->attachPipeline([weakSelf, weakDevice](DeviceState state) {
+        auto self = weakSelf.lock();
+        auto followed = weakDevice.lock();
+        if(self && followed) self->onDeviceState(followed, state);
+    });
+    std::lock_guard lock(mutex);
+    deviceObservers.emplace_back(device, id);
+}
+
+void PipelineImpl::onDeviceState(const std::shared_ptr<Device>& device, DeviceState state) {
+    std::function<void(std::shared_ptr<Device>, DeviceState)> callback;
+    {
+        std::lock_guard lock(mutex);
+        callback = deviceStateCallback;
+    }
+    if(callback) callback(device, state);
+    if(state == DeviceState::FAILED && stopOnDeviceLoss.load()) {
+        logger()->warn("A device of the pipeline was lost; stopping the pipeline");
+        requestStop();
+    }
 }
 
 std::vector<std::shared_ptr<Device>> PipelineImpl::getDevices() const {
@@ -577,7 +625,7 @@ DeviceState PipelineImpl::getDeviceState(const std::shared_ptr<Device>& device) 
     std::lock_guard lock(mutex);
     const bool known = device && (device == defaultDevice || std::find(extraDevices.begin(), extraDevices.end(), device) != extraDevices.end());
     if(!known) throw std::invalid_argument("The device is not part of this pipeline");
-    return DeviceState::RUNNING;
+    return device->getDeviceState();
 }
 
 void PipelineImpl::setDeviceStateCallback(std::function<void(std::shared_ptr<Device>, DeviceState)> callback) {

@@ -385,6 +385,7 @@ void defineIdentity(DeviceUnitTypes& t) {
         .def("getDeviceInfo", &DeviceBase::getDeviceInfo,
              "Get the Device Info object o the device which is currently running\n\nReturns:\n    DeviceInfo of the current device in execution",
              ReleaseLock())
+        .def("getDeviceState", &DeviceBase::getDeviceState, DEVICE_STATE_DOC)
         .def(
             "getMxId",
             [](DeviceBase& self) {
@@ -441,6 +442,15 @@ void defineLinkSettings(DeviceUnitTypes& t) {
         .def("getEthernetLinkDuplex", &DeviceBase::getEthernetLinkDuplex, "Get the Ethernet link duplex (1 for full duplex, 0 otherwise)",
              ReleaseLock())
         .def("getEmmcMemorySize", &DeviceBase::getEmmcMemorySize, EMMC_DOC, ReleaseLock())
+        .def("setProperties", &DeviceBase::setProperties, py::arg("properties"),
+             "Sets the device properties. Only properties that the device supports and whose\n"
+             "values differ from the current ones are applied; some are applied only before the\n"
+             "pipeline starts.\n\n"
+             "Parameter ``properties``:\n    Device properties",
+             ReleaseLock())
+        .def("getProperties", &DeviceBase::getProperties,
+             "Gets the device properties. Unsupported properties have default values.\n\nReturns:\n    Device properties",
+             ReleaseLock())
         .def("setSippBufferSize", &DeviceBase::setSippBufferSize, py::arg("sizeBytes"),
              "SIPP (Signal Image Processing Pipeline) internal memory pool. Device default is 18 * 1024 bytes.\n\n"
              "Parameter ``sizeBytes``:\n    Size in bytes",

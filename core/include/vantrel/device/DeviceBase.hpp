@@ -26,6 +26,8 @@
 #include "vantrel/log/LogLevel.hpp"
 #include "vantrel/log/LogMessage.hpp"
 #include "vantrel/openvino/OpenVINO.hpp"
+#include "vantrel/pipeline/DeviceState.hpp"
+#include "vantrel/properties/DeviceProperties.hpp"
 #include "vantrel/xlink/DeviceInfo.hpp"
 
 namespace vnt {
@@ -160,6 +162,28 @@ class DeviceBase {
     /// callback's changes), if any.
     std::shared_ptr<CrashDump> getLastCollectedCrashDump() const;
 
+    /**
+     * The state of the device from the point of view of the pipeline it
+     * belongs to: RUNNING while connected, DISCONNECTED or RECONNECTING while
+     * a lost connection is being re-established, FAILED once it is gone for
+     * good; RUNNING for a device that is not part of a pipeline. Safe to call
+     * from any thread.
+     */
+    DeviceState getDeviceState() const;
+
+    // --- Pipelines ---------------------------------------------------------------------
+
+    /**
+     * A pipeline that holds this device follows it: `onStateChange` is called
+     * (on the device's thread) with each new state. Returns the id for
+     * detachPipeline. While a pipeline is attached the device counts as part
+     * of a pipeline.
+     */
+    int attachPipeline(std::function<void(DeviceState)> onStateChange);
+    void detachPipeline(int id);
+    /// A pipeline of the device started (true) or stopped (false).
+    void setPipelineRunning(bool running);
+
     // --- Logging and system information ----------------------------------------------
 
     void setLogLevel(LogLevel level);
@@ -197,6 +221,11 @@ class DeviceBase {
     int getEthernetLinkSpeed();
     int getEthernetLinkDuplex();
     std::int64_t getEmmcMemorySize();
+    /// Only properties the device supports and whose values differ are
+    /// applied; the SIPP pool sizes only before a pipeline runs.
+    void setProperties(const DeviceProperties& properties);
+    /// The device's properties; unsupported ones hold their defaults.
+    DeviceProperties getProperties();
     void setSippBufferSize(int sizeBytes);
     void setSippDmaBufferSize(int sizeBytes);
     void setXLinkRateLimit(int maxRateBytesPerSecond, int burstSize = 0, int waitUs = 0);

@@ -19,6 +19,7 @@
 #include "vantrel/common/Enumerations.hpp"
 #include "vantrel/common/Version.hpp"
 #include "vantrel/log/LogLevel.hpp"
+#include "vantrel/properties/DeviceProperties.hpp"
 
 namespace vnt {
 
@@ -112,6 +113,9 @@ struct EmulatedDeviceState {
         std::string tuningBlobUri;
         unsigned int tuningBlobSize = 0;
         std::unordered_map<CameraBoardSocket, std::pair<std::string, unsigned int>> socketTuningBlobs;
+        /// Properties applied with setProperties (the pools and chunk size live above).
+        DeviceProperties properties;
+        int pipelinesRunning = 0;
         bool pipelineRunning = false;
         bool crashed = false;
         std::optional<std::chrono::steady_clock::time_point> imuUpdateStart;

@@ -15,6 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "vantrel/pipeline/Node.hpp"
+#include "vantrel/pipeline/DeviceState.hpp"
 #include "vantrel/properties/DeviceProperties.hpp"
 #include "vantrel/properties/GlobalProperties.hpp"
 #include "vantrel/utility/AssetManager.hpp"
@@ -33,8 +34,6 @@ struct PipelineControl;
 class PipelineStateMerge;
 }  // namespace detail
 
-/// State of a device that is part of a running pipeline.
-enum class DeviceState : std::int32_t { RUNNING = 0, DISCONNECTED = 1, RECONNECTING = 2, FAILED = 3 };
 
 /// When the pipeline runs automatic calibration.
 enum class PipelineAutoCalibrationMode : std::int32_t { OFF = 0, ON_START = 1, CONTINUOUS = 2 };
@@ -151,6 +150,12 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     std::vector<std::shared_ptr<Device>> getDevices() const;
     /// @throws std::invalid_argument for a device that is not part of the pipeline
     DeviceState getDeviceState(const std::shared_ptr<Device>& device) const;
+    /**
+     * Follows a device of this pipeline: its state changes reach the state
+     * callback, and losing it for good stops the pipeline when stop on device
+     * loss is set. The constructors and addDevice call it; once per device.
+     */
+    void observeDevice(const std::shared_ptr<Device>& device);
     void setDeviceStateCallback(std::function<void(std::shared_ptr<Device>, DeviceState)> callback);
     void setStopOnDeviceLoss(bool stop) { stopOnDeviceLoss.store(stop); }
     bool getStopOnDeviceLoss() const { return stopOnDeviceLoss.load(); }
@@ -185,6 +190,7 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     void checkNotStarted(const char* action) const;
     DeviceProperties& propertiesFor(const std::shared_ptr<Device>& device);
     void ensureStateMerge();
+    void onDeviceState(const std::shared_ptr<Device>& device, DeviceState state);
 
     mutable std::mutex mutex;
     std::vector<std::shared_ptr<Node>> nodes;
@@ -205,6 +211,10 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     std::optional<std::filesystem::path> cameraTuningBlobPath;
     PipelineAutoCalibrationMode autoCalibrationMode = PipelineAutoCalibrationMode::OFF;
     std::function<void(std::shared_ptr<Device>, DeviceState)> deviceStateCallback;
+    /// The devices this pipeline follows, with their registration ids.
+    std::vector<std::pair<std::weak_ptr<Device>, int>> deviceObservers;
+    /// The devices told that this pipeline runs, told again when it stops.
+    std::vector<std::weak_ptr<Device>> devicesRunning;
     std::optional<RecordConfig> recordConfig;
     std::optional<std::string> replayPath;
     bool debugging = false;

@@ -1,0 +1,152 @@
+"""Pipelines on emulated devices: the implicit device, the device forms of the accessors, device nodes and device loss."""
+
+import queue
+import time
+
+import pytest
+
+import vantrel as v
+
+
+class Ticker(v.node.ThreadedHostNode):
+    """Keeps the pipeline running until it is stopped."""
+
+    def run(self):
+        while self.isRunning():
+            time.sleep(0.005)
+
+
+def wait_until(condition, timeout=5.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(0.01)
+    return condition()
+
+
+@pytest.fixture
+def device(emulated_devices):
+    with v.Device(emulated_devices[0]) as opened:
+        opened.setLogOutputLevel(v.LogLevel.OFF)
+        yield opened
+
+
+def test_implicit_device_is_the_first_available(emulated_devices):
+    pipeline = v.Pipeline()
+    device = pipeline.getDefaultDevice()
+    assert type(device) is v.Device and device.getDeviceId() == "EMULATED-0000000001"
+    assert pipeline.getDefaultDevice() is device
+    assert pipeline.getDevices() == [device]
+    second = v.Pipeline()
+    assert second.getDefaultDevice().getDeviceId() == "EMULATED-0000000002"
+    with pytest.raises(RuntimeError, match=r"^No available devices \(2 connected, but in use\)$"):
+        v.Pipeline()
+    del pipeline, second, device
+
+
+def test_pipeline_on_a_given_device(device):
+    pipeline = v.Pipeline(device)
+    assert pipeline.getDefaultDevice() is device
+    assert pipeline.getDeviceState(device) == v.DeviceState.RUNNING
+    pipeline.setXLinkChunkSize(device, 4096)
+    properties = pipeline.getDeviceProperties(device)
+    assert properties.xlinkChunkSize == 4096
+    added = pipeline.addDevice("EMULATED-0000000002")
+    assert added.getDeviceId() == "EMULATED-0000000002"
+    assert pipeline.getDevices() == [device, added]
+    added.close()
+
+
+def test_device_properties_reach_the_device(device):
+    properties = device.getProperties()
+    assert isinstance(properties, v.DeviceProperties)
+    assert (properties.xlinkChunkSize, properties.sippBufferSize) == (64 * 1024, 18 * 1024)
+    properties.xlinkChunkSize = 1024
+    properties.sippBufferSize = 8 * 1024
+    device.setProperties(properties)
+    assert device.getXLinkChunkSize() == 1024
+    assert device.getProperties().sippBufferSize == 8 * 1024
+    with pytest.raises(TypeError):
+        device.setProperties(None)
+
+
+def test_device_state_outside_a_pipeline_is_running(device):
+    device.setMaxReconnectionAttempts(0)
+    device.crashDevice()
+    assert wait_until(device.isClosed)
+    assert device.getDeviceState() == v.DeviceState.RUNNING
+
+
+@pytest.mark.timeout(30)
+def test_device_node_on_an_emulated_device(device, hooks):
+    pipeline = v.Pipeline(device)
+    node = hooks.create_device_sync_node(pipeline, device)
+    assert isinstance(node, v.DeviceNode)
+    assert node.getDevice() is device
+    pipeline.create(Ticker)
+    assert not device.isPipelineRunning()
+    pipeline.start()
+    assert device.isPipelineRunning()
+    assert device.startIMUFirmwareUpdate() is False  # the IMU belongs to the running pipeline
+    pipeline.stop()
+    assert not device.isPipelineRunning()
+
+
+def test_create_accepts_the_device_argument(device):
+    pipeline = v.Pipeline(device)
+    with pytest.raises(ValueError, match="is not a subclass of vantrel.node"):
+        pipeline.create(v.DeviceNode, device)
+    with pytest.raises(TypeError, match="connect it first"):
+        pipeline.create(v.DeviceNode, v.DeviceInfo("EMULATED-0000000001"))
+
+
+@pytest.mark.timeout(30)
+def test_losing_the_device_stops_the_pipeline(device):
+    pipeline = v.Pipeline(device)
+    states = queue.Queue()
+    pipeline.setDeviceStateCallback(lambda d, state: states.put((d, state)))
+    pipeline.create(Ticker)
+    device.setMaxReconnectionAttempts(0)
+    pipeline.start()
+    device.crashDevice()
+    seen = [states.get(timeout=5), states.get(timeout=5)]
+    assert [state for _, state in seen] == [v.DeviceState.DISCONNECTED, v.DeviceState.FAILED]
+    assert all(d is device for d, _ in seen)
+    assert wait_until(lambda: not pipeline.isRunning())
+    assert pipeline.getDeviceState(device) == v.DeviceState.FAILED
+    pipeline.stop()
+
+
+@pytest.mark.timeout(30)
+def test_a_reconnected_device_keeps_the_pipeline_running(device):
+    pipeline = v.Pipeline(device)
+    states = queue.Queue()
+    pipeline.setDeviceStateCallback(lambda d, state: states.put(state))
+    pipeline.create(Ticker)
+    device.setMaxReconnectionAttempts(2)
+    pipeline.start()
+    device.crashDevice()
+    assert [states.get(timeout=5) for _ in range(3)] == [v.DeviceState.DISCONNECTED, v.DeviceState.RECONNECTING, v.DeviceState.RUNNING]
+    assert pipeline.isRunning()
+    pipeline.stop()
+
+
+CTRL_C_PIPELINE = """
+import os, signal, threading, time
+os.environ["VANTREL_SEARCH_TIMEOUT"] = "20000"
+import vantrel as v
+threading.Timer(0.3, lambda: os.kill(os.getpid(), signal.SIGINT)).start()
+start = time.monotonic()
+try:
+    v.Pipeline()
+except KeyboardInterrupt:
+    print("interrupted", time.monotonic() - start < 5)
+"""
+
+
+@pytest.mark.timeout(60)
+def test_ctrl_c_aborts_the_implicit_device_search(python_run):
+    result = python_run(CTRL_C_PIPELINE, env={"VANTREL_EMULATED_DEVICES": ""}, timeout=50)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.strip() == "interrupted True"
