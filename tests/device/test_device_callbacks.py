@@ -258,3 +258,28 @@ def test_destroying_a_device_does_not_deadlock_with_its_callbacks(python_run):
     result = python_run(DESTROY_WHILE_CALLING_BACK, env={"VANTREL_EMULATED_DEVICES": "1"}, timeout=40)
     assert result.returncode == 0, result.stderr
     assert result.stdout.strip() == "no deadlock"
+
+
+# Devices still open at exit, with callbacks firing: they are closed while the
+# interpreter can still run their callbacks, so exit is clean.
+EXIT_WITH_OPEN_DEVICES = """
+import time, vantrel as v
+device = v.Device(v.DeviceInfo("EMULATED-0000000001"))
+pipeline = v.Pipeline(v.Device(v.DeviceInfo("EMULATED-0000000002")))
+for d in (device, pipeline.getDefaultDevice()):
+    d.setLogOutputLevel(v.LogLevel.OFF)
+    d.addLogCallback(lambda message: None)
+    d.registerCrashdumpCallback(lambda dump: None)
+    d.setLogLevel(v.LogLevel.INFO)
+    d.setSystemInformationLoggingRate(1000)
+time.sleep(0.05)
+print("exiting")
+"""
+
+
+@pytest.mark.timeout(120)
+def test_exit_with_devices_open_and_callbacks_running(python_run):
+    for _ in range(5):
+        result = python_run(EXIT_WITH_OPEN_DEVICES, env={"VANTREL_EMULATED_DEVICES": "2"}, timeout=20)
+        assert result.returncode == 0, result.stderr
+        assert result.stdout.strip() == "exiting"

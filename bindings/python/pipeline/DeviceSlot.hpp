@@ -18,6 +18,7 @@
 #include <pybind11/pybind11.h>
 
 #include "device/DeviceSearch.hpp"
+#include "device/LiveDevices.hpp"
 #include "vantrel/device/Device.hpp"
 
 namespace vantrel {
@@ -52,7 +53,9 @@ inline pybind11::object deviceToPython(const std::shared_ptr<vnt::Device>& devic
 /// Opens the device a search found. Called with the lock held, which it keeps:
 /// the pipeline's constructor opens its device holding the lock.
 inline std::shared_ptr<vnt::Device> openDevice(const vnt::DeviceInfo& info) {
-    return std::make_shared<vnt::Device>(info);
+    auto device = std::make_shared<vnt::Device>(info);
+    trackDevice(device);  // closed at exit, like the devices Python opens itself
+    return device;
 }
 
 }  // namespace vantrel

@@ -1,5 +1,7 @@
 #include "vantrel/device/DeviceBase.hpp"
 
+#include <cxxabi.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -60,6 +62,8 @@ void callSafely(const char* what, const std::shared_ptr<const Callback>& callbac
     if(!callback || !*callback) return;
     try {
         (*callback)(std::forward<Args>(args)...);
+    } catch(const abi::__forced_unwind&) {
+        throw;  // the thread is being ended (pthread_exit): never swallowed
     } catch(const std::exception& e) {
         logger()->error("{} raised an exception: {}", what, e.what());
     } catch(...) {

@@ -1,6 +1,7 @@
 // Opening and closing devices, the static searches, the health check and the
 // host clock.
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "core/FieldHelpers.hpp"
 #include "device/DeviceBindingHelpers.hpp"
 #include "device/DeviceSearch.hpp"
+#include "device/LiveDevices.hpp"
 #include "device/deviceunit/DeviceUnitTypes.hpp"
 
 namespace device_unit {
@@ -25,8 +27,38 @@ using vantrel::ReleasedInterpreterLock;
 // the connection fails, and no object is left behind then.
 template <class DeviceClass, class... Args>
 std::shared_ptr<DeviceClass> openReleased(Args&&... args) {
+    std::shared_ptr<DeviceClass> device;
+    {
+        ReleasedInterpreterLock released;
+        device = std::make_shared<DeviceClass>(std::forward<Args>(args)...);
+    }
+    vantrel::trackDevice(device);
+    return device;
+}
+
+std::mutex liveDevicesMutex;
+std::vector<std::weak_ptr<DeviceBase>> liveDevices;
+
+/// At interpreter exit (an atexit function): closes every device still open.
+void closeLiveDevices() {
+    std::vector<std::shared_ptr<DeviceBase>> open;
+    {
+        std::lock_guard<std::mutex> lock(liveDevicesMutex);
+        for(const auto& weak : liveDevices) {
+            if(auto device = weak.lock()) open.push_back(std::move(device));
+        }
+        liveDevices.clear();
+    }
+    // Closing joins each device's thread, which may be waiting for the lock.
     ReleasedInterpreterLock released;
-    return std::make_shared<DeviceClass>(std::forward<Args>(args)...);
+    for(const auto& device : open) {
+        try {
+            device->close();
+        } catch(const std::exception&) {
+            // Best effort: the process is ending.
+        }
+    }
+    open.clear();
 }
 
 constexpr const char* SEARCH_DOC =
@@ -159,6 +191,8 @@ void defineConstructorsOf(Class& cls) {
 
 void defineConstructors(py::class_<DeviceBase, std::shared_ptr<DeviceBase>>& cls) {
     defineConstructorsOf(cls);
+    // Registered before the pipeline unit's: runs after it, once pipelines are stopped.
+    py::module_::import("atexit").attr("register")(py::cpp_function(&closeLiveDevices));
 }
 
 void defineConstructors(py::class_<vnt::Device, DeviceBase, std::shared_ptr<vnt::Device>>& cls) {
@@ -327,3 +361,14 @@ void defineClock(DeviceUnitTypes& t) {
 }
 
 }  // namespace device_unit
+
+namespace vantrel {
+
+void trackDevice(const std::shared_ptr<vnt::DeviceBase>& device) {
+    std::lock_guard<std::mutex> lock(device_unit::liveDevicesMutex);
+    auto& devices = device_unit::liveDevices;
+    devices.erase(std::remove_if(devices.begin(), devices.end(), [](const auto& weak) { return weak.expired(); }), devices.end());
+    devices.push_back(device);
+}
+
+}  // namespace vantrel
