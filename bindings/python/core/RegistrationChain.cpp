@@ -5,6 +5,9 @@
 
 #include "core/BindingCallstack.hpp"
 #include "core/RegistrationUnits.hpp"
+#include "core/SimpleBaseTypes.hpp"
+#include "vantrel/messages/ADatatype.hpp"
+#include "vantrel/messages/Buffer.hpp"
 
 namespace py = pybind11;
 
@@ -110,4 +113,6 @@ void runRegistrationChain(py::module_& m) {
     order.push_front(&registrationChainEnd);
     BindingCallstack callstack(order);
     resolve("CommonBindings", &CommonBindings::bind)(m, &callstack);
+    // Inherited message methods (getData, getTimestamp, ...) convert `self` directly.
+    restoreSimpleBaseTypes({&typeid(vnt::ADatatype), &typeid(vnt::Buffer)});
 }
