@@ -69,7 +69,7 @@ void EncodedFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setSize", py::overload_cast<std::uint32_t, std::uint32_t>(&EncodedFrame::setSize), py::arg("width"), py::arg("height"),
              "Specifies frame size\n\nParameter ``width``:\n    frame width\n\nParameter ``height``:\n    frame height")
         .def("setSize", py::overload_cast<std::pair<std::uint32_t, std::uint32_t>>(&EncodedFrame::setSize), py::arg("sizer"),
-             "Specifies frame size\n\nParameter ``size``:\n    frame size (width, height)")
+             "Specifies frame size\n\nParameter ``sizer``:\n    frame size (width, height)")
         .def("setQuality", &EncodedFrame::setQuality, py::arg("quality"),
              "Specifies the encoding quality\n\nParameter ``quality``:\n    Encoding quality")
         .def("setBitrate", &EncodedFrame::setBitrate, py::arg("bitrate"),

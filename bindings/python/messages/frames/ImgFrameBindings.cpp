@@ -426,7 +426,7 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setSize", py::overload_cast<std::uint32_t, std::uint32_t>(&ImgFrame::setSize), py::arg("width"), py::arg("height"),
              "Specifies frame size\n\nParameter ``width``:\n    frame width\n\nParameter ``height``:\n    frame height")
         .def("setSize", py::overload_cast<std::pair<std::uint32_t, std::uint32_t>>(&ImgFrame::setSize), py::arg("sizer"),
-             "Specifies frame size\n\nParameter ``size``:\n    frame size (width, height)")
+             "Specifies frame size\n\nParameter ``sizer``:\n    frame size (width, height)")
         .def("setType", &ImgFrame::setType, py::arg("type"), "Specifies frame type\n\nParameter ``type``:\n    Type of image")
         .def("setTransformation", &ImgFrame::setTransformation, py::arg("transformation"),
              "Specifies the image transformation (a copy is stored)\n\n"
