@@ -39,22 +39,6 @@ void Buffer::writeMetadata(nlohmann::json& out) const {
     out["tsSystem"] = tsSystem ? nlohmann::json(tsSystem->time_since_epoch().count()) : nlohmann::json(nullptr);
 }
 
-Buffer::MetadataFields Buffer::readMetadata(const nlohmann::json& in) {
-    MetadataFields fields;
-    fields.sequenceNum = in.at("sequenceNum").get<std::int64_t>();
-    fields.ts = SteadyTimePoint{std::chrono::nanoseconds(in.at("ts").get<std::int64_t>())};
-    fields.tsDevice = SteadyTimePoint{std::chrono::nanoseconds(in.at("tsDevice").get<std::int64_t>())};
-    if(!in.at("tsSystem").is_null()) fields.tsSystem = SystemTimePoint{std::chrono::microseconds(in.at("tsSystem").get<std::int64_t>())};
-    return fields;
-}
-
-void Buffer::setMetadataFields(const MetadataFields& fields) {
-    sequenceNum = fields.sequenceNum;
-    ts = fields.ts;
-    tsDevice = fields.tsDevice;
-    tsSystem = fields.tsSystem;
-}
-
 void Buffer::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "BufferMetadata.hpp"
+
 namespace vnt {
 
 namespace {
@@ -200,7 +202,7 @@ void EncodedFrame::deserializeProto(const std::vector<std::uint8_t>& bytes) {
     EncodedFrame read;
     try {
         const nlohmann::json& j = envelope.metadata;
-        read.setMetadataFields(readMetadata(j));
+        detail::readBufferMetadata(read, j);
         const auto& c = j.at("cam");
         read.cam.exposureTimeUs = c.at("exposureTimeUs").get<std::int32_t>();
         read.cam.sensitivityIso = c.at("sensitivityIso").get<std::int32_t>();

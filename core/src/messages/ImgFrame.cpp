@@ -9,6 +9,7 @@
 
 #include "vantrel/frames/DepthColorization.hpp"
 #include "vantrel/frames/FrameConversion.hpp"
+#include "BufferMetadata.hpp"
 
 namespace vnt {
 
@@ -116,28 +117,23 @@ std::vector<std::uint8_t> ImgFrame::serializeProto(bool metadataOnly) const {
 
 void ImgFrame::deserializeProto(const std::vector<std::uint8_t>& bytes) {
     Envelope envelope = decodeEnvelope(bytes, DatatypeEnum::ImgFrame);
+    // Everything is read into a copy first: a malformed message leaves the frame as it was.
+    ImgFrame read;
     try {
-        // Everything is read before anything is assigned: a malformed message leaves the frame as it was.
         const nlohmann::json& j = envelope.metadata;
-        Specs newFb = specsFromJson(j.at("fb"));
-        Specs newSourceFb = specsFromJson(j.at("sourceFb"));
-        CameraSettings newCam = cameraFromJson(j.at("cam"));
-        const auto newCategory = j.at("category").get<std::uint32_t>();
-        const auto newInstance = j.at("instanceNum").get<std::uint32_t>();
-        const auto newEvent = static_cast<FrameEvent>(j.at("event").get<std::int32_t>());
-        ImgTransformation newTransformation = j.at("transformation").get<ImgTransformation>();
-        const MetadataFields bufferFields = readMetadata(j);
-        fb = newFb;
-        sourceFb = newSourceFb;
-        cam = newCam;
-        category = newCategory;
-        instanceNum = newInstance;
-        event = newEvent;
-        transformation = std::move(newTransformation);
-        setMetadataFields(bufferFields);
+        detail::readBufferMetadata(read, j);
+        read.fb = specsFromJson(j.at("fb"));
+        read.sourceFb = specsFromJson(j.at("sourceFb"));
+        read.cam = cameraFromJson(j.at("cam"));
+        read.category = j.at("category").get<std::uint32_t>();
+        read.instanceNum = j.at("instanceNum").get<std::uint32_t>();
+        read.event = static_cast<FrameEvent>(j.at("event").get<std::int32_t>());
+        read.transformation = j.at("transformation").get<ImgTransformation>();
     } catch(const nlohmann::json::exception& e) {
         throw std::runtime_error(std::string("Serialized ImgFrame has malformed metadata: ") + e.what());
     }
+    read.data = data;  // replaced below only when the message carries data
+    *this = std::move(read);
     if(envelope.hasData) setData(std::move(envelope.data));
 }
 

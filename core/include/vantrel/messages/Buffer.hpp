@@ -107,17 +107,6 @@ class Buffer : public ADatatype {
    protected:
     /// The Buffer part of the metadata, for derived classes that add their own fields.
     void writeMetadata(nlohmann::json& out) const;
-
-    /// The Buffer fields as writeMetadata writes them.
-    struct MetadataFields {
-        std::int64_t sequenceNum = 0;
-        SteadyTimePoint ts{};
-        SteadyTimePoint tsDevice{};
-        std::optional<SystemTimePoint> tsSystem;
-    };
-    /// Reads the Buffer part of metadata without changing anything (nlohmann::json exceptions when malformed).
-    static MetadataFields readMetadata(const nlohmann::json& in);
-    void setMetadataFields(const MetadataFields& fields);
 };
 
 }  // namespace vnt
