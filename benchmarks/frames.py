@@ -12,12 +12,12 @@ vantrel / reference (below 1 means vantrel is faster).
 
     .venv/bin/python benchmarks/frames.py [--repeat N]
 
-The test build (scripts/build.sh) is lean (-O1); for representative figures
-build an optimised module first, for example into build/bench-install:
+The test build is lean (-O1); for figures, an optimised module can be built
+beside it without touching it:
 
-    cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPython_EXECUTABLE=$PWD/.venv/bin/python
-    ninja -C build/bench vantrel && cmake --install build/bench --prefix build/bench-install
-    PYTHONPATH=build/bench-install .venv/bin/python benchmarks/frames.py
+    CMAKE_BUILD_PARALLEL_LEVEL=3 .venv/bin/python -m pip install --no-build-isolation --no-deps \
+        --target /tmp/vantrel-bench . -C build-dir=build/bench
+    PYTHONPATH=/tmp/vantrel-bench .venv/bin/python benchmarks/frames.py
 """
 
 import argparse
