@@ -143,6 +143,9 @@ void run(Pipeline& pipeline) {
 void processTasks(Pipeline& pipeline, bool waitForTasks, double timeoutSeconds) {
     auto& impl = *pipeline.impl();
     if(!waitForTasks) {
+        // Tasks take the lock themselves where they call Python; one that waits
+        // (a send to a full queue) must not hold it meanwhile.
+        vantrel::ReleasedInterpreterLock released;
         impl.processTasks(false, timeoutSeconds);
         return;
     }
