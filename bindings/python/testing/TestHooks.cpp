@@ -13,6 +13,7 @@
 #include "messages/SharedItemFields.hpp"
 #include "vantrel/log/LogMessage.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
+#include "vantrel/messages/NNData.hpp"
 
 #include "vantrel/Initialization.hpp"
 #include "vantrel/common/DeviceStats.hpp"
@@ -259,6 +260,16 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
         message.time = vnt::Timestamp{12, 34};
         message.payload = payload;
         message.colorRangeEnd = payload.size();
+        return message;
+    });
+
+    // An NNData message with records as a producer wrote them (any strides,
+    // offsets and sizes), to exercise how reads treat them.
+    m.def("nndata_from_records", [](const py::bytes& data, const std::vector<vnt::TensorInfo>& records) {
+        auto message = std::make_shared<vnt::NNData>();
+        const std::string bytes = data;
+        message->setData(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        message->tensors = records;
         return message;
     });
 

@@ -37,6 +37,14 @@ class VectorMemory final : public Memory {
     /// Never reallocates: a view taken before must stay valid.
     void setSize(std::size_t size) override;
 
+    /// Grows or shrinks the bytes, reallocating when needed; new bytes are zero.
+    /// Only for an owner that holds this memory alone: views taken before may dangle.
+    void resize(std::size_t size) { bytes_.resize(size); }
+    /// Makes room for `size` bytes without changing the bytes in use (same caveat as resize).
+    void reserve(std::size_t size) { bytes_.reserve(size); }
+    /// Appends a copy of `bytes`, which must not lie inside this memory (same caveat as resize).
+    void append(std::span<const std::uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+
    private:
     std::vector<std::uint8_t> bytes_;
 };

@@ -1,0 +1,45 @@
+#include "core/RegistrationUnits.hpp"
+#include "messages/PyMessage.hpp"
+#include "messages/SharedItemFields.hpp"
+#include "vantrel/messages/AprilTags.hpp"
+
+namespace py = pybind11;
+
+void AprilTagsBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using vnt::AprilTag;
+    using vnt::AprilTags;
+
+    // Declarations.
+    py::class_<AprilTag> aprilTag(m, "AprilTag", "AprilTag structure.");
+    py::classh<AprilTags, vnt::Buffer, vnt::Transformable, vnt::Py<AprilTags>> aprilTags(m, "AprilTags",
+                                                                                         "AprilTags message.");
+
+    passChainOn(m, callstack);
+
+    // Definitions. Corners read from a tag are views that keep the tag alive.
+    aprilTag.def(py::init<>())
+        .def_readwrite("id", &AprilTag::id, "The decoded ID of the tag")
+        .def_readwrite("hamming", &AprilTag::hamming,
+                       "How many error bits were corrected? Note: accepting large numbers of corrected errors leads\n"
+                       "to greatly increased false positive rates. As of this implementation, the detector cannot\n"
+                       "detect tags with a hamming distance greater than 2.")
+        .def_readwrite("decisionMargin", &AprilTag::decisionMargin,
+                       "A measure of the quality of the binary decoding process; the average difference between the\n"
+                       "intensity of a data bit versus the decision threshold. Higher numbers roughly indicate better\n"
+                       "decodes. This is a reasonable measure of detection accuracy only for very small tags-- not\n"
+                       "effective for larger tags (where we could have sampled anywhere within a bit cell and still\n"
+                       "gotten a good detection.")
+        .def_readwrite("topLeft", &AprilTag::topLeft, "The detected top left coordinates.")
+        .def_readwrite("topRight", &AprilTag::topRight, "The detected top right coordinates.")
+        .def_readwrite("bottomRight", &AprilTag::bottomRight, "The detected bottom right coordinates.")
+        .def_readwrite("bottomLeft", &AprilTag::bottomLeft, "The detected bottom left coordinates.");
+
+    aprilTags.def(py::init<>()).def("__repr__", &AprilTags::str);
+    // Items read from the list are views that stay valid after the list is replaced.
+    vantrel::defListField(aprilTags, "aprilTags", &AprilTags::aprilTags);
+    aprilTags.def("transformTo", &AprilTags::transformTo, py::arg("target"),
+                  "Returns a new message whose tags are transformed into the target image transformation.\n"
+                  "When the target has another coordinate-system source (for example another camera socket)\n"
+                  "the remapping is inaccurate, for lack of depth information.\n\n"
+                  "Parameter ``target``:\n    Transformation of the image to remap to");
+}

@@ -1,0 +1,35 @@
+#include "core/RegistrationUnits.hpp"
+#include "messages/PyMessage.hpp"
+#include "vantrel/messages/DetectionParserConfig.hpp"
+
+namespace py = pybind11;
+
+void DetectionParserConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using vnt::DetectionParserConfig;
+
+    // Declarations.
+    py::classh<DetectionParserConfig, vnt::Buffer, vnt::Py<DetectionParserConfig>> config(
+        m, "DetectionParserConfig",
+        "Runtime thresholds for DetectionParser. Send to inputConfig to update subsequent\n"
+        "detections. Model layout, labels and decoding family remain configured on the\n"
+        "node.");
+
+    passChainOn(m, callstack);
+
+    // Definitions.
+    config.def(py::init<>())
+        .def("__repr__", &DetectionParserConfig::str)
+        .def_readwrite("confidenceThreshold", &DetectionParserConfig::confidenceThreshold,
+                       "Minimum detection confidence. Default matches DetectionParser's startup\nthreshold.")
+        .def_readwrite("iouThreshold", &DetectionParserConfig::iouThreshold,
+                       "IoU threshold for YOLO non-maximum suppression. Not used by Mobilenet-SSD or\n"
+                       "end-to-end YOLO models.")
+        .def("setConfidenceThreshold", &DetectionParserConfig::setConfidenceThreshold, py::arg("threshold"),
+             "Set the minimum detection confidence.")
+        .def("getConfidenceThreshold", &DetectionParserConfig::getConfidenceThreshold,
+             "Get the minimum detection confidence.")
+        .def("setIouThreshold", &DetectionParserConfig::setIouThreshold, py::arg("threshold"),
+             "Set the IoU threshold for non-maximum suppression.")
+        .def("getIouThreshold", &DetectionParserConfig::getIouThreshold,
+             "Get the IoU threshold for non-maximum suppression.");
+}

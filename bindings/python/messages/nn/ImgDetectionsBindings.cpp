@@ -1,0 +1,181 @@
+// ImgDetection and ImgDetections: detections with rotated boxes and keypoints,
+// and the message with its segmentation mask and transformation.
+#include "external/pybind11_opencv_numpy/NumpyApi.hpp"
+#include "external/pybind11_opencv_numpy/ndarray_converter.h"
+
+#include <cstring>
+#include <optional>
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include "core/PointVectorBindings.hpp"
+#include "core/RegistrationUnits.hpp"
+#include "messages/PyMessage.hpp"
+#include "messages/SharedItemFields.hpp"
+#include "vantrel/messages/ImgDetections.hpp"
+
+namespace py = pybind11;
+
+namespace {
+
+constexpr const char* IMG_DETECTIONS_DOC =
+    "ImgDetections message. Carries normalized detections and optional segmentation\n"
+    "mask. The segmentation mask is stored as a single-channel INT8 2-d array, where\n"
+    "the value represents the instance index in the list of detections. The value 255\n"
+    "is treated as a background pixel (no instance).";
+
+/// A mask matrix as a NumPy array (None for no mask or an empty matrix). The
+/// core allocated it through globalNumpyAllocator, so the array is handed over as is.
+py::object maskToNumpy(const std::optional<cv::Mat>& mask) {
+    if(!mask) return py::none();
+    PyObject* array = NDArrayConverter::toNDArray(*mask);
+    if(array == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(array);
+}
+
+}  // namespace
+
+void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using vnt::ImgDetection;
+    using vnt::ImgDetections;
+    using Edge = ImgDetection::Edge;
+
+    // Declarations.
+    py::classh<ImgDetections, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable, vnt::Py<ImgDetections>>
+        imgDetections(m, "ImgDetections", IMG_DETECTIONS_DOC);
+    py::class_<ImgDetection> imgDetection(m, "ImgDetection", "");
+    bindVectorPoint2f(m);
+
+    passChainOn(m, callstack);
+
+    // Definitions: ImgDetection.
+    imgDetection.def(py::init<>())
+        .def(py::init<const vnt::RotatedRect&, float, std::uint32_t>(), py::arg("boundingBox"), py::arg("confidence"),
+             py::arg("label"))
+        .def(py::init<const vnt::RotatedRect&, std::string, float, std::uint32_t>(), py::arg("boundingBox"),
+             py::arg("labelName"), py::arg("confidence"), py::arg("label"))
+        .def(py::init<const vnt::RotatedRect&, const vnt::KeypointsList&, float, std::uint32_t>(), py::arg("boundingBox"),
+             py::arg("keypoints"), py::arg("confidence"), py::arg("label"))
+        .def(py::init<const vnt::RotatedRect&, const vnt::KeypointsList&, std::string, float, std::uint32_t>(),
+             py::arg("boundingBox"), py::arg("keypoints"), py::arg("labelName"), py::arg("confidence"), py::arg("label"))
+        .def_readwrite("label", &ImgDetection::label)
+        .def_readwrite("labelName", &ImgDetection::labelName)
+        .def_readwrite("confidence", &ImgDetection::confidence)
+        .def_readwrite("xmin", &ImgDetection::xmin)
+        .def_readwrite("ymin", &ImgDetection::ymin)
+        .def_readwrite("xmax", &ImgDetection::xmax)
+        .def_readwrite("ymax", &ImgDetection::ymax)
+        .def("__repr__", &ImgDetection::str)
+        .def("setBoundingBox", py::overload_cast<const vnt::RotatedRect&>(&ImgDetection::setBoundingBox),
+             py::arg("boundingBox"),
+             "Sets the bounding box and the legacy coordinates (its outer rectangle). For a normalized\n"
+             "box the legacy coordinates are right only when the angle is 0 or 180 degrees or the frame\n"
+             "is square; otherwise pass the frame size.")
+        .def("setBoundingBox",
+             py::overload_cast<const vnt::RotatedRect&, std::uint32_t, std::uint32_t>(&ImgDetection::setBoundingBox),
+             py::arg("boundingBox"), py::arg("width"), py::arg("height"),
+             "Sets the bounding box, and the legacy coordinates to its outer rectangle in a frame of\n"
+             "width x height pixels (right for any angle).")
+        .def("getBoundingBox", &ImgDetection::getBoundingBox)
+        .def("setOuterBoundingBox", &ImgDetection::setOuterBoundingBox, py::arg("xmin"), py::arg("ymin"), py::arg("xmax"),
+             py::arg("ymax"))
+        .def(
+            "getOuterBoundingBox",
+            [](const ImgDetection& self) {
+                const auto outer = self.getOuterBoundingBox();
+                return std::vector<float>(outer.begin(), outer.end());
+            },
+            "Returns the outer rectangle as [xmin, ymin, xmax, ymax]: the legacy coordinates when they\n"
+            "are not all 0, else the outer rectangle of the bounding box.")
+        .def("setKeypoints", py::overload_cast<const vnt::KeypointsList&>(&ImgDetection::setKeypoints), py::arg("keypoints"))
+        .def("setKeypoints", py::overload_cast<const std::vector<vnt::Keypoint>&>(&ImgDetection::setKeypoints),
+             py::arg("keypoints"))
+        .def("setKeypoints",
+             py::overload_cast<const std::vector<vnt::Keypoint>&, const std::vector<Edge>&>(&ImgDetection::setKeypoints),
+             py::arg("keypoints"), py::arg("edges"))
+        .def("setKeypoints", py::overload_cast<const std::vector<vnt::Point3f>&>(&ImgDetection::setKeypoints),
+             py::arg("keypoints"))
+        .def("setKeypoints", py::overload_cast<const std::vector<vnt::Point2f>&>(&ImgDetection::setKeypoints),
+             py::arg("keypoints"))
+        .def("getKeypoints", &ImgDetection::getKeypoints,
+             "Returns a list of Keypoint objects, or empty list if no keypoints were set.")
+        .def("getKeypoints2f", &ImgDetection::getKeypoints2f,
+             "The x and y image coordinates of the keypoints (empty if none were set).")
+        .def("getKeypoints3f", &ImgDetection::getKeypoints3f,
+             "The image coordinates of the keypoints (empty if none were set).")
+        .def("setEdges", &ImgDetection::setEdges, py::arg("edges"))
+        .def("getEdges", &ImgDetection::getEdges, "The edges between keypoints as index pairs (empty if none were set).")
+        .def("getCenterX", &ImgDetection::getCenterX)
+        .def("getCenterY", &ImgDetection::getCenterY)
+        .def("getWidth", &ImgDetection::getWidth)
+        .def("getHeight", &ImgDetection::getHeight)
+        .def("getAngle", &ImgDetection::getAngle)
+        .def("transform", &ImgDetection::transform, py::arg("source"), py::arg("target"),
+             "Remaps the detection from the image of source to the image of target: the bounding box,\n"
+             "the legacy coordinates and the keypoints.");
+
+    // Definitions: ImgDetections.
+    imgDetections.def(py::init<>(), "");
+    // Items read from the list are views that stay valid after the list is replaced.
+    // (The field belongs to the template base, which has no Python class of its own.)
+    constexpr vnt::SharedItemVector<ImgDetection> ImgDetections::*detectionsField = &ImgDetections::detections;
+    vantrel::defListField(imgDetections, "detections", detectionsField, "");
+    imgDetections.def_readwrite("segmentationMaskWidth", &ImgDetections::segmentationMaskWidth, "")
+        .def_readwrite("segmentationMaskHeight", &ImgDetections::segmentationMaskHeight, "")
+        .def("__repr__", &ImgDetections::str)
+        .def("getTransformation", &ImgDetections::getTransformation, "Retrieves image transformation data")
+        .def(
+            "setTransformation",
+            [](ImgDetections& self, const std::optional<vnt::ImgTransformation>& transformation) {
+                self.transformation = transformation;
+            },
+            py::arg("transformation"),
+            "Specifies image transformation data (a copy is stored); None clears it.")
+        .def("getSegmentationMaskWidth", &ImgDetections::getSegmentationMaskWidth,
+             "Returns the width of the segmentation mask.")
+        .def("getSegmentationMaskHeight", &ImgDetections::getSegmentationMaskHeight,
+             "Returns the height of the segmentation mask.")
+        .def("setSegmentationMask", &ImgDetections::setSegmentationMask, py::arg("frame"),
+             "Sets the segmentation mask from a GRAY8 (or RAW8) frame: its pixels are copied and its size\n"
+             "becomes the mask's size.")
+        .def(
+            "getMaskData",
+            [](const ImgDetections& self) -> py::object {
+                const auto bytes = self.getMaskData();
+                if(!bytes) return py::none();
+                py::array_t<std::uint8_t> array(static_cast<py::ssize_t>(bytes->size()));
+                std::memcpy(array.mutable_data(), bytes->data(), bytes->size());
+                return std::move(array);
+            },
+            "Returns a copy of the segmentation mask bytes, or None if no mask is set.")
+        .def("getSegmentationMask", &ImgDetections::getSegmentationMask,
+             "Returns the segmentation mask as a GRAY8 frame, or None if no mask is set.")
+        .def("transformTo", &ImgDetections::transformTo, py::arg("target"),
+             "Returns a new message whose detections are remapped into the target transformation; this\n"
+             "message is unchanged. When the target has another source coordinate system (for example\n"
+             "another camera socket) the remapping is inaccurate, for lack of depth information. The\n"
+             "segmentation mask is not transformed.")
+        .def("setCvSegmentationMask", &ImgDetections::setCvSegmentationMask, py::arg("mask"),
+             "Sets the segmentation mask from a single-channel 8-bit array (copied).")
+        .def(
+            "getCvSegmentationMask",
+            [](const ImgDetections& self) { return maskToNumpy(self.getCvSegmentationMask(&globalNumpyAllocator)); },
+            "Returns a copy of the segmentation mask (height x width, uint8), or None if no mask is set.")
+        .def(
+            "getCvSegmentationMaskByIndex",
+            [](const ImgDetections& self, std::uint8_t index) {
+                return maskToNumpy(self.getCvSegmentationMaskByIndex(index, &globalNumpyAllocator));
+            },
+            py::arg("index"),
+            "Returns a mask of ones where the pixel belongs to instance index and zeros elsewhere, or None\n"
+            "if no mask is set.")
+        .def(
+            "getCvSegmentationMaskByClass",
+            [](const ImgDetections& self, std::uint8_t semanticClass) {
+                return maskToNumpy(self.getCvSegmentationMaskByClass(semanticClass, &globalNumpyAllocator));
+            },
+            py::arg("semantic_class"),
+            "Returns a mask of ones where the pixel belongs to a detection whose label is semantic_class\n"
+            "and zeros elsewhere, or None if no mask is set.");
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// Reading back the Buffer part of a message's JSON metadata (written by
+// Buffer::writeMetadata), for the messages that deserialise themselves.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "vantrel/messages/Buffer.hpp"
+
+namespace vnt::detail {
+
+/// The Buffer fields read from `j`; nothing is assigned until all are read.
+/// @throws nlohmann::json::exception for missing or mistyped fields
+inline void readBufferMetadata(Buffer& buffer, const nlohmann::json& j) {
+    const auto sequenceNum = j.at("sequenceNum").get<std::int64_t>();
+    const Buffer::SteadyTimePoint ts{std::chrono::nanoseconds(j.at("ts").get<std::int64_t>())};
+    const Buffer::SteadyTimePoint tsDevice{std::chrono::nanoseconds(j.at("tsDevice").get<std::int64_t>())};
+    std::optional<Buffer::SystemTimePoint> tsSystem;
+    if(!j.at("tsSystem").is_null()) {
+        tsSystem = Buffer::SystemTimePoint{std::chrono::microseconds(j.at("tsSystem").get<std::int64_t>())};
+    }
+    buffer.sequenceNum = sequenceNum;
+    buffer.ts = ts;
+    buffer.tsDevice = tsDevice;
+    buffer.tsSystem = tsSystem;
+}
+
+}  // namespace vnt::detail
