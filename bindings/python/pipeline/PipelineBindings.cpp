@@ -559,18 +559,18 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "Set a camera IQ (Image Quality) tuning blob, used for all cameras")
         .def(
             "setCameraTuningBlobPath",
+            [](Pipeline& self, vnt::CameraBoardSocket socket, const std::filesystem::path& path) { self.impl()->setCameraTuningBlobPath(socket, path); },
+            py::arg("socket"),
+            py::arg("path"),
+            "Set a camera IQ (Image Quality) tuning blob, used for the camera on the given socket")
+        .def(
+            "setCameraTuningBlobPath",
             [](Pipeline& self, const vantrel::DeviceArg& device, const std::filesystem::path& path) {
                 self.impl()->setCameraTuningBlobPath(device.device, path);
             },
             py::arg("device"),
             py::arg("path"),
             "Set a camera IQ (Image Quality) tuning blob for the cameras of the given device")
-        .def(
-            "setCameraTuningBlobPath",
-            [](Pipeline& self, vnt::CameraBoardSocket socket, const std::filesystem::path& path) { self.impl()->setCameraTuningBlobPath(socket, path); },
-            py::arg("socket"),
-            py::arg("path"),
-            "Set a camera IQ (Image Quality) tuning blob, used for the camera on the given socket")
         .def(
             "setCameraTuningBlobPath",
             [](Pipeline& self, const vantrel::DeviceArg& device, vnt::CameraBoardSocket socket, const std::filesystem::path& path) {
