@@ -177,3 +177,30 @@ TEST(PipelineEventTest, StateRequestsAreAnsweredOnTheStateQueue) {
     EXPECT_EQ(state->nodeStates.size(), 1U);
     pipeline.stop();
 }
+
+TEST(PipelineEventTest, InputQueueReceivesAreInputEvents) {
+    vnt::Pipeline pipeline(false);
+    auto idle = pipeline.create<Idle>();
+    auto input = idle->createInput({"in"});
+    std::vector<std::shared_ptr<PipelineEvent>> sent;
+    idle->getEventDispatcher().setSink([&](const std::shared_ptr<PipelineEvent>& e) { sent.push_back(e); });
+    idle->pipelineEventDispatcher->sendEvents = true;
+    input->send(std::make_shared<vnt::Buffer>());
+    input->send(std::make_shared<vnt::Buffer>());
+    EXPECT_NE(input->tryGet(), nullptr);
+    ASSERT_EQ(sent.size(), 2U);
+    EXPECT_EQ(sent[0]->type, PipelineEvent::Type::INPUT);
+    EXPECT_EQ(sent[0]->source, "in");
+    EXPECT_EQ(sent[1]->status, PipelineEvent::Status::SUCCESS);
+    EXPECT_EQ(sent[1]->queueSize, 1U);
+    EXPECT_EQ(input->tryGetAll().size(), 1U);
+    EXPECT_EQ(input->tryGet(), nullptr);
+    ASSERT_EQ(sent.size(), 6U);
+    EXPECT_EQ(sent[5]->status, PipelineEvent::Status::CANCELLED);
+    EXPECT_EQ(sent[5]->queueSize, 0U);
+    // A closed queue fails before any event.
+    input->close();
+    EXPECT_THROW(input->tryGet(), vnt::MessageQueue::QueueException);
+    EXPECT_EQ(sent.size(), 6U);
+    idle->getEventDispatcher().setSink({});
+}

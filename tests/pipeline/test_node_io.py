@@ -266,3 +266,22 @@ def test_getParent_keeps_node_alive():
     del node, p
     gc.collect()
     assert ref() is parent
+
+
+def test_endpoints_stored_on_their_node_leave_no_cycle():
+    class Holder(vantrel.node.ThreadedHostNode):
+        def __init__(self):
+            super().__init__()
+            with warnings.catch_warnings():
+                warnings.simplefilter("ignore", DeprecationWarning)
+                self.legacy = Node.Input(self)
+            self.created = self.createOutput()
+
+        def run(self):
+            pass
+
+    p = vantrel.Pipeline(False)
+    ref = weakref.ref(p.create(Holder))
+    del p
+    gc.collect()
+    assert ref() is None

@@ -143,3 +143,119 @@ def test_device_forms_refuse_non_devices(pipeline, no_devices):
 def test_asset_manager_is_a_reference(pipeline):
     manager = pipeline.getAssetManager()
     assert isinstance(manager, vantrel.AssetManager)
+
+
+def edge(source, target, socket=vantrel.CameraBoardSocket.CAM_A):
+    e = vantrel.MultiDeviceExtrinsics()
+    e.fromDeviceId = source
+    e.fromSocket = socket
+    e.extrinsics.toDeviceId = target
+    e.extrinsics.toCameraSocket = socket
+    return e
+
+
+def test_device_properties_calibration_and_socket_maps():
+    d = vantrel.DeviceProperties()
+    assert d.calibData is None and d.cameraSocketTuningBlobSize == {} and d.cameraSocketTuningBlobUri == {}
+    data = vantrel.EepromData()
+    data.boardName = "board"
+    d.calibData = data
+    view = d.calibData
+    view.boardName = "renamed"
+    assert d.calibData.boardName == "renamed"
+    d.calibData = None
+    assert d.calibData is None and view.boardName == "renamed"  # the view keeps its value
+    sizes = d.cameraSocketTuningBlobSize
+    sizes[vantrel.CameraBoardSocket.CAM_A] = 10
+    assert d.cameraSocketTuningBlobSize == {}
+    d.cameraSocketTuningBlobSize = {vantrel.CameraBoardSocket.CAM_B: 20}
+    assert d.cameraSocketTuningBlobSize == {vantrel.CameraBoardSocket.CAM_B: 20}
+
+
+def test_merge_of_calibration_data_and_socket_maps():
+    target = vantrel.DeviceProperties()
+    data = vantrel.EepromData()
+    data.boardName = "mine"
+    target.calibData = data
+    target.eepromId = 4
+    target.cameraSocketTuningBlobUri = {vantrel.CameraBoardSocket.CAM_A: "a"}
+    source = vantrel.DeviceProperties()
+    target.setFrom(source)
+    assert target.calibData.boardName == "mine" and target.eepromId == 4
+    assert target.cameraSocketTuningBlobUri == {}
+    source.calibData = vantrel.EepromData()
+    source.eepromId = 9
+    target.setFrom(source)
+    assert target.calibData.boardName == "" and target.eepromId == 9
+
+
+def test_global_multi_device_calibration_field():
+    g = vantrel.GlobalProperties()
+    assert g.multiDeviceCalibration is None
+    g.multiDeviceCalibration = []
+    assert g.multiDeviceCalibration == []
+    g.multiDeviceCalibration = [edge("A", "B")]
+    element = g.multiDeviceCalibration[0]
+    element.fromDeviceId = "C"
+    assert g.multiDeviceCalibration[0].fromDeviceId == "C"
+    g.multiDeviceCalibration = None
+    assert element.fromDeviceId == "C"
+
+
+def test_eeprom_data_accessors(pipeline):
+    assert pipeline.getEepromData() is None and not pipeline.isCalibrationDataAvailable()
+    first = pipeline.getEepromId()
+    data = vantrel.EepromData()
+    data.boardName = "stored"
+    pipeline.setEepromData(data)
+    data.boardName = "changed"
+    assert pipeline.getEepromData().boardName == "stored"
+    assert pipeline.isCalibrationDataAvailable()
+    assert pipeline.getEepromId() == first + 1
+    pipeline.setEepromData(None)
+    assert pipeline.getEepromData() is None
+
+
+def test_world_constraints(pipeline, tmp_path):
+    assert pipeline.getAutoCalibrationWorldConstraints() is None
+    pipeline.setAutoCalibrationWorldConstraints(vantrel.WorldConstraints())
+    assert isinstance(pipeline.getAutoCalibrationWorldConstraints(), vantrel.WorldConstraints)
+    text = vantrel.WorldConstraints().toJson()
+    pipeline.clearAutoCalibrationWorldConstraints()
+    assert pipeline.getAutoCalibrationWorldConstraints() is None
+    pipeline.setAutoCalibrationWorldConstraintsFromJson(text)
+    assert pipeline.getAutoCalibrationWorldConstraints() is not None
+    with pytest.raises(ValueError):
+        pipeline.setAutoCalibrationWorldConstraintsFromJson("{not json")
+    assert pipeline.getAutoCalibrationWorldConstraints() is not None  # unchanged by the failure
+    path = tmp_path / "constraints.json"
+    path.write_text(text)
+    pipeline.clearAutoCalibrationWorldConstraints()
+    pipeline.setAutoCalibrationWorldConstraintsFromFile(path)
+    assert pipeline.getAutoCalibrationWorldConstraints() is not None
+    with pytest.raises((ValueError, RuntimeError)):
+        pipeline.setAutoCalibrationWorldConstraintsFromFile(tmp_path / "missing.json")
+
+
+def test_multi_device_calibration(pipeline):
+    assert pipeline.getMultiDeviceCalibration() is None
+    pipeline.setMultiDeviceCalibration([edge("A", "B")])
+    (stored,) = pipeline.getMultiDeviceCalibration()
+    assert (stored.fromDeviceId, stored.extrinsics.toDeviceId) == ("A", "B")
+    assert len(pipeline.getGlobalProperties().multiDeviceCalibration) == 1
+    for graph in ([edge("", "B")], [edge("A", "A")], [edge("A", "B"), edge("A", "B")]):
+        with pytest.raises(ValueError):
+            pipeline.setMultiDeviceCalibration(graph)
+    pipeline.clearMultiDeviceCalibration()
+    assert pipeline.getMultiDeviceCalibration() is None
+    pipeline.setMultiDeviceCalibration([])
+    assert pipeline.getMultiDeviceCalibration() == []
+
+
+def test_socket_tuning_blob(pipeline, tmp_path):
+    blob = tmp_path / "socket.bin"
+    blob.write_bytes(b"\0" * 4)
+    pipeline.setCameraTuningBlobPath(vantrel.CameraBoardSocket.CAM_B, blob)
+    properties = pipeline.getDefaultDeviceProperties()
+    assert properties.cameraSocketTuningBlobSize == {vantrel.CameraBoardSocket.CAM_B: 4}
+    assert vantrel.CameraBoardSocket.CAM_B in properties.cameraSocketTuningBlobUri

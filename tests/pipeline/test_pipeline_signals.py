@@ -128,3 +128,23 @@ print("nodes left:", sum(r() is not None for r in refs))
     assert result.returncode == 0, result.stderr
     assert "threads left: 0" in result.stdout
     assert "nodes left: 0" in result.stdout
+
+
+@pytest.mark.timeout(60)
+def test_ctrl_c_ends_the_device_search_of_pipeline(python_run):
+    result = python_run(
+        """
+import os, signal, threading, time
+import vantrel
+threading.Timer(0.3, lambda: os.kill(os.getpid(), signal.SIGINT)).start()
+start = time.monotonic()
+try:
+    vantrel.Pipeline()
+except KeyboardInterrupt:
+    print("interrupted after", round(time.monotonic() - start, 1))
+""",
+        env={"VANTREL_SEARCH_TIMEOUT": "20000", "VANTREL_EMULATED_DEVICES": ""},
+    )
+    assert result.returncode == 0, result.stderr
+    assert "interrupted after" in result.stdout
+    assert float(result.stdout.split()[-1]) < 5

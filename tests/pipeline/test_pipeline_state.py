@@ -196,3 +196,23 @@ def test_state_requests_answered_on_the_state_queue(pipeline):
     state = out.get()
     assert isinstance(state, vantrel.PipelineState)
     assert len(state.nodeStates) == 1
+
+
+@pytest.mark.timeout(30)
+def test_input_receives_show_in_the_state_of_the_receiving_node(pipeline):
+    class Count(vantrel.node.HostNode):
+        def process(self, item):
+            return item
+
+    pipeline.enablePipelineDebugging()
+    count = pipeline.create(Count)
+    feed = count.inputs["item"].createInputQueue(8, True)
+    out = count.out.createOutputQueue(8, True)
+    pipeline.start()
+    for _ in range(5):
+        feed.send(vantrel.Buffer())
+        out.get()
+    sync = count.getAllNodes()[0]
+    inputs = pipeline.getPipelineState().nodes(sync.id).inputs()
+    assert inputs["item"].timing.isValid()
+    assert inputs["item"].queueStats.maxQueued >= 0

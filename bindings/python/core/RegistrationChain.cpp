@@ -5,6 +5,9 @@
 
 #include "core/BindingCallstack.hpp"
 #include "core/RegistrationUnits.hpp"
+#include "core/SimpleBaseTypes.hpp"
+#include "vantrel/messages/ADatatype.hpp"
+#include "vantrel/messages/Buffer.hpp"
 
 namespace py = pybind11;
 
@@ -67,8 +70,12 @@ std::vector<ChainEntry> registrationOrder() {
         VANTREL_CHAIN_ENTRY(TransformableBufferBindings),
         VANTREL_CHAIN_ENTRY(AprilTagConfigBindings),
         VANTREL_CHAIN_ENTRY(AprilTagsBindings),
+        VANTREL_CHAIN_ENTRY(EdgeDetectorConfigBindings),
+        VANTREL_CHAIN_ENTRY(FeatureTrackerConfigBindings),
+        VANTREL_CHAIN_ENTRY(ImageManipConfigBindings),
         VANTREL_CHAIN_ENTRY(ImgDetectionsBindings),
         VANTREL_CHAIN_ENTRY(ImgFrameBindings),
+        VANTREL_CHAIN_ENTRY(EncodedFrameBindings),
         VANTREL_CHAIN_ENTRY(MessageGroupBindings),
         VANTREL_CHAIN_ENTRY(NNDataBindings),
         VANTREL_CHAIN_ENTRY(DetectionParserConfigBindings),
@@ -123,4 +130,6 @@ void runRegistrationChain(py::module_& m) {
     order.push_front(&registrationChainEnd);
     BindingCallstack callstack(order);
     resolve("CommonBindings", &CommonBindings::bind)(m, &callstack);
+    // Inherited message methods (getData, getTimestamp, ...) convert `self` directly.
+    restoreSimpleBaseTypes({&typeid(vnt::ADatatype), &typeid(vnt::Buffer)});
 }

@@ -363,8 +363,7 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
             py::arg("blocking") = inputDefaults.blocking,
             py::arg("queueSize") = inputDefaults.queueSize,
             py::arg("types") = inputDefaults.types,
-            py::arg("waitForMessage") = inputDefaults.waitForMessage,
-            py::keep_alive<1, 2>())
+            py::arg("waitForMessage") = inputDefaults.waitForMessage)
         .def("getGroup", &Input::getGroup, "Get group of the input")
         .def("setGroup", &Input::setGroup, py::arg("group"), "Set group name for this input")
         .def("getType", &Input::getType)
@@ -434,8 +433,7 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
             py::arg("parent"),
             py::arg("name") = outputDefaults.name,
             py::arg("group") = outputDefaults.group,
-            py::arg("possibleDatatypes") = outputDefaults.types,
-            py::keep_alive<1, 2>())
+            py::arg("possibleDatatypes") = outputDefaults.types)
         .def("getGroup", &Output::getGroup)
         .def("setGroup", &Output::setGroup, py::arg("group"))
         .def("getType", &Output::getType, "Get type of the output")

@@ -27,6 +27,7 @@
 #include "core/PythonCallable.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "core/SlicedWait.hpp"
+#include "messages/SharedItemFields.hpp"
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/ImplicitPipeline.hpp"
 #include "vantrel/messages/PipelineState.hpp"
@@ -142,6 +143,9 @@ void run(Pipeline& pipeline) {
 void processTasks(Pipeline& pipeline, bool waitForTasks, double timeoutSeconds) {
     auto& impl = *pipeline.impl();
     if(!waitForTasks) {
+        // Tasks take the lock themselves where they call Python; one that waits
+        // (a send to a full queue) must not hold it meanwhile.
+        vantrel::ReleasedInterpreterLock released;
         impl.processTasks(false, timeoutSeconds);
         return;
     }
@@ -324,14 +328,36 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Records (each crossing copies them).
     globalProperties.def(py::init<>())
         .def_readwrite("pipelineName", &GlobalProperties::pipelineName)
-        .def_readwrite("pipelineVersion", &GlobalProperties::pipelineVersion);
+        .def_readwrite("pipelineVersion", &GlobalProperties::pipelineVersion)
+        .def_property(
+            "multiDeviceCalibration",
+            // Elements are views that co-own their entry: they stay valid when the list is replaced.
+            [](const GlobalProperties& self) -> py::object {
+                if(!self.multiDeviceCalibration) return py::none();
+                return vantrel::sharedItemViews(*self.multiDeviceCalibration);
+            },
+            [](GlobalProperties& self, const std::optional<std::vector<vnt::MultiDeviceExtrinsics>>& graph) {
+                if(graph) {
+                    self.multiDeviceCalibration = vnt::SharedItemVector<vnt::MultiDeviceExtrinsics>(*graph);
+                } else {
+                    self.multiDeviceCalibration.reset();
+                }
+            });
 
     deviceProperties.def(py::init<>())
         .def_readwrite("leonCssFrequencyHz", &DeviceProperties::leonCssFrequencyHz)
-        .def_readwrite("leonMssFrequencyHz", &DeviceProperties::leonMssFrequencyHz)
+        .def_readwrite("leonMssFrequencyHz", &DeviceProperties::leonMssFrequencyHz);
+    vantrel::defOptionalField(deviceProperties, "calibData", &DeviceProperties::calibData, "Calibration data sent through pipeline");
+    deviceProperties
         .def_readwrite("eepromId", &DeviceProperties::eepromId, "Unique identifier for the eeprom data in the pipeline.")
         .def_readwrite("cameraTuningBlobSize", &DeviceProperties::cameraTuningBlobSize, "Camera tuning blob size in bytes")
         .def_readwrite("cameraTuningBlobUri", &DeviceProperties::cameraTuningBlobUri, "Uri which points to camera tuning blob")
+        .def_readwrite("cameraSocketTuningBlobSize",
+                       &DeviceProperties::cameraSocketTuningBlobSize,
+                       "Socket specific camera tuning blob size in bytes")
+        .def_readwrite("cameraSocketTuningBlobUri",
+                       &DeviceProperties::cameraSocketTuningBlobUri,
+                       "Socket specific camera tuning blob uri")
         .def_readwrite("xlinkChunkSize",
                        &DeviceProperties::xlinkChunkSize,
                        "Chunk size for splitting device-sent XLink packets, in bytes. A larger value\n"
@@ -533,12 +559,27 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "Set a camera IQ (Image Quality) tuning blob, used for all cameras")
         .def(
             "setCameraTuningBlobPath",
+            [](Pipeline& self, vnt::CameraBoardSocket socket, const std::filesystem::path& path) { self.impl()->setCameraTuningBlobPath(socket, path); },
+            py::arg("socket"),
+            py::arg("path"),
+            "Set a camera IQ (Image Quality) tuning blob, used for the camera on the given socket")
+        .def(
+            "setCameraTuningBlobPath",
             [](Pipeline& self, const vantrel::DeviceArg& device, const std::filesystem::path& path) {
                 self.impl()->setCameraTuningBlobPath(device.device, path);
             },
             py::arg("device"),
             py::arg("path"),
             "Set a camera IQ (Image Quality) tuning blob for the cameras of the given device")
+        .def(
+            "setCameraTuningBlobPath",
+            [](Pipeline& self, const vantrel::DeviceArg& device, vnt::CameraBoardSocket socket, const std::filesystem::path& path) {
+                self.impl()->setCameraTuningBlobPath(device.device, socket, path);
+            },
+            py::arg("device"),
+            py::arg("socket"),
+            py::arg("path"),
+            "Set a camera IQ (Image Quality) tuning blob for the camera on the given socket of the given device")
         .def(
             "setXLinkChunkSize", [](Pipeline& self, int size) { self.impl()->setXLinkChunkSize(size); }, py::arg("sizeBytes"), XLINK_CHUNK_DOC)
         .def(
@@ -576,6 +617,113 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "Set the automatic calibration mode")
         .def(
             "getAutoCalibrationMode", [](Pipeline& self) { return self.impl()->getAutoCalibrationMode(); }, "Get the automatic calibration mode");
+
+    // Calibration and EEPROM data (the device forms release the lock around the core).
+    pipeline
+        .def(
+            "isCalibrationDataAvailable",
+            [](Pipeline& self) { return self.impl()->isCalibrationDataAvailable(); },
+            "Whether calibration data is set for the pipeline")
+        .def(
+            "isCalibrationDataAvailable",
+            [](Pipeline& self, const vantrel::DeviceArg& device) {
+                vantrel::ReleasedInterpreterLock released;
+                return self.impl()->isCalibrationDataAvailable(device.device);
+            },
+            py::arg("device"),
+            "Whether calibration data is set for the given device")
+        .def(
+            "setEepromData",
+            [](Pipeline& self, std::optional<vnt::EepromData> eepromData) { self.impl()->setEepromData(std::move(eepromData)); },
+            py::arg("eepromData"),
+            "Sets the EEPROM data sent with the pipeline; None clears it")
+        .def(
+            "setEepromData",
+            [](Pipeline& self, const vantrel::DeviceArg& device, std::optional<vnt::EepromData> eepromData) {
+                vantrel::ReleasedInterpreterLock released;
+                self.impl()->setEepromData(device.device, std::move(eepromData));
+            },
+            py::arg("device"),
+            py::arg("eepromData"),
+            "Sets the EEPROM data of the given device; None clears it")
+        .def(
+            "getEepromData", [](Pipeline& self) { return self.impl()->getEepromData(); }, "The EEPROM data, or None when none is set")
+        .def(
+            "getEepromData",
+            [](Pipeline& self, const vantrel::DeviceArg& device) {
+                std::optional<vnt::EepromData> data;
+                {
+                    vantrel::ReleasedInterpreterLock released;
+                    data = self.impl()->getEepromData(device.device);
+                }
+                return data;
+            },
+            py::arg("device"),
+            "The EEPROM data of the given device, or None when none is set")
+        .def(
+            "getEepromId", [](Pipeline& self) { return self.impl()->getEepromId(); }, "Unique identifier of the EEPROM data in the pipeline")
+        .def(
+            "getEepromId",
+            [](Pipeline& self, const vantrel::DeviceArg& device) {
+                vantrel::ReleasedInterpreterLock released;
+                return self.impl()->getEepromId(device.device);
+            },
+            py::arg("device"),
+            "Unique identifier of the EEPROM data of the given device");
+
+    // Automatic calibration and the cross-device calibration graph.
+    pipeline
+        .def(
+            "setAutoCalibrationWorldConstraints",
+            [](Pipeline& self, const vnt::WorldConstraints& constraints) { self.impl()->setAutoCalibrationWorldConstraints(constraints); },
+            py::arg("constraints"),
+            "Set the world constraints of automatic calibration")
+        .def(
+            "setAutoCalibrationWorldConstraintsFromJson",
+            [](Pipeline& self, const std::string& json) {
+                // Parsed first: a bad text leaves the previous constraints in place.
+                auto constraints = vnt::WorldConstraints::fromJsonString(json);
+                self.impl()->setAutoCalibrationWorldConstraints(std::move(constraints));
+            },
+            py::arg("json"),
+            "Set the world constraints of automatic calibration from a JSON text")
+        .def(
+            "setAutoCalibrationWorldConstraintsFromFile",
+            [](Pipeline& self, const std::filesystem::path& path) {
+                auto constraints = vnt::WorldConstraints::fromFile(path);
+                self.impl()->setAutoCalibrationWorldConstraints(std::move(constraints));
+            },
+            py::arg("path"),
+            "Set the world constraints of automatic calibration from a JSON file")
+        .def(
+            "clearAutoCalibrationWorldConstraints",
+            [](Pipeline& self) { self.impl()->clearAutoCalibrationWorldConstraints(); },
+            "Clear the world constraints of automatic calibration")
+        .def(
+            "getAutoCalibrationWorldConstraints",
+            [](Pipeline& self) { return self.impl()->getAutoCalibrationWorldConstraints(); },
+            "The world constraints of automatic calibration, or None when none are set")
+        .def(
+            "setMultiDeviceCalibration",
+            [](Pipeline& self, std::vector<vnt::MultiDeviceExtrinsics> graph) {
+                vantrel::ReleasedInterpreterLock released;
+                self.impl()->setMultiDeviceCalibration(std::move(graph));
+            },
+            py::arg("graph"),
+            "Set the cross-device calibration graph.\n\n"
+            "Raises ValueError for an invalid graph structure (an edge without a source or\n"
+            "target device id, an edge from a camera to itself, the same edge twice)")
+        .def(
+            "getMultiDeviceCalibration",
+            [](Pipeline& self) { return self.impl()->getMultiDeviceCalibration(); },
+            "The cross-device calibration graph, or None when none is set")
+        .def(
+            "clearMultiDeviceCalibration",
+            [](Pipeline& self) {
+                vantrel::ReleasedInterpreterLock released;
+                self.impl()->clearMultiDeviceCalibration();
+            },
+            "Clear the cross-device calibration graph");
 
     // Devices of the pipeline.
     pipeline

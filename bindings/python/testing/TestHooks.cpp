@@ -228,6 +228,11 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
         if(!error.empty()) throw std::runtime_error(error);
         return result;
     });
+    // Whether pybind11 converts instances of derived classes to this registered class directly.
+    m.def("is_simple_base_type", [](const py::type& type) {
+        const py::detail::type_info* info = py::detail::get_type_info(reinterpret_cast<PyTypeObject*>(type.ptr()));
+        return info != nullptr && info->simple_type;
+    });
     m.def("transform_to", [](const std::shared_ptr<vnt::TransformableBuffer>& msg, const vnt::ImgTransformation& target) {
         return msg->transformTo(target);
     });

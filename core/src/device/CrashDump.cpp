@@ -45,18 +45,6 @@ const std::pair<const char*, std::string CrashDump::*> STRING_FIELDS[] = {
     throw std::runtime_error("Cannot load crash dump: " + what);
 }
 
-const char* platformName(Platform platform) {
-    switch(platform) {
-        case Platform::ZQV2:
-            return "ZQV2";
-        case Platform::ZQV3:
-            return "ZQV3";
-        case Platform::ZQV4:
-            return "ZQV4";
-    }
-    return "UNKNOWN";
-}
-
 std::vector<std::uint8_t> jsonFile(const json& value, const char* file) {
     std::string text;
     try {
@@ -288,7 +276,7 @@ void CrashDump::setExtra(nlohmann::json value) {
 std::vector<std::uint8_t> CrashDump::serialise() const {
     json metadata = json::object();
     for(const auto& [name, field] : STRING_FIELDS) metadata[name] = this->*field;
-    metadata["platform"] = platformName(getPlatform());
+    metadata["platform"] = platform2string(getPlatform());
     metadata["crashdumpVersion"] = getCrashDumpVersion();
     metadata.update(platformMetadata());
 
@@ -358,7 +346,7 @@ void CrashDump::fromTar(const std::filesystem::path& tarPath) {
     if(bytes.empty()) loadError("'" + tarPath.string() + "' is empty");
     auto loaded = fromBytes(bytes);
     if(loaded->getPlatform() != getPlatform()) {
-        loadError("'" + tarPath.string() + "' holds a " + platformName(loaded->getPlatform()) + " crash dump, not a " + platformName(getPlatform()) + " one");
+        loadError("'" + tarPath.string() + "' holds a " + platform2string(loaded->getPlatform()) + " crash dump, not a " + platform2string(getPlatform()) + " one");
     }
     assignContent(*loaded);
 }

@@ -8,8 +8,29 @@
 #endif
 
 #include "vantrel/utility/Logging.hpp"
+#include "vantrel/utility/PipelineEventDispatcherInterface.hpp"
 
 namespace vnt {
+
+namespace {
+
+using ReceiveEvent = std::optional<utility::PipelineEventDispatcherInterface::BlockPipelineEvent>;
+
+/// With pipeline events on, a receive is a block event of type INPUT named after
+/// the queue; its end carries the queue size after the receive, and is cancelled
+/// when nothing was received. None is reported while an exception propagates.
+ReceiveEvent receiveEvent(utility::PipelineEventDispatcherInterface* dispatcher, const std::string& name) {
+    if(dispatcher == nullptr || !dispatcher->sendEvents.load(std::memory_order_relaxed)) return std::nullopt;
+    return dispatcher->blockEvent(PipelineEvent::Type::INPUT, name, 0, 0, true);
+}
+
+void finishReceive(ReceiveEvent& event, unsigned int size, bool received) {
+    if(!event) return;
+    event->setQueueSize(size);
+    if(!received) event->cancel();
+}
+
+}  // namespace
 
 /// One thread in waitAny: woken by any of the queues it registered with.
 struct MessageQueue::Waiter {
@@ -141,20 +162,28 @@ bool MessageQueue::has() {
 }
 
 std::shared_ptr<ADatatype> MessageQueue::tryGet() {
+    ReceiveEvent event;
+    if(pipelineEventDispatcher != nullptr) {
+        throwIfClosed();
+        event = receiveEvent(pipelineEventDispatcher, getName());
+    }
     std::shared_ptr<ADatatype> msg;
     {
         std::lock_guard lock(mutex);
         if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
-        if(store.empty()) return nullptr;
-        msg = std::move(store.front());
-        store.pop_front();
+        if(!store.empty()) {
+            msg = std::move(store.front());
+            store.pop_front();
+        }
     }
-    spaceCondition.notify_all();
+    if(msg) spaceCondition.notify_all();
+    if(event) finishReceive(event, getSize(), msg != nullptr);
     return msg;
 }
 
 std::shared_ptr<ADatatype> MessageQueue::pop(std::optional<Clock::time_point> deadline, bool& timedOut) {
     throwIfClosed();
+    ReceiveEvent event = receiveEvent(pipelineEventDispatcher, pipelineEventDispatcher != nullptr ? getName() : std::string());
     std::shared_ptr<ADatatype> msg;
     {
         std::unique_lock lock(mutex);
@@ -169,15 +198,14 @@ std::shared_ptr<ADatatype> MessageQueue::pop(std::optional<Clock::time_point> de
             timedOut = true;
             throw QueueException(CLOSED_QUEUE_MESSAGE);
         }
-        if(store.empty()) {
-            timedOut = true;
-            return nullptr;
+        if(!store.empty()) {
+            msg = std::move(store.front());
+            store.pop_front();
         }
-        msg = std::move(store.front());
-        store.pop_front();
     }
-    spaceCondition.notify_all();
-    timedOut = false;
+    timedOut = msg == nullptr;
+    if(msg) spaceCondition.notify_all();
+    if(event) finishReceive(event, getSize(), msg != nullptr);
     return msg;
 }
 
@@ -197,20 +225,30 @@ std::shared_ptr<ADatatype> MessageQueue::front() {
 }
 
 std::vector<std::shared_ptr<ADatatype>> MessageQueue::tryGetAll() {
+    ReceiveEvent event;
+    if(pipelineEventDispatcher != nullptr) {
+        throwIfClosed();
+        event = receiveEvent(pipelineEventDispatcher, getName());
+    }
     std::vector<std::shared_ptr<ADatatype>> all;
     {
         std::lock_guard lock(mutex);
         if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
-        if(store.empty()) return all;
         all.reserve(store.size());
         for(auto& msg : store) all.push_back(std::move(msg));
         store.clear();
     }
-    spaceCondition.notify_all();
+    if(!all.empty()) spaceCondition.notify_all();
+    if(event) finishReceive(event, getSize(), !all.empty());
     return all;
 }
 
 std::vector<std::shared_ptr<ADatatype>> MessageQueue::getAll() {
+    ReceiveEvent event;
+    if(pipelineEventDispatcher != nullptr) {
+        throwIfClosed();
+        event = receiveEvent(pipelineEventDispatcher, getName());
+    }
     std::vector<std::shared_ptr<ADatatype>> all;
     {
         std::unique_lock lock(mutex);
@@ -221,6 +259,7 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::getAll() {
         store.clear();
     }
     spaceCondition.notify_all();
+    if(event) finishReceive(event, getSize(), !all.empty());
     return all;
 }
 

@@ -521,6 +521,25 @@ void PipelineImpl::setCameraTuningBlobPath(const std::shared_ptr<Device>& device
     if(!error) properties.cameraTuningBlobSize = static_cast<std::uint32_t>(size);
 }
 
+namespace {
+std::string socketTuningUri(CameraBoardSocket socket) {
+    return "asset:__camTuning_" + std::to_string(static_cast<std::int32_t>(socket));
+}
+}  // namespace
+
+void PipelineImpl::setCameraTuningBlobPath(CameraBoardSocket socket, const std::filesystem::path& path) {
+    setCameraTuningBlobPath(nullptr, socket, path);
+}
+
+void PipelineImpl::setCameraTuningBlobPath(const std::shared_ptr<Device>& device, CameraBoardSocket socket, const std::filesystem::path& path) {
+    std::lock_guard lock(mutex);
+    auto& properties = propertiesFor(device ? device : defaultDevice);
+    properties.cameraSocketTuningBlobUri[socket] = socketTuningUri(socket);
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if(!error) properties.cameraSocketTuningBlobSize[socket] = static_cast<std::uint32_t>(size);
+}
+
 std::optional<std::filesystem::path> PipelineImpl::getCameraTuningBlobPath() const {
     std::lock_guard lock(mutex);
     return cameraTuningBlobPath;
@@ -567,6 +586,106 @@ void PipelineImpl::setAutoCalibrationMode(PipelineAutoCalibrationMode mode) {
 PipelineAutoCalibrationMode PipelineImpl::getAutoCalibrationMode() const {
     std::lock_guard lock(mutex);
     return autoCalibrationMode;
+}
+
+void PipelineImpl::setAutoCalibrationWorldConstraints(WorldConstraints constraints) {
+    std::lock_guard lock(mutex);
+    worldConstraints = std::move(constraints);
+}
+
+void PipelineImpl::clearAutoCalibrationWorldConstraints() {
+    std::lock_guard lock(mutex);
+    worldConstraints.reset();
+}
+
+std::optional<WorldConstraints> PipelineImpl::getAutoCalibrationWorldConstraints() const {
+    std::lock_guard lock(mutex);
+    return worldConstraints;
+}
+
+// ---------------------------------------------------------------------------
+// Implementation: calibration data
+
+const DeviceProperties* PipelineImpl::findProperties(const std::shared_ptr<Device>& device) const {
+    if(!device) return &hostProperties;
+    auto it = deviceProperties.find(device);
+    if(it != deviceProperties.end()) return &it->second;
+    const bool known = device == defaultDevice || std::find(extraDevices.begin(), extraDevices.end(), device) != extraDevices.end();
+    if(!known) throw std::invalid_argument("The device is not part of this pipeline");
+    return nullptr;
+}
+
+void PipelineImpl::setEepromData(std::optional<EepromData> eepromData) {
+    setEepromData(defaultDevice, std::move(eepromData));
+}
+
+void PipelineImpl::setEepromData(const std::shared_ptr<Device>& device, std::optional<EepromData> eepromData) {
+    std::lock_guard lock(mutex);
+    auto& properties = propertiesFor(device);
+    properties.calibData = eepromData;
+    ++properties.eepromId;
+}
+
+std::optional<EepromData> PipelineImpl::getEepromData() const {
+    return getEepromData(defaultDevice);
+}
+
+std::optional<EepromData> PipelineImpl::getEepromData(const std::shared_ptr<Device>& device) const {
+    std::lock_guard lock(mutex);
+    const DeviceProperties* properties = findProperties(device);
+    return properties != nullptr ? properties->calibData.toOptional() : std::nullopt;
+}
+
+std::uint32_t PipelineImpl::getEepromId() const {
+    return getEepromId(defaultDevice);
+}
+
+std::uint32_t PipelineImpl::getEepromId(const std::shared_ptr<Device>& device) const {
+    std::lock_guard lock(mutex);
+    const DeviceProperties* properties = findProperties(device);
+    return properties != nullptr ? properties->eepromId : 0;
+}
+
+bool PipelineImpl::isCalibrationDataAvailable() const {
+    return isCalibrationDataAvailable(defaultDevice);
+}
+
+bool PipelineImpl::isCalibrationDataAvailable(const std::shared_ptr<Device>& device) const {
+    std::lock_guard lock(mutex);
+    const DeviceProperties* properties = findProperties(device);
+    return properties != nullptr && properties->calibData.has_value();
+}
+
+void PipelineImpl::setMultiDeviceCalibration(std::vector<MultiDeviceExtrinsics> graph) {
+    for(std::size_t i = 0; i < graph.size(); ++i) {
+        const auto& edge = graph[i];
+        if(edge.fromDeviceId.empty() || edge.extrinsics.toDeviceId.empty()) {
+            throw std::invalid_argument(fmt::format("Multi-device calibration edge {} has no source or target device id", i));
+        }
+        if(edge.fromDeviceId == edge.extrinsics.toDeviceId && edge.fromSocket == edge.extrinsics.toCameraSocket) {
+            throw std::invalid_argument(fmt::format("Multi-device calibration edge {} leads from a camera to itself", i));
+        }
+        for(std::size_t j = 0; j < i; ++j) {
+            const auto& earlier = graph[j];
+            if(earlier.fromDeviceId == edge.fromDeviceId && earlier.fromSocket == edge.fromSocket
+               && earlier.extrinsics.toDeviceId == edge.extrinsics.toDeviceId && earlier.extrinsics.toCameraSocket == edge.extrinsics.toCameraSocket) {
+                throw std::invalid_argument(fmt::format("Multi-device calibration edges {} and {} are the same edge", j, i));
+            }
+        }
+    }
+    std::lock_guard lock(mutex);
+    globalProperties.multiDeviceCalibration = SharedItemVector<MultiDeviceExtrinsics>(graph);
+}
+
+std::optional<std::vector<MultiDeviceExtrinsics>> PipelineImpl::getMultiDeviceCalibration() const {
+    std::lock_guard lock(mutex);
+    if(!globalProperties.multiDeviceCalibration) return std::nullopt;
+    return globalProperties.multiDeviceCalibration->toVector();
+}
+
+void PipelineImpl::clearMultiDeviceCalibration() {
+    std::lock_guard lock(mutex);
+    globalProperties.multiDeviceCalibration.reset();
 }
 
 // ---------------------------------------------------------------------------

@@ -13,7 +13,8 @@ namespace vnt {
  *   k4, k5, k6, s1, s2, s3, s4, taux, tauy).
  * - Fisheye: pinhole plane, Kannala-Brandt distortion (k1, k2, k3, k4).
  * - Equirectangular: sphere, no distortion.
- * - RadialDivision: pinhole plane, radial division distortion (not yet evaluated).
+ * - RadialDivision: pinhole plane, radial division distortion (k1, k2, k3; see
+ *   frames/CameraProjection.hpp).
  * - Cylindrical: cylinder, no distortion.
  *
  * Empty or all-zero coefficients mean an undistorted image for the three

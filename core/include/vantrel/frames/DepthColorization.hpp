@@ -10,6 +10,10 @@
 #include "vantrel/frames/FrameConversion.hpp"
 #include "vantrel/frames/FrameGeometry.hpp"
 
+namespace vnt {
+class ImgFrame;
+}
+
 namespace vnt::utility {
 
 /**
@@ -47,6 +51,15 @@ cv::Mat colorizeDepthFrame(const cv::Mat& frame, float minDepth = 300.0f, float 
  */
 PackedFrame colorizeDepthFrame(const FrameGeometry& geometry, std::span<const std::uint8_t> data, float minDepth = 300.0f,
                                float maxDepth = 12000.0f, cv::ColormapTypes colormap = cv::COLORMAP_JET, bool useLog = true);
+
+/**
+ * Colorize a single-channel depth frame into a BGR888i ImgFrame, as above. The
+ * result carries the metadata of `frame` (timestamps, sequence number, camera
+ * settings, transformation) with the new type, size and packed layout.
+ * @throws std::runtime_error for a type other than those above or a layout that does not fit the data
+ */
+ImgFrame colorizeDepthFrame(const ImgFrame& frame, float minDepth = 300.0f, float maxDepth = 12000.0f,
+                            cv::ColormapTypes colormap = cv::COLORMAP_JET, bool useLog = true);
 
 /**
  * The given percentiles (0..100) of the valid (finite, positive) values of a

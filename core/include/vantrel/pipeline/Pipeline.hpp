@@ -14,6 +14,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "vantrel/common/CalibrationRecords.hpp"
+#include "vantrel/common/CameraBoardSocket.hpp"
+#include "vantrel/common/WorldConstraints.hpp"
 #include "vantrel/pipeline/Node.hpp"
 #include "vantrel/pipeline/DeviceState.hpp"
 #include "vantrel/properties/DeviceProperties.hpp"
@@ -131,6 +134,9 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
 
     void setCameraTuningBlobPath(const std::filesystem::path& path);
     void setCameraTuningBlobPath(const std::shared_ptr<Device>& device, const std::filesystem::path& path);
+    /// Set a camera IQ (Image Quality) tuning blob, used for the camera on `socket`
+    void setCameraTuningBlobPath(CameraBoardSocket socket, const std::filesystem::path& path);
+    void setCameraTuningBlobPath(const std::shared_ptr<Device>& device, CameraBoardSocket socket, const std::filesystem::path& path);
     std::optional<std::filesystem::path> getCameraTuningBlobPath() const;
     void setXLinkChunkSize(int sizeBytes);
     void setXLinkChunkSize(const std::shared_ptr<Device>& device, int sizeBytes);
@@ -141,6 +147,30 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
 
     void setAutoCalibrationMode(PipelineAutoCalibrationMode mode);
     PipelineAutoCalibrationMode getAutoCalibrationMode() const;
+    void setAutoCalibrationWorldConstraints(WorldConstraints constraints);
+    void clearAutoCalibrationWorldConstraints();
+    std::optional<WorldConstraints> getAutoCalibrationWorldConstraints() const;
+
+    // --- Calibration data --------------------------------------------------------
+    /// Sets the EEPROM (calibration) data sent with the pipeline; empty clears it. Each set gives a new EEPROM id.
+    void setEepromData(std::optional<EepromData> eepromData);
+    void setEepromData(const std::shared_ptr<Device>& device, std::optional<EepromData> eepromData);
+    std::optional<EepromData> getEepromData() const;
+    std::optional<EepromData> getEepromData(const std::shared_ptr<Device>& device) const;
+    std::uint32_t getEepromId() const;
+    std::uint32_t getEepromId(const std::shared_ptr<Device>& device) const;
+    bool isCalibrationDataAvailable() const;
+    bool isCalibrationDataAvailable(const std::shared_ptr<Device>& device) const;
+
+    /**
+     * Sets the cross-device calibration graph.
+     * @throws std::invalid_argument for an invalid graph structure: an edge
+     * without a source or target device id, an edge from a camera to itself,
+     * or the same edge twice
+     */
+    void setMultiDeviceCalibration(std::vector<MultiDeviceExtrinsics> graph);
+    std::optional<std::vector<MultiDeviceExtrinsics>> getMultiDeviceCalibration() const;
+    void clearMultiDeviceCalibration();
 
     // --- Devices -------------------------------------------------------------
     std::shared_ptr<Device> getDefaultDevice() const { return defaultDevice; }
@@ -189,6 +219,7 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     void finishStop();
     void checkNotStarted(const char* action) const;
     DeviceProperties& propertiesFor(const std::shared_ptr<Device>& device);
+    const DeviceProperties* findProperties(const std::shared_ptr<Device>& device) const;
     void ensureStateMerge();
     void onDeviceState(const std::shared_ptr<Device>& device, DeviceState state);
 
@@ -209,6 +240,7 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     std::map<std::shared_ptr<Device>, DeviceProperties, std::owner_less<>> deviceProperties;
     std::vector<std::shared_ptr<Device>> extraDevices;
     std::optional<std::filesystem::path> cameraTuningBlobPath;
+    std::optional<WorldConstraints> worldConstraints;
     PipelineAutoCalibrationMode autoCalibrationMode = PipelineAutoCalibrationMode::OFF;
     std::function<void(std::shared_ptr<Device>, DeviceState)> deviceStateCallback;
     /// The devices this pipeline follows, with their registration ids.

@@ -3,6 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+
+#include "vantrel/common/CalibrationRecords.hpp"
+#include "vantrel/common/CameraBoardSocket.hpp"
+#include "vantrel/utility/SharedItems.hpp"
 
 namespace vnt {
 
@@ -12,12 +17,18 @@ struct DeviceProperties {
 
     double leonCssFrequencyHz = 700 * 1000 * 1000;
     double leonMssFrequencyHz = 700 * 1000 * 1000;
+    /// Calibration data sent through pipeline (its value can be shared by views)
+    SharedOptional<EepromData> calibData;
     /// Unique identifier for the eeprom data in the pipeline.
     std::uint32_t eepromId = 0;
     /// Camera tuning blob size in bytes
     std::optional<std::uint32_t> cameraTuningBlobSize;
     /// Uri which points to camera tuning blob
     std::string cameraTuningBlobUri;
+    /// Socket specific camera tuning blob size in bytes
+    std::unordered_map<CameraBoardSocket, std::uint32_t> cameraSocketTuningBlobSize;
+    /// Socket specific camera tuning blob uri
+    std::unordered_map<CameraBoardSocket, std::string> cameraSocketTuningBlobUri;
     /**
      * Chunk size for splitting device-sent XLink packets, in bytes. A larger value
      * could increase performance, with 0 disabling chunking. A negative value won't

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "vantrel/common/CalibrationRecords.hpp"
 #include "vantrel/properties/Properties.hpp"
+#include "vantrel/utility/SharedItems.hpp"
 
 namespace vnt {
 
@@ -11,6 +13,8 @@ namespace vnt {
 struct GlobalProperties : PropertiesSerializable<Properties, GlobalProperties> {
     std::optional<std::string> pipelineName;
     std::optional<std::string> pipelineVersion;
+    /// The cross-device calibration graph (its entries can be shared by views).
+    std::optional<SharedItemVector<MultiDeviceExtrinsics>> multiDeviceCalibration;
 };
 
 }  // namespace vnt

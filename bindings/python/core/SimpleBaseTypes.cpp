@@ -1,0 +1,36 @@
+#include "core/SimpleBaseTypes.hpp"
+
+#include <cstddef>
+
+#include <pybind11/pybind11.h>
+
+namespace py = pybind11;
+
+namespace {
+
+// The casts pybind11 keeps for a base are static_casts from each registered
+// derived class: pointer arithmetic only, so a probe address shows the offset.
+bool descendantsHoldItAtOffsetZero(const py::detail::type_info* base) {
+    alignas(std::max_align_t) static unsigned char probe[512];
+    void* const address = probe + 256;
+    for(const auto& [derived, cast] : base->implicit_casts) {
+        if(cast(address) != address) return false;
+        const py::detail::type_info* info = py::detail::get_type_info(*derived);
+        if(info == nullptr || !descendantsHoldItAtOffsetZero(info)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void restoreSimpleBaseTypes(std::initializer_list<const std::type_info*> types) {
+    for(const std::type_info* type : types) {
+        py::detail::type_info* info = py::detail::get_type_info(*type);
+        if(info != nullptr && descendantsHoldItAtOffsetZero(info)) info->simple_type = true;
+    }
+}
+
+bool isSimpleBaseType(const std::type_info& type) {
+    const py::detail::type_info* info = py::detail::get_type_info(type);
+    return info != nullptr && info->simple_type;
+}
