@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.hpp"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -21,31 +23,12 @@
 
 namespace {
 
+using vnt::testing::ScopedEnv;
+
 using namespace std::chrono_literals;
 using vnt::DeviceBase;
 using vnt::LogLevel;
 
-class ScopedEnv {
-   public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if(const char* old = std::getenv(name)) old_ = old;
-        set(value);
-    }
-    ~ScopedEnv() {
-        set(old_);
-    }
-
-   private:
-    void set(const std::optional<std::string>& value) {
-        if(value) {
-            setenv(name_, value->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Waits (bounded) until `done` holds; the condition is checked under `mutex`.
 template <typename Done>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.hpp"
+
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -13,31 +15,12 @@
 
 namespace {
 
+using vnt::testing::ScopedEnv;
+
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // Sets an environment variable for one test and restores it afterwards.
-class ScopedEnv {
-   public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if(const char* old = std::getenv(name)) old_ = old;
-        set(value);
-    }
-    ~ScopedEnv() {
-        set(old_);
-    }
-
-   private:
-    void set(const std::optional<std::string>& value) {
-        if(value) {
-            setenv(name_, value->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();

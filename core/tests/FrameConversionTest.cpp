@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.hpp"
+
 #include <cstring>
 #include <opencv2/imgproc.hpp>
 #include <stdexcept>
@@ -15,6 +17,9 @@ using vnt::PackedFrame;
 using T = FrameType;
 
 namespace {
+
+using vnt::testing::expectError;
+using vnt::testing::geometry;
 
 cv::Mat randomMat(int rows, int cols, int type, double low, double high, std::uint64_t seed) {
     cv::Mat m(rows, cols, type);
@@ -47,28 +52,6 @@ std::span<const std::uint8_t> bytes(const PackedFrame& f) {
     return {f.data.data(), f.data.size()};
 }
 
-FrameGeometry geometry(FrameType type, std::uint32_t w, std::uint32_t h, std::uint32_t stride = 0, std::uint32_t p1 = 0,
-                       std::uint32_t p2 = 0, std::uint32_t p3 = 0) {
-    FrameGeometry g;
-    g.type = type;
-    g.width = w;
-    g.height = h;
-    g.stride = stride;
-    g.p1Offset = p1;
-    g.p2Offset = p2;
-    g.p3Offset = p3;
-    return g;
-}
-
-template <typename Fn>
-void expectError(Fn&& fn, std::initializer_list<std::string> fragments) {
-    try {
-        fn();
-        ADD_FAILURE() << "no exception";
-    } catch(const std::runtime_error& e) {
-        for(const auto& f : fragments) EXPECT_NE(std::string(e.what()).find(f), std::string::npos) << e.what() << " lacks " << f;
-    }
-}
 
 // What a round trip starts from, and how close it must come back.
 enum class Input { Bgr, BlockBgr, Gray, Raw, Half3, Half1 };

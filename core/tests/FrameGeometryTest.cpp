@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.hpp"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,29 +14,9 @@ using T = FrameType;
 
 namespace {
 
-FrameGeometry geometry(FrameType type, std::uint32_t w, std::uint32_t h, std::uint32_t stride = 0, std::uint32_t p1 = 0,
-                       std::uint32_t p2 = 0, std::uint32_t p3 = 0) {
-    FrameGeometry g;
-    g.type = type;
-    g.width = w;
-    g.height = h;
-    g.stride = stride;
-    g.p1Offset = p1;
-    g.p2Offset = p2;
-    g.p3Offset = p3;
-    return g;
-}
+using vnt::testing::expectError;
+using vnt::testing::geometry;
 
-// Expects a runtime_error whose text contains every fragment.
-template <typename Fn>
-void expectError(Fn&& fn, std::initializer_list<std::string> fragments) {
-    try {
-        fn();
-        ADD_FAILURE() << "no exception";
-    } catch(const std::runtime_error& e) {
-        for(const auto& f : fragments) EXPECT_NE(std::string(e.what()).find(f), std::string::npos) << e.what() << " lacks " << f;
-    }
-}
 
 struct PackedCase {
     FrameType type;

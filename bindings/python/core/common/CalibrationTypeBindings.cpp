@@ -77,7 +77,7 @@ void CalibrationBindings::define() {
         .def("withLengthUnit",
              &Extrinsics::withLengthUnit,
              py::arg("unit"),
-             "A copy of the record whose translation and specification translation are\nexpressed in unit.");
+             "A copy of the record whose translation and specTranslation are\nexpressed in unit.");
     defCopiedField(extrinsics, "rotationMatrix", &Extrinsics::rotationMatrix);
     extrinsics.def_readwrite("translation", &Extrinsics::translation)
         .def_readwrite("specTranslation", &Extrinsics::specTranslation)
@@ -112,12 +112,12 @@ void CalibrationBindings::define() {
              py::arg("translationVector"),
              py::arg("unit") = LengthUnit::CENTIMETER,
              py::arg("useSpecTranslation") = false,
-             "Stores the translation given in unit; with useSpecTranslation the specification\ntranslation instead.")
+             "Stores the translation given in unit; with useSpecTranslation the specTranslation\n instead.")
         .def("getTranslationVector",
              &Extrinsics::getTranslationVector,
              py::arg("useSpecTranslation") = false,
              py::arg("unit") = LengthUnit::CENTIMETER,
-             "The translation, or with useSpecTranslation the specification translation, in\nunit.")
+             "The translation, or with useSpecTranslation the specTranslation, in\nunit.")
         .def("isEqualExtrinsics",
              &Extrinsics::isEqualExtrinsics,
              py::arg("other"),

@@ -39,7 +39,7 @@ struct Extrinsics {
                CameraBoardSocket toCameraSocket,
                LengthUnit lengthUnit = LengthUnit::CENTIMETER);
 
-    /// A copy whose translation and specification translation are expressed in unit.
+    /// A copy whose translation and specTranslation are expressed in unit.
     Extrinsics withLengthUnit(LengthUnit unit) const;
 
     /// The 3x3 rotation matrix (the identity when none is set).
@@ -68,10 +68,10 @@ struct Extrinsics {
      */
     void setTransformationMatrix(const std::vector<std::vector<float>>& matrix, LengthUnit unit = LengthUnit::CENTIMETER);
 
-    /// Stores the translation given in unit (the specification translation with useSpecTranslation).
+    /// Stores the translation given in unit (the specTranslation with useSpecTranslation).
     void setTranslationVector(const Point3f& translationVector, LengthUnit unit = LengthUnit::CENTIMETER, bool useSpecTranslation = false);
 
-    /// The translation (or with useSpecTranslation the specification translation) in unit.
+    /// The translation (or with useSpecTranslation the specTranslation) in unit.
     std::vector<float> getTranslationVector(bool useSpecTranslation = false, LengthUnit unit = LengthUnit::CENTIMETER) const;
 
     /// True when the rotation matrices and translation vectors (compared in one unit) are equal within epsilon.

@@ -1,0 +1,65 @@
+#pragma once
+
+// Helpers shared by the core library's tests.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "vantrel/frames/FrameGeometry.hpp"
+
+namespace vnt::testing {
+
+/// Sets (or unsets) an environment variable for the scope's lifetime.
+class ScopedEnv {
+   public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if(const char* old = std::getenv(name)) old_ = old;
+        set(value);
+    }
+    ~ScopedEnv() {
+        set(old_);
+    }
+
+   private:
+    void set(const std::optional<std::string>& value) {
+        if(value) {
+            setenv(name_, value->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+inline vnt::FrameGeometry geometry(vnt::FrameType type, std::uint32_t w, std::uint32_t h, std::uint32_t stride = 0, std::uint32_t p1 = 0,
+                       std::uint32_t p2 = 0, std::uint32_t p3 = 0) {
+    vnt::FrameGeometry g;
+    g.type = type;
+    g.width = w;
+    g.height = h;
+    g.stride = stride;
+    g.p1Offset = p1;
+    g.p2Offset = p2;
+    g.p3Offset = p3;
+    return g;
+}
+
+// Expects a runtime_error whose text contains every fragment.
+template <typename Fn>
+void expectError(Fn&& fn, std::initializer_list<std::string> fragments) {
+    try {
+        fn();
+        ADD_FAILURE() << "no exception";
+    } catch(const std::runtime_error& e) {
+        for(const auto& f : fragments) EXPECT_NE(std::string(e.what()).find(f), std::string::npos) << e.what() << " lacks " << f;
+    }
+}
+
+}  // namespace vnt::testing
