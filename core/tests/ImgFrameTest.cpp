@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.hpp"
+
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -14,20 +16,13 @@ using T = FrameType;
 
 namespace {
 
+using vnt::testing::errorText;
+
 cv::Mat gradientBgr(int rows, int cols) {
     cv::Mat m(rows, cols, CV_8UC3);
     for(int r = 0; r < rows; ++r)
         for(int c = 0; c < cols; ++c) m.at<cv::Vec3b>(r, c) = cv::Vec3b(static_cast<uchar>(c), static_cast<uchar>(r), static_cast<uchar>(r + c));
     return m;
-}
-
-std::string errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch(const std::runtime_error& e) {
-        return e.what();
-    }
-    return "";
 }
 
 }  // namespace
@@ -105,16 +100,16 @@ TEST(ImgFramePixels, DeclaredGeometryMustFitTheStoredBytes) {
     ImgFrame f;
     f.setCvFrame(gradientBgr(4, 4), T::BGR888i);
     f.fb.height = 5;
-    EXPECT_NE(errorOf([&] { f.getFrame(); }).find("need"), std::string::npos);
+    EXPECT_NE(errorText([&] { f.getFrame(); }).find("need"), std::string::npos);
     EXPECT_THROW(f.getCvFrame(), std::runtime_error);
     f.fb.height = 4;
     f.fb.type = static_cast<T>(40);
-    EXPECT_NE(errorOf([&] { f.getCvFrame(); }).find("unknown type 40"), std::string::npos);
+    EXPECT_NE(errorText([&] { f.getCvFrame(); }).find("unknown type 40"), std::string::npos);
     f.fb.type = static_cast<T>(-3);
     EXPECT_THROW(f.getFrame(), std::runtime_error);
     EXPECT_EQ(f.str(), "ImgFrame(sequenceNum=0, width=4, height=4, type=-3, size=48)");
     f.fb.type = T::BITSTREAM;
-    EXPECT_NE(errorOf([&] { f.getCvFrame(); }).find("BITSTREAM"), std::string::npos);
+    EXPECT_NE(errorText([&] { f.getCvFrame(); }).find("BITSTREAM"), std::string::npos);
     EXPECT_THROW(f.setCvFrame(gradientBgr(2, 2), T::PACK10), std::runtime_error);
     EXPECT_EQ(f.getData().size(), 48u);  // a refused write changes nothing
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.hpp"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -15,6 +17,8 @@ using DataType = TensorInfo::DataType;
 using StorageOrder = TensorInfo::StorageOrder;
 
 namespace {
+
+using vnt::testing::errorText;
 
 std::uint32_t bitsOf(float f) {
     std::uint32_t b;
@@ -50,15 +54,6 @@ std::vector<std::uint8_t> encode(const std::vector<float>& values, DataType type
     std::vector<std::uint8_t> out(values.size() * TensorInfo::getDataTypeSize(type));
     tensor::encodeElements(values.data(), values.size(), type, out.data());
     return out;
-}
-
-std::string runtimeError(const std::function<void()>& call) {
-    try {
-        call();
-    } catch(const std::runtime_error& e) {
-        return e.what();
-    }
-    return "";
 }
 
 }  // namespace
@@ -177,7 +172,7 @@ TEST(NNData, AddTensorRefusesWhatARecordCannotHold) {
     } catch(const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Unsupported tensor datatype");
     }
-    EXPECT_EQ(runtimeError([&] { message.addTensor<float>("o", xt::xarray<float>{1.0f}, DataType::FP32, StorageOrder::NC); }),
+    EXPECT_EQ(errorText([&] { message.addTensor<float>("o", xt::xarray<float>{1.0f}, DataType::FP32, StorageOrder::NC); }),
               "Not enough dimensions (needs at least 2) for the storage order in TensorInfo");
     EXPECT_TRUE(message.tensors.empty());
     EXPECT_EQ(message.getData().size(), before);
@@ -201,9 +196,9 @@ TEST(TensorLayout, StorageOrderAxes) {
     const std::size_t nhwc[] = {1, 4, 5, 3};
     EXPECT_EQ(tensor::storageOrderAxes(StorageOrder::NHWC, StorageOrder::CHW, nhwc), (std::vector<int>{3, 1, 2}));
     const std::size_t c[] = {3};
-    EXPECT_EQ(runtimeError([&] { tensor::storageOrderAxes(StorageOrder::C, StorageOrder::H, c); }),
+    EXPECT_EQ(errorText([&] { tensor::storageOrderAxes(StorageOrder::C, StorageOrder::H, c); }),
               "Cannot change storage order. Dimension not found [Permute]");
-    EXPECT_EQ(runtimeError([&] { tensor::storageOrderAxes(static_cast<StorageOrder>(0x11), StorageOrder::C, c); }),
+    EXPECT_EQ(errorText([&] { tensor::storageOrderAxes(static_cast<StorageOrder>(0x11), StorageOrder::C, c); }),
               "Invalid storage order type in TensorInfo");
 }
 
@@ -217,7 +212,7 @@ TEST(TensorLayout, RecordsAreCheckedAgainstTheData) {
     const auto layout = tensor::checkedElementLayout(info, 4 + 16 + 12);
     EXPECT_EQ(layout.offset, 4u);
     EXPECT_EQ(layout.strides, (std::vector<std::int64_t>{16, 4}));
-    EXPECT_EQ(runtimeError([&] { tensor::checkedElementLayout(info, 31); }),
+    EXPECT_EQ(errorText([&] { tensor::checkedElementLayout(info, 31); }),
               "Tensor 't' reaches past the end of the message data (needs 32 bytes, the data holds 31)");
     info.strides = {};
     EXPECT_EQ(tensor::checkedElementLayout(info, 28).strides, (std::vector<std::int64_t>{12, 4}));
@@ -255,10 +250,10 @@ TEST(ImgDetections, MaskSizeMustMatchTheBytes) {
     message.setCvSegmentationMask(cv::Mat(3, 4, CV_8UC1, cv::Scalar(255)));
     ASSERT_TRUE(message.getCvSegmentationMask().has_value());
     message.segmentationMaskWidth = 5;
-    EXPECT_EQ(runtimeError([&] { message.getCvSegmentationMask(); }), "Segmentation mask is 5x3 pixels but holds 12 bytes");
+    EXPECT_EQ(errorText([&] { message.getCvSegmentationMask(); }), "Segmentation mask is 5x3 pixels but holds 12 bytes");
     message.segmentationMaskWidth = std::uint64_t{1} << 62;
     message.segmentationMaskHeight = 4;  // the product wraps to 0 in 64 bits: still refused
-    EXPECT_FALSE(runtimeError([&] { message.getCvSegmentationMaskByIndex(0); }).empty());
+    EXPECT_FALSE(errorText([&] { message.getCvSegmentationMaskByIndex(0); }).empty());
 }
 
 TEST(ImgDetections, TransformToLeavesTheSourceAlone) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -60,6 +61,16 @@ void expectError(Fn&& fn, std::initializer_list<std::string> fragments) {
     } catch(const std::runtime_error& e) {
         for(const auto& f : fragments) EXPECT_NE(std::string(e.what()).find(f), std::string::npos) << e.what() << " lacks " << f;
     }
+}
+
+/// The text of the runtime_error the call throws, or "" when it throws none.
+inline std::string errorText(const std::function<void()>& call) {
+    try {
+        call();
+    } catch(const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
 }
 
 }  // namespace vnt::testing
