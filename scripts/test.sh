@@ -9,7 +9,7 @@ scripts/setup.sh
 scripts/build.sh
 
 status=0
-ctest --test-dir build/cp313 --output-on-failure --timeout 300 -j "$(nproc)" || status=1
+ctest --test-dir build/core --output-on-failure --timeout 300 -j "$(nproc)" || status=1
 
 run_pytest() {  # run_pytest VENV BUILD_DIR
   VANTREL_TEST_HOOKS_DIR="$PWD/$2/test-hooks" "$1/bin/python" -m pytest -p no:cacheprovider "${@:3}" || status=1
