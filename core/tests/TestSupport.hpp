@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "vantrel/frames/FrameGeometry.hpp"
+#include "vantrel/messages/image/FrameGeometry.hpp"
 
 namespace vnt::testing {
 

@@ -10,9 +10,9 @@
 #include "core/ModuleStatics.hpp"
 #include "core/VersionInfo.hpp"
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
-#include "vantrel/Initialization.hpp"
-#include "vantrel/build/Version.hpp"
-#include "vantrel/utility/Telemetry.hpp"
+#include "vantrel/core/Initialization.hpp"
+#include "vantrel/core/build/Version.hpp"
+#include "vantrel/core/Telemetry.hpp"
 
 namespace py = pybind11;
 

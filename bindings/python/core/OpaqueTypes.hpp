@@ -9,7 +9,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "vantrel/common/Point2f.hpp"
+#include "vantrel/core/common/Point2f.hpp"
 
 PYBIND11_MAKE_OPAQUE(std::vector<std::uint8_t>)
 PYBIND11_MAKE_OPAQUE(std::vector<vnt::Point2f>)

@@ -22,7 +22,7 @@
 #include <pybind11/pybind11.h>
 
 #include "messages/SharedItemFields.hpp"
-#include "vantrel/utility/SharedItemMap.hpp"
+#include "vantrel/core/SharedItemMap.hpp"
 
 namespace vantrel {
 

@@ -1,5 +1,5 @@
 #include "core/RegistrationUnits.hpp"
-#include "vantrel/calibration/CalibrationHandler.hpp"
+#include "vantrel/device/CalibrationHandler.hpp"
 
 namespace py = pybind11;
 

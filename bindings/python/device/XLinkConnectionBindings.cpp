@@ -2,9 +2,9 @@
 
 #include "core/RegistrationUnits.hpp"
 #include "device/DeviceBindingHelpers.hpp"
-#include "vantrel/xlink/DeviceInfo.hpp"
-#include "vantrel/xlink/XLinkConnection.hpp"
-#include "vantrel/xlink/XLinkError.hpp"
+#include "vantrel/device/DeviceInfo.hpp"
+#include "vantrel/device/XLinkConnection.hpp"
+#include "vantrel/device/XLinkError.hpp"
 
 namespace py = pybind11;
 

@@ -1,5 +1,5 @@
 #include "core/RegistrationUnits.hpp"
-#include "vantrel/log/LogMessage.hpp"
+#include "vantrel/messages/LogMessage.hpp"
 
 namespace py = pybind11;
 

@@ -1,7 +1,7 @@
 #include <pybind11/stl/filesystem.h>
 
 #include "core/RegistrationUnits.hpp"
-#include "vantrel/model/ModelType.hpp"
+#include "vantrel/messages/ModelType.hpp"
 
 namespace py = pybind11;
 

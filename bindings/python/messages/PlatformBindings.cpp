@@ -1,5 +1,5 @@
 #include "core/RegistrationUnits.hpp"
-#include "vantrel/common/Platform.hpp"
+#include "vantrel/messages/Platform.hpp"
 
 namespace py = pybind11;
 

@@ -23,7 +23,7 @@
 #include "vantrel/messages/ADatatype.hpp"
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/ImgAnnotations.hpp"
-#include "vantrel/messages/ImgFrame.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/TransformableBuffer.hpp"
 
 namespace vnt {

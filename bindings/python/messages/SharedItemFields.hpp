@@ -10,7 +10,7 @@
 // How a message unit uses it:
 //   1. The core message holds the field as vnt::SharedItemVector<T> (a list)
 //      or vnt::SharedOptional<T> (an optional record), from
-//      vantrel/utility/SharedItems.hpp. They read like std::vector and
+//      vantrel/core/SharedItems.hpp. They read like std::vector and
 //      std::optional but keep every item in an allocation of its own.
 //   2. The unit binds the field with defListField / defOptionalField, or
 //      builds results with sharedItemViews / sharedItemView in its own
@@ -36,7 +36,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include "vantrel/utility/SharedItems.hpp"
+#include "vantrel/core/SharedItems.hpp"
 
 namespace vantrel {
 

@@ -2,7 +2,7 @@
 
 // Map fields whose values are handed out as live views: the map counterpart
 // of defListField (SharedItemFields.hpp), for fields held as
-// vnt::SharedItemMap (vantrel/utility/SharedItemMap.hpp).
+// vnt::SharedItemMap (vantrel/core/SharedItemMap.hpp).
 //   - Reading gives a new dict whose values are views of the stored values:
 //     attribute writes through a view change the owner; adding or removing
 //     keys of the dict does not. A view co-owns its value, so it stays valid
@@ -15,7 +15,7 @@
 #include <pybind11/stl.h>
 
 #include "messages/SharedItemFields.hpp"
-#include "vantrel/utility/SharedItemMap.hpp"
+#include "vantrel/core/SharedItemMap.hpp"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
 #include <pybind11/stl.h>
 
 #include "core/RegistrationUnits.hpp"
-#include "vantrel/common/Version.hpp"
+#include "vantrel/messages/Version.hpp"
 
 namespace py = pybind11;
 

@@ -4,7 +4,7 @@
 
 #include "core/RegistrationUnits.hpp"
 #include "messages/PyMessage.hpp"
-#include "vantrel/messages/PipelineEvent.hpp"
+#include "vantrel/pipeline/PipelineEvent.hpp"
 
 namespace py = pybind11;
 

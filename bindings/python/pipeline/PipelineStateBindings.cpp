@@ -8,7 +8,7 @@
 #include "messages/PyMessage.hpp"
 #include "messages/SharedItemFields.hpp"
 #include "messages/SharedItemMapFields.hpp"
-#include "vantrel/messages/PipelineState.hpp"
+#include "vantrel/pipeline/PipelineState.hpp"
 
 namespace py = pybind11;
 

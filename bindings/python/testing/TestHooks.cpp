@@ -11,22 +11,22 @@
 
 #include "messages/PyMessage.hpp"
 #include "messages/SharedItemFields.hpp"
-#include "vantrel/log/LogMessage.hpp"
+#include "vantrel/messages/LogMessage.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
-#include "vantrel/messages/NNData.hpp"
+#include "vantrel/messages/nn/NNData.hpp"
 
 #include <pybind11_json/pybind11_json.hpp>
 
-#include "vantrel/Initialization.hpp"
+#include "vantrel/core/Initialization.hpp"
 #include "vantrel/device/DeviceBase.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
-#include "vantrel/pipeline/node/Sync.hpp"
-#include "vantrel/xlink/XLinkError.hpp"
-#include "vantrel/common/DeviceStats.hpp"
-#include "vantrel/frames/ImgTransformation.hpp"
-#include "vantrel/utility/Telemetry.hpp"
+#include "vantrel/nodes/media/Sync.hpp"
+#include "vantrel/device/XLinkError.hpp"
+#include "vantrel/core/common/DeviceStats.hpp"
+#include "vantrel/messages/image/ImgTransformation.hpp"
+#include "vantrel/core/Telemetry.hpp"
 
 namespace py = pybind11;
 

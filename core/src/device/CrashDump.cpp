@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "vantrel/utility/Tar.hpp"
+#include "vantrel/core/Tar.hpp"
 
 namespace vnt {
 namespace {

@@ -7,11 +7,11 @@
 #include <iostream>
 #include <sstream>
 
-#include "DeviceImpl.hpp"
-#include "vantrel/build/Version.hpp"
+#include "device/DeviceImpl.hpp"
+#include "vantrel/core/build/Version.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
-#include "vantrel/utility/Logging.hpp"
+#include "vantrel/core/Logging.hpp"
 
 namespace vnt {
 namespace {

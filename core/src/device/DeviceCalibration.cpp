@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "DeviceImpl.hpp"
+#include "device/DeviceImpl.hpp"
 #include "vantrel/device/DeviceBase.hpp"
 
 namespace vnt {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "../xlink/DeviceScan.hpp"
-#include "vantrel/utility/Logging.hpp"
-#include "vantrel/xlink/XLinkConnection.hpp"
+#include "device/DeviceScan.hpp"
+#include "vantrel/core/Logging.hpp"
+#include "vantrel/device/XLinkConnection.hpp"
 
 namespace vnt {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "vantrel/device/DeviceBase.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
-#include "vantrel/xlink/XLinkConnection.hpp"
+#include "vantrel/device/XLinkConnection.hpp"
 
 namespace vnt {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "DeviceImpl.hpp"
+#include "device/DeviceImpl.hpp"
 #include "vantrel/device/DeviceBase.hpp"
 
 namespace vnt {

@@ -6,9 +6,9 @@
 #include <set>
 #include <string_view>
 
-#include "vantrel/utility/Logging.hpp"
-#include "vantrel/xlink/XLinkConnection.hpp"
-#include "vantrel/xlink/XLinkError.hpp"
+#include "vantrel/core/Logging.hpp"
+#include "vantrel/device/XLinkConnection.hpp"
+#include "vantrel/device/XLinkError.hpp"
 
 namespace vnt {
 namespace {

@@ -5,11 +5,11 @@
 #include <sstream>
 #include <thread>
 
-#include "DeviceImpl.hpp"
+#include "device/DeviceImpl.hpp"
 #include "vantrel/device/DeviceBase.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
-#include "vantrel/xlink/XLinkConnection.hpp"
-#include "vantrel/xlink/XLinkError.hpp"
+#include "vantrel/device/XLinkConnection.hpp"
+#include "vantrel/device/XLinkError.hpp"
 
 namespace vnt {
 namespace {

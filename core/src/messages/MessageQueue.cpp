@@ -7,8 +7,8 @@
 #include <cxxabi.h>
 #endif
 
-#include "vantrel/utility/Logging.hpp"
-#include "vantrel/utility/PipelineEventDispatcherInterface.hpp"
+#include "vantrel/core/Logging.hpp"
+#include "vantrel/pipeline/PipelineEventDispatcherInterface.hpp"
 
 namespace vnt {
 

@@ -5,13 +5,13 @@
 
 #include <fmt/format.h>
 
-#include "EndpointHandles.hpp"
+#include "pipeline/EndpointHandles.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 #include "vantrel/pipeline/PipelineControl.hpp"
 #include "vantrel/pipeline/node/internal/XLinkBridges.hpp"
-#include "vantrel/utility/PipelineEventDispatcher.hpp"
+#include "vantrel/pipeline/PipelineEventDispatcher.hpp"
 
 namespace vnt {
 

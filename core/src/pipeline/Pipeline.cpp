@@ -8,15 +8,15 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "PipelineStateMerge.hpp"
+#include "pipeline/PipelineStateMerge.hpp"
 #include "vantrel/device/Device.hpp"
-#include "vantrel/messages/PipelineState.hpp"
+#include "vantrel/pipeline/PipelineState.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/PipelineControl.hpp"
 #include "vantrel/pipeline/PipelineStateApi.hpp"
-#include "vantrel/utility/Logging.hpp"
-#include "vantrel/utility/PipelineEventDispatcher.hpp"
+#include "vantrel/core/Logging.hpp"
+#include "vantrel/pipeline/PipelineEventDispatcher.hpp"
 
 namespace vnt {
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "vantrel/pipeline/PipelineControl.hpp"
-#include "vantrel/utility/Logging.hpp"
-#include "vantrel/utility/PipelineEventDispatcher.hpp"
+#include "vantrel/core/Logging.hpp"
+#include "vantrel/pipeline/PipelineEventDispatcher.hpp"
 
 namespace vnt {
 

@@ -2,7 +2,7 @@
 
 #include "core/PointVectorBindings.hpp"
 #include "core/common/CommonTypeBindings.hpp"
-#include "vantrel/frames/ImgTransformation.hpp"
+#include "vantrel/messages/image/ImgTransformation.hpp"
 
 namespace common_types {
 

@@ -1,7 +1,7 @@
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "messages/PyMessage.hpp"
-#include "vantrel/messages/AprilTagConfig.hpp"
+#include "vantrel/messages/nn/AprilTagConfig.hpp"
 
 namespace py = pybind11;
 

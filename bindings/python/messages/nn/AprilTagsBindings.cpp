@@ -1,7 +1,7 @@
 #include "core/RegistrationUnits.hpp"
 #include "messages/PyMessage.hpp"
 #include "messages/SharedItemFields.hpp"
-#include "vantrel/messages/AprilTags.hpp"
+#include "vantrel/messages/nn/AprilTags.hpp"
 
 namespace py = pybind11;
 

@@ -1,6 +1,6 @@
 #include "core/RegistrationUnits.hpp"
 #include "messages/PyMessage.hpp"
-#include "vantrel/messages/DetectionParserConfig.hpp"
+#include "vantrel/messages/nn/DetectionParserConfig.hpp"
 
 namespace py = pybind11;
 

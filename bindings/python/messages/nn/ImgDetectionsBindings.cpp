@@ -13,7 +13,7 @@
 #include "core/RegistrationUnits.hpp"
 #include "messages/PyMessage.hpp"
 #include "messages/SharedItemFields.hpp"
-#include "vantrel/messages/ImgDetections.hpp"
+#include "vantrel/messages/nn/ImgDetections.hpp"
 
 namespace py = pybind11;
 

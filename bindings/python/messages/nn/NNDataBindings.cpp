@@ -13,7 +13,7 @@
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "messages/PyMessage.hpp"
-#include "vantrel/messages/NNData.hpp"
+#include "vantrel/messages/nn/NNData.hpp"
 
 namespace py = pybind11;
 

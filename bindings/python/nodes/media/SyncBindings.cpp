@@ -2,7 +2,7 @@
 // properties class with its TimestampSource enumeration (the timestamp source
 // of MessageGroup). The Sync node's own unit completes it.
 #include "core/RegistrationUnits.hpp"
-#include "vantrel/properties/SyncProperties.hpp"
+#include "vantrel/nodes/media/SyncProperties.hpp"
 
 namespace py = pybind11;
 

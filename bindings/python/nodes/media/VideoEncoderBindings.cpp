@@ -2,7 +2,7 @@
 // needs: the properties class with its Profile enumeration. The VideoEncoder
 // node's own unit completes it.
 #include "core/RegistrationUnits.hpp"
-#include "vantrel/properties/VideoEncoderProperties.hpp"
+#include "vantrel/nodes/media/VideoEncoderProperties.hpp"
 
 namespace py = pybind11;
 

@@ -1,7 +1,7 @@
 // The least of the asset unit that the pipeline needs: the AssetManager class,
 // which nodes and pipelines return by reference. The asset unit completes it.
 #include "core/RegistrationUnits.hpp"
-#include "vantrel/utility/AssetManager.hpp"
+#include "vantrel/nodes/nn/AssetManager.hpp"
 
 namespace py = pybind11;
 

@@ -1,6 +1,6 @@
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
-#include "vantrel/openvino/OpenVINO.hpp"
+#include "vantrel/nodes/nn/OpenVINO.hpp"
 
 namespace py = pybind11;
 

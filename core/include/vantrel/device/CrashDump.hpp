@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "vantrel/common/Platform.hpp"
-#include "vantrel/common/Enumerations.hpp"
+#include "vantrel/messages/Platform.hpp"
+#include "vantrel/core/common/Enumerations.hpp"
 
 namespace vnt {
 

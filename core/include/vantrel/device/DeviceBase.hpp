@@ -12,23 +12,23 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vantrel/calibration/CalibrationHandler.hpp"
-#include "vantrel/common/CalibrationRecords.hpp"
-#include "vantrel/common/CameraBoardSocket.hpp"
-#include "vantrel/common/CameraFeatures.hpp"
-#include "vantrel/common/DeviceStats.hpp"
-#include "vantrel/common/Enumerations.hpp"
-#include "vantrel/common/Platform.hpp"
-#include "vantrel/common/Version.hpp"
+#include "vantrel/device/CalibrationHandler.hpp"
+#include "vantrel/core/common/CalibrationRecords.hpp"
+#include "vantrel/core/common/CameraBoardSocket.hpp"
+#include "vantrel/core/common/CameraFeatures.hpp"
+#include "vantrel/core/common/DeviceStats.hpp"
+#include "vantrel/core/common/Enumerations.hpp"
+#include "vantrel/messages/Platform.hpp"
+#include "vantrel/messages/Version.hpp"
 #include "vantrel/device/BoardConfig.hpp"
 #include "vantrel/device/CrashDump.hpp"
 #include "vantrel/device/HealthCheck.hpp"
-#include "vantrel/log/LogLevel.hpp"
-#include "vantrel/log/LogMessage.hpp"
-#include "vantrel/openvino/OpenVINO.hpp"
+#include "vantrel/messages/LogLevel.hpp"
+#include "vantrel/messages/LogMessage.hpp"
+#include "vantrel/nodes/nn/OpenVINO.hpp"
 #include "vantrel/pipeline/DeviceState.hpp"
-#include "vantrel/properties/DeviceProperties.hpp"
-#include "vantrel/xlink/DeviceInfo.hpp"
+#include "vantrel/pipeline/DeviceProperties.hpp"
+#include "vantrel/device/DeviceInfo.hpp"
 
 namespace vnt {
 

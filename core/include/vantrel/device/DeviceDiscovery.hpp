@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "vantrel/common/DeviceStats.hpp"
-#include "vantrel/xlink/DeviceInfo.hpp"
+#include "vantrel/core/common/DeviceStats.hpp"
+#include "vantrel/device/DeviceInfo.hpp"
 
 namespace vnt {
 

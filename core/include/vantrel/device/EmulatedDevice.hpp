@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "vantrel/device/EmulatedDeviceState.hpp"
-#include "vantrel/xlink/DeviceInfo.hpp"
+#include "vantrel/device/DeviceInfo.hpp"
 
 namespace vnt {
 

@@ -14,12 +14,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vantrel/common/CalibrationRecords.hpp"
-#include "vantrel/common/CameraFeatures.hpp"
-#include "vantrel/common/Enumerations.hpp"
-#include "vantrel/common/Version.hpp"
-#include "vantrel/log/LogLevel.hpp"
-#include "vantrel/properties/DeviceProperties.hpp"
+#include "vantrel/core/common/CalibrationRecords.hpp"
+#include "vantrel/core/common/CameraFeatures.hpp"
+#include "vantrel/core/common/Enumerations.hpp"
+#include "vantrel/messages/Version.hpp"
+#include "vantrel/messages/LogLevel.hpp"
+#include "vantrel/pipeline/DeviceProperties.hpp"
 
 namespace vnt {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "vantrel/messages/Buffer.hpp"
-#include "vantrel/messages/ImgFrame.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
 
 namespace vnt {
 

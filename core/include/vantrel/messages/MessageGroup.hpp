@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "vantrel/messages/Buffer.hpp"
-#include "vantrel/properties/SyncProperties.hpp"
+#include "vantrel/nodes/media/SyncProperties.hpp"
 
 namespace vnt {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "vantrel/pipeline/ThreadedNode.hpp"
-#include "vantrel/properties/Properties.hpp"
+#include "vantrel/pipeline/Properties.hpp"
 
 namespace vnt {
 

@@ -15,7 +15,7 @@
 
 #include "vantrel/messages/DatatypeEnum.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
-#include "vantrel/utility/AssetManager.hpp"
+#include "vantrel/nodes/nn/AssetManager.hpp"
 
 namespace vnt {
 

@@ -14,15 +14,15 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "vantrel/common/CalibrationRecords.hpp"
-#include "vantrel/common/CameraBoardSocket.hpp"
-#include "vantrel/common/WorldConstraints.hpp"
+#include "vantrel/core/common/CalibrationRecords.hpp"
+#include "vantrel/core/common/CameraBoardSocket.hpp"
+#include "vantrel/core/common/WorldConstraints.hpp"
 #include "vantrel/pipeline/Node.hpp"
 #include "vantrel/pipeline/DeviceState.hpp"
-#include "vantrel/properties/DeviceProperties.hpp"
-#include "vantrel/properties/GlobalProperties.hpp"
-#include "vantrel/utility/AssetManager.hpp"
-#include "vantrel/utility/RecordReplay.hpp"
+#include "vantrel/pipeline/DeviceProperties.hpp"
+#include "vantrel/pipeline/GlobalProperties.hpp"
+#include "vantrel/nodes/nn/AssetManager.hpp"
+#include "vantrel/pipeline/RecordReplay.hpp"
 
 namespace vnt {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vantrel/messages/PipelineState.hpp"
+#include "vantrel/pipeline/PipelineState.hpp"
 #include "vantrel/pipeline/Node.hpp"
 
 namespace vnt {

@@ -9,9 +9,9 @@
 
 #include <spdlog/logger.h>
 
-#include "vantrel/log/LogLevel.hpp"
+#include "vantrel/messages/LogLevel.hpp"
 #include "vantrel/pipeline/Node.hpp"
-#include "vantrel/utility/PipelineEventDispatcherInterface.hpp"
+#include "vantrel/pipeline/PipelineEventDispatcherInterface.hpp"
 
 namespace vnt {
 

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "vantrel/messages/MessageGroup.hpp"
-#include "vantrel/pipeline/node/Sync.hpp"
+#include "vantrel/nodes/media/Sync.hpp"
 #include "vantrel/pipeline/node/ThreadedHostNode.hpp"
-#include "vantrel/utility/BlockingHooks.hpp"
+#include "vantrel/core/BlockingHooks.hpp"
 
 namespace vnt {
 namespace node {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "vantrel/pipeline/DeviceNode.hpp"
-#include "vantrel/properties/Properties.hpp"
+#include "vantrel/pipeline/Properties.hpp"
 
 namespace vnt {
 namespace node {

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vantrel/messages/MessageGroup.hpp"
+#include "vantrel/pipeline/DeviceNode.hpp"
+#include "vantrel/nodes/media/SyncProperties.hpp"
+#include "vantrel/core/BlockingHooks.hpp"
+
+namespace vnt {
+namespace node {
+
+/**
+ * Sync node. Performs syncing between image frames: takes one message from
+ * each of its inputs and sends them as one MessageGroup (by input name) once
+ * their timestamps lie within the sync threshold of each other; the oldest
+ * message is replaced by the next one of its input until they do (or until
+ * the sync attempts are used up, when the group is sent as it is).
+ */
+class Sync : public DeviceNodeCRTP<DeviceNode, Sync, SyncProperties>, public HostRunnable {
+   public:
+    static constexpr const char* NAME = "Sync";
+
+    Sync();
+    explicit Sync(std::shared_ptr<Device> device);
+    ~Sync() override;
+
+    /// A map of inputs
+    InputMap inputs{*this, "inputs", {"", "", false, 10, {{DatatypeEnum::Buffer, true}}, false}};
+    /// Output message of type MessageGroup
+    Output out{*this, {"out", "", {{DatatypeEnum::MessageGroup, false}}}};
+
+    /**
+     * Set the maximal interval between messages in the group
+     * @param syncThreshold Maximal interval between messages in the group
+     */
+    void setSyncThreshold(std::chrono::nanoseconds syncThreshold);
+    /**
+     * Set the number of attempts to get the messages in sync
+     * @param maxDataSize Maximum number of attempts to get the messages in sync; -1 without limit
+     */
+    void setSyncAttempts(int syncAttempts);
+    /// Gets the maximal interval between messages in the group
+    std::chrono::nanoseconds getSyncThreshold() const;
+    /// Gets the number of sync attempts
+    int getSyncAttempts() const;
+
+    /// Makes the node run on the host.
+    void setRunOnHost(bool runOnHost) { DeviceNode::setRunOnHost(runOnHost); }
+
+    /**
+     * Lets the parent node run the syncing on its own thread (through
+     * nextGroup()) instead of a thread of this node: the node then starts no
+     * thread of its own. Used by HostNode, which is the only consumer of `out`.
+     */
+    void setDrivenByParent(bool driven) { drivenByParent = driven; }
+    bool isDrivenByParent() const { return drivenByParent; }
+    /**
+     * One round of syncing: one message from each input (waiting for them),
+     * brought within the threshold, as a group by input name; empty when
+     * there are no inputs. Throws the queue exception once the inputs are closed.
+     * Waits for a message only when none is queued, inside `hooks` (when given).
+     */
+    std::shared_ptr<MessageGroup> nextGroup(utility::BlockingHooks* hooks = nullptr);
+
+    void start() override;
+
+   protected:
+    void runOnHostThread() override;
+
+   private:
+    bool drivenByParent = false;
+    std::int64_t nextSequenceNum = 0;
+};
+
+}  // namespace node
+}  // namespace vnt

@@ -1,0 +1,35 @@
+#pragma once
+
+// The properties of the Sync node: the timestamp source a message group was
+// synchronised with (also what messages need), the threshold and the attempts.
+
+#include <cstdint>
+
+#include "vantrel/pipeline/Properties.hpp"
+
+namespace vnt {
+
+/// Specify properties for Sync.
+struct SyncProperties : PropertiesSerializable<Properties, SyncProperties> {
+    /// Which timestamp synchronisation compares.
+    enum class TimestampSource : std::int32_t {
+        /// DEVICE when the node runs on a device, HOST when it runs on the host
+        DEFAULT = 0,
+        /// the device's monotonic clock
+        DEVICE = 1,
+        /// the host-synchronised steady clock
+        HOST = 2,
+        /// the device's system clock
+        SYSTEM = 3,
+    };
+
+    /// The largest interval between the messages of one group, in nanoseconds.
+    std::int64_t syncThresholdNs = 10000000;
+    /// How many times a message is replaced to reach a synced group before the
+    /// group is sent as it is; -1 tries without limit.
+    std::int32_t syncAttempts = -1;
+    /// Which timestamp is compared.
+    TimestampSource timestampSource = TimestampSource::DEFAULT;
+};
+
+}  // namespace vnt

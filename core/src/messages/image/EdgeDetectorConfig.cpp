@@ -1,0 +1,32 @@
+#include "vantrel/messages/image/EdgeDetectorConfig.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
+
+namespace vnt {
+
+EdgeDetectorConfig::~EdgeDetectorConfig() = default;
+
+void EdgeDetectorConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    nlohmann::json j = nlohmann::json::object();
+    writeMetadata(j);
+    j["sobelFilterHorizontalKernel"] = config.sobelFilterHorizontalKernel;
+    j["sobelFilterVerticalKernel"] = config.sobelFilterVerticalKernel;
+    const std::string text = j.dump();
+    metadata.assign(text.begin(), text.end());
+    datatype = getDatatype();
+}
+
+std::string EdgeDetectorConfig::str() const {
+    return fmt::format("EdgeDetectorConfig(sobelFilterHorizontalKernel={}, sobelFilterVerticalKernel={})",
+                       config.sobelFilterHorizontalKernel, config.sobelFilterVerticalKernel);
+}
+
+void EdgeDetectorConfig::setSobelFilterKernels(const std::vector<std::vector<std::int32_t>>& horizontalKernel,
+                                               const std::vector<std::vector<std::int32_t>>& verticalKernel) {
+    config.sobelFilterHorizontalKernel = horizontalKernel;
+    config.sobelFilterVerticalKernel = verticalKernel;
+}
+
+}  // namespace vnt

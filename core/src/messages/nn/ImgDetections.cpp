@@ -1,0 +1,412 @@
+#include "vantrel/messages/nn/ImgDetections.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "messages/BufferMetadata.hpp"
+#include "vantrel/messages/image/FrameGeometry.hpp"
+
+namespace vnt {
+
+// ---------------------------------------------------------------------------
+// ImgDetection
+
+ImgDetection::ImgDetection(const RotatedRect& boundingBox, float confidence, std::uint32_t label)
+    : label(label), confidence(confidence) {
+    setBoundingBox(boundingBox);
+}
+
+ImgDetection::ImgDetection(const RotatedRect& boundingBox, std::string labelName, float confidence, std::uint32_t label)
+    : label(label), labelName(std::move(labelName)), confidence(confidence) {
+    setBoundingBox(boundingBox);
+}
+
+ImgDetection::ImgDetection(const RotatedRect& boundingBox, const KeypointsList& keypoints, float confidence, std::uint32_t label)
+    : ImgDetection(boundingBox, confidence, label) {
+    this->keypoints = keypoints;
+}
+
+ImgDetection::ImgDetection(
+    const RotatedRect& boundingBox, const KeypointsList& keypoints, std::string labelName, float confidence, std::uint32_t label)
+    : ImgDetection(boundingBox, std::move(labelName), confidence, label) {
+    this->keypoints = keypoints;
+}
+
+void ImgDetection::setBoundingBox(const RotatedRect& box) {
+    const auto outer = box.getOuterRect();
+    boundingBox = box;
+    xmin = outer[0];
+    ymin = outer[1];
+    xmax = outer[2];
+    ymax = outer[3];
+}
+
+void ImgDetection::setBoundingBox(const RotatedRect& box, std::uint32_t width, std::uint32_t height) {
+    const auto outer = box.getOuterRectInFrame(width, height);
+    boundingBox = box;
+    xmin = outer[0];
+    ymin = outer[1];
+    xmax = outer[2];
+    ymax = outer[3];
+}
+
+RotatedRect ImgDetection::getBoundingBox() const {
+    if(boundingBox) return *boundingBox;
+    if(xmin == 0.0f && ymin == 0.0f && xmax == 0.0f && ymax == 0.0f) return RotatedRect();
+    return RotatedRect(Rect(Point2f(xmin, ymin), Point2f(xmax, ymax)));
+}
+
+void ImgDetection::setOuterBoundingBox(float xmin, float ymin, float xmax, float ymax) {
+    boundingBox = RotatedRect(Rect(Point2f(xmin, ymin), Point2f(xmax, ymax)));
+    this->xmin = xmin;
+    this->ymin = ymin;
+    this->xmax = xmax;
+    this->ymax = ymax;
+}
+
+std::array<float, 4> ImgDetection::getOuterBoundingBox() const {
+    if(xmin != 0.0f || ymin != 0.0f || xmax != 0.0f || ymax != 0.0f) return {xmin, ymin, xmax, ymax};
+    if(!boundingBox) throw std::runtime_error("ImgDetection has neither a bounding box nor legacy coordinates");
+    return boundingBox->getOuterRect();
+}
+
+void ImgDetection::setKeypoints(const KeypointsList& list) {
+    keypoints = list;
+}
+
+void ImgDetection::setKeypoints(const std::vector<Keypoint>& list) {
+    keypoints = KeypointsList(list);
+}
+
+void ImgDetection::setKeypoints(const std::vector<Keypoint>& list, const std::vector<Edge>& edges) {
+    keypoints = KeypointsList(list, edges);  // checks the edges before anything changes
+}
+
+void ImgDetection::setKeypoints(const std::vector<Point3f>& points) {
+    KeypointsList list;
+    list.setKeypoints(points);
+    keypoints = std::move(list);
+}
+
+void ImgDetection::setKeypoints(const std::vector<Point2f>& points) {
+    KeypointsList list;
+    list.setKeypoints(points);
+    keypoints = std::move(list);
+}
+
+std::vector<Keypoint> ImgDetection::getKeypoints() const {
+    return keypoints ? keypoints->getKeypoints() : std::vector<Keypoint>{};
+}
+
+std::vector<Point2f> ImgDetection::getKeypoints2f() const {
+    return keypoints ? keypoints->getPoints2f() : std::vector<Point2f>{};
+}
+
+std::vector<Point3f> ImgDetection::getKeypoints3f() const {
+    return keypoints ? keypoints->getPoints3f() : std::vector<Point3f>{};
+}
+
+void ImgDetection::setEdges(const std::vector<Edge>& edges) {
+    if(!keypoints) {
+        KeypointsList::validateEdges(edges, 0);  // without keypoints only an empty list passes
+        return;
+    }
+    keypoints->setEdges(edges);
+}
+
+std::vector<ImgDetection::Edge> ImgDetection::getEdges() const {
+    return keypoints ? keypoints->getEdges() : std::vector<Edge>{};
+}
+
+void ImgDetection::transform(const ImgTransformation& source, const ImgTransformation& target) {
+    const RotatedRect box = getBoundingBox();
+    const bool normalized = box.isNormalized();
+    const auto [sourceWidth, sourceHeight] = source.getSize();
+    const auto [targetWidth, targetHeight] = target.getSize();
+    // Corners in pixels, so that the geometry holds for any aspect ratio.
+    const RotatedRect pixels =
+        normalized ? box.denormalize(static_cast<std::uint32_t>(sourceWidth), static_cast<std::uint32_t>(sourceHeight)) : box;
+    std::vector<Point2f> corners = pixels.getPoints();
+    for(auto& corner : corners) corner = source.remapPointTo(target, Point2f(corner.x, corner.y, false));
+    // The remapped corners 0-1-2-3 span a parallelogram; its centre, its two side
+    // lengths and the direction of its first side give the new box.
+    const float cx = 0.25f * (corners[0].x + corners[1].x + corners[2].x + corners[3].x);
+    const float cy = 0.25f * (corners[0].y + corners[1].y + corners[2].y + corners[3].y);
+    const float dx = corners[1].x - corners[0].x;
+    const float dy = corners[1].y - corners[0].y;
+    const float width = std::hypot(dx, dy);
+    const float height = std::hypot(corners[3].x - corners[0].x, corners[3].y - corners[0].y);
+    float angle = width > 0.0f ? std::atan2(dy, dx) * 180.0f / 3.1415927f : box.angle;
+    if(std::fabs(angle) < 1e-4f) angle = 0.0f;
+    RotatedRect remapped(Point2f(cx, cy, false), Size2f(width, height, false), angle);
+    if(normalized) remapped = remapped.normalize(static_cast<std::uint32_t>(targetWidth), static_cast<std::uint32_t>(targetHeight));
+    setBoundingBox(remapped, static_cast<std::uint32_t>(targetWidth), static_cast<std::uint32_t>(targetHeight));
+    if(keypoints) keypoints = keypoints->transformTo(source, target);
+}
+
+std::string ImgDetection::str() const {
+    const RotatedRect box = getBoundingBox();
+    return fmt::format(
+        "ImgDetection(label={}, labelName='{}', confidence={}, xmin={}, ymin={}, xmax={}, ymax={}, center=({}, {}), "
+        "size=({}, {}), angle={}, keypoints={})",
+        label, labelName, confidence, xmin, ymin, xmax, ymax, box.center.x, box.center.y, box.size.width, box.size.height,
+        box.angle, keypoints ? keypoints->keypoints.size() : 0);
+}
+
+// ---------------------------------------------------------------------------
+// ImgDetectionsT: the segmentation mask
+
+template <class DetectionT>
+std::span<const std::uint8_t> ImgDetectionsT<DetectionT>::checkedMask() const {
+    const std::span<const std::uint8_t> bytes = std::as_const(*data).getData();
+    if(bytes.empty() && segmentationMaskWidth == 0 && segmentationMaskHeight == 0) return {};
+    // Width and height are plain fields that anyone may write: they must
+    // describe exactly the bytes held before anything is read through them.
+    const std::uint64_t w = segmentationMaskWidth;
+    const std::uint64_t h = segmentationMaskHeight;
+    const bool overflows = w != 0 && h > std::numeric_limits<std::uint64_t>::max() / w;
+    if(overflows || w * h != bytes.size() || w > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+       || h > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        throw std::runtime_error(fmt::format("Segmentation mask is {}x{} pixels but holds {} bytes", w, h, bytes.size()));
+    }
+    return bytes;
+}
+
+template <class DetectionT>
+void ImgDetectionsT<DetectionT>::setSegmentationMask(const ImgFrame& frame) {
+    if(frame.getType() != FrameType::GRAY8 && frame.getType() != FrameType::RAW8) {
+        throw std::invalid_argument("Segmentation mask frame must be of type GRAY8 or RAW8, not "
+                                    + describeFrameType(frame.getType()));
+    }
+    FrameGeometry geometry;
+    geometry.type = frame.getType();
+    geometry.width = frame.getWidth();
+    geometry.height = frame.getHeight();
+    geometry.stride = frame.getStride();
+    const std::span<const std::uint8_t> bytes = std::as_const(*frame.data).getData();
+    FrameLayout layout;
+    try {
+        layout = checkFrameLayout(geometry, bytes.size());
+    } catch(const std::exception& e) {
+        throw std::invalid_argument(std::string("Segmentation mask frame: ") + e.what());
+    }
+    const FramePlane& plane = layout.planes[0];
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(geometry.width) * geometry.height);
+    for(std::uint32_t row = 0; row < geometry.height; ++row) {
+        std::memcpy(mask.data() + static_cast<std::size_t>(row) * geometry.width, bytes.data() + plane.offset + row * plane.stride,
+                    geometry.width);
+    }
+    setData(std::move(mask));
+    segmentationMaskWidth = geometry.width;
+    segmentationMaskHeight = geometry.height;
+}
+
+template <class DetectionT>
+void ImgDetectionsT<DetectionT>::setCvSegmentationMask(const cv::Mat& mask) {
+    if(mask.type() != CV_8UC1 || mask.dims > 2) {
+        throw std::invalid_argument("Segmentation mask must be a two-dimensional single-channel 8-bit matrix (CV_8UC1)");
+    }
+    std::vector<std::uint8_t> bytes(mask.total());
+    for(int row = 0; row < mask.rows; ++row) {
+        std::memcpy(bytes.data() + static_cast<std::size_t>(row) * mask.cols, mask.ptr(row), static_cast<std::size_t>(mask.cols));
+    }
+    setData(std::move(bytes));
+    segmentationMaskWidth = static_cast<std::uint64_t>(mask.cols);
+    segmentationMaskHeight = static_cast<std::uint64_t>(mask.rows);
+}
+
+template <class DetectionT>
+std::optional<std::vector<std::uint8_t>> ImgDetectionsT<DetectionT>::getMaskData() const {
+    const std::span<const std::uint8_t> bytes = std::as_const(*data).getData();
+    if(bytes.empty()) return std::nullopt;
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+template <class DetectionT>
+std::optional<ImgFrame> ImgDetectionsT<DetectionT>::getSegmentationMask() const {
+    const auto mask = checkedMask();
+    if(mask.empty()) return std::nullopt;
+    ImgFrame frame;
+    frame.setType(FrameType::GRAY8)
+        .setWidth(static_cast<std::uint32_t>(segmentationMaskWidth))
+        .setHeight(static_cast<std::uint32_t>(segmentationMaskHeight))
+        .setStride(static_cast<std::uint32_t>(segmentationMaskWidth));
+    frame.setData(mask);
+    frame.setSequenceNum(sequenceNum);
+    frame.setTimestamp(ts);
+    frame.setTimestampDevice(tsDevice);
+    return frame;
+}
+
+template <class DetectionT>
+template <class Select>
+std::optional<cv::Mat> ImgDetectionsT<DetectionT>::selectMask(cv::MatAllocator* allocator, Select select) const {
+    const auto mask = checkedMask();
+    if(mask.empty()) return std::nullopt;
+    cv::Mat result;
+    if(allocator != nullptr) result.allocator = allocator;
+    result.create(static_cast<int>(segmentationMaskHeight), static_cast<int>(segmentationMaskWidth), CV_8UC1);
+    std::uint8_t* out = result.ptr();  // freshly created: continuous
+    for(std::size_t i = 0; i < mask.size(); ++i) out[i] = select(mask[i]);
+    return result;
+}
+
+template <class DetectionT>
+std::optional<cv::Mat> ImgDetectionsT<DetectionT>::getCvSegmentationMask(cv::MatAllocator* allocator) const {
+    return selectMask(allocator, [](std::uint8_t v) { return v; });
+}
+
+template <class DetectionT>
+std::optional<cv::Mat> ImgDetectionsT<DetectionT>::getCvSegmentationMaskByIndex(std::uint8_t index, cv::MatAllocator* allocator) const {
+    return selectMask(allocator, [index](std::uint8_t v) { return static_cast<std::uint8_t>(v == index ? 1 : 0); });
+}
+
+template <class DetectionT>
+std::optional<cv::Mat> ImgDetectionsT<DetectionT>::getCvSegmentationMaskByClass(std::uint8_t semanticClass,
+                                                                               cv::MatAllocator* allocator) const {
+    // Which instance indices belong to the class (255, background, never does).
+    std::array<std::uint8_t, 256> selected{};
+    for(std::size_t i = 0; i < detections.size() && i < 255; ++i) selected[i] = detections[i].label == semanticClass ? 1 : 0;
+    return selectMask(allocator, [&selected](std::uint8_t v) { return selected[v]; });
+}
+
+template class ImgDetectionsT<ImgDetection>;
+
+// ---------------------------------------------------------------------------
+// ImgDetections
+
+namespace {
+
+nlohmann::json detectionToJson(const ImgDetection& d) {
+    const RotatedRect box = d.getBoundingBox();
+    nlohmann::json keypoints = nlohmann::json::array();
+    for(const auto& k : d.getKeypoints()) {
+        keypoints.push_back({{"x", k.imageCoordinates.x}, {"y", k.imageCoordinates.y}, {"z", k.imageCoordinates.z},
+                             {"confidence", k.confidence}, {"label", k.label}, {"labelName", k.labelName}});
+    }
+    nlohmann::json edges = nlohmann::json::array();
+    for(const auto& e : d.getEdges()) edges.push_back({e[0], e[1]});
+    return {{"label", d.label},
+            {"labelName", d.labelName},
+            {"confidence", d.confidence},
+            {"xmin", d.xmin},
+            {"ymin", d.ymin},
+            {"xmax", d.xmax},
+            {"ymax", d.ymax},
+            {"box", {box.center.x, box.center.y, box.size.width, box.size.height, box.angle, box.isNormalized()}},
+            {"keypoints", std::move(keypoints)},
+            {"edges", std::move(edges)}};
+}
+
+ImgDetection detectionFromJson(const nlohmann::json& j) {
+    const auto& b = j.at("box");
+    const bool normalized = b.at(5).get<bool>();
+    ImgDetection d;
+    d.setBoundingBox(RotatedRect(Point2f(b.at(0).get<float>(), b.at(1).get<float>(), normalized),
+                                 Size2f(b.at(2).get<float>(), b.at(3).get<float>(), normalized), b.at(4).get<float>()));
+    d.label = j.at("label").get<std::uint32_t>();
+    d.labelName = j.at("labelName").get<std::string>();
+    d.confidence = j.at("confidence").get<float>();
+    d.xmin = j.at("xmin").get<float>();
+    d.ymin = j.at("ymin").get<float>();
+    d.xmax = j.at("xmax").get<float>();
+    d.ymax = j.at("ymax").get<float>();
+    std::vector<Keypoint> keypoints;
+    for(const auto& k : j.at("keypoints")) {
+        keypoints.emplace_back(k.at("x").get<float>(), k.at("y").get<float>(), k.at("z").get<float>(), k.at("confidence").get<float>(),
+                               k.at("label").get<std::uint32_t>(), k.at("labelName").get<std::string>());
+    }
+    std::vector<ImgDetection::Edge> edges;
+    for(const auto& e : j.at("edges")) edges.push_back({e.at(0).get<std::uint32_t>(), e.at(1).get<std::uint32_t>()});
+    if(!keypoints.empty() || !edges.empty()) d.setKeypoints(keypoints, edges);
+    return d;
+}
+
+nlohmann::json metadataJson(const ImgDetections& message) {
+    nlohmann::json j = nlohmann::json::object();
+    j["sequenceNum"] = message.sequenceNum;
+    j["ts"] = message.ts.time_since_epoch().count();
+    j["tsDevice"] = message.tsDevice.time_since_epoch().count();
+    j["tsSystem"] = message.tsSystem ? nlohmann::json(message.tsSystem->time_since_epoch().count()) : nlohmann::json(nullptr);
+    j["segmentationMaskWidth"] = message.segmentationMaskWidth;
+    j["segmentationMaskHeight"] = message.segmentationMaskHeight;
+    nlohmann::json detections = nlohmann::json::array();
+    for(const auto& d : message.detections) detections.push_back(detectionToJson(d));
+    j["detections"] = std::move(detections);
+    return j;
+}
+
+}  // namespace
+
+ImgDetections::~ImgDetections() = default;
+
+void ImgDetections::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const std::string text = metadataJson(*this).dump();
+    metadata.assign(text.begin(), text.end());
+    datatype = getDatatype();
+}
+
+void ImgDetections::transformToInternal(const ImgTransformation& target) {
+    if(!transformation) {
+        throw std::runtime_error("ImgDetections has no transformation to remap from; set one with setTransformation first");
+    }
+    // All or nothing: remap copies, then install them.
+    std::vector<ImgDetection> remapped = detections.toVector();
+    for(auto& detection : remapped) detection.transform(*transformation, target);
+    detections = remapped;
+    transformation = target;
+}
+
+ImgDetections ImgDetections::transformTo(const ImgTransformation& target) const {
+    ImgDetections result(*this);
+    result.transformToInternal(target);
+    return result;
+}
+
+std::vector<std::uint8_t> ImgDetections::serializeProto(bool metadataOnly) const {
+    return encodeEnvelope(DatatypeEnum::ImgDetections, metadataJson(*this), getRecordData(), metadataOnly);
+}
+
+void ImgDetections::deserializeProto(const std::vector<std::uint8_t>& bytes) {
+    Envelope envelope = decodeEnvelope(bytes, DatatypeEnum::ImgDetections);
+    try {
+        const nlohmann::json& j = envelope.metadata;
+        std::vector<ImgDetection> newDetections;
+        for(const auto& d : j.at("detections")) newDetections.push_back(detectionFromJson(d));
+        const auto width = j.at("segmentationMaskWidth").get<std::uint64_t>();
+        const auto height = j.at("segmentationMaskHeight").get<std::uint64_t>();
+        detail::readBufferMetadata(*this, j);
+        detections = newDetections;
+        segmentationMaskWidth = width;
+        segmentationMaskHeight = height;
+    } catch(const nlohmann::json::exception& e) {
+        throw std::runtime_error(std::string("Serialized ImgDetections has malformed metadata: ") + e.what());
+    }
+    if(envelope.hasData) setData(std::move(envelope.data));
+}
+
+std::vector<std::uint8_t> ImgDetections::serializeSchema() const {
+    const std::string text =
+        R"({"message":"ImgDetections","fields":["sequenceNum","ts","tsDevice","tsSystem","segmentationMaskWidth",)"
+        R"("segmentationMaskHeight","detections"],"detection":["label","labelName","confidence","xmin","ymin","xmax",)"
+        R"("ymax","box","keypoints","edges"],"data":"segmentation mask bytes"})";
+    return {text.begin(), text.end()};
+}
+
+std::string ImgDetections::str() const {
+    std::string text = fmt::format("ImgDetections(sequenceNum={}, detections=[", sequenceNum);
+    for(std::size_t i = 0; i < detections.size(); ++i) {
+        if(i != 0) text += ", ";
+        text += detections[i].str();
+    }
+    text += fmt::format("], segmentationMask={}x{})", segmentationMaskWidth, segmentationMaskHeight);
+    return text;
+}
+
+}  // namespace vnt

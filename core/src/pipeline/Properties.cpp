@@ -1,0 +1,7 @@
+#include "vantrel/pipeline/Properties.hpp"
+
+namespace vnt {
+
+Properties::~Properties() = default;
+
+}  // namespace vnt

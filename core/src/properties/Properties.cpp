@@ -1,7 +1,0 @@
-#include "vantrel/properties/Properties.hpp"
-
-namespace vnt {
-
-Properties::~Properties() = default;
-
-}  // namespace vnt
