@@ -13,6 +13,7 @@
 #include <pybind11/stl.h>
 #include <spdlog/spdlog.h>
 
+#include "core/DeprecationWarning.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "core/SlicedWait.hpp"
 #include "pipeline/DeviceSlot.hpp"
@@ -56,8 +57,7 @@ void installMovedNameRedirects(py::module_ module, std::string moduleName, std::
         [moduleName = std::move(moduleName), entries = std::move(entries)](const std::string& name) -> py::object {
             for(const auto& entry : entries) {
                 if(entry.name != name) continue;
-                const std::string text = moduleName + "." + name + " is deprecated, use " + entry.targetName + "." + name + " instead";
-                if(PyErr_WarnEx(PyExc_DeprecationWarning, text.c_str(), 1) < 0) throw py::error_already_set();
+                vantrel::warnDeprecated(moduleName + "." + name + " is deprecated, use " + entry.targetName + "." + name + " instead");
                 return entry.target.attr(name.c_str());
             }
             throw py::attribute_error("module '" + moduleName + "' has no attribute '" + name + "'");
@@ -67,11 +67,6 @@ void installMovedNameRedirects(py::module_ module, std::string moduleName, std::
 
 // ---------------------------------------------------------------------------
 // Helpers
-
-/// Issues a DeprecationWarning (stack level 1); raises when the filters make it an error.
-void warnDeprecated(const char* text) {
-    if(PyErr_WarnEx(PyExc_DeprecationWarning, text, 1) < 0) throw py::error_already_set();
-}
 
 std::vector<DatatypeHierarchy> fromPairs(const std::vector<std::tuple<vnt::DatatypeEnum, bool>>& pairs) {
     std::vector<DatatypeHierarchy> types;
@@ -85,13 +80,9 @@ std::vector<DatatypeHierarchy> fromPairs(const std::vector<std::tuple<vnt::Datat
 // in slices after which the main thread checks for signals (Ctrl-C ends the wait).
 template <class Finish>
 void waitForRoom(Finish&& finish) {
-    const bool mainThread = vantrel::ReleasedInterpreterLock::isMainThread();
-    vantrel::ReleasedInterpreterLock released;
-    finish([mainThread] {
-        if(!mainThread) return;
-        py::gil_scoped_acquire gil;
-        vantrel::checkSignals();
-    });
+    const bool mainThread = vantrel::isMainThread();
+    const std::function<void()> betweenSlices = mainThread ? std::function<void()>(&vantrel::checkSignalsTakingLock) : [] {};
+    vantrel::callWithoutLock([&] { finish(betweenSlices); });
 }
 
 void sendFromPython(Output& output, const std::shared_ptr<vnt::ADatatype>& msg) {
@@ -351,7 +342,7 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
                std::int32_t queueSize,
                std::vector<DatatypeHierarchy> types,
                bool waitForMessage) {
-                warnDeprecated("Constructing Input explicitly is deprecated, use createInput method instead.");
+                vantrel::warnDeprecated("Constructing Input explicitly is deprecated, use createInput method instead.");
                 // Co-owned by the parent: dropping the Python object leaves the node a live input.
                 auto made = parent.createInput({std::move(name), std::move(group), blocking, queueSize, std::move(types), waitForMessage});
                 py::detail::initimpl::construct<decltype(input)>(v_h, std::move(made), false);
@@ -425,7 +416,7 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "__init__",
             [](py::detail::value_and_holder& v_h, Node& parent, std::string name, std::string group, std::vector<DatatypeHierarchy> types) {
-                warnDeprecated("Constructing Output explicitly is deprecated, use createOutput method instead.");
+                vantrel::warnDeprecated("Constructing Output explicitly is deprecated, use createOutput method instead.");
                 auto made = parent.createOutput({std::move(name), std::move(group), std::move(types)});
                 py::detail::initimpl::construct<decltype(output)>(v_h, std::move(made), false);
             },
@@ -540,7 +531,7 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "getInputs", [](py::object self) { return copiesKeepingNode(self.cast<Node&>().getInputs(), self); }, "Retrieves all nodes inputs")
         .def("stopPipeline",
              &Node::stopPipeline,
-             py::call_guard<vantrel::ReleasedInterpreterLock>(),
+             vantrel::ReleaseLock(),
              "Stops the pipeline the node belongs to. Returns at once; safe to call from\n"
              "node threads and pipeline tasks. The pipeline's run and wait return only after\nthe stop has completed.")
         .def("getOutputRefs", py::overload_cast<>(&Node::getOutputRefs), refInternal, "Retrieves reference to node outputs")
@@ -608,8 +599,6 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
                 self.cast<BlockPipelineEvent&>().start();
                 return self;
             })
-        .def("__exit__", [](BlockPipelineEvent& self, py::object, py::object, py::object) {
-            vantrel::ReleasedInterpreterLock released;
-            self.end();
-        });
+        .def("__exit__",
+             [](BlockPipelineEvent& self, py::object, py::object, py::object) { vantrel::callWithoutLock([&] { self.end(); }); });
 }

@@ -23,11 +23,13 @@
 #include <pybind11/stl/filesystem.h>
 #include <pybind11_json/pybind11_json.hpp>
 
+#include "core/DeprecationWarning.hpp"
 #include "core/ModuleStatics.hpp"
 #include "core/PythonCallable.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "core/SlicedWait.hpp"
 #include "messages/SharedItemFields.hpp"
+#include "pipeline/DeviceOrDefault.hpp"
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/ImplicitPipeline.hpp"
 #include "vantrel/pipeline/PipelineState.hpp"
@@ -54,8 +56,7 @@ struct PipelineHandleDeleter {
     void operator()(Pipeline* pipeline) const {
         if(Py_IsFinalizing()) return;
         if(PyGILState_Check() != 0) {
-            vantrel::ReleasedInterpreterLock released;
-            delete pipeline;
+            vantrel::callWithoutLock([&] { delete pipeline; });
         } else {
             delete pipeline;
         }
@@ -76,7 +77,7 @@ Pipeline* registered(Pipeline* pipeline) {
     return pipeline;
 }
 
-void waitReleased(vnt::PipelineImpl& impl);
+void stopReleased(vnt::PipelineImpl& impl);
 
 /// At interpreter exit (an atexit function): stops every pipeline still running.
 void stopLivePipelines() {
@@ -88,16 +89,9 @@ void stopLivePipelines() {
         }
         livePipelines.clear();
     }
-    for(const auto& impl : running) {
-        {
-            vantrel::ReleasedInterpreterLock released;
-            impl->requestStop();
-        }
-        waitReleased(*impl);
-    }
+    for(const auto& impl : running) stopReleased(*impl);
     // Dropped with the lock released: a last owner joins the node threads.
-    vantrel::ReleasedInterpreterLock released;
-    running.clear();
+    vantrel::callWithoutLock([&] { running.clear(); });
 }
 
 using PipelineClass = py::class_<Pipeline, std::unique_ptr<Pipeline, PipelineHandleDeleter>>;
@@ -112,29 +106,20 @@ void waitReleased(vnt::PipelineImpl& impl) {
 }
 
 void stopReleased(vnt::PipelineImpl& impl) {
-    {
-        vantrel::ReleasedInterpreterLock released;
-        impl.requestStop();
-    }
+    vantrel::callWithoutLock([&] { impl.requestStop(); });
     waitReleased(impl);
 }
 
 void run(Pipeline& pipeline) {
     auto& impl = *pipeline.impl();
-    {
-        vantrel::ReleasedInterpreterLock released;
-        impl.start();
-    }
+    vantrel::callWithoutLock([&] { impl.start(); });
     while(true) {
         if(!impl.isRunning()) {
             // Released: node threads may need the lock to finish.
             stopReleased(impl);
             return;
         }
-        {
-            vantrel::ReleasedInterpreterLock released;
-            impl.processTasks(true, 0.1);
-        }
+        vantrel::callWithoutLock([&] { impl.processTasks(true, 0.1); });
         // A raising handler ends run(); the pipeline keeps running.
         vantrel::checkSignals();
     }
@@ -145,8 +130,7 @@ void processTasks(Pipeline& pipeline, bool waitForTasks, double timeoutSeconds) 
     if(!waitForTasks) {
         // Tasks take the lock themselves where they call Python; one that waits
         // (a send to a full queue) must not hold it meanwhile.
-        vantrel::ReleasedInterpreterLock released;
-        impl.processTasks(false, timeoutSeconds);
+        vantrel::callWithoutLock([&] { impl.processTasks(false, timeoutSeconds); });
         return;
     }
     // Waits in slices with the lock released, so Ctrl-C ends the wait.
@@ -171,8 +155,7 @@ void warnDeprecatedCamera(py::handle nodeClass) {
     for(const char* name : {"ColorCamera", "MonoCamera"}) {
         py::object camera = py::getattr(nodeModule, name, py::none());
         if(!camera.is_none() && camera.is(nodeClass)) {
-            const std::string text = std::string(name) + " node is deprecated. Use Camera node instead.";
-            if(PyErr_WarnEx(PyExc_DeprecationWarning, text.c_str(), 1) < 0) throw py::error_already_set();
+            vantrel::warnDeprecated(std::string(name) + " node is deprecated. Use Camera node instead.");
         }
     }
 }
@@ -270,12 +253,6 @@ py::list devicesToPython(const std::vector<std::shared_ptr<vnt::Device>>& device
     return result;
 }
 
-template <class R>
-R released(const std::function<R()>& call) {
-    vantrel::ReleasedInterpreterLock released;
-    return call();
-}
-
 constexpr const char* NODES_STATE_API_DOC =
     "pipeline.getState().nodes({nodeId1}).summary() -> std::unordered_map<Node::Id, NodeState>;\n"
     "pipeline.getState().nodes({nodeId1}).detailed() -> std::unordered_map<Node::Id, NodeState>;\n"
@@ -286,6 +263,9 @@ constexpr const char* NODES_STATE_API_DOC =
     "pipeline.getState().nodes({nodeId1}).events();\n"
     "pipeline.getState().nodes(nodeId1).inputs() -> std::unordered_map<std::string, InputQueueState>;\n"
     "pipeline.getState().nodes(nodeId1).otherTimings() -> std::unordered_map<std::string, Timing>;";
+
+constexpr const char* SIPP_BUFFER_DOC = "SIPP (Signal Image Processing Pipeline) internal memory pool.";
+constexpr const char* SIPP_DMA_BUFFER_DOC = "SIPP (Signal Image Processing Pipeline) internal DMA memory pool.";
 
 constexpr const char* XLINK_CHUNK_DOC =
     "Set chunk size for splitting device-sent XLink packets, in bytes. A larger value\n"
@@ -418,15 +398,14 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
                         holder(std::make_shared<vnt::PipelineState>(state));
                     };
                 }
-                vantrel::ReleasedInterpreterLock released;
-                self.stateAsync(std::move(wrapped));
+                vantrel::callWithoutLock([&] { self.stateAsync(std::move(wrapped)); });
             },
             py::arg("callback"),
             py::arg("config") = py::none())
         .def("nodes", py::overload_cast<const std::vector<Node::Id>&>(&vnt::PipelineStateApi::nodes, py::const_), py::arg("nodeIds"))
         .def("nodes", py::overload_cast<Node::Id>(&vnt::PipelineStateApi::nodes, py::const_), py::arg("nodeId"));
 
-    const auto release = py::call_guard<vantrel::ReleasedInterpreterLock>();
+    const vantrel::ReleaseLock release;
     nodesStateApi.def("summary", &vnt::NodesStateApi::summary, release)
         .def("detailed", &vnt::NodesStateApi::detailed, release)
         .def("outputs", &vnt::NodesStateApi::outputs, release)
@@ -466,11 +445,10 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
              })
         .def("__exit__",
              [](Pipeline& self, py::object, py::object, py::object) {
-                 {
-                     vantrel::ReleasedInterpreterLock released;
+                 vantrel::callWithoutLock([&] {
                      vantrel::popImplicitPipeline();
                      self.impl()->requestStop();
-                 }
+                 });
                  waitReleased(*self.impl());
              })
         .def("add", &Pipeline::add, py::keep_alive<1, 2>())
@@ -510,20 +488,14 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "setDefaultDeviceProperties",
             [](Pipeline& self, const DeviceProperties& properties) {
                 DeviceProperties copy = properties;
-                vantrel::ReleasedInterpreterLock released;
-                self.impl()->setDefaultDeviceProperties(std::move(copy));
+                vantrel::callWithoutLock([&] { self.impl()->setDefaultDeviceProperties(std::move(copy)); });
             },
             py::arg("deviceProperties"),
             "Sets default device properties")
         .def(
             "getDefaultDeviceProperties",
             [](Pipeline& self) {
-                std::optional<DeviceProperties> properties;
-                {
-                    vantrel::ReleasedInterpreterLock released;
-                    properties = self.impl()->getDefaultDeviceProperties();
-                }
-                return properties;
+                return vantrel::callWithoutLock([&] { return self.impl()->getDefaultDeviceProperties(); });
             },
             "Gets a copy of default device properties. If pipeline is in host only mode,\n"
             "returns host properties, otherwise returns device properties")
@@ -531,8 +503,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "setDeviceProperties",
             [](Pipeline& self, const vantrel::DeviceArg& device, const DeviceProperties& properties) {
                 DeviceProperties copy = properties;
-                vantrel::ReleasedInterpreterLock released;
-                self.impl()->setDeviceProperties(device.device, std::move(copy));
+                vantrel::callWithoutLock([&] { self.impl()->setDeviceProperties(device.device, std::move(copy)); });
             },
             py::arg("device"),
             py::arg("deviceProperties"),
@@ -540,76 +511,57 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "getDeviceProperties",
             [](Pipeline& self, const vantrel::DeviceArg& device) {
-                DeviceProperties properties;
-                {
-                    vantrel::ReleasedInterpreterLock released;
-                    properties = self.impl()->getDeviceProperties(device.device);
-                }
-                return properties;
+                return vantrel::callWithoutLock([&] { return self.impl()->getDeviceProperties(device.device); });
             },
             py::arg("device"),
             "Gets device properties of the given pipeline device");
 
     // Device settings.
+    using vnt::PipelineImpl;
+    using vantrel::DeviceFormLock;
+    using Path = const std::filesystem::path&;
+    vantrel::defDefaultForm<void(Path)>(
+        pipeline, "setCameraTuningBlobPath", &PipelineImpl::setCameraTuningBlobPath, "Set a camera IQ (Image Quality) tuning blob, used for all cameras", py::arg("path"));
+    vantrel::defDefaultForm<void(vnt::CameraBoardSocket, Path)>(pipeline,
+                                                                "setCameraTuningBlobPath",
+                                                                &PipelineImpl::setCameraTuningBlobPath,
+                                                                "Set a camera IQ (Image Quality) tuning blob, used for the camera on the given socket",
+                                                                py::arg("socket"),
+                                                                py::arg("path"));
+    vantrel::defDeviceForm<void(Path), DeviceFormLock::held>(pipeline,
+                                                             "setCameraTuningBlobPath",
+                                                             &PipelineImpl::setCameraTuningBlobPath,
+                                                             "Set a camera IQ (Image Quality) tuning blob for the cameras of the given device",
+                                                             py::arg("path"));
+    vantrel::defDeviceForm<void(vnt::CameraBoardSocket, Path), DeviceFormLock::held>(
+        pipeline,
+        "setCameraTuningBlobPath",
+        &PipelineImpl::setCameraTuningBlobPath,
+        "Set a camera IQ (Image Quality) tuning blob for the camera on the given socket of the given device",
+        py::arg("socket"),
+        py::arg("path"));
+    vantrel::defDeviceOrDefault<void(int), DeviceFormLock::held>(pipeline,
+                                                                 "setXLinkChunkSize",
+                                                                 &PipelineImpl::setXLinkChunkSize,
+                                                                 XLINK_CHUNK_DOC,
+                                                                 &PipelineImpl::setXLinkChunkSize,
+                                                                 XLINK_CHUNK_DOC,
+                                                                 py::arg("sizeBytes"));
+    vantrel::defDeviceOrDefault<void(int), DeviceFormLock::held>(pipeline,
+                                                                 "setSippBufferSize",
+                                                                 &PipelineImpl::setSippBufferSize,
+                                                                 SIPP_BUFFER_DOC,
+                                                                 &PipelineImpl::setSippBufferSize,
+                                                                 SIPP_BUFFER_DOC,
+                                                                 py::arg("sizeBytes"));
+    vantrel::defDeviceOrDefault<void(int), DeviceFormLock::held>(pipeline,
+                                                                 "setSippDmaBufferSize",
+                                                                 &PipelineImpl::setSippDmaBufferSize,
+                                                                 SIPP_DMA_BUFFER_DOC,
+                                                                 &PipelineImpl::setSippDmaBufferSize,
+                                                                 SIPP_DMA_BUFFER_DOC,
+                                                                 py::arg("sizeBytes"));
     pipeline
-        .def(
-            "setCameraTuningBlobPath",
-            [](Pipeline& self, const std::filesystem::path& path) { self.impl()->setCameraTuningBlobPath(path); },
-            py::arg("path"),
-            "Set a camera IQ (Image Quality) tuning blob, used for all cameras")
-        .def(
-            "setCameraTuningBlobPath",
-            [](Pipeline& self, vnt::CameraBoardSocket socket, const std::filesystem::path& path) { self.impl()->setCameraTuningBlobPath(socket, path); },
-            py::arg("socket"),
-            py::arg("path"),
-            "Set a camera IQ (Image Quality) tuning blob, used for the camera on the given socket")
-        .def(
-            "setCameraTuningBlobPath",
-            [](Pipeline& self, const vantrel::DeviceArg& device, const std::filesystem::path& path) {
-                self.impl()->setCameraTuningBlobPath(device.device, path);
-            },
-            py::arg("device"),
-            py::arg("path"),
-            "Set a camera IQ (Image Quality) tuning blob for the cameras of the given device")
-        .def(
-            "setCameraTuningBlobPath",
-            [](Pipeline& self, const vantrel::DeviceArg& device, vnt::CameraBoardSocket socket, const std::filesystem::path& path) {
-                self.impl()->setCameraTuningBlobPath(device.device, socket, path);
-            },
-            py::arg("device"),
-            py::arg("socket"),
-            py::arg("path"),
-            "Set a camera IQ (Image Quality) tuning blob for the camera on the given socket of the given device")
-        .def(
-            "setXLinkChunkSize", [](Pipeline& self, int size) { self.impl()->setXLinkChunkSize(size); }, py::arg("sizeBytes"), XLINK_CHUNK_DOC)
-        .def(
-            "setXLinkChunkSize",
-            [](Pipeline& self, const vantrel::DeviceArg& device, int size) { self.impl()->setXLinkChunkSize(device.device, size); },
-            py::arg("device"),
-            py::arg("sizeBytes"),
-            XLINK_CHUNK_DOC)
-        .def(
-            "setSippBufferSize",
-            [](Pipeline& self, int size) { self.impl()->setSippBufferSize(size); },
-            py::arg("sizeBytes"),
-            "SIPP (Signal Image Processing Pipeline) internal memory pool.")
-        .def(
-            "setSippBufferSize",
-            [](Pipeline& self, const vantrel::DeviceArg& device, int size) { self.impl()->setSippBufferSize(device.device, size); },
-            py::arg("device"),
-            py::arg("sizeBytes"),
-            "SIPP (Signal Image Processing Pipeline) internal memory pool.")
-        .def(
-            "setSippDmaBufferSize",
-            [](Pipeline& self, int size) { self.impl()->setSippDmaBufferSize(size); },
-            py::arg("sizeBytes"),
-            "SIPP (Signal Image Processing Pipeline) internal DMA memory pool.")
-        .def(
-            "setSippDmaBufferSize",
-            [](Pipeline& self, const vantrel::DeviceArg& device, int size) { self.impl()->setSippDmaBufferSize(device.device, size); },
-            py::arg("device"),
-            py::arg("sizeBytes"),
-            "SIPP (Signal Image Processing Pipeline) internal DMA memory pool.")
         .def(
             "setAutoCalibrationMode",
             [](Pipeline& self, vnt::PipelineAutoCalibrationMode mode) { self.impl()->setAutoCalibrationMode(mode); },
@@ -619,57 +571,33 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "getAutoCalibrationMode", [](Pipeline& self) { return self.impl()->getAutoCalibrationMode(); }, "Get the automatic calibration mode");
 
     // Calibration and EEPROM data (the device forms release the lock around the core).
-    pipeline
-        .def(
-            "isCalibrationDataAvailable",
-            [](Pipeline& self) { return self.impl()->isCalibrationDataAvailable(); },
-            "Whether calibration data is set for the pipeline")
-        .def(
-            "isCalibrationDataAvailable",
-            [](Pipeline& self, const vantrel::DeviceArg& device) {
-                vantrel::ReleasedInterpreterLock released;
-                return self.impl()->isCalibrationDataAvailable(device.device);
-            },
-            py::arg("device"),
-            "Whether calibration data is set for the given device")
-        .def(
-            "setEepromData",
-            [](Pipeline& self, std::optional<vnt::EepromData> eepromData) { self.impl()->setEepromData(std::move(eepromData)); },
-            py::arg("eepromData"),
-            "Sets the EEPROM data sent with the pipeline; None clears it")
-        .def(
-            "setEepromData",
-            [](Pipeline& self, const vantrel::DeviceArg& device, std::optional<vnt::EepromData> eepromData) {
-                vantrel::ReleasedInterpreterLock released;
-                self.impl()->setEepromData(device.device, std::move(eepromData));
-            },
-            py::arg("device"),
-            py::arg("eepromData"),
-            "Sets the EEPROM data of the given device; None clears it")
-        .def(
-            "getEepromData", [](Pipeline& self) { return self.impl()->getEepromData(); }, "The EEPROM data, or None when none is set")
-        .def(
-            "getEepromData",
-            [](Pipeline& self, const vantrel::DeviceArg& device) {
-                std::optional<vnt::EepromData> data;
-                {
-                    vantrel::ReleasedInterpreterLock released;
-                    data = self.impl()->getEepromData(device.device);
-                }
-                return data;
-            },
-            py::arg("device"),
-            "The EEPROM data of the given device, or None when none is set")
-        .def(
-            "getEepromId", [](Pipeline& self) { return self.impl()->getEepromId(); }, "Unique identifier of the EEPROM data in the pipeline")
-        .def(
-            "getEepromId",
-            [](Pipeline& self, const vantrel::DeviceArg& device) {
-                vantrel::ReleasedInterpreterLock released;
-                return self.impl()->getEepromId(device.device);
-            },
-            py::arg("device"),
-            "Unique identifier of the EEPROM data of the given device");
+    vantrel::defDeviceOrDefault<bool() const, DeviceFormLock::released>(pipeline,
+                                                                        "isCalibrationDataAvailable",
+                                                                        &PipelineImpl::isCalibrationDataAvailable,
+                                                                        "Whether calibration data is set for the pipeline",
+                                                                        &PipelineImpl::isCalibrationDataAvailable,
+                                                                        "Whether calibration data is set for the given device");
+    vantrel::defDeviceOrDefault<void(std::optional<vnt::EepromData>), DeviceFormLock::released>(
+        pipeline,
+        "setEepromData",
+        &PipelineImpl::setEepromData,
+        "Sets the EEPROM data sent with the pipeline; None clears it",
+        &PipelineImpl::setEepromData,
+        "Sets the EEPROM data of the given device; None clears it",
+        py::arg("eepromData"));
+    vantrel::defDeviceOrDefault<std::optional<vnt::EepromData>() const, DeviceFormLock::released>(
+        pipeline,
+        "getEepromData",
+        &PipelineImpl::getEepromData,
+        "The EEPROM data, or None when none is set",
+        &PipelineImpl::getEepromData,
+        "The EEPROM data of the given device, or None when none is set");
+    vantrel::defDeviceOrDefault<std::uint32_t() const, DeviceFormLock::released>(pipeline,
+                                                                                 "getEepromId",
+                                                                                 &PipelineImpl::getEepromId,
+                                                                                 "Unique identifier of the EEPROM data in the pipeline",
+                                                                                 &PipelineImpl::getEepromId,
+                                                                                 "Unique identifier of the EEPROM data of the given device");
 
     // Automatic calibration and the cross-device calibration graph.
     pipeline
@@ -705,10 +633,8 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "The world constraints of automatic calibration, or None when none are set")
         .def(
             "setMultiDeviceCalibration",
-            [](Pipeline& self, std::vector<vnt::MultiDeviceExtrinsics> graph) {
-                vantrel::ReleasedInterpreterLock released;
-                self.impl()->setMultiDeviceCalibration(std::move(graph));
-            },
+            [](Pipeline& self, std::vector<vnt::MultiDeviceExtrinsics> graph) { self.impl()->setMultiDeviceCalibration(std::move(graph)); },
+            vantrel::ReleaseLock(),
             py::arg("graph"),
             "Set the cross-device calibration graph.\n\n"
             "Raises ValueError for an invalid graph structure (an edge without a source or\n"
@@ -719,10 +645,8 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "The cross-device calibration graph, or None when none is set")
         .def(
             "clearMultiDeviceCalibration",
-            [](Pipeline& self) {
-                vantrel::ReleasedInterpreterLock released;
-                self.impl()->clearMultiDeviceCalibration();
-            },
+            [](Pipeline& self) { self.impl()->clearMultiDeviceCalibration(); },
+            vantrel::ReleaseLock(),
             "Clear the cross-device calibration graph");
 
     // Devices of the pipeline.
@@ -737,12 +661,11 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "addDevice",
             [](Pipeline& self, const std::string& idOrIpOrName) {
-                std::shared_ptr<vnt::Device> device;
-                {
-                    vantrel::ReleasedInterpreterLock released;
-                    device = vantrel::openDevice(vnt::DeviceInfo(idOrIpOrName));
-                    self.impl()->addDevice(device);
-                }
+                auto device = vantrel::callWithoutLock([&] {
+                    auto opened = vantrel::openDevice(vnt::DeviceInfo(idOrIpOrName));
+                    self.impl()->addDevice(opened);
+                    return opened;
+                });
                 return vantrel::deviceToPython(device);
             },
             py::arg("idOrIpOrName"),
@@ -760,9 +683,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
                 vantrel::PythonCallable holder(std::move(callback));
                 self.impl()->setDeviceStateCallback(
                     [holder = std::move(holder)](std::shared_ptr<vnt::Device> device, vnt::DeviceState state) {
-                        if(!Py_IsInitialized() || Py_IsFinalizing()) return;
-                        py::gil_scoped_acquire gil;
-                        holder(vantrel::deviceToPython(device), state);
+                        holder.withLock([&](const py::object& function) { function(vantrel::deviceToPython(device), state); });
                     });
             },
             py::arg("callback"),
