@@ -57,7 +57,7 @@ inline bool isMainThread() {
  * Spelled through ReleaseLock or callWithoutLock, not by hand.
  */
 class ReleasedInterpreterLock {
-   public:
+ public:
     /// Interpreter lock held.
     ReleasedInterpreterLock() : onMainThread_(isMainThread()), state_(PyEval_SaveThread()) {}
     ~ReleasedInterpreterLock() {
@@ -69,7 +69,7 @@ class ReleasedInterpreterLock {
     ReleasedInterpreterLock(const ReleasedInterpreterLock&) = delete;
     ReleasedInterpreterLock& operator=(const ReleasedInterpreterLock&) = delete;
 
-   private:
+ private:
     bool onMainThread_;
     PyThreadState* state_;
 };

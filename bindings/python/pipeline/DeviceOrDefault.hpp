@@ -35,7 +35,9 @@ struct DeviceOrDefaultForms<R(A...)> {
         return [form](Self self, A... args) -> R { return (self.impl()->*form)(std::forward<A>(args)...); };
     }
     static auto onDevice(DeviceForm form) {
-        return [form](Self self, const DeviceArg& device, A... args) -> R { return (self.impl()->*form)(device.device, std::forward<A>(args)...); };
+        return [form](Self self, const DeviceArg& device, A... args) -> R {
+            return (self.impl()->*form)(device.device, std::forward<A>(args)...);
+        };
     }
 };
 
@@ -49,19 +51,23 @@ struct DeviceOrDefaultForms<R(A...) const> {
         return [form](Self self, A... args) -> R { return (self.impl()->*form)(std::forward<A>(args)...); };
     }
     static auto onDevice(DeviceForm form) {
-        return [form](Self self, const DeviceArg& device, A... args) -> R { return (self.impl()->*form)(device.device, std::forward<A>(args)...); };
+        return [form](Self self, const DeviceArg& device, A... args) -> R {
+            return (self.impl()->*form)(device.device, std::forward<A>(args)...);
+        };
     }
 };
 
 /// Defines the default form of an accessor (lock held). `extra` are its py::arg names.
 template <class Signature, class Class, class... Extra>
-void defDefaultForm(Class& cls, const char* name, typename DeviceOrDefaultForms<Signature>::DefaultForm form, const char* doc, const Extra&... extra) {
+void defDefaultForm(Class& cls, const char* name, typename DeviceOrDefaultForms<Signature>::DefaultForm form, const char* doc,
+                    const Extra&... extra) {
     cls.def(name, DeviceOrDefaultForms<Signature>::onDefault(form), extra..., doc);
 }
 
 /// Defines the device form of an accessor: the argument `device` comes first, then `extra`.
 template <class Signature, DeviceFormLock lock, class Class, class... Extra>
-void defDeviceForm(Class& cls, const char* name, typename DeviceOrDefaultForms<Signature>::DeviceForm form, const char* doc, const Extra&... extra) {
+void defDeviceForm(Class& cls, const char* name, typename DeviceOrDefaultForms<Signature>::DeviceForm form, const char* doc,
+                   const Extra&... extra) {
     auto call = DeviceOrDefaultForms<Signature>::onDevice(form);
     if constexpr(lock == DeviceFormLock::released) {
         cls.def(name, std::move(call), pybind11::arg("device"), extra..., doc, ReleaseLock());
@@ -72,12 +78,8 @@ void defDeviceForm(Class& cls, const char* name, typename DeviceOrDefaultForms<S
 
 /// Defines both forms, the default one first (the order in which overloads are tried).
 template <class Signature, DeviceFormLock lock, class Class, class... Extra>
-void defDeviceOrDefault(Class& cls,
-                        const char* name,
-                        typename DeviceOrDefaultForms<Signature>::DefaultForm defaultForm,
-                        const char* defaultDoc,
-                        typename DeviceOrDefaultForms<Signature>::DeviceForm deviceForm,
-                        const char* deviceDoc,
+void defDeviceOrDefault(Class& cls, const char* name, typename DeviceOrDefaultForms<Signature>::DefaultForm defaultForm,
+                        const char* defaultDoc, typename DeviceOrDefaultForms<Signature>::DeviceForm deviceForm, const char* deviceDoc,
                         const Extra&... extra) {
     defDefaultForm<Signature>(cls, name, defaultForm, defaultDoc, extra...);
     defDeviceForm<Signature, lock>(cls, name, deviceForm, deviceDoc, extra...);
