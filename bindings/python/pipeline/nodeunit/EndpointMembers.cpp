@@ -1,9 +1,5 @@
 // Node inputs and outputs, their maps, the host-side input queue and the
 // datatype descriptions and connections between them.
-//
-// A send first delivers wherever there is room with the interpreter lock held
-// (no thread switch when nothing has to wait); only a wait for room releases
-// the lock (see waitForRoom).
 #include <functional>
 #include <memory>
 #include <string>
