@@ -8,16 +8,16 @@
 
 #include <opencv2/core.hpp>
 
+#include "vantrel/core/SharedItems.hpp"
 #include "vantrel/core/common/Keypoint.hpp"
 #include "vantrel/core/common/Point2f.hpp"
 #include "vantrel/core/common/Point3f.hpp"
 #include "vantrel/core/common/RotatedRect.hpp"
-#include "vantrel/messages/image/ImgTransformation.hpp"
 #include "vantrel/messages/Buffer.hpp"
-#include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/ProtoSerializable.hpp"
 #include "vantrel/messages/Transformable.hpp"
-#include "vantrel/core/SharedItems.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
+#include "vantrel/messages/image/ImgTransformation.hpp"
 
 namespace vnt {
 
@@ -140,9 +140,15 @@ class ImgDetectionsT : public Buffer {
     SharedItemVector<DetectionT> detections;
 
     /// Returns the width of the segmentation mask.
-    std::uint64_t getSegmentationMaskWidth() const { return segmentationMaskWidth; }
+    std::uint64_t getSegmentationMaskWidth() const {
+        const auto guard = this->lock();
+        return segmentationMaskWidth;
+    }
     /// Returns the height of the segmentation mask.
-    std::uint64_t getSegmentationMaskHeight() const { return segmentationMaskHeight; }
+    std::uint64_t getSegmentationMaskHeight() const {
+        const auto guard = this->lock();
+        return segmentationMaskHeight;
+    }
 
     /**
      * Sets the segmentation mask from a GRAY8 (or RAW8) frame: its pixels are
