@@ -30,6 +30,7 @@
 #include "messages/SharedItemFields.hpp"
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/ImplicitPipeline.hpp"
+#include "pipeline/NodeErrorTranslator.hpp"
 #include "vantrel/pipeline/PipelineState.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
@@ -76,7 +77,7 @@ Pipeline* registered(Pipeline* pipeline) {
     return pipeline;
 }
 
-void waitReleased(vnt::PipelineImpl& impl);
+void stopReleased(vnt::PipelineImpl& impl);
 
 /// At interpreter exit (an atexit function): stops every pipeline still running.
 void stopLivePipelines() {
@@ -88,13 +89,7 @@ void stopLivePipelines() {
         }
         livePipelines.clear();
     }
-    for(const auto& impl : running) {
-        {
-            vantrel::ReleasedInterpreterLock released;
-            impl->requestStop();
-        }
-        waitReleased(*impl);
-    }
+    for(const auto& impl : running) stopReleased(*impl);
     // Dropped with the lock released: a last owner joins the node threads.
     vantrel::ReleasedInterpreterLock released;
     running.clear();
@@ -111,12 +106,14 @@ void waitReleased(vnt::PipelineImpl& impl) {
         std::nullopt, [] { return false; }, [&](Millis slice) { return impl.wait(slice); });
 }
 
+/// Stops the pipeline and waits for the end; interruptible. A node's failure is not raised.
 void stopReleased(vnt::PipelineImpl& impl) {
     {
         vantrel::ReleasedInterpreterLock released;
         impl.requestStop();
     }
-    waitReleased(impl);
+    vantrel::waitInSlices(
+        std::nullopt, [] { return false; }, [&](Millis slice) { return impl.stop(slice); });
 }
 
 void run(Pipeline& pipeline) {
@@ -129,11 +126,15 @@ void run(Pipeline& pipeline) {
         if(!impl.isRunning()) {
             // Released: node threads may need the lock to finish.
             stopReleased(impl);
+            if(auto failure = impl.getNodeFailure()) throw vnt::NodeError(*failure);
             return;
         }
-        {
+        try {
             vantrel::ReleasedInterpreterLock released;
             impl.processTasks(true, 0.1);
+        } catch(const vnt::NodeError&) {
+            stopReleased(impl);
+            throw;
         }
         // A raising handler ends run(); the pipeline keeps running.
         vantrel::checkSignals();
@@ -299,6 +300,8 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::DeviceProperties;
     using vnt::GlobalProperties;
     using vnt::RecordConfig;
+
+    vantrel::registerNodeErrorTranslator();
 
     // Declarations.
     py::class_<GlobalProperties> globalProperties(m, "GlobalProperties", "Specify properties which apply for whole pipeline");

@@ -36,7 +36,8 @@ void PipelineStateBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .value("IDLE", NodeState::State::IDLE)
         .value("GETTING_INPUTS", NodeState::State::GETTING_INPUTS)
         .value("PROCESSING", NodeState::State::PROCESSING)
-        .value("SENDING_OUTPUTS", NodeState::State::SENDING_OUTPUTS);
+        .value("SENDING_OUTPUTS", NodeState::State::SENDING_OUTPUTS)
+        .value("FAILED", NodeState::State::FAILED);
 
     passChainOn(m, callstack);
 
