@@ -28,4 +28,24 @@ vnt::DeviceInfo deviceSearchHelper() {
     });
 }
 
+/**
+ * Call guard of the static device searches: the interpreter lock is released
+ * for the call, and every device search the call makes checks for pending
+ * signals between looks, as the search above does (Ctrl-C ends it).
+ */
+class InterruptibleSearch {
+   public:
+    InterruptibleSearch()
+        : abort([] {
+              pybind11::gil_scoped_acquire lock;
+              checkSignals();
+          }) {}
+
+   private:
+    ReleasedInterpreterLock released;  // first: released before the scope, taken back after it
+    vnt::DeviceDiscovery::AbortScope abort;
+};
+
+using SearchReleasingLock = pybind11::call_guard<InterruptibleSearch>;
+
 }  // namespace vantrel
