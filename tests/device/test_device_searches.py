@@ -128,32 +128,21 @@ class TestEmulatedSearches:
 
 
 # Ctrl-C ends a search on the main thread with KeyboardInterrupt, long before
-# its time is over, and leaves no device open.
-CTRL_C_SEARCH = """
-import datetime, os, signal, threading, time
-os.environ["VANTREL_SEARCH_TIMEOUT"] = "20000"
-import vantrel as v
-threading.Timer(0.3, lambda: os.kill(os.getpid(), signal.SIGINT)).start()
-start = time.monotonic()
-try:
-    v.{call}
-except KeyboardInterrupt:
-    print("interrupted", round(time.monotonic() - start, 1) < 5)
-"""
-
-
+# its time is over; Pipeline() searches for its device the same way, and so
+# does every static search.
 @pytest.mark.timeout(60)
 @pytest.mark.parametrize(
     "call",
     [
-        "Device()",
-        "DeviceBase()",
-        "DeviceBase.getAnyAvailableDevice()",
-        "Device.getAnyAvailableDevice(datetime.timedelta(seconds=20))",
-        "XLinkConnection.getAllConnectedDevices(timeoutMs=20000)",
+        "v.Device()",
+        "v.DeviceBase()",
+        "v.Pipeline()",
+        "v.DeviceBase.getAnyAvailableDevice()",
+        "v.Device.getAnyAvailableDevice(datetime.timedelta(seconds=20))",
+        "v.XLinkConnection.getAllConnectedDevices(timeoutMs=20000)",
     ],
 )
-def test_ctrl_c_aborts_a_search(python_run, call):
-    result = python_run(CTRL_C_SEARCH.format(call=call), env={"VANTREL_EMULATED_DEVICES": ""}, timeout=50)
-    assert result.returncode == 0, result.stderr
-    assert result.stdout.strip() == "interrupted True"
+def test_ctrl_c_aborts_a_search(ctrl_c_run, call):
+    report = ctrl_c_run(call, setup="import datetime", env={"VANTREL_EMULATED_DEVICES": "", "VANTREL_SEARCH_TIMEOUT": "20000"})
+    assert report["outcome"] == "interrupted"
+    assert report["elapsed"] < 5
