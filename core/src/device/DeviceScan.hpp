@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "vantrel/device/DeviceDiscovery.hpp"
-#include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/device/DeviceInfo.hpp"
+#include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/device/XLinkConnection.hpp"
 
 namespace vnt::detail {

@@ -5,9 +5,9 @@
 
 #include <stdexcept>
 
+#include "vantrel/core/Logging.hpp"
 #include "vantrel/pipeline/NodeError.hpp"
 #include "vantrel/pipeline/PipelineControl.hpp"
-#include "vantrel/core/Logging.hpp"
 #include "vantrel/pipeline/PipelineEventDispatcher.hpp"
 
 namespace vnt {
