@@ -21,8 +21,8 @@
 #include <pybind11/functional.h>
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
-#include <pybind11_json/pybind11_json.hpp>
 
+#include "core/JsonConversion.hpp"
 #include "core/ModuleStatics.hpp"
 #include "core/PythonCallable.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -483,7 +483,10 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getNode", &Pipeline::getNode, "Get node with id if it exists, nullptr otherwise")
         .def("getSourceNodes", &Pipeline::getSourceNodes)
         .def("getConnections", &Pipeline::getConnections, "Get all connections")
-        .def("serializeToJson", &Pipeline::serializeToJson, py::arg("includeAssets") = true, "Returns whole pipeline represented as JSON")
+        .def(
+            "serializeToJson",
+            [](const Pipeline& self, bool includeAssets) { return vantrel::fromJson(self.serializeToJson(includeAssets), "The pipeline's JSON"); },
+            py::arg("includeAssets") = true, "Returns whole pipeline represented as JSON")
         .def("getAssetManager",
              py::overload_cast<>(&Pipeline::getAssetManager),
              py::return_value_policy::reference_internal,
