@@ -4,6 +4,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include "core/InterpreterLock.hpp"
 #include "core/SlicedWait.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
 
@@ -21,11 +22,7 @@ namespace vantrel {
  */
 template <class DeviceClass>
 vnt::DeviceInfo deviceSearchHelper() {
-    ReleasedInterpreterLock released;
-    return vnt::DeviceDiscovery::findAvailableDevice([] {
-        pybind11::gil_scoped_acquire lock;
-        checkSignals();
-    });
+    return callWithoutLock([] { return vnt::DeviceDiscovery::findAvailableDevice(&checkSignalsTakingLock); });
 }
 
 /**
@@ -33,19 +30,11 @@ vnt::DeviceInfo deviceSearchHelper() {
  * for the call, and every device search the call makes checks for pending
  * signals between looks, as the search above does (Ctrl-C ends it).
  */
-class InterruptibleSearch {
-   public:
-    InterruptibleSearch()
-        : abort([] {
-              pybind11::gil_scoped_acquire lock;
-              checkSignals();
-          }) {}
-
-   private:
-    ReleasedInterpreterLock released;  // first: released before the scope, taken back after it
-    vnt::DeviceDiscovery::AbortScope abort;
+struct SearchChecksSignals {
+    vnt::DeviceDiscovery::AbortScope abort{&checkSignalsTakingLock};
 };
 
-using SearchReleasingLock = pybind11::call_guard<InterruptibleSearch>;
+// The lock is released first and taken back last, around the scope.
+using SearchReleasingLock = pybind11::call_guard<ReleasedInterpreterLock, SearchChecksSignals>;
 
 }  // namespace vantrel
