@@ -12,6 +12,8 @@
 //     already serialises these and the critical section costs nothing.
 
 #include <optional>
+#include <typeinfo>
+#include <utility>
 
 #include <pybind11/critical_section.h>
 #include <pybind11/pybind11.h>
@@ -45,6 +47,28 @@ template <class Owner, class T, class V>
 void storeField(pybind11::handle selfObject, Owner& self, T Owner::*member, V&& value) {
     const FieldGuard guard(selfObject, self);
     self.*member = std::forward<V>(value);
+}
+
+/// A method of a value record bound so that it runs under a critical section
+/// on the Python object (for methods that replace owned storage: a string, a
+/// list, an optional record). Messages lock themselves instead.
+template <class R, class C, class... A>
+auto guardedMethod(R (C::*method)(A...)) {
+    return [method](C& self, A... args) -> R {
+        const pybind11::scoped_critical_section section(
+            pybind11::detail::get_object_handle(&self, pybind11::detail::get_type_info(typeid(C))));
+        return (self.*method)(std::forward<A>(args)...);
+    };
+}
+
+/// The same for a const method.
+template <class R, class C, class... A>
+auto guardedMethod(R (C::*method)(A...) const) {
+    return [method](const C& self, A... args) -> R {
+        const pybind11::scoped_critical_section section(
+            pybind11::detail::get_object_handle(&self, pybind11::detail::get_type_info(typeid(C))));
+        return (self.*method)(std::forward<A>(args)...);
+    };
 }
 
 }  // namespace vantrel
