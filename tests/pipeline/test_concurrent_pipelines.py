@@ -50,6 +50,31 @@ def test_graph_built_and_read_from_several_threads(pipeline, hammer):  # noqa: F
     assert not ids & set(removed)
 
 
+def test_one_node_configured_from_several_threads(pipeline, hammer):  # noqa: F811
+    node = pipeline.create(Two)
+    names = ("first", "a much longer name that does not fit in place " * 4)
+
+    def write():
+        for name in names:
+            node.output.setName(name)
+            node.input.setGroup(name)
+            node.input.setWaitForMessage(False)
+            node.input.setReusePreviousMessage(True)
+            node.input.setPossibleDatatypes([(vantrel.DatatypeEnum.Buffer, True)])
+            node.output.setPossibleDatatypes([(vantrel.DatatypeEnum.Buffer, True)])
+
+    def read():
+        assert node.output.getName() in names + ("out",)
+        assert node.input.getGroup() in names + ("",)
+        node.input.getWaitForMessage()
+        node.input.getReusePreviousMessage()
+        node.input.getPossibleDatatypes()
+        node.output.getPossibleDatatypes()
+
+    hammer(write, write, read, read)
+    assert node.output.getName() == names[-1]
+
+
 def test_queues_of_a_running_pipeline_used_from_several_threads(pipeline, hammer):  # noqa: F811
     node = pipeline.create(Two)
     queue = node.output.createOutputQueue(4, False)
