@@ -18,6 +18,8 @@
 
 #include <pybind11/pybind11.h>
 
+namespace vantrel {
+
 /// One member of an enumeration's table: its Python name, value and optional docstring.
 template <typename E>
 struct EnumMember {
@@ -68,3 +70,5 @@ void deprecateEnumMembers(pybind11::enum_<E>& type, std::initializer_list<Deprec
         });
     }
 }
+
+}  // namespace vantrel

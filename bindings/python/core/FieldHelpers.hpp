@@ -5,6 +5,8 @@
 
 #include <pybind11/pybind11.h>
 
+namespace vantrel {
+
 /**
  * A read-write property whose getter returns a fresh copy of the field (a new
  * Python list or dict whose items are new objects) and whose setter replaces
@@ -19,3 +21,5 @@ void defCopiedField(PyClass& cls, const char* name, Field Record::*member, const
         [member](Record& self, Field value) { self.*member = std::move(value); },
         extra...);
 }
+
+}  // namespace vantrel

@@ -3,6 +3,8 @@
 #include "core/BindingCallstack.hpp"
 #include "core/OpaqueTypes.hpp"
 
+namespace vantrel {
+
 // One struct per binding unit; each unit's source defines its bind().
 #define VANTREL_BINDING_UNIT(Name)                                            \
     struct Name {                                                            \
@@ -46,3 +48,5 @@ VANTREL_BINDING_UNIT(PlatformBindings);
 VANTREL_BINDING_UNIT(CrashDumpBindings);
 VANTREL_BINDING_UNIT(DeviceBindings);
 VANTREL_BINDING_UNIT(CalibrationHandlerBindings);
+
+}  // namespace vantrel

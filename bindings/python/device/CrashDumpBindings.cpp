@@ -13,6 +13,8 @@
 
 namespace py = pybind11;
 
+namespace vantrel {
+
 namespace {
 
 using vnt::CrashDump;
@@ -65,9 +67,7 @@ std::shared_ptr<CrashDump> shared(std::unique_ptr<CrashDump> dump) {
 
 }  // namespace
 
-namespace vantrel::crashdump {
-
-py::dict getExtraDict(py::handle self) {
+py::dict crashDumpExtraDict(py::handle self) {
     // The free-threaded build has no interpreter lock to keep the look-up and
     // the creation of the cache together.
     py::scoped_critical_section guard(self);
@@ -82,7 +82,7 @@ py::dict getExtraDict(py::handle self) {
     return py::dict(std::move(cached));
 }
 
-void syncExtraDict(py::handle self, vnt::CrashDump& dump) {
+void syncCrashDumpExtraDict(py::handle self, vnt::CrashDump& dump) {
     py::scoped_critical_section guard(self);
     if(!py::hasattr(self, EXTRA_ATTRIBUTE)) return;
     // Converted first: a failed conversion leaves the field as it was.
@@ -90,12 +90,7 @@ void syncExtraDict(py::handle self, vnt::CrashDump& dump) {
     dump.setExtra(std::move(value));
 }
 
-}  // namespace vantrel::crashdump
-
 void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using vantrel::crashdump::getExtraDict;
-    using vantrel::crashdump::syncExtraDict;
-
     // Declarations. Dumps are shared with the library (the crash-dump callback
     // hands the library's own dump to Python) and carry a __dict__ for the cache.
     py::class_<CrashDump, std::shared_ptr<CrashDump>> crashDump(m, "CrashDump", CRASH_DUMP_DOC, py::dynamic_attr());
@@ -118,7 +113,7 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "toTar",
             [](py::object self, const std::filesystem::path& tarPath) {
                 auto& dump = nativeDump(self);
-                syncExtraDict(self, dump);
+                syncCrashDumpExtraDict(self, dump);
                 dump.toTar(tarPath);
             },
             py::arg("tarPath"), TO_TAR_DOC)
@@ -134,8 +129,8 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "toBytes",
             [](py::object self) {
                 auto& dump = nativeDump(self);
-                syncExtraDict(self, dump);
-                return vantrel::bytesFrom(dump.toBytes());
+                syncCrashDumpExtraDict(self, dump);
+                return bytesFrom(dump.toBytes());
             },
             TO_BYTES_DOC)
         .def_static(
@@ -151,7 +146,7 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "__getitem__",
             [](py::object self, const std::string& key) -> py::object {
-                py::dict extra = getExtraDict(self);
+                py::dict extra = crashDumpExtraDict(self);
                 if(!extra.contains(key)) raiseKeyError(key);
                 return extra[py::str(key)];
             },
@@ -159,29 +154,29 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "__setitem__",
             [](py::object self, const std::string& key, py::object value) {
-                py::dict extra = getExtraDict(self);
+                py::dict extra = crashDumpExtraDict(self);
                 extra[py::str(key)] = value;
-                syncExtraDict(self, nativeDump(self));
+                syncCrashDumpExtraDict(self, nativeDump(self));
             },
             py::arg("key"), py::arg("value"))
         .def(
-            "__contains__", [](py::object self, const std::string& key) { return getExtraDict(self).contains(key); },
+            "__contains__", [](py::object self, const std::string& key) { return crashDumpExtraDict(self).contains(key); },
             py::arg("key"))
         .def(
             "__delitem__",
             [](py::object self, const std::string& key) {
-                py::dict extra = getExtraDict(self);
+                py::dict extra = crashDumpExtraDict(self);
                 if(!extra.contains(key)) raiseKeyError(key);
                 extra.attr("pop")(py::str(key));
-                syncExtraDict(self, nativeDump(self));
+                syncCrashDumpExtraDict(self, nativeDump(self));
             },
             py::arg("key"))
-        .def("__len__", [](py::object self) { return py::len(getExtraDict(self)); })
+        .def("__len__", [](py::object self) { return py::len(crashDumpExtraDict(self)); })
         .def_property(
-            "extra", [](py::object self) { return getExtraDict(self); },
+            "extra", [](py::object self) { return crashDumpExtraDict(self); },
             [](py::object self, const py::dict& value) {
                 py::setattr(self, EXTRA_ATTRIBUTE, value);
-                syncExtraDict(self, nativeDump(self));
+                syncCrashDumpExtraDict(self, nativeDump(self));
             });
     // The 17 texts, osPlatform last.
     crashDump.def_readwrite("vantrelVersion", &CrashDump::vantrelVersion)
@@ -258,7 +253,7 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
     crashDumpZQV4.def(py::init<>())
         .def(py::init<const std::filesystem::path&>(), py::arg("tarFile"))
         .def_property(
-            "data", [](const CrashDumpZQV4& self) { return vantrel::bytesFrom(self.data); },
+            "data", [](const CrashDumpZQV4& self) { return bytesFrom(self.data); },
             [](CrashDumpZQV4& self, const py::bytes& value) {
                 const std::string_view view(value);
                 self.data.assign(view.begin(), view.end());
@@ -266,3 +261,5 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "")
         .def_readwrite("filename", &CrashDumpZQV4::filename, "");
 }
+
+}  // namespace vantrel

@@ -3,7 +3,7 @@
 
 namespace py = pybind11;
 
-namespace device_unit {
+namespace vantrel {
 
 DeviceUnitTypes::DeviceUnitTypes(py::module_& m)
     : deviceBase(m, "DeviceBase", "", py::release_gil_before_calling_cpp_dtor()),
@@ -42,11 +42,7 @@ DeviceUnitTypes::DeviceUnitTypes(py::module_& m)
     py::register_exception<vnt::EepromError>(m, "EepromError", PyExc_RuntimeError);
 }
 
-}  // namespace device_unit
-
 void DeviceBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using namespace device_unit;
-
     // Declarations.
     DeviceUnitTypes types(m);
 
@@ -83,3 +79,5 @@ void DeviceBindings::bind(py::module_& m, BindingCallstack* callstack) {
     defineConstructors(types.device);
     defineClock(types);
 }
+
+}  // namespace vantrel

@@ -6,6 +6,8 @@
 #include "vantrel/device/XLinkConnection.hpp"
 #include "vantrel/device/XLinkError.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 namespace {
@@ -108,13 +110,15 @@ void XLinkConnectionBindings::bind(py::module_& m, BindingCallstack* callstack) 
         .def("getDeviceInfo", &XLinkConnection::getDeviceInfo, GET_DEVICE_INFO_DOC)
         .def_static("getAllConnectedDevices", &XLinkConnection::getAllConnectedDevices, py::arg("state") = X_LINK_ANY_STATE,
                     py::arg("skipInvalidDevices") = true, py::arg("timeoutMs") = vnt::XLINK_DEFAULT_SEARCH_TIMEOUT_MS,
-                    vantrel::ReleaseLock())
+                    ReleaseLock())
         .def_static("getFirstDevice", &XLinkConnection::getFirstDevice, py::arg("state") = X_LINK_ANY_STATE,
-                    py::arg("skipInvalidDevice") = true, vantrel::ReleaseLock())
+                    py::arg("skipInvalidDevice") = true, ReleaseLock())
         .def_static("getDeviceById", &XLinkConnection::getDeviceById, py::arg("deviceId"),
-                    py::arg("state") = X_LINK_ANY_STATE, py::arg("skipInvalidDevice") = true, vantrel::ReleaseLock())
+                    py::arg("state") = X_LINK_ANY_STATE, py::arg("skipInvalidDevice") = true, ReleaseLock())
         .def_static("bootBootloader", &XLinkConnection::bootBootloader, py::arg("devInfo"))
         .def_static("getGlobalProfilingData", &XLinkConnection::getGlobalProfilingData, GLOBAL_PROFILING_DOC);
 
     defineXLinkMembers(error, vnt::XLINK_ERROR_MEMBERS);
 }
+
+}  // namespace vantrel

@@ -1,11 +1,13 @@
 #include "core/RegistrationUnits.hpp"
 #include "messages/PyMessage.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void ADatatypeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::ADatatype, vnt::PyADataType> adatatype(m, "ADatatype", "Abstract message");
+    py::classh<vnt::ADatatype, PyADataType> adatatype(m, "ADatatype", "Abstract message");
 
     passChainOn(m, callstack);
 
@@ -14,3 +16,5 @@ void ADatatypeBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getDatatype", &vnt::ADatatype::getDatatype,
              "Get the datatype of this specific message\n\nReturns:\n    DatatypeEnum");
 }
+
+}  // namespace vantrel

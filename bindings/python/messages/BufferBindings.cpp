@@ -8,6 +8,8 @@
 #include "core/RegistrationUnits.hpp"
 #include "messages/PyMessage.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 namespace {
@@ -34,7 +36,7 @@ constexpr const char* SET_DATA_DOC =
 
 void BufferBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::Buffer, vnt::ADatatype, vnt::Py<vnt::Buffer>> buffer(m, "Buffer",
+    py::classh<vnt::Buffer, vnt::ADatatype, Py<vnt::Buffer>> buffer(m, "Buffer",
                                                                         "Base message - buffer of binary data");
 
     passChainOn(m, callstack);
@@ -90,3 +92,5 @@ void BufferBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Get the message to show when this message is visualised.\n\n"
              "Returns:\n    Annotations or a frame to draw, or None (the default)");
 }
+
+}  // namespace vantrel

@@ -1,6 +1,8 @@
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/DatatypeEnum.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 namespace {
@@ -104,3 +106,5 @@ void DatatypeEnumBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .value("MultiDeviceCalibrationResult", D::MultiDeviceCalibrationResult)
         .value("CoverageData", D::CoverageData);
 }
+
+}  // namespace vantrel

@@ -2,11 +2,13 @@
 #include "messages/PyMessage.hpp"
 #include "vantrel/messages/GateControl.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void GateControlBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::GateControl, vnt::Buffer, vnt::Py<vnt::GateControl>> gateControl(m, "GateControl");
+    py::classh<vnt::GateControl, vnt::Buffer, Py<vnt::GateControl>> gateControl(m, "GateControl");
 
     passChainOn(m, callstack);
 
@@ -22,3 +24,5 @@ void GateControlBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_static("closeGate", &vnt::GateControl::closeGate)
         .def("getDatatype", &vnt::GateControl::getDatatype);
 }
+
+}  // namespace vantrel

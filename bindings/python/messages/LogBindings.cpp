@@ -1,6 +1,8 @@
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/LogMessage.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void LogBindings::bind(py::module_& m, BindingCallstack* callstack) {
@@ -27,3 +29,5 @@ void LogBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_readwrite("colorRangeEnd", &vnt::LogMessage::colorRangeEnd)
         .def_readwrite("payload", &vnt::LogMessage::payload);
 }
+
+}  // namespace vantrel

@@ -2,11 +2,13 @@
 #include "messages/PyMessage.hpp"
 #include "vantrel/messages/MapData.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void MapDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::MapData, vnt::Buffer, vnt::Py<vnt::MapData>> mapData(
+    py::classh<vnt::MapData, vnt::Buffer, Py<vnt::MapData>> mapData(
         m, "MapData",
         "MapData message. Carries grid map data and minX/minY messages to help place it\nin 3D space.");
 
@@ -26,3 +28,5 @@ void MapDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_readwrite("minX", &vnt::MapData::minX)
         .def_readwrite("minY", &vnt::MapData::minY);
 }
+
+}  // namespace vantrel

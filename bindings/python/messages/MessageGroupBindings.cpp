@@ -2,11 +2,13 @@
 #include "messages/PyMessage.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void MessageGroupBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::MessageGroup, vnt::Buffer, vnt::Py<vnt::MessageGroup>> group(m, "MessageGroup");
+    py::classh<vnt::MessageGroup, vnt::Buffer, Py<vnt::MessageGroup>> group(m, "MessageGroup");
 
     passChainOn(m, callstack);
 
@@ -43,3 +45,5 @@ void MessageGroupBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getNumMessages", &vnt::MessageGroup::getNumMessages)
         .def("getMessageNames", &vnt::MessageGroup::getMessageNames, "Gets the names of messages in the group");
 }
+
+}  // namespace vantrel

@@ -3,6 +3,8 @@
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/ModelType.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void ModelTypeBindings::bind(py::module_& m, BindingCallstack* callstack) {
@@ -25,3 +27,5 @@ void ModelTypeBindings::bind(py::module_& m, BindingCallstack* callstack) {
           "Parameter ``modelPath``:\n    Path to model\n\n"
           "Returns:\n    ModelType");
 }
+
+}  // namespace vantrel

@@ -1,6 +1,8 @@
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/Platform.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void PlatformBindings::bind(py::module_& m, BindingCallstack* callstack) {
@@ -21,3 +23,5 @@ void PlatformBindings::bind(py::module_& m, BindingCallstack* callstack) {
           "Parameter ``platform``:\n    String representation of Platform\n\n"
           "Returns:\n    Platform Platform enum");
 }
+
+}  // namespace vantrel

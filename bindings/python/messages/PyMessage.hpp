@@ -2,7 +2,7 @@
 
 // The trampolines that let Python subclass messages. Every message unit
 // registers its class as
-//     py::classh<vnt::X, Bases..., vnt::Py<vnt::X>> cls(m, "X", doc);
+//     py::classh<vnt::X, Bases..., Py<vnt::X>> cls(m, "X", doc);
 // and its constructors with py::init<...>(): pybind11 builds the plain message
 // when the Python type is exactly the class and the trampoline for a Python
 // subclass. The smart holder and trampoline_self_life_support keep a Python
@@ -26,13 +26,13 @@
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/TransformableBuffer.hpp"
 
-namespace vnt {
+namespace vantrel {
 
 /// Trampoline of the abstract root: its datatype is always ADatatype.
-class PyADataType : public ADatatype, public pybind11::trampoline_self_life_support {
+class PyADataType : public vnt::ADatatype, public pybind11::trampoline_self_life_support {
    public:
-    using ADatatype::ADatatype;
-    DatatypeEnum getDatatype() const override { return DatatypeEnum::ADatatype; }
+    using vnt::ADatatype::ADatatype;
+    vnt::DatatypeEnum getDatatype() const override { return vnt::DatatypeEnum::ADatatype; }
 };
 
 /// Trampoline of every message type T derived from Buffer.
@@ -41,23 +41,23 @@ class Py : public T, public pybind11::trampoline_self_life_support {
    public:
     using T::T;
 
-    VisualizationMessage getVisualizationMessage() const override {
-        PYBIND11_OVERRIDE(VisualizationMessage, T, getVisualizationMessage, );
+    vnt::VisualizationMessage getVisualizationMessage() const override {
+        PYBIND11_OVERRIDE(vnt::VisualizationMessage, T, getVisualizationMessage, );
     }
 };
 
 /// TransformableBuffer forwards transformTo (and keeps the native getVisualizationMessage).
 template <>
-class Py<TransformableBuffer> : public TransformableBuffer, public pybind11::trampoline_self_life_support {
+class Py<vnt::TransformableBuffer> : public vnt::TransformableBuffer, public pybind11::trampoline_self_life_support {
    public:
-    using TransformableBuffer::TransformableBuffer;
+    using vnt::TransformableBuffer::TransformableBuffer;
 
-    std::shared_ptr<TransformableBuffer> transformTo(const ImgTransformation& target) const override {
+    std::shared_ptr<vnt::TransformableBuffer> transformTo(const vnt::ImgTransformation& target) const override {
         // The override gets a copy: the caller's target may be gone before Python lets go of it.
-        PYBIND11_OVERRIDE_IMPL(std::shared_ptr<TransformableBuffer>, TransformableBuffer, "transformTo",
-                               ImgTransformation(target));
-        return TransformableBuffer::transformTo(target);
+        PYBIND11_OVERRIDE_IMPL(std::shared_ptr<vnt::TransformableBuffer>, vnt::TransformableBuffer, "transformTo",
+                               vnt::ImgTransformation(target));
+        return vnt::TransformableBuffer::transformTo(target);
     }
 };
 
-}  // namespace vnt
+}  // namespace vantrel

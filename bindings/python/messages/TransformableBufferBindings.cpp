@@ -2,6 +2,8 @@
 #include "messages/PyMessage.hpp"
 #include "messages/SharedItemFields.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 namespace {
@@ -21,14 +23,14 @@ constexpr const char* TRANSFORMABLE_BUFFER_DOC =
 void TransformableBufferBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
     py::classh<vnt::Transformable> transformable(m, "Transformable", TRANSFORMABLE_DOC);
-    py::classh<vnt::TransformableBuffer, vnt::Buffer, vnt::Transformable, vnt::Py<vnt::TransformableBuffer>>
+    py::classh<vnt::TransformableBuffer, vnt::Buffer, vnt::Transformable, Py<vnt::TransformableBuffer>>
         transformableBuffer(m, "TransformableBuffer", TRANSFORMABLE_BUFFER_DOC);
 
     passChainOn(m, callstack);
 
     // Definitions. The property is a view of the message's own transformation
     // that stays valid when the transformation is cleared.
-    vantrel::defOptionalField(transformable, "transformation", &vnt::Transformable::transformation);
+    defOptionalField(transformable, "transformation", &vnt::Transformable::transformation);
     transformable
         .def("getTransformation", &vnt::Transformable::getTransformation,
              "Get the image transformation of the message\n\n"
@@ -45,3 +47,5 @@ void TransformableBufferBindings::bind(py::module_& m, BindingCallstack* callsta
              "new message of their own type.\n\n"
              "Parameter ``target``:\n    Transformation to remap to");
 }
+
+}  // namespace vantrel

@@ -3,6 +3,8 @@
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/Version.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void VersionBindings::bind(py::module_& m, BindingCallstack* callstack) {
@@ -43,3 +45,5 @@ void VersionBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("toStringSemver", &Version::toStringSemver, "Convert Version to semver (no build information) string")
         .def("getBuildInfo", &Version::getBuildInfo, "Get build info");
 }
+
+}  // namespace vantrel

@@ -4,17 +4,17 @@
 //
 // A node unit declares its class in its declare phase with one call:
 //
-//     auto cls = vantrel::declareNode<vnt::node::Sync, vnt::DeviceNode>(
-//         "Sync", vantrel::NodeKind::HostRunnableDevice, SYNC_DOC);
+//     auto cls = declareNode<vnt::node::Sync, vnt::DeviceNode>(
+//         "Sync", NodeKind::HostRunnableDevice, SYNC_DOC);
 //
 // which registers the class in `vantrel.node` (or the given submodule) with
 // the shared-ownership holder and adds its creator to nodeCreatorRegistry,
 // so `pipeline.create(node.Sync)` works. The NodeKind says how the creator
 // treats a device (see there). Properties and endpoints are bound with
 //
-//     auto props = vantrel::declareProperties<vnt::SyncProperties>(m, "SyncProperties", DOC);
+//     auto props = declareProperties<vnt::SyncProperties>(m, "SyncProperties", DOC);
 //     cls.attr("Properties") = props;              // in the define phase
-//     vantrel::defEndpoint(cls, "out", &vnt::node::Sync::out, OUT_DOC);
+//     defEndpoint(cls, "out", &vnt::node::Sync::out, OUT_DOC);
 //
 // Endpoints (Node.Input, Node.Output, Node.InputMap, Node.OutputMap members)
 // are read-only properties returning the node's own object, which keeps the

@@ -22,6 +22,8 @@
 #include "vantrel/pipeline/Pipeline.hpp"
 #include "vantrel/pipeline/node/internal/XLinkBridges.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 using vnt::Node;
@@ -85,12 +87,12 @@ std::vector<DatatypeHierarchy> fromPairs(const std::vector<std::tuple<vnt::Datat
 // in slices after which the main thread checks for signals (Ctrl-C ends the wait).
 template <class Finish>
 void waitForRoom(Finish&& finish) {
-    const bool mainThread = vantrel::ReleasedInterpreterLock::isMainThread();
-    vantrel::ReleasedInterpreterLock released;
+    const bool mainThread = ReleasedInterpreterLock::isMainThread();
+    ReleasedInterpreterLock released;
     finish([mainThread] {
         if(!mainThread) return;
         py::gil_scoped_acquire gil;
-        vantrel::checkSignals();
+        checkSignals();
     });
 }
 
@@ -187,11 +189,11 @@ constexpr const char* GET_SOURCE_DEVICES_DOC =
 
 }  // namespace
 
-py::module_ vantrel::nodeSubmodule() {
+py::module_ nodeSubmodule() {
     return py::reinterpret_borrow<py::module_>(nodeModuleHandle);
 }
 
-py::module_ vantrel::betaNodeSubmodule() {
+py::module_ betaNodeSubmodule() {
     return py::reinterpret_borrow<py::module_>(betaNodeModuleHandle);
 }
 
@@ -256,7 +258,7 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
         "getSourceDevices",
         [](const Node::InputMap& map) {
             py::dict devices;
-            for(const auto& [name, device] : map.getSourceDevices()) devices[py::str(name)] = vantrel::deviceToPython(device);
+            for(const auto& [name, device] : map.getSourceDevices()) devices[py::str(name)] = deviceToPython(device);
             return devices;
         },
         GET_SOURCE_DEVICES_DOC);
@@ -304,7 +306,7 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Set number of frames in pool for sending messages forward\n\n"
              "Parameter ``numFrames``:\n    Maximum number of frames in pool")
         .def("getNumFrames", &XLinkIn::getNumFrames, "Get number of frames in pool");
-    vantrel::defEndpoint(xlinkIn, "out", &XLinkIn::out, "Outputs message of same type as send from host.");
+    defEndpoint(xlinkIn, "out", &XLinkIn::out, "Outputs message of same type as send from host.");
     xlinkOut
         .def("setStreamName",
              &XLinkOut::setStreamName,
@@ -328,14 +330,14 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
              py::arg("metadataOnly"),
              "Specify whether to transfer only messages attributes and not buffer data")
         .def("getMetadataOnly", &XLinkOut::getMetadataOnly, "Get whether to transfer only messages attributes and not buffer data");
-    vantrel::defEndpoint(xlinkOut,
+    defEndpoint(xlinkOut,
                          "input",
                          &XLinkOut::input,
                          "Input for any type of messages to be transferred over XLink stream. Default\nqueue is blocking with size 8");
     xlinkInHost.def("setStreamName", &XLinkInHost::setStreamName, py::arg("name"));
-    vantrel::defEndpoint(xlinkInHost, "out", &XLinkInHost::out);
+    defEndpoint(xlinkInHost, "out", &XLinkInHost::out);
     xlinkOutHost.def("setStreamName", &XLinkOutHost::setStreamName, py::arg("name"));
-    vantrel::defEndpoint(xlinkOutHost, "in", &XLinkOutHost::in);
+    defEndpoint(xlinkOutHost, "in", &XLinkOutHost::in);
 
     // Node.Input
     inputType.value("SReceiver", Input::Type::SReceiver).value("MReceiver", Input::Type::MReceiver);
@@ -414,7 +416,7 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Returns:\n    The bridge, or None when the input is not bridged")
         .def(
             "getSourceDevice",
-            [](const Input& self) { return vantrel::deviceToPython(self.getSourceDevice()); },
+            [](const Input& self) { return deviceToPython(self.getSourceDevice()); },
             "The device that produces this input's data, resolved when the pipeline is\nbuilt.\n\n"
             "Returns:\n    The device, or None for an input fed from the host");
 
@@ -540,7 +542,7 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "getInputs", [](py::object self) { return copiesKeepingNode(self.cast<Node&>().getInputs(), self); }, "Retrieves all nodes inputs")
         .def("stopPipeline",
              &Node::stopPipeline,
-             py::call_guard<vantrel::ReleasedInterpreterLock>(),
+             py::call_guard<ReleasedInterpreterLock>(),
              "Stops the pipeline the node belongs to. Returns at once; safe to call from\n"
              "node threads and pipeline tasks. The pipeline's run and wait return only after\nthe stop has completed.")
         .def("getOutputRefs", py::overload_cast<>(&Node::getOutputRefs), refInternal, "Retrieves reference to node outputs")
@@ -592,7 +594,7 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
             py::arg("source"));
 
     deviceNode.def(
-        "getDevice", [](const vnt::DeviceNode& self) { return vantrel::deviceToPython(self.getDevice()); }, "Get device for this node");
+        "getDevice", [](const vnt::DeviceNode& self) { return deviceToPython(self.getDevice()); }, "Get device for this node");
 
     blockPipelineEvent.def("cancel", &BlockPipelineEvent::cancel)
         .def("setQueueSize", &BlockPipelineEvent::setQueueSize, py::arg("size"))
@@ -609,7 +611,9 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
                 return self;
             })
         .def("__exit__", [](BlockPipelineEvent& self, py::object, py::object, py::object) {
-            vantrel::ReleasedInterpreterLock released;
+            ReleasedInterpreterLock released;
             self.end();
         });
 }
+
+}  // namespace vantrel

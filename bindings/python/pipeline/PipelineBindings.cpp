@@ -39,6 +39,8 @@
 #include "vantrel/pipeline/GlobalProperties.hpp"
 #include "vantrel/pipeline/RecordReplay.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 using vnt::Node;
@@ -54,7 +56,7 @@ struct PipelineHandleDeleter {
     void operator()(Pipeline* pipeline) const {
         if(Py_IsFinalizing()) return;
         if(PyGILState_Check() != 0) {
-            vantrel::ReleasedInterpreterLock released;
+            ReleasedInterpreterLock released;
             delete pipeline;
         } else {
             delete pipeline;
@@ -90,13 +92,13 @@ void stopLivePipelines() {
     }
     for(const auto& impl : running) {
         {
-            vantrel::ReleasedInterpreterLock released;
+            ReleasedInterpreterLock released;
             impl->requestStop();
         }
         waitReleased(*impl);
     }
     // Dropped with the lock released: a last owner joins the node threads.
-    vantrel::ReleasedInterpreterLock released;
+    ReleasedInterpreterLock released;
     running.clear();
 }
 
@@ -107,13 +109,13 @@ using PipelineClass = py::class_<Pipeline, std::unique_ptr<Pipeline, PipelineHan
 
 /// Waits until the pipeline has ended and its stop is complete; interruptible.
 void waitReleased(vnt::PipelineImpl& impl) {
-    vantrel::waitInSlices(
+    waitInSlices(
         std::nullopt, [] { return false; }, [&](Millis slice) { return impl.wait(slice); });
 }
 
 void stopReleased(vnt::PipelineImpl& impl) {
     {
-        vantrel::ReleasedInterpreterLock released;
+        ReleasedInterpreterLock released;
         impl.requestStop();
     }
     waitReleased(impl);
@@ -122,7 +124,7 @@ void stopReleased(vnt::PipelineImpl& impl) {
 void run(Pipeline& pipeline) {
     auto& impl = *pipeline.impl();
     {
-        vantrel::ReleasedInterpreterLock released;
+        ReleasedInterpreterLock released;
         impl.start();
     }
     while(true) {
@@ -132,11 +134,11 @@ void run(Pipeline& pipeline) {
             return;
         }
         {
-            vantrel::ReleasedInterpreterLock released;
+            ReleasedInterpreterLock released;
             impl.processTasks(true, 0.1);
         }
         // A raising handler ends run(); the pipeline keeps running.
-        vantrel::checkSignals();
+        checkSignals();
     }
 }
 
@@ -145,14 +147,14 @@ void processTasks(Pipeline& pipeline, bool waitForTasks, double timeoutSeconds) 
     if(!waitForTasks) {
         // Tasks take the lock themselves where they call Python; one that waits
         // (a send to a full queue) must not hold it meanwhile.
-        vantrel::ReleasedInterpreterLock released;
+        ReleasedInterpreterLock released;
         impl.processTasks(false, timeoutSeconds);
         return;
     }
     // Waits in slices with the lock released, so Ctrl-C ends the wait.
     std::optional<Millis> timeout;
     if(timeoutSeconds >= 0) timeout = std::chrono::duration_cast<Millis>(std::chrono::duration<double>(timeoutSeconds));
-    vantrel::waitInSlices(
+    waitInSlices(
         timeout, [] { return false; }, [&](Millis slice) { return impl.processTasks(true, static_cast<double>(slice.count()) / 1000.0); });
 }
 
@@ -181,8 +183,8 @@ void warnDeprecatedCamera(py::handle nodeClass) {
 /// thread's implicit pipeline, named after its class, and checked to have joined.
 py::object createPythonNode(py::object self, py::object nodeClass, const py::args& args, const py::kwargs& kwargs) {
     Pipeline& pipeline = self.cast<Pipeline&>();
-    vantrel::pushImplicitPipeline(pipeline);
-    vantrel::pushCreateInProgress();
+    pushImplicitPipeline(pipeline);
+    pushCreateInProgress();
     py::object node;
     std::shared_ptr<vnt::node::ThreadedHostNode> shared;
     try {
@@ -190,12 +192,12 @@ py::object createPythonNode(py::object self, py::object nodeClass, const py::arg
         node.attr("_setPythonNodeName")(py::str(nodeClass.attr("__name__")));
         shared = node.cast<std::shared_ptr<vnt::node::ThreadedHostNode>>();
     } catch(...) {
-        vantrel::popCreateInProgress();
-        vantrel::popImplicitPipeline();
+        popCreateInProgress();
+        popImplicitPipeline();
         throw;
     }
-    vantrel::popCreateInProgress();
-    vantrel::popImplicitPipeline();
+    popCreateInProgress();
+    popImplicitPipeline();
     bool added = false;
     for(const auto& existing : pipeline.getAllNodes()) added = added || existing.get() == shared.get();
     if(!added) throw std::invalid_argument("Internal error: Node wasn't added to the pipeline");
@@ -204,13 +206,13 @@ py::object createPythonNode(py::object self, py::object nodeClass, const py::arg
 
 std::shared_ptr<vnt::Device> deviceArgument(const std::string& displayName, py::handle device) {
     if(!device || device.is_none()) return nullptr;
-    py::object deviceClass = vantrel::pythonDeviceClass();
-    if(!deviceClass.is_none() && py::isinstance(device, deviceClass)) return vantrel::deviceFromPython(device);
+    py::object deviceClass = pythonDeviceClass();
+    if(!deviceClass.is_none() && py::isinstance(device, deviceClass)) return deviceFromPython(device);
     std::string text = displayName
                        + ": the 'device' argument must be a vantrel.Device (as returned by pipeline.addDevice(...), or a vantrel.Device "
                          "instance) or None, but got '"
                        + qualifiedName(py::type::handle_of(device)) + "'.";
-    py::object deviceInfoClass = vantrel::pythonDeviceInfoClass();
+    py::object deviceInfoClass = pythonDeviceInfoClass();
     if(!deviceInfoClass.is_none() && py::isinstance(device, deviceInfoClass)) {
         text += " A vantrel.DeviceInfo only identifies a device: connect it first with 'device = pipeline.addDevice(deviceInfo)' and "
                 "pass the returned vantrel.Device instead.";
@@ -266,13 +268,13 @@ py::object create(py::object self, py::object nodeClass, const py::args& args, c
 
 py::list devicesToPython(const std::vector<std::shared_ptr<vnt::Device>>& devices) {
     py::list result;
-    for(const auto& device : devices) result.append(vantrel::deviceToPython(device));
+    for(const auto& device : devices) result.append(deviceToPython(device));
     return result;
 }
 
 template <class R>
 R released(const std::function<R()>& call) {
-    vantrel::ReleasedInterpreterLock released;
+    ReleasedInterpreterLock released;
     return call();
 }
 
@@ -334,7 +336,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             // Elements are views that co-own their entry: they stay valid when the list is replaced.
             [](const GlobalProperties& self) -> py::object {
                 if(!self.multiDeviceCalibration) return py::none();
-                return vantrel::sharedItemViews(*self.multiDeviceCalibration);
+                return sharedItemViews(*self.multiDeviceCalibration);
             },
             [](GlobalProperties& self, const std::optional<std::vector<vnt::MultiDeviceExtrinsics>>& graph) {
                 if(graph) {
@@ -347,7 +349,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
     deviceProperties.def(py::init<>())
         .def_readwrite("leonCssFrequencyHz", &DeviceProperties::leonCssFrequencyHz)
         .def_readwrite("leonMssFrequencyHz", &DeviceProperties::leonMssFrequencyHz);
-    vantrel::defOptionalField(deviceProperties, "calibData", &DeviceProperties::calibData, "Calibration data sent through pipeline");
+    defOptionalField(deviceProperties, "calibData", &DeviceProperties::calibData, "Calibration data sent through pipeline");
     deviceProperties
         .def_readwrite("eepromId", &DeviceProperties::eepromId, "Unique identifier for the eeprom data in the pipeline.")
         .def_readwrite("cameraTuningBlobSize", &DeviceProperties::cameraTuningBlobSize, "Camera tuning blob size in bytes")
@@ -413,12 +415,12 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
                 std::function<void(const vnt::PipelineState&)> wrapped;
                 if(callback) {
                     // Copied and dropped by the core with the lock taken (PythonCallable).
-                    vantrel::PythonCallable holder(std::move(*callback));
+                    PythonCallable holder(std::move(*callback));
                     wrapped = [holder = std::move(holder)](const vnt::PipelineState& state) {
                         holder(std::make_shared<vnt::PipelineState>(state));
                     };
                 }
-                vantrel::ReleasedInterpreterLock released;
+                ReleasedInterpreterLock released;
                 self.stateAsync(std::move(wrapped));
             },
             py::arg("callback"),
@@ -426,7 +428,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("nodes", py::overload_cast<const std::vector<Node::Id>&>(&vnt::PipelineStateApi::nodes, py::const_), py::arg("nodeIds"))
         .def("nodes", py::overload_cast<Node::Id>(&vnt::PipelineStateApi::nodes, py::const_), py::arg("nodeId"));
 
-    const auto release = py::call_guard<vantrel::ReleasedInterpreterLock>();
+    const auto release = py::call_guard<ReleasedInterpreterLock>();
     nodesStateApi.def("summary", &vnt::NodesStateApi::summary, release)
         .def("detailed", &vnt::NodesStateApi::detailed, release)
         .def("outputs", &vnt::NodesStateApi::outputs, release)
@@ -452,23 +454,23 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(py::init([](bool createImplicitDevice) {
                  if(!createImplicitDevice) return registered(new Pipeline(false));
                  // The search runs with the lock released; the device is opened with it held.
-                 const vnt::DeviceInfo info = vantrel::deviceSearchHelper<vnt::Device>();
-                 return registered(new Pipeline(vantrel::openDevice(info)));
+                 const vnt::DeviceInfo info = deviceSearchHelper<vnt::Device>();
+                 return registered(new Pipeline(openDevice(info)));
              }),
              py::arg("createImplicitDevice") = true,
              "Creates a pipeline\n\n"
              "Parameter ``createImplicitDevice``:\n    If true, creates a default device; false makes a host-only pipeline")
-        .def(py::init([](const vantrel::DeviceArg& device) { return registered(new Pipeline(device.device)); }), py::arg("defaultDevice"))
+        .def(py::init([](const DeviceArg& device) { return registered(new Pipeline(device.device)); }), py::arg("defaultDevice"))
         .def("__enter__",
              [](py::object self) {
-                 vantrel::pushImplicitPipeline(self.cast<Pipeline&>());
+                 pushImplicitPipeline(self.cast<Pipeline&>());
                  return self;
              })
         .def("__exit__",
              [](Pipeline& self, py::object, py::object, py::object) {
                  {
-                     vantrel::ReleasedInterpreterLock released;
-                     vantrel::popImplicitPipeline();
+                     ReleasedInterpreterLock released;
+                     popImplicitPipeline();
                      self.impl()->requestStop();
                  }
                  waitReleased(*self.impl());
@@ -510,7 +512,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "setDefaultDeviceProperties",
             [](Pipeline& self, const DeviceProperties& properties) {
                 DeviceProperties copy = properties;
-                vantrel::ReleasedInterpreterLock released;
+                ReleasedInterpreterLock released;
                 self.impl()->setDefaultDeviceProperties(std::move(copy));
             },
             py::arg("deviceProperties"),
@@ -520,7 +522,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             [](Pipeline& self) {
                 std::optional<DeviceProperties> properties;
                 {
-                    vantrel::ReleasedInterpreterLock released;
+                    ReleasedInterpreterLock released;
                     properties = self.impl()->getDefaultDeviceProperties();
                 }
                 return properties;
@@ -529,9 +531,9 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "returns host properties, otherwise returns device properties")
         .def(
             "setDeviceProperties",
-            [](Pipeline& self, const vantrel::DeviceArg& device, const DeviceProperties& properties) {
+            [](Pipeline& self, const DeviceArg& device, const DeviceProperties& properties) {
                 DeviceProperties copy = properties;
-                vantrel::ReleasedInterpreterLock released;
+                ReleasedInterpreterLock released;
                 self.impl()->setDeviceProperties(device.device, std::move(copy));
             },
             py::arg("device"),
@@ -539,10 +541,10 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "Sets device properties of the given pipeline device")
         .def(
             "getDeviceProperties",
-            [](Pipeline& self, const vantrel::DeviceArg& device) {
+            [](Pipeline& self, const DeviceArg& device) {
                 DeviceProperties properties;
                 {
-                    vantrel::ReleasedInterpreterLock released;
+                    ReleasedInterpreterLock released;
                     properties = self.impl()->getDeviceProperties(device.device);
                 }
                 return properties;
@@ -565,7 +567,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "Set a camera IQ (Image Quality) tuning blob, used for the camera on the given socket")
         .def(
             "setCameraTuningBlobPath",
-            [](Pipeline& self, const vantrel::DeviceArg& device, const std::filesystem::path& path) {
+            [](Pipeline& self, const DeviceArg& device, const std::filesystem::path& path) {
                 self.impl()->setCameraTuningBlobPath(device.device, path);
             },
             py::arg("device"),
@@ -573,7 +575,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "Set a camera IQ (Image Quality) tuning blob for the cameras of the given device")
         .def(
             "setCameraTuningBlobPath",
-            [](Pipeline& self, const vantrel::DeviceArg& device, vnt::CameraBoardSocket socket, const std::filesystem::path& path) {
+            [](Pipeline& self, const DeviceArg& device, vnt::CameraBoardSocket socket, const std::filesystem::path& path) {
                 self.impl()->setCameraTuningBlobPath(device.device, socket, path);
             },
             py::arg("device"),
@@ -584,7 +586,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "setXLinkChunkSize", [](Pipeline& self, int size) { self.impl()->setXLinkChunkSize(size); }, py::arg("sizeBytes"), XLINK_CHUNK_DOC)
         .def(
             "setXLinkChunkSize",
-            [](Pipeline& self, const vantrel::DeviceArg& device, int size) { self.impl()->setXLinkChunkSize(device.device, size); },
+            [](Pipeline& self, const DeviceArg& device, int size) { self.impl()->setXLinkChunkSize(device.device, size); },
             py::arg("device"),
             py::arg("sizeBytes"),
             XLINK_CHUNK_DOC)
@@ -595,7 +597,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "SIPP (Signal Image Processing Pipeline) internal memory pool.")
         .def(
             "setSippBufferSize",
-            [](Pipeline& self, const vantrel::DeviceArg& device, int size) { self.impl()->setSippBufferSize(device.device, size); },
+            [](Pipeline& self, const DeviceArg& device, int size) { self.impl()->setSippBufferSize(device.device, size); },
             py::arg("device"),
             py::arg("sizeBytes"),
             "SIPP (Signal Image Processing Pipeline) internal memory pool.")
@@ -606,7 +608,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "SIPP (Signal Image Processing Pipeline) internal DMA memory pool.")
         .def(
             "setSippDmaBufferSize",
-            [](Pipeline& self, const vantrel::DeviceArg& device, int size) { self.impl()->setSippDmaBufferSize(device.device, size); },
+            [](Pipeline& self, const DeviceArg& device, int size) { self.impl()->setSippDmaBufferSize(device.device, size); },
             py::arg("device"),
             py::arg("sizeBytes"),
             "SIPP (Signal Image Processing Pipeline) internal DMA memory pool.")
@@ -626,8 +628,8 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "Whether calibration data is set for the pipeline")
         .def(
             "isCalibrationDataAvailable",
-            [](Pipeline& self, const vantrel::DeviceArg& device) {
-                vantrel::ReleasedInterpreterLock released;
+            [](Pipeline& self, const DeviceArg& device) {
+                ReleasedInterpreterLock released;
                 return self.impl()->isCalibrationDataAvailable(device.device);
             },
             py::arg("device"),
@@ -639,8 +641,8 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "Sets the EEPROM data sent with the pipeline; None clears it")
         .def(
             "setEepromData",
-            [](Pipeline& self, const vantrel::DeviceArg& device, std::optional<vnt::EepromData> eepromData) {
-                vantrel::ReleasedInterpreterLock released;
+            [](Pipeline& self, const DeviceArg& device, std::optional<vnt::EepromData> eepromData) {
+                ReleasedInterpreterLock released;
                 self.impl()->setEepromData(device.device, std::move(eepromData));
             },
             py::arg("device"),
@@ -650,10 +652,10 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "getEepromData", [](Pipeline& self) { return self.impl()->getEepromData(); }, "The EEPROM data, or None when none is set")
         .def(
             "getEepromData",
-            [](Pipeline& self, const vantrel::DeviceArg& device) {
+            [](Pipeline& self, const DeviceArg& device) {
                 std::optional<vnt::EepromData> data;
                 {
-                    vantrel::ReleasedInterpreterLock released;
+                    ReleasedInterpreterLock released;
                     data = self.impl()->getEepromData(device.device);
                 }
                 return data;
@@ -664,8 +666,8 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "getEepromId", [](Pipeline& self) { return self.impl()->getEepromId(); }, "Unique identifier of the EEPROM data in the pipeline")
         .def(
             "getEepromId",
-            [](Pipeline& self, const vantrel::DeviceArg& device) {
-                vantrel::ReleasedInterpreterLock released;
+            [](Pipeline& self, const DeviceArg& device) {
+                ReleasedInterpreterLock released;
                 return self.impl()->getEepromId(device.device);
             },
             py::arg("device"),
@@ -706,7 +708,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "setMultiDeviceCalibration",
             [](Pipeline& self, std::vector<vnt::MultiDeviceExtrinsics> graph) {
-                vantrel::ReleasedInterpreterLock released;
+                ReleasedInterpreterLock released;
                 self.impl()->setMultiDeviceCalibration(std::move(graph));
             },
             py::arg("graph"),
@@ -720,7 +722,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "clearMultiDeviceCalibration",
             [](Pipeline& self) {
-                vantrel::ReleasedInterpreterLock released;
+                ReleasedInterpreterLock released;
                 self.impl()->clearMultiDeviceCalibration();
             },
             "Clear the cross-device calibration graph");
@@ -728,10 +730,10 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Devices of the pipeline.
     pipeline
         .def(
-            "getDefaultDevice", [](Pipeline& self) { return vantrel::deviceToPython(self.getDefaultDevice()); }, "Get the default device")
+            "getDefaultDevice", [](Pipeline& self) { return deviceToPython(self.getDefaultDevice()); }, "Get the default device")
         .def(
             "addDevice",
-            [](Pipeline& self, const vantrel::DeviceArg& device) { return vantrel::deviceToPython(self.impl()->addDevice(device.device)); },
+            [](Pipeline& self, const DeviceArg& device) { return deviceToPython(self.impl()->addDevice(device.device)); },
             py::arg("device"),
             "Add a device to the pipeline")
         .def(
@@ -739,11 +741,11 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             [](Pipeline& self, const std::string& idOrIpOrName) {
                 std::shared_ptr<vnt::Device> device;
                 {
-                    vantrel::ReleasedInterpreterLock released;
-                    device = vantrel::openDevice(vnt::DeviceInfo(idOrIpOrName));
+                    ReleasedInterpreterLock released;
+                    device = openDevice(vnt::DeviceInfo(idOrIpOrName));
                     self.impl()->addDevice(device);
                 }
-                return vantrel::deviceToPython(device);
+                return deviceToPython(device);
             },
             py::arg("idOrIpOrName"),
             "Connect to a device by id, IP or name and add it to the pipeline")
@@ -751,18 +753,18 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "getDevices", [](Pipeline& self) { return devicesToPython(self.getDevices()); }, "Get all devices of the pipeline")
         .def(
             "getDeviceState",
-            [](Pipeline& self, const vantrel::DeviceArg& device) { return self.impl()->getDeviceState(device.device); },
+            [](Pipeline& self, const DeviceArg& device) { return self.impl()->getDeviceState(device.device); },
             py::arg("device"),
             "Get the state of a device of the pipeline")
         .def(
             "setDeviceStateCallback",
             [](Pipeline& self, py::function callback) {
-                vantrel::PythonCallable holder(std::move(callback));
+                PythonCallable holder(std::move(callback));
                 self.impl()->setDeviceStateCallback(
                     [holder = std::move(holder)](std::shared_ptr<vnt::Device> device, vnt::DeviceState state) {
                         if(!Py_IsInitialized() || Py_IsFinalizing()) return;
                         py::gil_scoped_acquire gil;
-                        holder(vantrel::deviceToPython(device), state);
+                        holder(deviceToPython(device), state);
                     });
             },
             py::arg("callback"),
@@ -806,3 +808,5 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     py::module_::import("atexit").attr("register")(py::cpp_function(&stopLivePipelines));
 }
+
+}  // namespace vantrel

@@ -6,13 +6,15 @@
 #include "messages/PyMessage.hpp"
 #include "vantrel/pipeline/PipelineEvent.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void PipelineEventBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::PipelineEvent;
 
     // Declarations.
-    py::classh<PipelineEvent, vnt::Buffer, vnt::Py<PipelineEvent>> pipelineEvent(m, "PipelineEvent", "Pipeline event message.");
+    py::classh<PipelineEvent, vnt::Buffer, Py<PipelineEvent>> pipelineEvent(m, "PipelineEvent", "Pipeline event message.");
     py::enum_<PipelineEvent::Type> type(pipelineEvent, "Type");
     py::enum_<PipelineEvent::Interval> interval(pipelineEvent, "Interval");
     py::enum_<PipelineEvent::Status> status(pipelineEvent, "Status");
@@ -42,3 +44,5 @@ void PipelineEventBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_readwrite("type", &PipelineEvent::type, "")
         .def_readwrite("source", &PipelineEvent::source, "");
 }
+
+}  // namespace vantrel

@@ -10,6 +10,8 @@
 #include "messages/SharedItemMapFields.hpp"
 #include "vantrel/pipeline/PipelineState.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void PipelineStateBindings::bind(py::module_& m, BindingCallstack* callstack) {
@@ -24,7 +26,7 @@ void PipelineStateBindings::bind(py::module_& m, BindingCallstack* callstack) {
     py::class_<NodeState::QueueStats> queueStats(nodeState, "QueueStats", "");
     py::class_<NodeState::InputQueueState> inputQueueState(nodeState, "InputQueueState", "");
     py::class_<NodeState::OutputQueueState> outputQueueState(nodeState, "OutputQueueState", "");
-    py::classh<PipelineState, vnt::Buffer, vnt::Py<PipelineState>> pipelineState(m, "PipelineState", "Pipeline event message.");
+    py::classh<PipelineState, vnt::Buffer, Py<PipelineState>> pipelineState(m, "PipelineState", "Pipeline event message.");
     py::enum_<NodeState::InputQueueState::State>(inputQueueState, "State")
         .value("IDLE", NodeState::InputQueueState::State::IDLE)
         .value("WAITING", NodeState::InputQueueState::State::WAITING)
@@ -85,16 +87,18 @@ void PipelineStateBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("isValid", &NodeState::OutputQueueState::isValid, "");
 
     nodeState.def(py::init<>()).def("__repr__", &NodeState::str).def_readwrite("state", &NodeState::state, "");
-    vantrel::defListField(nodeState, "events", &NodeState::events, "");
-    vantrel::defMapField(nodeState, "inputStates", &NodeState::inputStates, "");
-    vantrel::defMapField(nodeState, "outputStates", &NodeState::outputStates, "");
+    defListField(nodeState, "events", &NodeState::events, "");
+    defMapField(nodeState, "inputStates", &NodeState::inputStates, "");
+    defMapField(nodeState, "outputStates", &NodeState::outputStates, "");
     nodeState.def_readwrite("inputsGetTiming", &NodeState::inputsGetTiming, "")
         .def_readwrite("outputsSendTiming", &NodeState::outputsSendTiming, "")
         .def_readwrite("mainLoopTiming", &NodeState::mainLoopTiming, "");
-    vantrel::defMapField(nodeState, "otherTimings", &NodeState::otherTimings, "");
+    defMapField(nodeState, "otherTimings", &NodeState::otherTimings, "");
 
     pipelineState.def(py::init<>()).def("__repr__", &PipelineState::str);
-    vantrel::defMapField(pipelineState, "nodeStates", &PipelineState::nodeStates, "");
+    defMapField(pipelineState, "nodeStates", &PipelineState::nodeStates, "");
     pipelineState.def_readwrite("configSequenceNum", &PipelineState::configSequenceNum, "")
         .def("toJson", &PipelineState::toJson, "");
 }
+
+}  // namespace vantrel

@@ -30,6 +30,8 @@
 
 namespace py = pybind11;
 
+namespace vantrel {
+
 namespace {
 
 py::dict describe(const cv::Mat& m) {
@@ -106,7 +108,7 @@ unsigned long currentThreadIdent() {
 
 }  // namespace
 
-PYBIND11_MODULE(_vantrel_test_hooks, m) {
+void defineTestHooks(py::module_& m) {
     if(importNumpyCApi() < 0) throw py::error_already_set();
 
     m.def("initialization_record", [] {
@@ -298,8 +300,8 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
             for(const auto& item : self.items) values.push_back(item.value);
             return values;
         });
-    vantrel::defListField(owner, "items", &HookItemOwner::items);
-    vantrel::defOptionalField(owner, "single", &HookItemOwner::single);
+    defListField(owner, "items", &HookItemOwner::items);
+    defOptionalField(owner, "single", &HookItemOwner::single);
 
     // Devices: native exceptions of every kind, and what the library keeps.
     m.def("raise_core_error", [](const std::string& kind, const std::string& message) {
@@ -333,4 +335,10 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
         if(!graph) return py::none();
         return py::int_(graph->size());
     });
+}
+
+}  // namespace vantrel
+
+PYBIND11_MODULE(_vantrel_test_hooks, m) {
+    vantrel::defineTestHooks(m);
 }

@@ -3,7 +3,7 @@
 #include "core/FieldHelpers.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 
-namespace common_types {
+namespace vantrel {
 
 CalibrationBindings::CalibrationBindings(py::module_& m)
     : cameraModel(declareEnum<vnt::CameraModel>(
@@ -216,4 +216,4 @@ void CalibrationBindings::defineAliases(py::module_& m) {
     m.attr("ImuModelParams") = imuNoiseParameters;
 }
 
-}  // namespace common_types
+}  // namespace vantrel

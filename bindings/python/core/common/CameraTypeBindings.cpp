@@ -3,7 +3,7 @@
 #include "core/FieldHelpers.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 
-namespace common_types {
+namespace vantrel {
 
 CameraBindings::CameraBindings(py::module_& m)
     : cameraBoardSocket(declareEnum<vnt::CameraBoardSocket>(
@@ -162,4 +162,4 @@ void CameraBindings::define() {
         .def("__repr__", [](const CameraSensorConfig& self) { return toString(self); });
 }
 
-}  // namespace common_types
+}  // namespace vantrel

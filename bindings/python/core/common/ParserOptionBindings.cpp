@@ -3,7 +3,7 @@
 #include "core/FieldHelpers.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 
-namespace common_types {
+namespace vantrel {
 
 ParserOptionBindings::ParserOptionBindings(py::module_& m)
     : usbSpeed(declareEnum<vnt::UsbSpeed>(m, "UsbSpeed", "Get USB Speed")),
@@ -64,4 +64,4 @@ void ParserOptionBindings::define() {
     defCopiedField(options, "outputNames", &Options::outputNamesToUse, "Names of the network outputs to parse (same as outputNamesToUse)");
 }
 
-}  // namespace common_types
+}  // namespace vantrel

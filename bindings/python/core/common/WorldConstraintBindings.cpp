@@ -4,7 +4,7 @@
 #include "core/FieldHelpers.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 
-namespace common_types {
+namespace vantrel {
 
 UnitBindings::UnitBindings(py::module_& m)
     : lengthUnit(declareEnum<vnt::LengthUnit>(m, "LengthUnit", "Measurement unit for depth and calibration data.")),
@@ -183,4 +183,4 @@ void MarkerBindings::define(py::module_& m) {
                    "Outline of each marker with a configured size in each camera that saw it.");
 }
 
-}  // namespace common_types
+}  // namespace vantrel

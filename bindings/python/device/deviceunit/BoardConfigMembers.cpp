@@ -8,7 +8,7 @@
 #include "device/deviceunit/DeviceUnitTypes.hpp"
 #include "messages/SharedItemFields.hpp"
 
-namespace device_unit {
+namespace vantrel {
 namespace {
 
 using GPIO = BoardConfig::GPIO;
@@ -36,7 +36,7 @@ void defineBoardConfigParts(DeviceUnitTypes& t) {
         .def_readwrite("sensorType", &BoardConfig::Camera::sensorType, "")
         .def_readwrite("orientation", &BoardConfig::Camera::orientation, "");
 
-    vantrel::defineSharedItemMap(t.cameraMap, t.boardConfig);
+    defineSharedItemMap(t.cameraMap, t.boardConfig);
     // From a dict: the first item of each socket wins; a key or value that
     // does not convert raises the cast error and no map is made.
     t.cameraMap.def(py::init([](const py::dict& cameras) {
@@ -107,10 +107,10 @@ void defineBoardConfigParts(DeviceUnitTypes& t) {
         .def_readwrite("drive", &GPIO::drive)
         .def_readwrite("schmitt", &GPIO::schmitt)
         .def_readwrite("slewFast", &GPIO::slewFast);
-    vantrel::defineSharedItemMap(t.gpioMap, t.boardConfig);
+    defineSharedItemMap(t.gpioMap, t.boardConfig);
 
     t.boardUart.def(py::init<>()).def_readwrite("tmp", &BoardConfig::UART::tmp);
-    vantrel::defineSharedItemMap(t.uartMap, t.boardConfig);
+    defineSharedItemMap(t.uartMap, t.boardConfig);
 
     t.boardUvc.def(py::init<>())
         .def(py::init<std::uint16_t, std::uint16_t>())
@@ -134,9 +134,9 @@ void defineBoardConfig(DeviceUnitTypes& t) {
     // new containers.
     auto& cls = t.boardConfig;
     cls.def(py::init<>()).def_readwrite("camera", &BoardConfig::camera, "");
-    vantrel::defOptionalField(cls, "imu", &BoardConfig::imu, "");
+    defOptionalField(cls, "imu", &BoardConfig::imu, "");
     cls.def_property(
-        "defaultImuExtr", [](const BoardConfig& self) { return vantrel::sharedItemMapViews(self.defaultImuExtr); },
+        "defaultImuExtr", [](const BoardConfig& self) { return sharedItemMapViews(self.defaultImuExtr); },
         [](BoardConfig& self, const std::unordered_map<std::string, vnt::Extrinsics>& value) { self.defaultImuExtr = value; }, "");
     cls.def_readwrite("nonExclusiveMode", &BoardConfig::nonExclusiveMode, "")
         .def_readwrite("usb", &BoardConfig::usb, "")
@@ -150,12 +150,12 @@ void defineBoardConfig(DeviceUnitTypes& t) {
         .def_readwrite("usb3PhyInternalClock", &BoardConfig::usb3PhyInternalClock, "USB3 phy config")
         .def_readwrite("mipi4LaneRgb", &BoardConfig::mipi4LaneRgb, "MIPI 4Lane RGB config")
         .def_readwrite("emmc", &BoardConfig::emmc, "eMMC config");
-    vantrel::defOptionalField(cls, "eepromData", &BoardConfig::eepromData, EEPROM_DATA_DOC);
+    defOptionalField(cls, "eepromData", &BoardConfig::eepromData, EEPROM_DATA_DOC);
     cls.def_readwrite("logPath", &BoardConfig::logPath, "log path")
         .def_readwrite("logSizeMax", &BoardConfig::logSizeMax, "Max log size")
         .def_readwrite("logVerbosity", &BoardConfig::logVerbosity, "log verbosity")
         .def_readwrite("logDevicePrints", &BoardConfig::logDevicePrints, "log device prints");
-    vantrel::defOptionalField(cls, "uvc", &BoardConfig::uvc, "");
+    defOptionalField(cls, "uvc", &BoardConfig::uvc, "");
 }
 
 void defineDeviceConfig(DeviceUnitTypes& t) {
@@ -169,4 +169,4 @@ void defineDeviceConfig(DeviceUnitTypes& t) {
         .def_readwrite("dangerousIrPowerOverride", &Config::dangerousIrPowerOverride, DANGEROUS_IR_DOC);
 }
 
-}  // namespace device_unit
+}  // namespace vantrel

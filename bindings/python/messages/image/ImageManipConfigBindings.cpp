@@ -6,6 +6,8 @@
 #include "messages/PyMessage.hpp"
 #include "vantrel/messages/image/ImageManipConfig.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 namespace {
@@ -37,7 +39,7 @@ void ImageManipConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
     using ResizeMode = ImageManipConfig::ResizeMode;
 
     // Declarations.
-    py::classh<ImageManipConfig, vnt::Buffer, vnt::Py<ImageManipConfig>> config(
+    py::classh<ImageManipConfig, vnt::Buffer, Py<ImageManipConfig>> config(
         m, "ImageManipConfig",
         "ImageManipConfig message. Specifies image manipulation options like:\n\n- Crop\n\n- Resize\n\n- Warp\n\n- ...");
     auto resizeMode = declareEnum<ResizeMode>(config, "ResizeMode");
@@ -121,3 +123,5 @@ void ImageManipConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
              "Parameter ``undistort``:\n    Whether to undistort the image")
         .def("getUndistort", &ImageManipConfig::getUndistort, "Gets the undistort flag\n\nReturns:\n    True if undistort is enabled");
 }
+
+}  // namespace vantrel

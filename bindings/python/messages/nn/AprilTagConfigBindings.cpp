@@ -3,6 +3,8 @@
 #include "messages/PyMessage.hpp"
 #include "vantrel/messages/nn/AprilTagConfig.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void AprilTagConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
@@ -11,7 +13,7 @@ void AprilTagConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using QuadThresholds = AprilTagConfig::QuadThresholds;
 
     // Declarations.
-    py::classh<AprilTagConfig, vnt::Buffer, vnt::Py<AprilTagConfig>> config(m, "AprilTagConfig",
+    py::classh<AprilTagConfig, vnt::Buffer, Py<AprilTagConfig>> config(m, "AprilTagConfig",
                                                                             "AprilTagConfig message.");
     auto family = declareEnum<Family>(config, "Family", "Supported AprilTag families.");
     py::class_<QuadThresholds> quadThresholds(config, "QuadThresholds", "AprilTag quad threshold parameters.");
@@ -73,3 +75,5 @@ void AprilTagConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setFamily", &AprilTagConfig::setFamily, py::arg("family"), py::return_value_policy::reference_internal,
              "Parameter ``family``:\n    AprilTag family");
 }
+
+}  // namespace vantrel

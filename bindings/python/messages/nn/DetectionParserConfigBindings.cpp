@@ -2,13 +2,15 @@
 #include "messages/PyMessage.hpp"
 #include "vantrel/messages/nn/DetectionParserConfig.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void DetectionParserConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::DetectionParserConfig;
 
     // Declarations.
-    py::classh<DetectionParserConfig, vnt::Buffer, vnt::Py<DetectionParserConfig>> config(
+    py::classh<DetectionParserConfig, vnt::Buffer, Py<DetectionParserConfig>> config(
         m, "DetectionParserConfig",
         "Runtime thresholds for DetectionParser. Send to inputConfig to update subsequent\n"
         "detections. Model layout, labels and decoding family remain configured on the\n"
@@ -33,3 +35,5 @@ void DetectionParserConfigBindings::bind(py::module_& m, BindingCallstack* calls
         .def("getIouThreshold", &DetectionParserConfig::getIouThreshold,
              "Get the IoU threshold for non-maximum suppression.");
 }
+
+}  // namespace vantrel

@@ -15,6 +15,8 @@
 #include "messages/SharedItemFields.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 namespace {
@@ -42,7 +44,7 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using Edge = ImgDetection::Edge;
 
     // Declarations.
-    py::classh<ImgDetections, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable, vnt::Py<ImgDetections>>
+    py::classh<ImgDetections, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable, Py<ImgDetections>>
         imgDetections(m, "ImgDetections", IMG_DETECTIONS_DOC);
     py::class_<ImgDetection> imgDetection(m, "ImgDetection", "");
     bindVectorPoint2f(m);
@@ -120,7 +122,7 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Items read from the list are views that stay valid after the list is replaced.
     // (The field belongs to the template base, which has no Python class of its own.)
     constexpr vnt::SharedItemVector<ImgDetection> ImgDetections::*detectionsField = &ImgDetections::detections;
-    vantrel::defListField(imgDetections, "detections", detectionsField, "");
+    defListField(imgDetections, "detections", detectionsField, "");
     imgDetections.def_readwrite("segmentationMaskWidth", &ImgDetections::segmentationMaskWidth, "")
         .def_readwrite("segmentationMaskHeight", &ImgDetections::segmentationMaskHeight, "")
         .def("__repr__", &ImgDetections::str)
@@ -179,3 +181,5 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "Returns a mask of ones where the pixel belongs to a detection whose label is semantic_class\n"
             "and zeros elsewhere, or None if no mask is set.");
 }
+
+}  // namespace vantrel

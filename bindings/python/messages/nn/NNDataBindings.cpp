@@ -17,6 +17,8 @@
 
 namespace py = pybind11;
 
+namespace vantrel {
+
 using vnt::NNData;
 using vnt::TensorInfo;
 using DataType = TensorInfo::DataType;
@@ -30,11 +32,13 @@ struct ListArgument {
     std::vector<T> values;
 };
 
+}  // namespace vantrel
+
 namespace pybind11::detail {
 template <class T>
-struct type_caster<ListArgument<T>> {
+struct type_caster<vantrel::ListArgument<T>> {
     using Inner = make_caster<std::vector<T>>;
-    PYBIND11_TYPE_CASTER(ListArgument<T>, Inner::name);
+    PYBIND11_TYPE_CASTER(vantrel::ListArgument<T>, Inner::name);
 
     bool load(handle src, bool convert) {
         if(PySequence_Check(src.ptr()) && PySequence_Size(src.ptr()) < 0) {
@@ -49,7 +53,9 @@ struct type_caster<ListArgument<T>> {
 };
 }  // namespace pybind11::detail
 
-namespace NNDataBindings_detail {
+namespace vantrel {
+
+namespace {
 
 constexpr const char* ADD_TENSOR_DOC =
     "Add a tensor to this NNData object. The provided array is stored as a 1xN tensor\n"
@@ -287,16 +293,14 @@ bool isEnumerationMember(py::handle object) {
     return false;
 }
 
-}  // namespace NNDataBindings_detail
+}  // namespace
 
 void NNDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using namespace NNDataBindings_detail;
-
     // Declarations.
     py::class_<TensorInfo> tensorInfo(m, "TensorInfo", "TensorInfo structure");
     auto dataType = declareEnum<DataType>(tensorInfo, "DataType");
     auto storageOrder = declareEnum<StorageOrder>(tensorInfo, "StorageOrder");
-    py::classh<NNData, vnt::Buffer, vnt::ProtoSerializable, vnt::Py<NNData>> nnData(
+    py::classh<NNData, vnt::Buffer, vnt::ProtoSerializable, Py<NNData>> nnData(
         m, "NNData", "NNData message. Carries tensors and their metadata");
 
     passChainOn(m, callstack);
@@ -430,3 +434,5 @@ void NNDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
             },
             py::arg("transformation"), "Specifies image transformation data");
 }
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/nodes/media/SyncProperties.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void SyncBindings::bind(py::module_& m, BindingCallstack* callstack) {
@@ -20,3 +22,5 @@ void SyncBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .value("HOST", Source::HOST)
         .value("SYSTEM", Source::SYSTEM);
 }
+
+}  // namespace vantrel

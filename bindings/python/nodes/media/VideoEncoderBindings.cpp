@@ -4,6 +4,8 @@
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/nodes/media/VideoEncoderProperties.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void VideoEncoderBindings::bind(py::module_& m, BindingCallstack* callstack) {
@@ -22,3 +24,5 @@ void VideoEncoderBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .value("H265_MAIN", Profile::H265_MAIN)
         .value("MJPEG", Profile::MJPEG);
 }
+
+}  // namespace vantrel
