@@ -7,7 +7,7 @@ namespace py = pybind11;
 
 void ADatatypeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::ADatatype, PyADataType> adatatype(m, "ADatatype", "Abstract message");
+    py::classh<vnt::ADatatype, vnt::PyADataType> adatatype(m, "ADatatype", "Abstract message");
 
     passChainOn(m, callstack);
 

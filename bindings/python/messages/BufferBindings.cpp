@@ -36,7 +36,7 @@ constexpr const char* SET_DATA_DOC =
 
 void BufferBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::Buffer, vnt::ADatatype, Py<vnt::Buffer>> buffer(m, "Buffer",
+    py::classh<vnt::Buffer, vnt::ADatatype, vnt::Py<vnt::Buffer>> buffer(m, "Buffer",
                                                                         "Base message - buffer of binary data");
 
     passChainOn(m, callstack);

@@ -8,7 +8,7 @@ namespace py = pybind11;
 
 void GateControlBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::GateControl, vnt::Buffer, Py<vnt::GateControl>> gateControl(m, "GateControl");
+    py::classh<vnt::GateControl, vnt::Buffer, vnt::Py<vnt::GateControl>> gateControl(m, "GateControl");
 
     passChainOn(m, callstack);
 

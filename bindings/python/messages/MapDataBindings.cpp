@@ -8,7 +8,7 @@ namespace py = pybind11;
 
 void MapDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::MapData, vnt::Buffer, Py<vnt::MapData>> mapData(
+    py::classh<vnt::MapData, vnt::Buffer, vnt::Py<vnt::MapData>> mapData(
         m, "MapData",
         "MapData message. Carries grid map data and minX/minY messages to help place it\nin 3D space.");
 

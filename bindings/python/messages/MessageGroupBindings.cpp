@@ -8,7 +8,7 @@ namespace py = pybind11;
 
 void MessageGroupBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::MessageGroup, vnt::Buffer, Py<vnt::MessageGroup>> group(m, "MessageGroup");
+    py::classh<vnt::MessageGroup, vnt::Buffer, vnt::Py<vnt::MessageGroup>> group(m, "MessageGroup");
 
     passChainOn(m, callstack);
 

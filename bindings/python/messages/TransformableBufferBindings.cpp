@@ -23,7 +23,7 @@ constexpr const char* TRANSFORMABLE_BUFFER_DOC =
 void TransformableBufferBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
     py::classh<vnt::Transformable> transformable(m, "Transformable", TRANSFORMABLE_DOC);
-    py::classh<vnt::TransformableBuffer, vnt::Buffer, vnt::Transformable, Py<vnt::TransformableBuffer>>
+    py::classh<vnt::TransformableBuffer, vnt::Buffer, vnt::Transformable, vnt::Py<vnt::TransformableBuffer>>
         transformableBuffer(m, "TransformableBuffer", TRANSFORMABLE_BUFFER_DOC);
 
     passChainOn(m, callstack);

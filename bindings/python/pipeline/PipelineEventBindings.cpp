@@ -14,7 +14,7 @@ void PipelineEventBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::PipelineEvent;
 
     // Declarations.
-    py::classh<PipelineEvent, vnt::Buffer, Py<PipelineEvent>> pipelineEvent(m, "PipelineEvent", "Pipeline event message.");
+    py::classh<PipelineEvent, vnt::Buffer, vnt::Py<PipelineEvent>> pipelineEvent(m, "PipelineEvent", "Pipeline event message.");
     py::enum_<PipelineEvent::Type> type(pipelineEvent, "Type");
     py::enum_<PipelineEvent::Interval> interval(pipelineEvent, "Interval");
     py::enum_<PipelineEvent::Status> status(pipelineEvent, "Status");

@@ -26,7 +26,7 @@ void PipelineStateBindings::bind(py::module_& m, BindingCallstack* callstack) {
     py::class_<NodeState::QueueStats> queueStats(nodeState, "QueueStats", "");
     py::class_<NodeState::InputQueueState> inputQueueState(nodeState, "InputQueueState", "");
     py::class_<NodeState::OutputQueueState> outputQueueState(nodeState, "OutputQueueState", "");
-    py::classh<PipelineState, vnt::Buffer, Py<PipelineState>> pipelineState(m, "PipelineState", "Pipeline event message.");
+    py::classh<PipelineState, vnt::Buffer, vnt::Py<PipelineState>> pipelineState(m, "PipelineState", "Pipeline event message.");
     py::enum_<NodeState::InputQueueState::State>(inputQueueState, "State")
         .value("IDLE", NodeState::InputQueueState::State::IDLE)
         .value("WAITING", NodeState::InputQueueState::State::WAITING)

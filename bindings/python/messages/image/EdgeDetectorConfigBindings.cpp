@@ -16,7 +16,7 @@ void EdgeDetectorConfigBindings::bind(py::module_& m, BindingCallstack* callstac
 
     // Declarations.
     py::class_<Data> data(m, "EdgeDetectorConfigData", "");
-    py::classh<EdgeDetectorConfig, vnt::Buffer, Py<EdgeDetectorConfig>> config(
+    py::classh<EdgeDetectorConfig, vnt::Buffer, vnt::Py<EdgeDetectorConfig>> config(
         m, "EdgeDetectorConfig", "EdgeDetectorConfig message. Carries sobel edge filter config.");
 
     passChainOn(m, callstack);

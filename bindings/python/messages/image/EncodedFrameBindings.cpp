@@ -16,7 +16,7 @@ void EncodedFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::EncodedFrame;
 
     // Declarations.
-    py::classh<EncodedFrame, vnt::Buffer, vnt::ProtoSerializable, Py<EncodedFrame>> encodedFrame(m, "EncodedFrame", "");
+    py::classh<EncodedFrame, vnt::Buffer, vnt::ProtoSerializable, vnt::Py<EncodedFrame>> encodedFrame(m, "EncodedFrame", "");
     auto profile = declareEnum<EncodedFrame::Profile>(encodedFrame, "Profile");
     auto frameType = declareEnum<EncodedFrame::FrameType>(encodedFrame, "FrameType");
 

@@ -20,7 +20,7 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
     using FM = FeatureTrackerConfig::FeatureMaintainer;
 
     // Declarations.
-    py::classh<FeatureTrackerConfig, vnt::Buffer, Py<FeatureTrackerConfig>> config(
+    py::classh<FeatureTrackerConfig, vnt::Buffer, vnt::Py<FeatureTrackerConfig>> config(
         m, "FeatureTrackerConfig", "FeatureTrackerConfig message. Carries config for feature tracking algorithm");
     py::class_<CD> cornerDetector(config, "CornerDetector", "Corner detector configuration structure.");
     auto cornerDetectorType = declareEnum<CD::Type>(cornerDetector, "Type", "");

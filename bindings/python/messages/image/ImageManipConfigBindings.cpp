@@ -39,7 +39,7 @@ void ImageManipConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
     using ResizeMode = ImageManipConfig::ResizeMode;
 
     // Declarations.
-    py::classh<ImageManipConfig, vnt::Buffer, Py<ImageManipConfig>> config(
+    py::classh<ImageManipConfig, vnt::Buffer, vnt::Py<ImageManipConfig>> config(
         m, "ImageManipConfig",
         "ImageManipConfig message. Specifies image manipulation options like:\n\n- Crop\n\n- Resize\n\n- Warp\n\n- ...");
     auto resizeMode = declareEnum<ResizeMode>(config, "ResizeMode");

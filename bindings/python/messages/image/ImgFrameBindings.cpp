@@ -248,7 +248,7 @@ void defineImgTransformation(py::class_<ImgTransformation>& cls) {
 
 void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<ImgFrame, vnt::Buffer, vnt::ProtoSerializable, Py<ImgFrame>> imgFrame(m, "ImgFrame", "");
+    py::classh<ImgFrame, vnt::Buffer, vnt::ProtoSerializable, vnt::Py<ImgFrame>> imgFrame(m, "ImgFrame", "");
     auto type = declareEnum<ImgFrame::Type>(imgFrame, "Type");
     auto fsync = declareEnum<ImgFrame::Fsync>(imgFrame, "Fsync");
     py::class_<ImgFrame::CameraSettings> cameraSettings(imgFrame, "CameraSettings", "");

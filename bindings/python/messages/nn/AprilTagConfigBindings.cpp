@@ -13,7 +13,7 @@ void AprilTagConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using QuadThresholds = AprilTagConfig::QuadThresholds;
 
     // Declarations.
-    py::classh<AprilTagConfig, vnt::Buffer, Py<AprilTagConfig>> config(m, "AprilTagConfig",
+    py::classh<AprilTagConfig, vnt::Buffer, vnt::Py<AprilTagConfig>> config(m, "AprilTagConfig",
                                                                             "AprilTagConfig message.");
     auto family = declareEnum<Family>(config, "Family", "Supported AprilTag families.");
     py::class_<QuadThresholds> quadThresholds(config, "QuadThresholds", "AprilTag quad threshold parameters.");

@@ -13,7 +13,7 @@ void AprilTagsBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Declarations.
     py::class_<AprilTag> aprilTag(m, "AprilTag", "AprilTag structure.");
-    py::classh<AprilTags, vnt::Buffer, vnt::Transformable, Py<AprilTags>> aprilTags(m, "AprilTags",
+    py::classh<AprilTags, vnt::Buffer, vnt::Transformable, vnt::Py<AprilTags>> aprilTags(m, "AprilTags",
                                                                                          "AprilTags message.");
 
     passChainOn(m, callstack);

@@ -10,7 +10,7 @@ void DetectionParserConfigBindings::bind(py::module_& m, BindingCallstack* calls
     using vnt::DetectionParserConfig;
 
     // Declarations.
-    py::classh<DetectionParserConfig, vnt::Buffer, Py<DetectionParserConfig>> config(
+    py::classh<DetectionParserConfig, vnt::Buffer, vnt::Py<DetectionParserConfig>> config(
         m, "DetectionParserConfig",
         "Runtime thresholds for DetectionParser. Send to inputConfig to update subsequent\n"
         "detections. Model layout, labels and decoding family remain configured on the\n"

@@ -44,7 +44,7 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using Edge = ImgDetection::Edge;
 
     // Declarations.
-    py::classh<ImgDetections, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable, Py<ImgDetections>>
+    py::classh<ImgDetections, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable, vnt::Py<ImgDetections>>
         imgDetections(m, "ImgDetections", IMG_DETECTIONS_DOC);
     py::class_<ImgDetection> imgDetection(m, "ImgDetection", "");
     bindVectorPoint2f(m);

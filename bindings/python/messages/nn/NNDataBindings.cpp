@@ -300,7 +300,7 @@ void NNDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
     py::class_<TensorInfo> tensorInfo(m, "TensorInfo", "TensorInfo structure");
     auto dataType = declareEnum<DataType>(tensorInfo, "DataType");
     auto storageOrder = declareEnum<StorageOrder>(tensorInfo, "StorageOrder");
-    py::classh<NNData, vnt::Buffer, vnt::ProtoSerializable, Py<NNData>> nnData(
+    py::classh<NNData, vnt::Buffer, vnt::ProtoSerializable, vnt::Py<NNData>> nnData(
         m, "NNData", "NNData message. Carries tensors and their metadata");
 
     passChainOn(m, callstack);
