@@ -11,14 +11,25 @@ scripts/build.sh
 status=0
 ctest --test-dir build/cp313 --output-on-failure --timeout 300 -j "$(nproc)" || status=1
 
-run_pytest() {  # run_pytest VENV BUILD_DIR
-  VANTREL_TEST_HOOKS_DIR="$PWD/$2/test-hooks" "$1/bin/python" -m pytest -p no:cacheprovider "${@:3}" || status=1
+ran=()
+run_pytest() {  # run_pytest NAME VENV BUILD_DIR [pytest arguments]
+  local name=$1 venv=$2 dir=$3 result=passed
+  shift 3
+  echo "test: the $name deliverable, $("$venv/bin/python" -c 'import sys; print(sys.version.split()[0], "with the GIL", "on" if sys._is_gil_enabled() else "off")')"
+  VANTREL_TEST_HOOKS_DIR="$PWD/$dir/test-hooks" "$venv/bin/python" -m pytest -p no:cacheprovider "$@" || { status=1; result=failed; }
+  ran+=("$name: $result")
 }
-run_pytest .venv build/cp313 "$@"
+run_pytest regular .venv build/cp313 "$@"
 if [ -x .venv-ft/bin/python ]; then
-  echo "test: running the suite under the free-threaded interpreter"
-  PYTHON_GIL=0 run_pytest .venv-ft build/cp313t "$@"
+  PYTHON_GIL=0 run_pytest free-threaded .venv-ft build/cp313t "$@"
+else
+  ran+=("free-threaded: not run (skipped by VANTREL_FREE_THREADED=0)")
+  if [ -n "${CI:-}" ]; then
+    echo "test: CI runs both deliverables, but no free-threaded environment was made" >&2
+    status=1
+  fi
 fi
 
+for line in "${ran[@]}"; do echo "test: $line"; done
 echo "test: total time $((SECONDS - start)) s"
 exit $status

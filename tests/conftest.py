@@ -1,3 +1,4 @@
+import json
 import os
 import subprocess
 import sys
@@ -39,6 +40,48 @@ def run_python(code, *, env=None, python=sys.executable, timeout=60):
 @pytest.fixture
 def python_run():
     return run_python
+
+
+_CTRL_C_HARNESS = """
+import json, os, signal, threading, time
+import vantrel as v
+{setup}
+report = {{}}
+threading.Timer({delay}, os.kill, (os.getpid(), signal.SIGINT)).start()
+start = time.monotonic()
+try:
+{call}
+    report["outcome"] = "returned"
+except KeyboardInterrupt:
+    report["outcome"] = "interrupted"
+report["elapsed"] = time.monotonic() - start
+{after}
+print(json.dumps(report))
+"""
+
+
+def run_with_ctrl_c(call, *, setup="", after="", delay=0.3, env=None, timeout=50):
+    """Runs `call` in a fresh interpreter (`vantrel` imported as `v`, after
+    `setup`) and presses Ctrl-C `delay` seconds into it.
+
+    Returns the report the child prints: "outcome" ("interrupted" or
+    "returned"), "elapsed" seconds from the start of the call, and whatever
+    `after` stores in `report`. A hang fails only the one test.
+    """
+    code = _CTRL_C_HARNESS.format(
+        setup=textwrap.dedent(setup),
+        call=textwrap.indent(textwrap.dedent(call).strip(), "    "),
+        after=textwrap.dedent(after),
+        delay=delay,
+    )
+    result = run_python(code, env=env, timeout=timeout)
+    assert result.returncode == 0, result.stderr
+    return json.loads(result.stdout.splitlines()[-1])
+
+
+@pytest.fixture
+def ctrl_c_run():
+    return run_with_ctrl_c
 
 
 @pytest.fixture

@@ -1,6 +1,5 @@
 """Log, crash-dump and reconnection callbacks of emulated devices, crash dumps fetched from them."""
 
-import io
 import json
 import queue
 import tarfile

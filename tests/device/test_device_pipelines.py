@@ -130,23 +130,3 @@ def test_a_reconnected_device_keeps_the_pipeline_running(device):
     assert [states.get(timeout=5) for _ in range(3)] == [v.DeviceState.DISCONNECTED, v.DeviceState.RECONNECTING, v.DeviceState.RUNNING]
     assert pipeline.isRunning()
     pipeline.stop()
-
-
-CTRL_C_PIPELINE = """
-import os, signal, threading, time
-os.environ["VANTREL_SEARCH_TIMEOUT"] = "20000"
-import vantrel as v
-threading.Timer(0.3, lambda: os.kill(os.getpid(), signal.SIGINT)).start()
-start = time.monotonic()
-try:
-    v.Pipeline()
-except KeyboardInterrupt:
-    print("interrupted", time.monotonic() - start < 5)
-"""
-
-
-@pytest.mark.timeout(60)
-def test_ctrl_c_aborts_the_implicit_device_search(python_run):
-    result = python_run(CTRL_C_PIPELINE, env={"VANTREL_EMULATED_DEVICES": ""}, timeout=50)
-    assert result.returncode == 0, result.stderr
-    assert result.stdout.strip() == "interrupted True"

@@ -128,23 +128,10 @@ class TestEmulatedSearches:
 
 
 # Ctrl-C ends a search on the main thread with KeyboardInterrupt, long before
-# its time is over, and leaves no device open.
-CTRL_C_SEARCH = """
-import os, signal, threading, time
-os.environ["VANTREL_SEARCH_TIMEOUT"] = "20000"
-import vantrel as v
-threading.Timer(0.3, lambda: os.kill(os.getpid(), signal.SIGINT)).start()
-start = time.monotonic()
-try:
-    v.{cls}()
-except KeyboardInterrupt:
-    print("interrupted", round(time.monotonic() - start, 1) < 5)
-"""
-
-
+# its time is over; Pipeline() searches for its device the same way.
 @pytest.mark.timeout(60)
-@pytest.mark.parametrize("cls", ["Device", "DeviceBase"])
-def test_ctrl_c_aborts_a_searching_constructor(python_run, cls):
-    result = python_run(CTRL_C_SEARCH.format(cls=cls), env={"VANTREL_EMULATED_DEVICES": ""}, timeout=50)
-    assert result.returncode == 0, result.stderr
-    assert result.stdout.strip() == "interrupted True"
+@pytest.mark.parametrize("cls", ["Device", "DeviceBase", "Pipeline"])
+def test_ctrl_c_aborts_a_searching_constructor(ctrl_c_run, cls):
+    report = ctrl_c_run(f"v.{cls}()", env={"VANTREL_EMULATED_DEVICES": "", "VANTREL_SEARCH_TIMEOUT": "20000"})
+    assert report["outcome"] == "interrupted"
+    assert report["elapsed"] < 5

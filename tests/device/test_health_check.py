@@ -132,21 +132,10 @@ class TestPerformHealthCheck:
             v.DeviceBase.performHealthCheck(*args)
 
 
-CTRL_C_HEALTH_CHECK = """
-import os, signal, threading, time
-import vantrel as v
-threading.Timer(0.3, lambda: os.kill(os.getpid(), signal.SIGINT)).start()
-start = time.monotonic()
-try:
-    v.DeviceBase.performHealthCheck(v.DeviceInfo("EMULATED-0000000001"), v.HealthCheckConfig(powerSupplyCheckDuration=30.0))
-    print("returned")
-except KeyboardInterrupt:
-    print("interrupted", time.monotonic() - start < 10)
-"""
-
-
 @pytest.mark.timeout(60)
-def test_ctrl_c_ends_a_health_check(python_run):
-    result = python_run(CTRL_C_HEALTH_CHECK, env={"VANTREL_EMULATED_DEVICES": "1"}, timeout=50)
-    assert result.returncode == 0, result.stderr
-    assert result.stdout.strip() == "interrupted True"
+def test_ctrl_c_ends_a_health_check(ctrl_c_run):
+    config = "v.HealthCheckConfig(powerSupplyCheckDuration=30.0)"
+    call = f'v.DeviceBase.performHealthCheck(v.DeviceInfo("EMULATED-0000000001"), {config})'
+    report = ctrl_c_run(call, env={"VANTREL_EMULATED_DEVICES": "1"})
+    assert report["outcome"] == "interrupted"
+    assert report["elapsed"] < 10

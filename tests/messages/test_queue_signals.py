@@ -1,7 +1,6 @@
 # Ctrl-C and other raising signal handlers during blocking queue calls. Each
 # case runs in a fresh interpreter with a timeout, so a hang fails one test.
 import json
-import textwrap
 
 import pytest
 
@@ -20,28 +19,14 @@ BLOCKED_CALLS = {
 
 @pytest.mark.timeout(60)
 @pytest.mark.parametrize("call", list(BLOCKED_CALLS))
-def test_ctrl_c_interrupts_a_blocked_call(python_run, call):
-    code = textwrap.dedent(
-        """
-        import datetime, json, os, signal, threading, time
-        import vantrel as v
+def test_ctrl_c_interrupts_a_blocked_call(ctrl_c_run, call):
+    setup = """
+        import datetime
         q, other = v.MessageQueue("q"), v.MessageQueue("other")
         full = v.MessageQueue("full", 1, True)
         full.send(v.Buffer())
-        threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT)).start()
-        start = time.monotonic()
-        try:
-            CALL
-            outcome = "returned"
-        except KeyboardInterrupt:
-            outcome = "interrupted"
-        print(json.dumps({"outcome": outcome, "elapsed": time.monotonic() - start,
-                          "full": full.getSize(), "q": q.getSize()}))
-        """
-    ).replace("CALL", BLOCKED_CALLS[call])
-    result = python_run(code, timeout=30)
-    assert result.returncode == 0, result.stderr
-    report = json.loads(result.stdout)
+    """
+    report = ctrl_c_run(BLOCKED_CALLS[call], setup=setup, after='report["full"] = full.getSize()', timeout=30)
     assert report["outcome"] == "interrupted"
     assert 0.25 <= report["elapsed"] < 2.0  # within about one slice of the signal
     assert report["full"] == 1  # an interrupted send put nothing in
@@ -91,10 +76,8 @@ def test_message_arriving_with_a_raising_signal_is_not_lost(python_run):
 
 
 @pytest.mark.timeout(60)
-def test_ctrl_c_in_a_blocked_get_leaves_other_threads_running(python_run):
-    code = """
-        import json, os, signal, threading, time
-        import vantrel as v
+def test_ctrl_c_in_a_blocked_get_leaves_other_threads_running(ctrl_c_run):
+    setup = """
         q = v.MessageQueue("q")
         ticks = []
         stop = threading.Event()
@@ -106,18 +89,15 @@ def test_ctrl_c_in_a_blocked_get_leaves_other_threads_running(python_run):
 
         t = threading.Thread(target=ticker)
         t.start()
-        threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT)).start()
-        try:
-            q.get()
-        except KeyboardInterrupt:
-            pass
+    """
+    after = """
         stop.set()
         t.join()
-        print(json.dumps({"ticks": len(ticks)}))
+        report["ticks"] = len(ticks)
     """
-    result = python_run(code, timeout=30)
-    assert result.returncode == 0, result.stderr
-    assert json.loads(result.stdout)["ticks"] >= 10  # the waiting thread did not hold the interpreter lock
+    report = ctrl_c_run("q.get()", setup=setup, after=after, delay=0.5, timeout=30)
+    assert report["outcome"] == "interrupted"
+    assert report["ticks"] >= 10  # the waiting thread did not hold the interpreter lock
 
 
 @pytest.mark.timeout(120)

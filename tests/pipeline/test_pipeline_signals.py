@@ -3,62 +3,48 @@ fails one test, not the suite."""
 import pytest
 
 FOREVER_NODE = """
-import os, signal, threading, time
+import time
 import vantrel
 
 class Forever(vantrel.node.ThreadedHostNode):
     def run(self):
         while self.isRunning():
             time.sleep(0.01)
-
-def interrupt_soon():
-    threading.Timer(0.3, lambda: os.kill(os.getpid(), signal.SIGINT)).start()
 """
 
 
 @pytest.mark.timeout(60)
 @pytest.mark.parametrize("call", ["p.run()", "p.wait()", "p.processTasks(True)", "q.get()"])
-def test_ctrl_c_ends_a_blocking_call_and_the_pipeline_keeps_running(python_run, call):
-    result = python_run(
-        FOREVER_NODE
-        + f"""
+def test_ctrl_c_ends_a_blocking_call_and_the_pipeline_keeps_running(ctrl_c_run, call):
+    setup = FOREVER_NODE + """
 p = vantrel.Pipeline(False)
 node = p.create(Forever)
 q = node.createOutput().createOutputQueue()
-if "{call}" != "p.run()":
-    p.start()
-interrupt_soon()
-try:
-    {call}
-except KeyboardInterrupt:
-    print("interrupted; running:", p.isRunning())
-p.stop()
-print("stopped; running:", p.isRunning())
 """
-    )
-    assert result.returncode == 0, result.stderr
-    assert "interrupted; running: True" in result.stdout
-    assert "stopped; running: False" in result.stdout
+    if call != "p.run()":
+        setup += "p.start()\n"
+    after = """
+report["running"] = p.isRunning()
+p.stop()
+report["running after stop"] = p.isRunning()
+"""
+    report = ctrl_c_run(call, setup=setup, after=after)
+    assert report["outcome"] == "interrupted"
+    assert report["running"] is True
+    assert report["running after stop"] is False
 
 
 @pytest.mark.timeout(60)
-def test_ctrl_c_inside_a_with_block_stops_the_pipeline_on_the_way_out(python_run):
-    result = python_run(
-        FOREVER_NODE
-        + """
-p = vantrel.Pipeline(False)
-try:
-    with p:
-        p.create(Forever)
-        p.start()
-        interrupt_soon()
-        p.wait()
-except KeyboardInterrupt:
-    print("interrupted; running:", p.isRunning())
+def test_ctrl_c_inside_a_with_block_stops_the_pipeline_on_the_way_out(ctrl_c_run):
+    call = """
+with p:
+    p.create(Forever)
+    p.start()
+    p.wait()
 """
-    )
-    assert result.returncode == 0, result.stderr
-    assert "interrupted; running: False" in result.stdout
+    report = ctrl_c_run(call, setup=FOREVER_NODE + "p = vantrel.Pipeline(False)\n", after='report["running"] = p.isRunning()')
+    assert report["outcome"] == "interrupted"
+    assert report["running"] is False
 
 
 @pytest.mark.timeout(60)
@@ -128,23 +114,3 @@ print("nodes left:", sum(r() is not None for r in refs))
     assert result.returncode == 0, result.stderr
     assert "threads left: 0" in result.stdout
     assert "nodes left: 0" in result.stdout
-
-
-@pytest.mark.timeout(60)
-def test_ctrl_c_ends_the_device_search_of_pipeline(python_run):
-    result = python_run(
-        """
-import os, signal, threading, time
-import vantrel
-threading.Timer(0.3, lambda: os.kill(os.getpid(), signal.SIGINT)).start()
-start = time.monotonic()
-try:
-    vantrel.Pipeline()
-except KeyboardInterrupt:
-    print("interrupted after", round(time.monotonic() - start, 1))
-""",
-        env={"VANTREL_SEARCH_TIMEOUT": "20000", "VANTREL_EMULATED_DEVICES": ""},
-    )
-    assert result.returncode == 0, result.stderr
-    assert "interrupted after" in result.stdout
-    assert float(result.stdout.split()[-1]) < 5

@@ -1,5 +1,4 @@
 import gc
-import threading
 import time
 
 import pytest

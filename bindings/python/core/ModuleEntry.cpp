@@ -11,8 +11,8 @@
 #include "core/VersionInfo.hpp"
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
 #include "vantrel/core/Initialization.hpp"
-#include "vantrel/core/build/Version.hpp"
 #include "vantrel/core/Telemetry.hpp"
+#include "vantrel/core/build/Version.hpp"
 
 namespace py = pybind11;
 

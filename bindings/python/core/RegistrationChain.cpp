@@ -20,90 +20,14 @@ struct ChainEntry {
     RegistrationFunction function;
 };
 
-// The fixed order of the units after CommonBindings. Units join at their
-// place in this order as they are built:
-// DatatypeEnum, ADatatype, Buffer, ProtoSerializable, TransformableBuffer,
-// AprilTagConfig, AprilTags, CameraControl, EdgeDetectorConfig,
-// FeatureTrackerConfig, ThermalConfig, ToFConfig, ImageManipConfig,
-// ImgDetectionsFilterConfig, ImgDetections, ImgFrame, EncodedFrame, IMUData,
-// MessageGroup, NNData, NeuralDepthConfig, GPUStereoConfig,
-// SpatialImgDetections, DetectionParserConfig, SegmentationParserConfig,
-// SegmentationMask, SpatialLocationCalculatorConfig,
-// SpatialLocationCalculatorData, StereoDepthConfig, SystemInformation,
-// SystemInformationZQV4, TrackedFeatures, Tracklets, BenchmarkReport,
-// PointCloudConfig, ObjectTrackerConfig, PointCloudData, PipelineEvent,
-// PipelineState, TransformData, Odometry, ImageAlignConfig, AlignConfig,
-// ImgAnnotations, RGBDData, MapData, VppConfig, GateControl,
-// DynamicCalibrationMessages, DynamicCalibrationControl,
-// AutoCalibrationConfig, AutoCalibrationResult, Classifications, Clusters,
-// Keypoints, Lines, Map2D, Predictions, MultiDeviceCalibrationControl,
-// MultiDeviceCalibrationResult, ClassificationSequenceParserConfig,
-// FastSAMParserConfig, HRNetParserConfig, MLSDParserConfig,
-// MPPalmDetectionParserConfig, MapOutputParserConfig,
-// PPTextDetectionParserConfig, RFDETRParserConfig, SCRFDParserConfig,
-// SuperAnimalParserConfig, XFeatMonoParserConfig, XFeatStereoParserConfig,
-// YuNetParserConfig, ModelType, Log, Version, MessageQueue, OpenVINO,
-// NNArchive, Capability, CapabilityRange, ImgFrameCapability, Node,
-// Benchmark, ColorCamera, Camera, MonoCamera, StereoDepth, NeuralNetwork,
-// VideoEncoder, PointCloud, ImageManip, Warp, SPIOut, SPIIn,
-// DetectionNetwork, SystemLogger, Script, SpatialLocationCalculator,
-// SpatialDetectionNetwork, ObjectTracker, IMU, EdgeDetector, FeatureTracker,
-// AprilTag, DetectionParser, SegmentationParser, UVC, Thermal, ToF, Sync,
-// MessageDemux, HostNode, HostCamera, Display, Record, ImageFilters, Replay,
-// ImageAlign, Stitching, ImgDetectionsFilter, Align, RGBD, Rectification,
-// NeuralDepth, GPUStereo, Depth, NeuralAssistedStereo, Vpp, Gate,
-// ToFStereoFusion, ClassificationParser, ClassificationSequenceParser,
-// EmbeddingsParser, FastSAMParser, HRNetParser, ImageOutputParser,
-// KeypointParser, LaneDetectionParser, MapOutputParser, MLSDParser,
-// MPPalmDetectionParser, MultiDeviceCalibration, PPTextDetectionParser,
-// RegressionParser, RFDETRParser, SCRFDParser, SuperAnimalParser,
-// XFeatMonoParser, XFeatStereoParser, YuNetParser, BasaltVIO, RTABMapVIO,
-// RTABMapSLAM, DynamicCalibration, AutoCalibration, AssetManager, Pipeline,
-// XLinkConnection, Platform, CrashDump, Device, DeviceBootloader,
-// CalibrationHandler, MultiDeviceCalibrationHandler, ModelZoo, EventsManager,
-// RemoteConnection, Filters.
-#define VANTREL_CHAIN_ENTRY(Unit) ChainEntry{#Unit, &Unit::bind}
+// The units in chain order, after CommonBindings.
 std::vector<ChainEntry> registrationOrder() {
     return {
-        VANTREL_CHAIN_ENTRY(DatatypeEnumBindings),
-        VANTREL_CHAIN_ENTRY(ADatatypeBindings),
-        VANTREL_CHAIN_ENTRY(BufferBindings),
-        VANTREL_CHAIN_ENTRY(ProtoSerializableBindings),
-        VANTREL_CHAIN_ENTRY(TransformableBufferBindings),
-        VANTREL_CHAIN_ENTRY(AprilTagConfigBindings),
-        VANTREL_CHAIN_ENTRY(AprilTagsBindings),
-        VANTREL_CHAIN_ENTRY(EdgeDetectorConfigBindings),
-        VANTREL_CHAIN_ENTRY(FeatureTrackerConfigBindings),
-        VANTREL_CHAIN_ENTRY(ImageManipConfigBindings),
-        VANTREL_CHAIN_ENTRY(ImgDetectionsBindings),
-        VANTREL_CHAIN_ENTRY(ImgFrameBindings),
-        VANTREL_CHAIN_ENTRY(EncodedFrameBindings),
-        VANTREL_CHAIN_ENTRY(MessageGroupBindings),
-        VANTREL_CHAIN_ENTRY(NNDataBindings),
-        VANTREL_CHAIN_ENTRY(DetectionParserConfigBindings),
-        VANTREL_CHAIN_ENTRY(PipelineEventBindings),
-        VANTREL_CHAIN_ENTRY(PipelineStateBindings),
-        VANTREL_CHAIN_ENTRY(MapDataBindings),
-        VANTREL_CHAIN_ENTRY(GateControlBindings),
-        VANTREL_CHAIN_ENTRY(ModelTypeBindings),
-        VANTREL_CHAIN_ENTRY(LogBindings),
-        VANTREL_CHAIN_ENTRY(VersionBindings),
-        VANTREL_CHAIN_ENTRY(MessageQueueBindings),
-        VANTREL_CHAIN_ENTRY(OpenVINOBindings),
-        VANTREL_CHAIN_ENTRY(NodeBindings),
-        VANTREL_CHAIN_ENTRY(VideoEncoderBindings),
-        VANTREL_CHAIN_ENTRY(SyncBindings),
-        VANTREL_CHAIN_ENTRY(HostNodeBindings),
-        VANTREL_CHAIN_ENTRY(AssetManagerBindings),
-        VANTREL_CHAIN_ENTRY(PipelineBindings),
-        VANTREL_CHAIN_ENTRY(XLinkConnectionBindings),
-        VANTREL_CHAIN_ENTRY(PlatformBindings),
-        VANTREL_CHAIN_ENTRY(CrashDumpBindings),
-        VANTREL_CHAIN_ENTRY(DeviceBindings),
-        VANTREL_CHAIN_ENTRY(CalibrationHandlerBindings),
+#define VANTREL_REGISTRATION_UNIT(Unit) ChainEntry{#Unit, &Unit::bind},
+#include "core/RegistrationUnits.def"
+#undef VANTREL_REGISTRATION_UNIT
     };
 }
-#undef VANTREL_CHAIN_ENTRY
 
 // Test hook: VANTREL_TESTING_FAIL_REGISTRATION names a unit whose
 // registration raises instead of running, to exercise the failure path.

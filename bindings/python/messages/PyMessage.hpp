@@ -27,8 +27,8 @@
 #include "vantrel/messages/ADatatype.hpp"
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/ImgAnnotations.hpp"
-#include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/TransformableBuffer.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
 
 namespace vnt {
 

@@ -30,14 +30,14 @@
 #include "messages/SharedItemFields.hpp"
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/ImplicitPipeline.hpp"
-#include "vantrel/pipeline/PipelineState.hpp"
-#include "vantrel/pipeline/InputQueue.hpp"
-#include "vantrel/pipeline/Pipeline.hpp"
-#include "vantrel/pipeline/PipelineStateApi.hpp"
-#include "vantrel/pipeline/node/ThreadedHostNode.hpp"
 #include "vantrel/pipeline/DeviceProperties.hpp"
 #include "vantrel/pipeline/GlobalProperties.hpp"
+#include "vantrel/pipeline/InputQueue.hpp"
+#include "vantrel/pipeline/Pipeline.hpp"
+#include "vantrel/pipeline/PipelineState.hpp"
+#include "vantrel/pipeline/PipelineStateApi.hpp"
 #include "vantrel/pipeline/RecordReplay.hpp"
+#include "vantrel/pipeline/node/ThreadedHostNode.hpp"
 
 namespace vantrel {
 

@@ -18,15 +18,15 @@
 #include <pybind11_json/pybind11_json.hpp>
 
 #include "vantrel/core/Initialization.hpp"
-#include "vantrel/device/DeviceBase.hpp"
-#include "vantrel/device/Device.hpp"
-#include "vantrel/device/EmulatedDevice.hpp"
-#include "vantrel/pipeline/Pipeline.hpp"
-#include "vantrel/nodes/media/Sync.hpp"
-#include "vantrel/device/XLinkError.hpp"
-#include "vantrel/core/common/DeviceStats.hpp"
-#include "vantrel/messages/image/ImgTransformation.hpp"
 #include "vantrel/core/Telemetry.hpp"
+#include "vantrel/core/common/DeviceStats.hpp"
+#include "vantrel/device/Device.hpp"
+#include "vantrel/device/DeviceBase.hpp"
+#include "vantrel/device/EmulatedDevice.hpp"
+#include "vantrel/device/XLinkError.hpp"
+#include "vantrel/messages/image/ImgTransformation.hpp"
+#include "vantrel/nodes/media/Sync.hpp"
+#include "vantrel/pipeline/Pipeline.hpp"
 
 namespace py = pybind11;
 

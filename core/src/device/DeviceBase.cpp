@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "device/DeviceImpl.hpp"
+#include "vantrel/core/Logging.hpp"
 #include "vantrel/core/build/Version.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
-#include "vantrel/core/Logging.hpp"
 
 namespace vnt {
 namespace {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/device/DeviceInfo.hpp"
+#include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/device/XLinkConnection.hpp"
 
 namespace vnt::detail {

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "vantrel/device/EmulatedDevice.hpp"
-#include "vantrel/core/Logging.hpp"
 #include "device/DeviceScan.hpp"
+#include "vantrel/core/Logging.hpp"
+#include "vantrel/device/EmulatedDevice.hpp"
 
 namespace vnt {
 namespace {

@@ -10,8 +10,8 @@
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 #include "vantrel/pipeline/PipelineControl.hpp"
-#include "vantrel/pipeline/node/internal/XLinkBridges.hpp"
 #include "vantrel/pipeline/PipelineEventDispatcher.hpp"
+#include "vantrel/pipeline/node/internal/XLinkBridges.hpp"
 
 namespace vnt {
 

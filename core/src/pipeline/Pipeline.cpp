@@ -9,14 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "pipeline/PipelineStateMerge.hpp"
+#include "vantrel/core/Logging.hpp"
 #include "vantrel/device/Device.hpp"
-#include "vantrel/pipeline/PipelineState.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/PipelineControl.hpp"
-#include "vantrel/pipeline/PipelineStateApi.hpp"
-#include "vantrel/core/Logging.hpp"
 #include "vantrel/pipeline/PipelineEventDispatcher.hpp"
+#include "vantrel/pipeline/PipelineState.hpp"
+#include "vantrel/pipeline/PipelineStateApi.hpp"
 
 namespace vnt {
 

@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "vantrel/pipeline/PipelineControl.hpp"
 #include "vantrel/core/Logging.hpp"
+#include "vantrel/pipeline/PipelineControl.hpp"
 #include "vantrel/pipeline/PipelineEventDispatcher.hpp"
 
 namespace vnt {

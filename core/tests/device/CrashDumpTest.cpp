@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "vantrel/device/CrashDump.hpp"
 #include "vantrel/core/Tar.hpp"
+#include "vantrel/device/CrashDump.hpp"
 
 namespace {
 

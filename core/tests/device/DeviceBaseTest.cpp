@@ -18,8 +18,8 @@
 #include "vantrel/device/Device.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
-#include "vantrel/pipeline/Pipeline.hpp"
 #include "vantrel/device/XLinkError.hpp"
+#include "vantrel/pipeline/Pipeline.hpp"
 
 namespace {
 

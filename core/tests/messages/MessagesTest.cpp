@@ -3,17 +3,17 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "vantrel/messages/Platform.hpp"
-#include "vantrel/messages/Version.hpp"
+#include "vantrel/core/SharedItems.hpp"
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/DatatypeEnum.hpp"
 #include "vantrel/messages/GateControl.hpp"
-#include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/MapData.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
-#include "vantrel/messages/TransformableBuffer.hpp"
 #include "vantrel/messages/ModelType.hpp"
-#include "vantrel/core/SharedItems.hpp"
+#include "vantrel/messages/Platform.hpp"
+#include "vantrel/messages/TransformableBuffer.hpp"
+#include "vantrel/messages/Version.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
 
 using namespace std::chrono_literals;
 using vnt::DatatypeEnum;

@@ -5,12 +5,12 @@
 #include <thread>
 #include <vector>
 
-#include "vantrel/pipeline/PipelineState.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
+#include "vantrel/pipeline/PipelineEventDispatcher.hpp"
+#include "vantrel/pipeline/PipelineState.hpp"
 #include "vantrel/pipeline/PipelineStateApi.hpp"
 #include "vantrel/pipeline/node/ThreadedHostNode.hpp"
-#include "vantrel/pipeline/PipelineEventDispatcher.hpp"
 
 using namespace std::chrono_literals;
 using vnt::PipelineEvent;

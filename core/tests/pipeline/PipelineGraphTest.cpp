@@ -6,11 +6,11 @@
 
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
+#include "vantrel/pipeline/DeviceProperties.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 #include "vantrel/pipeline/node/HostNode.hpp"
 #include "vantrel/pipeline/node/ThreadedHostNode.hpp"
-#include "vantrel/pipeline/DeviceProperties.hpp"
 
 using namespace std::chrono_literals;
 using vnt::Buffer;

@@ -15,8 +15,8 @@
 #include "messages/MessageFields.hpp"
 #include "messages/PyMessage.hpp"
 #include "vantrel/messages/image/DepthColorization.hpp"
-#include "vantrel/messages/image/ImgTransformation.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
+#include "vantrel/messages/image/ImgTransformation.hpp"
 
 namespace vantrel {
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "vantrel/core/SharedItemMap.hpp"
+#include "vantrel/core/SharedItems.hpp"
 #include "vantrel/core/common/CalibrationRecords.hpp"
 #include "vantrel/core/common/CameraBoardSocket.hpp"
 #include "vantrel/core/common/Enumerations.hpp"
 #include "vantrel/core/common/Extrinsics.hpp"
-#include "vantrel/messages/image/FrameType.hpp"
 #include "vantrel/messages/LogLevel.hpp"
-#include "vantrel/core/SharedItemMap.hpp"
-#include "vantrel/core/SharedItems.hpp"
+#include "vantrel/messages/image/FrameType.hpp"
 
 namespace vnt {
 

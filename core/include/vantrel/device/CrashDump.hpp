@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "vantrel/messages/Platform.hpp"
 #include "vantrel/core/common/Enumerations.hpp"
+#include "vantrel/messages/Platform.hpp"
 
 namespace vnt {
 

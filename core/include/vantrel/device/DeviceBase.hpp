@@ -12,23 +12,23 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vantrel/device/CalibrationHandler.hpp"
 #include "vantrel/core/common/CalibrationRecords.hpp"
 #include "vantrel/core/common/CameraBoardSocket.hpp"
 #include "vantrel/core/common/CameraFeatures.hpp"
 #include "vantrel/core/common/DeviceStats.hpp"
 #include "vantrel/core/common/Enumerations.hpp"
-#include "vantrel/messages/Platform.hpp"
-#include "vantrel/messages/Version.hpp"
 #include "vantrel/device/BoardConfig.hpp"
+#include "vantrel/device/CalibrationHandler.hpp"
 #include "vantrel/device/CrashDump.hpp"
+#include "vantrel/device/DeviceInfo.hpp"
 #include "vantrel/device/HealthCheck.hpp"
 #include "vantrel/messages/LogLevel.hpp"
 #include "vantrel/messages/LogMessage.hpp"
+#include "vantrel/messages/Platform.hpp"
+#include "vantrel/messages/Version.hpp"
 #include "vantrel/nodes/nn/OpenVINO.hpp"
-#include "vantrel/pipeline/DeviceState.hpp"
 #include "vantrel/pipeline/DeviceProperties.hpp"
-#include "vantrel/device/DeviceInfo.hpp"
+#include "vantrel/pipeline/DeviceState.hpp"
 
 namespace vnt {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "vantrel/device/EmulatedDeviceState.hpp"
 #include "vantrel/device/DeviceInfo.hpp"
+#include "vantrel/device/EmulatedDeviceState.hpp"
 
 namespace vnt {
 

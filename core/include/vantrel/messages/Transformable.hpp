@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "vantrel/messages/image/ImgTransformation.hpp"
 #include "vantrel/core/SharedItems.hpp"
+#include "vantrel/messages/image/ImgTransformation.hpp"
 
 namespace vnt {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "vantrel/pipeline/ThreadedNode.hpp"
 #include "vantrel/pipeline/Properties.hpp"
+#include "vantrel/pipeline/ThreadedNode.hpp"
 
 namespace vnt {
 

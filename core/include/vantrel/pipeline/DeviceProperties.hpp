@@ -5,9 +5,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "vantrel/core/SharedItems.hpp"
 #include "vantrel/core/common/CalibrationRecords.hpp"
 #include "vantrel/core/common/CameraBoardSocket.hpp"
-#include "vantrel/core/SharedItems.hpp"
 
 namespace vnt {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "vantrel/core/SharedItems.hpp"
 #include "vantrel/core/common/CalibrationRecords.hpp"
 #include "vantrel/pipeline/Properties.hpp"
-#include "vantrel/core/SharedItems.hpp"
 
 namespace vnt {
 

@@ -17,11 +17,11 @@
 #include "vantrel/core/common/CalibrationRecords.hpp"
 #include "vantrel/core/common/CameraBoardSocket.hpp"
 #include "vantrel/core/common/WorldConstraints.hpp"
-#include "vantrel/pipeline/Node.hpp"
-#include "vantrel/pipeline/DeviceState.hpp"
-#include "vantrel/pipeline/DeviceProperties.hpp"
-#include "vantrel/pipeline/GlobalProperties.hpp"
 #include "vantrel/nodes/nn/AssetManager.hpp"
+#include "vantrel/pipeline/DeviceProperties.hpp"
+#include "vantrel/pipeline/DeviceState.hpp"
+#include "vantrel/pipeline/GlobalProperties.hpp"
+#include "vantrel/pipeline/Node.hpp"
 #include "vantrel/pipeline/RecordReplay.hpp"
 
 namespace vnt {

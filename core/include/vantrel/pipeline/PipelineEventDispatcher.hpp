@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "vantrel/pipeline/PipelineState.hpp"
 #include "vantrel/pipeline/PipelineEventDispatcherInterface.hpp"
+#include "vantrel/pipeline/PipelineState.hpp"
 
 namespace vnt {
 namespace utility {

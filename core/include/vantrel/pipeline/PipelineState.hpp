@@ -6,10 +6,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "vantrel/messages/Buffer.hpp"
-#include "vantrel/pipeline/PipelineEvent.hpp"
 #include "vantrel/core/SharedItemMap.hpp"
 #include "vantrel/core/SharedItems.hpp"
+#include "vantrel/messages/Buffer.hpp"
+#include "vantrel/pipeline/PipelineEvent.hpp"
 
 namespace vnt {
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vantrel/pipeline/PipelineState.hpp"
 #include "vantrel/pipeline/Node.hpp"
+#include "vantrel/pipeline/PipelineState.hpp"
 
 namespace vnt {
 

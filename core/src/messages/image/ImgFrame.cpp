@@ -7,9 +7,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "messages/BufferMetadata.hpp"
 #include "vantrel/messages/image/DepthColorization.hpp"
 #include "vantrel/messages/image/FrameConversion.hpp"
-#include "messages/BufferMetadata.hpp"
 
 namespace vnt {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "vantrel/messages/image/ImgTransformation.hpp"
 #include "vantrel/messages/Buffer.hpp"
-#include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/ProtoSerializable.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
+#include "vantrel/messages/image/ImgTransformation.hpp"
 
 namespace vnt {
 

@@ -10,8 +10,8 @@
 #include "vantrel/core/common/Point2f.hpp"
 #include "vantrel/core/common/Rect.hpp"
 #include "vantrel/core/common/RotatedRect.hpp"
-#include "vantrel/messages/image/FrameType.hpp"
 #include "vantrel/messages/Buffer.hpp"
+#include "vantrel/messages/image/FrameType.hpp"
 
 namespace vnt {
 

@@ -12,11 +12,11 @@
 #include "vantrel/core/common/Enumerations.hpp"
 #include "vantrel/core/common/Point2f.hpp"
 #include "vantrel/core/common/Rect.hpp"
+#include "vantrel/messages/Buffer.hpp"
+#include "vantrel/messages/ProtoSerializable.hpp"
 #include "vantrel/messages/image/FrameGeometry.hpp"
 #include "vantrel/messages/image/FrameType.hpp"
 #include "vantrel/messages/image/ImgTransformation.hpp"
-#include "vantrel/messages/Buffer.hpp"
-#include "vantrel/messages/ProtoSerializable.hpp"
 
 namespace vnt {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "vantrel/core/SharedItems.hpp"
 #include "vantrel/core/common/Point2f.hpp"
-#include "vantrel/messages/image/ImgTransformation.hpp"
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/Transformable.hpp"
-#include "vantrel/core/SharedItems.hpp"
+#include "vantrel/messages/image/ImgTransformation.hpp"
 
 namespace vnt {
 

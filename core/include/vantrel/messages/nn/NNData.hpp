@@ -10,9 +10,9 @@
 
 #include <xtensor/xarray.hpp>
 
-#include "vantrel/messages/image/ImgTransformation.hpp"
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/ProtoSerializable.hpp"
+#include "vantrel/messages/image/ImgTransformation.hpp"
 #include "vantrel/messages/nn/TensorInfo.hpp"
 
 namespace vnt {

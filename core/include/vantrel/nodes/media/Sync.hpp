@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "vantrel/messages/MessageGroup.hpp"
-#include "vantrel/pipeline/DeviceNode.hpp"
-#include "vantrel/nodes/media/SyncProperties.hpp"
 #include "vantrel/core/BlockingHooks.hpp"
+#include "vantrel/messages/MessageGroup.hpp"
+#include "vantrel/nodes/media/SyncProperties.hpp"
+#include "vantrel/pipeline/DeviceNode.hpp"
 
 namespace vnt {
 namespace node {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <optional>
 
+#include "vantrel/core/BlockingHooks.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
 #include "vantrel/nodes/media/Sync.hpp"
 #include "vantrel/pipeline/node/ThreadedHostNode.hpp"
-#include "vantrel/core/BlockingHooks.hpp"
 
 namespace vnt {
 namespace node {
