@@ -5,7 +5,7 @@
 #include <pybind11/stl/filesystem.h>
 #include <pybind11_json/pybind11_json.hpp>
 
-#include "core/FieldHelpers.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "device/CrashDumpExtra.hpp"
 #include "device/DeviceBindingHelpers.hpp"
@@ -204,7 +204,7 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_readwrite("crashReports", &CrashDumpZQV2::crashReports, "");
 
     crashReportCollection.def(py::init<>());
-    defCopiedField(crashReportCollection, "crashReports", &CrashReportCollection::crashReports, "");
+    defineFields(crashReportCollection, Field{"crashReports", &CrashReportCollection::crashReports, ""});
     crashReportCollection.def_readwrite("vantrelCommitHash", &CrashReportCollection::vantrelCommitHash, "")
         .def_readwrite("deviceId", &CrashReportCollection::deviceId, "");
 
@@ -213,8 +213,9 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_readwrite("errorSource", &CrashReport::errorSource, "")
         .def_readwrite("crashedThreadId", &CrashReport::crashedThreadId, "")
         .def_readwrite("errorSourceInfo", &CrashReport::errorSourceInfo, "");
-    defCopiedField(crashReport, "threadCallstack", &CrashReport::threadCallstack, "");
-    defCopiedField(crashReport, "prints", &CrashReport::prints, "Device print/log lines captured around the crash.");
+    defineFields(crashReport,
+                 Field{"threadCallstack", &CrashReport::threadCallstack, ""},
+                 Field{"prints", &CrashReport::prints, "Device print/log lines captured around the crash."});
     crashReport.def_readwrite("uptimeNs", &CrashReport::uptimeNs, "Device uptime in nanoseconds at crash-report capture time.")
         .def_readwrite("timerRaw", &CrashReport::timerRaw, "Raw device timer value captured in the crash report.")
         .def_readwrite("statusFlags", &CrashReport::statusFlags, "Platform-specific crash/status flags captured with the report.");
@@ -242,7 +243,7 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_readwrite("stackTop", &ThreadCallstack::stackTop, "")
         .def_readwrite("stackPointer", &ThreadCallstack::stackPointer, "")
         .def_readwrite("instructionPointer", &ThreadCallstack::instructionPointer, "");
-    defCopiedField(threadCallstack, "callStack", &ThreadCallstack::callStack, "");
+    defineFields(threadCallstack, Field{"callStack", &ThreadCallstack::callStack, ""});
 
     callstackContext.def(py::init<>())
         .def_readwrite("callSite", &CallstackContext::callSite, "")

@@ -1,6 +1,6 @@
 #include "core/RegistrationUnits.hpp"
 #include "messages/PyMessage.hpp"
-#include "messages/SharedItemFields.hpp"
+#include "core/FieldBindings.hpp"
 
 namespace vantrel {
 
@@ -30,7 +30,7 @@ void TransformableBufferBindings::bind(py::module_& m, BindingCallstack* callsta
 
     // Definitions. The property is a view of the message's own transformation
     // that stays valid when the transformation is cleared.
-    defOptionalField(transformable, "transformation", &vnt::Transformable::transformation);
+    defineFields(transformable, Field{"transformation", &vnt::Transformable::transformation});
     transformable
         .def("getTransformation", &vnt::Transformable::getTransformation,
              "Get the image transformation of the message\n\n"

@@ -27,7 +27,7 @@
 #include "core/PythonCallable.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "core/SlicedWait.hpp"
-#include "messages/SharedItemFields.hpp"
+#include "core/FieldBindings.hpp"
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/ImplicitPipeline.hpp"
 #include "vantrel/pipeline/DeviceProperties.hpp"
@@ -349,7 +349,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
     deviceProperties.def(py::init<>())
         .def_readwrite("leonCssFrequencyHz", &DeviceProperties::leonCssFrequencyHz)
         .def_readwrite("leonMssFrequencyHz", &DeviceProperties::leonMssFrequencyHz);
-    defOptionalField(deviceProperties, "calibData", &DeviceProperties::calibData, "Calibration data sent through pipeline");
+    defineFields(deviceProperties, Field{"calibData", &DeviceProperties::calibData, "Calibration data sent through pipeline"});
     deviceProperties
         .def_readwrite("eepromId", &DeviceProperties::eepromId, "Unique identifier for the eeprom data in the pipeline.")
         .def_readwrite("cameraTuningBlobSize", &DeviceProperties::cameraTuningBlobSize, "Camera tuning blob size in bytes")

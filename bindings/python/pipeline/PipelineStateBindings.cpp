@@ -6,8 +6,7 @@
 
 #include "core/RegistrationUnits.hpp"
 #include "messages/PyMessage.hpp"
-#include "messages/SharedItemFields.hpp"
-#include "messages/SharedItemMapFields.hpp"
+#include "core/FieldBindings.hpp"
 #include "vantrel/pipeline/PipelineState.hpp"
 
 namespace vantrel {
@@ -87,16 +86,17 @@ void PipelineStateBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("isValid", &NodeState::OutputQueueState::isValid, "");
 
     nodeState.def(py::init<>()).def("__repr__", &NodeState::str).def_readwrite("state", &NodeState::state, "");
-    defListField(nodeState, "events", &NodeState::events, "");
-    defMapField(nodeState, "inputStates", &NodeState::inputStates, "");
-    defMapField(nodeState, "outputStates", &NodeState::outputStates, "");
+    defineFields(nodeState,
+                 Field{"events", &NodeState::events, ""},
+                 Field{"inputStates", &NodeState::inputStates, ""},
+                 Field{"outputStates", &NodeState::outputStates, ""});
     nodeState.def_readwrite("inputsGetTiming", &NodeState::inputsGetTiming, "")
         .def_readwrite("outputsSendTiming", &NodeState::outputsSendTiming, "")
         .def_readwrite("mainLoopTiming", &NodeState::mainLoopTiming, "");
-    defMapField(nodeState, "otherTimings", &NodeState::otherTimings, "");
+    defineFields(nodeState, Field{"otherTimings", &NodeState::otherTimings, ""});
 
     pipelineState.def(py::init<>()).def("__repr__", &PipelineState::str);
-    defMapField(pipelineState, "nodeStates", &PipelineState::nodeStates, "");
+    defineFields(pipelineState, Field{"nodeStates", &PipelineState::nodeStates, ""});
     pipelineState.def_readwrite("configSequenceNum", &PipelineState::configSequenceNum, "")
         .def("toJson", &PipelineState::toJson, "");
 }

@@ -10,7 +10,7 @@
 #include <pybind11/stl.h>
 
 #include "messages/PyMessage.hpp"
-#include "messages/SharedItemFields.hpp"
+#include "core/FieldBindings.hpp"
 #include "vantrel/messages/LogMessage.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
@@ -300,8 +300,9 @@ void defineTestHooks(py::module_& m) {
             for(const auto& item : self.items) values.push_back(item.value);
             return values;
         });
-    defListField(owner, "items", &HookItemOwner::items);
-    defOptionalField(owner, "single", &HookItemOwner::single);
+    defineFields(owner,
+                 Field{"items", &HookItemOwner::items},
+                 Field{"single", &HookItemOwner::single});
 
     // Devices: native exceptions of every kind, and what the library keeps.
     m.def("raise_core_error", [](const std::string& kind, const std::string& message) {

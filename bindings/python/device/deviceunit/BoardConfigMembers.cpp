@@ -3,10 +3,9 @@
 
 #include <pybind11/stl.h>
 
-#include "core/FieldHelpers.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/SharedItemMapBinding.hpp"
 #include "device/deviceunit/DeviceUnitTypes.hpp"
-#include "messages/SharedItemFields.hpp"
 
 namespace vantrel {
 namespace {
@@ -134,14 +133,14 @@ void defineBoardConfig(DeviceUnitTypes& t) {
     // new containers.
     auto& cls = t.boardConfig;
     cls.def(py::init<>()).def_readwrite("camera", &BoardConfig::camera, "");
-    defOptionalField(cls, "imu", &BoardConfig::imu, "");
+    defineFields(cls, Field{"imu", &BoardConfig::imu, ""});
     cls.def_property(
-        "defaultImuExtr", [](const BoardConfig& self) { return sharedItemMapViews(self.defaultImuExtr); },
+        "defaultImuExtr", [](const BoardConfig& self) { return sharedItemViews(self.defaultImuExtr); },
         [](BoardConfig& self, const std::unordered_map<std::string, vnt::Extrinsics>& value) { self.defaultImuExtr = value; }, "");
     cls.def_readwrite("nonExclusiveMode", &BoardConfig::nonExclusiveMode, "")
         .def_readwrite("usb", &BoardConfig::usb, "")
         .def_readwrite("network", &BoardConfig::network, "");
-    defCopiedField(cls, "sysctl", &BoardConfig::sysctl, SYSCTL_DOC);
+    defineFields(cls, Field{"sysctl", &BoardConfig::sysctl, SYSCTL_DOC});
     cls.def_readwrite("watchdogTimeoutMs", &BoardConfig::watchdogTimeoutMs, "Watchdog config")
         .def_readwrite("watchdogInitialDelayMs", &BoardConfig::watchdogInitialDelayMs, "")
         .def_readwrite("gpio", &BoardConfig::gpio, "")
@@ -150,12 +149,12 @@ void defineBoardConfig(DeviceUnitTypes& t) {
         .def_readwrite("usb3PhyInternalClock", &BoardConfig::usb3PhyInternalClock, "USB3 phy config")
         .def_readwrite("mipi4LaneRgb", &BoardConfig::mipi4LaneRgb, "MIPI 4Lane RGB config")
         .def_readwrite("emmc", &BoardConfig::emmc, "eMMC config");
-    defOptionalField(cls, "eepromData", &BoardConfig::eepromData, EEPROM_DATA_DOC);
+    defineFields(cls, Field{"eepromData", &BoardConfig::eepromData, EEPROM_DATA_DOC});
     cls.def_readwrite("logPath", &BoardConfig::logPath, "log path")
         .def_readwrite("logSizeMax", &BoardConfig::logSizeMax, "Max log size")
         .def_readwrite("logVerbosity", &BoardConfig::logVerbosity, "log verbosity")
         .def_readwrite("logDevicePrints", &BoardConfig::logDevicePrints, "log device prints");
-    defOptionalField(cls, "uvc", &BoardConfig::uvc, "");
+    defineFields(cls, Field{"uvc", &BoardConfig::uvc, ""});
 }
 
 void defineDeviceConfig(DeviceUnitTypes& t) {

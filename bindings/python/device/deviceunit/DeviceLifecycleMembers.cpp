@@ -10,7 +10,7 @@
 #include <pybind11/stl/filesystem.h>
 
 #include "core/EnumHelpers.hpp"
-#include "core/FieldHelpers.hpp"
+#include "core/FieldBindings.hpp"
 #include "device/DeviceBindingHelpers.hpp"
 #include "device/DeviceSearch.hpp"
 #include "device/LiveDevices.hpp"
@@ -343,7 +343,7 @@ void defineHealthCheckTypes(DeviceUnitTypes& t) {
         .def_readwrite("deviceInSetupMode", &HealthCheckMetrics::deviceInSetupMode)
         .def_readwrite("missingUdevRules", &HealthCheckMetrics::missingUdevRules);
     // Issues read as new lists of copies, so none outlives a replacement.
-    defCopiedField(t.healthCheckMetrics, "issues", &HealthCheckMetrics::issues);
+    defineFields(t.healthCheckMetrics, Field{"issues", &HealthCheckMetrics::issues});
     t.healthCheckMetrics.def("toString", &HealthCheckMetrics::toString)
         .def("__repr__", &HealthCheckMetrics::toString)
         .def("__str__", &HealthCheckMetrics::toString);

@@ -2,7 +2,7 @@
 #include <pybind11/stl.h>
 
 #include "core/RegistrationUnits.hpp"
-#include "messages/MessageFields.hpp"
+#include "core/FieldBindings.hpp"
 #include "messages/PyMessage.hpp"
 #include "vantrel/messages/image/EdgeDetectorConfig.hpp"
 

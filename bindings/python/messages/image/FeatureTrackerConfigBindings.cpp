@@ -3,7 +3,7 @@
 
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
-#include "messages/MessageFields.hpp"
+#include "core/FieldBindings.hpp"
 #include "messages/PyMessage.hpp"
 #include "vantrel/messages/image/FeatureTrackerConfig.hpp"
 

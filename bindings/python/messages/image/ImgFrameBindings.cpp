@@ -12,7 +12,7 @@
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
-#include "messages/MessageFields.hpp"
+#include "core/FieldBindings.hpp"
 #include "messages/PyMessage.hpp"
 #include "vantrel/messages/image/DepthColorization.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"

@@ -1,6 +1,6 @@
 #include "core/RegistrationUnits.hpp"
 #include "messages/PyMessage.hpp"
-#include "messages/SharedItemFields.hpp"
+#include "core/FieldBindings.hpp"
 #include "vantrel/messages/nn/AprilTags.hpp"
 
 namespace vantrel {
@@ -38,7 +38,7 @@ void AprilTagsBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     aprilTags.def(py::init<>()).def("__repr__", &AprilTags::str);
     // Items read from the list are views that stay valid after the list is replaced.
-    defListField(aprilTags, "aprilTags", &AprilTags::aprilTags);
+    defineFields(aprilTags, Field{"aprilTags", &AprilTags::aprilTags});
     aprilTags.def("transformTo", &AprilTags::transformTo, py::arg("target"),
                   "Returns a new message whose tags are transformed into the target image transformation.\n"
                   "When the target has another coordinate-system source (for example another camera socket)\n"

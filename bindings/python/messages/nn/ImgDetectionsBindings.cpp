@@ -12,7 +12,7 @@
 #include "core/PointVectorBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "messages/PyMessage.hpp"
-#include "messages/SharedItemFields.hpp"
+#include "core/FieldBindings.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 
 namespace vantrel {
@@ -122,7 +122,7 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Items read from the list are views that stay valid after the list is replaced.
     // (The field belongs to the template base, which has no Python class of its own.)
     constexpr vnt::SharedItemVector<ImgDetection> ImgDetections::*detectionsField = &ImgDetections::detections;
-    defListField(imgDetections, "detections", detectionsField, "");
+    defineFields(imgDetections, Field{"detections", detectionsField, ""});
     imgDetections.def_readwrite("segmentationMaskWidth", &ImgDetections::segmentationMaskWidth, "")
         .def_readwrite("segmentationMaskHeight", &ImgDetections::segmentationMaskHeight, "")
         .def("__repr__", &ImgDetections::str)
