@@ -5,6 +5,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include "core/FieldAccess.hpp"
+
 namespace vantrel {
 
 /**
@@ -15,10 +17,15 @@ namespace vantrel {
  */
 template <typename PyClass, typename Record, typename Field, typename... Extra>
 void defCopiedField(PyClass& cls, const char* name, Field Record::*member, const Extra&... extra) {
+    namespace py = pybind11;
     cls.def_property(
         name,
-        [member](const Record& self) -> Field { return self.*member; },
-        [member](Record& self, Field value) { self.*member = std::move(value); },
+        [member](const py::object& selfObject) -> Field {
+            return copyField(selfObject, selfObject.cast<const Record&>(), member);
+        },
+        [member](const py::object& selfObject, Field value) {
+            storeField(selfObject, selfObject.cast<Record&>(), member, std::move(value));
+        },
         extra...);
 }
 
