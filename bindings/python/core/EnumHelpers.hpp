@@ -9,7 +9,8 @@
 // equality only with members of the same type (no ordering, no bit operators).
 // An unscoped C++ enumeration would also make members equal plain integers,
 // which the module's enumerations must not, so declareEnum accepts scoped
-// enumerations only. What it lacks is added here: member tables and
+// enumerations only (declareCStyleEnum is the explicit exception for C ones).
+// What it lacks is added here: member tables and
 // deprecated member names that warn on every read.
 #pragma once
 
@@ -41,6 +42,18 @@ template <typename E, typename... Extra>
 pybind11::enum_<E> declareEnum(pybind11::handle scope, const char* name, const Extra&... extra) {
     static_assert(std::is_enum_v<E> && !std::is_convertible_v<E, std::underlying_type_t<E>>,
                   "bind scoped enumerations (enum class): members of an unscoped one compare equal to plain integers");
+    return pybind11::enum_<E>(scope, name, extra...);
+}
+
+/**
+ * Declares a C-style (unscoped) enumeration, for the few the core takes from
+ * C interfaces (the XLink ones). Unlike declareEnum's, its members compare
+ * equal to plain integers and it is the one place where that is wanted.
+ */
+template <typename E, typename... Extra>
+pybind11::enum_<E> declareCStyleEnum(pybind11::handle scope, const char* name, const Extra&... extra) {
+    static_assert(std::is_enum_v<E> && std::is_convertible_v<E, std::underlying_type_t<E>>,
+                  "declareCStyleEnum is for unscoped enumerations; use declareEnum for an enum class");
     return pybind11::enum_<E>(scope, name, extra...);
 }
 

@@ -45,6 +45,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include "core/FieldAccess.hpp"
 #include "vantrel/core/SharedItemMap.hpp"
 #include "vantrel/core/SharedItems.hpp"
 
@@ -69,10 +70,12 @@ pybind11::object sharedItemView(std::shared_ptr<T> item) {
     namespace py = pybind11;
     if(!item) return py::none();
     T* raw = item.get();
-    // A view of this item may exist already; it holds a share itself.
+    // A view of this item may exist already; it holds a share itself. The
+    // lookup takes a reference only while the view is alive: another thread
+    // may be releasing its last one right now.
     if(const auto* type = py::detail::get_type_info(typeid(T))) {
-        if(py::handle existing = py::detail::get_object_handle(raw, type)) {
-            return py::reinterpret_borrow<py::object>(existing);
+        if(py::handle existing = py::detail::find_registered_python_instance(raw, type)) {
+            return py::reinterpret_steal<py::object>(existing);
         }
     }
     py::object view = py::cast(raw, py::return_value_policy::reference);
@@ -100,51 +103,106 @@ pybind11::dict sharedItemViews(const vnt::SharedItemMap<K, T, H>& items) {
     return views;
 }
 
+// How each shared-item container is read (shares taken under the owner's
+// field guard, views made after it: a message's lock must not be held while
+// Python objects are made) and assigned (new items made before the guard is
+// taken, old ones released after it).
 template <class T>
 struct SharedFieldKind : std::false_type {};
+
 template <class T>
 struct SharedFieldKind<vnt::SharedItemVector<T>> : std::true_type {
     using Assigned = std::vector<T>;
-    static pybind11::object read(const vnt::SharedItemVector<T>& field) { return sharedItemViews(field); }
-    static void assign(vnt::SharedItemVector<T>& field, const Assigned& value) { field = value; }
+    template <class Owner>
+    static pybind11::object read(pybind11::handle selfObject, const Owner& self, vnt::SharedItemVector<T> Owner::*member) {
+        std::vector<std::shared_ptr<T>> shares;
+        {
+            const FieldGuard guard(selfObject, self);
+            const auto& items = self.*member;
+            shares.reserve(items.size());
+            for(std::size_t i = 0; i < items.size(); ++i) shares.push_back(items.share(i));
+        }
+        pybind11::list views(shares.size());
+        for(std::size_t i = 0; i < shares.size(); ++i) views[i] = sharedItemView(shares[i]);
+        return views;
+    }
+    template <class Owner>
+    static void assign(pybind11::handle selfObject, Owner& self, vnt::SharedItemVector<T> Owner::*member, const Assigned& values) {
+        vnt::SharedItemVector<T> fresh(values);
+        const FieldGuard guard(selfObject, self);
+        std::swap(self.*member, fresh);
+    }
 };
+
 template <class T>
 struct SharedFieldKind<vnt::SharedOptional<T>> : std::true_type {
     using Assigned = std::optional<T>;
-    static pybind11::object read(const vnt::SharedOptional<T>& field) { return sharedItemView(field.share()); }
-    static void assign(vnt::SharedOptional<T>& field, const Assigned& value) { field = value; }
+    template <class Owner>
+    static pybind11::object read(pybind11::handle selfObject, const Owner& self, vnt::SharedOptional<T> Owner::*member) {
+        std::shared_ptr<T> share;
+        {
+            const FieldGuard guard(selfObject, self);
+            share = (self.*member).share();
+        }
+        return sharedItemView(std::move(share));
+    }
+    template <class Owner>
+    static void assign(pybind11::handle selfObject, Owner& self, vnt::SharedOptional<T> Owner::*member, const Assigned& value) {
+        storeField(selfObject, self, member, value);
+    }
 };
+
 template <class K, class T, class H>
 struct SharedFieldKind<vnt::SharedItemMap<K, T, H>> : std::true_type {
     using Assigned = std::unordered_map<K, T, H>;
-    static pybind11::object read(const vnt::SharedItemMap<K, T, H>& field) { return sharedItemViews(field); }
-    static void assign(vnt::SharedItemMap<K, T, H>& field, const Assigned& value) { field.assign(value); }
+    template <class Owner>
+    static pybind11::object read(pybind11::handle selfObject, const Owner& self, vnt::SharedItemMap<K, T, H> Owner::*member) {
+        std::vector<std::pair<K, std::shared_ptr<T>>> shares;
+        {
+            const FieldGuard guard(selfObject, self);
+            for(const auto& [key, value] : (self.*member).entries()) shares.emplace_back(key, value);
+        }
+        pybind11::dict views;
+        for(auto& [key, value] : shares) views[pybind11::cast(key)] = sharedItemView(std::move(value));
+        return views;
+    }
+    template <class Owner>
+    static void assign(pybind11::handle selfObject, Owner& self, vnt::SharedItemMap<K, T, H> Owner::*member, const Assigned& values) {
+        const FieldGuard guard(selfObject, self);
+        (self.*member).assign(values);
+    }
 };
 
-/// True for types Python sees as instances of a bound class (records, opaque
-/// containers), false for types converted to new Python objects.
-template <class T>
-inline constexpr bool isBoundClass = std::is_base_of_v<pybind11::detail::type_caster_base<T>, pybind11::detail::make_caster<T>>;
-
-/// Defines the property of one row (see the table above).
+/// Defines the property of one row (see the table above). Reads and writes
+/// hold the owner's field guard (core/FieldAccess.hpp).
 template <class PyClass, class Owner, class T>
 void defineField(PyClass& cls, const Field<Owner, T>& row) {
+    namespace py = pybind11;
     const auto member = row.member;
     if constexpr(SharedFieldKind<T>::value) {
         using Kind = SharedFieldKind<T>;
         cls.def_property(
             row.name,
-            [member](const Owner& self) { return Kind::read(self.*member); },
-            [member](Owner& self, const typename Kind::Assigned& value) { Kind::assign(self.*member, value); },
-            row.doc);
-    } else if constexpr(std::is_enum_v<T> || !isBoundClass<T>) {
-        cls.def_property(
-            row.name,
-            [member](const Owner& self) -> T { return self.*member; },
-            [member](Owner& self, T value) { self.*member = std::move(value); },
+            [member](const py::object& selfObject) { return Kind::read(selfObject, selfObject.cast<const Owner&>(), member); },
+            [member](const py::object& selfObject, const typename Kind::Assigned& value) {
+                Kind::assign(selfObject, selfObject.cast<Owner&>(), member, value);
+            },
             row.doc);
     } else {
-        cls.def_readwrite(row.name, member, row.doc);
+        cls.def_property(
+            row.name,
+            [member](const py::object& selfObject) -> py::object {
+                const Owner& self = selfObject.cast<const Owner&>();
+                if constexpr(!std::is_enum_v<T>) {
+                    // A bound class (a record, an opaque vector) is handed out as a view inside its owner.
+                    if(py::detail::get_type_info(typeid(T)) != nullptr) {
+                        return py::cast(&(self.*member), py::return_value_policy::reference_internal, selfObject);
+                    }
+                }
+                return py::cast(copyField(selfObject, self, member));
+            },
+            [member](const py::object& selfObject, const T& value) { storeField(selfObject, selfObject.cast<Owner&>(), member, value); },
+            row.doc);
     }
 }
 

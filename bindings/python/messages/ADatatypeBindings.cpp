@@ -1,5 +1,4 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 
 namespace vantrel {
 
@@ -7,7 +6,7 @@ namespace py = pybind11;
 
 void ADatatypeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::ADatatype, vnt::PyADataType> adatatype(m, "ADatatype", "Abstract message");
+    auto adatatype = declareMessage<vnt::ADatatype>(m, "ADatatype", vnt::DatatypeEnum::ADatatype, "Abstract message");
 
     passChainOn(m, callstack);
 

@@ -5,8 +5,7 @@
 #include <pybind11/chrono.h>
 #include <pybind11/numpy.h>
 
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 
 namespace vantrel {
 
@@ -17,7 +16,7 @@ namespace {
 // The view co-owns the memory (not the message): the message may go while
 // the array lives, and a later setData installs new memory the view never sees.
 py::array_t<std::uint8_t> dataView(const vnt::Buffer& buffer) {
-    auto* share = new std::shared_ptr<vnt::Memory>(buffer.data);
+    auto* share = new std::shared_ptr<vnt::Memory>(buffer.shareData());
     py::capsule owner(share, [](void* p) { delete static_cast<std::shared_ptr<vnt::Memory>*>(p); });
     const std::span<std::uint8_t> bytes = (*share)->getData();
     return py::array_t<std::uint8_t>({static_cast<py::ssize_t>(bytes.size())}, {static_cast<py::ssize_t>(1)},
@@ -36,7 +35,7 @@ constexpr const char* SET_DATA_DOC =
 
 void BufferBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::Buffer, vnt::ADatatype, vnt::Py<vnt::Buffer>> buffer(m, "Buffer",
+    auto buffer = declareMessage<vnt::Buffer, vnt::ADatatype>(m, "Buffer", vnt::DatatypeEnum::Buffer,
                                                                         "Base message - buffer of binary data");
 
     passChainOn(m, callstack);

@@ -1,3 +1,4 @@
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/DatatypeEnum.hpp"
 
@@ -18,7 +19,7 @@ constexpr const char* IS_DATATYPE_SUBCLASS_OF_DOC =
 
 void DatatypeEnumBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::enum_<vnt::DatatypeEnum> datatypeEnum(m, "DatatypeEnum", "");
+    auto datatypeEnum = declareEnum<vnt::DatatypeEnum>(m, "DatatypeEnum", "");
 
     passChainOn(m, callstack);
 

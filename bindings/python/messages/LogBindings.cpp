@@ -1,3 +1,4 @@
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/LogMessage.hpp"
 
@@ -8,7 +9,7 @@ namespace py = pybind11;
 void LogBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations. Records reach Python only from the core (log callbacks),
     // so LogMessage has no constructor.
-    py::enum_<vnt::LogLevel> logLevel(m, "LogLevel");
+    auto logLevel = declareEnum<vnt::LogLevel>(m, "LogLevel");
     py::class_<vnt::LogMessage> logMessage(m, "LogMessage");
 
     passChainOn(m, callstack);

@@ -1,5 +1,4 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/MapData.hpp"
 
 namespace vantrel {
@@ -8,8 +7,8 @@ namespace py = pybind11;
 
 void MapDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::MapData, vnt::Buffer, vnt::Py<vnt::MapData>> mapData(
-        m, "MapData",
+    // The core class declares no datatype of its own: it reports Buffer's.
+    auto mapData = declareMessage<vnt::MapData, vnt::Buffer>(m, "MapData", vnt::DatatypeEnum::Buffer,
         "MapData message. Carries grid map data and minX/minY messages to help place it\nin 3D space.");
 
     passChainOn(m, callstack);
@@ -23,7 +22,14 @@ void MapDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
             [](const std::shared_ptr<vnt::MapData>& self) { return std::shared_ptr<vnt::ImgFrame>(self, &self->map); },
             [](vnt::MapData& self, const std::shared_ptr<const vnt::ImgFrame>& frame) {
                 if(!frame) throw py::type_error("MapData.map must be an ImgFrame, not None");
-                self.map = *frame;
+                // Read under the given frame's lock, written under the member frame's: one at a time.
+                vnt::ImgFrame copy;
+                {
+                    const auto guard = frame->lock();
+                    copy = *frame;
+                }
+                const auto guard = self.map.lock();
+                self.map = std::move(copy);
             })
         .def_readwrite("minX", &vnt::MapData::minX)
         .def_readwrite("minY", &vnt::MapData::minY);

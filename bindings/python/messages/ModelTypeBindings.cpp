@@ -1,5 +1,6 @@
 #include <pybind11/stl/filesystem.h>
 
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/ModelType.hpp"
 
@@ -11,7 +12,7 @@ void ModelTypeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::model::ModelType;
 
     // Declarations.
-    py::enum_<ModelType> modelType(m, "ModelType", "Neural network model type");
+    auto modelType = declareEnum<ModelType>(m, "ModelType", "Neural network model type");
 
     passChainOn(m, callstack);
 

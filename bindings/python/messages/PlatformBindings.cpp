@@ -1,3 +1,4 @@
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/Platform.hpp"
 
@@ -7,7 +8,7 @@ namespace py = pybind11;
 
 void PlatformBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::enum_<vnt::Platform> platform(m, "Platform", "Hardware platform type");
+    auto platform = declareEnum<vnt::Platform>(m, "Platform", "Hardware platform type");
 
     passChainOn(m, callstack);
 

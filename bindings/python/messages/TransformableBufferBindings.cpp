@@ -1,6 +1,4 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
-#include "core/FieldBindings.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 
 namespace vantrel {
 
@@ -23,8 +21,7 @@ constexpr const char* TRANSFORMABLE_BUFFER_DOC =
 void TransformableBufferBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
     py::classh<vnt::Transformable> transformable(m, "Transformable", TRANSFORMABLE_DOC);
-    py::classh<vnt::TransformableBuffer, vnt::Buffer, vnt::Transformable, vnt::Py<vnt::TransformableBuffer>>
-        transformableBuffer(m, "TransformableBuffer", TRANSFORMABLE_BUFFER_DOC);
+    auto transformableBuffer = declareMessage<vnt::TransformableBuffer, vnt::Buffer, vnt::Transformable>(m, "TransformableBuffer", vnt::DatatypeEnum::Transformable, TRANSFORMABLE_BUFFER_DOC);
 
     passChainOn(m, callstack);
 

@@ -1,5 +1,6 @@
 #include <pybind11/stl.h>
 
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/Version.hpp"
 
@@ -13,7 +14,7 @@ void VersionBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Declarations.
     py::class_<Version> version(m, "Version", "Version structure");
-    py::enum_<PreReleaseType> preReleaseType(version, "PreReleaseType");
+    auto preReleaseType = declareEnum<PreReleaseType>(version, "PreReleaseType");
 
     passChainOn(m, callstack);
 

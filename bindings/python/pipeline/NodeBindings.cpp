@@ -13,6 +13,7 @@
 #include <pybind11/stl.h>
 #include <spdlog/spdlog.h>
 
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "core/SlicedWait.hpp"
 #include "pipeline/DeviceSlot.hpp"
@@ -226,9 +227,9 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
         "XLink bridge structure for device-to-host communication Contains pointers to\nXLinkOut and XLinkInHost nodes");
     py::classh<Node> node(m, "Node", "Abstract Node");
     py::classh<Input, vnt::MessageQueue> input(node, "Input", "");
-    py::enum_<Input::Type> inputType(input, "Type");
+    auto inputType = declareEnum<Input::Type>(input, "Type");
     py::classh<Output> output(node, "Output", "");
-    py::enum_<Output::Type> outputType(output, "Type");
+    auto outputType = declareEnum<Output::Type>(output, "Type");
     py::class_<vnt::Properties, std::shared_ptr<vnt::Properties>> properties(m, "Properties", "Base Properties structure");
     py::class_<DatatypeHierarchy> datatypeHierarchy(node, "DatatypeHierarchy", "");
     py::class_<vnt::InputQueue, std::shared_ptr<vnt::InputQueue>> inputQueue(m, "InputQueue", "");

@@ -25,6 +25,7 @@
 
 #include "core/ModuleStatics.hpp"
 #include "core/PythonCallable.hpp"
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "core/SlicedWait.hpp"
 #include "core/FieldBindings.hpp"
@@ -307,10 +308,10 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
     py::class_<DeviceProperties> deviceProperties(m, "DeviceProperties", "Specify properties which apply for a device");
     py::class_<RecordConfig> recordConfig(m, "RecordConfig", "Configuration for recording and replaying messages");
     py::class_<RecordConfig::VideoEncoding> videoEncoding(recordConfig, "VideoEncoding");
-    py::enum_<RecordConfig::RecordReplayState> recordReplayState(recordConfig, "RecordReplayState");
-    py::enum_<RecordConfig::CompressionLevel> compressionLevel(recordConfig, "CompressionLevel");
+    auto recordReplayState = declareEnum<RecordConfig::RecordReplayState>(recordConfig, "RecordReplayState");
+    auto compressionLevel = declareEnum<RecordConfig::CompressionLevel>(recordConfig, "CompressionLevel");
     py::class_<vnt::PipelineStateApi> pipelineStateApi(m, "PipelineStateApi", "");
-    py::enum_<vnt::DeviceState>(m, "DeviceState", "State of a device that is part of a running pipeline.")
+    declareEnum<vnt::DeviceState>(m, "DeviceState", "State of a device that is part of a running pipeline.")
         .value("RUNNING", vnt::DeviceState::RUNNING)
         .value("DISCONNECTED", vnt::DeviceState::DISCONNECTED)
         .value("RECONNECTING", vnt::DeviceState::RECONNECTING)
@@ -318,7 +319,7 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
     py::class_<vnt::NodesStateApi> nodesStateApi(m, "NodesStateApi", NODES_STATE_API_DOC);
     py::class_<vnt::NodeStateApi> nodeStateApi(m, "NodeStateApi", "");
     PipelineClass pipeline(m, "Pipeline");
-    py::enum_<vnt::PipelineAutoCalibrationMode> autoCalibrationMode(pipeline, "AutoCalibrationMode");
+    auto autoCalibrationMode = declareEnum<vnt::PipelineAutoCalibrationMode>(pipeline, "AutoCalibrationMode");
 
     passChainOn(m, callstack);
 

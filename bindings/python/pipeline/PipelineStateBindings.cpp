@@ -4,9 +4,7 @@
 #include <pybind11/stl.h>
 #include <pybind11_json/pybind11_json.hpp>
 
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
-#include "core/FieldBindings.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/pipeline/PipelineState.hpp"
 
 namespace vantrel {
@@ -25,15 +23,15 @@ void PipelineStateBindings::bind(py::module_& m, BindingCallstack* callstack) {
     py::class_<NodeState::QueueStats> queueStats(nodeState, "QueueStats", "");
     py::class_<NodeState::InputQueueState> inputQueueState(nodeState, "InputQueueState", "");
     py::class_<NodeState::OutputQueueState> outputQueueState(nodeState, "OutputQueueState", "");
-    py::classh<PipelineState, vnt::Buffer, vnt::Py<PipelineState>> pipelineState(m, "PipelineState", "Pipeline event message.");
-    py::enum_<NodeState::InputQueueState::State>(inputQueueState, "State")
+    auto pipelineState = declareMessage<PipelineState, vnt::Buffer>(m, "PipelineState", vnt::DatatypeEnum::PipelineState, "Pipeline event message.");
+    declareEnum<NodeState::InputQueueState::State>(inputQueueState, "State")
         .value("IDLE", NodeState::InputQueueState::State::IDLE)
         .value("WAITING", NodeState::InputQueueState::State::WAITING)
         .value("BLOCKED", NodeState::InputQueueState::State::BLOCKED);
-    py::enum_<NodeState::OutputQueueState::State>(outputQueueState, "State")
+    declareEnum<NodeState::OutputQueueState::State>(outputQueueState, "State")
         .value("IDLE", NodeState::OutputQueueState::State::IDLE)
         .value("SENDING", NodeState::OutputQueueState::State::SENDING);
-    py::enum_<NodeState::State>(nodeState, "State")
+    declareEnum<NodeState::State>(nodeState, "State")
         .value("IDLE", NodeState::State::IDLE)
         .value("GETTING_INPUTS", NodeState::State::GETTING_INPUTS)
         .value("PROCESSING", NodeState::State::PROCESSING)

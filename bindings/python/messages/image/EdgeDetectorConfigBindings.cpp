@@ -1,9 +1,7 @@
 // EdgeDetectorConfig and its record EdgeDetectorConfigData.
 #include <pybind11/stl.h>
 
-#include "core/RegistrationUnits.hpp"
-#include "core/FieldBindings.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/EdgeDetectorConfig.hpp"
 
 namespace vantrel {
@@ -16,8 +14,7 @@ void EdgeDetectorConfigBindings::bind(py::module_& m, BindingCallstack* callstac
 
     // Declarations.
     py::class_<Data> data(m, "EdgeDetectorConfigData", "");
-    py::classh<EdgeDetectorConfig, vnt::Buffer, vnt::Py<EdgeDetectorConfig>> config(
-        m, "EdgeDetectorConfig", "EdgeDetectorConfig message. Carries sobel edge filter config.");
+    auto config = declareMessage<EdgeDetectorConfig, vnt::Buffer>(m, "EdgeDetectorConfig", vnt::DatatypeEnum::EdgeDetectorConfig, "EdgeDetectorConfig message. Carries sobel edge filter config.");
 
     passChainOn(m, callstack);
 

@@ -2,10 +2,7 @@
 #include <pybind11/chrono.h>
 #include <pybind11/stl.h>
 
-#include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
-#include "core/FieldBindings.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/EncodedFrame.hpp"
 
 namespace vantrel {
@@ -16,7 +13,7 @@ void EncodedFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::EncodedFrame;
 
     // Declarations.
-    py::classh<EncodedFrame, vnt::Buffer, vnt::ProtoSerializable, vnt::Py<EncodedFrame>> encodedFrame(m, "EncodedFrame", "");
+    auto encodedFrame = declareMessage<EncodedFrame, vnt::Buffer, vnt::ProtoSerializable>(m, "EncodedFrame", vnt::DatatypeEnum::EncodedFrame, "");
     auto profile = declareEnum<EncodedFrame::Profile>(encodedFrame, "Profile");
     auto frameType = declareEnum<EncodedFrame::FrameType>(encodedFrame, "FrameType");
 

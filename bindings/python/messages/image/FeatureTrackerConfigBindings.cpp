@@ -1,10 +1,7 @@
 // FeatureTrackerConfig with its nested records and enumerations.
 #include <pybind11/stl.h>
 
-#include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
-#include "core/FieldBindings.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/FeatureTrackerConfig.hpp"
 
 namespace vantrel {
@@ -20,8 +17,7 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
     using FM = FeatureTrackerConfig::FeatureMaintainer;
 
     // Declarations.
-    py::classh<FeatureTrackerConfig, vnt::Buffer, vnt::Py<FeatureTrackerConfig>> config(
-        m, "FeatureTrackerConfig", "FeatureTrackerConfig message. Carries config for feature tracking algorithm");
+    auto config = declareMessage<FeatureTrackerConfig, vnt::Buffer>(m, "FeatureTrackerConfig", vnt::DatatypeEnum::FeatureTrackerConfig, "FeatureTrackerConfig message. Carries config for feature tracking algorithm");
     py::class_<CD> cornerDetector(config, "CornerDetector", "Corner detector configuration structure.");
     auto cornerDetectorType = declareEnum<CD::Type>(cornerDetector, "Type", "");
     py::class_<TH> thresholds(cornerDetector, "Thresholds", "Threshold settings structure for corner detector.");

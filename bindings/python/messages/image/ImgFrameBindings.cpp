@@ -9,11 +9,8 @@
 #include <pybind11/chrono.h>
 #include <pybind11/stl.h>
 
-#include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
-#include "core/FieldBindings.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/DepthColorization.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/image/ImgTransformation.hpp"
@@ -248,7 +245,7 @@ void defineImgTransformation(py::class_<ImgTransformation>& cls) {
 
 void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<ImgFrame, vnt::Buffer, vnt::ProtoSerializable, vnt::Py<ImgFrame>> imgFrame(m, "ImgFrame", "");
+    auto imgFrame = declareMessage<ImgFrame, vnt::Buffer, vnt::ProtoSerializable>(m, "ImgFrame", vnt::DatatypeEnum::ImgFrame, "");
     auto type = declareEnum<ImgFrame::Type>(imgFrame, "Type");
     auto fsync = declareEnum<ImgFrame::Fsync>(imgFrame, "Fsync");
     py::class_<ImgFrame::CameraSettings> cameraSettings(imgFrame, "CameraSettings", "");
@@ -395,11 +392,11 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "getFrame",
             [](const ImgFrame& self) -> py::object {
-                // The copy into NumPy runs without the lock, so another thread may meanwhile
-                // replace this frame's data: hold the memory the view points into. Writers
-                // install new memory while it is shared, so the bytes cannot change either.
-                const std::shared_ptr<vnt::Memory> hold = self.data;
-                const cv::Mat view = self.getFrame(false);
+                // The copy into NumPy runs without the frame's lock, so another thread may
+                // meanwhile replace this frame's data: hold the memory the view points into.
+                // Writers install new memory while it is shared, so the bytes cannot change either.
+                const auto [geometry, memory] = self.pixelSnapshot();
+                const cv::Mat view = vnt::getFrameView(geometry, memory->getData());
                 PyObject* array = NDArrayConverter::toNDArray(view);
                 if(array == nullptr) throw py::error_already_set();
                 return py::reinterpret_steal<py::object>(array);

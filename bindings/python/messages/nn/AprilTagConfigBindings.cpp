@@ -1,6 +1,4 @@
-#include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/nn/AprilTagConfig.hpp"
 
 namespace vantrel {
@@ -13,7 +11,7 @@ void AprilTagConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using QuadThresholds = AprilTagConfig::QuadThresholds;
 
     // Declarations.
-    py::classh<AprilTagConfig, vnt::Buffer, vnt::Py<AprilTagConfig>> config(m, "AprilTagConfig",
+    auto config = declareMessage<AprilTagConfig, vnt::Buffer>(m, "AprilTagConfig", vnt::DatatypeEnum::AprilTagConfig,
                                                                             "AprilTagConfig message.");
     auto family = declareEnum<Family>(config, "Family", "Supported AprilTag families.");
     py::class_<QuadThresholds> quadThresholds(config, "QuadThresholds", "AprilTag quad threshold parameters.");

@@ -1,6 +1,4 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
-#include "core/FieldBindings.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/nn/AprilTags.hpp"
 
 namespace vantrel {
@@ -13,7 +11,7 @@ void AprilTagsBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Declarations.
     py::class_<AprilTag> aprilTag(m, "AprilTag", "AprilTag structure.");
-    py::classh<AprilTags, vnt::Buffer, vnt::Transformable, vnt::Py<AprilTags>> aprilTags(m, "AprilTags",
+    auto aprilTags = declareMessage<AprilTags, vnt::Buffer, vnt::Transformable>(m, "AprilTags", vnt::DatatypeEnum::AprilTags,
                                                                                          "AprilTags message.");
 
     passChainOn(m, callstack);

@@ -10,9 +10,7 @@
 #include <pybind11/stl.h>
 
 #include "core/PointVectorBindings.hpp"
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
-#include "core/FieldBindings.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 
 namespace vantrel {
@@ -44,8 +42,7 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using Edge = ImgDetection::Edge;
 
     // Declarations.
-    py::classh<ImgDetections, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable, vnt::Py<ImgDetections>>
-        imgDetections(m, "ImgDetections", IMG_DETECTIONS_DOC);
+    auto imgDetections = declareMessage<ImgDetections, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable>(m, "ImgDetections", vnt::DatatypeEnum::ImgDetections, IMG_DETECTIONS_DOC);
     py::class_<ImgDetection> imgDetection(m, "ImgDetection", "");
     bindVectorPoint2f(m);
 
@@ -61,13 +58,6 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
              py::arg("keypoints"), py::arg("confidence"), py::arg("label"))
         .def(py::init<const vnt::RotatedRect&, const vnt::KeypointsList&, std::string, float, std::uint32_t>(),
              py::arg("boundingBox"), py::arg("keypoints"), py::arg("labelName"), py::arg("confidence"), py::arg("label"))
-        .def_readwrite("label", &ImgDetection::label)
-        .def_readwrite("labelName", &ImgDetection::labelName)
-        .def_readwrite("confidence", &ImgDetection::confidence)
-        .def_readwrite("xmin", &ImgDetection::xmin)
-        .def_readwrite("ymin", &ImgDetection::ymin)
-        .def_readwrite("xmax", &ImgDetection::xmax)
-        .def_readwrite("ymax", &ImgDetection::ymax)
         .def("__repr__", &ImgDetection::str)
         .def("setBoundingBox", py::overload_cast<const vnt::RotatedRect&>(&ImgDetection::setBoundingBox),
              py::arg("boundingBox"),
@@ -117,6 +107,11 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Remaps the detection from the image of source to the image of target: the bounding box,\n"
              "the legacy coordinates and the keypoints.");
 
+    defineFields(imgDetection, Field{"label", &ImgDetection::label}, Field{"labelName", &ImgDetection::labelName},
+                          Field{"confidence", &ImgDetection::confidence}, Field{"xmin", &ImgDetection::xmin},
+                          Field{"ymin", &ImgDetection::ymin}, Field{"xmax", &ImgDetection::xmax},
+                          Field{"ymax", &ImgDetection::ymax});
+
     // Definitions: ImgDetections.
     imgDetections.def(py::init<>(), "");
     // Items read from the list are views that stay valid after the list is replaced.
@@ -130,6 +125,7 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "setTransformation",
             [](ImgDetections& self, const std::optional<vnt::ImgTransformation>& transformation) {
+                const auto guard = self.lock();
                 self.transformation = transformation;
             },
             py::arg("transformation"),

@@ -1,6 +1,7 @@
 // The least of the Sync node unit that the message base needs: the
 // properties class with its TimestampSource enumeration (the timestamp source
 // of MessageGroup). The Sync node's own unit completes it.
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/nodes/media/SyncProperties.hpp"
 
@@ -11,7 +12,7 @@ namespace py = pybind11;
 void SyncBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
     py::class_<vnt::SyncProperties> syncProperties(m, "SyncProperties", "Specify properties for Sync.");
-    py::enum_<vnt::SyncProperties::TimestampSource> timestampSource(syncProperties, "TimestampSource");
+    auto timestampSource = declareEnum<vnt::SyncProperties::TimestampSource>(syncProperties, "TimestampSource");
 
     passChainOn(m, callstack);
 
