@@ -19,6 +19,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include "core/DeprecationWarning.hpp"
+
 namespace vantrel {
 
 /// One member of an enumeration's table: its Python name, value and optional docstring.
@@ -78,7 +80,7 @@ void deprecateEnumMembers(pybind11::enum_<E>& type, std::initializer_list<Deprec
         const E value = member.value;
         const char* warning = member.warning;  // string literals: live as long as the module
         type.def_property_readonly_static(member.name, [value, warning](pybind11::handle /*type*/) {
-            if(PyErr_WarnEx(PyExc_DeprecationWarning, warning, 1) < 0) throw pybind11::error_already_set();
+            warnDeprecated(warning);
             return value;
         });
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Python map classes over vnt::SharedItemMap (the map counterpart of the list
-// fields in messages/SharedItemFields.hpp). Written once; every map whose
+// fields in core/FieldBindings.hpp). Written once; every map whose
 // entries Python reads as live views uses it.
 //
 // What Python sees:

@@ -58,9 +58,13 @@ std::vector<Message> sliceGetAll(MessageQueue& queue) {
     return messages;
 }
 
+// A send that finds room and no callback to run is done at once, keeping the
+// interpreter lock; one that must wait for room, or run callbacks, sends with
+// the lock released as before.
 bool sliceSend(MessageQueue& queue, const Message& message, std::optional<Millis> timeout) {
     return waitInSlices(
-        timeout, [] { return false; }, [&](Millis slice) { return queue.send(message, slice); });
+        timeout, [&] { return queue.trySendUnobserved(message); },
+        [&](Millis slice) { return queue.send(message, slice); });
 }
 
 std::vector<std::reference_wrapper<MessageQueue>> references(const QueueList& queues) {
@@ -247,7 +251,7 @@ void MessageQueueBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "send", [](MessageQueue& self, const Message& msg, Millis timeout) { return sliceSend(self, msg, timeout); },
             py::arg("msg").none(false), py::arg("timeout"), SEND_TIMEOUT_DOC)
         .def("trySend", &MessageQueue::trySend, py::arg("msg").none(false),
-             py::call_guard<ReleasedInterpreterLock>(), TRY_SEND_DOC)
+             ReleaseLock(), TRY_SEND_DOC)
         .def_static(
             "waitAny", [](const QueueList& queues) { return sliceWaitAny(queues, std::nullopt); }, py::arg("queues"),
             WAIT_ANY_DOC)

@@ -9,6 +9,7 @@
 
 #include <pybind11/stl.h>
 
+#include "core/InterpreterLock.hpp"
 #include "messages/PyMessage.hpp"
 #include "core/FieldBindings.hpp"
 #include "vantrel/messages/LogMessage.hpp"
@@ -177,8 +178,7 @@ void defineTestHooks(py::module_& m) {
     // on a thread of its own with the interpreter lock released.
     m.def("numpy_matrix_from_thread", [](int rows, int cols, int type) {
         cv::Mat mat;
-        {
-            py::gil_scoped_release release;
+        vantrel::callWithoutLock([&] {
             std::thread worker([&] {
                 cv::Mat made;
                 made.allocator = &globalNumpyAllocator;
@@ -187,15 +187,14 @@ void defineTestHooks(py::module_& m) {
                 mat = made;
             });
             worker.join();
-        }
+        });
         py::object array = toArrayOrThrow(mat);
         return py::make_tuple(array, reinterpret_cast<std::uintptr_t>(mat.data));
     });
     // Drops a NumPy-backed matrix on another thread without the lock held.
     m.def("drop_on_thread", [](py::object o) {
         auto* mat = new cv::Mat(toMatOrThrow(o));
-        py::gil_scoped_release release;
-        std::thread([mat] { delete mat; }).join();
+        vantrel::callWithoutLock([mat] { std::thread([mat] { delete mat; }).join(); });
     });
     // allocate() with a non-null data pointer: the error code and text.
     m.def("allocate_with_data", []() -> py::tuple {
@@ -203,8 +202,8 @@ void defineTestHooks(py::module_& m) {
         size_t steps[2];
         char buffer[4];
         try {
-            py::gil_scoped_release release;  // the check comes before the lock is taken
-            globalNumpyAllocator.allocate(2, sizes, CV_8U, buffer, steps, cv::ACCESS_RW, cv::USAGE_DEFAULT);
+            // The check comes before the lock is taken.
+            vantrel::callWithoutLock([&] { globalNumpyAllocator.allocate(2, sizes, CV_8U, buffer, steps, cv::ACCESS_RW, cv::USAGE_DEFAULT); });
         } catch(const cv::Exception& e) {
             return py::make_tuple(e.code, e.err, e.func);
         }
@@ -217,8 +216,7 @@ void defineTestHooks(py::module_& m) {
     m.def("visualization_on_thread", [](const std::shared_ptr<vnt::Buffer>& msg) {
         vnt::VisualizationMessage result;
         std::string error;
-        {
-            py::gil_scoped_release release;
+        vantrel::callWithoutLock([&] {
             std::thread([&] {
                 try {
                     result = msg->getVisualizationMessage();
@@ -226,7 +224,7 @@ void defineTestHooks(py::module_& m) {
                     error = e.what();
                 }
             }).join();
-        }
+        });
         if(!error.empty()) throw std::runtime_error(error);
         return result;
     });
@@ -244,18 +242,18 @@ void defineTestHooks(py::module_& m) {
     m.def("send_on_thread", [](const std::shared_ptr<vnt::MessageQueue>& queue, const std::shared_ptr<vnt::ADatatype>& msg,
                                int count) {
         unsigned long ident = 0;
-        py::gil_scoped_release release;
-        std::thread([&] {
-            ident = currentThreadIdent();
-            for(int i = 0; i < count; ++i) queue->send(msg);
-        }).join();
+        vantrel::callWithoutLock([&] {
+            std::thread([&] {
+                ident = currentThreadIdent();
+                for(int i = 0; i < count; ++i) queue->send(msg);
+            }).join();
+        });
         return ident;
     });
     // Takes every queued message on a native thread and drops it there.
     m.def("drain_on_thread", [](const std::shared_ptr<vnt::MessageQueue>& queue) {
         std::size_t count = 0;
-        py::gil_scoped_release release;
-        std::thread([&] { count = queue->tryGetAll().size(); }).join();
+        vantrel::callWithoutLock([&] { std::thread([&] { count = queue->tryGetAll().size(); }).join(); });
         return count;
     });
     // Holds a message natively (as a node would) until release_held().
@@ -264,8 +262,7 @@ void defineTestHooks(py::module_& m) {
     m.def("release_held", [] {
         std::vector<std::shared_ptr<vnt::ADatatype>> gone;
         gone.swap(held);
-        py::gil_scoped_release release;
-        std::thread([&] { gone.clear(); }).join();
+        vantrel::callWithoutLock([&] { std::thread([&] { gone.clear(); }).join(); });
     });
 
     m.def("make_log_message", [](const std::string& payload) {
@@ -320,8 +317,7 @@ void defineTestHooks(py::module_& m) {
     m.def("flash_product_name", [](vnt::DeviceBase& device, const py::bytes& name) {
         auto data = device.readCalibration().getEepromData();
         data.productName = std::string(name);
-        py::gil_scoped_release release;
-        device.flashCalibration(vnt::CalibrationHandler(data));
+        vantrel::callWithoutLock([&] { device.flashCalibration(vnt::CalibrationHandler(data)); });
     });
     m.def("reset_emulated_devices", [] {
         for(const auto& device : vnt::EmulatedDeviceRegistry::instance().devices()) device->resetToFactory();
