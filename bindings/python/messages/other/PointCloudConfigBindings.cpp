@@ -1,9 +1,9 @@
 #include <memory>
 
-#include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/PointCloudConfig.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -28,8 +28,7 @@ void PointCloudConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
     using Type = PointCloudConfig::CoordinateSystemType;
     using Config = PointCloudConfig&;
 
-    py::classh<PointCloudConfig, vnt::Buffer, vnt::Py<PointCloudConfig>> config(
-        m, "PointCloudConfig", "PointCloudConfig message. Carries point cloud output settings.");
+    auto config = declareMessage<PointCloudConfig, vnt::Buffer>(m, "PointCloudConfig", vnt::DatatypeEnum::PointCloudConfig, "PointCloudConfig message. Carries point cloud output settings.");
     auto type = declareEnum<Type>(config, "CoordinateSystemType");
     defineEnumMembers(type, {{"DEFAULT", Type::DEFAULT}, {"CAMERA_SOCKET", Type::CAMERA_SOCKET}, {"HOUSING", Type::HOUSING}});
 
@@ -102,3 +101,5 @@ void PointCloudConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
             },
             py::arg("sparse"), "**Deprecated:** Use setOrganized() instead (sparse == !organized).");
 }
+
+}  // namespace vantrel
