@@ -48,8 +48,8 @@ pybind11::enum_<E> declareEnum(pybind11::handle scope, const char* name, const E
 }
 
 /**
- * Declares a C-style (unscoped) enumeration, for the few the core takes from
- * C interfaces (the XLink ones). Unlike declareEnum's, its members compare
+ * Declares a C-style (unscoped) enumeration, for the few the core declares
+ * so (the XLink ones from its C interface, the board configuration's GPIO ones). Unlike declareEnum's, its members compare
  * equal to plain integers and it is the one place where that is wanted.
  */
 template <typename E, typename... Extra>

@@ -12,8 +12,6 @@
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "pipeline/nodeunit/NodeUnitTypes.hpp"
 
-namespace vantrel {
-
 namespace py = pybind11;
 
 namespace vantrel {
@@ -93,8 +91,6 @@ NodeUnitTypes::NodeUnitTypes(py::module_& m)
                                {"ImgDetectionsFilterProperties", m, "vantrel"},
                                {"ImgDetectionsFilterConfig", m, "vantrel"}});
 }
-
-}  // namespace vantrel
 
 void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using namespace vantrel;

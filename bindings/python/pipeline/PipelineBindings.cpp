@@ -2,8 +2,6 @@
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/pipelineunit/PipelineUnitTypes.hpp"
 
-namespace vantrel {
-
 namespace py = pybind11;
 
 namespace vantrel {
@@ -43,8 +41,6 @@ PipelineUnitTypes::PipelineUnitTypes(py::module_& m)
         .value("RECONNECTING", vnt::DeviceState::RECONNECTING)
         .value("FAILED", vnt::DeviceState::FAILED);
 }
-
-}  // namespace vantrel
 
 void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using namespace vantrel;

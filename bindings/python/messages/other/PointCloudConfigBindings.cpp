@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "core/DeprecationWarning.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/PointCloudConfig.hpp"
 
@@ -14,10 +15,6 @@ constexpr const char* SET_MATRIX_DOC =
     "A 3x3 matrix fills the upper-left block of the identity (no translation).\n\n"
     "Changes this configuration and returns a new copy of it, not the configuration itself:\n"
     "later changes to one do not reach the other.";
-
-void warnDeprecated(const char* text) {
-    if(PyErr_WarnEx(PyExc_DeprecationWarning, text, 1) < 0) throw py::error_already_set();
-}
 
 }  // namespace
 
