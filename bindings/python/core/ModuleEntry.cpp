@@ -6,6 +6,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include "core/AttributeGuard.hpp"
 #include "core/BindingCallstack.hpp"
 #include "core/ModuleStatics.hpp"
 #include "core/VersionInfo.hpp"
@@ -179,6 +180,7 @@ static int moduleExec(PyObject* pm) {
         }
         vantrel::setVersionAttributes(m);
         vantrel::runRegistrationChain(m);
+        vantrel::guardAttributeAccess();
         vantrel::initializeCore();
         py::detail::cache_completed_module(m);
         return 0;

@@ -1,5 +1,6 @@
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
+#include "core/FieldBindings.hpp"
 #include "vantrel/messages/LogMessage.hpp"
 
 namespace vantrel {
@@ -23,12 +24,12 @@ void LogBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .value("CRITICAL", vnt::LogLevel::CRITICAL)
         .value("OFF", vnt::LogLevel::OFF);
 
-    logMessage.def_readwrite("nodeIdName", &vnt::LogMessage::nodeIdName)
-        .def_readwrite("level", &vnt::LogMessage::level)
+    vantrel::defineFields(logMessage, vantrel::Field{"nodeIdName", &vnt::LogMessage::nodeIdName});
+    logMessage.def_readwrite("level", &vnt::LogMessage::level)
         .def_readwrite("time", &vnt::LogMessage::time)
         .def_readwrite("colorRangeStart", &vnt::LogMessage::colorRangeStart)
-        .def_readwrite("colorRangeEnd", &vnt::LogMessage::colorRangeEnd)
-        .def_readwrite("payload", &vnt::LogMessage::payload);
+        .def_readwrite("colorRangeEnd", &vnt::LogMessage::colorRangeEnd);
+    vantrel::defineFields(logMessage, vantrel::Field{"payload", &vnt::LogMessage::payload});
 }
 
 }  // namespace vantrel
