@@ -159,7 +159,7 @@ def test_gate_follows_control_messages(gate_pipeline, on_host):
     opened.open, opened.numMessages = True, 2
     control.send(opened)
     # Messages keep coming; exactly two pass once the control message is applied, then the gate is closed again.
-    for seq in range(2, 32):
+    for seq in range(2, 102):
         data.send(buffer(seq, 1))
         time.sleep(0.01)
     passed = []
