@@ -109,3 +109,54 @@ def no_devices(monkeypatch):
     """No emulated devices and a short search time: searches find nothing."""
     monkeypatch.delenv("VANTREL_EMULATED_DEVICES", raising=False)
     monkeypatch.setenv("VANTREL_SEARCH_TIMEOUT", "200")
+
+
+def _hammer(*workers, seconds=0.25, allowed=()):
+    """Runs every worker (a callable) in a thread of its own, all started
+    together through a threading.Barrier, each calling it over and over for
+    `seconds`. The interpreter switches threads as often as it can meanwhile.
+
+    Fails on any exception that is not an instance of `allowed`; returns how
+    many calls each worker made, in order.
+    """
+    import threading
+    import time
+
+    barrier = threading.Barrier(len(workers))
+    counts = [0] * len(workers)
+    errors = []
+
+    def run(index, work):
+        try:
+            barrier.wait(timeout=10)
+            deadline = time.monotonic() + seconds
+            while time.monotonic() < deadline:
+                try:
+                    work()
+                except allowed:
+                    pass
+                counts[index] += 1
+        except BaseException as error:  # noqa: BLE001  reported below, with its worker
+            errors.append((work, error))
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1e-6)
+    try:
+        threads = [threading.Thread(target=run, args=(i, w), daemon=True) for i, w in enumerate(workers)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join(timeout=seconds + 30)
+        assert not any(thread.is_alive() for thread in threads), "a worker hangs"
+    finally:
+        sys.setswitchinterval(interval)
+    if errors:
+        work, error = errors[0]
+        raise AssertionError(f"{getattr(work, '__name__', work)} raised {error!r}") from error
+    return counts
+
+
+@pytest.fixture
+def hammer():
+    """Runs writers and readers on one object from several threads at once (see _hammer)."""
+    return _hammer

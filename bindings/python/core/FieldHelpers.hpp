@@ -5,6 +5,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include "core/FieldAccess.hpp"
+
 /**
  * A read-write property whose getter returns a fresh copy of the field (a new
  * Python list or dict whose items are new objects) and whose setter replaces
@@ -13,9 +15,14 @@
  */
 template <typename PyClass, typename Record, typename Field, typename... Extra>
 void defCopiedField(PyClass& cls, const char* name, Field Record::*member, const Extra&... extra) {
+    namespace py = pybind11;
     cls.def_property(
         name,
-        [member](const Record& self) -> Field { return self.*member; },
-        [member](Record& self, Field value) { self.*member = std::move(value); },
+        [member](const py::object& selfObject) -> Field {
+            return vantrel::copyField(selfObject, selfObject.cast<const Record&>(), member);
+        },
+        [member](const py::object& selfObject, Field value) {
+            vantrel::storeField(selfObject, selfObject.cast<Record&>(), member, std::move(value));
+        },
         extra...);
 }

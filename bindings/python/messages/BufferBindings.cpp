@@ -15,7 +15,7 @@ namespace {
 // The view co-owns the memory (not the message): the message may go while
 // the array lives, and a later setData installs new memory the view never sees.
 py::array_t<std::uint8_t> dataView(const vnt::Buffer& buffer) {
-    auto* share = new std::shared_ptr<vnt::Memory>(buffer.data);
+    auto* share = new std::shared_ptr<vnt::Memory>(buffer.shareData());
     py::capsule owner(share, [](void* p) { delete static_cast<std::shared_ptr<vnt::Memory>*>(p); });
     const std::span<std::uint8_t> bytes = (*share)->getData();
     return py::array_t<std::uint8_t>({static_cast<py::ssize_t>(bytes.size())}, {static_cast<py::ssize_t>(1)},

@@ -21,7 +21,14 @@ void MapDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
             [](const std::shared_ptr<vnt::MapData>& self) { return std::shared_ptr<vnt::ImgFrame>(self, &self->map); },
             [](vnt::MapData& self, const std::shared_ptr<const vnt::ImgFrame>& frame) {
                 if(!frame) throw py::type_error("MapData.map must be an ImgFrame, not None");
-                self.map = *frame;
+                // Read under the given frame's lock, written under the member frame's: one at a time.
+                vnt::ImgFrame copy;
+                {
+                    const auto guard = frame->lock();
+                    copy = *frame;
+                }
+                const auto guard = self.map.lock();
+                self.map = std::move(copy);
             })
         .def_readwrite("minX", &vnt::MapData::minX)
         .def_readwrite("minY", &vnt::MapData::minY);

@@ -20,6 +20,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include "core/FieldAccess.hpp"
+
 namespace vantrel {
 
 /// One row of a field table: the Python name, the member and its docstring.
@@ -35,17 +37,26 @@ Field(const char*, T Owner::*, const char*) -> Field<Owner, T>;
 template <class Owner, class T>
 Field(const char*, T Owner::*) -> Field<Owner, T>;
 
-/// Defines the property of one row (see above).
+/// Defines the property of one row (see above). Reads and writes hold the
+/// owner's field guard (core/FieldAccess.hpp).
 template <class PyClass, class Owner, class T>
 void defineField(PyClass& cls, const Field<Owner, T>& row) {
-    if constexpr(std::is_enum_v<T>) {
-        const auto member = row.member;
-        cls.def_property(
-            row.name, [member](const Owner& self) { return self.*member; }, [member](Owner& self, T value) { self.*member = value; },
-            row.doc);
-    } else {
-        cls.def_readwrite(row.name, row.member, row.doc);
-    }
+    namespace py = pybind11;
+    const auto member = row.member;
+    cls.def_property(
+        row.name,
+        [member](const py::object& selfObject) -> py::object {
+            const Owner& self = selfObject.cast<const Owner&>();
+            if constexpr(!std::is_enum_v<T>) {
+                // A registered record is handed out as a view inside its owner.
+                if(py::detail::get_type_info(typeid(T)) != nullptr) {
+                    return py::cast(&(self.*member), py::return_value_policy::reference_internal, selfObject);
+                }
+            }
+            return py::cast(copyField(selfObject, self, member));
+        },
+        [member](const py::object& selfObject, const T& value) { storeField(selfObject, selfObject.cast<Owner&>(), member, value); },
+        row.doc);
 }
 
 /// Defines one property per row, in table order.

@@ -1,12 +1,33 @@
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <pybind11/critical_section.h>
+#include <pybind11/stl.h>
+
 #include "core/RegistrationUnits.hpp"
 #include "messages/PyMessage.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
 
 namespace py = pybind11;
 
+namespace {
+
+// Walks the group by name, one entry per step under the group's lock: other
+// threads may add messages meanwhile (entries added after the current name
+// are seen).
+struct MessageGroupIterator {
+    std::shared_ptr<const vnt::MessageGroup> group;
+    std::optional<std::string> last;
+    bool done = false;
+};
+
+}  // namespace
+
 void MessageGroupBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
     py::classh<vnt::MessageGroup, vnt::Buffer, vnt::Py<vnt::MessageGroup>> group(m, "MessageGroup");
+    py::class_<MessageGroupIterator> iterator(group, "_Iterator", py::module_local());
 
     passChainOn(m, callstack);
 
@@ -21,9 +42,7 @@ void MessageGroupBindings::bind(py::module_& m, BindingCallstack* callstack) {
             },
             // None is refused before the core: later group operations read every message.
             py::arg(), py::arg().none(false))
-        .def(
-            "__iter__", [](const vnt::MessageGroup& self) { return py::make_iterator(self.begin(), self.end()); },
-            py::keep_alive<0, 1>())
+        .def("__iter__", [](const std::shared_ptr<vnt::MessageGroup>& self) { return MessageGroupIterator{self, std::nullopt}; })
         // Membership by name (without it `in` would compare names with (name, message) pairs).
         .def("__contains__",
              [](const vnt::MessageGroup& self, const py::object& name) {
@@ -42,4 +61,18 @@ void MessageGroupBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "groups received from a device keep the DEVICE default.")
         .def("getNumMessages", &vnt::MessageGroup::getNumMessages)
         .def("getMessageNames", &vnt::MessageGroup::getMessageNames, "Gets the names of messages in the group");
+
+    iterator.def("__iter__", [](py::object self) { return self; })
+        .def("__next__", [](const py::object& selfObject) {
+            // One iterator may be advanced from several threads.
+            const py::scoped_critical_section section(selfObject);
+            auto& self = selfObject.cast<MessageGroupIterator&>();
+            auto entry = self.done ? std::nullopt : self.group->entryAfter(self.last);
+            if(!entry) {
+                self.done = true;
+                throw py::stop_iteration();
+            }
+            self.last = entry->first;
+            return std::move(*entry);
+        });
 }

@@ -36,6 +36,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include "core/FieldAccess.hpp"
 #include "vantrel/core/SharedItems.hpp"
 
 namespace vantrel {
@@ -46,10 +47,12 @@ pybind11::object sharedItemView(std::shared_ptr<T> item) {
     namespace py = pybind11;
     if(!item) return py::none();
     T* raw = item.get();
-    // A view of this item may exist already; it holds a share itself.
+    // A view of this item may exist already; it holds a share itself. The
+    // lookup takes a reference only while the view is alive: another thread
+    // may be releasing its last one right now.
     if(const auto* type = py::detail::get_type_info(typeid(T))) {
-        if(py::handle existing = py::detail::get_object_handle(raw, type)) {
-            return py::reinterpret_borrow<py::object>(existing);
+        if(py::handle existing = py::detail::find_registered_python_instance(raw, type)) {
+            return py::reinterpret_steal<py::object>(existing);
         }
     }
     py::object view = py::cast(raw, py::return_value_policy::reference);
@@ -69,11 +72,38 @@ pybind11::list sharedItemViews(const vnt::SharedItemVector<T>& items) {
     return views;
 }
 
+/// Shares of every item of a list field, taken under the owner's field guard.
+template <class Owner, class T>
+std::vector<std::shared_ptr<T>> shareItems(pybind11::handle selfObject, const Owner& self,
+                                           vnt::SharedItemVector<T> Owner::*member) {
+    const FieldGuard guard(selfObject, self);
+    const auto& items = self.*member;
+    std::vector<std::shared_ptr<T>> shares;
+    shares.reserve(items.size());
+    for(std::size_t i = 0; i < items.size(); ++i) shares.push_back(items.share(i));
+    return shares;
+}
+
 /// Binds a list field as a read-write property (see above).
 template <class Class, class Owner, class T>
 Class& defListField(Class& cls, const char* name, vnt::SharedItemVector<T> Owner::*member, const char* doc = nullptr) {
-    auto getter = [member](const Owner& self) { return sharedItemViews(self.*member); };
-    auto setter = [member](Owner& self, const std::vector<T>& values) { self.*member = values; };
+    namespace py = pybind11;
+    auto getter = [member](const py::object& selfObject) {
+        // Views are made after the guard is gone (a message's lock must not be held meanwhile).
+        const auto shares = shareItems(selfObject, selfObject.cast<const Owner&>(), member);
+        py::list views(shares.size());
+        for(std::size_t i = 0; i < shares.size(); ++i) views[i] = sharedItemView(shares[i]);
+        return views;
+    };
+    auto setter = [member](const py::object& selfObject, const std::vector<T>& values) {
+        // The new items are made before the guard is taken, the old ones released after it.
+        vnt::SharedItemVector<T> fresh(values);
+        Owner& self = selfObject.cast<Owner&>();
+        {
+            const FieldGuard guard(selfObject, self);
+            std::swap(self.*member, fresh);
+        }
+    };
     if(doc != nullptr) {
         cls.def_property(name, getter, setter, doc);
     } else {
@@ -86,8 +116,19 @@ Class& defListField(Class& cls, const char* name, vnt::SharedItemVector<T> Owner
 template <class Class, class Owner, class T>
 Class& defOptionalField(Class& cls, const char* name, vnt::SharedOptional<T> Owner::*member,
                         const char* doc = nullptr) {
-    auto getter = [member](const Owner& self) { return sharedItemView((self.*member).share()); };
-    auto setter = [member](Owner& self, const std::optional<T>& value) { self.*member = value; };
+    namespace py = pybind11;
+    auto getter = [member](const py::object& selfObject) {
+        const Owner& self = selfObject.cast<const Owner&>();
+        std::shared_ptr<T> share;
+        {
+            const FieldGuard guard(selfObject, self);
+            share = (self.*member).share();
+        }
+        return sharedItemView(std::move(share));
+    };
+    auto setter = [member](const py::object& selfObject, const std::optional<T>& value) {
+        storeField(selfObject, selfObject.cast<Owner&>(), member, value);
+    };
     if(doc != nullptr) {
         cls.def_property(name, getter, setter, doc);
     } else {

@@ -10,6 +10,8 @@
 //   - Writing replaces the whole map with copies of the given values.
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -30,8 +32,23 @@ pybind11::dict sharedItemViews(const vnt::SharedItemMap<K, T, H>& items) {
 /// Binds a map field as a read-write property (see above).
 template <class Class, class Owner, class K, class T, class H>
 Class& defMapField(Class& cls, const char* name, vnt::SharedItemMap<K, T, H> Owner::*member, const char* doc = "") {
-    auto getter = [member](const Owner& self) { return sharedItemViews(self.*member); };
-    auto setter = [member](Owner& self, const std::unordered_map<K, T, H>& values) { (self.*member).assign(values); };
+    namespace py = pybind11;
+    auto getter = [member](const py::object& selfObject) {
+        const Owner& self = selfObject.cast<const Owner&>();
+        std::vector<std::pair<K, std::shared_ptr<T>>> shares;
+        {
+            const FieldGuard guard(selfObject, self);
+            for(const auto& [key, value] : (self.*member).entries()) shares.emplace_back(key, value);
+        }
+        py::dict views;
+        for(auto& [key, value] : shares) views[py::cast(key)] = sharedItemView(std::move(value));
+        return views;
+    };
+    auto setter = [member](const py::object& selfObject, const std::unordered_map<K, T, H>& values) {
+        Owner& self = selfObject.cast<Owner&>();
+        const FieldGuard guard(selfObject, self);
+        (self.*member).assign(values);
+    };
     cls.def_property(name, getter, setter, doc);
     return cls;
 }

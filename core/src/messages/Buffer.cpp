@@ -24,6 +24,7 @@ ADatatype::ADatatype(std::shared_ptr<Memory> memory) : data(memory ? std::move(m
 ADatatype::~ADatatype() = default;
 
 void ADatatype::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     metadata = toBytes(nlohmann::json::object());
     datatype = getDatatype();
 }
@@ -33,6 +34,7 @@ Buffer::Buffer(std::size_t size) : ADatatype(std::make_shared<VectorMemory>(size
 Buffer::~Buffer() = default;
 
 void Buffer::writeMetadata(nlohmann::json& out) const {
+    const auto guard = lock();
     out["sequenceNum"] = sequenceNum;
     out["ts"] = ts.time_since_epoch().count();
     out["tsDevice"] = tsDevice.time_since_epoch().count();
@@ -40,6 +42,7 @@ void Buffer::writeMetadata(nlohmann::json& out) const {
 }
 
 void Buffer::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     metadata = toBytes(j);
@@ -47,6 +50,7 @@ void Buffer::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& dataty
 }
 
 std::span<const std::uint8_t> Buffer::getRecordData() const {
+    const auto guard = lock();
     return std::as_const(*data).getData();
 }
 
@@ -55,15 +59,19 @@ VisualizationMessage Buffer::getVisualizationMessage() const {
 }
 
 std::string Buffer::str() const {
+    const auto guard = lock();
     return fmt::format("Buffer(sequenceNum={}, size={})", sequenceNum, data->getSize());
 }
 
 std::span<std::uint8_t> Buffer::getData() const {
+    const auto guard = lock();
     return data->getData();
 }
 
 void Buffer::setData(std::vector<std::uint8_t>&& bytes) {
-    data = std::make_shared<VectorMemory>(std::move(bytes));
+    std::shared_ptr<Memory> fresh = std::make_shared<VectorMemory>(std::move(bytes));
+    const auto guard = lock();
+    data.swap(fresh);
 }
 
 void Buffer::setData(std::span<const std::uint8_t> bytes) {
@@ -72,10 +80,18 @@ void Buffer::setData(std::span<const std::uint8_t> bytes) {
 
 void Buffer::setBufferMetadataFrom(std::shared_ptr<const Buffer> other) {
     if(!other) throw std::invalid_argument("setBufferMetadataFrom: the source message is empty");
-    sequenceNum = other->sequenceNum;
-    ts = other->ts;
-    tsDevice = other->tsDevice;
-    tsSystem = other->tsSystem;
+    // Read under the source's lock, written under this one: never both at once.
+    std::unique_lock source = other->lock();
+    const auto sequence = other->sequenceNum;
+    const auto timestamp = other->ts;
+    const auto timestampDevice = other->tsDevice;
+    const auto timestampSystem = other->tsSystem;
+    source.unlock();
+    const auto guard = lock();
+    sequenceNum = sequence;
+    ts = timestamp;
+    tsDevice = timestampDevice;
+    tsSystem = timestampSystem;
 }
 
 }  // namespace vnt

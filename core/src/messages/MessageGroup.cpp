@@ -12,22 +12,42 @@ namespace vnt {
 MessageGroup::~MessageGroup() = default;
 
 std::shared_ptr<ADatatype> MessageGroup::operator[](const std::string& name) const {
+    const auto guard = lock();
     auto it = group.find(name);
     return it == group.end() ? nullptr : it->second;
 }
 
 void MessageGroup::add(const std::string& name, std::shared_ptr<ADatatype> value) {
     if(!value) throw std::invalid_argument("MessageGroup::add: the message stored under '" + name + "' is empty");
-    group[name] = std::move(value);
+    // The message replaced is released after the lock: its last owner may be an interpreter.
+    {
+        const auto guard = lock();
+        group[name].swap(value);
+    }
+}
+
+std::optional<std::pair<std::string, std::shared_ptr<ADatatype>>> MessageGroup::entryAfter(const std::optional<std::string>& name) const {
+    const auto guard = lock();
+    const auto it = name ? group.upper_bound(*name) : group.begin();
+    if(it == group.end()) return std::nullopt;
+    return *it;
 }
 
 std::int64_t MessageGroup::getIntervalNs() const {
+    // The members are read after the group's lock is released: one message's lock at a time.
+    Map members;
+    SyncProperties::TimestampSource source{};
+    {
+        const auto guard = lock();
+        members = group;
+        source = timestampSource;
+    }
     std::optional<std::int64_t> first, last;
-    for(const auto& [name, message] : group) {
+    for(const auto& [name, message] : members) {
         const auto* buffer = dynamic_cast<const Buffer*>(message.get());
         if(buffer == nullptr) continue;
         std::int64_t ns = 0;
-        switch(timestampSource) {
+        switch(source) {
             case SyncProperties::TimestampSource::DEVICE:
                 ns = buffer->getTimestampDevice().time_since_epoch().count();
                 break;
@@ -52,6 +72,7 @@ bool MessageGroup::isSynced(std::int64_t thresholdNs) const {
 }
 
 std::vector<std::string> MessageGroup::getMessageNames() const {
+    const auto guard = lock();
     std::vector<std::string> names;
     names.reserve(group.size());
     for(const auto& entry : group) names.push_back(entry.first);
@@ -59,6 +80,7 @@ std::vector<std::string> MessageGroup::getMessageNames() const {
 }
 
 std::string MessageGroup::str() const {
+    const auto guard = lock();
     std::string text = fmt::format("MessageGroup(sequenceNum={}, messages=[", sequenceNum);
     bool firstEntry = true;
     for(const auto& [name, message] : group) {
@@ -70,6 +92,7 @@ std::string MessageGroup::str() const {
 }
 
 void MessageGroup::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     j["names"] = getMessageNames();

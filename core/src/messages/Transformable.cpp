@@ -2,11 +2,22 @@
 
 #include <stdexcept>
 
+#include "vantrel/messages/ADatatype.hpp"
 #include "vantrel/messages/TransformableBuffer.hpp"
 
 namespace vnt {
 
 Transformable::~Transformable() = default;
+
+std::optional<ImgTransformation> Transformable::getTransformation() const {
+    const auto guard = lockIfMessage(*this);
+    return transformation.toOptional();
+}
+
+void Transformable::setTransformation(const ImgTransformation& newTransformation) {
+    const auto guard = lockIfMessage(*this);
+    transformation = newTransformation;
+}
 
 TransformableBuffer::~TransformableBuffer() = default;
 

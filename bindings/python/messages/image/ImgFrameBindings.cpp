@@ -394,11 +394,11 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "getFrame",
             [](const ImgFrame& self) -> py::object {
-                // The copy into NumPy runs without the lock, so another thread may meanwhile
-                // replace this frame's data: hold the memory the view points into. Writers
-                // install new memory while it is shared, so the bytes cannot change either.
-                const std::shared_ptr<vnt::Memory> hold = self.data;
-                const cv::Mat view = self.getFrame(false);
+                // The copy into NumPy runs without the frame's lock, so another thread may
+                // meanwhile replace this frame's data: hold the memory the view points into.
+                // Writers install new memory while it is shared, so the bytes cannot change either.
+                const auto [geometry, memory] = self.pixelSnapshot();
+                const cv::Mat view = vnt::getFrameView(geometry, memory->getData());
                 PyObject* array = NDArrayConverter::toNDArray(view);
                 if(array == nullptr) throw py::error_already_set();
                 return py::reinterpret_steal<py::object>(array);

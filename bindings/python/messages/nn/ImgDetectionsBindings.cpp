@@ -12,6 +12,7 @@
 #include "core/PointVectorBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "messages/PyMessage.hpp"
+#include "messages/MessageFields.hpp"
 #include "messages/SharedItemFields.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 
@@ -59,13 +60,6 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
              py::arg("keypoints"), py::arg("confidence"), py::arg("label"))
         .def(py::init<const vnt::RotatedRect&, const vnt::KeypointsList&, std::string, float, std::uint32_t>(),
              py::arg("boundingBox"), py::arg("keypoints"), py::arg("labelName"), py::arg("confidence"), py::arg("label"))
-        .def_readwrite("label", &ImgDetection::label)
-        .def_readwrite("labelName", &ImgDetection::labelName)
-        .def_readwrite("confidence", &ImgDetection::confidence)
-        .def_readwrite("xmin", &ImgDetection::xmin)
-        .def_readwrite("ymin", &ImgDetection::ymin)
-        .def_readwrite("xmax", &ImgDetection::xmax)
-        .def_readwrite("ymax", &ImgDetection::ymax)
         .def("__repr__", &ImgDetection::str)
         .def("setBoundingBox", py::overload_cast<const vnt::RotatedRect&>(&ImgDetection::setBoundingBox),
              py::arg("boundingBox"),
@@ -115,6 +109,11 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Remaps the detection from the image of source to the image of target: the bounding box,\n"
              "the legacy coordinates and the keypoints.");
 
+    vantrel::defineFields(imgDetection, vantrel::Field{"label", &ImgDetection::label}, vantrel::Field{"labelName", &ImgDetection::labelName},
+                          vantrel::Field{"confidence", &ImgDetection::confidence}, vantrel::Field{"xmin", &ImgDetection::xmin},
+                          vantrel::Field{"ymin", &ImgDetection::ymin}, vantrel::Field{"xmax", &ImgDetection::xmax},
+                          vantrel::Field{"ymax", &ImgDetection::ymax});
+
     // Definitions: ImgDetections.
     imgDetections.def(py::init<>(), "");
     // Items read from the list are views that stay valid after the list is replaced.
@@ -128,6 +127,7 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "setTransformation",
             [](ImgDetections& self, const std::optional<vnt::ImgTransformation>& transformation) {
+                const auto guard = self.lock();
                 self.transformation = transformation;
             },
             py::arg("transformation"),

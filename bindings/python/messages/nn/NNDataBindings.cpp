@@ -78,6 +78,7 @@ constexpr const char* GET_LAYER_DATATYPE_DOC =
 /// Another holder of the message's bytes (a NumPy view from getData, a copied
 /// message) keeps its bytes: the message continues on a private copy.
 void protectSharedData(NNData& message) {
+    const auto guard = message.lock();
     if(message.data.use_count() > 1) {
         const auto bytes = std::as_const(*message.data).getData();
         message.setData(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
@@ -261,7 +262,12 @@ py::array getTensorAsNumpy(const NNData& message, const std::string& name, std::
 
 py::array getFirstTensorAsNumpy(const NNData& message, std::optional<StorageOrder> order, bool dequantize) {
     const ElementKind kind = elementKind(message.getFirstTensorDatatype(), dequantize);
-    if(message.tensors.empty()) {
+    std::optional<std::string> first;
+    {
+        const auto guard = message.lock();
+        if(!message.tensors.empty()) first = message.tensors.front().name;
+    }
+    if(!first) {
         // A zero-dimensional array holding 0, of the type the first tensor would have.
         const auto zero = [&]<class T>(T*) {
             auto tensor = xt::xarray<T>::from_shape(std::vector<std::size_t>{});
@@ -275,7 +281,7 @@ py::array getFirstTensorAsNumpy(const NNData& message, std::optional<StorageOrde
         }
         return zero(static_cast<float*>(nullptr));
     }
-    return readTensor(message, message.tensors.front().name, order, dequantize, kind);
+    return readTensor(message, *first, order, dequantize, kind);
 }
 
 /// Whether `object` is one of the enumeration's own member objects.
@@ -422,10 +428,15 @@ void NNDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getTensorInfo", &NNData::getTensorInfo, py::arg("name"),
              "Retrieve tensor information\n\nParameter ``name``:\n    Name of the tensor\n\n"
              "Returns:\n    Tensor information, or None when no tensor has that name")
-        .def("getTransformation", [](const NNData& self) { return self.transformation; })
+        .def("getTransformation",
+             [](const NNData& self) {
+                 const auto guard = self.lock();
+                 return self.transformation;
+             })
         .def(
             "setTransformation",
             [](NNData& self, const std::optional<vnt::ImgTransformation>& transformation) {
+                const auto guard = self.lock();
                 self.transformation = transformation;
             },
             py::arg("transformation"), "Specifies image transformation data");

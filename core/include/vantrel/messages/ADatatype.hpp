@@ -2,12 +2,29 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "vantrel/messages/DatatypeEnum.hpp"
 #include "vantrel/messages/Memory.hpp"
 
 namespace vnt {
+
+/// The lock of one message (see ADatatype::lock). A copied message gets a
+/// lock of its own: copying or assigning a message never copies its lock.
+class MessageMutex {
+   public:
+    MessageMutex() = default;
+    MessageMutex(const MessageMutex&) noexcept {}
+    MessageMutex& operator=(const MessageMutex&) noexcept { return *this; }
+    void lock() { mutex_.lock(); }
+    bool try_lock() { return mutex_.try_lock(); }
+    void unlock() { mutex_.unlock(); }
+
+   private:
+    std::recursive_mutex mutex_;
+};
 
 /// Abstract message: the root of every message type. Holds the message's
 /// memory, which may be shared with views and other messages.
@@ -36,9 +53,42 @@ class ADatatype {
      */
     virtual DatatypeEnum getDatatype() const { return DatatypeEnum::ADatatype; }
 
+    /**
+     * Holds the message's lock while the returned guard lives. A message may
+     * be read and changed from several threads at once (an interpreter
+     * without a global lock, a node thread reading what a caller still
+     * changes): every method of a message reads and writes its state under
+     * this lock, and code that touches the public fields directly from more
+     * than one thread takes it around the access. Recursive, so methods may
+     * call each other. While holding it, never call into an interpreter, wait
+     * for another thread or lock a second message.
+     */
+    [[nodiscard]] std::unique_lock<MessageMutex> lock() const { return std::unique_lock<MessageMutex>(mutex_); }
+
+    /// A share of the message's current memory, taken under the message's lock.
+    std::shared_ptr<Memory> shareData() const {
+        const auto guard = lock();
+        return data;
+    }
+
     /// The message's memory. Replaced as a whole (never resized in place) when
     /// new data is set, so views of the old memory keep the old bytes.
     std::shared_ptr<Memory> data;
+
+   private:
+    mutable MessageMutex mutex_;
 };
+
+/// The lock of `object` when it is a message (a class derived from ADatatype,
+/// also one reached through a mixin base such as Transformable), else no lock.
+template <class T>
+std::unique_lock<MessageMutex> lockIfMessage(const T& object) {
+    if constexpr(std::is_base_of_v<ADatatype, T>) {
+        return object.lock();
+    } else if constexpr(std::is_polymorphic_v<T>) {
+        if(const auto* message = dynamic_cast<const ADatatype*>(&object)) return message->lock();
+    }
+    return {};
+}
 
 }  // namespace vnt

@@ -54,7 +54,8 @@ class Buffer : public ADatatype {
     /// Text form: the sequence number and the number of bytes.
     std::string str() const;
 
-    /// The bytes of the message's current memory (a view; not owning).
+    /// The bytes of the message's current memory (a view; not owning: valid while
+    /// that memory lives, so a caller racing with setData holds shareData() instead).
     std::span<std::uint8_t> getData() const;
 
     /**
@@ -68,28 +69,52 @@ class Buffer : public ADatatype {
     void setData(std::span<const std::uint8_t> data);
 
     /// Retrieves timestamp related to vnt::Clock::now()
-    SteadyTimePoint getTimestamp() const { return ts; }
+    SteadyTimePoint getTimestamp() const {
+        const auto guard = lock();
+        return ts;
+    }
     /**
      * Retrieves timestamp directly captured from device's monotonic clock,
      * not synchronized to host time. Used mostly for debugging
      */
-    SteadyTimePoint getTimestampDevice() const { return tsDevice; }
+    SteadyTimePoint getTimestampDevice() const {
+        const auto guard = lock();
+        return tsDevice;
+    }
     /**
      * Retrieves timestamp directly captured from device's system clock,
      * which can be synchronized using PTP. Empty when not set.
      */
-    std::optional<SystemTimePoint> getTimestampSystem() const { return tsSystem; }
+    std::optional<SystemTimePoint> getTimestampSystem() const {
+        const auto guard = lock();
+        return tsSystem;
+    }
     /// Retrieves sequence number
-    std::int64_t getSequenceNum() const { return sequenceNum; }
+    std::int64_t getSequenceNum() const {
+        const auto guard = lock();
+        return sequenceNum;
+    }
 
     /// Sets timestamp related to vnt::Clock::now()
-    void setTimestamp(SteadyTimePoint timestamp) { ts = timestamp; }
+    void setTimestamp(SteadyTimePoint timestamp) {
+        const auto guard = lock();
+        ts = timestamp;
+    }
     /// Sets timestamp related to device's monotonic clock
-    void setTimestampDevice(SteadyTimePoint timestampDevice) { tsDevice = timestampDevice; }
+    void setTimestampDevice(SteadyTimePoint timestampDevice) {
+        const auto guard = lock();
+        tsDevice = timestampDevice;
+    }
     /// Sets timestamp related to device's system clock; empty clears it
-    void setTimestampSystem(std::optional<SystemTimePoint> timestampSystem) { tsSystem = timestampSystem; }
+    void setTimestampSystem(std::optional<SystemTimePoint> timestampSystem) {
+        const auto guard = lock();
+        tsSystem = timestampSystem;
+    }
     /// Sets sequence number
-    void setSequenceNum(std::int64_t sequenceNum) { this->sequenceNum = sequenceNum; }
+    void setSequenceNum(std::int64_t sequenceNum) {
+        const auto guard = lock();
+        this->sequenceNum = sequenceNum;
+    }
 
     /**
      * Copies all metadata (sequence number and timestamps) from another message.

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,10 +43,21 @@ class MessageGroup : public Buffer {
     void add(const std::string& name, std::shared_ptr<ADatatype> value);
 
     /// Whether a message is stored under `name`.
-    bool contains(const std::string& name) const { return group.count(name) != 0; }
+    bool contains(const std::string& name) const {
+        const auto guard = lock();
+        return group.count(name) != 0;
+    }
 
+    /// Iteration over the stored map: hold lock() for as long as the iterators are used.
     Map::const_iterator begin() const { return group.begin(); }
     Map::const_iterator end() const { return group.end(); }
+
+    /**
+     * The entry after `name` in name order (the first entry when `name` is
+     * empty), or nothing at the end: a walk that needs no lock held between
+     * steps and sees entries added meanwhile.
+     */
+    std::optional<std::pair<std::string, std::shared_ptr<ADatatype>>> entryAfter(const std::optional<std::string>& name) const;
 
     /**
      * True if all messages in the group are in the interval
@@ -59,7 +72,10 @@ class MessageGroup : public Buffer {
      */
     std::int64_t getIntervalNs() const;
 
-    std::int64_t getNumMessages() const { return static_cast<std::int64_t>(group.size()); }
+    std::int64_t getNumMessages() const {
+        const auto guard = lock();
+        return static_cast<std::int64_t>(group.size());
+    }
 
     /**
      * Gets the names of messages in the group
@@ -70,10 +86,16 @@ class MessageGroup : public Buffer {
     std::string str() const;
 
     /// Get the timestamp source this group was synced with.
-    SyncProperties::TimestampSource getTimestampSource() const { return timestampSource; }
+    SyncProperties::TimestampSource getTimestampSource() const {
+        const auto guard = lock();
+        return timestampSource;
+    }
     /// Set the timestamp source this group was synced with. Used by the host Sync node;
     /// groups received from a device keep the DEVICE default.
-    void setTimestampSource(SyncProperties::TimestampSource source) { timestampSource = source; }
+    void setTimestampSource(SyncProperties::TimestampSource source) {
+        const auto guard = lock();
+        timestampSource = source;
+    }
 
     Map group;
     SyncProperties::TimestampSource timestampSource = SyncProperties::TimestampSource::DEVICE;

@@ -22,7 +22,7 @@ class Transformable {
      * Returns:
      *     The transformation if set, else nothing
      */
-    std::optional<ImgTransformation> getTransformation() const { return transformation.toOptional(); }
+    std::optional<ImgTransformation> getTransformation() const;
 
     /**
      * Set the image transformation of the message (a copy is stored)
@@ -30,10 +30,11 @@ class Transformable {
      * Parameter ``transformation``:
      *     The transformation of the image the message refers to
      */
-    void setTransformation(const ImgTransformation& transformation) { this->transformation = transformation; }
+    void setTransformation(const ImgTransformation& transformation);
 
     /// The current transformation, if any. Held in shared storage so that a
-    /// view of it stays valid when it is cleared.
+    /// view of it stays valid when it is cleared. Guarded by the lock of the
+    /// message this interface is part of (lockIfMessage).
     SharedOptional<ImgTransformation> transformation;
 };
 

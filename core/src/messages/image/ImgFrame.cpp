@@ -93,6 +93,7 @@ ImgFrame::~ImgFrame() = default;
 // ---- Serialisation ----
 
 nlohmann::json ImgFrame::metadataJson() const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     j["fb"] = specsToJson(fb);
@@ -106,12 +107,14 @@ nlohmann::json ImgFrame::metadataJson() const {
 }
 
 void ImgFrame::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     const std::string text = metadataJson().dump();
     metadata.assign(text.begin(), text.end());
     datatype = getDatatype();
 }
 
 std::vector<std::uint8_t> ImgFrame::serializeProto(bool metadataOnly) const {
+    const auto guard = lock();
     return encodeEnvelope(DatatypeEnum::ImgFrame, metadataJson(), getRecordData(), metadataOnly);
 }
 
@@ -132,6 +135,7 @@ void ImgFrame::deserializeProto(const std::vector<std::uint8_t>& bytes) {
     } catch(const nlohmann::json::exception& e) {
         throw std::runtime_error(std::string("Serialized ImgFrame has malformed metadata: ") + e.what());
     }
+    const auto guard = lock();
     read.data = data;  // replaced below only when the message carries data
     *this = std::move(read);
     if(envelope.hasData) setData(std::move(envelope.data));
@@ -144,6 +148,7 @@ std::vector<std::uint8_t> ImgFrame::serializeSchema() const {
 }
 
 std::string ImgFrame::str() const {
+    const auto guard = lock();
     const std::string_view name = frameTypeName(fb.type);
     return fmt::format("ImgFrame(sequenceNum={}, width={}, height={}, type={}, size={})", sequenceNum, fb.width, fb.height,
                        name.empty() ? std::to_string(frameTypeValue(fb.type)) : std::string(name), data->getSize());
@@ -152,14 +157,17 @@ std::string ImgFrame::str() const {
 // ---- Timestamps ----
 
 Buffer::SteadyTimePoint ImgFrame::getTimestamp(CameraExposureOffset offset) const {
+    const auto guard = lock();
     return shiftToExposure(ts, getExposureTime(), offset);
 }
 
 Buffer::SteadyTimePoint ImgFrame::getTimestampDevice(CameraExposureOffset offset) const {
+    const auto guard = lock();
     return shiftToExposure(tsDevice, getExposureTime(), offset);
 }
 
 std::optional<Buffer::SystemTimePoint> ImgFrame::getTimestampSystem(CameraExposureOffset offset) const {
+    const auto guard = lock();
     if(!tsSystem) return std::nullopt;
     return shiftToExposure(*tsSystem, getExposureTime(), offset);
 }
@@ -167,6 +175,7 @@ std::optional<Buffer::SystemTimePoint> ImgFrame::getTimestampSystem(CameraExposu
 // ---- Geometry and settings ----
 
 std::uint32_t ImgFrame::getPlaneStride(int planeIndex) const {
+    const auto guard = lock();
     std::uint64_t lineStride = fb.stride;
     if(lineStride == 0) {
         try {
@@ -184,6 +193,7 @@ std::uint32_t ImgFrame::getPlaneStride(int planeIndex) const {
 }
 
 std::uint32_t ImgFrame::getPlaneHeight() const {
+    const auto guard = lock();
     const std::uint32_t planeStride = getPlaneStride(0);
     std::uint64_t lineStride = fb.stride;
     if(lineStride == 0) {
@@ -197,22 +207,27 @@ std::uint32_t ImgFrame::getPlaneHeight() const {
 }
 
 float ImgFrame::getBytesPerPixel() const {
+    const auto guard = lock();
     return static_cast<float>(frameBytesPerPixel(fb.type));
 }
 
 float ImgFrame::getSourceHFov() const {
+    const auto guard = lock();
     return transformation.getHFov(true);
 }
 
 float ImgFrame::getSourceVFov() const {
+    const auto guard = lock();
     return transformation.getVFov(true);
 }
 
 float ImgFrame::getSourceDFov() const {
+    const auto guard = lock();
     return transformation.getDFov(true);
 }
 
 bool ImgFrame::validateTransformations() const {
+    const auto guard = lock();
     if(!transformation.isValid()) return false;
     const auto size = transformation.getSize();
     const auto sourceSize = transformation.getSourceSize();
@@ -221,74 +236,102 @@ bool ImgFrame::validateTransformations() const {
 }
 
 ImgFrame& ImgFrame::setInstanceNum(std::uint32_t instance) {
+    const auto guard = lock();
     instanceNum = instance;
     return *this;
 }
 
 ImgFrame& ImgFrame::setCategory(std::uint32_t newCategory) {
+    const auto guard = lock();
     category = newCategory;
     return *this;
 }
 
 ImgFrame& ImgFrame::setWidth(std::uint32_t width) {
+    const auto guard = lock();
     fb.width = width;
     return *this;
 }
 
 ImgFrame& ImgFrame::setStride(std::uint32_t stride) {
+    const auto guard = lock();
     fb.stride = stride;
     return *this;
 }
 
 ImgFrame& ImgFrame::setHeight(std::uint32_t height) {
+    const auto guard = lock();
     fb.height = height;
     return *this;
 }
 
 ImgFrame& ImgFrame::setSize(std::uint32_t width, std::uint32_t height) {
+    const auto guard = lock();
     fb.width = width;
     fb.height = height;
     return *this;
 }
 
 ImgFrame& ImgFrame::setSize(std::pair<std::uint32_t, std::uint32_t> size) {
+    const auto guard = lock();
     return setSize(size.first, size.second);
 }
 
 ImgFrame& ImgFrame::setType(Type type) {
+    const auto guard = lock();
     fb.type = type;
     fb.bytesPP = static_cast<std::uint32_t>(frameTypeToBpp(type));
     return *this;
 }
 
 ImgFrame& ImgFrame::setTransformation(const ImgTransformation& newTransformation) {
+    const auto guard = lock();
     transformation = newTransformation;
     return *this;
 }
 
 ImgFrame& ImgFrame::setSourceSize(std::uint32_t width, std::uint32_t height) {
+    const auto guard = lock();
     sourceFb.width = width;
     sourceFb.height = height;
     return *this;
 }
 
 ImgFrame& ImgFrame::setSourceSize(std::pair<std::uint32_t, std::uint32_t> size) {
+    const auto guard = lock();
     return setSourceSize(size.first, size.second);
 }
 
 ImgFrame& ImgFrame::setMetadata(const ImgFrame& sourceFrame) {
     if(&sourceFrame == this) return *this;
-    sequenceNum = sourceFrame.sequenceNum;
-    ts = sourceFrame.ts;
-    tsDevice = sourceFrame.tsDevice;
-    tsSystem = sourceFrame.tsSystem;
-    fb = sourceFrame.fb;
-    sourceFb = sourceFrame.sourceFb;
-    cam = sourceFrame.cam;
-    category = sourceFrame.category;
-    instanceNum = sourceFrame.instanceNum;
-    event = sourceFrame.event;
-    transformation = sourceFrame.transformation;
+    // Copied under the source's lock into a frame nobody else sees, then taken over under this one.
+    ImgFrame read;
+    {
+        const auto source = sourceFrame.lock();
+        read.sequenceNum = sourceFrame.sequenceNum;
+        read.ts = sourceFrame.ts;
+        read.tsDevice = sourceFrame.tsDevice;
+        read.tsSystem = sourceFrame.tsSystem;
+        read.fb = sourceFrame.fb;
+        read.sourceFb = sourceFrame.sourceFb;
+        read.cam = sourceFrame.cam;
+        read.category = sourceFrame.category;
+        read.instanceNum = sourceFrame.instanceNum;
+        read.event = sourceFrame.event;
+        read.transformation = sourceFrame.transformation;
+    }
+    const auto guard = lock();
+    sequenceNum = read.sequenceNum;
+    ts = read.ts;
+    tsDevice = read.tsDevice;
+    tsSystem = read.tsSystem;
+    fb = read.fb;
+    sourceFb = read.sourceFb;
+    cam = read.cam;
+    category = read.category;
+    instanceNum = read.instanceNum;
+    event = read.event;
+    transformation = std::move(read.transformation);
     return *this;
 }
 
@@ -307,9 +350,11 @@ void ImgFrame::writeData(std::size_t size, Writer&& write) {
 
 ImgFrame& ImgFrame::copyDataFrom(const ImgFrame& sourceFrame) {
     if(&sourceFrame == this) return *this;
-    // Hold the source's memory: it may be this frame's memory too.
-    const std::shared_ptr<Memory> source = sourceFrame.data;
-    const std::span<const std::uint8_t> bytes = std::as_const(*source).getData();
+    // Hold the source's memory: it may be this frame's memory too. Memory is
+    // never changed in place while shared, so the bytes stay as they are.
+    const std::shared_ptr<const Memory> source = sourceFrame.shareData();
+    const std::span<const std::uint8_t> bytes = source->getData();
+    const auto guard = lock();
     if(source == data) return *this;
     writeData(bytes.size(), [&](std::span<std::uint8_t> out) {
         if(!bytes.empty()) std::memcpy(out.data(), bytes.data(), bytes.size());
@@ -318,6 +363,7 @@ ImgFrame& ImgFrame::copyDataFrom(const ImgFrame& sourceFrame) {
 }
 
 std::shared_ptr<ImgFrame> ImgFrame::clone() const {
+    const auto guard = lock();
     auto copy = std::make_shared<ImgFrame>(*this);
     copy->setData(std::as_const(*data).getData());
     return copy;
@@ -326,6 +372,7 @@ std::shared_ptr<ImgFrame> ImgFrame::clone() const {
 // ---- Remapping ----
 
 ImgTransformation ImgFrame::remapTransformation() const {
+    const auto guard = lock();
     if(transformation.isValid()) return transformation;
     if(fb.width == 0 || fb.height == 0 || sourceFb.width == 0 || sourceFb.height == 0) {
         throw std::runtime_error(
@@ -339,18 +386,22 @@ ImgTransformation ImgFrame::remapTransformation() const {
 }
 
 Point2f ImgFrame::remapPointFromSource(const Point2f& point) const {
+    const auto guard = lock();
     return remapTransformation().transformPoint(point);
 }
 
 Point2f ImgFrame::remapPointToSource(const Point2f& point) const {
+    const auto guard = lock();
     return remapTransformation().invTransformPoint(point);
 }
 
 Rect ImgFrame::remapRectFromSource(const Rect& rect) const {
+    const auto guard = lock();
     return boundingRect(remapTransformation().transformRect(RotatedRect(rect)), rect);
 }
 
 Rect ImgFrame::remapRectToSource(const Rect& rect) const {
+    const auto guard = lock();
     return boundingRect(remapTransformation().invTransformRect(RotatedRect(rect)), rect);
 }
 
@@ -365,15 +416,23 @@ Rect ImgFrame::remapRectBetweenFrames(const Rect& originRect, const ImgFrame& or
 // ---- Pixels ----
 
 FrameGeometry ImgFrame::getGeometry() const {
+    const auto guard = lock();
     return FrameGeometry{fb.type, fb.width, fb.height, fb.stride, fb.p1Offset, fb.p2Offset, fb.p3Offset};
 }
 
+std::pair<FrameGeometry, std::shared_ptr<const Memory>> ImgFrame::pixelSnapshot() const {
+    const auto guard = lock();
+    return {getGeometry(), data};
+}
+
 cv::Mat ImgFrame::getFrame(bool copy) const {
+    const auto guard = lock();
     const cv::Mat view = getFrameView(getGeometry(), std::as_const(*data).getData());
     return copy ? view.clone() : view;
 }
 
 ImgFrame& ImgFrame::setFrame(cv::Mat frame) {
+    const auto guard = lock();
     if(frame.empty()) {
         setData(std::vector<std::uint8_t>{});
         return *this;
@@ -391,10 +450,14 @@ ImgFrame& ImgFrame::setFrame(cv::Mat frame) {
 }
 
 cv::Mat ImgFrame::getCvFrame(cv::MatAllocator* allocator) const {
-    return convertToCvFrame(getGeometry(), std::as_const(*data).getData(), allocator);
+    // Converted outside the lock (the allocator may call out): the snapshot's
+    // memory is shared, so no writer changes it in place meanwhile.
+    const auto [geometry, memory] = pixelSnapshot();
+    return convertToCvFrame(geometry, memory->getData(), allocator);
 }
 
 ImgFrame& ImgFrame::setCvFrame(cv::Mat frame, Type type) {
+    const auto guard = lock();
     if(frame.dims > 2) {
         throw std::runtime_error("setCvFrame: the image has " + std::to_string(frame.dims)
                                  + " dimensions; a frame takes a two-dimensional image");
@@ -418,7 +481,8 @@ ImgFrame& ImgFrame::setCvFrame(cv::Mat frame, Type type) {
 // ---- Depth colourisation of frames ----
 
 ImgFrame utility::colorizeDepthFrame(const ImgFrame& frame, float minDepth, float maxDepth, cv::ColormapTypes colormap, bool useLog) {
-    PackedFrame colored = colorizeDepthFrame(frame.getGeometry(), std::as_const(*frame.data).getData(), minDepth, maxDepth, colormap, useLog);
+    const auto [geometry, memory] = frame.pixelSnapshot();
+    PackedFrame colored = colorizeDepthFrame(geometry, memory->getData(), minDepth, maxDepth, colormap, useLog);
     ImgFrame result;
     result.setMetadata(frame);
     result.setData(std::move(colored.data));

@@ -180,16 +180,18 @@ std::span<const std::uint8_t> ImgDetectionsT<DetectionT>::checkedMask() const {
 
 template <class DetectionT>
 void ImgDetectionsT<DetectionT>::setSegmentationMask(const ImgFrame& frame) {
-    if(frame.getType() != FrameType::GRAY8 && frame.getType() != FrameType::RAW8) {
+    // Layout and bytes read together: another thread may change the frame meanwhile.
+    const auto [frameGeometry, memory] = frame.pixelSnapshot();
+    if(frameGeometry.type != FrameType::GRAY8 && frameGeometry.type != FrameType::RAW8) {
         throw std::invalid_argument("Segmentation mask frame must be of type GRAY8 or RAW8, not "
-                                    + describeFrameType(frame.getType()));
+                                    + describeFrameType(frameGeometry.type));
     }
     FrameGeometry geometry;
-    geometry.type = frame.getType();
-    geometry.width = frame.getWidth();
-    geometry.height = frame.getHeight();
-    geometry.stride = frame.getStride();
-    const std::span<const std::uint8_t> bytes = std::as_const(*frame.data).getData();
+    geometry.type = frameGeometry.type;
+    geometry.width = frameGeometry.width;
+    geometry.height = frameGeometry.height;
+    geometry.stride = frameGeometry.stride;
+    const std::span<const std::uint8_t> bytes = memory->getData();
     FrameLayout layout;
     try {
         layout = checkFrameLayout(geometry, bytes.size());
@@ -202,6 +204,7 @@ void ImgDetectionsT<DetectionT>::setSegmentationMask(const ImgFrame& frame) {
         std::memcpy(mask.data() + static_cast<std::size_t>(row) * geometry.width, bytes.data() + plane.offset + row * plane.stride,
                     geometry.width);
     }
+    const auto guard = this->lock();
     setData(std::move(mask));
     segmentationMaskWidth = geometry.width;
     segmentationMaskHeight = geometry.height;
@@ -216,6 +219,7 @@ void ImgDetectionsT<DetectionT>::setCvSegmentationMask(const cv::Mat& mask) {
     for(int row = 0; row < mask.rows; ++row) {
         std::memcpy(bytes.data() + static_cast<std::size_t>(row) * mask.cols, mask.ptr(row), static_cast<std::size_t>(mask.cols));
     }
+    const auto guard = this->lock();
     setData(std::move(bytes));
     segmentationMaskWidth = static_cast<std::uint64_t>(mask.cols);
     segmentationMaskHeight = static_cast<std::uint64_t>(mask.rows);
@@ -223,6 +227,7 @@ void ImgDetectionsT<DetectionT>::setCvSegmentationMask(const cv::Mat& mask) {
 
 template <class DetectionT>
 std::optional<std::vector<std::uint8_t>> ImgDetectionsT<DetectionT>::getMaskData() const {
+    const auto guard = this->lock();
     const std::span<const std::uint8_t> bytes = std::as_const(*data).getData();
     if(bytes.empty()) return std::nullopt;
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
@@ -230,6 +235,7 @@ std::optional<std::vector<std::uint8_t>> ImgDetectionsT<DetectionT>::getMaskData
 
 template <class DetectionT>
 std::optional<ImgFrame> ImgDetectionsT<DetectionT>::getSegmentationMask() const {
+    const auto guard = this->lock();
     const auto mask = checkedMask();
     if(mask.empty()) return std::nullopt;
     ImgFrame frame;
@@ -247,11 +253,23 @@ std::optional<ImgFrame> ImgDetectionsT<DetectionT>::getSegmentationMask() const 
 template <class DetectionT>
 template <class Select>
 std::optional<cv::Mat> ImgDetectionsT<DetectionT>::selectMask(cv::MatAllocator* allocator, Select select) const {
-    const auto mask = checkedMask();
+    // The result is allocated outside the lock (the allocator may call out);
+    // the memory held here is shared, so no writer changes it meanwhile.
+    std::shared_ptr<const Memory> memory;
+    std::span<const std::uint8_t> mask;
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    {
+        const auto guard = this->lock();
+        mask = checkedMask();
+        memory = data;
+        width = segmentationMaskWidth;
+        height = segmentationMaskHeight;
+    }
     if(mask.empty()) return std::nullopt;
     cv::Mat result;
     if(allocator != nullptr) result.allocator = allocator;
-    result.create(static_cast<int>(segmentationMaskHeight), static_cast<int>(segmentationMaskWidth), CV_8UC1);
+    result.create(static_cast<int>(height), static_cast<int>(width), CV_8UC1);
     std::uint8_t* out = result.ptr();  // freshly created: continuous
     for(std::size_t i = 0; i < mask.size(); ++i) out[i] = select(mask[i]);
     return result;
@@ -272,7 +290,10 @@ std::optional<cv::Mat> ImgDetectionsT<DetectionT>::getCvSegmentationMaskByClass(
                                                                                cv::MatAllocator* allocator) const {
     // Which instance indices belong to the class (255, background, never does).
     std::array<std::uint8_t, 256> selected{};
-    for(std::size_t i = 0; i < detections.size() && i < 255; ++i) selected[i] = detections[i].label == semanticClass ? 1 : 0;
+    {
+        const auto guard = this->lock();
+        for(std::size_t i = 0; i < detections.size() && i < 255; ++i) selected[i] = detections[i].label == semanticClass ? 1 : 0;
+    }
     return selectMask(allocator, [&selected](std::uint8_t v) { return selected[v]; });
 }
 
@@ -329,6 +350,7 @@ ImgDetection detectionFromJson(const nlohmann::json& j) {
 }
 
 nlohmann::json metadataJson(const ImgDetections& message) {
+    const auto guard = message.lock();
     nlohmann::json j = nlohmann::json::object();
     j["sequenceNum"] = message.sequenceNum;
     j["ts"] = message.ts.time_since_epoch().count();
@@ -347,12 +369,14 @@ nlohmann::json metadataJson(const ImgDetections& message) {
 ImgDetections::~ImgDetections() = default;
 
 void ImgDetections::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     const std::string text = metadataJson(*this).dump();
     metadata.assign(text.begin(), text.end());
     datatype = getDatatype();
 }
 
 void ImgDetections::transformToInternal(const ImgTransformation& target) {
+    const auto guard = lock();
     if(!transformation) {
         throw std::runtime_error("ImgDetections has no transformation to remap from; set one with setTransformation first");
     }
@@ -364,7 +388,11 @@ void ImgDetections::transformToInternal(const ImgTransformation& target) {
 }
 
 ImgDetections ImgDetections::transformTo(const ImgTransformation& target) const {
-    ImgDetections result(*this);
+    ImgDetections result;
+    {
+        const auto guard = lock();
+        result = *this;
+    }
     result.transformToInternal(target);
     return result;
 }
@@ -381,6 +409,7 @@ void ImgDetections::deserializeProto(const std::vector<std::uint8_t>& bytes) {
         for(const auto& d : j.at("detections")) newDetections.push_back(detectionFromJson(d));
         const auto width = j.at("segmentationMaskWidth").get<std::uint64_t>();
         const auto height = j.at("segmentationMaskHeight").get<std::uint64_t>();
+        const auto guard = lock();
         detail::readBufferMetadata(*this, j);
         detections = newDetections;
         segmentationMaskWidth = width;
@@ -400,6 +429,7 @@ std::vector<std::uint8_t> ImgDetections::serializeSchema() const {
 }
 
 std::string ImgDetections::str() const {
+    const auto guard = lock();
     std::string text = fmt::format("ImgDetections(sequenceNum={}, detections=[", sequenceNum);
     for(std::size_t i = 0; i < detections.size(); ++i) {
         if(i != 0) text += ", ";

@@ -57,6 +57,7 @@ TensorInfo tensorFromJson(const nlohmann::json& j) {
 }
 
 nlohmann::json metadataJson(const NNData& message) {
+    const auto guard = message.lock();
     nlohmann::json j = nlohmann::json::object();
     // Buffer::writeMetadata is protected; the same fields, written alike.
     j["sequenceNum"] = message.sequenceNum;
@@ -80,17 +81,20 @@ NNData::NNData(std::size_t size) {
 NNData::~NNData() = default;
 
 void NNData::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     const std::string text = metadataJson(*this).dump();
     metadata.assign(text.begin(), text.end());
     datatype = getDatatype();
 }
 
 std::vector<std::uint8_t> NNData::serializeProto(bool metadataOnly) const {
+    const auto guard = lock();
     return encodeEnvelope(DatatypeEnum::NNData, metadataJson(*this), getRecordData(), metadataOnly);
 }
 
 void NNData::deserializeProto(const std::vector<std::uint8_t>& bytes) {
     Envelope envelope = decodeEnvelope(bytes, DatatypeEnum::NNData);
+    const auto guard = lock();
     try {
         std::vector<TensorInfo> newTensors;
         for(const auto& t : envelope.metadata.at("tensors")) newTensors.push_back(tensorFromJson(t));
@@ -111,6 +115,7 @@ std::vector<std::uint8_t> NNData::serializeSchema() const {
 }
 
 std::string NNData::str() const {
+    const auto guard = lock();
     std::vector<std::string> layers;
     layers.reserve(tensors.size());
     for(const auto& t : tensors) layers.push_back(fmt::format("{}: {} {}", t.name, dataTypeName(t.dataType), t.dims));
@@ -119,6 +124,7 @@ std::string NNData::str() const {
 }
 
 bool NNData::hasLayer(const std::string& name) const {
+    const auto guard = lock();
     for(const auto& t : tensors) {
         if(t.name == name) return true;
     }
@@ -126,6 +132,7 @@ bool NNData::hasLayer(const std::string& name) const {
 }
 
 std::vector<std::string> NNData::getAllLayerNames() const {
+    const auto guard = lock();
     std::vector<std::string> names;
     names.reserve(tensors.size());
     for(const auto& t : tensors) names.push_back(t.name);
@@ -133,10 +140,12 @@ std::vector<std::string> NNData::getAllLayerNames() const {
 }
 
 std::vector<TensorInfo> NNData::getAllLayers() const {
+    const auto guard = lock();
     return tensors;
 }
 
 bool NNData::getLayerDatatype(const std::string& name, TensorInfo::DataType& datatype) const {
+    const auto guard = lock();
     for(const auto& t : tensors) {
         if(t.name == name) {
             datatype = t.dataType;
@@ -147,6 +156,7 @@ bool NNData::getLayerDatatype(const std::string& name, TensorInfo::DataType& dat
 }
 
 std::optional<TensorInfo> NNData::getTensorInfo(const std::string& name) const {
+    const auto guard = lock();
     for(const auto& t : tensors) {
         if(t.name == name) return t;
     }
@@ -154,6 +164,7 @@ std::optional<TensorInfo> NNData::getTensorInfo(const std::string& name) const {
 }
 
 const TensorInfo& NNData::findTensor(const std::string& name) const {
+    const auto guard = lock();
     for(const auto& t : tensors) {
         if(t.name == name) return t;
     }
@@ -161,10 +172,12 @@ const TensorInfo& NNData::findTensor(const std::string& name) const {
 }
 
 TensorInfo::DataType NNData::getTensorDatatype(const std::string& name) const {
+    const auto guard = lock();
     return findTensor(name).dataType;
 }
 
 TensorInfo::DataType NNData::getFirstTensorDatatype() const {
+    const auto guard = lock();
     return tensors.empty() ? TensorInfo::DataType::FP16 : tensors.front().dataType;
 }
 

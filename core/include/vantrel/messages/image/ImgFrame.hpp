@@ -104,15 +104,30 @@ class ImgFrame : public Buffer, public ProtoSerializable {
     // ---- Geometry and settings ----
 
     /// Retrieves instance number
-    std::uint32_t getInstanceNum() const { return instanceNum; }
+    std::uint32_t getInstanceNum() const {
+        const auto guard = lock();
+        return instanceNum;
+    }
     /// Retrieves image category
-    std::uint32_t getCategory() const { return category; }
+    std::uint32_t getCategory() const {
+        const auto guard = lock();
+        return category;
+    }
     /// Retrieves image width in pixels
-    std::uint32_t getWidth() const { return fb.width; }
+    std::uint32_t getWidth() const {
+        const auto guard = lock();
+        return fb.width;
+    }
     /// Retrieves image line stride in bytes
-    std::uint32_t getStride() const { return fb.stride; }
+    std::uint32_t getStride() const {
+        const auto guard = lock();
+        return fb.stride;
+    }
     /// Retrieves image height in pixels
-    std::uint32_t getHeight() const { return fb.height; }
+    std::uint32_t getHeight() const {
+        const auto guard = lock();
+        return fb.height;
+    }
     /**
      * Retrieves image plane stride (offset to next plane) in bytes: the
      * distance from the start of plane `planeIndex` to the start of the next
@@ -125,27 +140,57 @@ class ImgFrame : public Buffer, public ProtoSerializable {
     /// Retrieves image plane height in lines: the first plane's stride divided by the line stride.
     std::uint32_t getPlaneHeight() const;
     /// Retrieves image type
-    Type getType() const { return fb.type; }
+    Type getType() const {
+        const auto guard = lock();
+        return fb.type;
+    }
     /// Retrieves image bytes per pixel, averaged over all planes (1.5 for NV12); 0 for types without a layout
     float getBytesPerPixel() const;
     /// Retrieves exposure time
-    std::chrono::microseconds getExposureTime() const { return std::chrono::microseconds(cam.exposureTimeUs); }
+    std::chrono::microseconds getExposureTime() const {
+        const auto guard = lock();
+        return std::chrono::microseconds(cam.exposureTimeUs);
+    }
     /// Retrieves sensitivity, as an ISO value
-    std::int32_t getSensitivity() const { return cam.sensitivityIso; }
+    std::int32_t getSensitivity() const {
+        const auto guard = lock();
+        return cam.sensitivityIso;
+    }
     /// Retrieves white-balance color temperature of the light source, in kelvins
-    std::int32_t getColorTemperature() const { return cam.wbColorTemp; }
+    std::int32_t getColorTemperature() const {
+        const auto guard = lock();
+        return cam.wbColorTemp;
+    }
     /// Retrieves lens position, range 0..255. Returns -1 if not available
-    std::int32_t getLensPosition() const { return cam.lensPosition; }
+    std::int32_t getLensPosition() const {
+        const auto guard = lock();
+        return cam.lensPosition;
+    }
     /// Retrieves lens position, range 0.0f..1.0f. Returns -1 if not available
-    float getLensPositionRaw() const { return cam.lensPositionRaw; }
+    float getLensPositionRaw() const {
+        const auto guard = lock();
+        return cam.lensPositionRaw;
+    }
     /// Retrieves effective frame sync mode for this frame.
-    Fsync getFsync() const { return cam.fsync; }
+    Fsync getFsync() const {
+        const auto guard = lock();
+        return cam.fsync;
+    }
     /// Retrieves selected sensor mode index for this frame.
-    std::int32_t getSensorMode() const { return cam.sensorMode; }
+    std::int32_t getSensorMode() const {
+        const auto guard = lock();
+        return cam.sensorMode;
+    }
     /// Retrieves sensor FPS for this frame.
-    float getFps() const { return cam.fps; }
+    float getFps() const {
+        const auto guard = lock();
+        return cam.fps;
+    }
     /// Retrieves sensor temperature in degrees Celsius. Returns an empty optional if not available.
-    std::optional<float> getSensorTemperature() const { return cam.sensorTemperatureC; }
+    std::optional<float> getSensorTemperature() const {
+        const auto guard = lock();
+        return cam.sensorTemperatureC;
+    }
     /// Retrieves the horizontal field of view of the source image in degrees (from the transformation)
     float getSourceHFov() const;
     /// Retrieves the vertical field of view of the source image in degrees (from the transformation)
@@ -153,11 +198,20 @@ class ImgFrame : public Buffer, public ProtoSerializable {
     /// Retrieves the diagonal field of view of the source image in degrees (from the transformation)
     float getSourceDFov() const;
     /// Retrieves source image width in pixels
-    std::uint32_t getSourceWidth() const { return sourceFb.width; }
+    std::uint32_t getSourceWidth() const {
+        const auto guard = lock();
+        return sourceFb.width;
+    }
     /// Retrieves source image height in pixels
-    std::uint32_t getSourceHeight() const { return sourceFb.height; }
-    /// Retrieves image transformation data
-    const ImgTransformation& getTransformation() const { return transformation; }
+    std::uint32_t getSourceHeight() const {
+        const auto guard = lock();
+        return sourceFb.height;
+    }
+    /// Retrieves image transformation data (a copy)
+    ImgTransformation getTransformation() const {
+        const auto guard = lock();
+        return transformation;
+    }
     /**
      * Checks that the frame's transformation describes it: the transformation
      * is valid and its size and source size are the frame's and the source
@@ -224,6 +278,10 @@ class ImgFrame : public Buffer, public ProtoSerializable {
 
     /// The declared layout of the pixels.
     FrameGeometry getGeometry() const;
+    /// The declared layout and a share of the memory holding the pixels, read together
+    /// under the frame's lock. Memory is never changed in place while shared, so the
+    /// pair stays consistent whatever other threads do to the frame.
+    std::pair<FrameGeometry, std::shared_ptr<const Memory>> pixelSnapshot() const;
 
     /**
      * @note This API only available if OpenCV support is enabled

@@ -140,9 +140,15 @@ class ImgDetectionsT : public Buffer {
     SharedItemVector<DetectionT> detections;
 
     /// Returns the width of the segmentation mask.
-    std::uint64_t getSegmentationMaskWidth() const { return segmentationMaskWidth; }
+    std::uint64_t getSegmentationMaskWidth() const {
+        const auto guard = this->lock();
+        return segmentationMaskWidth;
+    }
     /// Returns the height of the segmentation mask.
-    std::uint64_t getSegmentationMaskHeight() const { return segmentationMaskHeight; }
+    std::uint64_t getSegmentationMaskHeight() const {
+        const auto guard = this->lock();
+        return segmentationMaskHeight;
+    }
 
     /**
      * Sets the segmentation mask from a GRAY8 (or RAW8) frame: its pixels are

@@ -153,7 +153,8 @@ class NNData : public Buffer, public ProtoSerializable {
     /// Get the datatype of the first tensor (FP16, the default, when there is none)
     TensorInfo::DataType getFirstTensorDatatype() const;
 
-    /// The record of the first tensor named `name`. @throws std::runtime_error "Tensor does not exist"
+    /// The record of the first tensor named `name`, valid while the message's lock is held
+    /// and no tensor is added. @throws std::runtime_error "Tensor does not exist"
     const TensorInfo& findTensor(const std::string& name) const;
 
     /**
@@ -249,6 +250,7 @@ NNData& NNData::addTensor(const std::string& name, std::span<const T> values, st
         throw std::invalid_argument("Tensor values do not fill its shape");
     }
 
+    const auto guard = lock();
     // Row-major values: their order is the element order to write. Values that
     // are already the stored type are appended as they are, without first
     // zeroing the space they fill.
@@ -289,6 +291,7 @@ xt::xarray<T> NNData::readTensor(const TensorInfo& info, std::span<const int> ax
 
 template <class T>
 xt::xarray<T> NNData::getTensor(const std::string& name, bool dequantize) const {
+    const auto guard = lock();
     const TensorInfo& info = findTensor(name);
     std::vector<int> axes(info.dims.size());
     for(std::size_t k = 0; k < axes.size(); ++k) axes[k] = static_cast<int>(k);
@@ -297,6 +300,7 @@ xt::xarray<T> NNData::getTensor(const std::string& name, bool dequantize) const 
 
 template <class T>
 xt::xarray<T> NNData::getTensor(const std::string& name, TensorInfo::StorageOrder order, bool dequantize) const {
+    const auto guard = lock();
     const TensorInfo& info = findTensor(name);
     // The record is checked before the orders, as a plain read would check it.
     tensor::checkedElementLayout(info, std::as_const(*data).getData().size());
