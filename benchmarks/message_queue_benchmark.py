@@ -1,7 +1,9 @@
 """Throughput and per-call overhead of vantrel.MessageQueue against queue.Queue.
 
 Both queues carry the same vantrel.Buffer objects. Prints messages per second
-and the ratio (vantrel / queue.Queue; above 1 means vantrel is faster).
+and the ratio (vantrel / queue.Queue; above 1 means vantrel is faster): one
+producer thread and a blocking get for queue sizes 1 to 1024 (then the smallest
+of those ratios), a non-blocking queue, and per-call costs on one thread.
 
     .venv/bin/python benchmarks/message_queue_benchmark.py [--messages N]
 """
@@ -12,6 +14,9 @@ import threading
 import time
 
 import vantrel as v
+
+
+SIZES = [1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024]
 
 
 def two_threads(put, get, count, messages):
@@ -44,19 +49,23 @@ def best_of(runs, fn):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--messages", type=int, default=200_000)
+    parser.add_argument("--messages", type=int, default=100_000)
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
     n, runs = args.messages, args.runs
     messages = [v.Buffer() for _ in range(64)]
     rows = []
 
-    # (a) one thread sending, another getting.
-    mq = v.MessageQueue("bench", 16, True)
-    pq = queue.Queue(maxsize=16)
-    rows.append(("threads, blocking (size 16)",
-                 best_of(runs, lambda: two_threads(mq.send, mq.get, n, messages)),
-                 best_of(runs, lambda: two_threads(pq.put, pq.get, n, messages))))
+    # (a) one thread sending, another getting, blocking both ways, for queue
+    # sizes from 1 to 1024.
+    sweep = []
+    for size in SIZES:
+        mq = v.MessageQueue("bench", size, True)
+        pq = queue.Queue(maxsize=size)
+        ours = best_of(runs, lambda: two_threads(mq.send, mq.get, n, messages))
+        theirs = best_of(runs, lambda: two_threads(pq.put, pq.get, n, messages))
+        sweep.append(ours / theirs)
+        rows.append((f"threads, blocking (size {size})", ours, theirs))
 
     # Non-blocking: vantrel drops the oldest when full, so the consumer counts
     # what arrives until the producer's last message; queue.Queue is unbounded.
@@ -114,6 +123,8 @@ def main():
     print(f"{'case':50s} {'vantrel msg/s':>14s} {'queue.Queue':>14s} {'ratio':>7s}")
     for name, ours, theirs in rows:
         print(f"{name:50s} {ours:14,.0f} {theirs:14,.0f} {ours / theirs:7.2f}")
+    smallest = min(range(len(SIZES)), key=lambda i: sweep[i])
+    print(f"smallest ratio of the blocking sweep: {sweep[smallest]:.2f} (size {SIZES[smallest]})")
 
 
 if __name__ == "__main__":

@@ -56,9 +56,13 @@ std::vector<Message> sliceGetAll(MessageQueue& queue) {
     return messages;
 }
 
+// A send that finds room and no callback to run is done at once, keeping the
+// interpreter lock; one that must wait for room, or run callbacks, sends with
+// the lock released as before.
 bool sliceSend(MessageQueue& queue, const Message& message, std::optional<Millis> timeout) {
     return vantrel::waitInSlices(
-        timeout, [] { return false; }, [&](Millis slice) { return queue.send(message, slice); });
+        timeout, [&] { return queue.trySendUnobserved(message); },
+        [&](Millis slice) { return queue.send(message, slice); });
 }
 
 std::vector<std::reference_wrapper<MessageQueue>> references(const QueueList& queues) {

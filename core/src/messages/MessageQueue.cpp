@@ -284,14 +284,8 @@ bool MessageQueue::push(const std::shared_ptr<ADatatype>& msg, std::optional<Clo
         }
         if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
         if(maxSize > 0) {
-            // Only a non-blocking queue gets here while full: it drops its oldest.
-            while(store.size() >= maxSize) {
-                dropped.push_back(std::move(store.front()));
-                store.pop_front();
-            }
-            store.push_back(msg);
+            toWake = storeLocked(msg, dropped);
             stored = true;
-            toWake = waiters;
         }
         queueName = name;
     }
@@ -302,6 +296,43 @@ bool MessageQueue::push(const std::shared_ptr<ADatatype>& msg, std::optional<Clo
     // Dropped messages are released here, with no mutex of the queue held.
     dropped.clear();
     runCallbacks(queueName, msg);
+    return true;
+}
+
+std::vector<std::shared_ptr<MessageQueue::Waiter>> MessageQueue::storeLocked(
+    const std::shared_ptr<ADatatype>& msg, std::vector<std::shared_ptr<ADatatype>>& dropped) {
+    // Only a non-blocking queue gets here while full: it drops its oldest.
+    while(store.size() >= maxSize) {
+        dropped.push_back(std::move(store.front()));
+        store.pop_front();
+    }
+    store.push_back(msg);
+    return waiters;
+}
+
+bool MessageQueue::trySendUnobserved(const std::shared_ptr<ADatatype>& msg) {
+    if(!msg) throw std::invalid_argument("MessageQueue::send: the message is empty");
+    std::vector<std::shared_ptr<ADatatype>> dropped;
+    std::vector<std::shared_ptr<Waiter>> toWake;
+    bool stored = false;
+    {
+        // Held across the store: a callback added meanwhile is added after this send.
+        std::lock_guard callbacksLock(callbacksMutex);
+        if(!callbacks.empty()) return false;
+        std::lock_guard lock(mutex);
+        if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+        if(blocking && maxSize > 0 && store.size() >= maxSize) return false;
+        if(maxSize > 0) {
+            toWake = storeLocked(msg, dropped);
+            stored = true;
+        }
+    }
+    if(stored) {
+        arrivalCondition.notify_all();
+        wake(toWake);
+    }
+    // Dropped messages are released here, with no mutex of the queue held.
+    dropped.clear();
     return true;
 }
 

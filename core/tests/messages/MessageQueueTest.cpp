@@ -253,3 +253,40 @@ TEST(MessageQueueTest, EmptyMessageIsRefused) {
     EXPECT_THROW(q.send(nullptr), std::invalid_argument);
     EXPECT_EQ(q.getSize(), 0U);
 }
+
+TEST(MessageQueueTest, UnobservedTrySendNeverWaitsNorSkipsCallbacks) {
+    MessageQueue q("q", 2, true);
+    EXPECT_TRUE(q.trySendUnobserved(message(0)));
+    EXPECT_TRUE(q.trySendUnobserved(message(1)));
+    EXPECT_FALSE(q.trySendUnobserved(message(2)));  // full: the caller must wait
+    EXPECT_EQ(q.getSize(), 2U);
+    EXPECT_EQ(seqOf(q.get()), 0);
+
+    int calls = 0;
+    const auto id = q.addCallback([&] { ++calls; });
+    EXPECT_FALSE(q.trySendUnobserved(message(3)));  // a callback to run: the caller sends
+    EXPECT_EQ(q.getSize(), 1U);
+    EXPECT_EQ(calls, 0);
+    q.removeCallback(id);
+
+    q.setBlocking(false);
+    EXPECT_TRUE(q.trySendUnobserved(message(4)));
+    EXPECT_TRUE(q.trySendUnobserved(message(5)));  // full and non-blocking: drops the oldest
+    auto all = q.tryGetAll();
+    ASSERT_EQ(all.size(), 2U);
+    EXPECT_EQ(seqOf(all[0]), 4);
+    EXPECT_EQ(seqOf(all[1]), 5);
+
+    EXPECT_THROW(q.trySendUnobserved(nullptr), std::invalid_argument);
+    q.close();
+    EXPECT_THROW(q.trySendUnobserved(message(6)), MessageQueue::QueueException);
+}
+
+TEST(MessageQueueTest, UnobservedTrySendWakesWaitingReceiver) {
+    MessageQueue q("q", 4, true);
+    auto receiver = std::async(std::launch::async, [&] { return seqOf(q.get()); });
+    EXPECT_EQ(receiver.wait_for(20ms), std::future_status::timeout);
+    EXPECT_TRUE(q.trySendUnobserved(message(9)));
+    ASSERT_EQ(receiver.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(receiver.get(), 9);
+}

@@ -214,6 +214,17 @@ class MessageQueue {
      * @returns True if the message was added; false when a blocking queue is full
      */
     bool trySend(const std::shared_ptr<ADatatype>& msg);
+    /**
+     * Sends a message only when that needs neither a wait nor a callback:
+     * with a blocking queue full, or with callbacks registered, it does
+     * nothing and returns false. For callers that may not wait or run
+     * callbacks where they are (holding a lock of their own) and fall back
+     * to send() otherwise.
+     *
+     * @param msg Message to add to the queue
+     * @returns True if the message was sent
+     */
+    bool trySendUnobserved(const std::shared_ptr<ADatatype>& msg);
 
     /**
      * Waits until any of the given queues holds a message.
@@ -267,6 +278,10 @@ class MessageQueue {
 
     void throwIfClosed() const;
     bool push(const std::shared_ptr<ADatatype>& msg, std::optional<Clock::time_point> deadline);
+    /// Stores a message in an open queue with room (mutex held); a full non-blocking
+    /// queue moves its oldest messages to `dropped`. Returns the waiters to wake.
+    std::vector<std::shared_ptr<Waiter>> storeLocked(const std::shared_ptr<ADatatype>& msg,
+                                                     std::vector<std::shared_ptr<ADatatype>>& dropped);
     std::shared_ptr<ADatatype> pop(std::optional<Clock::time_point> deadline, bool& timedOut);
     void runCallbacks(const std::string& name, const std::shared_ptr<ADatatype>& msg);
     static void wake(const std::vector<std::shared_ptr<Waiter>>& waiters);
@@ -285,6 +300,7 @@ class MessageQueue {
     std::string name;
     std::vector<std::shared_ptr<Waiter>> waiters;
 
+    /// Taken before `mutex` where both are held (trySendUnobserved), never after it.
     std::mutex callbacksMutex;
     std::map<CallbackId, std::shared_ptr<const Callback>> callbacks;
     CallbackId nextCallbackId = 0;
