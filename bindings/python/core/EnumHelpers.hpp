@@ -18,6 +18,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include "core/DeprecationWarning.hpp"
+
 /// One member of an enumeration's table: its Python name, value and optional docstring.
 template <typename E>
 struct EnumMember {
@@ -63,7 +65,7 @@ void deprecateEnumMembers(pybind11::enum_<E>& type, std::initializer_list<Deprec
         const E value = member.value;
         const char* warning = member.warning;  // string literals: live as long as the module
         type.def_property_readonly_static(member.name, [value, warning](pybind11::handle /*type*/) {
-            if(PyErr_WarnEx(PyExc_DeprecationWarning, warning, 1) < 0) throw pybind11::error_already_set();
+            vantrel::warnDeprecated(warning);
             return value;
         });
     }

@@ -57,6 +57,16 @@ class PythonCallable {
         callable_(std::forward<Args>(args)...);
     }
 
+    /// Runs `body(callable)` with the lock held: for a call whose arguments are
+    /// made as Python objects first, or whose result needs the lock afterwards.
+    /// Does nothing once the interpreter is finalising.
+    template <class Body>
+    void withLock(Body&& body) const {
+        if(interpreterGone()) return;
+        pybind11::gil_scoped_acquire gil;
+        std::forward<Body>(body)(static_cast<const pybind11::object&>(callable_));
+    }
+
     /// Calls and converts the result to R, both with the lock held.
     /// @throws std::runtime_error once the interpreter is finalising
     template <class R, class... Args>

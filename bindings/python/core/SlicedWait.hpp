@@ -7,52 +7,14 @@
 // a wait of any length and other Python threads run while one thread waits.
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <optional>
-#include <thread>
 
 #include <pybind11/pybind11.h>
 
+#include "core/InterpreterLock.hpp"
+
 namespace vantrel {
-
-/**
- * Releases the interpreter lock for a scope (like pybind11::gil_scoped_release)
- * around native work that may block. Unlike it, a thread other than the main
- * thread that would take the lock back while the interpreter is finalising (a
- * daemon thread still waiting on a queue at exit) parks for good instead:
- * CPython would end such a thread with pthread_exit, whose forced unwinding
- * cannot pass a destructor and would abort the whole process. The main thread,
- * which runs the finalisation, always takes the lock back.
- */
-class ReleasedInterpreterLock {
-   public:
-    /// Interpreter lock held.
-    ReleasedInterpreterLock() : onMainThread_(isMainThread()), state_(PyEval_SaveThread()) {}
-    ~ReleasedInterpreterLock() {
-        if(!onMainThread_) {
-            while(Py_IsFinalizing()) std::this_thread::sleep_for(std::chrono::seconds(1));
-        }
-        PyEval_RestoreThread(state_);
-    }
-    ReleasedInterpreterLock(const ReleasedInterpreterLock&) = delete;
-    ReleasedInterpreterLock& operator=(const ReleasedInterpreterLock&) = delete;
-
-    /// Lock held. The main thread is the one `threading` knows as such, asked once.
-    static bool isMainThread() {
-        static std::atomic<unsigned long> mainThread{0};
-        unsigned long main = mainThread.load(std::memory_order_relaxed);
-        if(main == 0) {
-            main = pybind11::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
-            mainThread.store(main, std::memory_order_relaxed);
-        }
-        return PyThread_get_thread_ident() == main;
-    }
-
-   private:
-    bool onMainThread_;
-    PyThreadState* state_;
-};
 
 /// Longest time a blocking call waits inside native code before it checks for signals again.
 inline constexpr std::chrono::milliseconds maxWaitSlice{100};
@@ -60,6 +22,12 @@ inline constexpr std::chrono::milliseconds maxWaitSlice{100};
 /// Runs pending signal handlers (interpreter lock held); throws the exception a handler raised.
 inline void checkSignals() {
     if(PyErr_CheckSignals() != 0) throw pybind11::error_already_set();
+}
+
+/// As checkSignals, from native code that runs without the lock: takes it for the check.
+inline void checkSignalsTakingLock() {
+    pybind11::gil_scoped_acquire lock;
+    checkSignals();
 }
 
 /**
@@ -96,12 +64,7 @@ bool waitInSlices(std::optional<std::chrono::milliseconds> timeout, Attempt&& at
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
             slice = std::clamp(left, std::chrono::milliseconds(0), maxWaitSlice);
         }
-        bool done = false;
-        {
-            ReleasedInterpreterLock released;
-            done = wait(slice);
-        }
-        if(done) return true;
+        if(callWithoutLock([&] { return wait(slice); })) return true;
         if(timeout && Clock::now() >= deadline) {
             checkSignals();
             return attempt();

@@ -8,18 +8,9 @@
 
 #include <pybind11/pybind11.h>
 
-#include "core/SlicedWait.hpp"
+#include "core/InterpreterLock.hpp"
 
 namespace vantrel {
-
-/**
- * Releases the interpreter lock around a core call that talks to a device or
- * waits for one. Arguments are converted before it is released and the
- * result after it is taken back (also when the call throws). A daemon thread
- * still inside such a call when the interpreter finalises parks instead of
- * taking the lock back (see ReleasedInterpreterLock).
- */
-using ReleaseLock = pybind11::call_guard<ReleasedInterpreterLock>;
 
 /// A new bytes object with a copy of `data`.
 inline pybind11::bytes bytesFrom(const std::vector<std::uint8_t>& data) {

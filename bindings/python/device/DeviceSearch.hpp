@@ -21,11 +21,7 @@ namespace vantrel {
  */
 template <class DeviceClass>
 vnt::DeviceInfo deviceSearchHelper() {
-    ReleasedInterpreterLock released;
-    return vnt::DeviceDiscovery::findAvailableDevice([] {
-        pybind11::gil_scoped_acquire lock;
-        checkSignals();
-    });
+    return callWithoutLock([] { return vnt::DeviceDiscovery::findAvailableDevice(&checkSignalsTakingLock); });
 }
 
 }  // namespace vantrel

@@ -249,7 +249,7 @@ void MessageQueueBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "send", [](MessageQueue& self, const Message& msg, Millis timeout) { return sliceSend(self, msg, timeout); },
             py::arg("msg").none(false), py::arg("timeout"), SEND_TIMEOUT_DOC)
         .def("trySend", &MessageQueue::trySend, py::arg("msg").none(false),
-             py::call_guard<vantrel::ReleasedInterpreterLock>(), TRY_SEND_DOC)
+             vantrel::ReleaseLock(), TRY_SEND_DOC)
         .def_static(
             "waitAny", [](const QueueList& queues) { return sliceWaitAny(queues, std::nullopt); }, py::arg("queues"),
             WAIT_ANY_DOC)

@@ -9,6 +9,7 @@
 #include <pybind11/eval.h>
 #include <pybind11/stl.h>
 
+#include "core/DeprecationWarning.hpp"
 #include "core/ModuleStatics.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/HostNodePrelude.hpp"
@@ -133,9 +134,7 @@ namespace {
  */
 template <class Trampoline, class Class>
 void constructHostNode(py::detail::value_and_holder& v_h, const char* deprecation) {
-    if(!vantrel::isCreateInProgress()) {
-        if(PyErr_WarnEx(PyExc_DeprecationWarning, deprecation, 1) < 0) throw py::error_already_set();
-    }
+    if(!vantrel::isCreateInProgress()) vantrel::warnDeprecated(deprecation);
     vnt::Pipeline* pipeline = vantrel::getImplicitPipeline();
     py::detail::initimpl::construct<Class>(v_h, std::make_unique<Trampoline>(), true);
     py::handle self(reinterpret_cast<PyObject*>(v_h.inst));

@@ -9,6 +9,7 @@
 
 #include <pybind11/stl.h>
 
+#include "core/InterpreterLock.hpp"
 #include "messages/PyMessage.hpp"
 #include "messages/SharedItemFields.hpp"
 #include "vantrel/messages/LogMessage.hpp"
@@ -185,8 +186,7 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
     // on a thread of its own with the interpreter lock released.
     m.def("numpy_matrix_from_thread", [](int rows, int cols, int type) {
         cv::Mat mat;
-        {
-            py::gil_scoped_release release;
+        vantrel::callWithoutLock([&] {
             std::thread worker([&] {
                 cv::Mat made;
                 made.allocator = &globalNumpyAllocator;
@@ -195,15 +195,14 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
                 mat = made;
             });
             worker.join();
-        }
+        });
         py::object array = toArrayOrThrow(mat);
         return py::make_tuple(array, reinterpret_cast<std::uintptr_t>(mat.data));
     });
     // Drops a NumPy-backed matrix on another thread without the lock held.
     m.def("drop_on_thread", [](py::object o) {
         auto* mat = new cv::Mat(toMatOrThrow(o));
-        py::gil_scoped_release release;
-        std::thread([mat] { delete mat; }).join();
+        vantrel::callWithoutLock([mat] { std::thread([mat] { delete mat; }).join(); });
     });
     // allocate() with a non-null data pointer: the error code and text.
     m.def("allocate_with_data", []() -> py::tuple {
@@ -211,8 +210,8 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
         size_t steps[2];
         char buffer[4];
         try {
-            py::gil_scoped_release release;  // the check comes before the lock is taken
-            globalNumpyAllocator.allocate(2, sizes, CV_8U, buffer, steps, cv::ACCESS_RW, cv::USAGE_DEFAULT);
+            // The check comes before the lock is taken.
+            vantrel::callWithoutLock([&] { globalNumpyAllocator.allocate(2, sizes, CV_8U, buffer, steps, cv::ACCESS_RW, cv::USAGE_DEFAULT); });
         } catch(const cv::Exception& e) {
             return py::make_tuple(e.code, e.err, e.func);
         }
@@ -225,8 +224,7 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
     m.def("visualization_on_thread", [](const std::shared_ptr<vnt::Buffer>& msg) {
         vnt::VisualizationMessage result;
         std::string error;
-        {
-            py::gil_scoped_release release;
+        vantrel::callWithoutLock([&] {
             std::thread([&] {
                 try {
                     result = msg->getVisualizationMessage();
@@ -234,7 +232,7 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
                     error = e.what();
                 }
             }).join();
-        }
+        });
         if(!error.empty()) throw std::runtime_error(error);
         return result;
     });
@@ -252,18 +250,18 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
     m.def("send_on_thread", [](const std::shared_ptr<vnt::MessageQueue>& queue, const std::shared_ptr<vnt::ADatatype>& msg,
                                int count) {
         unsigned long ident = 0;
-        py::gil_scoped_release release;
-        std::thread([&] {
-            ident = currentThreadIdent();
-            for(int i = 0; i < count; ++i) queue->send(msg);
-        }).join();
+        vantrel::callWithoutLock([&] {
+            std::thread([&] {
+                ident = currentThreadIdent();
+                for(int i = 0; i < count; ++i) queue->send(msg);
+            }).join();
+        });
         return ident;
     });
     // Takes every queued message on a native thread and drops it there.
     m.def("drain_on_thread", [](const std::shared_ptr<vnt::MessageQueue>& queue) {
         std::size_t count = 0;
-        py::gil_scoped_release release;
-        std::thread([&] { count = queue->tryGetAll().size(); }).join();
+        vantrel::callWithoutLock([&] { std::thread([&] { count = queue->tryGetAll().size(); }).join(); });
         return count;
     });
     // Holds a message natively (as a node would) until release_held().
@@ -272,8 +270,7 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
     m.def("release_held", [] {
         std::vector<std::shared_ptr<vnt::ADatatype>> gone;
         gone.swap(held);
-        py::gil_scoped_release release;
-        std::thread([&] { gone.clear(); }).join();
+        vantrel::callWithoutLock([&] { std::thread([&] { gone.clear(); }).join(); });
     });
 
     m.def("make_log_message", [](const std::string& payload) {
@@ -327,8 +324,7 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
     m.def("flash_product_name", [](vnt::DeviceBase& device, const py::bytes& name) {
         auto data = device.readCalibration().getEepromData();
         data.productName = std::string(name);
-        py::gil_scoped_release release;
-        device.flashCalibration(vnt::CalibrationHandler(data));
+        vantrel::callWithoutLock([&] { device.flashCalibration(vnt::CalibrationHandler(data)); });
     });
     m.def("reset_emulated_devices", [] {
         for(const auto& device : vnt::EmulatedDeviceRegistry::instance().devices()) device->resetToFactory();

@@ -548,83 +548,107 @@ std::shared_ptr<Device> Node::Input::getSourceDevice() const {
 // ---------------------------------------------------------------------------
 // Maps
 
-Node::InputMap::InputMap(Node& parent, std::string name, InputDescription defaultInput)
-    : parent(parent), defaultInput(std::move(defaultInput)), name(std::move(name)) {
-    parent.setInputMapRefs(this);
-}
-
-Node::InputMap::~InputMap() {
-    parent.removeInputMapRef(this);
-    for(auto& [key, input] : inputs) {
-        if(input.use_count() > 1) input->parentGone = true;
+template <class Endpoint>
+Node::EndpointMap<Endpoint>::EndpointMap(Node& parent, std::string name, Description defaultDescription, bool registerWithParent)
+    : parent(parent), defaultDescription(std::move(defaultDescription)), name(std::move(name)), registered(registerWithParent) {
+    if(!registered) return;
+    if constexpr(std::is_same_v<Endpoint, Input>) {
+        parent.setInputMapRefs(this);
+    } else {
+        parent.setOutputMapRefs(this);
     }
 }
 
-std::shared_ptr<Node::Input> Node::InputMap::share(const Key& key) {
+template <class Endpoint>
+Node::EndpointMap<Endpoint>::~EndpointMap() {
+    if(registered) {
+        if constexpr(std::is_same_v<Endpoint, Input>) {
+            parent.removeInputMapRef(this);
+        } else {
+            parent.removeOutputMapRef(this);
+        }
+    }
+    for(auto& [key, endpoint] : endpoints) {
+        if(endpoint.use_count() > 1) endpoint->parentGone = true;
+    }
+}
+
+template <class Endpoint>
+std::shared_ptr<Endpoint> Node::EndpointMap<Endpoint>::share(const Key& key) {
     std::lock_guard lock(mutex);
-    auto& entry = inputs[key];
+    auto& entry = endpoints[key];
     if(!entry) {
-        InputDescription description = defaultInput;
+        Description description = defaultDescription;
         description.group = key.first;
         description.name = key.second;
-        entry = std::make_shared<Input>(parent, std::move(description), false);
+        entry = std::make_shared<Endpoint>(parent, std::move(description), false);
     }
     return entry;
 }
 
-Node::Input& Node::InputMap::operator[](const std::string& inputName) {
-    return *share({name, inputName});
+template <class Endpoint>
+Endpoint& Node::EndpointMap<Endpoint>::operator[](const std::string& endpointName) {
+    return *share({name, endpointName});
 }
 
-Node::Input& Node::InputMap::operator[](Key key) {
+template <class Endpoint>
+Endpoint& Node::EndpointMap<Endpoint>::operator[](Key key) {
     return *share(key);
 }
 
-bool Node::InputMap::has(const Key& key) const {
+template <class Endpoint>
+bool Node::EndpointMap<Endpoint>::has(const Key& key) const {
     std::lock_guard lock(mutex);
-    return inputs.count(key) != 0;
+    return endpoints.count(key) != 0;
 }
 
-bool Node::InputMap::erase(const Key& key) {
-    std::shared_ptr<Input> removed;
+template <class Endpoint>
+bool Node::EndpointMap<Endpoint>::erase(const Key& key) {
+    std::shared_ptr<Endpoint> removed;
     {
         std::lock_guard lock(mutex);
-        auto it = inputs.find(key);
-        if(it == inputs.end()) return false;
+        auto it = endpoints.find(key);
+        if(it == endpoints.end()) return false;
         removed = std::move(it->second);
-        inputs.erase(it);
+        endpoints.erase(it);
     }
-    // Released outside the mutex (closing wakes its waiters).
+    // Released outside the mutex (closing an input wakes its waiters).
     return true;
 }
 
-void Node::InputMap::set(const Key& key, const Input& value) {
-    std::shared_ptr<Input> existing;
+template <class Endpoint>
+void Node::EndpointMap<Endpoint>::set(const Key& key, const Endpoint& value) {
+    std::shared_ptr<Endpoint> existing;
     {
         std::lock_guard lock(mutex);
-        auto it = inputs.find(key);
-        if(it != inputs.end()) existing = it->second;
+        auto it = endpoints.find(key);
+        if(it != endpoints.end()) existing = it->second;
     }
     if(existing) {
         *existing = value;
         return;
     }
-    auto copy = std::make_shared<Input>(value);
+    auto copy = std::make_shared<Endpoint>(value);
     std::lock_guard lock(mutex);
-    inputs[key] = std::move(copy);
+    endpoints[key] = std::move(copy);
 }
 
-std::size_t Node::InputMap::size() const {
+template <class Endpoint>
+std::size_t Node::EndpointMap<Endpoint>::size() const {
     std::lock_guard lock(mutex);
-    return inputs.size();
+    return endpoints.size();
 }
 
-std::vector<std::pair<Node::InputMap::Key, std::shared_ptr<Node::Input>>> Node::InputMap::entries() const {
+template <class Endpoint>
+std::vector<std::pair<typename Node::EndpointMap<Endpoint>::Key, std::shared_ptr<Endpoint>>> Node::EndpointMap<Endpoint>::entries() const {
     std::lock_guard lock(mutex);
-    return {inputs.begin(), inputs.end()};
+    return {endpoints.begin(), endpoints.end()};
 }
 
-std::map<std::string, std::shared_ptr<Device>> Node::InputMap::getSourceDevices() const {
+template <class Endpoint>
+std::map<std::string, std::shared_ptr<Device>> Node::EndpointMap<Endpoint>::getSourceDevices() const
+    requires std::is_same_v<Endpoint, Input>
+{
     std::map<std::string, std::shared_ptr<Device>> devices;
     for(const auto& [key, input] : entries()) {
         const std::string id = key.first.empty() ? key.second : key.first + "/" + key.second;
@@ -633,78 +657,8 @@ std::map<std::string, std::shared_ptr<Device>> Node::InputMap::getSourceDevices(
     return devices;
 }
 
-Node::OutputMap::OutputMap(Node& parent, std::string name, OutputDescription defaultOutput, bool registerWithParent)
-    : parent(parent), defaultOutput(std::move(defaultOutput)), name(std::move(name)), registered(registerWithParent) {
-    if(registered) parent.setOutputMapRefs(this);
-}
-
-Node::OutputMap::~OutputMap() {
-    if(registered) parent.removeOutputMapRef(this);
-    for(auto& [key, output] : outputs) {
-        if(output.use_count() > 1) output->parentGone = true;
-    }
-}
-
-std::shared_ptr<Node::Output> Node::OutputMap::share(const Key& key) {
-    std::lock_guard lock(mutex);
-    auto& entry = outputs[key];
-    if(!entry) {
-        OutputDescription description = defaultOutput;
-        description.group = key.first;
-        description.name = key.second;
-        entry = std::make_shared<Output>(parent, std::move(description), false);
-    }
-    return entry;
-}
-
-Node::Output& Node::OutputMap::operator[](const std::string& outputName) {
-    return *share({name, outputName});
-}
-
-Node::Output& Node::OutputMap::operator[](Key key) {
-    return *share(key);
-}
-
-bool Node::OutputMap::has(const Key& key) const {
-    std::lock_guard lock(mutex);
-    return outputs.count(key) != 0;
-}
-
-bool Node::OutputMap::erase(const Key& key) {
-    std::shared_ptr<Output> removed;
-    std::lock_guard lock(mutex);
-    auto it = outputs.find(key);
-    if(it == outputs.end()) return false;
-    removed = std::move(it->second);
-    outputs.erase(it);
-    return true;
-}
-
-void Node::OutputMap::set(const Key& key, const Output& value) {
-    std::shared_ptr<Output> existing;
-    {
-        std::lock_guard lock(mutex);
-        auto it = outputs.find(key);
-        if(it != outputs.end()) existing = it->second;
-    }
-    if(existing) {
-        *existing = value;
-        return;
-    }
-    auto copy = std::make_shared<Output>(value);
-    std::lock_guard lock(mutex);
-    outputs[key] = std::move(copy);
-}
-
-std::size_t Node::OutputMap::size() const {
-    std::lock_guard lock(mutex);
-    return outputs.size();
-}
-
-std::vector<std::pair<Node::OutputMap::Key, std::shared_ptr<Node::Output>>> Node::OutputMap::entries() const {
-    std::lock_guard lock(mutex);
-    return {outputs.begin(), outputs.end()};
-}
+template class Node::EndpointMap<Node::Input>;
+template class Node::EndpointMap<Node::Output>;
 
 // ---------------------------------------------------------------------------
 // Node

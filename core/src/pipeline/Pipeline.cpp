@@ -477,9 +477,53 @@ DeviceProperties& PipelineImpl::propertiesFor(const std::shared_ptr<Device>& dev
     return deviceProperties[device];
 }
 
-void PipelineImpl::setDefaultDeviceProperties(DeviceProperties properties) {
+// Device-or-default setters: the default form passes no device, the device
+// form one that must not be empty; both forms apply the same change.
+
+template <class Change>
+void PipelineImpl::changeProperties(const std::shared_ptr<Device>* device, const char* operation, Change&& change) {
+    if(device != nullptr && !*device) throw std::invalid_argument(std::string(operation) + ": the device is empty");
     std::lock_guard lock(mutex);
-    propertiesFor(defaultDevice) = std::move(properties);
+    change(propertiesFor(device != nullptr ? *device : defaultDevice));
+}
+
+namespace {
+// The changes of the device-or-default setters, each written once for both forms.
+
+std::optional<std::uint32_t> fileSize(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if(error) return std::nullopt;
+    return static_cast<std::uint32_t>(size);
+}
+
+void setTuningBlob(DeviceProperties& properties, const std::filesystem::path& path) {
+    properties.cameraTuningBlobUri = "asset:__camTuning";
+    if(auto size = fileSize(path)) properties.cameraTuningBlobSize = *size;
+}
+
+auto setSocketTuningBlob(CameraBoardSocket socket, const std::filesystem::path& path) {
+    return [socket, &path](DeviceProperties& properties) {
+        properties.cameraSocketTuningBlobUri[socket] = "asset:__camTuning_" + std::to_string(static_cast<std::int32_t>(socket));
+        if(auto size = fileSize(path)) properties.cameraSocketTuningBlobSize[socket] = *size;
+    };
+}
+
+auto setChunkSize(int sizeBytes) {
+    return [sizeBytes](DeviceProperties& properties) { properties.xlinkChunkSize = sizeBytes; };
+}
+
+auto setSippSize(int sizeBytes) {
+    return [sizeBytes](DeviceProperties& properties) { properties.sippBufferSize = static_cast<std::uint32_t>(sizeBytes); };
+}
+
+auto setSippDmaSize(int sizeBytes) {
+    return [sizeBytes](DeviceProperties& properties) { properties.sippDmaBufferSize = static_cast<std::uint32_t>(sizeBytes); };
+}
+}  // namespace
+
+void PipelineImpl::setDefaultDeviceProperties(DeviceProperties properties) {
+    changeProperties(nullptr, "setDefaultDeviceProperties", [&](DeviceProperties& target) { target = std::move(properties); });
 }
 
 std::optional<DeviceProperties> PipelineImpl::getDefaultDeviceProperties() const {
@@ -490,9 +534,7 @@ std::optional<DeviceProperties> PipelineImpl::getDefaultDeviceProperties() const
 }
 
 void PipelineImpl::setDeviceProperties(const std::shared_ptr<Device>& device, DeviceProperties properties) {
-    if(!device) throw std::invalid_argument("setDeviceProperties: the device is empty");
-    std::lock_guard lock(mutex);
-    propertiesFor(device) = std::move(properties);
+    changeProperties(&device, "setDeviceProperties", [&](DeviceProperties& target) { target = std::move(properties); });
 }
 
 DeviceProperties PipelineImpl::getDeviceProperties(const std::shared_ptr<Device>& device) const {
@@ -506,42 +548,23 @@ DeviceProperties PipelineImpl::getDeviceProperties(const std::shared_ptr<Device>
 }
 
 void PipelineImpl::setCameraTuningBlobPath(const std::filesystem::path& path) {
-    std::lock_guard lock(mutex);
-    cameraTuningBlobPath = path;
-    auto& properties = propertiesFor(defaultDevice);
-    properties.cameraTuningBlobUri = "asset:__camTuning";
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if(!error) properties.cameraTuningBlobSize = static_cast<std::uint32_t>(size);
+    changeProperties(nullptr, "setCameraTuningBlobPath", [&](DeviceProperties& properties) {
+        cameraTuningBlobPath = path;
+        setTuningBlob(properties, path);
+    });
 }
 
 void PipelineImpl::setCameraTuningBlobPath(const std::shared_ptr<Device>& device, const std::filesystem::path& path) {
-    if(!device) throw std::invalid_argument("setCameraTuningBlobPath: the device is empty");
-    std::lock_guard lock(mutex);
-    auto& properties = propertiesFor(device);
-    properties.cameraTuningBlobUri = "asset:__camTuning";
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if(!error) properties.cameraTuningBlobSize = static_cast<std::uint32_t>(size);
+    changeProperties(&device, "setCameraTuningBlobPath", [&](DeviceProperties& properties) { setTuningBlob(properties, path); });
 }
-
-namespace {
-std::string socketTuningUri(CameraBoardSocket socket) {
-    return "asset:__camTuning_" + std::to_string(static_cast<std::int32_t>(socket));
-}
-}  // namespace
 
 void PipelineImpl::setCameraTuningBlobPath(CameraBoardSocket socket, const std::filesystem::path& path) {
-    setCameraTuningBlobPath(nullptr, socket, path);
+    changeProperties(nullptr, "setCameraTuningBlobPath", setSocketTuningBlob(socket, path));
 }
 
 void PipelineImpl::setCameraTuningBlobPath(const std::shared_ptr<Device>& device, CameraBoardSocket socket, const std::filesystem::path& path) {
-    std::lock_guard lock(mutex);
-    auto& properties = propertiesFor(device ? device : defaultDevice);
-    properties.cameraSocketTuningBlobUri[socket] = socketTuningUri(socket);
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if(!error) properties.cameraSocketTuningBlobSize[socket] = static_cast<std::uint32_t>(size);
+    // An empty device stands for the default one here.
+    changeProperties(device ? &device : nullptr, "setCameraTuningBlobPath", setSocketTuningBlob(socket, path));
 }
 
 std::optional<std::filesystem::path> PipelineImpl::getCameraTuningBlobPath() const {
@@ -550,36 +573,27 @@ std::optional<std::filesystem::path> PipelineImpl::getCameraTuningBlobPath() con
 }
 
 void PipelineImpl::setXLinkChunkSize(int sizeBytes) {
-    std::lock_guard lock(mutex);
-    propertiesFor(defaultDevice).xlinkChunkSize = sizeBytes;
+    changeProperties(nullptr, "setXLinkChunkSize", setChunkSize(sizeBytes));
 }
 
 void PipelineImpl::setXLinkChunkSize(const std::shared_ptr<Device>& device, int sizeBytes) {
-    if(!device) throw std::invalid_argument("setXLinkChunkSize: the device is empty");
-    std::lock_guard lock(mutex);
-    propertiesFor(device).xlinkChunkSize = sizeBytes;
+    changeProperties(&device, "setXLinkChunkSize", setChunkSize(sizeBytes));
 }
 
 void PipelineImpl::setSippBufferSize(int sizeBytes) {
-    std::lock_guard lock(mutex);
-    propertiesFor(defaultDevice).sippBufferSize = static_cast<std::uint32_t>(sizeBytes);
+    changeProperties(nullptr, "setSippBufferSize", setSippSize(sizeBytes));
 }
 
 void PipelineImpl::setSippBufferSize(const std::shared_ptr<Device>& device, int sizeBytes) {
-    if(!device) throw std::invalid_argument("setSippBufferSize: the device is empty");
-    std::lock_guard lock(mutex);
-    propertiesFor(device).sippBufferSize = static_cast<std::uint32_t>(sizeBytes);
+    changeProperties(&device, "setSippBufferSize", setSippSize(sizeBytes));
 }
 
 void PipelineImpl::setSippDmaBufferSize(int sizeBytes) {
-    std::lock_guard lock(mutex);
-    propertiesFor(defaultDevice).sippDmaBufferSize = static_cast<std::uint32_t>(sizeBytes);
+    changeProperties(nullptr, "setSippDmaBufferSize", setSippDmaSize(sizeBytes));
 }
 
 void PipelineImpl::setSippDmaBufferSize(const std::shared_ptr<Device>& device, int sizeBytes) {
-    if(!device) throw std::invalid_argument("setSippDmaBufferSize: the device is empty");
-    std::lock_guard lock(mutex);
-    propertiesFor(device).sippDmaBufferSize = static_cast<std::uint32_t>(sizeBytes);
+    changeProperties(&device, "setSippDmaBufferSize", setSippDmaSize(sizeBytes));
 }
 
 void PipelineImpl::setAutoCalibrationMode(PipelineAutoCalibrationMode mode) {

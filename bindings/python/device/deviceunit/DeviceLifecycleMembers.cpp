@@ -20,18 +20,14 @@ namespace device_unit {
 namespace {
 
 using Config = DeviceBase::Config;
+using vantrel::callWithoutLock;
 using vantrel::ReleaseLock;
-using vantrel::ReleasedInterpreterLock;
 
 // Connects with the interpreter lock released; it is taken back also when
 // the connection fails, and no object is left behind then.
 template <class DeviceClass, class... Args>
 std::shared_ptr<DeviceClass> openReleased(Args&&... args) {
-    std::shared_ptr<DeviceClass> device;
-    {
-        ReleasedInterpreterLock released;
-        device = std::make_shared<DeviceClass>(std::forward<Args>(args)...);
-    }
+    auto device = callWithoutLock([&] { return std::make_shared<DeviceClass>(std::forward<Args>(args)...); });
     vantrel::trackDevice(device);
     return device;
 }
@@ -50,15 +46,16 @@ void closeLiveDevices() {
         liveDevices.clear();
     }
     // Closing joins each device's thread, which may be waiting for the lock.
-    ReleasedInterpreterLock released;
-    for(const auto& device : open) {
-        try {
-            device->close();
-        } catch(const std::exception&) {
-            // Best effort: the process is ending.
+    callWithoutLock([&] {
+        for(const auto& device : open) {
+            try {
+                device->close();
+            } catch(const std::exception&) {
+                // Best effort: the process is ending.
+            }
         }
-    }
-    open.clear();
+        open.clear();
+    });
 }
 
 constexpr const char* SEARCH_DOC =
@@ -125,19 +122,15 @@ struct PendingInterrupt {
 
 vnt::HealthCheckMetrics performHealthCheck(const vnt::DeviceInfo& deviceInfo, const vnt::HealthCheckConfig& config) {
     auto pending = std::make_shared<PendingInterrupt>();
-    vnt::HealthCheckMetrics metrics;
-    {
-        ReleasedInterpreterLock released;
-        std::function<bool()> cancel = [pending]() -> bool {
-            if(pending->holdsError()) return true;
-            py::gil_scoped_acquire lock;
-            if(PyErr_CheckSignals() == 0) return false;
-            std::lock_guard<std::mutex> guard(pending->mutex);
-            pending->error.emplace();  // takes the raised exception, clearing the indicator
-            return true;
-        };
-        metrics = DeviceBase::performHealthCheck(deviceInfo, config, cancel);
-    }
+    std::function<bool()> cancel = [pending]() -> bool {
+        if(pending->holdsError()) return true;
+        py::gil_scoped_acquire lock;
+        if(PyErr_CheckSignals() == 0) return false;
+        std::lock_guard<std::mutex> guard(pending->mutex);
+        pending->error.emplace();  // takes the raised exception, clearing the indicator
+        return true;
+    };
+    vnt::HealthCheckMetrics metrics = callWithoutLock([&] { return DeviceBase::performHealthCheck(deviceInfo, config, cancel); });
     // The lock is back; a core exception has left already (dropping the slot with the lock held).
     std::lock_guard<std::mutex> guard(pending->mutex);
     if(pending->error) {
@@ -208,10 +201,7 @@ void defineLifecycle(DeviceUnitTypes& t) {
         .def(
             "__enter__", [](DeviceBase& self) -> DeviceBase& { return self; }, py::return_value_policy::reference)
         .def("__exit__",
-             [](DeviceBase& self, py::object, py::object, py::object) {
-                 ReleasedInterpreterLock released;
-                 self.close();
-             })
+             [](DeviceBase& self, py::object, py::object, py::object) { callWithoutLock([&] { self.close(); }); })
         .def("close", &DeviceBase::close, CLOSE_DOC, ReleaseLock())
         .def("isClosed", &DeviceBase::isClosed, IS_CLOSED_DOC, ReleaseLock());
 }

@@ -8,6 +8,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/typing.h>
 
+#include "core/DeprecationWarning.hpp"
 #include "core/PythonCallable.hpp"
 #include "device/CrashDumpExtra.hpp"
 #include "device/DeviceBindingHelpers.hpp"
@@ -16,16 +17,9 @@
 namespace device_unit {
 namespace {
 
+using vantrel::callWithoutLock;
 using vantrel::ReleaseLock;
-using vantrel::ReleasedInterpreterLock;
 using Socket = vnt::CameraBoardSocket;
-
-/// Calls a member of the device with the interpreter lock released.
-template <typename F>
-decltype(auto) released(F&& f) {
-    ReleasedInterpreterLock unlocked;
-    return f();
-}
 
 std::shared_ptr<vnt::CrashDump> shared(std::unique_ptr<vnt::CrashDump> dump) {
     return std::shared_ptr<vnt::CrashDump>(std::move(dump));
@@ -43,17 +37,13 @@ struct CrashdumpCallbackWrapper {
     vantrel::PythonCallable callable;
 
     void operator()(std::shared_ptr<vnt::CrashDump> dump) const {
-        if(!Py_IsInitialized() || Py_IsFinalizing()) return;
-        py::gil_scoped_acquire lock;
-        py::object object = py::cast(dump);
-        callable(dump);
-        vantrel::crashdump::syncExtraDict(object, *dump);
+        callable.withLock([&](const py::object& function) {
+            py::object object = py::cast(dump);
+            function(object);
+            vantrel::crashdump::syncExtraDict(object, *dump);
+        });
     }
 };
-
-void warnMxIdDeprecated() {
-    if(PyErr_WarnEx(PyExc_DeprecationWarning, "Use getDeviceId() instead.", 1) < 0) throw py::error_already_set();
-}
 
 // Docstrings of the core's operations.
 constexpr const char* SET_LOG_LEVEL_DOC =
@@ -183,7 +173,7 @@ void defineCalibrationAvailability(DeviceUnitTypes& t) {
             "tryGetCalibration",
             [](DeviceBase& self) {
                 // The handler is copied out of the core's pointer while the lock is released.
-                return released([&]() -> std::optional<vnt::CalibrationHandler> {
+                return callWithoutLock([&]() -> std::optional<vnt::CalibrationHandler> {
                     auto calibration = self.tryGetCalibration();
                     if(!calibration) return std::nullopt;
                     return *calibration;
@@ -359,7 +349,7 @@ void defineLogCallbacks(DeviceUnitTypes& t) {
                 DeviceBase::LogCallback holder = [callable = vantrel::PythonCallable(callback)](vnt::LogMessage message) {
                     callable(std::move(message));
                 };
-                return released([&] { return self.addLogCallback(std::move(holder)); });
+                return callWithoutLock([&] { return self.addLogCallback(std::move(holder)); });
             },
             py::arg("callback"), ADD_LOG_CALLBACK_DOC)
         .def("removeLogCallback", &DeviceBase::removeLogCallback, py::arg("callbackId"), REMOVE_LOG_CALLBACK_DOC, ReleaseLock());
@@ -389,8 +379,8 @@ void defineIdentity(DeviceUnitTypes& t) {
         .def(
             "getMxId",
             [](DeviceBase& self) {
-                warnMxIdDeprecated();
-                return released([&] { return self.getMxId(); });
+                vantrel::warnDeprecated("Use getDeviceId() instead.");
+                return callWithoutLock([&] { return self.getMxId(); });
             },
             "Get MxId of device\n\nReturns:\n    MxId of connected device")
         .def("getDeviceId", &DeviceBase::getDeviceId, "Get DeviceId of device\n\nReturns:\n    DeviceId of connected device", ReleaseLock())
@@ -416,7 +406,7 @@ void defineCalibrationReads(DeviceUnitTypes& t) {
             "tryFlashCalibration",
             [](DeviceBase& self, const vnt::CalibrationHandler& calibrationDataHandler) {
                 vnt::CalibrationHandler copy = calibrationDataHandler;
-                return released([&] { return self.tryFlashCalibration(std::move(copy)); });
+                return callWithoutLock([&] { return self.tryFlashCalibration(std::move(copy)); });
             },
             py::arg("calibrationDataHandler"),
             "Stores the Calibration and Device information to the Device EEPROM\n\n"
@@ -426,7 +416,7 @@ void defineCalibrationReads(DeviceUnitTypes& t) {
             "tryFlashCBACalibration",
             [](DeviceBase& self, const vnt::CBACalibrationHandler& calibrationDataHandler, Socket camSocket) {
                 vnt::CBACalibrationHandler copy = calibrationDataHandler;
-                return released([&] { return self.tryFlashCBACalibration(std::move(copy), camSocket); });
+                return callWithoutLock([&] { return self.tryFlashCBACalibration(std::move(copy), camSocket); });
             },
             py::arg("calibrationDataHandler"), py::arg("camSocket"),
             "Stores the calibration to the EEPROM of the camera board assembly at camSocket\n\n"
@@ -475,7 +465,7 @@ void defineIrIntensities(DeviceUnitTypes& t) {
 void defineEepromFamily(DeviceUnitTypes& t) {
     using Raw = std::vector<std::uint8_t> (DeviceBase::*)();
     auto rawRead = [](Raw read) {
-        return [read](DeviceBase& self) { return vantrel::bytesFrom(released([&] { return (self.*read)(); })); };
+        return [read](DeviceBase& self) { return vantrel::bytesFrom(callWithoutLock([&] { return (self.*read)(); })); };
     };
     // Handler arguments are copied while the lock is held; the core gets the copy.
     auto& cls = t.deviceBase;
@@ -531,7 +521,7 @@ void defineEepromFamily(DeviceUnitTypes& t) {
         .def(
             "readCcmEepromRaw",
             [](DeviceBase& self, Socket socket, int size, int offset) {
-                return vantrel::bytesFrom(released([&] { return self.readCcmEepromRaw(socket, size, offset); }));
+                return vantrel::bytesFrom(callWithoutLock([&] { return self.readCcmEepromRaw(socket, size, offset); }));
             },
             py::arg("socket"), py::arg("size"), py::arg("offset") = 0,
             "Reads raw bytes from the EEPROM of the compact camera module at socket (only some\n"
@@ -548,7 +538,7 @@ void defineEepromFamily(DeviceUnitTypes& t) {
             "flashCalibration",
             [](DeviceBase& self, const vnt::CalibrationHandler& handler) {
                 vnt::CalibrationHandler copy = handler;
-                released([&] { self.flashCalibration(std::move(copy)); });
+                callWithoutLock([&] { self.flashCalibration(std::move(copy)); });
             },
             "Stores the Calibration and Device information to the Device EEPROM\n\n"
             "Parameter ``calibrationObj``:\n    CalibrationHandler object which is loaded with calibration information.\n\n"
@@ -557,7 +547,7 @@ void defineEepromFamily(DeviceUnitTypes& t) {
             "flashCBACalibration",
             [](DeviceBase& self, const vnt::CBACalibrationHandler& calibrationDataHandler, Socket camSocket) {
                 vnt::CBACalibrationHandler copy = calibrationDataHandler;
-                released([&] { self.flashCBACalibration(std::move(copy), camSocket); });
+                callWithoutLock([&] { self.flashCBACalibration(std::move(copy), camSocket); });
             },
             py::arg("calibrationDataHandler"), py::arg("camSocket"),
             (std::string("Stores the calibration to the EEPROM of the camera board assembly at camSocket\n\nThrows:\n    if failed to flash")
@@ -567,7 +557,7 @@ void defineEepromFamily(DeviceUnitTypes& t) {
             "flashFactoryCalibration",
             [](DeviceBase& self, const vnt::CalibrationHandler& handler) {
                 vnt::CalibrationHandler copy = handler;
-                released([&] { self.flashFactoryCalibration(std::move(copy)); });
+                callWithoutLock([&] { self.flashFactoryCalibration(std::move(copy)); });
             },
             "Stores the Calibration and Device information to the Device EEPROM in Factory area\n"
             "To perform this action, the environment variable VANTREL_ALLOW_FACTORY_FLASHING must be set\n\n"
@@ -577,7 +567,7 @@ void defineEepromFamily(DeviceUnitTypes& t) {
             "flashFactoryCBACalibration",
             [](DeviceBase& self, const vnt::CBACalibrationHandler& calibrationHandler, Socket camSocket) {
                 vnt::CBACalibrationHandler copy = calibrationHandler;
-                released([&] { self.flashFactoryCBACalibration(std::move(copy), camSocket); });
+                callWithoutLock([&] { self.flashFactoryCBACalibration(std::move(copy), camSocket); });
             },
             py::arg("calibrationHandler"), py::arg("camSocket"),
             (std::string("Stores the calibration to the Factory area of the camera board assembly EEPROM at camSocket\n"
@@ -620,7 +610,7 @@ void defineEepromFamily(DeviceUnitTypes& t) {
             [](DeviceBase& self, Socket socket, const py::bytes& data, int offset) {
                 const std::string_view view(data);
                 std::vector<std::uint8_t> bytes(view.begin(), view.end());
-                released([&] { self.writeCcmEepromRaw(socket, std::move(bytes), offset); });
+                callWithoutLock([&] { self.writeCcmEepromRaw(socket, std::move(bytes), offset); });
             },
             py::arg("socket"), py::arg("data"), py::arg("offset") = 0,
             "Writes raw bytes at an absolute offset of the EEPROM of the compact camera module at\n"
@@ -630,14 +620,14 @@ void defineEepromFamily(DeviceUnitTypes& t) {
             "setCalibration",
             [](DeviceBase& self, const vnt::CalibrationHandler& handler) {
                 vnt::CalibrationHandler copy = handler;
-                released([&] { self.setCalibration(std::move(copy)); });
+                callWithoutLock([&] { self.setCalibration(std::move(copy)); });
             },
             "Sets the Calibration at runtime. This is not persistent and will be lost after\n"
             "device reset.\n\nThrows:\n    std::runtime_exception if failed to set the calibration")
         .def(
             "setCalibration",
             [](DeviceBase& self, std::optional<vnt::EepromData> eepromData) {
-                released([&] { self.setCalibration(std::move(eepromData)); });
+                callWithoutLock([&] { self.setCalibration(std::move(eepromData)); });
             },
             py::arg("eepromData"),
             "Sets the Calibration at runtime from a calibration record. This is not persistent\n"
@@ -646,7 +636,7 @@ void defineEepromFamily(DeviceUnitTypes& t) {
         .def(
             "setMultiDeviceCalibration",
             [](DeviceBase& self, std::optional<std::vector<vnt::MultiDeviceExtrinsics>> graph) {
-                released([&] { self.setMultiDeviceCalibration(std::move(graph)); });
+                callWithoutLock([&] { self.setMultiDeviceCalibration(std::move(graph)); });
             },
             py::arg("graph"),
             "Sets the cross-device calibration graph at runtime. This is not persistent and\n"
@@ -679,10 +669,10 @@ void defineSyncSettings(DeviceUnitTypes& t) {
 void defineNamesAndCapabilities(DeviceUnitTypes& t) {
     t.deviceBase
         .def(
-            "getDeviceName", [](DeviceBase& self) { return vantrel::decodeLeniently(released([&] { return self.getDeviceName(); })); },
+            "getDeviceName", [](DeviceBase& self) { return vantrel::decodeLeniently(callWithoutLock([&] { return self.getDeviceName(); })); },
             "Get device name if available\n\nReturns:\n    device name or empty string if not available")
         .def(
-            "getProductName", [](DeviceBase& self) { return vantrel::decodeLeniently(released([&] { return self.getProductName(); })); },
+            "getProductName", [](DeviceBase& self) { return vantrel::decodeLeniently(callWithoutLock([&] { return self.getProductName(); })); },
             "Get product name if available\n\nReturns:\n    product name or empty string if not available")
         .def("crashDevice", &DeviceBase::crashDevice, "Crashes the device\n\nWarning:\n    ONLY FOR TESTING PURPOSES, it causes an unrecoverable crash on the device",
              ReleaseLock())

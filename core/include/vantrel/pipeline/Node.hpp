@@ -9,6 +9,7 @@
 #include <optional>
 #include <shared_mutex>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -93,8 +94,10 @@ class Node {
 
     class Input;
     class Output;
-    class InputMap;
-    class OutputMap;
+    template <class Endpoint>
+    class EndpointMap;
+    using InputMap = EndpointMap<Input>;
+    using OutputMap = EndpointMap<Output>;
     template <class T>
     class Subnode;
 
@@ -261,7 +264,8 @@ class Node {
        private:
         friend class Input;
         friend class Node;
-        friend class OutputMap;
+        template <class>
+        friend class EndpointMap;
         static void sendTo(MessageQueue& queue, const std::shared_ptr<ADatatype>& msg, const std::function<void()>* betweenSlices);
 
         mutable std::mutex linksMutex;
@@ -365,7 +369,8 @@ class Node {
        private:
         friend class Output;
         friend class Node;
-        friend class InputMap;
+        template <class>
+        friend class EndpointMap;
         mutable std::mutex linksMutex;
         std::vector<std::shared_ptr<detail::OutputHandle>> connectedOutputs;
         std::shared_ptr<node::internal::XLinkInBridge> xlinkBridge;
@@ -385,86 +390,57 @@ class Node {
     };
 
     /**
-     * Inputs of a node reached by name. A plain name stands for the key
-     * (map name, name). Each entry lives in an allocation of its own, so a
-     * reference taken to it stays valid while it is held, even after the
-     * entry is removed from the map.
+     * Inputs (InputMap) or outputs (OutputMap) of a node reached by name. A
+     * plain name stands for the key (map name, name). Each entry lives in an
+     * allocation of its own, so a reference taken to it stays valid while it
+     * is held, even after the entry is removed from the map.
      */
-    class InputMap {
+    template <class Endpoint>
+    class EndpointMap {
        public:
         using Key = std::pair<std::string, std::string>;
+        using Description = std::conditional_t<std::is_same_v<Endpoint, Input>, InputDescription, OutputDescription>;
 
-        InputMap(Node& parent, std::string name, InputDescription defaultInput);
-        ~InputMap();
-        InputMap(const InputMap&) = delete;
-        InputMap& operator=(const InputMap&) = delete;
+        /// `registerWithParent` lists the map among the parent's input or output maps.
+        EndpointMap(Node& parent, std::string name, Description defaultDescription, bool registerWithParent = true);
+        ~EndpointMap();
+        EndpointMap(const EndpointMap&) = delete;
+        EndpointMap& operator=(const EndpointMap&) = delete;
 
-        /// The input under (map name, name), made from the default description when absent.
-        Input& operator[](const std::string& name);
-        /// The input under `key`, made from the default description when absent.
-        Input& operator[](Key key);
+        /// The entry under (map name, name), made from the default description when absent.
+        Endpoint& operator[](const std::string& name);
+        /// The entry under `key`, made from the default description when absent.
+        Endpoint& operator[](Key key);
         /// Shares the entry under `key`, made when absent.
-        std::shared_ptr<Input> share(const Key& key);
+        std::shared_ptr<Endpoint> share(const Key& key);
 
         bool has(const Key& key) const;
         /// Removes an entry; false when there was none.
         bool erase(const Key& key);
         /// Copies `value` into the entry under `key` (assigned in place when present, inserted as a copy otherwise).
-        void set(const Key& key, const Input& value);
+        void set(const Key& key, const Endpoint& value);
         std::size_t size() const;
         bool empty() const { return size() == 0; }
         /// The entries now in the map, in the map's own order.
-        std::vector<std::pair<Key, std::shared_ptr<Input>>> entries() const;
+        std::vector<std::pair<Key, std::shared_ptr<Endpoint>>> entries() const;
 
         /**
          * Resolves, at pipeline build, the device that produces the data of
          * each input of the map; nullptr for inputs fed from the host. Inputs
          * created with a group are keyed "<group>/<name>".
          */
-        std::map<std::string, std::shared_ptr<Device>> getSourceDevices() const;
+        std::map<std::string, std::shared_ptr<Device>> getSourceDevices() const
+            requires std::is_same_v<Endpoint, Input>;
 
         const std::string& getName() const { return name; }
 
         Node& parent;
-        InputDescription defaultInput;
+        Description defaultDescription;
         const std::string name;
 
        private:
         mutable std::mutex mutex;
-        std::unordered_map<Key, std::shared_ptr<Input>, KeyHash> inputs;
-    };
-
-    /// Outputs of a node reached by name (as InputMap).
-    class OutputMap {
-       public:
-        using Key = std::pair<std::string, std::string>;
-
-        /// `registerWithParent` lists the map among the parent's output maps.
-        OutputMap(Node& parent, std::string name, OutputDescription defaultOutput, bool registerWithParent = true);
-        ~OutputMap();
-        OutputMap(const OutputMap&) = delete;
-        OutputMap& operator=(const OutputMap&) = delete;
-
-        Output& operator[](const std::string& name);
-        Output& operator[](Key key);
-        std::shared_ptr<Output> share(const Key& key);
-
-        bool has(const Key& key) const;
-        bool erase(const Key& key);
-        void set(const Key& key, const Output& value);
-        std::size_t size() const;
-        bool empty() const { return size() == 0; }
-        std::vector<std::pair<Key, std::shared_ptr<Output>>> entries() const;
-
-        const std::string& getName() const { return name; }
-
-        Node& parent;
-        OutputDescription defaultOutput;
-        const std::string name;
-
-       private:
-        mutable std::mutex mutex;
-        std::unordered_map<Key, std::shared_ptr<Output>, KeyHash> outputs;
+        std::unordered_map<Key, std::shared_ptr<Endpoint>, KeyHash> endpoints;
         bool registered;
     };
 

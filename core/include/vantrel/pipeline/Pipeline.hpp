@@ -231,6 +231,10 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     void finishStop();
     void checkNotStarted(const char* action) const;
     DeviceProperties& propertiesFor(const std::shared_ptr<Device>& device);
+    /// Applies `change` to the properties of `*device`, or of the default device when `device` is null
+    /// (an empty `*device` is refused, naming `operation`). Takes the mutex.
+    template <class Change>
+    void changeProperties(const std::shared_ptr<Device>* device, const char* operation, Change&& change);
     const DeviceProperties* findProperties(const std::shared_ptr<Device>& device) const;
     void ensureStateMerge();
     void onDeviceState(const std::shared_ptr<Device>& device, DeviceState state);

@@ -1,0 +1,76 @@
+"""Cost of moving PointCloudData points to and from NumPy.
+
+For 1,000,000 points it times setPoints and getPoints (an (N, 3) float32
+array in, a new one out) and setPointsRGB and getPointsRGB (with an (N, 4)
+uint8 colour array), each against numpy.copy of the same arrays (the least
+any copy in or out can cost). A strided (every second row) input shows the
+cost of the path that reads through strides.
+
+Each figure is the median of many calls, in milliseconds; "ratio" is
+vantrel / numpy.copy (the target is at most 3).
+
+    .venv/bin/python benchmarks/point_cloud.py [--repeat N] [--points N]
+
+The test build is lean (-O1); for figures, build an optimised module beside
+it without touching it:
+
+    CMAKE_BUILD_PARALLEL_LEVEL=3 .venv/bin/python -m pip install --no-build-isolation --no-deps \
+        --target /tmp/vantrel-bench . -C build-dir=build/bench
+    PYTHONPATH=/tmp/vantrel-bench .venv/bin/python benchmarks/point_cloud.py
+"""
+
+import argparse
+import statistics
+import time
+
+import numpy as np
+
+import vantrel as v
+
+
+def median_ms(fn, repeat):
+    fn()  # warm up: first-touch page faults and caches
+    samples = []
+    for _ in range(repeat):
+        start = time.perf_counter()
+        fn()
+        samples.append(time.perf_counter() - start)
+    return statistics.median(samples) * 1e3
+
+
+def row(label, ours, reference):
+    print(f"  {label:<38} {ours:>8.2f} ms   numpy.copy {reference:>8.2f} ms   ratio {ours / reference:5.2f}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--repeat", type=int, default=30)
+    parser.add_argument("--points", type=int, default=1_000_000)
+    args = parser.parse_args()
+    n, repeat = args.points, args.repeat
+
+    rng = np.random.default_rng(1)
+    points = rng.standard_normal((n, 3)).astype(np.float32)
+    colors = rng.integers(0, 256, (n, 4), dtype=np.uint8)
+    wide = np.repeat(points, 2, axis=0)[::2]  # every second row: strided
+
+    cloud = v.PointCloudData()
+    color_cloud = v.PointCloudData()
+    color_cloud.setPointsRGB(points, colors)
+    cloud.setPoints(points)
+    assert np.array_equal(cloud.getPoints(), points)
+    got_points, got_colors = color_cloud.getPointsRGB()
+    assert np.array_equal(got_points, points) and np.array_equal(got_colors, colors)
+
+    copy_points = median_ms(lambda: np.copy(points), repeat)
+    copy_both = median_ms(lambda: (np.copy(points), np.copy(colors)), repeat)
+    print(f"PointCloudData, {n:,} points (median of {repeat})")
+    row("setPoints (N, 3) float32", median_ms(lambda: cloud.setPoints(points), repeat), copy_points)
+    row("setPoints (N, 3) float32, strided", median_ms(lambda: cloud.setPoints(wide), repeat), copy_points)
+    row("getPoints", median_ms(cloud.getPoints, repeat), copy_points)
+    row("setPointsRGB (N, 3) + (N, 4)", median_ms(lambda: color_cloud.setPointsRGB(points, colors), repeat), copy_both)
+    row("getPointsRGB", median_ms(color_cloud.getPointsRGB, repeat), copy_both)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,18 @@
+#include "core/RegistrationUnits.hpp"
+#include "messages/PyMessage.hpp"
+#include "vantrel/messages/other/AlignConfig.hpp"
+
+namespace py = pybind11;
+
+void AlignConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using vnt::AlignConfig;
+
+    py::classh<AlignConfig, vnt::Buffer, vnt::Py<AlignConfig>> config(m, "AlignConfig", "AlignConfig configuration structure");
+
+    passChainOn(m, callstack);
+
+    config.def(py::init<>())
+        .def("__repr__", &AlignConfig::str)
+        .def_readwrite("staticDepthPlane", &AlignConfig::staticDepthPlane,
+                       "Optional static depth plane to align to, in depth units, by default millimeters");
+}

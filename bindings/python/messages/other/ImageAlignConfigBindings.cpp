@@ -1,0 +1,19 @@
+#include "core/RegistrationUnits.hpp"
+#include "messages/PyMessage.hpp"
+#include "vantrel/messages/other/ImageAlignConfig.hpp"
+
+namespace py = pybind11;
+
+void ImageAlignConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using vnt::ImageAlignConfig;
+
+    py::classh<ImageAlignConfig, vnt::Buffer, vnt::Py<ImageAlignConfig>> config(m, "ImageAlignConfig",
+                                                                                 "ImageAlignConfig configuration structure");
+
+    passChainOn(m, callstack);
+
+    config.def(py::init<>())
+        .def("__repr__", &ImageAlignConfig::str)
+        .def_readwrite("staticDepthPlane", &ImageAlignConfig::staticDepthPlane,
+                       "Optional static depth plane to align to, in depth units, by default millimeters");
+}

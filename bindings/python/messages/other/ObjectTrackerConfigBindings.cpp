@@ -1,0 +1,26 @@
+#include "core/RegistrationUnits.hpp"
+#include "messages/PyMessage.hpp"
+#include "vantrel/messages/other/ObjectTrackerConfig.hpp"
+
+namespace py = pybind11;
+
+void ObjectTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using vnt::ObjectTrackerConfig;
+
+    py::classh<ObjectTrackerConfig, vnt::Buffer, vnt::Py<ObjectTrackerConfig>> config(
+        m, "ObjectTrackerConfig", "ObjectTrackerConfig message. Carries configuration for the object tracker at run time.");
+
+    passChainOn(m, callstack);
+
+    // The setters return the configuration itself: the same Python object.
+    config.def(py::init<>())
+        .def_readwrite("trackletIdsToRemove", &ObjectTrackerConfig::trackletIdsToRemove,
+                       "Tracklet IDs the tracker is to remove (they pass into the REMOVED state). Reads as a new list.")
+        .def("__repr__", &ObjectTrackerConfig::str)
+        .def("forceRemoveID", &ObjectTrackerConfig::forceRemoveID,
+             "Asks the tracker to remove one tracklet: adds its ID to trackletIdsToRemove unless listed.\n\n"
+             "Parameter ``id``:\n    Tracklet ID to remove")
+        .def("forceRemoveIDs", &ObjectTrackerConfig::forceRemoveIDs,
+             "Asks the tracker to remove tracklets: adds each ID not yet listed, in order.\n\n"
+             "Parameter ``ids``:\n    Tracklet IDs to remove");
+}

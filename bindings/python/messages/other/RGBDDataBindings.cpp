@@ -1,0 +1,24 @@
+#include "core/RegistrationUnits.hpp"
+#include "messages/PyMessage.hpp"
+#include "vantrel/messages/other/RGBDData.hpp"
+
+namespace py = pybind11;
+
+void RGBDDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using vnt::RGBDData;
+
+    py::classh<RGBDData, vnt::Buffer, vnt::ProtoSerializable, vnt::Py<RGBDData>> rgbd(
+        m, "RGBDData",
+        "RGBD message. Carries RGB and Depth frames. Frames can be either of type\n"
+        "ImgFrame or EncodedFrame.");
+
+    passChainOn(m, callstack);
+
+    // Frames are shared, never copied: a frame set here comes back as the same Python object.
+    rgbd.def(py::init<>())
+        .def("__repr__", &RGBDData::str)
+        .def("getRGBFrame", &RGBDData::getRGBFrame)
+        .def("getDepthFrame", &RGBDData::getDepthFrame)
+        .def("setRGBFrame", &RGBDData::setRGBFrame, py::arg("frame"))
+        .def("setDepthFrame", &RGBDData::setDepthFrame, py::arg("frame"));
+}

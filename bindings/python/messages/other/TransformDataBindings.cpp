@@ -1,0 +1,55 @@
+#include <array>
+
+#include "core/RegistrationUnits.hpp"
+#include "messages/PyMessage.hpp"
+#include "vantrel/messages/other/TransformData.hpp"
+
+namespace py = pybind11;
+
+namespace {
+
+using Matrix4d = std::array<std::array<double, 4>, 4>;
+
+constexpr const char* POSE_CONVENTION =
+    "Poses map body points into the reference frame: p_ref = R p + t. Quaternions are\n"
+    "(qx, qy, qz, qw) with qw the scalar part; Euler angles are roll, pitch, yaw in radians,\n"
+    "turns about the fixed X, Y and Z axes in that order (R = Rz(yaw) Ry(pitch) Rx(roll)).";
+
+}  // namespace
+
+void TransformDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using vnt::Transform;
+    using vnt::TransformData;
+
+    py::class_<Transform> transform(m, "Transform");
+    py::classh<TransformData, vnt::Buffer, vnt::Py<TransformData>> transformData(
+        m, "TransformData", "TransformData message. Carries transform in x,y,z,qx,qy,qz,qw format.");
+
+    passChainOn(m, callstack);
+
+    // matrix reads as a new nested list; assigning takes four sequences of four numbers.
+    transform.def(py::init<>()).def_readwrite("matrix", &Transform::matrix);
+
+    transformData.def(py::init<>(), "Construct TransformData message.")
+        .def(py::init<const Transform&>(), py::arg("transform"), "Construct TransformData message from a copy of a Transform.")
+        .def(py::init<const Matrix4d&>(), py::arg("data"), "Construct TransformData message from a 4x4 homogeneous matrix (rows).")
+        .def(py::init<double, double, double, double, double, double, double>(), py::arg("x"), py::arg("y"), py::arg("z"),
+             py::arg("qx"), py::arg("qy"), py::arg("qz"), py::arg("qw"),
+             "Construct TransformData message from a translation and a rotation quaternion, which is\n"
+             "normalised; a zero or non-finite quaternion raises ValueError.")
+        .def(py::init<double, double, double, double, double, double>(), py::arg("x"), py::arg("y"), py::arg("z"),
+             py::arg("roll"), py::arg("pitch"), py::arg("yaw"),
+             "Construct TransformData message from a translation and Euler angles in radians.")
+        .def_readwrite("transform", &TransformData::transform, "Transform")
+        .def("__repr__", &TransformData::str)
+        .def("getTranslation", &TransformData::getTranslation, "The translation (x, y, z) of the pose.")
+        .def("getRotationEuler", &TransformData::getRotationEuler,
+             "The rotation as Euler angles in radians: roll in x, pitch in y, yaw in z. Roll and yaw lie\n"
+             "in [-pi, pi], pitch in [-pi/2, pi/2]; at pitch +-pi/2 roll is 0 and the turn is all yaw.\n"
+             "Raises RuntimeError when the matrix holds no rotation.")
+        .def("getQuaternion", &TransformData::getQuaternion,
+             "The rotation as a unit quaternion (qx, qy, qz, qw) with qw >= 0.\n"
+             "Raises RuntimeError when the matrix holds no rotation.");
+    transformData.attr("__doc__") = py::str(std::string("TransformData message. Carries transform in x,y,z,qx,qy,qz,qw format.\n\n") +
+                                            POSE_CONVENTION);
+}

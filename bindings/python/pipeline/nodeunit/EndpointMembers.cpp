@@ -1,0 +1,292 @@
+// Node inputs and outputs, their maps, the host-side input queue and the
+// datatype descriptions and connections between them.
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <pybind11/stl.h>
+
+#include "core/DeprecationWarning.hpp"
+#include "core/InterpreterLock.hpp"
+#include "core/SlicedWait.hpp"
+#include "pipeline/DeviceSlot.hpp"
+#include "pipeline/nodeunit/NodeUnitTypes.hpp"
+
+namespace vantrel {
+namespace {
+
+using Input = Node::Input;
+using Output = Node::Output;
+using Key = std::pair<std::string, std::string>;
+
+std::vector<DatatypeHierarchy> fromPairs(const std::vector<std::tuple<vnt::DatatypeEnum, bool>>& pairs) {
+    std::vector<DatatypeHierarchy> types;
+    types.reserve(pairs.size());
+    for(const auto& [datatype, descendants] : pairs) types.emplace_back(datatype, descendants);
+    return types;
+}
+
+// A send first delivers wherever there is room with the lock held (no thread
+// switch when nothing has to wait); only a wait for room releases the lock,
+// in slices after which the main thread checks for signals (Ctrl-C ends the wait).
+template <class Finish>
+void waitForRoom(Finish&& finish) {
+    const bool mainThread = isMainThread();
+    const std::function<void()> betweenSlices = mainThread ? std::function<void()>(&checkSignalsTakingLock) : [] {};
+    callWithoutLock([&] { finish(betweenSlices); });
+}
+
+void sendFromPython(Output& output, const std::shared_ptr<vnt::ADatatype>& msg) {
+    auto sending = output.beginSend(msg);
+    if(sending.tryAll()) return;
+    waitForRoom([&](const std::function<void()>& betweenSlices) { sending.finish(betweenSlices); });
+}
+
+void sendFromPython(vnt::InputQueue& queue, const std::shared_ptr<vnt::ADatatype>& msg) {
+    if(queue.sendWithoutWaiting(msg)) return;
+    waitForRoom([&](const std::function<void()>& betweenSlices) { queue.send(msg, betweenSlices); });
+}
+
+template <class Map>
+MapIterator mapKeys(py::object self) {
+    MapIterator iterator{py::list(), 0, self};
+    for(const auto& entry : self.cast<const Map&>().entries()) iterator.items.append(py::make_tuple(entry.first.first, entry.first.second));
+    return iterator;
+}
+
+template <class Map>
+MapIterator mapItems(py::object self) {
+    MapIterator iterator{py::list(), 0, self};
+    for(const auto& entry : self.cast<const Map&>().entries()) {
+        iterator.items.append(py::make_tuple(py::make_tuple(entry.first.first, entry.first.second), py::cast(entry.second)));
+    }
+    return iterator;
+}
+
+template <class Map>
+void eraseOrRaise(Map& map, const Key& key) {
+    if(!map.erase(key)) {
+        PyErr_SetNone(PyExc_KeyError);
+        throw py::error_already_set();
+    }
+}
+
+template <class Map, class Class>
+void defineMapMethods(Class& cls) {
+    using Entry = typename std::remove_reference_t<decltype(*std::declval<Map&>().share(Key{}))>;
+    cls.def(
+           "__bool__", [](const Map& map) { return !map.empty(); }, "Check whether the map is nonempty")
+        .def("__iter__", &mapKeys<Map>)
+        .def("items", &mapItems<Map>)
+        .def(
+            "__getitem__",
+            [](Map& map, const std::string& name) {
+                return map.share({map.getName(), name});
+            },
+            py::arg("name"))
+        .def(
+            "__getitem__", [](Map& map, const Key& key) { return map.share(key); }, py::arg("key"))
+        .def(
+            "__contains__",
+            [](const Map& map, const std::string& name) {
+                return map.has({map.getName(), name});
+            },
+            py::arg("name"))
+        .def(
+            "__contains__", [](const Map& map, const Key& key) { return map.has(key); }, py::arg("key"))
+        .def(
+            "__setitem__", [](Map& map, const Key& key, const Entry& value) { map.set(key, value); }, py::arg("key"), py::arg("value"))
+        .def(
+            "__delitem__",
+            [](Map& map, const std::string& name) {
+                eraseOrRaise(map, {map.getName(), name});
+            },
+            py::arg("name"))
+        .def(
+            "__delitem__", [](Map& map, const Key& key) { eraseOrRaise(map, key); }, py::arg("key"))
+        .def("__len__", &Map::size);
+}
+
+constexpr const char* GET_SOURCE_DEVICES_DOC =
+    "Resolves, at pipeline build, the device that produces the data of each input\n"
+    "of the map; None for inputs fed from the host. Inputs created with a group\n"
+    "are keyed \"<group>/<name>\".";
+
+}  // namespace
+
+void defineInputQueueSends(NodeUnitTypes& t) {
+    auto& inputQueue = t.inputQueue;
+    inputQueue
+        .def(
+            "send", [](vnt::InputQueue& queue, const std::shared_ptr<vnt::ADatatype>& msg) { sendFromPython(queue, msg); },
+            py::arg("msg").none(false), "Send a message to the connected input\n\nParameter ``msg:``:\n    Message to send")
+        .def("trySend", &vnt::InputQueue::trySend, py::arg("msg").none(false),
+             "Try to send a message to the connected input\n\n"
+             "Parameter ``msg:``:\n    Message to send\n\n"
+             "Returns:\n    True when the message was queued, false when the queue was full");
+}
+
+void defineMaps(NodeUnitTypes& t) {
+    auto& inputMap = t.inputMap;
+    auto& outputMap = t.outputMap;
+    t.mapIterator.def("__iter__", [](py::object self) { return self; }).def("__next__", [](MapIterator& self) -> py::object {
+        if(self.next >= self.items.size()) throw py::stop_iteration();
+        return self.items[self.next++];
+    });
+    defineMapMethods<Node::InputMap>(inputMap);
+    inputMap.def(
+        "getSourceDevices",
+        [](const Node::InputMap& map) {
+            py::dict devices;
+            for(const auto& [name, device] : map.getSourceDevices()) devices[py::str(name)] = deviceToPython(device);
+            return devices;
+        },
+        GET_SOURCE_DEVICES_DOC);
+    defineMapMethods<Node::OutputMap>(outputMap);
+}
+
+void defineDatatypeHierarchy(NodeUnitTypes& t) {
+    auto& datatypeHierarchy = t.datatypeHierarchy;
+    datatypeHierarchy.def(py::init<vnt::DatatypeEnum, bool>())
+        .def_readwrite("datatype", &DatatypeHierarchy::datatype)
+        .def_readwrite("descendants", &DatatypeHierarchy::descendants);
+}
+
+void defineInput(NodeUnitTypes& t) {
+    auto& input = t.input;
+    auto& inputType = t.inputType;
+    inputType.value("SReceiver", Input::Type::SReceiver).value("MReceiver", Input::Type::MReceiver);
+    const Node::InputDescription inputDefaults;
+    input
+        .def(
+            "__init__",
+            [](py::detail::value_and_holder& v_h, Node& parent, std::string name, std::string group, bool blocking, std::int32_t queueSize,
+               std::vector<DatatypeHierarchy> types, bool waitForMessage) {
+                warnDeprecated("Constructing Input explicitly is deprecated, use createInput method instead.");
+                // Co-owned by the parent: dropping the Python object leaves the node a live input.
+                auto made = parent.createInput({std::move(name), std::move(group), blocking, queueSize, std::move(types), waitForMessage});
+                py::detail::initimpl::construct<std::decay_t<decltype(input)>>(v_h, std::move(made), false);
+            },
+            py::detail::is_new_style_constructor(), py::arg("parent"), py::arg("name") = inputDefaults.name,
+            py::arg("group") = inputDefaults.group, py::arg("blocking") = inputDefaults.blocking,
+            py::arg("queueSize") = inputDefaults.queueSize, py::arg("types") = inputDefaults.types,
+            py::arg("waitForMessage") = inputDefaults.waitForMessage)
+        .def("getGroup", &Input::getGroup, "Get group of the input")
+        .def("setGroup", &Input::setGroup, py::arg("group"), "Set group name for this input")
+        .def("getType", &Input::getType)
+        .def("isConnected", &Input::isConnected, "Check if this input is connected\n\nReturns:\n    True if connected, false otherwise")
+        .def_readwrite("possibleDatatypes", &Input::possibleDatatypes)
+        .def(
+            "getParent", [](Input& self) -> Node& { return self.getParent(); }, py::return_value_policy::reference_internal)
+        .def(
+            "getParent", [](const Input& self) -> const Node& { return self.getParent(); }, py::return_value_policy::reference_internal)
+        .def("getPossibleDatatypes", &Input::getPossibleDatatypes, "Get possible datatypes that can be received")
+        .def("setPossibleDatatypes", &Input::setPossibleDatatypes, py::arg("types"),
+             "Set possible datatypes that can be received\n\nParameter ``types``:\n    Vector of possible datatypes")
+        .def(
+            "setPossibleDatatypes",
+            [](Input& self, const std::vector<std::tuple<vnt::DatatypeEnum, bool>>& types) { self.setPossibleDatatypes(fromPairs(types)); },
+            py::arg("types"), "Set possible datatypes that can be received\n\nParameter ``types``:\n    Vector of possible datatypes")
+        .def("setWaitForMessage", &Input::setWaitForMessage, py::arg("waitForMessage"),
+             "Overrides default wait for message behavior. Applicable for nodes with\nmultiple inputs. "
+             "Specifies behavior whether to wait for this input when a\nNode processes certain data or not.\n\n"
+             "Parameter ``waitForMessage``:\n    Whether to wait for message to arrive to this input or not")
+        .def("getWaitForMessage", &Input::getWaitForMessage,
+             "Get behavior whether to wait for this input when a Node processes certain data\nor not\n\n"
+             "Returns:\n    Whether to wait for message to arrive to this input or not")
+        .def("setReusePreviousMessage", &Input::setReusePreviousMessage, py::arg("reusePreviousMessage"),
+             "Equivalent to setWaitForMessage but with inverted logic.")
+        .def("getReusePreviousMessage", &Input::getReusePreviousMessage, "Equivalent to getWaitForMessage but with inverted logic.")
+        .def("createInputQueue", &Input::createInputQueue, py::arg("maxSize") = 16, py::arg("blocking") = false,
+             "Create an shared pointer to an input queue that can be used to send messages\nto this input from onhost\n\n"
+             "Parameter ``maxSize:``:\n    Maximum size of the input queue\n\n"
+             "Parameter ``blocking:``:\n    Whether the input queue should block when full\n\n"
+             "Returns:\n    std::shared_ptr<InputQueue>: shared pointer to an input queue")
+        .def("getXLinkBridge", &Input::getXLinkBridge,
+             "Get the XLink bridge of this input (set when the pipeline is built)\n\n"
+             "Returns:\n    The bridge, or None when the input is not bridged")
+        .def(
+            "getSourceDevice", [](const Input& self) { return deviceToPython(self.getSourceDevice()); },
+            "The device that produces this input's data, resolved when the pipeline is\nbuilt.\n\n"
+            "Returns:\n    The device, or None for an input fed from the host");
+}
+
+void defineOutput(NodeUnitTypes& t) {
+    auto& output = t.output;
+    auto& outputType = t.outputType;
+    outputType.value("MSender", Output::Type::MSender).value("SSender", Output::Type::SSender);
+    const Node::OutputDescription outputDefaults;
+    output
+        .def(
+            "__init__",
+            [](py::detail::value_and_holder& v_h, Node& parent, std::string name, std::string group, std::vector<DatatypeHierarchy> types) {
+                warnDeprecated("Constructing Output explicitly is deprecated, use createOutput method instead.");
+                auto made = parent.createOutput({std::move(name), std::move(group), std::move(types)});
+                py::detail::initimpl::construct<std::decay_t<decltype(output)>>(v_h, std::move(made), false);
+            },
+            py::detail::is_new_style_constructor(), py::arg("parent"), py::arg("name") = outputDefaults.name,
+            py::arg("group") = outputDefaults.group, py::arg("possibleDatatypes") = outputDefaults.types)
+        .def("getGroup", &Output::getGroup)
+        .def("setGroup", &Output::setGroup, py::arg("group"))
+        .def("getType", &Output::getType, "Get type of the output")
+        .def("setName", &Output::setName, py::arg("name"))
+        .def("getPossibleDatatypes", &Output::getPossibleDatatypes, "Get possible datatypes that can be sent")
+        .def("setPossibleDatatypes", &Output::setPossibleDatatypes, py::arg("types"),
+             "Set possible datatypes that can be sent\n\nParameter ``types``:\n    Vector of possible datatypes")
+        .def(
+            "setPossibleDatatypes",
+            [](Output& self, const std::vector<std::tuple<vnt::DatatypeEnum, bool>>& types) {
+                self.setPossibleDatatypes(fromPairs(types));
+            },
+            py::arg("types"), "Set possible datatypes that can be sent\n\nParameter ``types``:\n    Vector of possible datatypes")
+        .def(
+            "getParent", [](Output& self) -> Node& { return self.getParent(); }, py::return_value_policy::reference_internal)
+        .def(
+            "getParent", [](const Output& self) -> const Node& { return self.getParent(); }, py::return_value_policy::reference_internal)
+        .def("isSamePipeline", &Output::isSamePipeline, py::arg("input"),
+             "Check if this output and given input are on the same pipeline.\n\n"
+             "See also:\n    canConnect for checking if connection is possible\n\n"
+             "Returns:\n    True if output and input are on the same pipeline")
+        .def("canConnect", &Output::canConnect, py::arg("input"),
+             "Check if connection is possible\n\nParameter ``in``:\n    Input to connect to\n\n"
+             "Returns:\n    True if connection is possible, false otherwise")
+        .def("createOutputQueue", &Output::createOutputQueue, py::arg("maxSize") = 16, py::arg("blocking") = false,
+             "Construct and return a shared pointer to an output message queue\n\n"
+             "Parameter ``maxSize:``:\n    Maximum size of the output queue\n\n"
+             "Parameter ``blocking:``:\n    Whether the output queue should block when full\n\n"
+             "Returns:\n    Shared pointer to an output queue")
+        .def("link", &Output::link, py::arg("input"),
+             "Link current output to input.\n\n"
+             "Throws an error if this output cannot be linked to given input, or if they are\nalready linked\n\n"
+             "Parameter ``in``:\n    Input to link to")
+        .def("unlink", &Output::unlink, py::arg("input"),
+             "Unlink a previously linked connection\n\nThrows an error if not linked.\n\n"
+             "Parameter ``in``:\n    Input from which to unlink from")
+        .def(
+            "send", [](Output& self, const std::shared_ptr<vnt::ADatatype>& msg) { sendFromPython(self, msg); }, py::arg("msg").none(false),
+            "Sends a Message to all connected inputs\n\nParameter ``msg``:\n    Message to send to all connected inputs")
+        .def("getName", &Output::getName)
+        .def("trySend", &Output::trySend, py::arg("msg").none(false),
+             "Try sending a message to all connected inputs\n\n"
+             "Parameter ``msg``:\n    Message to send to all connected inputs\n\n"
+             "Returns:\n    True if ALL connected inputs got the message, false otherwise")
+        .def("getXLinkBridge", &Output::getXLinkBridge,
+             "Get the XLink bridge of this output (set when the pipeline is built)\n\n"
+             "Returns:\n    The bridge, or None when the output is not bridged");
+}
+
+void defineConnection(NodeUnitTypes& t) {
+    auto& connection = t.connection;
+    connection.def_readwrite("outputId", &Node::Connection::outputId)
+        .def_readwrite("outputName", &Node::Connection::outputName)
+        .def_readwrite("outputGroup", &Node::Connection::outputGroup)
+        .def_readwrite("inputId", &Node::Connection::inputId)
+        .def_readwrite("inputName", &Node::Connection::inputName)
+        .def_readwrite("inputGroup", &Node::Connection::inputGroup);
+}
+
+}  // namespace vantrel

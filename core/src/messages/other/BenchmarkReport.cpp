@@ -1,0 +1,28 @@
+#include "vantrel/messages/other/BenchmarkReport.hpp"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace vnt {
+
+BenchmarkReport::~BenchmarkReport() = default;
+
+void BenchmarkReport::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    nlohmann::json j = nlohmann::json::object();
+    writeMetadata(j);
+    j["fps"] = fps;
+    j["timeTotal"] = timeTotal;
+    j["numMessagesReceived"] = numMessagesReceived;
+    j["averageLatency"] = averageLatency;
+    j["latencies"] = latencies;
+    const std::string text = j.dump();
+    metadata.assign(text.begin(), text.end());
+    datatype = getDatatype();
+}
+
+std::string BenchmarkReport::str() const {
+    return fmt::format("BenchmarkReport(fps={}, timeTotal={}, numMessagesReceived={}, averageLatency={}, latencies={})", fps, timeTotal,
+                       numMessagesReceived, averageLatency, latencies.size());
+}
+
+}  // namespace vnt

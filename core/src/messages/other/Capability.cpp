@@ -1,0 +1,7 @@
+#include "vantrel/messages/other/Capability.hpp"
+
+namespace vnt {
+
+Capability::~Capability() = default;
+
+}  // namespace vnt

@@ -1,0 +1,31 @@
+#include "vantrel/messages/other/Odometry.hpp"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace vnt {
+
+Odometry::Odometry(double x, double y, double z, double qx, double qy, double qz, double qw, const Point3d& velocity)
+    : TransformData(x, y, z, qx, qy, qz, qw), velocity(velocity) {}
+
+Odometry::~Odometry() = default;
+
+void Odometry::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    nlohmann::json j = nlohmann::json::object();
+    writeMetadata(j);
+    writeTransform(j);
+    j["velocity"] = nlohmann::json::array({velocity.x, velocity.y, velocity.z});
+    const std::string text = j.dump();
+    metadata.assign(text.begin(), text.end());
+    datatype = getDatatype();
+}
+
+std::string Odometry::str() const {
+    std::string pose = TransformData::str();
+    // "TransformData(...)" -> "Odometry(..., velocity=(x, y, z))"
+    pose = pose.substr(pose.find('(') + 1);
+    pose.pop_back();
+    return fmt::format("Odometry({}, velocity=({}, {}, {}))", pose, velocity.x, velocity.y, velocity.z);
+}
+
+}  // namespace vnt

@@ -1,0 +1,248 @@
+#include "vantrel/messages/other/PointCloudData.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "messages/BufferMetadata.hpp"
+
+namespace vnt {
+
+static_assert(sizeof(Point3f) == 12 && sizeof(Point3fRGBA) == 16, "point records are packed");
+
+namespace {
+
+// The bytes of a new point set: written in full right after allocation, so
+// they are not zeroed first (a cloud of a million points would pay for it).
+class RecordMemory final : public Memory {
+   public:
+    explicit RecordMemory(std::size_t size) : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(size)), size_(size), capacity_(size) {}
+    std::span<std::uint8_t> getData() override { return {bytes_.get(), size_}; }
+    std::span<const std::uint8_t> getData() const override { return {bytes_.get(), size_}; }
+    std::size_t getMaxSize() const override { return capacity_; }
+    void setSize(std::size_t size) override {
+        if(size > capacity_) {
+            throw std::length_error(fmt::format("Point memory of {} bytes cannot hold {} bytes", capacity_, size));
+        }
+        size_ = size;
+    }
+
+   private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_;
+    std::size_t capacity_;
+};
+
+}  // namespace
+
+PointCloudData::~PointCloudData() = default;
+
+std::span<std::uint8_t> PointCloudData::installPoints(std::size_t count, std::size_t recordSize) {
+    if(count > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::invalid_argument(fmt::format("A point cloud holds at most {} points, not {}", std::numeric_limits<std::uint32_t>::max(), count));
+    }
+    auto memory = std::make_shared<RecordMemory>(count * recordSize);
+    const std::span<std::uint8_t> bytes = memory->getData();
+    data = std::move(memory);
+    color = recordSize == kColorPointSize;
+    if(static_cast<std::uint64_t>(width) * height != count) {
+        width = static_cast<std::uint32_t>(count);
+        height = 1;
+    }
+    return bytes;
+}
+
+std::size_t PointCloudData::getPointCount() const {
+    return getData().size() / (color ? kColorPointSize : kPointSize);
+}
+
+std::vector<Point3f> PointCloudData::getPoints() const {
+    const std::span<const std::uint8_t> bytes = getData();
+    const std::size_t recordSize = color ? kColorPointSize : kPointSize;
+    std::vector<Point3f> points(bytes.size() / recordSize);
+    for(std::size_t i = 0; i < points.size(); ++i) std::memcpy(&points[i], bytes.data() + i * recordSize, sizeof(Point3f));
+    return points;
+}
+
+std::vector<Point3fRGBA> PointCloudData::getPointsRGB() const {
+    if(!color) throw std::runtime_error("PointCloudData does not contain color data");
+    const std::span<const std::uint8_t> bytes = getData();
+    std::vector<Point3fRGBA> points(bytes.size() / kColorPointSize);
+    if(!points.empty()) std::memcpy(points.data(), bytes.data(), points.size() * kColorPointSize);
+    return points;
+}
+
+PointCloudData& PointCloudData::setPoints(std::span<const Point3f> points) {
+    const std::span<std::uint8_t> bytes = installPoints(points.size(), kPointSize);
+    if(!points.empty()) std::memcpy(bytes.data(), points.data(), bytes.size());
+    return *this;
+}
+
+PointCloudData& PointCloudData::setPointsRGB(std::span<const Point3fRGBA> points) {
+    const std::span<std::uint8_t> bytes = installPoints(points.size(), kColorPointSize);
+    if(!points.empty()) std::memcpy(bytes.data(), points.data(), bytes.size());
+    return *this;
+}
+
+PointCloudData& PointCloudData::setPointsRGB(std::span<const Point3f> points, std::span<const std::array<std::uint8_t, 4>> colors) {
+    if(points.size() != colors.size()) {
+        throw std::invalid_argument(fmt::format("{} points but {} colors", points.size(), colors.size()));
+    }
+    std::uint8_t* out = installPoints(points.size(), kColorPointSize).data();
+    for(std::size_t i = 0; i < points.size(); ++i, out += kColorPointSize) {
+        std::memcpy(out, &points[i], sizeof(Point3f));
+        std::memcpy(out + sizeof(Point3f), colors[i].data(), 4);
+    }
+    return *this;
+}
+
+PointCloudData& PointCloudData::updateBoundingBox() {
+    const std::span<const std::uint8_t> bytes = getData();
+    const std::size_t recordSize = color ? kColorPointSize : kPointSize;
+    const std::size_t count = bytes.size() / recordSize;
+    if(count == 0) {
+        minx = miny = minz = maxx = maxy = maxz = 0.0f;
+        return *this;
+    }
+    float lo[3] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    float hi[3] = {-lo[0], -lo[1], -lo[2]};
+    for(std::size_t i = 0; i < count; ++i) {
+        float p[3];
+        std::memcpy(p, bytes.data() + i * recordSize, sizeof(p));
+        for(int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], p[k]);
+            hi[k] = std::max(hi[k], p[k]);
+        }
+    }
+    minx = lo[0];
+    miny = lo[1];
+    minz = lo[2];
+    maxx = hi[0];
+    maxy = hi[1];
+    maxz = hi[2];
+    return *this;
+}
+
+PointCloudData& PointCloudData::setWidth(std::uint32_t value) {
+    width = value;
+    return *this;
+}
+PointCloudData& PointCloudData::setHeight(std::uint32_t value) {
+    height = value;
+    return *this;
+}
+PointCloudData& PointCloudData::setSize(std::uint32_t w, std::uint32_t h) {
+    width = w;
+    height = h;
+    return *this;
+}
+PointCloudData& PointCloudData::setSize(std::pair<std::uint32_t, std::uint32_t> size) {
+    return setSize(size.first, size.second);
+}
+PointCloudData& PointCloudData::setMinX(float value) {
+    minx = value;
+    return *this;
+}
+PointCloudData& PointCloudData::setMinY(float value) {
+    miny = value;
+    return *this;
+}
+PointCloudData& PointCloudData::setMinZ(float value) {
+    minz = value;
+    return *this;
+}
+PointCloudData& PointCloudData::setMaxX(float value) {
+    maxx = value;
+    return *this;
+}
+PointCloudData& PointCloudData::setMaxY(float value) {
+    maxy = value;
+    return *this;
+}
+PointCloudData& PointCloudData::setMaxZ(float value) {
+    maxz = value;
+    return *this;
+}
+PointCloudData& PointCloudData::setInstanceNum(std::uint32_t value) {
+    instanceNum = value;
+    return *this;
+}
+PointCloudData& PointCloudData::setColor(bool value) {
+    color = value;
+    return *this;
+}
+
+void PointCloudData::transformToInternal(const ImgTransformation& target) {
+    transformation = target;
+}
+
+PointCloudData PointCloudData::transformTo(const ImgTransformation&) const {
+    return PointCloudData(*this);
+}
+
+nlohmann::json PointCloudData::metadataJson() const {
+    nlohmann::json j = nlohmann::json::object();
+    writeMetadata(j);
+    j["width"] = width;
+    j["height"] = height;
+    j["instanceNum"] = instanceNum;
+    j["bounds"] = {minx, miny, minz, maxx, maxy, maxz};
+    j["color"] = color;
+    return j;
+}
+
+void PointCloudData::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const std::string text = metadataJson().dump();
+    metadata.assign(text.begin(), text.end());
+    datatype = getDatatype();
+}
+
+std::vector<std::uint8_t> PointCloudData::serializeProto(bool metadataOnly) const {
+    return encodeEnvelope(DatatypeEnum::PointCloudData, metadataJson(), getRecordData(), metadataOnly);
+}
+
+void PointCloudData::deserializeProto(const std::vector<std::uint8_t>& bytes) {
+    Envelope envelope = decodeEnvelope(bytes, DatatypeEnum::PointCloudData);
+    try {
+        const nlohmann::json& j = envelope.metadata;
+        const auto w = j.at("width").get<std::uint32_t>();
+        const auto h = j.at("height").get<std::uint32_t>();
+        const auto instance = j.at("instanceNum").get<std::uint32_t>();
+        const auto bounds = j.at("bounds").get<std::array<float, 6>>();
+        const auto hasColor = j.at("color").get<bool>();
+        detail::readBufferMetadata(*this, j);
+        width = w;
+        height = h;
+        instanceNum = instance;
+        minx = bounds[0];
+        miny = bounds[1];
+        minz = bounds[2];
+        maxx = bounds[3];
+        maxy = bounds[4];
+        maxz = bounds[5];
+        color = hasColor;
+    } catch(const nlohmann::json::exception& e) {
+        throw std::runtime_error(std::string("Serialized PointCloudData has malformed metadata: ") + e.what());
+    }
+    if(envelope.hasData) setData(std::move(envelope.data));
+}
+
+std::vector<std::uint8_t> PointCloudData::serializeSchema() const {
+    const std::string text =
+        R"j({"message":"PointCloudData","fields":["sequenceNum","ts","tsDevice","tsSystem","width","height","instanceNum",)j"
+        R"j("bounds","color"],"data":"packed points: x,y,z float32 (12 bytes), with color r,g,b,a uint8 (16 bytes)"})j";
+    return {text.begin(), text.end()};
+}
+
+std::string PointCloudData::str() const {
+    return fmt::format(
+        "PointCloudData(sequenceNum={}, points={}, color={}, width={}, height={}, instanceNum={}, min=({}, {}, {}), max=({}, {}, {}))",
+        sequenceNum, getPointCount(), color, width, height, instanceNum, minx, miny, minz, maxx, maxy, maxz);
+}
+
+}  // namespace vnt

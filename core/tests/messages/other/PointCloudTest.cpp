@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "TestSupport.hpp"
+#include "vantrel/messages/other/PointCloudConfig.hpp"
+#include "vantrel/messages/other/PointCloudData.hpp"
+
+namespace {
+
+using vnt::PointCloudConfig;
+using vnt::PointCloudData;
+using vnt::Point3f;
+using vnt::Point3fRGBA;
+
+std::vector<float> floatsAt(const PointCloudData& cloud, std::size_t offset, std::size_t count) {
+    std::vector<float> values(count);
+    std::memcpy(values.data(), cloud.getData().data() + offset, count * sizeof(float));
+    return values;
+}
+
+TEST(PointCloudData, PointsArePacked12ByteRecords) {
+    PointCloudData cloud;
+    const std::vector<Point3f> points = {{1, 2, 3}, {-4, 5, 6.5f}};
+    cloud.setPoints(points);
+    ASSERT_EQ(cloud.getData().size(), 24u);
+    EXPECT_EQ(floatsAt(cloud, 0, 6), (std::vector<float>{1, 2, 3, -4, 5, 6.5f}));
+    EXPECT_FALSE(cloud.isColor());
+    EXPECT_EQ(cloud.getWidth(), 2u);
+    EXPECT_EQ(cloud.getHeight(), 1u);
+    EXPECT_FALSE(cloud.isOrganized());
+    const auto back = cloud.getPoints();
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].z, 6.5f);
+}
+
+TEST(PointCloudData, ColourPointsArePacked16ByteRecords) {
+    PointCloudData cloud;
+    const std::vector<Point3f> points = {{1, 2, 3}, {4, 5, 6}};
+    const std::vector<std::array<std::uint8_t, 4>> colors = {{10, 20, 30, 40}, {50, 60, 70, 80}};
+    cloud.setPointsRGB(points, colors);
+    ASSERT_EQ(cloud.getData().size(), 32u);
+    EXPECT_TRUE(cloud.isColor());
+    EXPECT_EQ(floatsAt(cloud, 16, 3), (std::vector<float>{4, 5, 6}));
+    const std::uint8_t* second = cloud.getData().data() + 16 + 12;
+    EXPECT_EQ((std::vector<std::uint8_t>(second, second + 4)), (std::vector<std::uint8_t>{50, 60, 70, 80}));
+
+    PointCloudData same;
+    same.setPointsRGB(std::vector<Point3fRGBA>{{1, 2, 3, 10, 20, 30, 40}, {4, 5, 6, 50, 60, 70, 80}});
+    EXPECT_TRUE(std::equal(same.getData().begin(), same.getData().end(), cloud.getData().begin()));
+    // Coordinates alone from a colour cloud skip the colour bytes.
+    EXPECT_EQ(cloud.getPoints()[1].x, 4.0f);
+    EXPECT_EQ(cloud.getPointsRGB()[0].a, 40);
+    EXPECT_THROW(cloud.setPointsRGB(points, std::vector<std::array<std::uint8_t, 4>>(1)), std::invalid_argument);
+}
+
+TEST(PointCloudData, PointCountIsTheNumberOfWholeRecords) {
+    PointCloudData cloud;
+    cloud.setData(std::vector<std::uint8_t>(40));
+    EXPECT_EQ(cloud.getPointCount(), 3u);
+    EXPECT_EQ(cloud.getPoints().size(), 3u);
+    cloud.setColor(true);
+    EXPECT_EQ(cloud.getPointCount(), 2u);
+    EXPECT_EQ(cloud.getPointsRGB().size(), 2u);
+    cloud.setColor(false);
+    EXPECT_EQ(vnt::testing::errorText([&] { cloud.getPointsRGB(); }), "PointCloudData does not contain color data");
+}
+
+TEST(PointCloudData, AMatchingGridSizeIsKept) {
+    PointCloudData cloud;
+    cloud.setSize(4, 2);
+    cloud.setPoints(std::vector<Point3f>(8));
+    EXPECT_EQ(cloud.getWidth(), 4u);
+    EXPECT_EQ(cloud.getHeight(), 2u);
+    EXPECT_TRUE(cloud.isOrganized());
+    cloud.setPoints(std::vector<Point3f>(5));
+    EXPECT_EQ(cloud.getWidth(), 5u);
+    EXPECT_EQ(cloud.getHeight(), 1u);
+}
+
+TEST(PointCloudData, BoundingBoxCoversEveryPoint) {
+    PointCloudData cloud;
+    cloud.setMinX(9).setMaxZ(9);
+    cloud.updateBoundingBox();
+    EXPECT_EQ(cloud.getMinX(), 0.0f);
+    EXPECT_EQ(cloud.getMaxZ(), 0.0f);
+    cloud.setPointsRGB(std::vector<Point3fRGBA>{{1, -2, 0, 1, 1, 1}, {-3, 4, -5, 1, 1, 1}, {2, 0, 7, 1, 1, 1}});
+    cloud.updateBoundingBox();
+    EXPECT_EQ((std::array<float, 6>{cloud.getMinX(), cloud.getMinY(), cloud.getMinZ(), cloud.getMaxX(), cloud.getMaxY(), cloud.getMaxZ()}),
+              (std::array<float, 6>{-3, -2, -5, 2, 4, 7}));
+}
+
+TEST(PointCloudData, CopiesShareThePointMemory) {
+    PointCloudData cloud;
+    cloud.setPoints(std::vector<Point3f>{{1, 2, 3}});
+    cloud.setInstanceNum(4);
+    const PointCloudData copy = cloud.transformTo(vnt::ImgTransformation(10, 10));
+    EXPECT_EQ(copy.getData().data(), cloud.getData().data());
+    EXPECT_EQ(copy.getInstanceNum(), 4u);
+    // New points install new memory; the copy keeps the old ones.
+    cloud.setPoints(std::vector<Point3f>{{7, 8, 9}});
+    EXPECT_EQ(copy.getPoints()[0].x, 1.0f);
+}
+
+TEST(PointCloudData, SerialisedFormRoundTrips) {
+    PointCloudData cloud;
+    cloud.setPointsRGB(std::vector<Point3fRGBA>{{1, 2, 3, 4, 5, 6, 7}});
+    cloud.setInstanceNum(3).setMinY(-1).setSize(1, 1);
+    cloud.setSequenceNum(12);
+    PointCloudData back;
+    back.deserializeProto(cloud.serializeProto());
+    EXPECT_TRUE(back.isColor());
+    EXPECT_EQ(back.getInstanceNum(), 3u);
+    EXPECT_EQ(back.getMinY(), -1.0f);
+    EXPECT_EQ(back.getSequenceNum(), 12);
+    EXPECT_EQ(back.getPointsRGB()[0].b, 6);
+    PointCloudData metadataOnly;
+    metadataOnly.deserializeProto(cloud.serializeProto(true));
+    EXPECT_EQ(metadataOnly.getPointCount(), 0u);
+    EXPECT_EQ(metadataOnly.getInstanceNum(), 3u);
+}
+
+TEST(PointCloudConfig, DefaultsAndTargetForms) {
+    PointCloudConfig config;
+    EXPECT_FALSE(config.getOrganized());
+    EXPECT_EQ(config.getTransformationMatrix()[3][3], 1.0f);
+    EXPECT_EQ(config.getTransformationMatrix()[0][1], 0.0f);
+    EXPECT_EQ(config.getLengthUnit(), vnt::LengthUnit::MILLIMETER);
+    EXPECT_EQ(config.getCoordinateSystemType(), PointCloudConfig::CoordinateSystemType::DEFAULT);
+    EXPECT_EQ(config.getTargetCameraSocket(), vnt::CameraBoardSocket::AUTO);
+    EXPECT_EQ(config.getTargetHousingCS(), vnt::HousingCoordinateSystem::AUTO);
+    EXPECT_EQ(config.getDatatype(), vnt::DatatypeEnum::PointCloudConfig);
+
+    config.setTargetCoordinateSystem("device-2", vnt::CameraBoardSocket::CAM_C);
+    EXPECT_EQ(config.getCoordinateSystemType(), PointCloudConfig::CoordinateSystemType::CAMERA_SOCKET);
+    EXPECT_EQ(config.getTargetCameraSocket(), vnt::CameraBoardSocket::CAM_C);
+    EXPECT_EQ(config.getTargetDeviceId(), "device-2");
+
+    config.setTargetCoordinateSystem(vnt::HousingCoordinateSystem::VESA_A, true);
+    EXPECT_EQ(config.getCoordinateSystemType(), PointCloudConfig::CoordinateSystemType::HOUSING);
+    EXPECT_EQ(config.getTargetHousingCS(), vnt::HousingCoordinateSystem::VESA_A);
+    EXPECT_EQ(config.getTargetCameraSocket(), vnt::CameraBoardSocket::AUTO);
+    EXPECT_EQ(config.getTargetDeviceId(), "");
+    EXPECT_TRUE(config.getUseSpecTranslation());
+
+    config.setTargetCoordinateSystem(vnt::CameraBoardSocket::CAM_B);
+    EXPECT_FALSE(config.getUseSpecTranslation());
+    EXPECT_EQ(config.getTargetHousingCS(), vnt::HousingCoordinateSystem::AUTO);
+}
+
+TEST(PointCloudConfig, ValuesThatNameNoMemberAreRefusedWithoutChange) {
+    PointCloudConfig config;
+    config.setTargetCoordinateSystem(vnt::CameraBoardSocket::CAM_B);
+    EXPECT_THROW(config.setTargetCoordinateSystem(static_cast<vnt::CameraBoardSocket>(10)), std::invalid_argument);
+    EXPECT_THROW(config.setTargetCoordinateSystem("x", static_cast<vnt::HousingCoordinateSystem>(-2)), std::invalid_argument);
+    EXPECT_THROW(config.setLengthUnit(static_cast<vnt::LengthUnit>(6)), std::invalid_argument);
+    EXPECT_EQ(config.getTargetCameraSocket(), vnt::CameraBoardSocket::CAM_B);
+    EXPECT_EQ(config.getTargetDeviceId(), "");
+    EXPECT_EQ(config.getLengthUnit(), vnt::LengthUnit::MILLIMETER);
+}
+
+TEST(PointCloudConfig, ThreeByThreeMatrixFillsTheRotationBlock) {
+    PointCloudConfig config;
+    config.setTransformationMatrix(PointCloudConfig::Matrix4f{{{1, 1, 1, 5}, {1, 1, 1, 6}, {1, 1, 1, 7}, {0, 0, 0, 1}}});
+    config.setTransformationMatrix(PointCloudConfig::Matrix3f{{{0, -1, 0}, {1, 0, 0}, {0, 0, 2}}});
+    EXPECT_EQ(config.getTransformationMatrix(),
+              (PointCloudConfig::Matrix4f{{{0, -1, 0, 0}, {1, 0, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 1}}}));
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+"""What every message class of this area shares: datatypes, Python subclasses
+whose visualisation override the core reaches, and argument-free constructors."""
+
+import pytest
+
+import vantrel as v
+
+D = v.DatatypeEnum
+
+MESSAGES = [
+    (v.TransformData, D.TransformData),
+    (v.Odometry, D.Odometry),
+    (v.RGBDData, D.RGBDData),
+    (v.ImageAlignConfig, D.ImageAlignConfig),
+    (v.AlignConfig, D.AlignConfig),
+    (v.VppConfig, D.Buffer),  # kept as specified: it reports Buffer, not VppConfig
+    (v.TrackedFeatures, D.TrackedFeatures),
+    (v.Tracklets, D.Tracklets),
+    (v.ObjectTrackerConfig, D.ObjectTrackerConfig),
+    (v.PointCloudConfig, D.PointCloudConfig),
+    (v.PointCloudData, D.PointCloudData),
+    (v.SystemInformation, D.SystemInformation),
+    (v.SystemInformationZQV4, D.SystemInformationZQV4),
+    (v.BenchmarkReport, D.BenchmarkReport),
+]
+
+
+@pytest.mark.parametrize("cls, datatype", MESSAGES)
+def test_plain_and_subclass_report_the_datatype(cls, datatype):
+    sub = type("Sub" + cls.__name__, (cls,), {})
+    assert cls().getDatatype() == datatype
+    assert sub().getDatatype() == datatype
+    assert isinstance(cls(), v.Buffer)
+
+
+@pytest.mark.parametrize("cls, datatype", MESSAGES)
+def test_the_core_reaches_a_visualisation_override(hooks, cls, datatype):
+    class Drawn(cls):
+        def getVisualizationMessage(self):
+            frame = v.ImgFrame()
+            frame.setWidth(7)
+            return frame
+
+    result = hooks.visualization_on_thread(Drawn())
+    assert isinstance(result, v.ImgFrame) and result.getWidth() == 7
+    assert hooks.visualization_on_thread(cls()) is None
+
+
+@pytest.mark.parametrize(
+    "cls",
+    [v.RGBDData, v.ImageAlignConfig, v.AlignConfig, v.VppConfig, v.VppConfig.InjectionParameters, v.SystemInformation,
+     v.SystemInformationZQV4, v.BenchmarkReport, v.ImgFrameCapability],
+)
+def test_constructors_take_no_arguments(cls):
+    with pytest.raises(TypeError):
+        cls(1)
+
+
+def test_odometry_derives_from_transform_data_and_data_messages_from_their_bases():
+    assert v.Odometry.__bases__ == (v.TransformData,)
+    assert v.RGBDData.__bases__ == (v.Buffer, v.ProtoSerializable)
+    assert v.Tracklets.__bases__ == (v.Buffer, v.Transformable)
+    assert v.PointCloudData.__bases__ == (v.Buffer, v.ProtoSerializable, v.Transformable)
+    assert not isinstance(v.ImageAlignConfig(), v.AlignConfig) and not isinstance(v.AlignConfig(), v.ImageAlignConfig)
+
+
+@pytest.mark.parametrize(
+    "cls", [v.SystemInformationZQV4, v.Buffer],
+)
+def test_classes_without_their_own_repr_show_the_buffer_text(cls):
+    assert repr(cls()) == repr(v.Buffer())
+
+
+def test_messages_travel_through_a_queue_as_the_same_object():
+    queue = v.MessageQueue(maxSize=4)
+    cloud = v.PointCloudData()
+    odometry = v.Odometry()
+    queue.send(cloud)
+    queue.send(odometry)
+    assert queue.get() is cloud
+    assert queue.get() is odometry
