@@ -12,6 +12,9 @@
 //     already serialises these and the critical section costs nothing.
 
 #include <optional>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 
 #include <pybind11/critical_section.h>
 #include <pybind11/pybind11.h>
@@ -45,6 +48,31 @@ template <class Owner, class T, class V>
 void storeField(pybind11::handle selfObject, Owner& self, T Owner::*member, V&& value) {
     const FieldGuard guard(selfObject, self);
     self.*member = std::forward<V>(value);
+}
+
+/// A method of a value record bound so that it runs under a critical section
+/// on the Python object (for methods that replace owned storage: a string, a
+/// list, an optional record). Messages lock themselves instead. `Self` names
+/// the bound class when the method belongs to an unbound base class.
+template <class Self = void, class R, class C, class... A>
+auto guardedMethod(R (C::*method)(A...)) {
+    using S = std::conditional_t<std::is_void_v<Self>, C, Self>;
+    return [method](S& self, A... args) -> R {
+        const pybind11::scoped_critical_section section(
+            pybind11::detail::get_object_handle(&self, pybind11::detail::get_type_info(typeid(S))));
+        return (self.*method)(std::forward<A>(args)...);
+    };
+}
+
+/// The same for a const method.
+template <class Self = void, class R, class C, class... A>
+auto guardedMethod(R (C::*method)(A...) const) {
+    using S = std::conditional_t<std::is_void_v<Self>, C, Self>;
+    return [method](const S& self, A... args) -> R {
+        const pybind11::scoped_critical_section section(
+            pybind11::detail::get_object_handle(&self, pybind11::detail::get_type_info(typeid(S))));
+        return (self.*method)(std::forward<A>(args)...);
+    };
 }
 
 }  // namespace vantrel

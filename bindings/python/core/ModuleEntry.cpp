@@ -6,6 +6,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include "core/AttributeGuard.hpp"
 #include "core/BindingCallstack.hpp"
 #include "core/ModuleStatics.hpp"
 #include "core/VersionInfo.hpp"
@@ -175,6 +176,7 @@ static int moduleExec(PyObject* pm) {
         }
         setVersionAttributes(m);
         runRegistrationChain(m);
+        vantrel::guardAttributeAccess();
         initializeCore();
         py::detail::cache_completed_module(m);
         return 0;

@@ -1,4 +1,5 @@
 #include "core/RegistrationUnits.hpp"
+#include "messages/MessageFields.hpp"
 #include "vantrel/messages/LogMessage.hpp"
 
 namespace py = pybind11;
@@ -20,10 +21,10 @@ void LogBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .value("CRITICAL", vnt::LogLevel::CRITICAL)
         .value("OFF", vnt::LogLevel::OFF);
 
-    logMessage.def_readwrite("nodeIdName", &vnt::LogMessage::nodeIdName)
-        .def_readwrite("level", &vnt::LogMessage::level)
+    vantrel::defineFields(logMessage, vantrel::Field{"nodeIdName", &vnt::LogMessage::nodeIdName});
+    logMessage.def_readwrite("level", &vnt::LogMessage::level)
         .def_readwrite("time", &vnt::LogMessage::time)
         .def_readwrite("colorRangeStart", &vnt::LogMessage::colorRangeStart)
-        .def_readwrite("colorRangeEnd", &vnt::LogMessage::colorRangeEnd)
-        .def_readwrite("payload", &vnt::LogMessage::payload);
+        .def_readwrite("colorRangeEnd", &vnt::LogMessage::colorRangeEnd);
+    vantrel::defineFields(logMessage, vantrel::Field{"payload", &vnt::LogMessage::payload});
 }

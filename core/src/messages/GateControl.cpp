@@ -7,6 +7,7 @@ namespace vnt {
 GateControl::~GateControl() = default;
 
 void GateControl::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     j["open"] = open;

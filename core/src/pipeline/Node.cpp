@@ -124,11 +124,33 @@ const Node& Node::Output::getParent() const {
 }
 
 std::vector<Node::DatatypeHierarchy> Node::Output::getPossibleDatatypes() const {
+    const std::lock_guard guard(settingsMutex);
     return possibleDatatypes;
 }
 
 void Node::Output::setPossibleDatatypes(std::vector<DatatypeHierarchy> types) {
-    possibleDatatypes = std::move(types);
+    const std::lock_guard guard(settingsMutex);
+    possibleDatatypes.swap(types);
+}
+
+std::string Node::Output::getName() const {
+    const std::lock_guard guard(settingsMutex);
+    return name;
+}
+
+void Node::Output::setName(std::string newName) {
+    const std::lock_guard guard(settingsMutex);
+    name.swap(newName);
+}
+
+std::string Node::Output::getGroup() const {
+    const std::lock_guard guard(settingsMutex);
+    return group;
+}
+
+void Node::Output::setGroup(std::string newGroup) {
+    const std::lock_guard guard(settingsMutex);
+    group.swap(newGroup);
 }
 
 bool Node::Output::isSamePipeline(const Input& in) const {
@@ -450,11 +472,13 @@ const Node& Node::Input::getParent() const {
 }
 
 std::string Node::Input::getGroup() const {
+    const std::lock_guard guard(settingsMutex);
     return group;
 }
 
 void Node::Input::setGroup(std::string newGroup) {
-    group = std::move(newGroup);
+    const std::lock_guard guard(settingsMutex);
+    group.swap(newGroup);
 }
 
 bool Node::Input::isConnected() const {
@@ -467,18 +491,22 @@ bool Node::Input::isConnected() const {
 }
 
 std::vector<Node::DatatypeHierarchy> Node::Input::getPossibleDatatypes() const {
+    const std::lock_guard guard(settingsMutex);
     return possibleDatatypes;
 }
 
 void Node::Input::setPossibleDatatypes(std::vector<DatatypeHierarchy> types) {
-    possibleDatatypes = std::move(types);
+    const std::lock_guard guard(settingsMutex);
+    possibleDatatypes.swap(types);
 }
 
 void Node::Input::setWaitForMessage(bool value) {
+    const std::lock_guard guard(settingsMutex);
     waitForMessage = value;
 }
 
 bool Node::Input::getWaitForMessage() const {
+    const std::lock_guard guard(settingsMutex);
     return waitForMessage;
 }
 

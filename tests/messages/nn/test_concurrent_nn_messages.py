@@ -104,3 +104,22 @@ def test_segmentation_mask_and_transformation_replaced_while_read(hammer, read):
 
     hammer(write, write, lambda: read(message), lambda: read(message))
     assert message.getCvSegmentationMask().shape == (4, 4)
+
+
+def test_keypoints_of_one_detection_replaced_while_read(hammer):
+    detection = v.ImgDetection()
+    few = [v.Keypoint(v.Point3f(0.1, 0.1, 0.0))]
+    many = [v.Keypoint(v.Point3f(0.2, 0.2, 0.0)) for _ in range(30)]
+
+    def write():
+        detection.setKeypoints(many)
+        detection.setKeypoints(few)
+
+    def read():
+        assert len(detection.getKeypoints()) in (0, 1, 30)
+        detection.getKeypoints2f()
+        detection.getEdges()
+        repr(detection)
+
+    hammer(write, write, read, read)
+    assert len(detection.getKeypoints()) == 1

@@ -12,6 +12,7 @@
 
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
+#include "messages/MessageFields.hpp"
 #include "messages/PyMessage.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
 
@@ -308,25 +309,14 @@ void NNDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions: TensorInfo. Enumerations and lists are handed out as copies.
+    vantrel::defineFields(tensorInfo, vantrel::Field{"order", &TensorInfo::order}, vantrel::Field{"dataType", &TensorInfo::dataType},
+                          vantrel::Field{"numDimensions", &TensorInfo::numDimensions}, vantrel::Field{"dims", &TensorInfo::dims},
+                          vantrel::Field{"strides", &TensorInfo::strides}, vantrel::Field{"name", &TensorInfo::name},
+                          vantrel::Field{"offset", &TensorInfo::offset}, vantrel::Field{"quantization", &TensorInfo::quantization},
+                          vantrel::Field{"qpScale", &TensorInfo::qpScale}, vantrel::Field{"qpZp", &TensorInfo::qpZp});
     tensorInfo.def(py::init<>())
         .def("validateStorageOrder", &TensorInfo::validateStorageOrder)
         .def("getTensorSize", &TensorInfo::getTensorSize)
-        .def_property(
-            "order", [](const TensorInfo& t) { return t.order; }, [](TensorInfo& t, StorageOrder v) { t.order = v; })
-        .def_property(
-            "dataType", [](const TensorInfo& t) { return t.dataType; }, [](TensorInfo& t, DataType v) { t.dataType = v; })
-        .def_readwrite("numDimensions", &TensorInfo::numDimensions)
-        .def_property(
-            "dims", [](const TensorInfo& t) { return t.dims; },
-            [](TensorInfo& t, std::vector<std::uint32_t> v) { t.dims = std::move(v); })
-        .def_property(
-            "strides", [](const TensorInfo& t) { return t.strides; },
-            [](TensorInfo& t, std::vector<std::uint32_t> v) { t.strides = std::move(v); })
-        .def_readwrite("name", &TensorInfo::name)
-        .def_readwrite("offset", &TensorInfo::offset)
-        .def_readwrite("quantization", &TensorInfo::quantization)
-        .def_readwrite("qpScale", &TensorInfo::qpScale)
-        .def_readwrite("qpZp", &TensorInfo::qpZp)
         .def("getDataTypeSize", static_cast<int (TensorInfo::*)() const>(&TensorInfo::getDataTypeSize))
         .def("getWidth", &TensorInfo::getWidth)
         .def("getHeight", &TensorInfo::getHeight)

@@ -125,10 +125,10 @@ class Node {
         bool hasParent() const { return !parentGone.load(); }
         /// Get type of the output
         Type getType() const { return type; }
-        std::string getName() const { return name; }
-        void setName(std::string newName) { name = std::move(newName); }
-        std::string getGroup() const { return group; }
-        void setGroup(std::string newGroup) { group = std::move(newGroup); }
+        std::string getName() const;
+        void setName(std::string newName);
+        std::string getGroup() const;
+        void setGroup(std::string newGroup);
 
         /// The message types this output produces.
         std::vector<DatatypeHierarchy> getPossibleDatatypes() const;
@@ -269,6 +269,8 @@ class Node {
         static void sendTo(MessageQueue& queue, const std::shared_ptr<ADatatype>& msg, const std::function<void()>* betweenSlices);
 
         mutable std::mutex linksMutex;
+        // Guards name, group and possibleDatatypes against callers on other threads.
+        mutable std::mutex settingsMutex;
         std::vector<std::shared_ptr<detail::InputHandle>> connectedInputs;
         std::vector<std::shared_ptr<MessageQueue>> queueConnections;
         std::shared_ptr<node::internal::XLinkOutBridge> xlinkBridge;
@@ -372,6 +374,8 @@ class Node {
         template <class>
         friend class EndpointMap;
         mutable std::mutex linksMutex;
+        // Guards group, possibleDatatypes and waitForMessage against callers on other threads.
+        mutable std::mutex settingsMutex;
         std::vector<std::shared_ptr<detail::OutputHandle>> connectedOutputs;
         std::shared_ptr<node::internal::XLinkInBridge> xlinkBridge;
         std::shared_ptr<detail::InputHandle> handle;

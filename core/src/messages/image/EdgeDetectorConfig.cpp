@@ -9,6 +9,7 @@ namespace vnt {
 EdgeDetectorConfig::~EdgeDetectorConfig() = default;
 
 void EdgeDetectorConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     j["sobelFilterHorizontalKernel"] = config.sobelFilterHorizontalKernel;
@@ -19,12 +20,14 @@ void EdgeDetectorConfig::serialize(std::vector<std::uint8_t>& metadata, Datatype
 }
 
 std::string EdgeDetectorConfig::str() const {
+    const auto guard = lock();
     return fmt::format("EdgeDetectorConfig(sobelFilterHorizontalKernel={}, sobelFilterVerticalKernel={})",
                        config.sobelFilterHorizontalKernel, config.sobelFilterVerticalKernel);
 }
 
 void EdgeDetectorConfig::setSobelFilterKernels(const std::vector<std::vector<std::int32_t>>& horizontalKernel,
                                                const std::vector<std::vector<std::int32_t>>& verticalKernel) {
+    const auto guard = lock();
     config.sobelFilterHorizontalKernel = horizontalKernel;
     config.sobelFilterVerticalKernel = verticalKernel;
 }

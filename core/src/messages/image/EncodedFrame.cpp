@@ -162,6 +162,7 @@ EncodedFrame::FrameType classifyH26xFrame(EncodedFrame::Profile profile, std::sp
 EncodedFrame::~EncodedFrame() = default;
 
 nlohmann::json EncodedFrame::metadataJson() const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     j["cam"] = {{"exposureTimeUs", cam.exposureTimeUs},
@@ -188,16 +189,19 @@ nlohmann::json EncodedFrame::metadataJson() const {
 }
 
 void EncodedFrame::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     const std::string text = metadataJson().dump();
     metadata.assign(text.begin(), text.end());
     datatype = getDatatype();
 }
 
 std::vector<std::uint8_t> EncodedFrame::serializeProto(bool metadataOnly) const {
+    const auto guard = lock();
     return encodeEnvelope(DatatypeEnum::EncodedFrame, metadataJson(), getRecordData(), metadataOnly);
 }
 
 void EncodedFrame::deserializeProto(const std::vector<std::uint8_t>& bytes) {
+    const auto guard = lock();
     Envelope envelope = decodeEnvelope(bytes, DatatypeEnum::EncodedFrame);
     EncodedFrame read;
     try {
@@ -233,17 +237,20 @@ void EncodedFrame::deserializeProto(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::vector<std::uint8_t> EncodedFrame::serializeSchema() const {
+    const auto guard = lock();
     const std::string text =
         R"({"message":"EncodedFrame","fields":["sequenceNum","ts","tsDevice","tsSystem","cam","instanceNum","width","height","quality","bitrate","profile","lossless","type","frameOffset","frameSize","transformation"],"data":"bytes"})";
     return {text.begin(), text.end()};
 }
 
 std::string EncodedFrame::str() const {
+    const auto guard = lock();
     return fmt::format("EncodedFrame(sequenceNum={}, width={}, height={}, profile={}, type={}, size={})", sequenceNum, width, height,
                        profileName(profile), frameTypeText(type), data->getSize());
 }
 
 EncodedFrame::FrameType EncodedFrame::getFrameType() {
+    const auto guard = lock();
     if(profile == Profile::JPEG) return FrameType::I;
     if(type != FrameType::Unknown) return type;
     std::span<const std::uint8_t> bytes = std::as_const(*data).getData();
@@ -255,6 +262,7 @@ EncodedFrame::FrameType EncodedFrame::getFrameType() {
 }
 
 ImgFrame EncodedFrame::getImgFrameMeta() const {
+    const auto guard = lock();
     ImgFrame frame;
     frame.sequenceNum = sequenceNum;
     frame.ts = ts;
@@ -271,56 +279,67 @@ ImgFrame EncodedFrame::getImgFrameMeta() const {
 }
 
 EncodedFrame& EncodedFrame::setInstanceNum(std::uint32_t instance) {
+    const auto guard = lock();
     instanceNum = instance;
     return *this;
 }
 
 EncodedFrame& EncodedFrame::setWidth(std::uint32_t newWidth) {
+    const auto guard = lock();
     width = newWidth;
     return *this;
 }
 
 EncodedFrame& EncodedFrame::setHeight(std::uint32_t newHeight) {
+    const auto guard = lock();
     height = newHeight;
     return *this;
 }
 
 EncodedFrame& EncodedFrame::setSize(std::uint32_t newWidth, std::uint32_t newHeight) {
+    const auto guard = lock();
     width = newWidth;
     height = newHeight;
     return *this;
 }
 
 EncodedFrame& EncodedFrame::setSize(std::pair<std::uint32_t, std::uint32_t> size) {
+    const auto guard = lock();
     return setSize(size.first, size.second);
 }
 
 EncodedFrame& EncodedFrame::setQuality(std::uint32_t newQuality) {
+    const auto guard = lock();
     quality = newQuality;
     return *this;
 }
 
 EncodedFrame& EncodedFrame::setBitrate(std::uint32_t newBitrate) {
+    const auto guard = lock();
     bitrate = newBitrate;
     return *this;
 }
 
 EncodedFrame& EncodedFrame::setFrameType(FrameType newType) {
+    const auto guard = lock();
     type = newType;
     return *this;
 }
 
 EncodedFrame& EncodedFrame::setLossless(bool newLossless) {
+    const auto guard = lock();
     lossless = newLossless;
     return *this;
 }
 
 EncodedFrame& EncodedFrame::setProfile(Profile newProfile) {
+    const auto guard = lock();
     profile = newProfile;
     return *this;
 }
 
 EncodedFrame& EncodedFrame::setTransformation(const ImgTransformation& newTransformation) {
+    const auto guard = lock();
     transformation = newTransformation;
     return *this;
 }

@@ -45,6 +45,7 @@ nlohmann::json toJson(const FeatureTrackerConfig& c) {
 FeatureTrackerConfig::~FeatureTrackerConfig() = default;
 
 void FeatureTrackerConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = toJson(*this);
     writeMetadata(j);
     const std::string text = j.dump();
@@ -53,57 +54,68 @@ void FeatureTrackerConfig::serialize(std::vector<std::uint8_t>& metadata, Dataty
 }
 
 std::string FeatureTrackerConfig::str() const {
+    const auto guard = lock();
     return "FeatureTrackerConfig(" + toJson(*this).dump() + ")";
 }
 
 FeatureTrackerConfig& FeatureTrackerConfig::setCornerDetector(CornerDetector::Type type) {
+    const auto guard = lock();
     cornerDetector.type = type;
     return *this;
 }
 
 FeatureTrackerConfig& FeatureTrackerConfig::setCornerDetector(const CornerDetector& config) {
+    const auto guard = lock();
     cornerDetector = config;
     return *this;
 }
 
 FeatureTrackerConfig& FeatureTrackerConfig::setMotionEstimator(bool enable) {
+    const auto guard = lock();
     motionEstimator.enable = enable;
     return *this;
 }
 
 FeatureTrackerConfig& FeatureTrackerConfig::setMotionEstimator(const MotionEstimator& config) {
+    const auto guard = lock();
     motionEstimator = config;
     return *this;
 }
 
 FeatureTrackerConfig& FeatureTrackerConfig::setOpticalFlow() {
+    const auto guard = lock();
     motionEstimator.enable = true;
     motionEstimator.type = MotionEstimator::Type::LUCAS_KANADE_OPTICAL_FLOW;
     return *this;
 }
 
 FeatureTrackerConfig& FeatureTrackerConfig::setOpticalFlow(const MotionEstimator::OpticalFlow& config) {
+    const auto guard = lock();
     motionEstimator.opticalFlow = config;
     return setOpticalFlow();
 }
 
 FeatureTrackerConfig& FeatureTrackerConfig::setHwMotionEstimation() {
+    const auto guard = lock();
     motionEstimator.enable = true;
     motionEstimator.type = MotionEstimator::Type::HW_MOTION_ESTIMATION;
     return *this;
 }
 
 FeatureTrackerConfig& FeatureTrackerConfig::setFeatureMaintainer(bool enable) {
+    const auto guard = lock();
     featureMaintainer.enable = enable;
     return *this;
 }
 
 FeatureTrackerConfig& FeatureTrackerConfig::setFeatureMaintainer(FeatureMaintainer config) {
+    const auto guard = lock();
     featureMaintainer = config;
     return *this;
 }
 
 FeatureTrackerConfig& FeatureTrackerConfig::setNumTargetFeatures(std::int32_t numTargetFeatures) {
+    const auto guard = lock();
     cornerDetector.numTargetFeatures = numTargetFeatures;
     return *this;
 }

@@ -88,6 +88,7 @@ void checkColorComponent(std::uint32_t value) {
 ImageManipConfig::~ImageManipConfig() = default;
 
 void ImageManipConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     nlohmann::json ops = nlohmann::json::array();
@@ -109,6 +110,7 @@ void ImageManipConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEn
 }
 
 std::string ImageManipConfig::str() const {
+    const auto guard = lock();
     std::vector<std::string> ops;
     ops.reserve(operations.size());
     for(const ManipOp& op : operations) ops.push_back(opText(op));
@@ -122,71 +124,85 @@ std::string ImageManipConfig::str() const {
 }
 
 ImageManipConfig& ImageManipConfig::clearOps() {
+    const auto guard = lock();
     operations.clear();
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::addCrop(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h) {
+    const auto guard = lock();
     operations.emplace_back(Crop{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h), false});
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::addCrop(const Rect& rect, bool normalizedCoords) {
+    const auto guard = lock();
     operations.emplace_back(Crop{rect.x, rect.y, rect.width, rect.height, normalizedCoords});
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::addCropRotatedRect(const RotatedRect& rect, bool normalizedCoords) {
+    const auto guard = lock();
     operations.emplace_back(CropRotated{rect, normalizedCoords});
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::addScale(float scaleX, float scaleY) {
+    const auto guard = lock();
     operations.emplace_back(Resize{scaleX, scaleY});
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::addFlipHorizontal() {
+    const auto guard = lock();
     operations.emplace_back(Flip{ImageManipOpsEnums::Direction::HORIZONTAL});
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::addFlipVertical() {
+    const auto guard = lock();
     operations.emplace_back(Flip{ImageManipOpsEnums::Direction::VERTICAL});
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::addRotateDeg(float angle) {
+    const auto guard = lock();
     operations.emplace_back(Rotate{angle, Point2f(0.5f, 0.5f, true)});
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::addRotateDeg(float angle, Point2f rotationCenter) {
+    const auto guard = lock();
     operations.emplace_back(Rotate{angle, rotationCenter});
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::addTransformAffine(std::array<float, 4> matrix) {
+    const auto guard = lock();
     operations.emplace_back(Affine{matrix});
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::addTransformPerspective(std::array<float, 9> matrix) {
+    const auto guard = lock();
     operations.emplace_back(Perspective{matrix});
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::addTransformFourPoints(std::array<Point2f, 4> src, std::array<Point2f, 4> dst, bool normalizedCoords) {
+    const auto guard = lock();
     operations.emplace_back(FourPoints{src, dst, normalizedCoords});
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::setColormap(Colormap newColormap) {
+    const auto guard = lock();
     colormap = newColormap;
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::setBackgroundColor(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+    const auto guard = lock();
     checkColorComponent(red);
     checkColorComponent(green);
     checkColorComponent(blue);
@@ -195,10 +211,12 @@ ImageManipConfig& ImageManipConfig::setBackgroundColor(std::uint32_t red, std::u
 }
 
 ImageManipConfig& ImageManipConfig::setBackgroundColor(std::uint32_t val) {
+    const auto guard = lock();
     return setBackgroundColor(val, val, val);
 }
 
 ImageManipConfig& ImageManipConfig::setOutputSize(std::uint32_t w, std::uint32_t h, ResizeMode mode) {
+    const auto guard = lock();
     outputWidth = w;
     outputHeight = h;
     resizeMode = mode;
@@ -206,26 +224,31 @@ ImageManipConfig& ImageManipConfig::setOutputSize(std::uint32_t w, std::uint32_t
 }
 
 ImageManipConfig& ImageManipConfig::setOutputCenter(bool c) {
+    const auto guard = lock();
     center = c;
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::setReusePreviousImage(bool reuse) {
+    const auto guard = lock();
     reusePreviousImage = reuse;
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::setSkipCurrentImage(bool skip) {
+    const auto guard = lock();
     skipCurrentImage = skip;
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::setFrameType(FrameType frameType) {
+    const auto guard = lock();
     outputFrameType = frameType;
     return *this;
 }
 
 ImageManipConfig& ImageManipConfig::setUndistort(bool newUndistort) {
+    const auto guard = lock();
     undistort = newUndistort;
     return *this;
 }

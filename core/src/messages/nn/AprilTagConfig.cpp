@@ -8,6 +8,7 @@ namespace vnt {
 AprilTagConfig::~AprilTagConfig() = default;
 
 void AprilTagConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     j["family"] = static_cast<std::int32_t>(family);
@@ -28,6 +29,7 @@ void AprilTagConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum
 }
 
 std::string AprilTagConfig::str() const {
+    const auto guard = lock();
     return fmt::format(
         "AprilTagConfig(family={}, quadDecimate={}, quadSigma={}, refineEdges={}, decodeSharpening={}, "
         "maxHammingDistance={}, quadThresholds=(minClusterPixels={}, maxNmaxima={}, criticalDegree={}, "

@@ -10,6 +10,7 @@ namespace vnt {
 AprilTags::~AprilTags() = default;
 
 void AprilTags::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     nlohmann::json tags = nlohmann::json::array();
@@ -30,6 +31,7 @@ void AprilTags::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& dat
 }
 
 void AprilTags::transformToInternal(const ImgTransformation& target) {
+    const auto guard = lock();
     if(!transformation) {
         throw std::runtime_error("AprilTags has no transformation to remap from; set one with setTransformation first");
     }
@@ -45,12 +47,14 @@ void AprilTags::transformToInternal(const ImgTransformation& target) {
 }
 
 AprilTags AprilTags::transformTo(const ImgTransformation& target) const {
+    const auto guard = lock();
     AprilTags result(*this);
     result.transformToInternal(target);
     return result;
 }
 
 std::string AprilTags::str() const {
+    const auto guard = lock();
     std::string text = fmt::format("AprilTags(sequenceNum={}, aprilTags=[", sequenceNum);
     for(std::size_t i = 0; i < aprilTags.size(); ++i) {
         const AprilTag& t = aprilTags[i];

@@ -8,6 +8,7 @@ namespace vnt {
 DetectionParserConfig::~DetectionParserConfig() = default;
 
 void DetectionParserConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     j["confidenceThreshold"] = confidenceThreshold;
@@ -18,6 +19,7 @@ void DetectionParserConfig::serialize(std::vector<std::uint8_t>& metadata, Datat
 }
 
 std::string DetectionParserConfig::str() const {
+    const auto guard = lock();
     return fmt::format("DetectionParserConfig(confidenceThreshold={}, iouThreshold={})", confidenceThreshold, iouThreshold);
 }
 

@@ -54,7 +54,10 @@ class EdgeDetectorConfig : public Buffer {
      * Returns:
      *     EdgeDetectorConfigData: sobel filter horizontal and vertical 3x3 kernels
      */
-    EdgeDetectorConfigData getConfigData() const { return config; }
+    EdgeDetectorConfigData getConfigData() const {
+        const auto guard = lock();
+        return config;
+    }
 
     EdgeDetectorConfigData config;
 };

@@ -277,22 +277,55 @@ class ImageManipConfig : public Buffer {
     ImageManipConfig& setUndistort(bool undistort);
 
     /// Gets the undistort flag
-    bool getUndistort() const { return undistort; }
+    bool getUndistort() const {
+        const auto guard = lock();
+        return undistort;
+    }
     /// Instruct ImageManip to not remove current image from its queue and use the same for next message.
-    bool getReusePreviousImage() const { return reusePreviousImage; }
+    bool getReusePreviousImage() const {
+        const auto guard = lock();
+        return reusePreviousImage;
+    }
     /// Instructs ImageManip to skip current image and wait for next in queue.
-    bool getSkipCurrentImage() const { return skipCurrentImage; }
+    bool getSkipCurrentImage() const {
+        const auto guard = lock();
+        return skipCurrentImage;
+    }
 
     /// The operations, in the order they apply.
-    const std::vector<ManipOp>& getOperations() const { return operations; }
-    std::uint32_t getOutputWidth() const { return outputWidth; }
-    std::uint32_t getOutputHeight() const { return outputHeight; }
-    ResizeMode getResizeMode() const { return resizeMode; }
-    bool getOutputCenter() const { return center; }
+    std::vector<ManipOp> getOperations() const {
+        const auto guard = lock();
+        return operations;
+    }
+    std::uint32_t getOutputWidth() const {
+        const auto guard = lock();
+        return outputWidth;
+    }
+    std::uint32_t getOutputHeight() const {
+        const auto guard = lock();
+        return outputHeight;
+    }
+    ResizeMode getResizeMode() const {
+        const auto guard = lock();
+        return resizeMode;
+    }
+    bool getOutputCenter() const {
+        const auto guard = lock();
+        return center;
+    }
     /// The background colour: red, green, blue.
-    std::array<std::uint32_t, 3> getBackgroundColor() const { return background; }
-    Colormap getColormap() const { return colormap; }
-    FrameType getFrameType() const { return outputFrameType; }
+    std::array<std::uint32_t, 3> getBackgroundColor() const {
+        const auto guard = lock();
+        return background;
+    }
+    Colormap getColormap() const {
+        const auto guard = lock();
+        return colormap;
+    }
+    FrameType getFrameType() const {
+        const auto guard = lock();
+        return outputFrameType;
+    }
 
    private:
     std::vector<ManipOp> operations;

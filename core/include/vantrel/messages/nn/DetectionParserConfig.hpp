@@ -23,13 +23,25 @@ class DetectionParserConfig : public Buffer {
     std::string str() const;
 
     /// Set the minimum detection confidence.
-    void setConfidenceThreshold(float threshold) { confidenceThreshold = threshold; }
+    void setConfidenceThreshold(float threshold) {
+        const auto guard = lock();
+        confidenceThreshold = threshold;
+    }
     /// Get the minimum detection confidence.
-    float getConfidenceThreshold() const { return confidenceThreshold; }
+    float getConfidenceThreshold() const {
+        const auto guard = lock();
+        return confidenceThreshold;
+    }
     /// Set the IoU threshold for non-maximum suppression.
-    void setIouThreshold(float threshold) { iouThreshold = threshold; }
+    void setIouThreshold(float threshold) {
+        const auto guard = lock();
+        iouThreshold = threshold;
+    }
     /// Get the IoU threshold for non-maximum suppression.
-    float getIouThreshold() const { return iouThreshold; }
+    float getIouThreshold() const {
+        const auto guard = lock();
+        return iouThreshold;
+    }
 
     /// Minimum detection confidence. Default matches DetectionParser's startup threshold.
     float confidenceThreshold = 0.0f;

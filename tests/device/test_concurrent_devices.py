@@ -1,0 +1,70 @@
+"""One open device used from several threads at once: queries, settings,
+callbacks and calibration race without a crash; close ends every user with
+the documented error."""
+
+import threading
+
+import pytest
+
+import vantrel as v
+
+
+@pytest.fixture
+def device(emulated_devices):
+    with v.Device(emulated_devices[0]) as opened:
+        yield opened
+
+
+def test_queries_and_settings_from_several_threads(device, hammer):
+    def settings():
+        device.setLogLevel(v.LogLevel.WARN)
+        device.setLogOutputLevel(v.LogLevel.ERR)
+        device.setXLinkChunkSize(1024)
+        device.setSystemInformationLoggingRate(2.0)
+
+    def queries():
+        device.getLogLevel()
+        device.getDeviceInfo()
+        device.getConnectedCameras()
+        device.getChipTemperature()
+        device.getXLinkChunkSize()
+        device.isPipelineRunning()
+
+    def callbacks():
+        device.removeLogCallback(device.addLogCallback(lambda message: None))
+
+    def calibration():
+        calibration = device.readCalibration()
+        calibration.getEepromData()
+
+    hammer(settings, queries, queries, callbacks, calibration)
+    assert device.getLogLevel() == v.LogLevel.WARN
+    assert device.getXLinkChunkSize() == 1024
+
+
+def test_close_while_others_use_the_device(emulated_devices):
+    device = v.Device(emulated_devices[0])
+    barrier = threading.Barrier(4)
+    errors = []
+
+    def use(work):
+        barrier.wait(timeout=10)
+        try:
+            for _ in range(100000):
+                work()
+        except RuntimeError:
+            pass  # the documented end: the device was closed
+        except Exception as error:  # noqa: BLE001
+            errors.append(error)
+
+    workers = [lambda: device.getChipTemperature(), lambda: device.getConnectedCameras(), lambda: device.setLogLevel(v.LogLevel.INFO)]
+    threads = [threading.Thread(target=use, args=(w,), daemon=True) for w in workers]
+    for thread in threads:
+        thread.start()
+    barrier.wait(timeout=10)
+    device.close()
+    for thread in threads:
+        thread.join(timeout=20)
+    assert not any(thread.is_alive() for thread in threads)
+    assert errors == []
+    assert device.isClosed()
