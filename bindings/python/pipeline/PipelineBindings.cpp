@@ -1,4 +1,5 @@
 #include "core/RegistrationUnits.hpp"
+#include "pipeline/NodeErrorTranslator.hpp"
 #include "pipeline/pipelineunit/PipelineUnitTypes.hpp"
 
 namespace py = pybind11;
@@ -45,6 +46,8 @@ PipelineUnitTypes::PipelineUnitTypes(py::module_& m)
 
 void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using namespace vantrel;
+
+    registerNodeErrorTranslator();
 
     // Declarations.
     PipelineUnitTypes types(m);

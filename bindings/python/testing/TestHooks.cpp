@@ -16,7 +16,7 @@
 #include "vantrel/messages/MessageQueue.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
 
-#include <pybind11_json/pybind11_json.hpp>
+#include "core/JsonConversion.hpp"
 
 #include "vantrel/core/Initialization.hpp"
 #include "vantrel/core/Telemetry.hpp"
@@ -319,7 +319,7 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
     m.def("last_collected_crash_extra", [](vnt::DeviceBase& device) -> py::object {
         auto dump = device.getLastCollectedCrashDump();
         if(!dump) return py::none();
-        return pyjson::from_json(dump->getExtra());
+        return vantrel::fromJson(dump->getExtra(), "The extra data of a crash dump");
     });
     m.def("flash_product_name", [](vnt::DeviceBase& device, const py::bytes& name) {
         auto data = device.readCalibration().getEepromData();

@@ -58,8 +58,14 @@ nlohmann::json Pipeline::serializeToJson(bool includeAssets) const {
 
 void Pipeline::run() {
     pimpl->start();
-    while(pimpl->isRunning()) pimpl->processTasks(true, 0.1);
+    try {
+        while(pimpl->isRunning()) pimpl->processTasks(true, 0.1);
+    } catch(...) {
+        pimpl->stop();
+        throw;
+    }
     pimpl->stop();
+    if(auto failure = pimpl->getNodeFailure()) throw NodeError(*failure);
 }
 
 PipelineStateApi Pipeline::getPipelineState() {
@@ -346,6 +352,16 @@ bool PipelineImpl::isRunning() const {
 }
 
 bool PipelineImpl::wait(std::chrono::milliseconds timeout) {
+    if(!waitForEnd(timeout)) return false;
+    control->rethrowFailure();
+    return true;
+}
+
+std::shared_ptr<const NodeError> PipelineImpl::getNodeFailure() const {
+    return control->getFailure();
+}
+
+bool PipelineImpl::waitForEnd(std::chrono::milliseconds timeout) {
     {
         std::lock_guard lock(mutex);
         if(!started || finished) return true;
@@ -367,13 +383,20 @@ bool PipelineImpl::wait(std::chrono::milliseconds timeout) {
 }
 
 void PipelineImpl::wait() {
-    while(!wait(std::chrono::hours(24))) {
+    while(!waitForEnd(std::chrono::hours(24))) {
     }
+    control->rethrowFailure();
 }
 
 void PipelineImpl::stop() {
     control->requestStop();
-    wait();
+    while(!waitForEnd(std::chrono::hours(24))) {
+    }
+}
+
+bool PipelineImpl::stop(std::chrono::milliseconds timeout) {
+    control->requestStop();
+    return waitForEnd(timeout);
 }
 
 void PipelineImpl::finishStop() {
@@ -417,6 +440,12 @@ void PipelineImpl::finishStop() {
 }
 
 bool PipelineImpl::processTasks(bool waitForTasks, double timeoutSeconds) {
+    const bool result = runTasks(waitForTasks, timeoutSeconds);
+    control->rethrowFailure();
+    return result;
+}
+
+bool PipelineImpl::runTasks(bool waitForTasks, double timeoutSeconds) {
     auto& c = *control;
     const auto takeFront = [&](std::unique_lock<std::mutex>& lock) {
         std::function<void()> task = std::move(c.tasks.front());
@@ -867,6 +896,9 @@ PipelineState PipelineImpl::collectState(const std::vector<Node::Id>& nodeIds, b
     const auto wanted = [&](Node::Id id) { return nodeIds.empty() || std::find(nodeIds.begin(), nodeIds.end(), id) != nodeIds.end(); };
     for(const auto& node : all) {
         if(wanted(node->id)) state.nodeStates.insert_or_assign(node->id, node->getEventDispatcher().getState(withEvents));
+    }
+    if(auto failure = control->getFailure(); failure && wanted(failure->getNodeId()) && state.nodeStates.contains(failure->getNodeId())) {
+        state.nodeStates[failure->getNodeId()].state = NodeState::State::FAILED;
     }
     state.ts = std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now());
     return state;

@@ -22,6 +22,7 @@
 #include "vantrel/pipeline/DeviceState.hpp"
 #include "vantrel/pipeline/GlobalProperties.hpp"
 #include "vantrel/pipeline/Node.hpp"
+#include "vantrel/pipeline/NodeError.hpp"
 #include "vantrel/pipeline/RecordReplay.hpp"
 
 namespace vnt {
@@ -101,16 +102,25 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     bool isBuilt() const;
     /// Builds if needed and starts every node that runs on the host.
     void start();
-    /// Stops the pipeline and waits until every node thread has ended.
+    /// Stops the pipeline and waits until every node thread has ended. Never
+    /// throws a node's failure: a stopped pipeline ends quietly.
     void stop();
+    /// As stop(), waiting for at most `timeout`: true when the stop is complete.
+    bool stop(std::chrono::milliseconds timeout);
     /// Asks the pipeline to stop and returns at once (see Node::stopPipeline).
     void requestStop();
-    /// Blocks until the pipeline has ended (stopped, or every node thread ended by itself), then completes its stop.
+    /**
+     * Blocks until the pipeline has ended (stopped, or every node thread ended
+     * by itself), then completes its stop.
+     * @throws NodeError when a node failed (the first failure of the run)
+     */
     void wait();
     /// As wait(), for at most `timeout`: true when the pipeline has ended and its stop is complete.
     bool wait(std::chrono::milliseconds timeout);
-    /// True between start and the end: a stop request, or every node thread having ended.
+    /// True between start and the end: a stop request, a node's failure, or every node thread having ended.
     bool isRunning() const;
+    /// The first node failure of the run (which stopped the pipeline); empty while none failed.
+    std::shared_ptr<const NodeError> getNodeFailure() const;
 
     /**
      * Runs tasks queued for the pipeline's thread (by nodes whose processing
@@ -119,6 +129,8 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
      * @param waitForTasks wait for a first task when none is queued
      * @param timeoutSeconds longest wait in seconds; negative waits without limit
      * @returns false when a wait ended by its timeout, true otherwise
+     * @throws NodeError when a node failed (after running the queued tasks;
+     * a task that fails throws it at once)
      */
     bool processTasks(bool waitForTasks = false, double timeoutSeconds = -1.0);
     /// Queues a task for processTasks.
@@ -229,6 +241,8 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     void assignIds(const std::shared_ptr<Node>& node);
     std::vector<std::shared_ptr<Node>> collectAll(bool withInternal) const;
     void finishStop();
+    bool waitForEnd(std::chrono::milliseconds timeout);
+    bool runTasks(bool waitForTasks, double timeoutSeconds);
     void checkNotStarted(const char* action) const;
     DeviceProperties& propertiesFor(const std::shared_ptr<Device>& device);
     /// Applies `change` to the properties of `*device`, or of the default device when `device` is null
@@ -317,6 +331,7 @@ class Pipeline {
     bool isRunning() const { return pimpl->isRunning(); }
     void processTasks(bool waitForTasks = false, double timeoutSeconds = -1.0) { pimpl->processTasks(waitForTasks, timeoutSeconds); }
     /// Starts the pipeline and runs its tasks on the calling thread until it ends; then stops it.
+    /// @throws NodeError when a node failed (after the stop)
     void run();
 
     void setGlobalProperties(GlobalProperties globalProperties) { pimpl->setGlobalProperties(std::move(globalProperties)); }
