@@ -249,3 +249,79 @@ class TestExtraData:
             len(dump)
         dump.extra = {"fixed": True}
         assert dump["fixed"] is True
+
+
+def nested_lists(depth):
+    """A list nested `depth` levels deep, built without recursion."""
+    value = 1
+    for _ in range(depth):
+        value = [value]
+    return value
+
+
+TOO_DEEP = "nests arrays and objects deeper than 256 levels"
+
+
+class TestNestingLimit:
+    @pytest.mark.parametrize("file", ["extra.json", "metadata.json"])
+    def test_an_archive_with_a_deeply_nested_file_is_refused_on_load(self, tmp_path, file):
+        archive = io.BytesIO()
+        with tarfile.open(fileobj=archive, mode="w") as out:
+            for name, data in members(v.CrashDumpZQV2().toBytes()).items():
+                if name == file:
+                    data = b"[" * 100_000 + b"]" * 100_000
+                info = tarfile.TarInfo(name)
+                info.size = len(data)
+                out.addfile(info, io.BytesIO(data))
+        (tmp_path / "deep.tar").write_bytes(archive.getvalue())
+        expected = f"^Cannot load crash dump: {file} {TOO_DEEP}$"
+        with pytest.raises(ValueError, match=expected):
+            v.CrashDump.fromBytes(archive.getvalue())
+        with pytest.raises(ValueError, match=expected):
+            v.CrashDump.load(tmp_path / "deep.tar")
+        dump = v.CrashDumpZQV2()
+        dump["kept"] = 1
+        with pytest.raises(ValueError, match=expected):
+            dump.fromTar(tmp_path / "deep.tar")
+        assert dump.extra == {"kept": 1} and len(dump) == 1
+
+    @pytest.mark.parametrize("depth", [300, 100_000])
+    def test_deep_values_are_refused_before_they_are_stored(self, depth):
+        dump = v.CrashDumpZQV4()
+        dump["ok"] = 1
+        with pytest.raises(ValueError, match=f"^The extra data of a crash dump {TOO_DEEP}$"):
+            dump["deep"] = nested_lists(depth)
+        with pytest.raises(ValueError, match=TOO_DEEP):
+            dump.extra = {"deep": nested_lists(depth)}
+        assert "deep" not in dump and len(dump) == 1 and dump.extra == {"ok": 1}
+        assert json.loads(members(dump.toBytes())["extra.json"]) == {"ok": 1}
+
+    def test_deep_values_put_into_the_dict_in_place_are_refused_when_written_back(self):
+        dump = v.CrashDumpZQV4()
+        dump.extra["deep"] = ({"a": nested_lists(100_000)},)
+        with pytest.raises(ValueError, match=TOO_DEEP):
+            dump.toBytes()
+        del dump["deep"]
+        assert json.loads(members(dump.toBytes())["extra.json"]) == {}
+
+    def test_a_value_that_contains_itself_is_refused(self):
+        loop = []
+        loop.append(loop)
+        looped_dict = {}
+        looped_dict["self"] = looped_dict
+        dump = v.CrashDumpZQV4()
+        for value in (loop, looped_dict):
+            with pytest.raises(ValueError, match=TOO_DEEP):
+                dump["loop"] = value
+
+    def test_the_limit_itself_is_accepted_and_saved_at_a_bounded_size(self, tmp_path):
+        dump = v.CrashDumpZQV4()
+        # The extra dictionary is the first level: 255 more fit under one key.
+        dump["deepest"] = nested_lists(255)
+        with pytest.raises(ValueError, match=TOO_DEEP):
+            dump["one more"] = nested_lists(256)
+        data = dump.toBytes()
+        assert len(data) < 1_000_000  # indentation grows with the depth, which is bounded
+        dump.toTar(tmp_path / "d.tar")
+        back = v.CrashDump.load(tmp_path / "d.tar")
+        assert back["deepest"] == nested_lists(255)

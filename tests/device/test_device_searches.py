@@ -128,10 +128,21 @@ class TestEmulatedSearches:
 
 
 # Ctrl-C ends a search on the main thread with KeyboardInterrupt, long before
-# its time is over; Pipeline() searches for its device the same way.
+# its time is over; Pipeline() searches for its device the same way, and so
+# does every static search.
 @pytest.mark.timeout(60)
-@pytest.mark.parametrize("cls", ["Device", "DeviceBase", "Pipeline"])
-def test_ctrl_c_aborts_a_searching_constructor(ctrl_c_run, cls):
-    report = ctrl_c_run(f"v.{cls}()", env={"VANTREL_EMULATED_DEVICES": "", "VANTREL_SEARCH_TIMEOUT": "20000"})
+@pytest.mark.parametrize(
+    "call",
+    [
+        "v.Device()",
+        "v.DeviceBase()",
+        "v.Pipeline()",
+        "v.DeviceBase.getAnyAvailableDevice()",
+        "v.Device.getAnyAvailableDevice(datetime.timedelta(seconds=20))",
+        "v.XLinkConnection.getAllConnectedDevices(timeoutMs=20000)",
+    ],
+)
+def test_ctrl_c_aborts_a_search(ctrl_c_run, call):
+    report = ctrl_c_run(call, setup="import datetime", env={"VANTREL_EMULATED_DEVICES": "", "VANTREL_SEARCH_TIMEOUT": "20000"})
     assert report["outcome"] == "interrupted"
     assert report["elapsed"] < 5

@@ -185,6 +185,24 @@ def test_raising_callback_is_contained_and_stays_registered(hooks, capfd):
 
 
 @pytest.mark.timeout(30)
+def test_a_callback_failing_on_every_message_is_logged_once_then_counted(capfd):
+    q = MQ("noisy", 4, False)
+
+    def bad(m):
+        raise ZeroDivisionError("every time")
+
+    callback = q.addCallback(bad)
+    for _ in range(300):
+        q.send(v.Buffer())
+    q.removeCallback(callback)
+    err = capfd.readouterr().err
+    assert err.count("Callback 0 of queue 'noisy' failed: ZeroDivisionError: every time") == 1
+    assert err.count("): bad") == 1  # the traceback, once
+    assert "more times (latest: ZeroDivisionError: every time)" in err
+    assert sum("noisy" in line for line in err.splitlines()) <= 3  # the first, then at most a count a second
+
+
+@pytest.mark.timeout(30)
 def test_callback_gets_python_subclass_instance(hooks):
     class Note(v.Buffer):
         pass

@@ -140,13 +140,16 @@ class Fails(vantrel.node.HostNode):
     def process(self, item):
         {process}
 
-with vantrel.Pipeline(False) as p:
-    source = p.create(Source)
-    node = p.create(Fails)
-    node.link_args(source.output)
-    p.start()
-    time.sleep(0.5)
-    print("still running:", p.isRunning())
+try:
+    with vantrel.Pipeline(False) as p:
+        source = p.create(Source)
+        node = p.create(Fails)
+        node.link_args(source.output)
+        p.start()
+        time.sleep(0.5)
+        print("still running:", p.isRunning())
+except RuntimeError as error:
+    print("raised:", error)
 print("done")
 """
 
@@ -157,12 +160,14 @@ print("done")
     [
         ("raise ValueError('bad value')", "ValueError: bad value"),
         ("return 42", "Unable to cast"),
-        ("raise vantrel.MessageQueue.QueueException('closed early')", "Node stopped: closed early"),
+        ("raise vantrel.MessageQueue.QueueException('closed early')", "Node threw an exception and stopped: closed early"),
     ],
 )
-def test_errors_in_process_group_end_the_node_and_are_logged(python_run, process, logged):
+def test_errors_in_process_group_stop_the_pipeline_are_logged_and_raised(python_run, process, logged):
     result = python_run(NODE_FAILURES.format(process=process))
     assert result.returncode == 0, result.stderr
+    assert "still running: False" in result.stdout
+    assert "raised: Node 'Fails'" in result.stdout
     assert "done" in result.stdout
     assert logged in result.stderr
 
@@ -175,7 +180,7 @@ def test_errors_in_process_group_end_the_node_and_are_logged(python_run, process
         ("def run(self):\n        raise ValueError('from run')", "ValueError: from run"),
     ],
 )
-def test_errors_in_run_are_logged(python_run, body, logged):
+def test_errors_in_run_are_logged_and_raised(python_run, body, logged):
     result = python_run(
         f"""
 import time
@@ -184,13 +189,17 @@ import vantrel
 class Node(vantrel.node.ThreadedHostNode):
     {body}
 
-with vantrel.Pipeline(False) as p:
-    p.create(Node)
-    p.start()
-    time.sleep(0.3)
+try:
+    with vantrel.Pipeline(False) as p:
+        p.create(Node)
+        p.start()
+        time.sleep(0.3)
+except RuntimeError as error:
+    print("raised:", error)
 """
     )
     assert result.returncode == 0, result.stderr
+    assert "raised: Node 'Node'" in result.stdout
     assert logged.replace("\\\\", "\\").replace('\\"', '"') in result.stderr
 
 
@@ -237,13 +246,17 @@ class Source(vantrel.node.ThreadedHostNode):
     def run(self):
         self.output.send(vantrel.Buffer())
 
-with vantrel.Pipeline(False) as p:
-    source = p.create(Source)
-    node = vantrel.node.HostNode()
-    source.output.link(node.inputs["x"])
-    p.start()
-    time.sleep(0.3)
+try:
+    with vantrel.Pipeline(False) as p:
+        source = p.create(Source)
+        node = vantrel.node.HostNode()
+        source.output.link(node.inputs["x"])
+        p.start()
+        time.sleep(0.3)
+except RuntimeError as error:
+    print("raised:", error)
 """
     )
     assert result.returncode == 0, result.stderr
     assert 'Tried to call pure virtual function "HostNode::processGroup"' in result.stderr
+    assert "raised: Node 'HostNode' (id 1) failed: Tried to call pure virtual function \"HostNode::processGroup\"" in result.stdout

@@ -3,9 +3,9 @@
 
 #include <pybind11/critical_section.h>
 #include <pybind11/stl/filesystem.h>
-#include <pybind11_json/pybind11_json.hpp>
 
 #include "core/FieldBindings.hpp"
+#include "core/JsonConversion.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "device/CrashDumpExtra.hpp"
 #include "device/DeviceBindingHelpers.hpp"
@@ -72,7 +72,7 @@ py::dict crashDumpExtraDict(py::handle self) {
     // the creation of the cache together.
     py::scoped_critical_section guard(self);
     if(!py::hasattr(self, EXTRA_ATTRIBUTE)) {
-        py::object converted = pyjson::from_json(nativeDump(self).getExtra());
+        py::object converted = vantrel::fromJson(nativeDump(self).getExtra(), "The extra data of a crash dump");
         py::setattr(self, EXTRA_ATTRIBUTE, converted);
     }
     py::object cached = self.attr(EXTRA_ATTRIBUTE);
@@ -86,7 +86,7 @@ void syncCrashDumpExtraDict(py::handle self, vnt::CrashDump& dump) {
     py::scoped_critical_section guard(self);
     if(!py::hasattr(self, EXTRA_ATTRIBUTE)) return;
     // Converted first: a failed conversion leaves the field as it was.
-    nlohmann::json value = pyjson::to_json(self.attr(EXTRA_ATTRIBUTE));
+    nlohmann::json value = vantrel::toJson(self.attr(EXTRA_ATTRIBUTE), "The extra data of a crash dump");
     dump.setExtra(std::move(value));
 }
 
@@ -154,6 +154,8 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "__setitem__",
             [](py::object self, const std::string& key, py::object value) {
+                // Checked before it joins the cached dictionary, one level below its top.
+                vantrel::checkJsonDepth(value, "The extra data of a crash dump", 1);
                 py::dict extra = crashDumpExtraDict(self);
                 extra[py::str(key)] = value;
                 syncCrashDumpExtraDict(self, nativeDump(self));
@@ -175,6 +177,7 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_property(
             "extra", [](py::object self) { return crashDumpExtraDict(self); },
             [](py::object self, const py::dict& value) {
+                vantrel::checkJsonDepth(value, "The extra data of a crash dump");
                 py::setattr(self, EXTRA_ATTRIBUTE, value);
                 syncCrashDumpExtraDict(self, nativeDump(self));
             });

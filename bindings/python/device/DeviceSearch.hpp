@@ -4,6 +4,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include "core/InterpreterLock.hpp"
 #include "core/SlicedWait.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
 
@@ -23,5 +24,17 @@ template <class DeviceClass>
 vnt::DeviceInfo deviceSearchHelper() {
     return callWithoutLock([] { return vnt::DeviceDiscovery::findAvailableDevice(&checkSignalsTakingLock); });
 }
+
+/**
+ * Call guard of the static device searches: the interpreter lock is released
+ * for the call, and every device search the call makes checks for pending
+ * signals between looks, as the search above does (Ctrl-C ends it).
+ */
+struct SearchChecksSignals {
+    vnt::DeviceDiscovery::AbortScope abort{&checkSignalsTakingLock};
+};
+
+// The lock is released first and taken back last, around the scope.
+using SearchReleasingLock = pybind11::call_guard<ReleasedInterpreterLock, SearchChecksSignals>;
 
 }  // namespace vantrel

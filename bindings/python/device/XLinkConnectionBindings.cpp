@@ -3,6 +3,7 @@
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "device/DeviceBindingHelpers.hpp"
+#include "device/DeviceSearch.hpp"
 #include "vantrel/device/DeviceInfo.hpp"
 #include "vantrel/device/XLinkConnection.hpp"
 #include "vantrel/device/XLinkError.hpp"
@@ -111,11 +112,11 @@ void XLinkConnectionBindings::bind(py::module_& m, BindingCallstack* callstack) 
         .def("getDeviceInfo", &XLinkConnection::getDeviceInfo, GET_DEVICE_INFO_DOC)
         .def_static("getAllConnectedDevices", &XLinkConnection::getAllConnectedDevices, py::arg("state") = X_LINK_ANY_STATE,
                     py::arg("skipInvalidDevices") = true, py::arg("timeoutMs") = vnt::XLINK_DEFAULT_SEARCH_TIMEOUT_MS,
-                    ReleaseLock())
+                    vantrel::SearchReleasingLock())
         .def_static("getFirstDevice", &XLinkConnection::getFirstDevice, py::arg("state") = X_LINK_ANY_STATE,
-                    py::arg("skipInvalidDevice") = true, ReleaseLock())
+                    py::arg("skipInvalidDevice") = true, vantrel::SearchReleasingLock())
         .def_static("getDeviceById", &XLinkConnection::getDeviceById, py::arg("deviceId"),
-                    py::arg("state") = X_LINK_ANY_STATE, py::arg("skipInvalidDevice") = true, ReleaseLock())
+                    py::arg("state") = X_LINK_ANY_STATE, py::arg("skipInvalidDevice") = true, vantrel::SearchReleasingLock())
         .def_static("bootBootloader", &XLinkConnection::bootBootloader, py::arg("devInfo"))
         .def_static("getGlobalProfilingData", &XLinkConnection::getGlobalProfilingData, GLOBAL_PROFILING_DOC);
 

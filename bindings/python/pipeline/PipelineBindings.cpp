@@ -1,5 +1,6 @@
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
+#include "pipeline/NodeErrorTranslator.hpp"
 #include "pipeline/pipelineunit/PipelineUnitTypes.hpp"
 
 namespace py = pybind11;
@@ -44,6 +45,8 @@ PipelineUnitTypes::PipelineUnitTypes(py::module_& m)
 
 void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using namespace vantrel;
+
+    registerNodeErrorTranslator();
 
     // Declarations.
     PipelineUnitTypes types(m);

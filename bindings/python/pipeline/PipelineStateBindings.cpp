@@ -2,8 +2,9 @@
 // views that co-own their elements (a view stays valid after the container
 // is assigned anew); record fields are views into their owner.
 #include <pybind11/stl.h>
-#include <pybind11_json/pybind11_json.hpp>
 
+#include "core/JsonConversion.hpp"
+#include "core/RegistrationUnits.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/pipeline/PipelineState.hpp"
 
@@ -35,7 +36,8 @@ void PipelineStateBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .value("IDLE", NodeState::State::IDLE)
         .value("GETTING_INPUTS", NodeState::State::GETTING_INPUTS)
         .value("PROCESSING", NodeState::State::PROCESSING)
-        .value("SENDING_OUTPUTS", NodeState::State::SENDING_OUTPUTS);
+        .value("SENDING_OUTPUTS", NodeState::State::SENDING_OUTPUTS)
+        .value("FAILED", NodeState::State::FAILED);
 
     passChainOn(m, callstack);
 
@@ -96,7 +98,8 @@ void PipelineStateBindings::bind(py::module_& m, BindingCallstack* callstack) {
     pipelineState.def(py::init<>()).def("__repr__", &PipelineState::str);
     defineFields(pipelineState, Field{"nodeStates", &PipelineState::nodeStates, ""});
     pipelineState.def_readwrite("configSequenceNum", &PipelineState::configSequenceNum, "")
-        .def("toJson", &PipelineState::toJson, "");
+        .def(
+            "toJson", [](const PipelineState& self) { return vantrel::fromJson(self.toJson(), "The pipeline state's JSON"); }, "");
 }
 
 }  // namespace vantrel

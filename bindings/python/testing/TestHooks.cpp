@@ -16,7 +16,7 @@
 #include "vantrel/messages/MessageQueue.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
 
-#include <pybind11_json/pybind11_json.hpp>
+#include "core/JsonConversion.hpp"
 
 #include "vantrel/core/Initialization.hpp"
 #include "vantrel/core/Telemetry.hpp"
@@ -26,6 +26,7 @@
 #include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/device/XLinkError.hpp"
 #include "vantrel/messages/image/ImgTransformation.hpp"
+#include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/media/Sync.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 
@@ -34,6 +35,15 @@ namespace py = pybind11;
 namespace vantrel {
 
 namespace {
+
+// A host-capable device node that counts its post-construction steps, for the creator kinds.
+class CountingNode : public vnt::DeviceNodeCRTP<vnt::DeviceNode, CountingNode, vnt::SyncProperties>, public vnt::HostRunnable {
+   public:
+    static constexpr const char* NAME = "CountingNode";
+    using DeviceNodeCRTP::DeviceNodeCRTP;
+    void postCreateStage() override { ++postCreateSteps; }
+    int postCreateSteps = 0;
+};
 
 py::dict describe(const cv::Mat& m) {
     py::dict d;
@@ -312,7 +322,7 @@ void defineTestHooks(py::module_& m) {
     m.def("last_collected_crash_extra", [](vnt::DeviceBase& device) -> py::object {
         auto dump = device.getLastCollectedCrashDump();
         if(!dump) return py::none();
-        return pyjson::from_json(dump->getExtra());
+        return vantrel::fromJson(dump->getExtra(), "The extra data of a crash dump");
     });
     m.def("flash_product_name", [](vnt::DeviceBase& device, const py::bytes& name) {
         auto data = device.readCalibration().getEepromData();
@@ -327,6 +337,26 @@ void defineTestHooks(py::module_& m) {
     m.def("create_device_sync_node", [](vnt::Pipeline& pipeline, const std::shared_ptr<vnt::Device>& device) {
         return std::static_pointer_cast<vnt::DeviceNode>(pipeline.create<vnt::node::Sync>(device));
     });
+    // The creators of the four kinds, as the node units register them, over a
+    // node that counts its post-construction steps: (node, steps run).
+    m.def("create_with_kind",
+          [](vnt::Pipeline& pipeline, const std::string& kind, py::object nodeClass, const std::shared_ptr<vnt::Device>& device) {
+              using vantrel::NodeKind;
+              std::shared_ptr<vnt::Node> node;
+              if(kind == "device") {
+                  node = vantrel::createNode<CountingNode, NodeKind::Device>(pipeline, nodeClass, device, {});
+              } else if(kind == "host-capable") {
+                  node = vantrel::createNode<CountingNode, NodeKind::HostCapable>(pipeline, nodeClass, device, {});
+              } else if(kind == "host") {
+                  node = vantrel::createNode<CountingNode, NodeKind::Host>(pipeline, nodeClass, device, {});
+              } else if(kind == "device-group") {
+                  node = vantrel::createNode<CountingNode, NodeKind::DeviceGroup>(pipeline, nodeClass, device, {});
+              } else {
+                  throw py::value_error("unknown creator kind " + kind);
+              }
+              auto counting = std::static_pointer_cast<CountingNode>(node);
+              return py::make_tuple(std::static_pointer_cast<vnt::DeviceNode>(counting), counting->postCreateSteps);
+          });
     m.def("multi_device_calibration_size", [](vnt::DeviceBase& device) -> py::object {
         auto graph = device.getMultiDeviceCalibration();
         if(!graph) return py::none();

@@ -33,4 +33,56 @@ std::optional<spdlog::level::level_enum> parseLogLevel(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+void logUnreported(const std::string& subject, std::uint64_t unreported, const std::string& lastText) {
+    logger()->error("{} failed {} more time{} (latest: {})", subject, unreported, unreported == 1 ? "" : "s", lastText);
+}
+
+}  // namespace
+
+RepeatedFailureLog::~RepeatedFailureLog() {
+    try {
+        if(unreported > 0) logUnreported(subject, unreported, lastText);
+    } catch(...) {
+    }
+}
+
+void RepeatedFailureLog::failed(const std::string& failedSubject, const std::string& text) {
+    std::uint64_t toReport = 0;
+    std::string latest;
+    {
+        std::lock_guard lock(mutex);
+        subject = failedSubject;
+        const auto now = Clock::now();
+        if(count++ == 0) {
+            lastLine = now;
+            latest = text;
+        } else {
+            ++unreported;
+            lastText = firstLine(text);
+            if(now - lastLine < interval) return;
+            lastLine = now;
+            toReport = unreported;
+            unreported = 0;
+            latest = lastText;
+        }
+    }
+    // Logged outside the mutex: a sink may be slow.
+    if(toReport == 0) {
+        logger()->error("{} failed: {}", failedSubject, latest);
+    } else {
+        logUnreported(failedSubject, toReport, latest);
+    }
+}
+
+std::uint64_t RepeatedFailureLog::getCount() const {
+    std::lock_guard lock(mutex);
+    return count;
+}
+
 }  // namespace vnt

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "vantrel/core/JsonDepth.hpp"
 #include "vantrel/core/Tar.hpp"
 
 namespace vnt {
@@ -46,6 +47,7 @@ const std::pair<const char*, std::string CrashDump::*> STRING_FIELDS[] = {
 }
 
 std::vector<std::uint8_t> jsonFile(const json& value, const char* file) {
+    checkJsonDepth(value, std::string("Cannot save crash dump: ") + file);
     std::string text;
     try {
         text = value.dump(4) + "\n";
@@ -57,7 +59,8 @@ std::vector<std::uint8_t> jsonFile(const json& value, const char* file) {
 
 json parseJsonFile(const std::vector<std::uint8_t>& bytes, const char* file) {
     try {
-        return json::parse(bytes.begin(), bytes.end());
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return parseJson(text, std::string("Cannot load crash dump: ") + file);
     } catch(const json::parse_error& e) {
         loadError(std::string(file) + " is not valid JSON (" + e.what() + ")");
     }
@@ -265,6 +268,7 @@ nlohmann::json CrashDump::getExtra() const {
 }
 
 void CrashDump::setExtra(nlohmann::json value) {
+    checkJsonDepth(value, "The extra data of a crash dump");
     nlohmann::json old;
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -122,6 +122,23 @@ ProfilingData DeviceDiscovery::getGlobalProfilingData() {
     return XLinkConnection::getGlobalProfilingData();
 }
 
+namespace {
+thread_local const DeviceDiscovery::AbortScope* innermostAbortScope = nullptr;
+}  // namespace
+
+DeviceDiscovery::AbortScope::AbortScope(std::function<void()> abortCallback) : callback(std::move(abortCallback)), outer(innermostAbortScope) {
+    innermostAbortScope = this;
+}
+
+DeviceDiscovery::AbortScope::~AbortScope() {
+    innermostAbortScope = outer;
+}
+
+const std::function<void()>* DeviceDiscovery::AbortScope::current() {
+    const AbortScope* scope = innermostAbortScope;
+    return scope != nullptr && scope->callback ? &scope->callback : nullptr;
+}
+
 DeviceInfo DeviceDiscovery::findAvailableDevice(const std::function<void()>& abortCallback) {
     auto [found, info] = getAnyAvailableDevice(getDefaultSearchTime(), abortCallback);
     if(found) return info;

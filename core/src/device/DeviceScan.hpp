@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "vantrel/device/DeviceDiscovery.hpp"
 #include "vantrel/device/DeviceInfo.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/device/XLinkConnection.hpp"
@@ -23,17 +24,20 @@ inline std::vector<DeviceInfo> scanDevices() {
 
 /**
  * Looks with `look` until it returns true or `timeout` passed, and returns its
- * last answer. Calls `abortCallback` (when set) before every look, on this
- * thread; its exception leaves the search. Between looks it sleeps at most
- * SEARCH_POLL_INTERVAL, waking early when an emulated device opens or closes.
+ * last answer. Calls `abortCallback` (when set) and the callback of the
+ * thread's DeviceDiscovery::AbortScope (when there is one) before every look,
+ * on this thread; their exceptions leave the search. Between looks it sleeps at
+ * most SEARCH_POLL_INTERVAL, waking early when an emulated device opens or closes.
  */
 template <typename Look>
 bool pollSearch(std::chrono::milliseconds timeout, const std::function<void()>& abortCallback, Look&& look) {
     using Clock = std::chrono::steady_clock;
     auto& registry = EmulatedDeviceRegistry::instance();
     const auto deadline = Clock::now() + std::max(timeout, std::chrono::milliseconds(0));
+    const std::function<void()>* scoped = DeviceDiscovery::AbortScope::current();
     while(true) {
         if(abortCallback) abortCallback();
+        if(scoped != nullptr) (*scoped)();
         const auto seen = registry.changeCount();
         if(look()) return true;
         const auto now = Clock::now();

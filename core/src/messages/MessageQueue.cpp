@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <fmt/format.h>
+
 #if defined(__GLIBCXX__)
 #include <cxxabi.h>
 #endif
@@ -116,9 +118,15 @@ unsigned int MessageQueue::isFull() const {
     return store.size() >= maxSize ? 1U : 0U;
 }
 
+struct MessageQueue::CallbackEntry {
+    explicit CallbackEntry(Callback callback) : callback(std::move(callback)) {}
+    Callback callback;
+    mutable RepeatedFailureLog failures;
+};
+
 MessageQueue::CallbackId MessageQueue::addCallback(Callback callback) {
     // Made before the mutex is taken: building a callback may need other locks.
-    auto shared = std::make_shared<const Callback>(std::move(callback));
+    auto shared = std::make_shared<const CallbackEntry>(std::move(callback));
     std::lock_guard lock(callbacksMutex);
     const CallbackId id = nextCallbackId++;
     callbacks[id] = std::move(shared);
@@ -137,7 +145,7 @@ MessageQueue::CallbackId MessageQueue::addCallback(std::function<void()> callbac
 }
 
 bool MessageQueue::removeCallback(CallbackId callbackId) {
-    std::shared_ptr<const Callback> removed;
+    std::shared_ptr<const CallbackEntry> removed;
     {
         std::lock_guard lock(callbacksMutex);
         auto it = callbacks.find(callbackId);
@@ -349,24 +357,24 @@ bool MessageQueue::trySend(const std::shared_ptr<ADatatype>& msg) {
 }
 
 void MessageQueue::runCallbacks(const std::string& queueName, const std::shared_ptr<ADatatype>& msg) {
-    std::vector<std::pair<CallbackId, std::shared_ptr<const Callback>>> snapshot;
+    std::vector<std::pair<CallbackId, std::shared_ptr<const CallbackEntry>>> snapshot;
     {
         std::lock_guard lock(callbacksMutex);
         if(callbacks.empty()) return;
         snapshot.reserve(callbacks.size());
         for(const auto& entry : callbacks) snapshot.emplace_back(entry.first, entry.second);
     }
-    for(const auto& [id, callback] : snapshot) {
+    for(const auto& [id, entry] : snapshot) {
         try {
-            (*callback)(queueName, msg);
+            entry->callback(queueName, msg);
 #if defined(__GLIBCXX__)
         } catch(abi::__forced_unwind&) {
             throw;  // thread cancellation must pass
 #endif
         } catch(const std::exception& e) {
-            logger()->error("Callback {} of queue '{}' failed: {}", id, queueName, e.what());
+            entry->failures.failed(fmt::format("Callback {} of queue '{}'", id, queueName), e.what());
         } catch(...) {
-            logger()->error("Callback {} of queue '{}' failed with an unknown exception", id, queueName);
+            entry->failures.failed(fmt::format("Callback {} of queue '{}'", id, queueName), "unknown exception");
         }
     }
 }

@@ -36,7 +36,7 @@ MessageQueue& MessageQueue::operator=(const MessageQueue& other) {
         newClosed = other.closed;
         newName = other.name;
     }
-    std::map<CallbackId, std::shared_ptr<const Callback>> newCallbacks;
+    decltype(callbacks) newCallbacks;
     CallbackId newNextId = 0;
     {
         std::lock_guard lock(const_cast<MessageQueue&>(other).callbacksMutex);

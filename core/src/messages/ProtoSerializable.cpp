@@ -1,5 +1,7 @@
 #include "vantrel/messages/ProtoSerializable.hpp"
 
+#include "vantrel/core/JsonDepth.hpp"
+
 #include <fstream>
 #include <iterator>
 #include <cstring>
@@ -53,8 +55,11 @@ ProtoSerializable::Envelope ProtoSerializable::decodeEnvelope(const std::vector<
     const std::uint64_t length = readU64(bytes.data() + sizeof(kMagic) + 8);
     if(length > bytes.size() - header - 1) throw std::runtime_error("Serialized message is truncated");
     const auto* text = reinterpret_cast<const char*>(bytes.data() + header);
-    envelope.metadata = nlohmann::json::parse(text, text + length, nullptr, false);
-    if(envelope.metadata.is_discarded()) throw std::runtime_error("Serialized message has malformed metadata");
+    try {
+        envelope.metadata = parseJson(std::string_view(text, length), "The metadata of a serialized message");
+    } catch(const nlohmann::json::parse_error&) {
+        throw std::runtime_error("Serialized message has malformed metadata");
+    }
     const std::size_t flag = header + length;
     envelope.hasData = bytes[flag] != 0;
     envelope.data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(flag + 1), bytes.end());

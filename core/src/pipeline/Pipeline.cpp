@@ -58,8 +58,14 @@ nlohmann::json Pipeline::serializeToJson(bool includeAssets) const {
 
 void Pipeline::run() {
     pimpl->start();
-    while(pimpl->isRunning()) pimpl->processTasks(true, 0.1);
+    try {
+        while(pimpl->isRunning()) pimpl->processTasks(true, 0.1);
+    } catch(...) {
+        pimpl->stop();
+        throw;
+    }
     pimpl->stop();
+    if(auto failure = pimpl->getNodeFailure()) throw NodeError(*failure);
 }
 
 PipelineStateApi Pipeline::getPipelineState() {
@@ -131,17 +137,21 @@ void PipelineImpl::addInternalNode(std::shared_ptr<Node> node) {
     node->buildStage2();
     node->buildStage3();
     node->postBuildStage();
-    node->pipelineEventDispatcher->sendEvents = isPipelineDebuggingEnabled();
+    // A queue into a node on a device needs its own bridge.
+    std::vector<std::shared_ptr<Node>> toStart{node};
+    for(auto& bridge : routeAcrossDevices({node})) toStart.push_back(std::move(bridge));
+    const bool events = isPipelineDebuggingEnabled();
+    for(const auto& added : toStart) added->pipelineEventDispatcher->sendEvents = events;
     {
         std::lock_guard lock(control->mutex);
         if(control->stopRequested) return;
-        control->runningNodes.push_back(node.get());
+        for(const auto& added : toStart) control->runningNodes.push_back(added.get());
     }
     {
         std::lock_guard lock(mutex);
-        runningNodes.push_back(node);
+        runningNodes.insert(runningNodes.end(), toStart.begin(), toStart.end());
     }
-    startNode(node);
+    startAll(toStart);
 }
 
 void PipelineImpl::remove(std::shared_ptr<Node> node) {
@@ -270,6 +280,8 @@ void PipelineImpl::build() {
     for(const auto& node : all) node->buildStage2();
     for(const auto& node : all) node->buildStage3();
     for(const auto& node : all) node->postBuildStage();
+    // Last: the build stages may still link nodes.
+    routeAcrossDevices(all);
     std::lock_guard lock(mutex);
     built = true;
 }
@@ -277,12 +289,6 @@ void PipelineImpl::build() {
 bool PipelineImpl::isBuilt() const {
     std::lock_guard lock(mutex);
     return built;
-}
-
-void PipelineImpl::startNode(const std::shared_ptr<Node>& node) {
-    if(!node->runOnHost()) return;
-    if(auto* threaded = dynamic_cast<ThreadedNode*>(node.get())) threaded->holdWhileRunning(node);
-    node->start();
 }
 
 void PipelineImpl::start() {
@@ -316,7 +322,7 @@ void PipelineImpl::start() {
         node->pipelineEventDispatcher->sendEvents = events;
     }
     try {
-        for(const auto& node : all) startNode(node);
+        startAll(all);
     } catch(...) {
         control->threadFinished();
         // The started threads are joined by stop() or the destructor, where
@@ -346,6 +352,16 @@ bool PipelineImpl::isRunning() const {
 }
 
 bool PipelineImpl::wait(std::chrono::milliseconds timeout) {
+    if(!waitForEnd(timeout)) return false;
+    control->rethrowFailure();
+    return true;
+}
+
+std::shared_ptr<const NodeError> PipelineImpl::getNodeFailure() const {
+    return control->getFailure();
+}
+
+bool PipelineImpl::waitForEnd(std::chrono::milliseconds timeout) {
     {
         std::lock_guard lock(mutex);
         if(!started || finished) return true;
@@ -367,13 +383,20 @@ bool PipelineImpl::wait(std::chrono::milliseconds timeout) {
 }
 
 void PipelineImpl::wait() {
-    while(!wait(std::chrono::hours(24))) {
+    while(!waitForEnd(std::chrono::hours(24))) {
     }
+    control->rethrowFailure();
 }
 
 void PipelineImpl::stop() {
     control->requestStop();
-    wait();
+    while(!waitForEnd(std::chrono::hours(24))) {
+    }
+}
+
+bool PipelineImpl::stop(std::chrono::milliseconds timeout) {
+    control->requestStop();
+    return waitForEnd(timeout);
 }
 
 void PipelineImpl::finishStop() {
@@ -385,8 +408,12 @@ void PipelineImpl::finishStop() {
         stopping = runningNodes;
     }
     for(const auto& node : stopping) node->wait();
-    for(const auto& node : stopping) {
-        if(!node->runOnHost()) continue;
+    std::vector<std::shared_ptr<Node>> started;
+    {
+        std::lock_guard lock(mutex);
+        started.swap(startedNodes);
+    }
+    for(const auto& node : started) {
         try {
             node->onStop();
         } catch(const std::exception& e) {
@@ -413,6 +440,12 @@ void PipelineImpl::finishStop() {
 }
 
 bool PipelineImpl::processTasks(bool waitForTasks, double timeoutSeconds) {
+    const bool result = runTasks(waitForTasks, timeoutSeconds);
+    control->rethrowFailure();
+    return result;
+}
+
+bool PipelineImpl::runTasks(bool waitForTasks, double timeoutSeconds) {
     auto& c = *control;
     const auto takeFront = [&](std::unique_lock<std::mutex>& lock) {
         std::function<void()> task = std::move(c.tasks.front());
@@ -863,6 +896,9 @@ PipelineState PipelineImpl::collectState(const std::vector<Node::Id>& nodeIds, b
     const auto wanted = [&](Node::Id id) { return nodeIds.empty() || std::find(nodeIds.begin(), nodeIds.end(), id) != nodeIds.end(); };
     for(const auto& node : all) {
         if(wanted(node->id)) state.nodeStates.insert_or_assign(node->id, node->getEventDispatcher().getState(withEvents));
+    }
+    if(auto failure = control->getFailure(); failure && wanted(failure->getNodeId()) && state.nodeStates.contains(failure->getNodeId())) {
+        state.nodeStates[failure->getNodeId()].state = NodeState::State::FAILED;
     }
     state.ts = std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now());
     return state;

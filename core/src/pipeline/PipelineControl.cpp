@@ -1,6 +1,7 @@
 #include "vantrel/pipeline/PipelineControl.hpp"
 
 #include "vantrel/pipeline/Node.hpp"
+#include "vantrel/pipeline/NodeError.hpp"
 
 namespace vnt {
 namespace detail {
@@ -15,6 +16,26 @@ void PipelineControl::requestStop() {
     }
     changed.notify_all();
     stopTasks();
+}
+
+void PipelineControl::nodeFailed(std::int64_t nodeId, std::string nodeName, std::exception_ptr error) {
+    // Built outside the mutex: the error's text may need other locks (an interpreter's).
+    auto recorded = std::make_shared<const NodeError>(nodeId, std::move(nodeName), std::move(error));
+    {
+        std::lock_guard lock(mutex);
+        if(failure) return;
+        failure = std::move(recorded);
+    }
+    requestStop();
+}
+
+std::shared_ptr<const NodeError> PipelineControl::getFailure() {
+    std::lock_guard lock(mutex);
+    return failure;
+}
+
+void PipelineControl::rethrowFailure() {
+    if(auto recorded = getFailure()) throw NodeError(*recorded);
 }
 
 void PipelineControl::threadStarted() {

@@ -90,6 +90,8 @@ const char* toString(NodeState::State state) {
             return "PROCESSING";
         case NodeState::State::SENDING_OUTPUTS:
             return "SENDING_OUTPUTS";
+        case NodeState::State::FAILED:
+            return "FAILED";
     }
     return "UNKNOWN";
 }

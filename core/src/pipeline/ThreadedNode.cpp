@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "vantrel/core/Logging.hpp"
+#include "vantrel/pipeline/NodeError.hpp"
 #include "vantrel/pipeline/PipelineControl.hpp"
 #include "vantrel/pipeline/PipelineEventDispatcher.hpp"
 
@@ -118,18 +119,27 @@ void ThreadedNode::threadBody() {
         run();
     } catch(abi::__forced_unwind&) {
         throw;
-    } catch(const MessageQueue::QueueException& e) {
-        // A closed queue is how a stop reaches a node blocked on it.
-        if(running) {
-            getLogger()->error("Node stopped: {}", e.what());
-        } else {
-            getLogger()->debug("Node stopped: {}", e.what());
-        }
-    } catch(const std::exception& e) {
-        getLogger()->error("Node threw an exception and stopped: {}", e.what());
     } catch(...) {
-        getLogger()->error("Node threw an unknown exception and stopped");
+        reportFailure(std::current_exception());
     }
+}
+
+void ThreadedNode::reportFailure(std::exception_ptr error) {
+    // Once the node is asked to stop, an exception is how the stop reached
+    // it (a closed queue, or whatever its work made of that): not a failure.
+    if(!running) {
+        getLogger()->debug("Node stopped: {}", NodeError::summary(error));
+        return;
+    }
+    std::string text = "unknown exception";
+    try {
+        std::rethrow_exception(error);
+    } catch(const std::exception& e) {
+        text = e.what();
+    } catch(...) {
+    }
+    getLogger()->error("Node threw an exception and stopped: {}", text);
+    if(runControl) runControl->nodeFailed(id, getName(), std::move(error));
 }
 
 void ThreadedNode::wait() {

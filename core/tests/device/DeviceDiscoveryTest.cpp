@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -82,6 +83,36 @@ TEST_F(NoDevices, AbortCallbackRunsOnTheCallingThreadBetweenLooks) {
     EXPECT_FALSE(found);
     EXPECT_GE(calls, 3);  // the poll interval is at most 100 ms
     EXPECT_FALSE(otherThread);
+}
+
+TEST_F(NoDevices, AnAbortScopeEndsEverySearchOfItsThread) {
+    struct Interrupted {};
+    const std::function<void()> searches[] = {
+        [] { vnt::DeviceDiscovery::getAnyAvailableDevice(20s); },
+        [] { vnt::DeviceDiscovery::getAnyAvailableDevice(); },
+        [] { vnt::DeviceDiscovery::getFirstAvailableDevice(); },
+        [] { vnt::DeviceDiscovery::getAllAvailableDevices(); },
+        [] { vnt::DeviceDiscovery::getAllConnectedDevices(); },
+        [] { vnt::DeviceDiscovery::getDeviceById("x"); },
+        [] { vnt::DeviceDiscovery::getDeviceByIdOrName("x"); },
+        [] { vnt::DeviceDiscovery::isInSetupMode("x"); },
+        [] { vnt::XLinkConnection::getAllConnectedDevices(X_LINK_ANY_STATE, true, 20000); },
+        [] { vnt::XLinkConnection::getFirstDevice(); },
+        [] { vnt::XLinkConnection::getDeviceById("x"); },
+    };
+    ScopedEnv searchTime(vnt::SEARCH_TIMEOUT_ENV, "20000");
+    for(const auto& search : searches) {
+        int calls = 0;
+        vnt::DeviceDiscovery::AbortScope scope([&] {
+            if(++calls == 2) throw Interrupted{};
+        });
+        EXPECT_THROW(search(), Interrupted);
+        EXPECT_EQ(calls, 2);
+    }
+    // Only while the scope lives, and only on its thread.
+    EXPECT_EQ(vnt::DeviceDiscovery::AbortScope::current(), nullptr);
+    vnt::DeviceDiscovery::AbortScope scope([] { throw Interrupted{}; });
+    std::thread([] { EXPECT_EQ(vnt::DeviceDiscovery::AbortScope::current(), nullptr); }).join();
 }
 
 TEST_F(NoDevices, AbortCallbackExceptionEndsTheSearch) {

@@ -10,7 +10,9 @@
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
+#include "vantrel/pipeline/NodeError.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
+#include "vantrel/pipeline/PipelineState.hpp"
 #include "vantrel/pipeline/node/HostNode.hpp"
 #include "vantrel/pipeline/node/ThreadedHostNode.hpp"
 
@@ -138,15 +140,92 @@ TEST(PipelineRunTest, RunEndsWhenEveryThreadEndedByItself) {
     EXPECT_TRUE(queue->isClosed());
 }
 
-TEST(PipelineRunTest, AnExceptionInRunEndsOnlyThatNode) {
+TEST(PipelineRunTest, TheFirstNodeFailureStopsThePipelineAndWaitThrowsIt) {
+    vnt::Pipeline pipeline(false);
+    auto thrower = pipeline.create<Thrower>();
+    auto blocker = pipeline.create<Blocker>();
+    pipeline.start();
+    try {
+        pipeline.wait();
+        FAIL() << "wait() returned after a node failed";
+    } catch(const vnt::NodeError& e) {
+        EXPECT_EQ(e.getNodeId(), thrower->id);
+        EXPECT_EQ(e.getNodeName(), "Thrower");
+        EXPECT_EQ(std::string(e.what()), "Node 'Thrower' (id " + std::to_string(thrower->id) + ") failed: boom");
+        EXPECT_THROW(std::rethrow_exception(e.getCause()), std::runtime_error);
+    }
+    EXPECT_FALSE(pipeline.isRunning());
+    EXPECT_TRUE(blocker->ended);
+    // Sticky: every later wait, and processTasks, report the same failure; stop() stays quiet.
+    EXPECT_THROW(pipeline.wait(), vnt::NodeError);
+    EXPECT_THROW(pipeline.processTasks(), vnt::NodeError);
+    EXPECT_NO_THROW(pipeline.stop());
+    const auto state = pipeline.impl()->collectState({}, false);
+    EXPECT_EQ(state.nodeStates.at(thrower->id).state, vnt::NodeState::State::FAILED);
+    EXPECT_NE(state.nodeStates.at(blocker->id).state, vnt::NodeState::State::FAILED);
+}
+
+TEST(PipelineRunTest, RunStopsAndThrowsANodeFailure) {
     vnt::Pipeline pipeline(false);
     pipeline.create<Thrower>();
     auto blocker = pipeline.create<Blocker>();
+    EXPECT_THROW(pipeline.run(), vnt::NodeError);
+    EXPECT_TRUE(blocker->ended);
+    EXPECT_FALSE(pipeline.isRunning());
+}
+
+// Turns the stop into an exception of its own.
+class StopThrower : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, StopThrower> {
+   public:
+    static constexpr const char* NAME = "StopThrower";
+    void run() override {
+        try {
+            in.get();
+        } catch(const vnt::MessageQueue::QueueException&) {
+            throw std::logic_error("stopped while reading");
+        }
+    }
+    Input in{*this, {"in", "", true, 3, {{DatatypeEnum::Buffer, true}}, false}};
+};
+
+TEST(PipelineRunTest, AStoppedPipelineEndsQuietly) {
+    vnt::Pipeline pipeline(false);
+    pipeline.create<StopThrower>();
+    pipeline.create<Blocker>();
     pipeline.start();
-    std::this_thread::sleep_for(50ms);
-    EXPECT_TRUE(pipeline.isRunning());
-    EXPECT_TRUE(blocker->isRunning());
-    pipeline.stop();
+    std::this_thread::sleep_for(20ms);
+    EXPECT_NO_THROW(pipeline.stop());
+    EXPECT_NO_THROW(pipeline.wait());
+    EXPECT_EQ(pipeline.impl()->getNodeFailure(), nullptr);
+}
+
+class FailingSummer : public vnt::NodeCRTP<vnt::node::HostNode, FailingSummer> {
+   public:
+    static constexpr const char* NAME = "FailingSummer";
+    std::shared_ptr<Buffer> processGroup(std::shared_ptr<MessageGroup>) override { throw std::invalid_argument("bad group"); }
+};
+
+TEST(PipelineRunTest, AFailingTaskThrowsTheNodeFailureFromProcessTasks) {
+    vnt::Pipeline pipeline(false);
+    auto node = pipeline.create<FailingSummer>();
+    node->sendProcessingToPipeline(true);
+    auto input = node->inputs["x"].createInputQueue(8, true);
+    pipeline.start();
+    input->send(message(1));
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    bool thrown = false;
+    while(!thrown && std::chrono::steady_clock::now() < deadline) {
+        try {
+            pipeline.impl()->processTasks(true, 0.05);
+        } catch(const vnt::NodeError& e) {
+            thrown = true;
+            EXPECT_EQ(e.getNodeName(), "FailingSummer");
+            EXPECT_THROW(std::rethrow_exception(e.getCause()), std::invalid_argument);
+        }
+    }
+    EXPECT_TRUE(thrown);
+    EXPECT_FALSE(pipeline.isRunning());
+    EXPECT_THROW(pipeline.wait(), vnt::NodeError);
 }
 
 TEST(PipelineRunTest, WaitWithTimeoutReportsARunningPipeline) {

@@ -343,3 +343,9 @@ def test_marker_observation_set_keeps_keys_sorted():
     assert observations.outlines[7][S.CAM_C].corners == [[0, 0]] * 4
     with pytest.raises(TypeError):
         observations.centers = {7: {0: (1, 2)}}
+
+
+def test_deeply_nested_json_is_refused():
+    deep = "[" * 100_000 + "]" * 100_000
+    with pytest.raises(ValueError, match="nests arrays and objects deeper than 256 levels"):
+        WC.fromJson('{"markerSizes": ' + deep + "}")

@@ -164,3 +164,13 @@ def test_saved_frame_loads_back(tmp_path):
     assert bytes(back.getData()) == b"\x00\x00\x01\x02\x01" and back.cam.sensorTemperatureC == 30.0
     with pytest.raises(RuntimeError):
         v.ImgFrame().load(str(tmp_path / "frame.bin"))
+
+
+def test_a_saved_message_with_deeply_nested_metadata_is_refused(tmp_path):
+    E().save(str(tmp_path / "frame.bin"))
+    saved = (tmp_path / "frame.bin").read_bytes()
+    length = int.from_bytes(saved[16:24], "little")
+    deep = b"[" * 100_000 + b"]" * 100_000
+    (tmp_path / "deep.bin").write_bytes(saved[:16] + len(deep).to_bytes(8, "little") + deep + saved[24 + length :])
+    with pytest.raises(ValueError, match="^The metadata of a serialized message nests arrays and objects deeper than 256 levels$"):
+        E().load(str(tmp_path / "deep.bin"))

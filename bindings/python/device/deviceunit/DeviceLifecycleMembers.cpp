@@ -215,20 +215,20 @@ void defineSearches(DeviceUnitTypes& t) {
                     "Parameter ``timeout``:\n    duration of time to wait for the any device\n\n"
                     "Returns:\n    a tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
                     "    DeviceInfo specifies the found device",
-                    ReleaseLock())
+                    SearchReleasingLock())
         .def_static("getAnyAvailableDevice", static_cast<Search>(&DeviceBase::getAnyAvailableDevice),
                     "Gets any available device\n\n"
                     "Returns:\n    a tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
                     "    DeviceInfo specifies the found device",
-                    ReleaseLock())
+                    SearchReleasingLock())
         .def_static("getFirstAvailableDevice", &DeviceBase::getFirstAvailableDevice, py::arg("skipInvalidDevices") = true,
                     "Gets first available device. Device can be either in XLINK_UNBOOTED or\n"
                     "XLINK_BOOTLOADER state\n\n"
                     "Returns:\n    a tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
                     "    DeviceInfo specifies the found device",
-                    ReleaseLock())
+                    SearchReleasingLock())
         .def_static("getAllAvailableDevices", &DeviceBase::getAllAvailableDevices,
-                    "Returns all available devices\n\nReturns:\n    Vector of available devices", ReleaseLock())
+                    "Returns all available devices\n\nReturns:\n    Vector of available devices", SearchReleasingLock())
         .def_static("getEmbeddedDeviceBinary", static_cast<Binary>(&DeviceBase::getEmbeddedDeviceBinary), py::arg("usb2Mode"),
                     py::arg("version") = vnt::OpenVINO::Version::VERSION_UNIVERSAL,
                     "Gets device firmware binary for a specific OpenVINO version\n\n"
@@ -244,24 +244,24 @@ void defineSearches(DeviceUnitTypes& t) {
                     "Parameter ``deviceId``:\n    Device ID which uniquely specifies a device\n\n"
                     "Returns:\n    Tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
                     "    DeviceInfo specifies the found device",
-                    ReleaseLock())
+                    SearchReleasingLock())
         .def_static("getDeviceByIdOrName", &DeviceBase::getDeviceByIdOrName, py::arg("deviceIdOrName"),
                     "Resolves an IP address, name or device ID to a DeviceInfo without connecting to\n"
                     "the device\n\n"
                     "Parameter ``deviceIdOrName``:\n    IP address, name or device ID\n\n"
                     "Returns:\n    Tuple of bool and DeviceInfo. Bool specifies if device was found.",
-                    ReleaseLock())
+                    SearchReleasingLock())
         .def_static("isInSetupMode", &DeviceBase::isInSetupMode, py::arg("deviceIdOrName"),
                     "Checks whether a device is in setup mode without connecting to it\n\n"
                     "Parameter ``deviceIdOrName``:\n    IP address, name or device ID\n\n"
                     "Returns:\n    Empty when the device cannot be resolved, otherwise whether it is in\n"
                     "    X_LINK_GATE_SETUP state",
-                    ReleaseLock())
+                    SearchReleasingLock())
         .def_static("getAllConnectedDevices", &DeviceBase::getAllConnectedDevices,
                     "Returns information of all connected devices with given state.\n\n"
                     "Returns:\n    Vector of connected device information, both those that can be\n"
                     "    connected to and those already connected to",
-                    ReleaseLock())
+                    SearchReleasingLock())
         .def_static("getGlobalProfilingData", &DeviceBase::getGlobalProfilingData,
                     "Get current global accumulated profiling data\n\n"
                     "Returns:\n    ProfilingData from all devices");

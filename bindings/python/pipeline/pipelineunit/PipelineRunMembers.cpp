@@ -16,10 +16,10 @@
 #include <vector>
 
 #include <pybind11/stl.h>
-#include <pybind11_json/pybind11_json.hpp>
 
 #include "core/DeprecationWarning.hpp"
 #include "core/InterpreterLock.hpp"
+#include "core/JsonConversion.hpp"
 #include "core/ModuleStatics.hpp"
 #include "core/SlicedWait.hpp"
 #include "pipeline/DeviceSlot.hpp"
@@ -83,9 +83,11 @@ void waitReleased(vnt::PipelineImpl& impl) {
         std::nullopt, [] { return false; }, [&](Millis slice) { return impl.wait(slice); });
 }
 
+/// Stops the pipeline and waits for the end; interruptible. A node's failure is not raised.
 void stopReleased(vnt::PipelineImpl& impl) {
     callWithoutLock([&] { impl.requestStop(); });
-    waitReleased(impl);
+    waitInSlices(
+        std::nullopt, [] { return false; }, [&](Millis slice) { return impl.stop(slice); });
 }
 
 void run(Pipeline& pipeline) {
@@ -95,9 +97,15 @@ void run(Pipeline& pipeline) {
         if(!impl.isRunning()) {
             // Released: node threads may need the lock to finish.
             stopReleased(impl);
+            if(auto failure = impl.getNodeFailure()) throw vnt::NodeError(*failure);
             return;
         }
-        callWithoutLock([&] { impl.processTasks(true, 0.1); });
+        try {
+            callWithoutLock([&] { impl.processTasks(true, 0.1); });
+        } catch(const vnt::NodeError&) {
+            stopReleased(impl);
+            throw;
+        }
         // A raising handler ends run(); the pipeline keeps running.
         checkSignals();
     }
@@ -261,7 +269,10 @@ void defineConstructionAndRun(PipelineUnitTypes& t) {
         .def("getNode", &Pipeline::getNode, "Get node with id if it exists, nullptr otherwise")
         .def("getSourceNodes", &Pipeline::getSourceNodes)
         .def("getConnections", &Pipeline::getConnections, "Get all connections")
-        .def("serializeToJson", &Pipeline::serializeToJson, py::arg("includeAssets") = true, "Returns whole pipeline represented as JSON")
+        .def(
+            "serializeToJson",
+            [](const Pipeline& self, bool includeAssets) { return fromJson(self.serializeToJson(includeAssets), "The pipeline's JSON"); },
+            py::arg("includeAssets") = true, "Returns whole pipeline represented as JSON")
         .def("getAssetManager", py::overload_cast<>(&Pipeline::getAssetManager), py::return_value_policy::reference_internal,
              "Get pipelines AssetManager as reference")
         .def("getAssetManager", py::overload_cast<>(&Pipeline::getAssetManager, py::const_), py::return_value_policy::reference_internal,

@@ -68,6 +68,7 @@ class CrashDump {
     nlohmann::json getExtra() const;
 
     /// Replaces `extra` under the dump's lock.
+    /// @throws std::invalid_argument when `value` nests deeper than MAX_JSON_DEPTH (JsonDepth.hpp)
     void setExtra(nlohmann::json value);
 
     std::string vantrelVersion;

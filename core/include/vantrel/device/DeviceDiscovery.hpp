@@ -82,6 +82,28 @@ class DeviceDiscovery {
 
     /// Whether a device in this state can be opened.
     static bool isAvailableState(XLinkDeviceState_t state);
+
+    /**
+     * While alive, every device search on the constructing thread (of this
+     * class, DeviceBase, Device and XLinkConnection) also calls `abortCallback`
+     * before each look, as getAnyAvailableDevice does with its own: an
+     * exception it throws ends the search and leaves the search's call. Scopes
+     * nest; the innermost one is called. Destroy on the constructing thread.
+     */
+    class AbortScope {
+       public:
+        explicit AbortScope(std::function<void()> abortCallback);
+        ~AbortScope();
+        AbortScope(const AbortScope&) = delete;
+        AbortScope& operator=(const AbortScope&) = delete;
+
+        /// The callback of the innermost scope of this thread; null when there is none.
+        static const std::function<void()>* current();
+
+       private:
+        std::function<void()> callback;
+        const AbortScope* outer;
+    };
 };
 
 }  // namespace vnt

@@ -32,8 +32,9 @@ class PipelineEventDispatcherInterface;
  *
  * Callbacks run on the sending thread after the message is stored, with no
  * mutex of the queue held, so they may use the queue themselves. An exception
- * thrown by a callback is logged and does not stop the other callbacks or the
- * send.
+ * thrown by a callback does not stop the other callbacks or the send: the
+ * callback's first failure is logged in full, later ones as a count at most
+ * once a second (RepeatedFailureLog).
  *
  * Once closed, a queue stays closed: every receive operation and every send
  * throws QueueException, also while messages remain stored, and everyone
@@ -302,7 +303,8 @@ class MessageQueue {
 
     /// Taken before `mutex` where both are held (trySendUnobserved), never after it.
     std::mutex callbacksMutex;
-    std::map<CallbackId, std::shared_ptr<const Callback>> callbacks;
+    struct CallbackEntry;
+    std::map<CallbackId, std::shared_ptr<const CallbackEntry>> callbacks;
     CallbackId nextCallbackId = 0;
 
     utility::PipelineEventDispatcherInterface* pipelineEventDispatcher;

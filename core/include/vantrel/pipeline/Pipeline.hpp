@@ -22,6 +22,7 @@
 #include "vantrel/pipeline/DeviceState.hpp"
 #include "vantrel/pipeline/GlobalProperties.hpp"
 #include "vantrel/pipeline/Node.hpp"
+#include "vantrel/pipeline/NodeError.hpp"
 #include "vantrel/pipeline/RecordReplay.hpp"
 
 namespace vnt {
@@ -45,9 +46,10 @@ enum class PipelineAutoCalibrationMode : std::int32_t { OFF = 0, ON_START = 1, C
  * The implementation behind Pipeline handles: the nodes, their links, the
  * configuration, and the run (node threads, stop requests, the task queue).
  *
- * Lifecycle: nodes are added; build() runs the nodes' build stages; start()
- * starts every node that runs on the host (threaded nodes start their
- * threads); the pipeline runs until it is stopped (stop(), a node's
+ * Lifecycle: nodes are added; build() runs the nodes' build stages and
+ * carries links that cross a device boundary over XLink bridges; start()
+ * starts every node where it runs: nodes that run on the host on the host,
+ * device nodes on their devices (each threaded node on its own thread); the pipeline runs until it is stopped (stop(), a node's
  * stopPipeline(), or destruction) or until every node thread has ended by
  * itself. A stopped pipeline cannot be started again.
  */
@@ -100,16 +102,25 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     bool isBuilt() const;
     /// Builds if needed and starts every node that runs on the host.
     void start();
-    /// Stops the pipeline and waits until every node thread has ended.
+    /// Stops the pipeline and waits until every node thread has ended. Never
+    /// throws a node's failure: a stopped pipeline ends quietly.
     void stop();
+    /// As stop(), waiting for at most `timeout`: true when the stop is complete.
+    bool stop(std::chrono::milliseconds timeout);
     /// Asks the pipeline to stop and returns at once (see Node::stopPipeline).
     void requestStop();
-    /// Blocks until the pipeline has ended (stopped, or every node thread ended by itself), then completes its stop.
+    /**
+     * Blocks until the pipeline has ended (stopped, or every node thread ended
+     * by itself), then completes its stop.
+     * @throws NodeError when a node failed (the first failure of the run)
+     */
     void wait();
     /// As wait(), for at most `timeout`: true when the pipeline has ended and its stop is complete.
     bool wait(std::chrono::milliseconds timeout);
-    /// True between start and the end: a stop request, or every node thread having ended.
+    /// True between start and the end: a stop request, a node's failure, or every node thread having ended.
     bool isRunning() const;
+    /// The first node failure of the run (which stopped the pipeline); empty while none failed.
+    std::shared_ptr<const NodeError> getNodeFailure() const;
 
     /**
      * Runs tasks queued for the pipeline's thread (by nodes whose processing
@@ -118,6 +129,8 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
      * @param waitForTasks wait for a first task when none is queued
      * @param timeoutSeconds longest wait in seconds; negative waits without limit
      * @returns false when a wait ended by its timeout, true otherwise
+     * @throws NodeError when a node failed (after running the queued tasks;
+     * a task that fails throws it at once)
      */
     bool processTasks(bool waitForTasks = false, double timeoutSeconds = -1.0);
     /// Queues a task for processTasks.
@@ -213,10 +226,23 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     std::atomic<bool> stopOnDeviceLoss{true};
 
    private:
+    /**
+     * Carries the links of these nodes that cross a device boundary (host to
+     * device, device to host, one device to another) over XLink bridges:
+     * internal bridge nodes on both sides and a stream on the device's link.
+     * The links stay as they are; the outputs get routes. Returns the bridge
+     * nodes made (see PipelineRouting.cpp).
+     */
+    std::vector<std::shared_ptr<Node>> routeAcrossDevices(const std::vector<std::shared_ptr<Node>>& nodes);
+    /// Adds a node of the pipeline's own plumbing, not started (see addInternalNode).
+    void addBridgeNode(const std::shared_ptr<Node>& node);
+    /// Starts nodes where they run: on the host, or on their device; every device node is checked before any node starts.
+    void startAll(const std::vector<std::shared_ptr<Node>>& nodes);
     void assignIds(const std::shared_ptr<Node>& node);
     std::vector<std::shared_ptr<Node>> collectAll(bool withInternal) const;
-    void startNode(const std::shared_ptr<Node>& node);
     void finishStop();
+    bool waitForEnd(std::chrono::milliseconds timeout);
+    bool runTasks(bool waitForTasks, double timeoutSeconds);
     void checkNotStarted(const char* action) const;
     DeviceProperties& propertiesFor(const std::shared_ptr<Device>& device);
     /// Applies `change` to the properties of `*device`, or of the default device when `device` is null
@@ -235,6 +261,8 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     bool started = false;
     bool finished = false;
     std::vector<std::shared_ptr<Node>> runningNodes;
+    /// Nodes whose work was started (host and device); their onStop runs at the stop.
+    std::vector<std::shared_ptr<Node>> startedNodes;
     std::shared_ptr<detail::PipelineControl> control;
     std::mutex stopMutex;
 
@@ -303,6 +331,7 @@ class Pipeline {
     bool isRunning() const { return pimpl->isRunning(); }
     void processTasks(bool waitForTasks = false, double timeoutSeconds = -1.0) { pimpl->processTasks(waitForTasks, timeoutSeconds); }
     /// Starts the pipeline and runs its tasks on the calling thread until it ends; then stops it.
+    /// @throws NodeError when a node failed (after the stop)
     void run();
 
     void setGlobalProperties(GlobalProperties globalProperties) { pimpl->setGlobalProperties(std::move(globalProperties)); }

@@ -9,8 +9,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <set>
 #include <thread>
 #include <vector>
@@ -18,6 +21,7 @@
 namespace vnt {
 
 class Node;
+class NodeError;
 
 namespace detail {
 
@@ -30,6 +34,8 @@ struct PipelineControl {
     std::set<std::thread::id> nodeThreads;
     /// Nodes to signal on a stop request; valid while the pipeline runs (cleared under `mutex` before they go).
     std::vector<Node*> runningNodes;
+    /// The first node failure of the run (under `mutex`); empty while none failed.
+    std::shared_ptr<const NodeError> failure;
 
     std::mutex taskMutex;
     std::condition_variable taskArrival;
@@ -41,6 +47,12 @@ struct PipelineControl {
 
     /// Signals every running node to stop (flags and closed queues); does not wait. Idempotent.
     void requestStop();
+    /// Records a node's failure, when it is the first one, and requests the stop.
+    void nodeFailed(std::int64_t nodeId, std::string nodeName, std::exception_ptr error);
+    /// The recorded failure; empty while none failed.
+    std::shared_ptr<const NodeError> getFailure();
+    /// Throws (a copy of) the recorded failure; returns when none failed.
+    void rethrowFailure();
     /// A node thread began (called before the thread starts) / ended.
     void threadStarted();
     void threadRegistered(std::thread::id id);

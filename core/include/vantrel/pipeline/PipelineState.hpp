@@ -73,7 +73,8 @@ struct NodeState {
         std::string str() const;
     };
 
-    enum class State : std::int32_t { IDLE = 0, GETTING_INPUTS = 1, PROCESSING = 2, SENDING_OUTPUTS = 3 };
+    /// FAILED: the node's failure stopped the pipeline (NodeError).
+    enum class State : std::int32_t { IDLE = 0, GETTING_INPUTS = 1, PROCESSING = 2, SENDING_OUTPUTS = 3, FAILED = 4 };
 
     State state = State::IDLE;
     SharedItemVector<DurationEvent> events;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,8 +20,10 @@ namespace vnt {
  * A node with a thread of its own, whose body is run(). The pipeline starts
  * the thread; stopping the node clears its running flag and closes its
  * inputs, so a run() blocked on one of them ends. Every exception that leaves
- * run() is caught in the thread and logged (a closed queue while the node is
- * being stopped quietly), and the thread ends.
+ * run() is caught in the thread, and the thread ends: while the node was
+ * running it is the node's failure (logged, and reported to the pipeline,
+ * which stops and throws it from wait(), run() and processTasks() as a
+ * NodeError); once the node was asked to stop it is logged at debug level.
  */
 class ThreadedNode : public Node {
    public:
@@ -76,6 +79,10 @@ class ThreadedNode : public Node {
 
     /// Output of the node's pipeline events (while pipeline debugging is on).
     Output pipelineEventOutput{*this, {"pipelineEventOutput", "", {{DatatypeEnum::PipelineEvent, false}}}};
+
+   protected:
+    /// Reports an exception that ended the node's work (see the class comment).
+    void reportFailure(std::exception_ptr error);
 
    private:
     void threadBody();

@@ -1,5 +1,7 @@
 #include "vantrel/core/common/WorldConstraints.hpp"
 
+#include "vantrel/core/JsonDepth.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -105,7 +107,7 @@ json parseStrict(const std::string& text) {
         return true;
     };
     try {
-        return json::parse(text, callback, /*allow_exceptions=*/true, /*ignore_comments=*/false);
+        return parseJson(text, "WorldConstraints: the JSON", callback);
     } catch(const json::exception& e) {
         reject(std::string("invalid JSON: ") + e.what());
     }

@@ -56,8 +56,15 @@ void HostNode::run() {
             // Processed on the thread that runs the pipeline's tasks; waits
             // until it is taken, so groups do not pile up in the task queue.
             const auto ticket = control->addTask([this, group] {
-                auto result = processGroup(group);
-                if(result) out.send(result);
+                std::shared_ptr<Buffer> result;
+                try {
+                    result = processGroup(group);
+                    if(result) out.send(result);
+                } catch(...) {
+                    // The node's failure, thrown to the caller of processTasks as such.
+                    reportFailure(std::current_exception());
+                    if(auto running = getPipelineControl()) running->rethrowFailure();
+                }
             });
             BlockingHooks::around(hooks, [&] { control->waitUntilTaken(ticket); });
             continue;

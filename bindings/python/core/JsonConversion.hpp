@@ -1,0 +1,57 @@
+// The one way JSON crosses between Python and the library: values are checked
+// against the nesting limit of vantrel/core/JsonDepth.hpp before pybind11_json
+// converts them (its conversions recurse once per level), so a deeply nested
+// value raises ValueError instead of exhausting the stack.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <pybind11/pybind11.h>
+#include <pybind11_json/pybind11_json.hpp>
+
+#include "vantrel/core/JsonDepth.hpp"
+
+namespace vantrel {
+
+/**
+ * Raises ValueError (std::invalid_argument, throwJsonTooDeep) when `value`
+ * nests lists, tuples and dicts (the containers pybind11_json converts) deeper
+ * than vnt::MAX_JSON_DEPTH less `levelsAbove`, the levels it will sit under.
+ * Looks no deeper than the limit, without recursion. Interpreter lock held.
+ */
+inline void checkJsonDepth(pybind11::handle value, const std::string& what, int levelsAbove = 0) {
+    const int limit = vnt::MAX_JSON_DEPTH - levelsAbove;
+    std::vector<std::pair<pybind11::object, int>> pending;
+    pending.emplace_back(pybind11::reinterpret_borrow<pybind11::object>(value), 0);
+    while(!pending.empty()) {
+        auto [current, depth] = std::move(pending.back());
+        pending.pop_back();
+        const bool sequence = PyList_Check(current.ptr()) || PyTuple_Check(current.ptr());
+        const bool mapping = PyDict_Check(current.ptr());
+        if(!sequence && !mapping) continue;
+        if(depth + 1 > limit) vnt::throwJsonTooDeep(what);
+        // Values only: dictionary keys become strings.
+        pybind11::object items = mapping ? pybind11::reinterpret_borrow<pybind11::dict>(current).attr("values")() : current;
+        for(pybind11::handle item : items) {
+            if(PyList_Check(item.ptr()) || PyTuple_Check(item.ptr()) || PyDict_Check(item.ptr())) {
+                pending.emplace_back(pybind11::reinterpret_borrow<pybind11::object>(item), depth + 1);
+            }
+        }
+    }
+}
+
+/// A Python value as JSON, refused past the nesting limit (see checkJsonDepth).
+inline nlohmann::json toJson(pybind11::handle value, const std::string& what) {
+    checkJsonDepth(value, what);
+    return pyjson::to_json(value);
+}
+
+/// A JSON value as Python objects, refused past the nesting limit.
+inline pybind11::object fromJson(const nlohmann::json& value, const std::string& what) {
+    vnt::checkJsonDepth(value, what);
+    return pyjson::from_json(value);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,180 @@
+"""A node's failure stops its pipeline and reaches the caller of wait, run and processTasks."""
+import re
+
+import pytest
+
+import vantrel
+from pipeline_helpers import Source, pipeline, wait_until  # noqa: F401  (pipeline is a fixture)
+
+
+class FailingRun(vantrel.node.ThreadedHostNode):
+    def run(self):
+        raise ValueError("from run")
+
+
+class Consumer(vantrel.node.ThreadedHostNode):
+    """Reads its input until the pipeline stops it."""
+
+    def __init__(self):
+        super().__init__()
+        self.input = self.createInput()
+
+    def run(self):
+        while self.isRunning():
+            self.input.get()
+
+
+def failing_host_node(body):
+    namespace = {"vantrel": vantrel, "MessageQueue": vantrel.MessageQueue}
+    exec(f"class Fails(vantrel.node.HostNode):\n    def process(self, item):\n        {body}\n", namespace)
+    return namespace["Fails"]
+
+
+def node_error_text(name):
+    return rf"^Node '{name}' \(id \d+\) failed: "
+
+
+@pytest.mark.timeout(30)
+@pytest.mark.parametrize(
+    "body, cause_type, cause_text",
+    [
+        ("raise ValueError('bad value')", ValueError, "bad value"),
+        ("return 42", RuntimeError, "Unable to cast"),
+        ("raise MessageQueue.QueueException('closed early')", vantrel.MessageQueue.QueueException, "closed early"),
+    ],
+)
+def test_a_failing_host_node_stops_the_pipeline_and_wait_raises(pipeline, body, cause_type, cause_text):
+    source = pipeline.create(Source)
+    fails = pipeline.create(failing_host_node(body))
+    fails.link_args(source.output)
+    consumer = pipeline.create(Consumer)
+    pipeline.start()
+    with pytest.raises(RuntimeError, match=node_error_text("Fails")) as raised:
+        pipeline.wait()
+    assert f"(id {fails.id})" in str(raised.value)
+    cause = raised.value.__cause__
+    assert type(cause) is cause_type
+    assert cause_text in str(cause)
+    assert not pipeline.isRunning()
+    assert not consumer.isRunning()
+    # The failure stays: later waits raise it again; stop() ends quietly.
+    with pytest.raises(RuntimeError, match=node_error_text("Fails")):
+        pipeline.wait()
+    pipeline.stop()
+
+
+@pytest.mark.timeout(30)
+def test_the_python_exception_object_itself_is_the_cause(pipeline):
+    error = KeyError("the very object")
+
+    class Raises(vantrel.node.ThreadedHostNode):
+        def run(self):
+            raise error
+
+    pipeline.create(Raises)
+    pipeline.start()
+    with pytest.raises(RuntimeError) as raised:
+        pipeline.wait()
+    assert raised.value.__cause__ is error
+    assert raised.value.__cause__.__traceback__ is not None
+
+
+@pytest.mark.timeout(30)
+def test_run_raises_when_its_last_node_fails(pipeline):
+    pipeline.create(FailingRun)
+    with pytest.raises(RuntimeError, match=node_error_text("FailingRun") + "ValueError: from run$") as raised:
+        pipeline.run()
+    assert isinstance(raised.value.__cause__, ValueError)
+    assert not pipeline.isRunning()
+
+
+@pytest.mark.timeout(30)
+def test_run_raises_and_stops_while_other_nodes_keep_going(pipeline):
+    consumer = pipeline.create(Consumer)
+    pipeline.create(FailingRun)
+    with pytest.raises(RuntimeError, match=node_error_text("FailingRun")):
+        pipeline.run()
+    assert not consumer.isRunning()
+
+
+@pytest.mark.timeout(30)
+def test_a_missing_run_is_the_node_failure(pipeline):
+    class NoRun(vantrel.node.ThreadedHostNode):
+        pass
+
+    pipeline.create(NoRun)
+    pipeline.start()
+    with pytest.raises(RuntimeError, match=node_error_text("NoRun") + re.escape('Tried to call pure virtual function "ThreadedHostNode::run"')):
+        pipeline.wait()
+
+
+@pytest.mark.timeout(30)
+def test_process_tasks_raises_the_failure_of_processing_sent_to_the_pipeline(pipeline):
+    source = pipeline.create(Source)
+    fails = pipeline.create(failing_host_node("raise ValueError('in a task')"))
+    fails.sendProcessingToPipeline(True)
+    fails.link_args(source.output)
+    pipeline.start()
+    with pytest.raises(RuntimeError, match=node_error_text("Fails") + "ValueError: in a task$") as raised:
+        for _ in range(200):
+            pipeline.processTasks(True, 0.05)
+    assert isinstance(raised.value.__cause__, ValueError)
+    assert not pipeline.isRunning()
+
+
+@pytest.mark.timeout(30)
+def test_the_pipeline_state_shows_the_failed_node(pipeline):
+    consumer = pipeline.create(Consumer)
+    failing = pipeline.create(FailingRun)
+    pipeline.start()
+    assert wait_until(lambda: not pipeline.isRunning())
+    nodes = pipeline.getPipelineState().nodes()
+    states = nodes.summary().nodeStates
+    assert states[failing.id].state == vantrel.NodeState.State.FAILED
+    assert states[consumer.id].state != vantrel.NodeState.State.FAILED
+    assert int(vantrel.NodeState.State.FAILED) == 4
+
+
+@pytest.mark.timeout(30)
+def test_consumers_of_a_failed_node_see_the_end_instead_of_waiting(pipeline):
+    source = pipeline.create(Source)
+    fails = pipeline.create(failing_host_node("raise ValueError('no output')"))
+    fails.link_args(source.output)
+    queue = fails.out.createOutputQueue()
+    pipeline.start()
+    with pytest.raises(vantrel.MessageQueue.QueueException):
+        queue.get()
+
+
+@pytest.mark.timeout(30)
+def test_leaving_a_with_block_raises_the_failure():
+    with pytest.raises(RuntimeError, match=node_error_text("FailingRun")):
+        with vantrel.Pipeline(False) as p:
+            p.create(FailingRun)
+            p.start()
+            assert wait_until(lambda: not p.isRunning())
+
+
+class RaisesWhenStopped(vantrel.node.ThreadedHostNode):
+    """Turns the stop into an exception of its own."""
+
+    def __init__(self):
+        super().__init__()
+        self.input = self.createInput()
+
+    def run(self):
+        try:
+            self.input.get()
+        except vantrel.MessageQueue.QueueException:
+            raise ValueError("stopped while reading")
+
+
+@pytest.mark.timeout(30)
+def test_a_stopped_pipeline_ends_quietly():
+    with vantrel.Pipeline(False) as p:
+        p.create(RaisesWhenStopped)
+        p.start()
+        assert wait_until(lambda: p.getAllNodes()[0].isRunning())
+        p.stop()
+        p.wait()
+        assert not p.isRunning()
