@@ -6,6 +6,8 @@
 
 namespace py = pybind11;
 
+namespace vantrel {
+
 namespace {
 
 using vnt::GateControl;
@@ -62,3 +64,5 @@ void GateBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .endpoint("output", &Gate::output, OUTPUT_DOC);
     unit.finish();
 }
+
+}  // namespace vantrel

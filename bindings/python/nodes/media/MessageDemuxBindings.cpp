@@ -5,6 +5,8 @@
 
 namespace py = pybind11;
 
+namespace vantrel {
+
 namespace {
 
 using vnt::node::MessageDemux;
@@ -34,3 +36,5 @@ void MessageDemuxBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .runOnHost("Check if the node is set to run on host");
     unit.finish();
 }
+
+}  // namespace vantrel

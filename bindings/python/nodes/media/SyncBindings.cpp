@@ -11,8 +11,6 @@
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/media/Sync.hpp"
 
-namespace vantrel {
-
 namespace py = pybind11;
 
 namespace {
@@ -84,6 +82,8 @@ struct type_caster<CheckedNanoseconds> {
 
 namespace {
 }  // namespace
+
+namespace vantrel {
 
 void SyncBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations: the properties class (the message base names its
