@@ -5,6 +5,8 @@
 
 #include <pybind11/pybind11.h>
 
+namespace vantrel {
+
 // The registration chain: every binding unit has one registration function
 // that declares its types, passes the chain on, and only then defines their
 // members, so every type exists before any signature is rendered.
@@ -28,3 +30,5 @@ void registrationChainEnd(pybind11::module_& m, BindingCallstack* callstack);
 /// Builds the chain (every unit in its fixed order, the terminator at the
 /// bottom) and runs it, starting with CommonBindings::bind.
 void runRegistrationChain(pybind11::module_& m);
+
+}  // namespace vantrel

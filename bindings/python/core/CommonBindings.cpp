@@ -1,13 +1,13 @@
 #include "core/RegistrationUnits.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 // Common value types and enumerations: declared before every other unit and
 // defined after all of them, so that every unit can name them in signatures.
 void CommonBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using namespace common_types;
-
     // Declarations.
     bindVectorUInt8(m);
     BasicTypeBindings basicTypes(m);
@@ -39,3 +39,5 @@ void CommonBindings::bind(py::module_& m, BindingCallstack* callstack) {
     imageEnums.define();
     calibration.defineAliases(m);
 }
+
+}  // namespace vantrel

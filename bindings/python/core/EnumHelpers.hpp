@@ -9,7 +9,8 @@
 // equality only with members of the same type (no ordering, no bit operators).
 // An unscoped C++ enumeration would also make members equal plain integers,
 // which the module's enumerations must not, so declareEnum accepts scoped
-// enumerations only. What it lacks is added here: member tables and
+// enumerations only (declareCStyleEnum is the explicit exception for C ones).
+// What it lacks is added here: member tables and
 // deprecated member names that warn on every read.
 #pragma once
 
@@ -19,6 +20,8 @@
 #include <pybind11/pybind11.h>
 
 #include "core/DeprecationWarning.hpp"
+
+namespace vantrel {
 
 /// One member of an enumeration's table: its Python name, value and optional docstring.
 template <typename E>
@@ -44,6 +47,18 @@ pybind11::enum_<E> declareEnum(pybind11::handle scope, const char* name, const E
     return pybind11::enum_<E>(scope, name, extra...);
 }
 
+/**
+ * Declares a C-style (unscoped) enumeration, for the few the core declares
+ * so (the XLink ones from its C interface, the board configuration's GPIO ones). Unlike declareEnum's, its members compare
+ * equal to plain integers and it is the one place where that is wanted.
+ */
+template <typename E, typename... Extra>
+pybind11::enum_<E> declareCStyleEnum(pybind11::handle scope, const char* name, const Extra&... extra) {
+    static_assert(std::is_enum_v<E> && std::is_convertible_v<E, std::underlying_type_t<E>>,
+                  "declareCStyleEnum is for unscoped enumerations; use declareEnum for an enum class");
+    return pybind11::enum_<E>(scope, name, extra...);
+}
+
 /// Adds the members in table order; of two members with one value, the first
 /// registered gives the name that `name`, str() and repr() report.
 template <typename E>
@@ -65,8 +80,10 @@ void deprecateEnumMembers(pybind11::enum_<E>& type, std::initializer_list<Deprec
         const E value = member.value;
         const char* warning = member.warning;  // string literals: live as long as the module
         type.def_property_readonly_static(member.name, [value, warning](pybind11::handle /*type*/) {
-            vantrel::warnDeprecated(warning);
+            warnDeprecated(warning);
             return value;
         });
     }
 }
+
+}  // namespace vantrel

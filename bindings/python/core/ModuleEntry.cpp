@@ -17,6 +17,8 @@
 
 namespace py = pybind11;
 
+namespace vantrel {
+
 // Load-time statics, built in this order when the module file is loaded.
 std::shared_ptr<spdlog::details::thread_pool> loggingThreadPool =
     std::make_shared<spdlog::details::thread_pool>(8192, 1);
@@ -128,10 +130,10 @@ void* readJavaVmAddress() {
 }
 
 void setVersionAttributes(py::module_& m) {
-    m.attr("__version__") = py::str(vantrel::version::version);
-    m.attr("__commit__") = py::str(vantrel::version::commit);
-    m.attr("__commit_datetime__") = py::str(vantrel::version::commitDatetime);
-    m.attr("__build_datetime__") = py::str(vantrel::version::buildDatetime);
+    m.attr("__version__") = py::str(version::version);
+    m.attr("__commit__") = py::str(version::commit);
+    m.attr("__commit_datetime__") = py::str(version::commitDatetime);
+    m.attr("__build_datetime__") = py::str(version::buildDatetime);
     m.attr("__device_version__") = py::str(vnt::build::DEVICE_VERSION);
     m.attr("__bootloader_version__") = py::str(vnt::build::BOOTLOADER_VERSION);
     m.attr("__device_zqv3_version__") = py::str(vnt::build::DEVICE_ZQV3_VERSION);
@@ -143,8 +145,8 @@ void initializeCore() {
     void* javavm = readJavaVmAddress();
     py::module_ threading = py::module_::import("threading");
     try {
-        std::string info = std::string("Python bindings - version: ") + vantrel::version::version + " from "
-                           + vantrel::version::commitDatetime + " build: " + vantrel::version::buildDatetime;
+        std::string info = std::string("Python bindings - version: ") + version::version + " from "
+                           + version::commitDatetime + " build: " + version::buildDatetime;
         vnt::initialize(info, installSignalHandler, javavm);
     } catch(const std::exception& e) {
         // The module stays usable without a configured core, but the reason
@@ -156,6 +158,8 @@ void initializeCore() {
 }
 
 }  // namespace
+
+}  // namespace vantrel
 
 static int moduleExec(PyObject* pm);
 
@@ -174,10 +178,10 @@ static int moduleExec(PyObject* pm) {
             PyErr_SetString(PyExc_ImportError, "numpy._core.multiarray failed to import");
             return -1;
         }
-        setVersionAttributes(m);
-        runRegistrationChain(m);
+        vantrel::setVersionAttributes(m);
+        vantrel::runRegistrationChain(m);
         vantrel::guardAttributeAccess();
-        initializeCore();
+        vantrel::initializeCore();
         py::detail::cache_completed_module(m);
         return 0;
     }

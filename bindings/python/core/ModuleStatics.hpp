@@ -7,17 +7,19 @@
 #include <pybind11/pybind11.h>
 #include <spdlog/async.h>
 
-// Module-wide objects built when the module file is loaded and released at
-// process exit (after the interpreter has finished).
-
-/// Thread pool of the asynchronous node loggers: 8192 queued messages, one worker.
-extern std::shared_ptr<spdlog::details::thread_pool> loggingThreadPool;
-
 namespace vnt {
 class Device;
 class Node;
 class Pipeline;
 }  // namespace vnt
+
+namespace vantrel {
+
+// Module-wide objects built when the module file is loaded and released at
+// process exit (after the interpreter has finished).
+
+/// Thread pool of the asynchronous node loggers: 8192 queued messages, one worker.
+extern std::shared_ptr<spdlog::details::thread_pool> loggingThreadPool;
 
 /// Makes a node of a registered class in a pipeline: (pipeline, node class,
 /// device or empty) -> the new node, already added to the pipeline. Called
@@ -66,3 +68,5 @@ class InterpreterBoundReference {
 
 /// The Python type QueueException, filled by the message-queue unit.
 extern InterpreterBoundReference queueExceptionType;
+
+}  // namespace vantrel

@@ -4,6 +4,8 @@
 
 #include "core/OpaqueTypes.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 py::object bindVectorPoint2f(py::module_& m) {
@@ -15,3 +17,5 @@ py::object bindVectorPoint2f(py::module_& m) {
     py::implicitly_convertible<py::iterable, Points>();
     return std::move(cls);
 }
+
+}  // namespace vantrel

@@ -2,6 +2,8 @@
 
 #include <pybind11/pybind11.h>
 
+namespace vantrel {
+
 /**
  * The list type VectorPoint2f (std::vector<vnt::Point2f>), implicitly
  * convertible from any iterable of Point2f. Registered once per module: the
@@ -9,3 +11,5 @@
  * take or return point lists call this before defining such members.
  */
 pybind11::object bindVectorPoint2f(pybind11::module_& m);
+
+}  // namespace vantrel

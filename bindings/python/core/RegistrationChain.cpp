@@ -9,6 +9,8 @@
 #include "vantrel/messages/ADatatype.hpp"
 #include "vantrel/messages/Buffer.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 namespace {
@@ -57,3 +59,5 @@ void runRegistrationChain(py::module_& m) {
     // Inherited message methods (getData, getTimestamp, ...) convert `self` directly.
     restoreSimpleBaseTypes({&typeid(vnt::ADatatype), &typeid(vnt::Buffer)});
 }
+
+}  // namespace vantrel

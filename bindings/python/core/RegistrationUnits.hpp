@@ -3,6 +3,8 @@
 #include "core/BindingCallstack.hpp"
 #include "core/OpaqueTypes.hpp"
 
+namespace vantrel {
+
 // One struct per binding unit; each unit's source defines its bind().
 #define VANTREL_BINDING_UNIT(Name)                                            \
     struct Name {                                                            \
@@ -13,3 +15,5 @@ VANTREL_BINDING_UNIT(CommonBindings);
 #define VANTREL_REGISTRATION_UNIT(Name) VANTREL_BINDING_UNIT(Name);
 #include "core/RegistrationUnits.def"
 #undef VANTREL_REGISTRATION_UNIT
+
+}  // namespace vantrel

@@ -1,7 +1,7 @@
 #pragma once
 
 // Python map classes over vnt::SharedItemMap (the map counterpart of the list
-// fields in messages/SharedItemFields.hpp). Written once; every map whose
+// fields in core/FieldBindings.hpp). Written once; every map whose
 // entries Python reads as live views uses it.
 //
 // What Python sees:
@@ -21,7 +21,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "messages/SharedItemFields.hpp"
+#include "core/FieldBindings.hpp"
 #include "vantrel/core/SharedItemMap.hpp"
 
 namespace vantrel {
@@ -123,14 +123,6 @@ void defineSharedItemMap(pybind11::class_<vnt::SharedItemMap<Key, Value, Hash>, 
                 throw py::error_already_set();
             }
         });
-}
-
-/// A new dict whose values are views of the map's values (see above). Lock held.
-template <class Key, class Value, class Hash>
-pybind11::dict sharedItemMapViews(const vnt::SharedItemMap<Key, Value, Hash>& map) {
-    pybind11::dict result;
-    for(const auto& [key, value] : map.entries()) result[pybind11::cast(key)] = sharedItemView(value);
-    return result;
 }
 
 }  // namespace vantrel

@@ -4,6 +4,8 @@
 
 #include <pybind11/pybind11.h>
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 namespace {
@@ -34,3 +36,5 @@ bool isSimpleBaseType(const std::type_info& type) {
     const py::detail::type_info* info = py::detail::get_type_info(type);
     return info != nullptr && info->simple_type;
 }
+
+}  // namespace vantrel

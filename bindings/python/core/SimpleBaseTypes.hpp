@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <typeinfo>
 
+namespace vantrel {
+
 // pybind11 marks every ancestor of a class registered with several Python
 // bases (ImgFrame: Buffer and ProtoSerializable) as "not simple". From then
 // on, a method of such an ancestor (Buffer.getData) called on an instance of
@@ -24,3 +26,5 @@ void restoreSimpleBaseTypes(std::initializer_list<const std::type_info*> types);
 
 /// Whether pybind11 converts instances of derived classes to the registered type directly.
 bool isSimpleBaseType(const std::type_info& type);
+
+}  // namespace vantrel

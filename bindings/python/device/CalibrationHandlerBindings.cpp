@@ -1,6 +1,8 @@
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/device/CalibrationHandler.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 // The calibration handlers as far as the device operations need them: built
@@ -31,3 +33,5 @@ void CalibrationHandlerBindings::bind(py::module_& m, BindingCallstack* callstac
         .def("hasCalibrationData", [](const vnt::CBACalibrationHandler& self) { return self.hasCalibrationData(); },
              "Whether the record holds calibration data of at least one camera");
 }
+
+}  // namespace vantrel

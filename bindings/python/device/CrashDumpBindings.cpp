@@ -4,7 +4,7 @@
 #include <pybind11/critical_section.h>
 #include <pybind11/stl/filesystem.h>
 
-#include "core/FieldHelpers.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/JsonConversion.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "device/CrashDumpExtra.hpp"
@@ -12,6 +12,8 @@
 #include "vantrel/device/CrashDump.hpp"
 
 namespace py = pybind11;
+
+namespace vantrel {
 
 namespace {
 
@@ -65,9 +67,7 @@ std::shared_ptr<CrashDump> shared(std::unique_ptr<CrashDump> dump) {
 
 }  // namespace
 
-namespace vantrel::crashdump {
-
-py::dict getExtraDict(py::handle self) {
+py::dict crashDumpExtraDict(py::handle self) {
     // The free-threaded build has no interpreter lock to keep the look-up and
     // the creation of the cache together.
     py::scoped_critical_section guard(self);
@@ -82,7 +82,7 @@ py::dict getExtraDict(py::handle self) {
     return py::dict(std::move(cached));
 }
 
-void syncExtraDict(py::handle self, vnt::CrashDump& dump) {
+void syncCrashDumpExtraDict(py::handle self, vnt::CrashDump& dump) {
     py::scoped_critical_section guard(self);
     if(!py::hasattr(self, EXTRA_ATTRIBUTE)) return;
     // Converted first: a failed conversion leaves the field as it was.
@@ -90,12 +90,7 @@ void syncExtraDict(py::handle self, vnt::CrashDump& dump) {
     dump.setExtra(std::move(value));
 }
 
-}  // namespace vantrel::crashdump
-
 void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using vantrel::crashdump::getExtraDict;
-    using vantrel::crashdump::syncExtraDict;
-
     // Declarations. Dumps are shared with the library (the crash-dump callback
     // hands the library's own dump to Python) and carry a __dict__ for the cache.
     py::class_<CrashDump, std::shared_ptr<CrashDump>> crashDump(m, "CrashDump", CRASH_DUMP_DOC, py::dynamic_attr());
@@ -118,7 +113,7 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "toTar",
             [](py::object self, const std::filesystem::path& tarPath) {
                 auto& dump = nativeDump(self);
-                syncExtraDict(self, dump);
+                syncCrashDumpExtraDict(self, dump);
                 dump.toTar(tarPath);
             },
             py::arg("tarPath"), TO_TAR_DOC)
@@ -134,8 +129,8 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "toBytes",
             [](py::object self) {
                 auto& dump = nativeDump(self);
-                syncExtraDict(self, dump);
-                return vantrel::bytesFrom(dump.toBytes());
+                syncCrashDumpExtraDict(self, dump);
+                return bytesFrom(dump.toBytes());
             },
             TO_BYTES_DOC)
         .def_static(
@@ -151,7 +146,7 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "__getitem__",
             [](py::object self, const std::string& key) -> py::object {
-                py::dict extra = getExtraDict(self);
+                py::dict extra = crashDumpExtraDict(self);
                 if(!extra.contains(key)) raiseKeyError(key);
                 return extra[py::str(key)];
             },
@@ -161,30 +156,30 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
             [](py::object self, const std::string& key, py::object value) {
                 // Checked before it joins the cached dictionary, one level below its top.
                 vantrel::checkJsonDepth(value, "The extra data of a crash dump", 1);
-                py::dict extra = getExtraDict(self);
+                py::dict extra = crashDumpExtraDict(self);
                 extra[py::str(key)] = value;
-                syncExtraDict(self, nativeDump(self));
+                syncCrashDumpExtraDict(self, nativeDump(self));
             },
             py::arg("key"), py::arg("value"))
         .def(
-            "__contains__", [](py::object self, const std::string& key) { return getExtraDict(self).contains(key); },
+            "__contains__", [](py::object self, const std::string& key) { return crashDumpExtraDict(self).contains(key); },
             py::arg("key"))
         .def(
             "__delitem__",
             [](py::object self, const std::string& key) {
-                py::dict extra = getExtraDict(self);
+                py::dict extra = crashDumpExtraDict(self);
                 if(!extra.contains(key)) raiseKeyError(key);
                 extra.attr("pop")(py::str(key));
-                syncExtraDict(self, nativeDump(self));
+                syncCrashDumpExtraDict(self, nativeDump(self));
             },
             py::arg("key"))
-        .def("__len__", [](py::object self) { return py::len(getExtraDict(self)); })
+        .def("__len__", [](py::object self) { return py::len(crashDumpExtraDict(self)); })
         .def_property(
-            "extra", [](py::object self) { return getExtraDict(self); },
+            "extra", [](py::object self) { return crashDumpExtraDict(self); },
             [](py::object self, const py::dict& value) {
                 vantrel::checkJsonDepth(value, "The extra data of a crash dump");
                 py::setattr(self, EXTRA_ATTRIBUTE, value);
-                syncExtraDict(self, nativeDump(self));
+                syncCrashDumpExtraDict(self, nativeDump(self));
             });
     // The 17 texts, osPlatform last.
     crashDump.def_readwrite("vantrelVersion", &CrashDump::vantrelVersion)
@@ -212,7 +207,7 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_readwrite("crashReports", &CrashDumpZQV2::crashReports, "");
 
     crashReportCollection.def(py::init<>());
-    defCopiedField(crashReportCollection, "crashReports", &CrashReportCollection::crashReports, "");
+    defineFields(crashReportCollection, Field{"crashReports", &CrashReportCollection::crashReports, ""});
     crashReportCollection.def_readwrite("vantrelCommitHash", &CrashReportCollection::vantrelCommitHash, "")
         .def_readwrite("deviceId", &CrashReportCollection::deviceId, "");
 
@@ -221,8 +216,9 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_readwrite("errorSource", &CrashReport::errorSource, "")
         .def_readwrite("crashedThreadId", &CrashReport::crashedThreadId, "")
         .def_readwrite("errorSourceInfo", &CrashReport::errorSourceInfo, "");
-    defCopiedField(crashReport, "threadCallstack", &CrashReport::threadCallstack, "");
-    defCopiedField(crashReport, "prints", &CrashReport::prints, "Device print/log lines captured around the crash.");
+    defineFields(crashReport,
+                 Field{"threadCallstack", &CrashReport::threadCallstack, ""},
+                 Field{"prints", &CrashReport::prints, "Device print/log lines captured around the crash."});
     crashReport.def_readwrite("uptimeNs", &CrashReport::uptimeNs, "Device uptime in nanoseconds at crash-report capture time.")
         .def_readwrite("timerRaw", &CrashReport::timerRaw, "Raw device timer value captured in the crash report.")
         .def_readwrite("statusFlags", &CrashReport::statusFlags, "Platform-specific crash/status flags captured with the report.");
@@ -250,7 +246,7 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_readwrite("stackTop", &ThreadCallstack::stackTop, "")
         .def_readwrite("stackPointer", &ThreadCallstack::stackPointer, "")
         .def_readwrite("instructionPointer", &ThreadCallstack::instructionPointer, "");
-    defCopiedField(threadCallstack, "callStack", &ThreadCallstack::callStack, "");
+    defineFields(threadCallstack, Field{"callStack", &ThreadCallstack::callStack, ""});
 
     callstackContext.def(py::init<>())
         .def_readwrite("callSite", &CallstackContext::callSite, "")
@@ -261,7 +257,7 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
     crashDumpZQV4.def(py::init<>())
         .def(py::init<const std::filesystem::path&>(), py::arg("tarFile"))
         .def_property(
-            "data", [](const CrashDumpZQV4& self) { return vantrel::bytesFrom(self.data); },
+            "data", [](const CrashDumpZQV4& self) { return bytesFrom(self.data); },
             [](CrashDumpZQV4& self, const py::bytes& value) {
                 const std::string_view view(value);
                 self.data.assign(view.begin(), view.end());
@@ -269,3 +265,5 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "")
         .def_readwrite("filename", &CrashDumpZQV4::filename, "");
 }
+
+}  // namespace vantrel

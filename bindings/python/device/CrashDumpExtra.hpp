@@ -8,15 +8,15 @@
 
 #include "vantrel/device/CrashDump.hpp"
 
-namespace vantrel::crashdump {
+namespace vantrel {
 
 /// The cached dictionary (built on first use); a fresh dict() of a cached
 /// value that is not a dictionary. Interpreter lock held.
-pybind11::dict getExtraDict(pybind11::handle self);
+pybind11::dict crashDumpExtraDict(pybind11::handle self);
 
 /// Writes the cache, if there is one, back into the dump's JSON field.
 /// Interpreter lock held. Raises when the cache cannot be converted to JSON;
 /// the field is then unchanged.
-void syncExtraDict(pybind11::handle self, vnt::CrashDump& dump);
+void syncCrashDumpExtraDict(pybind11::handle self, vnt::CrashDump& dump);
 
-}  // namespace vantrel::crashdump
+}  // namespace vantrel

@@ -1,9 +1,10 @@
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "device/deviceunit/DeviceUnitTypes.hpp"
 
 namespace py = pybind11;
 
-namespace device_unit {
+namespace vantrel {
 
 DeviceUnitTypes::DeviceUnitTypes(py::module_& m)
     : deviceBase(m, "DeviceBase", "", py::release_gil_before_calling_cpp_dtor()),
@@ -16,22 +17,22 @@ DeviceUnitTypes::DeviceUnitTypes(py::module_& m)
       healthCheckConfig(m, "HealthCheckConfig", "Configures which device health-check steps should run."),
       healthCheckIssue(m, "HealthCheckIssue", "Health check issue, which contains the details of the issue"),
       healthCheckMetrics(m, "HealthCheckMetrics", "Device health-check results."),
-      healthCheckIssueType(m, "HealthCheckIssueType", "Health check issue type"),
-      healthCheckIssueStage(m, "HealthCheckIssueStage", "Health check issue stage"),
-      usbGeneration(m, "UsbGeneration", "USB generation reported by the device health check."),
-      healthCheckResult(m, "HealthCheckResult", "Health check result reported by the device health check."),
+      healthCheckIssueType(declareEnum<vnt::HealthCheckIssueType>(m, "HealthCheckIssueType", "Health check issue type")),
+      healthCheckIssueStage(declareEnum<vnt::HealthCheckIssueStage>(m, "HealthCheckIssueStage", "Health check issue stage")),
+      usbGeneration(declareEnum<vnt::UsbGeneration>(m, "UsbGeneration", "USB generation reported by the device health check.")),
+      healthCheckResult(declareEnum<vnt::HealthCheckResult>(m, "HealthCheckResult", "Health check result reported by the device health check.")),
       boardConfig(m, "BoardConfig", ""),
       boardCamera(boardConfig, "Camera", "Camera description"),
       boardImu(boardConfig, "IMU", ""),
       boardUsb(boardConfig, "USB", "USB related config"),
       boardNetwork(boardConfig, "Network", "Network configuration"),
       boardGpio(boardConfig, "GPIO", "GPIO config"),
-      reconnectionStatus(device, "ReconnectionStatus", ""),
-      gpioMode(boardGpio, "Mode", ""),
-      gpioDirection(boardGpio, "Direction", ""),
-      gpioLevel(boardGpio, "Level", ""),
-      gpioPull(boardGpio, "Pull", ""),
-      gpioDrive(boardGpio, "Drive", "Drive strength in mA (2, 4, 8 and 12mA)"),
+      reconnectionStatus(declareEnum<DeviceBase::ReconnectionStatus>(device, "ReconnectionStatus", "")),
+      gpioMode(declareCStyleEnum<BoardConfig::GPIO::Mode>(boardGpio, "Mode", "")),
+      gpioDirection(declareCStyleEnum<BoardConfig::GPIO::Direction>(boardGpio, "Direction", "")),
+      gpioLevel(declareCStyleEnum<BoardConfig::GPIO::Level>(boardGpio, "Level", "")),
+      gpioPull(declareCStyleEnum<BoardConfig::GPIO::Pull>(boardGpio, "Pull", "")),
+      gpioDrive(declareCStyleEnum<BoardConfig::GPIO::Drive>(boardGpio, "Drive", "Drive strength in mA (2, 4, 8 and 12mA)")),
       boardUart(boardConfig, "UART", "UART instance config"),
       boardUvc(boardConfig, "UVC", "UVC configuration for USB descriptor"),
       clock(m, "Clock"),
@@ -42,11 +43,7 @@ DeviceUnitTypes::DeviceUnitTypes(py::module_& m)
     py::register_exception<vnt::EepromError>(m, "EepromError", PyExc_RuntimeError);
 }
 
-}  // namespace device_unit
-
 void DeviceBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using namespace device_unit;
-
     // Declarations.
     DeviceUnitTypes types(m);
 
@@ -83,3 +80,5 @@ void DeviceBindings::bind(py::module_& m, BindingCallstack* callstack) {
     defineConstructors(types.device);
     defineClock(types);
 }
+
+}  // namespace vantrel

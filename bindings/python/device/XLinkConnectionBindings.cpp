@@ -1,11 +1,14 @@
 #include <filesystem>
 
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "device/DeviceBindingHelpers.hpp"
 #include "device/DeviceSearch.hpp"
 #include "vantrel/device/DeviceInfo.hpp"
 #include "vantrel/device/XLinkConnection.hpp"
 #include "vantrel/device/XLinkError.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -47,10 +50,10 @@ void XLinkConnectionBindings::bind(py::module_& m, BindingCallstack* callstack) 
     // Declarations.
     py::class_<DeviceInfo> deviceInfo(m, "DeviceInfo", "Describes a connected device");
     py::class_<deviceDesc_t> deviceDesc(m, "DeviceDesc");
-    py::enum_<XLinkDeviceState_t> deviceState(m, "XLinkDeviceState");
-    py::enum_<XLinkProtocol_t> protocol(m, "XLinkProtocol");
-    py::enum_<XLinkPlatform_t> platform(m, "XLinkPlatform");
-    py::enum_<XLinkError_t> error(m, "XLinkError_t");
+    auto deviceState = declareCStyleEnum<XLinkDeviceState_t>(m, "XLinkDeviceState");
+    auto protocol = declareCStyleEnum<XLinkProtocol_t>(m, "XLinkProtocol");
+    auto platform = declareCStyleEnum<XLinkPlatform_t>(m, "XLinkPlatform");
+    auto error = declareCStyleEnum<XLinkError_t>(m, "XLinkError_t");
     py::class_<XLinkConnection, std::shared_ptr<XLinkConnection>> connection(
         m, "XLinkConnection", "Represents connection between host and device over XLink protocol");
     // Translators are consulted newest first: write, read, then any other XLink error.
@@ -119,3 +122,5 @@ void XLinkConnectionBindings::bind(py::module_& m, BindingCallstack* callstack) 
 
     defineXLinkMembers(error, vnt::XLINK_ERROR_MEMBERS);
 }
+
+}  // namespace vantrel

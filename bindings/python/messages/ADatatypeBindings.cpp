@@ -1,11 +1,12 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
 void ADatatypeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::ADatatype, vnt::PyADataType> adatatype(m, "ADatatype", "Abstract message");
+    auto adatatype = declareMessage<vnt::ADatatype>(m, "ADatatype", vnt::DatatypeEnum::ADatatype, "Abstract message");
 
     passChainOn(m, callstack);
 
@@ -14,3 +15,5 @@ void ADatatypeBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getDatatype", &vnt::ADatatype::getDatatype,
              "Get the datatype of this specific message\n\nReturns:\n    DatatypeEnum");
 }
+
+}  // namespace vantrel

@@ -5,8 +5,9 @@
 #include <pybind11/chrono.h>
 #include <pybind11/numpy.h>
 
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -34,7 +35,7 @@ constexpr const char* SET_DATA_DOC =
 
 void BufferBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::Buffer, vnt::ADatatype, vnt::Py<vnt::Buffer>> buffer(m, "Buffer",
+    auto buffer = declareMessage<vnt::Buffer, vnt::ADatatype>(m, "Buffer", vnt::DatatypeEnum::Buffer,
                                                                         "Base message - buffer of binary data");
 
     passChainOn(m, callstack);
@@ -90,3 +91,5 @@ void BufferBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Get the message to show when this message is visualised.\n\n"
              "Returns:\n    Annotations or a frame to draw, or None (the default)");
 }
+
+}  // namespace vantrel

@@ -1,5 +1,8 @@
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/DatatypeEnum.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -16,7 +19,7 @@ constexpr const char* IS_DATATYPE_SUBCLASS_OF_DOC =
 
 void DatatypeEnumBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::enum_<vnt::DatatypeEnum> datatypeEnum(m, "DatatypeEnum", "");
+    auto datatypeEnum = declareEnum<vnt::DatatypeEnum>(m, "DatatypeEnum", "");
 
     passChainOn(m, callstack);
 
@@ -104,3 +107,5 @@ void DatatypeEnumBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .value("MultiDeviceCalibrationResult", D::MultiDeviceCalibrationResult)
         .value("CoverageData", D::CoverageData);
 }
+
+}  // namespace vantrel

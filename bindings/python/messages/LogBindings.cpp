@@ -1,13 +1,16 @@
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
-#include "messages/MessageFields.hpp"
+#include "core/FieldBindings.hpp"
 #include "vantrel/messages/LogMessage.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
 void LogBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations. Records reach Python only from the core (log callbacks),
     // so LogMessage has no constructor.
-    py::enum_<vnt::LogLevel> logLevel(m, "LogLevel");
+    auto logLevel = declareEnum<vnt::LogLevel>(m, "LogLevel");
     py::class_<vnt::LogMessage> logMessage(m, "LogMessage");
 
     passChainOn(m, callstack);
@@ -28,3 +31,5 @@ void LogBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_readwrite("colorRangeEnd", &vnt::LogMessage::colorRangeEnd);
     vantrel::defineFields(logMessage, vantrel::Field{"payload", &vnt::LogMessage::payload});
 }
+
+}  // namespace vantrel

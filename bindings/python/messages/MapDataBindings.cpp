@@ -1,13 +1,14 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/MapData.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
 void MapDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::MapData, vnt::Buffer, vnt::Py<vnt::MapData>> mapData(
-        m, "MapData",
+    // The core class declares no datatype of its own: it reports Buffer's.
+    auto mapData = declareMessage<vnt::MapData, vnt::Buffer>(m, "MapData", vnt::DatatypeEnum::Buffer,
         "MapData message. Carries grid map data and minX/minY messages to help place it\nin 3D space.");
 
     passChainOn(m, callstack);
@@ -33,3 +34,5 @@ void MapDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_readwrite("minX", &vnt::MapData::minX)
         .def_readwrite("minY", &vnt::MapData::minY);
 }
+
+}  // namespace vantrel

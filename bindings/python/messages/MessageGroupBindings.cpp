@@ -5,9 +5,10 @@
 #include <pybind11/critical_section.h>
 #include <pybind11/stl.h>
 
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -26,7 +27,7 @@ struct MessageGroupIterator {
 
 void MessageGroupBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<vnt::MessageGroup, vnt::Buffer, vnt::Py<vnt::MessageGroup>> group(m, "MessageGroup");
+    auto group = declareMessage<vnt::MessageGroup, vnt::Buffer>(m, "MessageGroup", vnt::DatatypeEnum::MessageGroup);
     py::class_<MessageGroupIterator> iterator(group, "_Iterator", py::module_local());
 
     passChainOn(m, callstack);
@@ -76,3 +77,5 @@ void MessageGroupBindings::bind(py::module_& m, BindingCallstack* callstack) {
             return std::move(*entry);
         });
 }
+
+}  // namespace vantrel

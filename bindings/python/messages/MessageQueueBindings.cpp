@@ -15,6 +15,8 @@
 #include "messages/PyMessage.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 namespace {
@@ -32,7 +34,7 @@ using QueueMap = std::unordered_map<std::string, std::shared_ptr<MessageQueue>>;
 
 Message sliceGet(MessageQueue& queue, std::optional<Millis> timeout) {
     Message message;
-    vantrel::waitInSlices(
+    waitInSlices(
         timeout, [&] { return static_cast<bool>(message = queue.tryGet()); },
         [&](Millis slice) {
             queue.waitForMessage(slice);
@@ -43,7 +45,7 @@ Message sliceGet(MessageQueue& queue, std::optional<Millis> timeout) {
 
 std::vector<Message> sliceGetAll(MessageQueue& queue) {
     std::vector<Message> messages;
-    vantrel::waitInSlices(
+    waitInSlices(
         std::nullopt,
         [&] {
             messages = queue.tryGetAll();
@@ -60,7 +62,7 @@ std::vector<Message> sliceGetAll(MessageQueue& queue) {
 // interpreter lock; one that must wait for room, or run callbacks, sends with
 // the lock released as before.
 bool sliceSend(MessageQueue& queue, const Message& message, std::optional<Millis> timeout) {
-    return vantrel::waitInSlices(
+    return waitInSlices(
         timeout, [&] { return queue.trySendUnobserved(message); },
         [&](Millis slice) { return queue.send(message, slice); });
 }
@@ -86,7 +88,7 @@ bool allClosed(const std::vector<std::reference_wrapper<MessageQueue>>& queues) 
 bool sliceWaitAny(const QueueList& queues, std::optional<Millis> timeout) {
     const auto refs = references(queues);  // the shared pointers in `queues` keep them alive
     bool finished = false;
-    const bool woken = vantrel::waitInSlices(
+    const bool woken = waitInSlices(
         timeout,
         [&] {
             finished = allClosed(refs);
@@ -106,7 +108,7 @@ py::dict sliceGetAny(const QueueMap& queues, std::optional<Millis> timeout) {
     }
     const auto refs = references(list);
     std::unordered_map<std::string, Message> messages;
-    vantrel::waitInSlices(
+    waitInSlices(
         timeout,
         [&] {
             if(allClosed(refs)) return true;
@@ -128,7 +130,7 @@ py::dict sliceGetAny(const QueueMap& queues, std::optional<Millis> timeout) {
 MessageQueue::CallbackId addPythonCallback(MessageQueue& queue, const py::function& callback) {
     const auto parameters =
         py::len(py::module_::import("inspect").attr("signature")(callback).attr("parameters"));
-    vantrel::PythonCallable holder(callback);
+    PythonCallable holder(callback);
     switch(parameters) {
         case 2:
             return queue.addCallback(MessageQueue::Callback(
@@ -249,7 +251,7 @@ void MessageQueueBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "send", [](MessageQueue& self, const Message& msg, Millis timeout) { return sliceSend(self, msg, timeout); },
             py::arg("msg").none(false), py::arg("timeout"), SEND_TIMEOUT_DOC)
         .def("trySend", &MessageQueue::trySend, py::arg("msg").none(false),
-             vantrel::ReleaseLock(), TRY_SEND_DOC)
+             ReleaseLock(), TRY_SEND_DOC)
         .def_static(
             "waitAny", [](const QueueList& queues) { return sliceWaitAny(queues, std::nullopt); }, py::arg("queues"),
             WAIT_ANY_DOC)
@@ -263,3 +265,5 @@ void MessageQueueBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "getAny", [](const QueueMap& queues, Millis timeout) { return sliceGetAny(queues, timeout); },
             py::arg("queues"), py::arg("timeout"), GET_ANY_DOC);
 }
+
+}  // namespace vantrel

@@ -1,7 +1,10 @@
 #include <pybind11/stl/filesystem.h>
 
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/ModelType.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -9,7 +12,7 @@ void ModelTypeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::model::ModelType;
 
     // Declarations.
-    py::enum_<ModelType> modelType(m, "ModelType", "Neural network model type");
+    auto modelType = declareEnum<ModelType>(m, "ModelType", "Neural network model type");
 
     passChainOn(m, callstack);
 
@@ -25,3 +28,5 @@ void ModelTypeBindings::bind(py::module_& m, BindingCallstack* callstack) {
           "Parameter ``modelPath``:\n    Path to model\n\n"
           "Returns:\n    ModelType");
 }
+
+}  // namespace vantrel

@@ -1,11 +1,14 @@
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/Platform.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
 void PlatformBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::enum_<vnt::Platform> platform(m, "Platform", "Hardware platform type");
+    auto platform = declareEnum<vnt::Platform>(m, "Platform", "Hardware platform type");
 
     passChainOn(m, callstack);
 
@@ -21,3 +24,5 @@ void PlatformBindings::bind(py::module_& m, BindingCallstack* callstack) {
           "Parameter ``platform``:\n    String representation of Platform\n\n"
           "Returns:\n    Platform Platform enum");
 }
+
+}  // namespace vantrel

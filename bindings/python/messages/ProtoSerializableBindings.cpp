@@ -3,6 +3,8 @@
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/ProtoSerializable.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void ProtoSerializableBindings::bind(py::module_& m, BindingCallstack* callstack) {
@@ -15,3 +17,5 @@ void ProtoSerializableBindings::bind(py::module_& m, BindingCallstack* callstack
     protoSerializable.def("save", &vnt::ProtoSerializable::save, py::arg("path"), py::arg("metadataOnly") = false)
         .def("load", &vnt::ProtoSerializable::load, py::arg("path"));
 }
+
+}  // namespace vantrel

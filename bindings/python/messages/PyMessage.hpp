@@ -10,6 +10,10 @@
 // a node), so it comes back from the core as the same object with its
 // attributes.
 //
+// The trampolines are the one piece of binding code in the core's namespace:
+// they are core message types with Python behaviour added, named vnt::Py<T>
+// by every message unit; everything else of the bindings is in vantrel.
+//
 // Only getVisualizationMessage is forwarded to Python (transformTo for
 // TransformableBuffer instead); getDatatype and the rest stay native. The
 // override takes the interpreter lock only to look up, call and convert;

@@ -1,6 +1,6 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
-#include "messages/SharedItemFields.hpp"
+#include "messages/MessageBindingHelpers.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -21,14 +21,13 @@ constexpr const char* TRANSFORMABLE_BUFFER_DOC =
 void TransformableBufferBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
     py::classh<vnt::Transformable> transformable(m, "Transformable", TRANSFORMABLE_DOC);
-    py::classh<vnt::TransformableBuffer, vnt::Buffer, vnt::Transformable, vnt::Py<vnt::TransformableBuffer>>
-        transformableBuffer(m, "TransformableBuffer", TRANSFORMABLE_BUFFER_DOC);
+    auto transformableBuffer = declareMessage<vnt::TransformableBuffer, vnt::Buffer, vnt::Transformable>(m, "TransformableBuffer", vnt::DatatypeEnum::Transformable, TRANSFORMABLE_BUFFER_DOC);
 
     passChainOn(m, callstack);
 
     // Definitions. The property is a view of the message's own transformation
     // that stays valid when the transformation is cleared.
-    vantrel::defOptionalField(transformable, "transformation", &vnt::Transformable::transformation);
+    defineFields(transformable, Field{"transformation", &vnt::Transformable::transformation});
     transformable
         .def("getTransformation", &vnt::Transformable::getTransformation,
              "Get the image transformation of the message\n\n"
@@ -45,3 +44,5 @@ void TransformableBufferBindings::bind(py::module_& m, BindingCallstack* callsta
              "new message of their own type.\n\n"
              "Parameter ``target``:\n    Transformation to remap to");
 }
+
+}  // namespace vantrel

@@ -1,7 +1,10 @@
 #include <pybind11/stl.h>
 
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/Version.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -11,7 +14,7 @@ void VersionBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Declarations.
     py::class_<Version> version(m, "Version", "Version structure");
-    py::enum_<PreReleaseType> preReleaseType(version, "PreReleaseType");
+    auto preReleaseType = declareEnum<PreReleaseType>(version, "PreReleaseType");
 
     passChainOn(m, callstack);
 
@@ -43,3 +46,5 @@ void VersionBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("toStringSemver", &Version::toStringSemver, "Convert Version to semver (no build information) string")
         .def("getBuildInfo", &Version::getBuildInfo, "Get build info");
 }
+
+}  // namespace vantrel

@@ -17,6 +17,8 @@
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "pipeline/PyHostNodes.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 using vnt::Node;
@@ -24,7 +26,7 @@ using vnt::Node;
 // ---------------------------------------------------------------------------
 // Trampolines
 
-[[noreturn]] void vantrel::rethrowQueueException() {
+[[noreturn]] void rethrowQueueException() {
     bool isQueueException = false;
     std::string text;
     {
@@ -51,7 +53,7 @@ void PyThreadedHostNode::run() {
             return;
         }
     } catch(py::error_already_set&) {
-        vantrel::rethrowQueueException();
+        rethrowQueueException();
     }
     throw std::runtime_error("Tried to call pure virtual function \"ThreadedHostNode::run\"");
 }
@@ -74,7 +76,7 @@ std::shared_ptr<vnt::Buffer> PyHostNode::processGroup(std::shared_ptr<vnt::Messa
             return result.cast<std::shared_ptr<vnt::Buffer>>();
         }
     } catch(py::error_already_set&) {
-        vantrel::rethrowQueueException();
+        rethrowQueueException();
     }
     throw std::runtime_error("Tried to call pure virtual function \"HostNode::processGroup\"");
 }
@@ -134,8 +136,8 @@ namespace {
  */
 template <class Trampoline, class Class>
 void constructHostNode(py::detail::value_and_holder& v_h, const char* deprecation) {
-    if(!vantrel::isCreateInProgress()) vantrel::warnDeprecated(deprecation);
-    vnt::Pipeline* pipeline = vantrel::getImplicitPipeline();
+    if(!isCreateInProgress()) warnDeprecated(deprecation);
+    vnt::Pipeline* pipeline = getImplicitPipeline();
     py::detail::initimpl::construct<Class>(v_h, std::make_unique<Trampoline>(), true);
     py::handle self(reinterpret_cast<PyObject*>(v_h.inst));
     pipeline->add(self.cast<std::shared_ptr<Node>>());
@@ -145,7 +147,7 @@ void constructHostNode(py::detail::value_and_holder& v_h, const char* deprecatio
 
 void HostNodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::module_ nodeModule = vantrel::nodeSubmodule();
+    py::module_ nodeModule = nodeSubmodule();
     using ThreadedHostNodeClass = py::class_<vnt::node::ThreadedHostNode, vnt::ThreadedNode, PyThreadedHostNode, py::smart_holder>;
     using HostNodeClass = py::class_<vnt::node::HostNode, vnt::node::ThreadedHostNode, PyHostNode, py::smart_holder>;
     ThreadedHostNodeClass threadedHostNode(nodeModule, "ThreadedHostNode");
@@ -225,6 +227,8 @@ void HostNodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // The Python-side conveniences, run in the module's namespace.
     py::object globals = m.attr("__dict__");
-    py::object script = py::module_::import("textwrap").attr("dedent")(vantrel::hostNodePythonPrelude);
+    py::object script = py::module_::import("textwrap").attr("dedent")(hostNodePythonPrelude);
     py::exec(script, globals, globals);
 }
+
+}  // namespace vantrel

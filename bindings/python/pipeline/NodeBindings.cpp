@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/DeprecationWarning.hpp"
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "pipeline/nodeunit/NodeUnitTypes.hpp"
@@ -64,9 +65,9 @@ NodeUnitTypes::NodeUnitTypes(py::module_& m)
                      "XLink bridge structure for device-to-host communication Contains pointers to\nXLinkOut and XLinkInHost nodes"),
       node(m, "Node", "Abstract Node"),
       input(node, "Input", ""),
-      inputType(input, "Type"),
+      inputType(declareEnum<Node::Input::Type>(input, "Type")),
       output(node, "Output", ""),
-      outputType(output, "Type"),
+      outputType(declareEnum<Node::Output::Type>(output, "Type")),
       properties(m, "Properties", "Base Properties structure"),
       datatypeHierarchy(node, "DatatypeHierarchy", ""),
       inputQueue(m, "InputQueue", ""),
@@ -91,8 +92,6 @@ NodeUnitTypes::NodeUnitTypes(py::module_& m)
                                {"ImgDetectionsFilterConfig", m, "vantrel"}});
 }
 
-}  // namespace vantrel
-
 void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using namespace vantrel;
 
@@ -113,3 +112,5 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     defineThreadedNode(types);
     defineBlockPipelineEvent(types);
 }
+
+}  // namespace vantrel

@@ -1,3 +1,4 @@
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeErrorTranslator.hpp"
 #include "pipeline/pipelineunit/PipelineUnitTypes.hpp"
@@ -27,22 +28,20 @@ PipelineUnitTypes::PipelineUnitTypes(py::module_& m)
       deviceProperties(m, "DeviceProperties", "Specify properties which apply for a device"),
       recordConfig(m, "RecordConfig", "Configuration for recording and replaying messages"),
       videoEncoding(recordConfig, "VideoEncoding"),
-      recordReplayState(recordConfig, "RecordReplayState"),
-      compressionLevel(recordConfig, "CompressionLevel"),
+      recordReplayState(declareEnum<RecordConfig::RecordReplayState>(recordConfig, "RecordReplayState")),
+      compressionLevel(declareEnum<RecordConfig::CompressionLevel>(recordConfig, "CompressionLevel")),
       pipelineStateApi(m, "PipelineStateApi", ""),
-      deviceState(m, "DeviceState", "State of a device that is part of a running pipeline."),
+      deviceState(declareEnum<vnt::DeviceState>(m, "DeviceState", "State of a device that is part of a running pipeline.")),
       nodesStateApi(m, "NodesStateApi", NODES_STATE_API_DOC),
       nodeStateApi(m, "NodeStateApi", ""),
       pipeline(m, "Pipeline"),
-      autoCalibrationMode(pipeline, "AutoCalibrationMode") {
+      autoCalibrationMode(declareEnum<vnt::PipelineAutoCalibrationMode>(pipeline, "AutoCalibrationMode")) {
     // Its members are in place before the chain is passed on.
     deviceState.value("RUNNING", vnt::DeviceState::RUNNING)
         .value("DISCONNECTED", vnt::DeviceState::DISCONNECTED)
         .value("RECONNECTING", vnt::DeviceState::RECONNECTING)
         .value("FAILED", vnt::DeviceState::FAILED);
 }
-
-}  // namespace vantrel
 
 void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using namespace vantrel;
@@ -67,3 +66,5 @@ void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {
     defineRecordReplayAndState(types);
     defineExitHook();
 }
+
+}  // namespace vantrel

@@ -2,9 +2,10 @@
 
 #include <pybind11/stl.h>
 
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/pipeline/PipelineEvent.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -12,10 +13,10 @@ void PipelineEventBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::PipelineEvent;
 
     // Declarations.
-    py::classh<PipelineEvent, vnt::Buffer, vnt::Py<PipelineEvent>> pipelineEvent(m, "PipelineEvent", "Pipeline event message.");
-    py::enum_<PipelineEvent::Type> type(pipelineEvent, "Type");
-    py::enum_<PipelineEvent::Interval> interval(pipelineEvent, "Interval");
-    py::enum_<PipelineEvent::Status> status(pipelineEvent, "Status");
+    auto pipelineEvent = declareMessage<PipelineEvent, vnt::Buffer>(m, "PipelineEvent", vnt::DatatypeEnum::PipelineEvent, "Pipeline event message.");
+    auto type = declareEnum<PipelineEvent::Type>(pipelineEvent, "Type");
+    auto interval = declareEnum<PipelineEvent::Interval>(pipelineEvent, "Interval");
+    auto status = declareEnum<PipelineEvent::Status>(pipelineEvent, "Status");
 
     passChainOn(m, callstack);
 
@@ -42,3 +43,5 @@ void PipelineEventBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_readwrite("type", &PipelineEvent::type, "")
         .def_readwrite("source", &PipelineEvent::source, "");
 }
+
+}  // namespace vantrel

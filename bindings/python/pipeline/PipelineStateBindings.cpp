@@ -5,10 +5,10 @@
 
 #include "core/JsonConversion.hpp"
 #include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
-#include "messages/SharedItemFields.hpp"
-#include "messages/SharedItemMapFields.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/pipeline/PipelineState.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -24,15 +24,15 @@ void PipelineStateBindings::bind(py::module_& m, BindingCallstack* callstack) {
     py::class_<NodeState::QueueStats> queueStats(nodeState, "QueueStats", "");
     py::class_<NodeState::InputQueueState> inputQueueState(nodeState, "InputQueueState", "");
     py::class_<NodeState::OutputQueueState> outputQueueState(nodeState, "OutputQueueState", "");
-    py::classh<PipelineState, vnt::Buffer, vnt::Py<PipelineState>> pipelineState(m, "PipelineState", "Pipeline event message.");
-    py::enum_<NodeState::InputQueueState::State>(inputQueueState, "State")
+    auto pipelineState = declareMessage<PipelineState, vnt::Buffer>(m, "PipelineState", vnt::DatatypeEnum::PipelineState, "Pipeline event message.");
+    declareEnum<NodeState::InputQueueState::State>(inputQueueState, "State")
         .value("IDLE", NodeState::InputQueueState::State::IDLE)
         .value("WAITING", NodeState::InputQueueState::State::WAITING)
         .value("BLOCKED", NodeState::InputQueueState::State::BLOCKED);
-    py::enum_<NodeState::OutputQueueState::State>(outputQueueState, "State")
+    declareEnum<NodeState::OutputQueueState::State>(outputQueueState, "State")
         .value("IDLE", NodeState::OutputQueueState::State::IDLE)
         .value("SENDING", NodeState::OutputQueueState::State::SENDING);
-    py::enum_<NodeState::State>(nodeState, "State")
+    declareEnum<NodeState::State>(nodeState, "State")
         .value("IDLE", NodeState::State::IDLE)
         .value("GETTING_INPUTS", NodeState::State::GETTING_INPUTS)
         .value("PROCESSING", NodeState::State::PROCESSING)
@@ -86,17 +86,20 @@ void PipelineStateBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("isValid", &NodeState::OutputQueueState::isValid, "");
 
     nodeState.def(py::init<>()).def("__repr__", &NodeState::str).def_readwrite("state", &NodeState::state, "");
-    vantrel::defListField(nodeState, "events", &NodeState::events, "");
-    vantrel::defMapField(nodeState, "inputStates", &NodeState::inputStates, "");
-    vantrel::defMapField(nodeState, "outputStates", &NodeState::outputStates, "");
+    defineFields(nodeState,
+                 Field{"events", &NodeState::events, ""},
+                 Field{"inputStates", &NodeState::inputStates, ""},
+                 Field{"outputStates", &NodeState::outputStates, ""});
     nodeState.def_readwrite("inputsGetTiming", &NodeState::inputsGetTiming, "")
         .def_readwrite("outputsSendTiming", &NodeState::outputsSendTiming, "")
         .def_readwrite("mainLoopTiming", &NodeState::mainLoopTiming, "");
-    vantrel::defMapField(nodeState, "otherTimings", &NodeState::otherTimings, "");
+    defineFields(nodeState, Field{"otherTimings", &NodeState::otherTimings, ""});
 
     pipelineState.def(py::init<>()).def("__repr__", &PipelineState::str);
-    vantrel::defMapField(pipelineState, "nodeStates", &PipelineState::nodeStates, "");
+    defineFields(pipelineState, Field{"nodeStates", &PipelineState::nodeStates, ""});
     pipelineState.def_readwrite("configSequenceNum", &PipelineState::configSequenceNum, "")
         .def(
             "toJson", [](const PipelineState& self) { return vantrel::fromJson(self.toJson(), "The pipeline state's JSON"); }, "");
 }
+
+}  // namespace vantrel

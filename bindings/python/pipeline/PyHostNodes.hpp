@@ -28,8 +28,6 @@ namespace vantrel {
  */
 [[noreturn]] void rethrowQueueException();
 
-}  // namespace vantrel
-
 class PyThreadedHostNode : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, PyThreadedHostNode, false>,
                            public pybind11::trampoline_self_life_support {
    public:
@@ -77,3 +75,5 @@ class PyHostNode : public vnt::NodeCRTP<vnt::node::HostNode, PyHostNode, false>,
    private:
     ReleaseWhileWaiting releaseWhileWaiting;
 };
+
+}  // namespace vantrel

@@ -11,7 +11,7 @@
 
 #include "core/InterpreterLock.hpp"
 #include "messages/PyMessage.hpp"
-#include "messages/SharedItemFields.hpp"
+#include "core/FieldBindings.hpp"
 #include "vantrel/messages/LogMessage.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
@@ -26,12 +26,24 @@
 #include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/device/XLinkError.hpp"
 #include "vantrel/messages/image/ImgTransformation.hpp"
+#include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/media/Sync.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 
 namespace py = pybind11;
 
+namespace vantrel {
+
 namespace {
+
+// A host-capable device node that counts its post-construction steps, for the creator kinds.
+class CountingNode : public vnt::DeviceNodeCRTP<vnt::DeviceNode, CountingNode, vnt::SyncProperties>, public vnt::HostRunnable {
+   public:
+    static constexpr const char* NAME = "CountingNode";
+    using DeviceNodeCRTP::DeviceNodeCRTP;
+    void postCreateStage() override { ++postCreateSteps; }
+    int postCreateSteps = 0;
+};
 
 py::dict describe(const cv::Mat& m) {
     py::dict d;
@@ -107,7 +119,7 @@ unsigned long currentThreadIdent() {
 
 }  // namespace
 
-PYBIND11_MODULE(_vantrel_test_hooks, m) {
+void defineTestHooks(py::module_& m) {
     if(importNumpyCApi() < 0) throw py::error_already_set();
 
     m.def("initialization_record", [] {
@@ -295,8 +307,9 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
             for(const auto& item : self.items) values.push_back(item.value);
             return values;
         });
-    vantrel::defListField(owner, "items", &HookItemOwner::items);
-    vantrel::defOptionalField(owner, "single", &HookItemOwner::single);
+    defineFields(owner,
+                 Field{"items", &HookItemOwner::items},
+                 Field{"single", &HookItemOwner::single});
 
     // Devices: native exceptions of every kind, and what the library keeps.
     m.def("raise_core_error", [](const std::string& kind, const std::string& message) {
@@ -324,9 +337,35 @@ PYBIND11_MODULE(_vantrel_test_hooks, m) {
     m.def("create_device_sync_node", [](vnt::Pipeline& pipeline, const std::shared_ptr<vnt::Device>& device) {
         return std::static_pointer_cast<vnt::DeviceNode>(pipeline.create<vnt::node::Sync>(device));
     });
+    // The creators of the four kinds, as the node units register them, over a
+    // node that counts its post-construction steps: (node, steps run).
+    m.def("create_with_kind",
+          [](vnt::Pipeline& pipeline, const std::string& kind, py::object nodeClass, const std::shared_ptr<vnt::Device>& device) {
+              using vantrel::NodeKind;
+              std::shared_ptr<vnt::Node> node;
+              if(kind == "device") {
+                  node = vantrel::createNode<CountingNode, NodeKind::Device>(pipeline, nodeClass, device, {});
+              } else if(kind == "host-capable") {
+                  node = vantrel::createNode<CountingNode, NodeKind::HostCapable>(pipeline, nodeClass, device, {});
+              } else if(kind == "host") {
+                  node = vantrel::createNode<CountingNode, NodeKind::Host>(pipeline, nodeClass, device, {});
+              } else if(kind == "device-group") {
+                  node = vantrel::createNode<CountingNode, NodeKind::DeviceGroup>(pipeline, nodeClass, device, {});
+              } else {
+                  throw py::value_error("unknown creator kind " + kind);
+              }
+              auto counting = std::static_pointer_cast<CountingNode>(node);
+              return py::make_tuple(std::static_pointer_cast<vnt::DeviceNode>(counting), counting->postCreateSteps);
+          });
     m.def("multi_device_calibration_size", [](vnt::DeviceBase& device) -> py::object {
         auto graph = device.getMultiDeviceCalibration();
         if(!graph) return py::none();
         return py::int_(graph->size());
     });
+}
+
+}  // namespace vantrel
+
+PYBIND11_MODULE(_vantrel_test_hooks, m) {
+    vantrel::defineTestHooks(m);
 }

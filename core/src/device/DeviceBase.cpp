@@ -7,6 +7,8 @@
 #include <iostream>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "device/DeviceImpl.hpp"
 #include "vantrel/core/Logging.hpp"
 #include "vantrel/core/build/Version.hpp"
@@ -187,6 +189,11 @@ ProfilingData DeviceBase::Impl::profilingData() const {
     return connection ? connection->getProfilingData() : ProfilingData{};
 }
 
+void DeviceBase::Impl::recordStreamTransfer(std::int64_t written, std::int64_t read) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if(!isClosedLocked()) connection->recordTransfer(written, read);
+}
+
 bool DeviceBase::Impl::isClosed() const {
     std::lock_guard<std::mutex> lock(mutex);
     return closed || !connection || connection->isClosed();
@@ -211,6 +218,21 @@ void DeviceBase::Impl::shutdown() {
         } else {
             thread.join();
         }
+    }
+    // Pipeline work on the device ends with it: its nodes are asked to stop
+    // (their threads are joined by their pipelines) and its streams close.
+    std::vector<std::weak_ptr<XLinkStream>> openStreams;
+    std::vector<std::weak_ptr<DeviceNode>> nodes;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        openStreams.swap(streams);
+        nodes.swap(runningNodes);
+    }
+    for(const auto& weak : nodes) {
+        if(auto node = weak.lock()) node->requestStop();
+    }
+    for(const auto& weak : openStreams) {
+        if(auto stream = weak.lock()) stream->close();
     }
     if(link) link->close();
 
@@ -666,6 +688,43 @@ void DeviceBase::setPipelineRunning(bool running) {
         state.runtime.pipelineRunning = state.runtime.pipelinesRunning > 0;
     });
     impl->deviceLog(LogLevel::DEBUG, "system", running ? "Pipeline started" : "Pipeline stopped");
+}
+
+void DeviceBase::checkCanRunNode(const DeviceNode& node) {
+    const DeviceInfo info = impl->info();
+    const std::string nodeText = fmt::format("Node '{}' (id {})", node.getName(), node.id);
+    if(impl->isClosed()) {
+        throw std::runtime_error(fmt::format("{} cannot run on device {}: the device is closed", nodeText, info.name));
+    }
+    if(!node.hasHostImplementation()) {
+        throw std::runtime_error(fmt::format(
+            "{} cannot run on device {}: emulated devices run only nodes that have a host implementation, and this node has none", nodeText, info.name));
+    }
+}
+
+void DeviceBase::startNodes(const std::vector<std::shared_ptr<DeviceNode>>& nodes) {
+    for(const auto& node : nodes) checkCanRunNode(*node);
+    {
+        std::lock_guard<std::mutex> lock(impl->mutex);
+        for(const auto& node : nodes) impl->runningNodes.push_back(node);
+    }
+    impl->deviceLog(LogLevel::DEBUG, "system", fmt::format("Starting {} node(s)", nodes.size()));
+    for(const auto& node : nodes) {
+        // The node's thread holds the node until it ends.
+        node->holdWhileRunning(node);
+        node->start();
+    }
+}
+
+std::shared_ptr<XLinkStream> DeviceBase::openStream(const std::string& name, XLinkStream::Direction direction, unsigned int capacity) {
+    std::weak_ptr<Impl> weakImpl = impl;
+    auto stream = std::make_shared<XLinkStream>(name, direction, capacity, [weakImpl](std::int64_t written, std::int64_t read) {
+        if(auto state = weakImpl.lock()) state->recordStreamTransfer(written, read);
+    });
+    std::lock_guard<std::mutex> lock(impl->mutex);
+    if(impl->isClosedLocked()) throwClosed(impl->requested);
+    impl->streams.push_back(stream);
+    return stream;
 }
 
 // --- Logging --------------------------------------------------------------------------------

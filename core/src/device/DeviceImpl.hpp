@@ -17,6 +17,7 @@
 #include "vantrel/device/DeviceBase.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/device/XLinkConnection.hpp"
+#include "vantrel/pipeline/DeviceNode.hpp"
 
 namespace vnt {
 
@@ -45,6 +46,10 @@ class DeviceBase::Impl : public std::enable_shared_from_this<DeviceBase::Impl> {
     /// device's own thread (from a callback) it does not wait for itself.
     void shutdown();
     bool isClosed() const;
+    /// As isClosed(), with `mutex` already held.
+    bool isClosedLocked() const { return closed || !connection || connection->isClosed(); }
+    /// Counts stream traffic on the current link (nothing once it is closed).
+    void recordStreamTransfer(std::int64_t written, std::int64_t read);
 
     /// A log record produced on the device: delivered to the host when its
     /// level passes the device's log level.
@@ -69,6 +74,9 @@ class DeviceBase::Impl : public std::enable_shared_from_this<DeviceBase::Impl> {
     std::map<int, std::shared_ptr<const std::function<void(DeviceState)>>> pipelineObservers;
     int nextPipelineObserverId = 0;
     DeviceState linkState = DeviceState::RUNNING;  // guarded by `mutex`
+    /// Streams and nodes of pipelines running on the device; closed and stopped with it (guarded by `mutex`).
+    std::vector<std::weak_ptr<XLinkStream>> streams;
+    std::vector<std::weak_ptr<DeviceNode>> runningNodes;
 
    private:
     void run();

@@ -47,8 +47,12 @@ void DeviceNode::setRunOnHost(bool value) {
     runOnHostRequested = value;
 }
 
+bool DeviceNode::hasHostImplementation() const {
+    return dynamic_cast<const HostRunnable*>(this) != nullptr;
+}
+
 void DeviceNode::run() {
-    if(runOnHost()) runOnHostThread();
+    runHostImplementation();
 }
 
 void DeviceNode::setLogLevel(LogLevel level) {

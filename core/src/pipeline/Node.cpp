@@ -183,9 +183,57 @@ bool Node::Output::canConnect(const Input& in) const {
 
 std::shared_ptr<MessageQueue> Node::Output::createOutputQueue(unsigned int maxSize, bool blocking) {
     auto queue = std::make_shared<MessageQueue>(name, maxSize, blocking);
-    std::lock_guard lock(linksMutex);
-    queueConnections.push_back(queue);
+    Output* delegate = nullptr;
+    std::shared_ptr<Node> delegateNode;
+    {
+        std::lock_guard lock(linksMutex);
+        queueConnections.push_back(queue);
+        delegate = queueDelegate;
+        delegateNode = delegateOwner;
+    }
+    if(delegate != nullptr) {
+        // Host queues of a routed output are served by its bridge on the host side.
+        std::lock_guard lock(delegate->linksMutex);
+        delegate->routeQueues.push_back(queue);
+    }
     return queue;
+}
+
+void Node::Output::setRoute(const std::vector<Input*>& inputs,
+                            std::vector<std::shared_ptr<MessageQueue>> queues,
+                            Output* delegate,
+                            std::shared_ptr<Node> owner) {
+    std::vector<std::shared_ptr<detail::InputHandle>> handles;
+    handles.reserve(inputs.size());
+    for(Input* input : inputs) handles.push_back(input->handle);
+    std::lock_guard lock(linksMutex);
+    routed = true;
+    routeInputs = std::move(handles);
+    routeQueues = std::move(queues);
+    queueDelegate = delegate;
+    delegateOwner = std::move(owner);
+}
+
+void Node::Output::clearRoute() {
+    std::shared_ptr<Node> owner;
+    {
+        std::lock_guard lock(linksMutex);
+        routed = false;
+        routeInputs.clear();
+        routeQueues.clear();
+        queueDelegate = nullptr;
+        owner.swap(delegateOwner);
+    }
+}
+
+bool Node::Output::isRouted() const {
+    std::lock_guard lock(linksMutex);
+    return routed;
+}
+
+std::vector<std::shared_ptr<MessageQueue>> Node::Output::getQueueConnections() const {
+    std::lock_guard lock(linksMutex);
+    return queueConnections;
 }
 
 void Node::Output::link(Input& in) {
@@ -274,8 +322,8 @@ Node::Output::Sending::Sending(Output& output, std::shared_ptr<ADatatype> messag
             std::make_shared<utility::PipelineEventDispatcherInterface::BlockPipelineEvent>(dispatcher->blockEvent(PipelineEvent::Type::OUTPUT, output.name)));
     }
     std::lock_guard lock(output.linksMutex);
-    inputs = output.connectedInputs;
-    queues = output.queueConnections;
+    inputs = output.routed ? output.routeInputs : output.connectedInputs;
+    queues = output.routed ? output.routeQueues : output.queueConnections;
 }
 
 bool Node::Output::Sending::tryAll() {
@@ -311,8 +359,8 @@ bool Node::Output::trySend(const std::shared_ptr<ADatatype>& msg) {
     std::vector<std::shared_ptr<MessageQueue>> queues;
     {
         std::lock_guard lock(linksMutex);
-        inputs = connectedInputs;
-        queues = queueConnections;
+        inputs = routed ? routeInputs : connectedInputs;
+        queues = routed ? routeQueues : queueConnections;
     }
     bool all = true;
     for(const auto& target : inputs) {

@@ -137,17 +137,21 @@ void PipelineImpl::addInternalNode(std::shared_ptr<Node> node) {
     node->buildStage2();
     node->buildStage3();
     node->postBuildStage();
-    node->pipelineEventDispatcher->sendEvents = isPipelineDebuggingEnabled();
+    // A queue into a node on a device needs its own bridge.
+    std::vector<std::shared_ptr<Node>> toStart{node};
+    for(auto& bridge : routeAcrossDevices({node})) toStart.push_back(std::move(bridge));
+    const bool events = isPipelineDebuggingEnabled();
+    for(const auto& added : toStart) added->pipelineEventDispatcher->sendEvents = events;
     {
         std::lock_guard lock(control->mutex);
         if(control->stopRequested) return;
-        control->runningNodes.push_back(node.get());
+        for(const auto& added : toStart) control->runningNodes.push_back(added.get());
     }
     {
         std::lock_guard lock(mutex);
-        runningNodes.push_back(node);
+        runningNodes.insert(runningNodes.end(), toStart.begin(), toStart.end());
     }
-    startNode(node);
+    startAll(toStart);
 }
 
 void PipelineImpl::remove(std::shared_ptr<Node> node) {
@@ -276,6 +280,8 @@ void PipelineImpl::build() {
     for(const auto& node : all) node->buildStage2();
     for(const auto& node : all) node->buildStage3();
     for(const auto& node : all) node->postBuildStage();
+    // Last: the build stages may still link nodes.
+    routeAcrossDevices(all);
     std::lock_guard lock(mutex);
     built = true;
 }
@@ -283,12 +289,6 @@ void PipelineImpl::build() {
 bool PipelineImpl::isBuilt() const {
     std::lock_guard lock(mutex);
     return built;
-}
-
-void PipelineImpl::startNode(const std::shared_ptr<Node>& node) {
-    if(!node->runOnHost()) return;
-    if(auto* threaded = dynamic_cast<ThreadedNode*>(node.get())) threaded->holdWhileRunning(node);
-    node->start();
 }
 
 void PipelineImpl::start() {
@@ -322,7 +322,7 @@ void PipelineImpl::start() {
         node->pipelineEventDispatcher->sendEvents = events;
     }
     try {
-        for(const auto& node : all) startNode(node);
+        startAll(all);
     } catch(...) {
         control->threadFinished();
         // The started threads are joined by stop() or the destructor, where
@@ -408,8 +408,12 @@ void PipelineImpl::finishStop() {
         stopping = runningNodes;
     }
     for(const auto& node : stopping) node->wait();
-    for(const auto& node : stopping) {
-        if(!node->runOnHost()) continue;
+    std::vector<std::shared_ptr<Node>> started;
+    {
+        std::lock_guard lock(mutex);
+        started.swap(startedNodes);
+    }
+    for(const auto& node : started) {
         try {
             node->onStop();
         } catch(const std::exception& e) {

@@ -3,7 +3,7 @@
 
 #include "core/common/CommonTypeBindings.hpp"
 
-namespace common_types {
+namespace vantrel {
 
 void bindVectorUInt8(py::module_& m) {
     auto bytes = py::bind_vector<std::vector<std::uint8_t>>(m, "VectorUInt8");
@@ -116,4 +116,4 @@ void ColorBindings::define() {
         .def_readwrite("a", &vnt::Color::a);
 }
 
-}  // namespace common_types
+}  // namespace vantrel

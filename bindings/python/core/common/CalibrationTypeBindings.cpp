@@ -1,9 +1,9 @@
 #include <pybind11/stl.h>
 
-#include "core/FieldHelpers.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 
-namespace common_types {
+namespace vantrel {
 
 CalibrationBindings::CalibrationBindings(py::module_& m)
     : cameraModel(declareEnum<vnt::CameraModel>(
@@ -57,8 +57,9 @@ void CalibrationBindings::define() {
                        {"Cylindrical", CameraModel::Cylindrical}});
 
     stereoRectification.def(py::init<>());
-    defCopiedField(stereoRectification, "rectifiedRotationLeft", &StereoRectification::rectifiedRotationLeft);
-    defCopiedField(stereoRectification, "rectifiedRotationRight", &StereoRectification::rectifiedRotationRight);
+    defineFields(stereoRectification,
+                 Field{"rectifiedRotationLeft", &StereoRectification::rectifiedRotationLeft},
+                 Field{"rectifiedRotationRight", &StereoRectification::rectifiedRotationRight});
     stereoRectification.def_readwrite("leftCameraSocket", &StereoRectification::leftCameraSocket)
         .def_readwrite("rightCameraSocket", &StereoRectification::rightCameraSocket);
 
@@ -78,7 +79,7 @@ void CalibrationBindings::define() {
              &Extrinsics::withLengthUnit,
              py::arg("unit"),
              "A copy of the record whose translation and specTranslation are\nexpressed in unit.");
-    defCopiedField(extrinsics, "rotationMatrix", &Extrinsics::rotationMatrix);
+    defineFields(extrinsics, Field{"rotationMatrix", &Extrinsics::rotationMatrix});
     extrinsics.def_readwrite("translation", &Extrinsics::translation)
         .def_readwrite("specTranslation", &Extrinsics::specTranslation)
         .def_readwrite("toCameraSocket", &Extrinsics::toCameraSocket)
@@ -148,8 +149,9 @@ void CalibrationBindings::define() {
         .def_readwrite("width", &CameraInfo::width)
         .def_readwrite("height", &CameraInfo::height)
         .def_readwrite("lensPosition", &CameraInfo::lensPosition);
-    defCopiedField(cameraInfo, "intrinsicMatrix", &CameraInfo::intrinsicMatrix);
-    defCopiedField(cameraInfo, "distortionCoeff", &CameraInfo::distortionCoeff);
+    defineFields(cameraInfo,
+                 Field{"intrinsicMatrix", &CameraInfo::intrinsicMatrix},
+                 Field{"distortionCoeff", &CameraInfo::distortionCoeff});
     cameraInfo.def_readwrite("extrinsics", &CameraInfo::extrinsics)
         .def_readwrite("specHfovDeg", &CameraInfo::specHfovDeg)
         .def_readwrite("cameraType", &CameraInfo::cameraType);
@@ -175,8 +177,9 @@ void CalibrationBindings::define() {
         .def_readwrite("accelerometer", &ImuNoiseParameters::accelerometer)
         .def_readwrite("gyroscope", &ImuNoiseParameters::gyroscope);
     imuCalibrationParams.def(py::init<>()).def_readwrite("noise", &ImuCalibrationParams::noise);
-    defCopiedField(imuCalibrationParams, "accelerometer", &ImuCalibrationParams::accelerometer);
-    defCopiedField(imuCalibrationParams, "gyroscope", &ImuCalibrationParams::gyroscope);
+    defineFields(imuCalibrationParams,
+                 Field{"accelerometer", &ImuCalibrationParams::accelerometer},
+                 Field{"gyroscope", &ImuCalibrationParams::gyroscope});
 
     eepromData.def(py::init<>())
         .def_readwrite("version", &EepromData::version)
@@ -195,7 +198,7 @@ void CalibrationBindings::define() {
         .def_readwrite("boardOptions", &EepromData::boardOptions);
     // Copies: a CameraInfo that referred into the hash map would dangle once the
     // map rehashes or is replaced.
-    defCopiedField(eepromData, "cameraData", &EepromData::cameraData);
+    defineFields(eepromData, Field{"cameraData", &EepromData::cameraData});
     eepromData.def_readwrite("stereoRectificationData", &EepromData::stereoRectificationData)
         .def_readwrite("imuExtrinsics", &EepromData::imuExtrinsics)
         .def_readwrite("housingExtrinsics", &EepromData::housingExtrinsics)
@@ -216,4 +219,4 @@ void CalibrationBindings::defineAliases(py::module_& m) {
     m.attr("ImuModelParams") = imuNoiseParameters;
 }
 
-}  // namespace common_types
+}  // namespace vantrel

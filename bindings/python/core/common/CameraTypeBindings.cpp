@@ -1,9 +1,9 @@
 #include <pybind11/stl.h>
 
-#include "core/FieldHelpers.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 
-namespace common_types {
+namespace vantrel {
 
 CameraBindings::CameraBindings(py::module_& m)
     : cameraBoardSocket(declareEnum<vnt::CameraBoardSocket>(
@@ -130,12 +130,13 @@ void CameraBindings::define() {
         .def_readwrite("width", &CameraFeatures::width)
         .def_readwrite("height", &CameraFeatures::height)
         .def_readwrite("orientation", &CameraFeatures::orientation);
-    defCopiedField(cameraFeatures, "supportedTypes", &CameraFeatures::supportedTypes);
+    defineFields(cameraFeatures, Field{"supportedTypes", &CameraFeatures::supportedTypes});
     cameraFeatures.def_readwrite("hasAutofocusIC", &CameraFeatures::hasAutofocusIC)
         .def_readwrite("hasAutofocus", &CameraFeatures::hasAutofocus)
         .def_readwrite("name", &CameraFeatures::name);
-    defCopiedField(cameraFeatures, "additionalNames", &CameraFeatures::additionalNames, "Additional camera names or aliases");
-    defCopiedField(cameraFeatures, "configs", &CameraFeatures::configs);
+    defineFields(cameraFeatures,
+                 Field{"additionalNames", &CameraFeatures::additionalNames, "Additional camera names or aliases"},
+                 Field{"configs", &CameraFeatures::configs});
     // Present: a CameraSensorConfig bound to the stored value. The record is trivially
     // destructible, so a view taken before the value is reset still shows valid storage
     // of the owner, which it keeps alive.
@@ -162,4 +163,4 @@ void CameraBindings::define() {
         .def("__repr__", [](const CameraSensorConfig& self) { return toString(self); });
 }
 
-}  // namespace common_types
+}  // namespace vantrel

@@ -28,7 +28,7 @@
 #include "vantrel/core/common/Timestamp.hpp"
 #include "vantrel/core/common/WorldConstraints.hpp"
 
-namespace common_types {
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -202,4 +202,4 @@ private:
     py::class_<vnt::SpatialKeypointsList> spatialKeypointsList;
 };
 
-}  // namespace common_types
+}  // namespace vantrel

@@ -1,6 +1,6 @@
 #include "core/common/CommonTypeBindings.hpp"
 
-namespace common_types {
+namespace vantrel {
 
 DeviceStatsBindings::DeviceStatsBindings(py::module_& m)
     : memoryInfo(m, "MemoryInfo", "MemoryInfo structure\n\nFree, remaining and total memory stats"),
@@ -31,4 +31,4 @@ void DeviceStatsBindings::define() {
     cpuUsage.def(py::init<>()).def_readwrite("average", &CpuUsage::average).def_readwrite("msTime", &CpuUsage::msTime);
 }
 
-}  // namespace common_types
+}  // namespace vantrel

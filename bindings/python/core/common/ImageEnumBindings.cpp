@@ -1,6 +1,6 @@
 #include "core/common/CommonTypeBindings.hpp"
 
-namespace common_types {
+namespace vantrel {
 
 ImageEnumBindings::ImageEnumBindings(py::module_& m)
     : colormap(declareEnum<vnt::Colormap>(m, "Colormap", "Colormap applied to a grayscale image (see ImageManipConfig.setColormap)")),
@@ -53,4 +53,4 @@ void ImageEnumBindings::define() {
                        {"NEURAL_DEPTH_NANO", Z::NEURAL_DEPTH_NANO}});
 }
 
-}  // namespace common_types
+}  // namespace vantrel

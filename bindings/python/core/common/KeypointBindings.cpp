@@ -5,7 +5,7 @@
 #include "core/common/CommonTypeBindings.hpp"
 #include "vantrel/messages/image/ImgTransformation.hpp"
 
-namespace common_types {
+namespace vantrel {
 
 KeypointBindings::KeypointBindings(py::module_& m)
     : keypoint(m, "Keypoint"),
@@ -154,4 +154,4 @@ void KeypointBindings::define(py::module_& m) {
         .def("getSpatialCoordinates", &SpatialKeypointsList::getSpatialCoordinates, "The spatialCoordinates of the keypoints, in order.");
 }
 
-}  // namespace common_types
+}  // namespace vantrel

@@ -1,9 +1,9 @@
 #include <pybind11/stl.h>
 
-#include "core/FieldHelpers.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 
-namespace common_types {
+namespace vantrel {
 
 ParserOptionBindings::ParserOptionBindings(py::module_& m)
     : usbSpeed(declareEnum<vnt::UsbSpeed>(m, "UsbSpeed", "Get USB Speed")),
@@ -41,27 +41,31 @@ void ParserOptionBindings::define() {
     using Options = DetectionParserOptions;
     auto& options = detectionParserOptions;
     options.def(py::init<>());
-    defCopiedField(options, "classNames", &Options::classNames, "Class names, or None");
+    defineFields(options, Field{"classNames", &Options::classNames, "Class names, or None"});
     options.def_readwrite("decodeSegmentation", &Options::decodeSegmentation, "Decode segmentation masks too");
-    defCopiedField(options, "keypointLabelNames", &Options::keypointLabelNames, "Names of the keypoints");
-    defCopiedField(options, "nKeypoints", &Options::nKeypoints, "Number of keypoints per detection, or None");
-    defCopiedField(options, "outputNamesToUse", &Options::outputNamesToUse, "Names of the network outputs to parse");
-    defCopiedField(options, "strides", &Options::strides, "Strides of the YOLO output heads");
+    defineFields(options,
+                 Field{"keypointLabelNames", &Options::keypointLabelNames, "Names of the keypoints"},
+                 Field{"nKeypoints", &Options::nKeypoints, "Number of keypoints per detection, or None"},
+                 Field{"outputNamesToUse", &Options::outputNamesToUse, "Names of the network outputs to parse"},
+                 Field{"strides", &Options::strides, "Strides of the YOLO output heads"});
     options.def_readwrite("subtype", &Options::subtype, "Decoding subtype within the family, e.g. yolov5 or yolov8")
         .def_readwrite("nnFamily", &Options::nnFamily, "Network family whose output is parsed")
         .def_readwrite("confidenceThreshold", &Options::confidenceThreshold, "Confidence threshold of the detections")
         .def_readwrite("classes", &Options::classes, "Number of classes")
         .def_readwrite("coordinates", &Options::coordinates, "Number of box coordinates");
-    defCopiedField(options, "anchors", &Options::anchors, "Anchors of anchor-based YOLO models, flattened (older form)");
-    defCopiedField(options, "anchorMasks", &Options::anchorMasks, "Anchor masks of anchor-based YOLO models");
+    defineFields(options,
+                 Field{"anchors", &Options::anchors, "Anchors of anchor-based YOLO models, flattened (older form)"},
+                 Field{"anchorMasks", &Options::anchorMasks, "Anchor masks of anchor-based YOLO models"});
     options.def_readwrite("iouThreshold", &Options::iouThreshold, "Overlap threshold of non-maximum suppression")
         .def_readwrite("decodingFamily", &Options::decodingFamily, "Decoding family of YOLO outputs");
-    defCopiedField(options, "keypointEdges", &Options::keypointEdges, "Skeleton edges as pairs of keypoint indices");
-    defCopiedField(options, "anchorsV2", &Options::anchorsV2, "Anchors indexed [layer][anchor][dimension]");
+    defineFields(options,
+                 Field{"keypointEdges", &Options::keypointEdges, "Skeleton edges as pairs of keypoint indices"},
+                 Field{"anchorsV2", &Options::anchorsV2, "Anchors indexed [layer][anchor][dimension]"});
     options.def_readwrite("decodeKeypoints", &Options::decodeKeypoints, "Decode keypoints too");
     // Second names of the same members.
-    defCopiedField(options, "numKeypoints", &Options::nKeypoints, "Number of keypoints per detection, or None (same as nKeypoints)");
-    defCopiedField(options, "outputNames", &Options::outputNamesToUse, "Names of the network outputs to parse (same as outputNamesToUse)");
+    defineFields(options,
+                 Field{"numKeypoints", &Options::nKeypoints, "Number of keypoints per detection, or None (same as nKeypoints)"},
+                 Field{"outputNames", &Options::outputNamesToUse, "Names of the network outputs to parse (same as outputNamesToUse)"});
 }
 
-}  // namespace common_types
+}  // namespace vantrel

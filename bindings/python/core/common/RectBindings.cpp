@@ -2,7 +2,7 @@
 
 #include "core/common/CommonTypeBindings.hpp"
 
-namespace common_types {
+namespace vantrel {
 
 RectBindings::RectBindings(py::module_& m)
     : rotatedRect(m, "RotatedRect", "RotatedRect structure"),
@@ -112,4 +112,4 @@ void RectBindings::define() {
         .def_readwrite("height", &Rect::height);
 }
 
-}  // namespace common_types
+}  // namespace vantrel

@@ -1,10 +1,10 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
-#include "core/FieldHelpers.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 
-namespace common_types {
+namespace vantrel {
 
 UnitBindings::UnitBindings(py::module_& m)
     : lengthUnit(declareEnum<vnt::LengthUnit>(m, "LengthUnit", "Measurement unit for depth and calibration data.")),
@@ -139,9 +139,10 @@ void MarkerBindings::define(py::module_& m) {
         .def_readwrite("arucoDictionary",
                        &WorldConstraints::arucoDictionary,
                        "ARUCO: the dictionary the markers were printed from. Ignored by other marker\ntypes.");
-    defCopiedField(worldConstraints, "markerDistances", &WorldConstraints::markerDistances);
-    defCopiedField(worldConstraints, "socketDistances", &WorldConstraints::socketDistances);
-    defCopiedField(worldConstraints, "markerSizes", &WorldConstraints::markerSizes);
+    defineFields(worldConstraints,
+                 Field{"markerDistances", &WorldConstraints::markerDistances},
+                 Field{"socketDistances", &WorldConstraints::socketDistances},
+                 Field{"markerSizes", &WorldConstraints::markerSizes});
     worldConstraints
         .def_static(
             "fromJson",
@@ -168,19 +169,15 @@ void MarkerBindings::define(py::module_& m) {
              "a MORVANE configuration refers to a marker id above kMorvaneMarkerIdMax.");
 
     markerOutline.def(py::init<>());
-    defCopiedField(markerOutline, "corners", &MarkerOutline::corners, "ARUCO: the 4 corners, clockwise from the marker's top-left corner.");
-    defCopiedField(markerOutline, "outerEdge", &MarkerOutline::outerEdge, "MORVANE: points on the outer edge of the lens ring.");
-    defCopiedField(markerOutline, "innerEdge", &MarkerOutline::innerEdge, "MORVANE: points on the inner edge of the lens ring.");
+    defineFields(markerOutline,
+                 Field{"corners", &MarkerOutline::corners, "ARUCO: the 4 corners, clockwise from the marker's top-left corner."},
+                 Field{"outerEdge", &MarkerOutline::outerEdge, "MORVANE: points on the outer edge of the lens ring."},
+                 Field{"innerEdge", &MarkerOutline::innerEdge, "MORVANE: points on the inner edge of the lens ring."});
 
     markerObservationSet.def(py::init<>());
-    defCopiedField(markerObservationSet,
-                   "centers",
-                   &MarkerObservationSet::centers,
-                   "Reference point of each marker in each camera that saw it, in pixels.");
-    defCopiedField(markerObservationSet,
-                   "outlines",
-                   &MarkerObservationSet::outlines,
-                   "Outline of each marker with a configured size in each camera that saw it.");
+    defineFields(markerObservationSet,
+                 Field{"centers", &MarkerObservationSet::centers, "Reference point of each marker in each camera that saw it, in pixels."},
+                 Field{"outlines", &MarkerObservationSet::outlines, "Outline of each marker with a configured size in each camera that saw it."});
 }
 
-}  // namespace common_types
+}  // namespace vantrel

@@ -3,12 +3,11 @@
 
 #include <pybind11/stl.h>
 
-#include "core/FieldHelpers.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/SharedItemMapBinding.hpp"
 #include "device/deviceunit/DeviceUnitTypes.hpp"
-#include "messages/SharedItemFields.hpp"
 
-namespace device_unit {
+namespace vantrel {
 namespace {
 
 using GPIO = BoardConfig::GPIO;
@@ -36,7 +35,7 @@ void defineBoardConfigParts(DeviceUnitTypes& t) {
         .def_readwrite("sensorType", &BoardConfig::Camera::sensorType, "")
         .def_readwrite("orientation", &BoardConfig::Camera::orientation, "");
 
-    vantrel::defineSharedItemMap(t.cameraMap, t.boardConfig);
+    defineSharedItemMap(t.cameraMap, t.boardConfig);
     // From a dict: the first item of each socket wins; a key or value that
     // does not convert raises the cast error and no map is made.
     t.cameraMap.def(py::init([](const py::dict& cameras) {
@@ -107,10 +106,10 @@ void defineBoardConfigParts(DeviceUnitTypes& t) {
         .def_readwrite("drive", &GPIO::drive)
         .def_readwrite("schmitt", &GPIO::schmitt)
         .def_readwrite("slewFast", &GPIO::slewFast);
-    vantrel::defineSharedItemMap(t.gpioMap, t.boardConfig);
+    defineSharedItemMap(t.gpioMap, t.boardConfig);
 
     t.boardUart.def(py::init<>()).def_readwrite("tmp", &BoardConfig::UART::tmp);
-    vantrel::defineSharedItemMap(t.uartMap, t.boardConfig);
+    defineSharedItemMap(t.uartMap, t.boardConfig);
 
     t.boardUvc.def(py::init<>())
         .def(py::init<std::uint16_t, std::uint16_t>())
@@ -134,14 +133,14 @@ void defineBoardConfig(DeviceUnitTypes& t) {
     // new containers.
     auto& cls = t.boardConfig;
     cls.def(py::init<>()).def_readwrite("camera", &BoardConfig::camera, "");
-    vantrel::defOptionalField(cls, "imu", &BoardConfig::imu, "");
+    defineFields(cls, Field{"imu", &BoardConfig::imu, ""});
     cls.def_property(
-        "defaultImuExtr", [](const BoardConfig& self) { return vantrel::sharedItemMapViews(self.defaultImuExtr); },
+        "defaultImuExtr", [](const BoardConfig& self) { return sharedItemViews(self.defaultImuExtr); },
         [](BoardConfig& self, const std::unordered_map<std::string, vnt::Extrinsics>& value) { self.defaultImuExtr = value; }, "");
     cls.def_readwrite("nonExclusiveMode", &BoardConfig::nonExclusiveMode, "")
         .def_readwrite("usb", &BoardConfig::usb, "")
         .def_readwrite("network", &BoardConfig::network, "");
-    defCopiedField(cls, "sysctl", &BoardConfig::sysctl, SYSCTL_DOC);
+    defineFields(cls, Field{"sysctl", &BoardConfig::sysctl, SYSCTL_DOC});
     cls.def_readwrite("watchdogTimeoutMs", &BoardConfig::watchdogTimeoutMs, "Watchdog config")
         .def_readwrite("watchdogInitialDelayMs", &BoardConfig::watchdogInitialDelayMs, "")
         .def_readwrite("gpio", &BoardConfig::gpio, "")
@@ -150,12 +149,12 @@ void defineBoardConfig(DeviceUnitTypes& t) {
         .def_readwrite("usb3PhyInternalClock", &BoardConfig::usb3PhyInternalClock, "USB3 phy config")
         .def_readwrite("mipi4LaneRgb", &BoardConfig::mipi4LaneRgb, "MIPI 4Lane RGB config")
         .def_readwrite("emmc", &BoardConfig::emmc, "eMMC config");
-    vantrel::defOptionalField(cls, "eepromData", &BoardConfig::eepromData, EEPROM_DATA_DOC);
+    defineFields(cls, Field{"eepromData", &BoardConfig::eepromData, EEPROM_DATA_DOC});
     cls.def_readwrite("logPath", &BoardConfig::logPath, "log path")
         .def_readwrite("logSizeMax", &BoardConfig::logSizeMax, "Max log size")
         .def_readwrite("logVerbosity", &BoardConfig::logVerbosity, "log verbosity")
         .def_readwrite("logDevicePrints", &BoardConfig::logDevicePrints, "log device prints");
-    vantrel::defOptionalField(cls, "uvc", &BoardConfig::uvc, "");
+    defineFields(cls, Field{"uvc", &BoardConfig::uvc, ""});
 }
 
 void defineDeviceConfig(DeviceUnitTypes& t) {
@@ -169,4 +168,4 @@ void defineDeviceConfig(DeviceUnitTypes& t) {
         .def_readwrite("dangerousIrPowerOverride", &Config::dangerousIrPowerOverride, DANGEROUS_IR_DOC);
 }
 
-}  // namespace device_unit
+}  // namespace vantrel

@@ -10,26 +10,23 @@
 #include <pybind11/stl/filesystem.h>
 
 #include "core/EnumHelpers.hpp"
-#include "core/FieldHelpers.hpp"
+#include "core/FieldBindings.hpp"
 #include "device/DeviceBindingHelpers.hpp"
 #include "device/DeviceSearch.hpp"
 #include "device/LiveDevices.hpp"
 #include "device/deviceunit/DeviceUnitTypes.hpp"
 
-namespace device_unit {
+namespace vantrel {
 namespace {
 
 using Config = DeviceBase::Config;
-using vantrel::callWithoutLock;
-using vantrel::ReleaseLock;
-using vantrel::SearchReleasingLock;
 
 // Connects with the interpreter lock released; it is taken back also when
 // the connection fails, and no object is left behind then.
 template <class DeviceClass, class... Args>
 std::shared_ptr<DeviceClass> openReleased(Args&&... args) {
     auto device = callWithoutLock([&] { return std::make_shared<DeviceClass>(std::forward<Args>(args)...); });
-    vantrel::trackDevice(device);
+    trackDevice(device);
     return device;
 }
 
@@ -146,12 +143,12 @@ template <class Class>
 void defineConstructorsOf(Class& cls) {
     using D = typename Class::type;
     cls.def(py::init([] {
-           auto info = vantrel::deviceSearchHelper<D>();
+           auto info = deviceSearchHelper<D>();
            return openReleased<D>(info);
        }),
        SEARCH_DOC)
         .def(py::init([](vnt::UsbSpeed maxUsbSpeed) {
-                 auto info = vantrel::deviceSearchHelper<D>();
+                 auto info = deviceSearchHelper<D>();
                  return openReleased<D>(info, maxUsbSpeed);
              }),
              py::arg("maxUsbSpeed"), SPEED_DOC)
@@ -163,7 +160,7 @@ void defineConstructorsOf(Class& cls) {
              py::arg("deviceDesc"), py::arg("pathToCmd"), INFO_PATH_DOC)
         .def(py::init([](const Config& config) {
                  Config copy = config;  // the Python object stays the caller's
-                 auto info = vantrel::deviceSearchHelper<D>();
+                 auto info = deviceSearchHelper<D>();
                  return openReleased<D>(std::move(copy), info);
              }),
              py::arg("config"), CONFIG_DOC)
@@ -336,7 +333,7 @@ void defineHealthCheckTypes(DeviceUnitTypes& t) {
         .def_readwrite("deviceInSetupMode", &HealthCheckMetrics::deviceInSetupMode)
         .def_readwrite("missingUdevRules", &HealthCheckMetrics::missingUdevRules);
     // Issues read as new lists of copies, so none outlives a replacement.
-    defCopiedField(t.healthCheckMetrics, "issues", &HealthCheckMetrics::issues);
+    defineFields(t.healthCheckMetrics, Field{"issues", &HealthCheckMetrics::issues});
     t.healthCheckMetrics.def("toString", &HealthCheckMetrics::toString)
         .def("__repr__", &HealthCheckMetrics::toString)
         .def("__str__", &HealthCheckMetrics::toString);
@@ -351,13 +348,10 @@ void defineClock(DeviceUnitTypes& t) {
     t.clock.def("now", [] { return std::chrono::steady_clock::now().time_since_epoch(); });
 }
 
-}  // namespace device_unit
-
-namespace vantrel {
 
 void trackDevice(const std::shared_ptr<vnt::DeviceBase>& device) {
-    std::lock_guard<std::mutex> lock(device_unit::liveDevicesMutex);
-    auto& devices = device_unit::liveDevices;
+    std::lock_guard<std::mutex> lock(liveDevicesMutex);
+    auto& devices = liveDevices;
     devices.erase(std::remove_if(devices.begin(), devices.end(), [](const auto& weak) { return weak.expired(); }), devices.end());
     devices.push_back(device);
 }

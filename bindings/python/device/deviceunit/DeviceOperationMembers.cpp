@@ -14,11 +14,8 @@
 #include "device/DeviceBindingHelpers.hpp"
 #include "device/deviceunit/DeviceUnitTypes.hpp"
 
-namespace device_unit {
+namespace vantrel {
 namespace {
-
-using vantrel::callWithoutLock;
-using vantrel::ReleaseLock;
 using Socket = vnt::CameraBoardSocket;
 
 std::shared_ptr<vnt::CrashDump> shared(std::unique_ptr<vnt::CrashDump> dump) {
@@ -34,13 +31,13 @@ std::shared_ptr<vnt::CrashDump> shared(std::unique_ptr<vnt::CrashDump> dump) {
  * leaves as a native one (the library catches and logs it).
  */
 struct CrashdumpCallbackWrapper {
-    vantrel::PythonCallable callable;
+    PythonCallable callable;
 
     void operator()(std::shared_ptr<vnt::CrashDump> dump) const {
         callable.withLock([&](const py::object& function) {
             py::object object = py::cast(dump);
             function(object);
-            vantrel::crashdump::syncExtraDict(object, *dump);
+            syncCrashDumpExtraDict(object, *dump);
         });
     }
 };
@@ -228,7 +225,7 @@ void defineCrashChecks(DeviceUnitTypes& t) {
             [](DeviceBase& self, int maxAttempts, std::optional<Callback> callback) {
                 DeviceBase::ReconnectionCallback holder;
                 if(callback) {
-                    holder = [callable = vantrel::PythonCallable(*callback)](DeviceBase::ReconnectionStatus status) { callable(status); };
+                    holder = [callable = PythonCallable(*callback)](DeviceBase::ReconnectionStatus status) { callable(status); };
                 }
                 self.setMaxReconnectionAttempts(maxAttempts, std::move(holder));
             },
@@ -346,7 +343,7 @@ void defineLogCallbacks(DeviceUnitTypes& t) {
             "addLogCallback",
             [](DeviceBase& self, const Callback& callback) {
                 // Typed as a callable, so None is refused with TypeError.
-                DeviceBase::LogCallback holder = [callable = vantrel::PythonCallable(callback)](vnt::LogMessage message) {
+                DeviceBase::LogCallback holder = [callable = PythonCallable(callback)](vnt::LogMessage message) {
                     callable(std::move(message));
                 };
                 return callWithoutLock([&] { return self.addLogCallback(std::move(holder)); });
@@ -361,7 +358,7 @@ void defineCrashdumpCallbacks(DeviceUnitTypes& t) {
         .def(
             "registerCrashdumpCallback",
             [](DeviceBase& self, const Callback& callback) {
-                self.registerCrashdumpCallback(CrashdumpCallbackWrapper{vantrel::PythonCallable(callback)});
+                self.registerCrashdumpCallback(CrashdumpCallbackWrapper{PythonCallable(callback)});
             },
             py::arg("callback"), CRASHDUMP_CALLBACK_DOC)
         .def("removeCrashdumpCallback", &DeviceBase::removeCrashdumpCallback, "Removes the registered crash-dump callback");
@@ -379,7 +376,7 @@ void defineIdentity(DeviceUnitTypes& t) {
         .def(
             "getMxId",
             [](DeviceBase& self) {
-                vantrel::warnDeprecated("Use getDeviceId() instead.");
+                warnDeprecated("Use getDeviceId() instead.");
                 return callWithoutLock([&] { return self.getMxId(); });
             },
             "Get MxId of device\n\nReturns:\n    MxId of connected device")
@@ -465,7 +462,7 @@ void defineIrIntensities(DeviceUnitTypes& t) {
 void defineEepromFamily(DeviceUnitTypes& t) {
     using Raw = std::vector<std::uint8_t> (DeviceBase::*)();
     auto rawRead = [](Raw read) {
-        return [read](DeviceBase& self) { return vantrel::bytesFrom(callWithoutLock([&] { return (self.*read)(); })); };
+        return [read](DeviceBase& self) { return bytesFrom(callWithoutLock([&] { return (self.*read)(); })); };
     };
     // Handler arguments are copied while the lock is held; the core gets the copy.
     auto& cls = t.deviceBase;
@@ -521,7 +518,7 @@ void defineEepromFamily(DeviceUnitTypes& t) {
         .def(
             "readCcmEepromRaw",
             [](DeviceBase& self, Socket socket, int size, int offset) {
-                return vantrel::bytesFrom(callWithoutLock([&] { return self.readCcmEepromRaw(socket, size, offset); }));
+                return bytesFrom(callWithoutLock([&] { return self.readCcmEepromRaw(socket, size, offset); }));
             },
             py::arg("socket"), py::arg("size"), py::arg("offset") = 0,
             "Reads raw bytes from the EEPROM of the compact camera module at socket (only some\n"
@@ -669,10 +666,10 @@ void defineSyncSettings(DeviceUnitTypes& t) {
 void defineNamesAndCapabilities(DeviceUnitTypes& t) {
     t.deviceBase
         .def(
-            "getDeviceName", [](DeviceBase& self) { return vantrel::decodeLeniently(callWithoutLock([&] { return self.getDeviceName(); })); },
+            "getDeviceName", [](DeviceBase& self) { return decodeLeniently(callWithoutLock([&] { return self.getDeviceName(); })); },
             "Get device name if available\n\nReturns:\n    device name or empty string if not available")
         .def(
-            "getProductName", [](DeviceBase& self) { return vantrel::decodeLeniently(callWithoutLock([&] { return self.getProductName(); })); },
+            "getProductName", [](DeviceBase& self) { return decodeLeniently(callWithoutLock([&] { return self.getProductName(); })); },
             "Get product name if available\n\nReturns:\n    product name or empty string if not available")
         .def("crashDevice", &DeviceBase::crashDevice, "Crashes the device\n\nWarning:\n    ONLY FOR TESTING PURPOSES, it causes an unrecoverable crash on the device",
              ReleaseLock())
@@ -690,4 +687,4 @@ void defineNamesAndCapabilities(DeviceUnitTypes& t) {
              "Get the platform of the connected device as string\n\nReturns:\n    std::string String representation of Platform");
 }
 
-}  // namespace device_unit
+}  // namespace vantrel

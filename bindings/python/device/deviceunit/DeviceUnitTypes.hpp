@@ -7,7 +7,7 @@
 
 #include "vantrel/device/Device.hpp"
 
-namespace device_unit {
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -85,4 +85,4 @@ void defineNodeLogLevels(DeviceUnitTypes& t);
 void defineTuningBlobs(DeviceUnitTypes& t);
 void defineDefaultSearchTime(DeviceUnitTypes& t);
 
-}  // namespace device_unit
+}  // namespace vantrel

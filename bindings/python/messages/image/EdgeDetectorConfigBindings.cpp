@@ -1,28 +1,26 @@
 // EdgeDetectorConfig and its record EdgeDetectorConfigData.
 #include <pybind11/stl.h>
 
-#include "core/RegistrationUnits.hpp"
-#include "messages/MessageFields.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/EdgeDetectorConfig.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
 void EdgeDetectorConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::EdgeDetectorConfig;
     using Data = EdgeDetectorConfig::EdgeDetectorConfigData;
-    using vantrel::Field;
 
     // Declarations.
     py::class_<Data> data(m, "EdgeDetectorConfigData", "");
-    py::classh<EdgeDetectorConfig, vnt::Buffer, vnt::Py<EdgeDetectorConfig>> config(
-        m, "EdgeDetectorConfig", "EdgeDetectorConfig message. Carries sobel edge filter config.");
+    auto config = declareMessage<EdgeDetectorConfig, vnt::Buffer>(m, "EdgeDetectorConfig", vnt::DatatypeEnum::EdgeDetectorConfig, "EdgeDetectorConfig message. Carries sobel edge filter config.");
 
     passChainOn(m, callstack);
 
     // Definitions. Kernels are lists: every read is a new list, every write a copy.
     data.def(py::init<>());
-    vantrel::defineFields(data,
+    defineFields(data,
                           Field{"sobelFilterHorizontalKernel", &Data::sobelFilterHorizontalKernel,
                                 "Used for horizontal gradient computation in 3x3 Sobel filter Format - 3x3\n"
                                 "matrix, 2nd column must be 0 Default - +1 0 -1; +2 0 -2; +1 0 -1"},
@@ -40,3 +38,5 @@ void EdgeDetectorConfigBindings::bind(py::module_& m, BindingCallstack* callstac
              "Retrieve configuration data for EdgeDetector\n\n"
              "Returns:\n    EdgeDetectorConfigData: sobel filter horizontal and vertical 3x3 kernels");
 }
+
+}  // namespace vantrel

@@ -2,20 +2,18 @@
 #include <pybind11/chrono.h>
 #include <pybind11/stl.h>
 
-#include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
-#include "messages/MessageFields.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/EncodedFrame.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
 void EncodedFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::EncodedFrame;
-    using vantrel::Field;
 
     // Declarations.
-    py::classh<EncodedFrame, vnt::Buffer, vnt::ProtoSerializable, vnt::Py<EncodedFrame>> encodedFrame(m, "EncodedFrame", "");
+    auto encodedFrame = declareMessage<EncodedFrame, vnt::Buffer, vnt::ProtoSerializable>(m, "EncodedFrame", vnt::DatatypeEnum::EncodedFrame, "");
     auto profile = declareEnum<EncodedFrame::Profile>(encodedFrame, "Profile");
     auto frameType = declareEnum<EncodedFrame::FrameType>(encodedFrame, "FrameType");
 
@@ -29,7 +27,7 @@ void EncodedFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
                                   {"Unknown", EncodedFrame::FrameType::Unknown}});
 
     encodedFrame.def(py::init<>());
-    vantrel::defineFields(encodedFrame, Field{"cam", &EncodedFrame::cam}, Field{"frameOffset", &EncodedFrame::frameOffset},
+    defineFields(encodedFrame, Field{"cam", &EncodedFrame::cam}, Field{"frameOffset", &EncodedFrame::frameOffset},
                           Field{"frameSize", &EncodedFrame::frameSize}, Field{"width", &EncodedFrame::width},
                           Field{"height", &EncodedFrame::height}, Field{"quality", &EncodedFrame::quality},
                           Field{"bitrate", &EncodedFrame::bitrate}, Field{"profile", &EncodedFrame::profile},
@@ -82,3 +80,5 @@ void EncodedFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Specifies the encoding profile\n\nParameter ``profile``:\n    Encoding profile")
         .def("setTransformation", [](EncodedFrame& self, const vnt::ImgTransformation& transformation) { self.transformation = transformation; });
 }
+
+}  // namespace vantrel

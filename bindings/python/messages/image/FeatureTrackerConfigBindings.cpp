@@ -1,11 +1,10 @@
 // FeatureTrackerConfig with its nested records and enumerations.
 #include <pybind11/stl.h>
 
-#include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
-#include "messages/MessageFields.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/FeatureTrackerConfig.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -16,11 +15,9 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
     using ME = FeatureTrackerConfig::MotionEstimator;
     using OF = ME::OpticalFlow;
     using FM = FeatureTrackerConfig::FeatureMaintainer;
-    using vantrel::Field;
 
     // Declarations.
-    py::classh<FeatureTrackerConfig, vnt::Buffer, vnt::Py<FeatureTrackerConfig>> config(
-        m, "FeatureTrackerConfig", "FeatureTrackerConfig message. Carries config for feature tracking algorithm");
+    auto config = declareMessage<FeatureTrackerConfig, vnt::Buffer>(m, "FeatureTrackerConfig", vnt::DatatypeEnum::FeatureTrackerConfig, "FeatureTrackerConfig message. Carries config for feature tracking algorithm");
     py::class_<CD> cornerDetector(config, "CornerDetector", "Corner detector configuration structure.");
     auto cornerDetectorType = declareEnum<CD::Type>(cornerDetector, "Type", "");
     py::class_<TH> thresholds(cornerDetector, "Thresholds", "Threshold settings structure for corner detector.");
@@ -35,7 +32,7 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
     defineEnumMembers(cornerDetectorType, {{"HARRIS", CD::Type::HARRIS}, {"SHI_THOMASI", CD::Type::SHI_THOMASI}});
 
     thresholds.def(py::init<>());
-    vantrel::defineFields(
+    defineFields(
         thresholds,
         Field{"initialValue", &TH::initialValue,
               "Minimum strength of a feature which will be detected. 0 means automatic\n"
@@ -56,7 +53,7 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
               "threshold is increased by multiplying its value with this factor."});
 
     cornerDetector.def(py::init<>());
-    vantrel::defineFields(
+    defineFields(
         cornerDetector, Field{"type", &CD::type, "Corner detector algorithm type."},
         Field{"cellGridDimension", &CD::cellGridDimension,
               "Ensures distributed feature detection across the image. Image is divided into\n"
@@ -81,7 +78,7 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
                       {{"LUCAS_KANADE_OPTICAL_FLOW", ME::Type::LUCAS_KANADE_OPTICAL_FLOW}, {"HW_MOTION_ESTIMATION", ME::Type::HW_MOTION_ESTIMATION}});
 
     opticalFlow.def(py::init<>());
-    vantrel::defineFields(
+    defineFields(
         opticalFlow,
         Field{"pyramidLevels", &OF::pyramidLevels,
               "Number of pyramid levels, only for optical flow. AUTO means it's decided based\n"
@@ -107,14 +104,14 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
               "Increasing this number increases runtime."});
 
     motionEstimator.def(py::init<>());
-    vantrel::defineFields(motionEstimator, Field{"enable", &ME::enable, "Enable motion estimation or not."},
+    defineFields(motionEstimator, Field{"enable", &ME::enable, "Enable motion estimation or not."},
                           Field{"type", &ME::type, "Motion estimator algorithm type."},
                           Field{"opticalFlow", &ME::opticalFlow,
                                 "Optical flow configuration. Takes effect only if MotionEstimator algorithm\n"
                                 "type set to LUCAS_KANADE_OPTICAL_FLOW."});
 
     featureMaintainer.def(py::init<>());
-    vantrel::defineFields(
+    defineFields(
         featureMaintainer, Field{"enable", &FM::enable, "Enable feature maintaining or not."},
         Field{"minimumDistanceBetweenFeatures", &FM::minimumDistanceBetweenFeatures,
               "Used to filter out detected feature points that are too close. Requires\n"
@@ -135,7 +132,7 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
               "the detection threshold."});
 
     config.def(py::init<>());
-    vantrel::defineFields(config,
+    defineFields(config,
                           Field{"cornerDetector", &FeatureTrackerConfig::cornerDetector,
                                 "Corner detector configuration. Used for feature detection."},
                           Field{"featureMaintainer", &FeatureTrackerConfig::featureMaintainer,
@@ -176,3 +173,5 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
              "Set number of target features to detect.\n\n"
              "Parameter ``numTargetFeatures``:\n    Number of features");
 }
+
+}  // namespace vantrel

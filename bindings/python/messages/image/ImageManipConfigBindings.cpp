@@ -1,10 +1,10 @@
 // ImageManipConfig: an ordered list of image operations and output settings.
 #include <pybind11/stl.h>
 
-#include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/ImageManipConfig.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -37,8 +37,7 @@ void ImageManipConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
     using ResizeMode = ImageManipConfig::ResizeMode;
 
     // Declarations.
-    py::classh<ImageManipConfig, vnt::Buffer, vnt::Py<ImageManipConfig>> config(
-        m, "ImageManipConfig",
+    auto config = declareMessage<ImageManipConfig, vnt::Buffer>(m, "ImageManipConfig", vnt::DatatypeEnum::ImageManipConfig,
         "ImageManipConfig message. Specifies image manipulation options like:\n\n- Crop\n\n- Resize\n\n- Warp\n\n- ...");
     auto resizeMode = declareEnum<ResizeMode>(config, "ResizeMode");
 
@@ -121,3 +120,5 @@ void ImageManipConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
              "Parameter ``undistort``:\n    Whether to undistort the image")
         .def("getUndistort", &ImageManipConfig::getUndistort, "Gets the undistort flag\n\nReturns:\n    True if undistort is enabled");
 }
+
+}  // namespace vantrel

@@ -9,14 +9,13 @@
 #include <pybind11/chrono.h>
 #include <pybind11/stl.h>
 
-#include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
-#include "messages/MessageFields.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/DepthColorization.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/image/ImgTransformation.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -24,7 +23,6 @@ namespace {
 
 using vnt::ImgFrame;
 using vnt::ImgTransformation;
-using vantrel::Field;
 
 constexpr const char* OPENCV_NOTE = "@note This API only available if OpenCV support is enabled\n\n";
 
@@ -247,7 +245,7 @@ void defineImgTransformation(py::class_<ImgTransformation>& cls) {
 
 void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
-    py::classh<ImgFrame, vnt::Buffer, vnt::ProtoSerializable, vnt::Py<ImgFrame>> imgFrame(m, "ImgFrame", "");
+    auto imgFrame = declareMessage<ImgFrame, vnt::Buffer, vnt::ProtoSerializable>(m, "ImgFrame", vnt::DatatypeEnum::ImgFrame, "");
     auto type = declareEnum<ImgFrame::Type>(imgFrame, "Type");
     auto fsync = declareEnum<ImgFrame::Fsync>(imgFrame, "Fsync");
     py::class_<ImgFrame::CameraSettings> cameraSettings(imgFrame, "CameraSettings", "");
@@ -272,7 +270,7 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     using CS = ImgFrame::CameraSettings;
     cameraSettings.def(py::init<>());
-    vantrel::defineFields(cameraSettings, Field{"exposureTimeUs", &CS::exposureTimeUs}, Field{"sensitivityIso", &CS::sensitivityIso},
+    defineFields(cameraSettings, Field{"exposureTimeUs", &CS::exposureTimeUs}, Field{"sensitivityIso", &CS::sensitivityIso},
                           Field{"lensPosition", &CS::lensPosition}, Field{"wbColorTemp", &CS::wbColorTemp},
                           Field{"lensPositionRaw", &CS::lensPositionRaw}, Field{"fsync", &CS::fsync},
                           Field{"sensorMode", &CS::sensorMode}, Field{"fps", &CS::fps},
@@ -280,14 +278,14 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     using S = ImgFrame::Specs;
     specs.def(py::init<>());
-    vantrel::defineFields(specs, Field{"type", &S::type}, Field{"width", &S::width}, Field{"height", &S::height},
+    defineFields(specs, Field{"type", &S::type}, Field{"width", &S::width}, Field{"height", &S::height},
                           Field{"stride", &S::stride}, Field{"bytesPP", &S::bytesPP}, Field{"p1Offset", &S::p1Offset},
                           Field{"p2Offset", &S::p2Offset}, Field{"p3Offset", &S::p3Offset});
 
     defineImgTransformation(imgTransformation);
 
     imgFrame.def(py::init<>()).def(py::init<std::size_t>());
-    vantrel::defineFields(imgFrame, Field{"cam", &ImgFrame::cam}, Field{"fb", &ImgFrame::fb}, Field{"sourceFb", &ImgFrame::sourceFb},
+    defineFields(imgFrame, Field{"cam", &ImgFrame::cam}, Field{"fb", &ImgFrame::fb}, Field{"sourceFb", &ImgFrame::sourceFb},
                           Field{"category", &ImgFrame::category}, Field{"instanceNum", &ImgFrame::instanceNum},
                           Field{"event", &ImgFrame::event}, Field{"transformation", &ImgFrame::transformation});
 
@@ -459,3 +457,5 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
          + COLORIZE_DOC_TAIL)
             .c_str());
 }
+
+}  // namespace vantrel

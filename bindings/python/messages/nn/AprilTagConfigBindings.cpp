@@ -1,7 +1,7 @@
-#include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/nn/AprilTagConfig.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -11,7 +11,7 @@ void AprilTagConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using QuadThresholds = AprilTagConfig::QuadThresholds;
 
     // Declarations.
-    py::classh<AprilTagConfig, vnt::Buffer, vnt::Py<AprilTagConfig>> config(m, "AprilTagConfig",
+    auto config = declareMessage<AprilTagConfig, vnt::Buffer>(m, "AprilTagConfig", vnt::DatatypeEnum::AprilTagConfig,
                                                                             "AprilTagConfig message.");
     auto family = declareEnum<Family>(config, "Family", "Supported AprilTag families.");
     py::class_<QuadThresholds> quadThresholds(config, "QuadThresholds", "AprilTag quad threshold parameters.");
@@ -73,3 +73,5 @@ void AprilTagConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setFamily", &AprilTagConfig::setFamily, py::arg("family"), py::return_value_policy::reference_internal,
              "Parameter ``family``:\n    AprilTag family");
 }
+
+}  // namespace vantrel

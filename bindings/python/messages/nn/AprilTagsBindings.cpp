@@ -1,7 +1,7 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
-#include "messages/SharedItemFields.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/nn/AprilTags.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -11,7 +11,7 @@ void AprilTagsBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Declarations.
     py::class_<AprilTag> aprilTag(m, "AprilTag", "AprilTag structure.");
-    py::classh<AprilTags, vnt::Buffer, vnt::Transformable, vnt::Py<AprilTags>> aprilTags(m, "AprilTags",
+    auto aprilTags = declareMessage<AprilTags, vnt::Buffer, vnt::Transformable>(m, "AprilTags", vnt::DatatypeEnum::AprilTags,
                                                                                          "AprilTags message.");
 
     passChainOn(m, callstack);
@@ -36,10 +36,12 @@ void AprilTagsBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     aprilTags.def(py::init<>()).def("__repr__", &AprilTags::str);
     // Items read from the list are views that stay valid after the list is replaced.
-    vantrel::defListField(aprilTags, "aprilTags", &AprilTags::aprilTags);
+    defineFields(aprilTags, Field{"aprilTags", &AprilTags::aprilTags});
     aprilTags.def("transformTo", &AprilTags::transformTo, py::arg("target"),
                   "Returns a new message whose tags are transformed into the target image transformation.\n"
                   "When the target has another coordinate-system source (for example another camera socket)\n"
                   "the remapping is inaccurate, for lack of depth information.\n\n"
                   "Parameter ``target``:\n    Transformation of the image to remap to");
 }
+
+}  // namespace vantrel

@@ -1,6 +1,7 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/nn/DetectionParserConfig.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -8,8 +9,7 @@ void DetectionParserConfigBindings::bind(py::module_& m, BindingCallstack* calls
     using vnt::DetectionParserConfig;
 
     // Declarations.
-    py::classh<DetectionParserConfig, vnt::Buffer, vnt::Py<DetectionParserConfig>> config(
-        m, "DetectionParserConfig",
+    auto config = declareMessage<DetectionParserConfig, vnt::Buffer>(m, "DetectionParserConfig", vnt::DatatypeEnum::DetectionParserConfig,
         "Runtime thresholds for DetectionParser. Send to inputConfig to update subsequent\n"
         "detections. Model layout, labels and decoding family remain configured on the\n"
         "node.");
@@ -33,3 +33,5 @@ void DetectionParserConfigBindings::bind(py::module_& m, BindingCallstack* calls
         .def("getIouThreshold", &DetectionParserConfig::getIouThreshold,
              "Get the IoU threshold for non-maximum suppression.");
 }
+
+}  // namespace vantrel

@@ -10,11 +10,10 @@
 #include <pybind11/stl.h>
 
 #include "core/PointVectorBindings.hpp"
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
-#include "messages/MessageFields.hpp"
-#include "messages/SharedItemFields.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -43,8 +42,7 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using Edge = ImgDetection::Edge;
 
     // Declarations.
-    py::classh<ImgDetections, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable, vnt::Py<ImgDetections>>
-        imgDetections(m, "ImgDetections", IMG_DETECTIONS_DOC);
+    auto imgDetections = declareMessage<ImgDetections, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable>(m, "ImgDetections", vnt::DatatypeEnum::ImgDetections, IMG_DETECTIONS_DOC);
     py::class_<ImgDetection> imgDetection(m, "ImgDetection", "");
     bindVectorPoint2f(m);
 
@@ -109,17 +107,17 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Remaps the detection from the image of source to the image of target: the bounding box,\n"
              "the legacy coordinates and the keypoints.");
 
-    vantrel::defineFields(imgDetection, vantrel::Field{"label", &ImgDetection::label}, vantrel::Field{"labelName", &ImgDetection::labelName},
-                          vantrel::Field{"confidence", &ImgDetection::confidence}, vantrel::Field{"xmin", &ImgDetection::xmin},
-                          vantrel::Field{"ymin", &ImgDetection::ymin}, vantrel::Field{"xmax", &ImgDetection::xmax},
-                          vantrel::Field{"ymax", &ImgDetection::ymax});
+    defineFields(imgDetection, Field{"label", &ImgDetection::label}, Field{"labelName", &ImgDetection::labelName},
+                          Field{"confidence", &ImgDetection::confidence}, Field{"xmin", &ImgDetection::xmin},
+                          Field{"ymin", &ImgDetection::ymin}, Field{"xmax", &ImgDetection::xmax},
+                          Field{"ymax", &ImgDetection::ymax});
 
     // Definitions: ImgDetections.
     imgDetections.def(py::init<>(), "");
     // Items read from the list are views that stay valid after the list is replaced.
     // (The field belongs to the template base, which has no Python class of its own.)
     constexpr vnt::SharedItemVector<ImgDetection> ImgDetections::*detectionsField = &ImgDetections::detections;
-    vantrel::defListField(imgDetections, "detections", detectionsField, "");
+    defineFields(imgDetections, Field{"detections", detectionsField, ""});
     imgDetections.def_readwrite("segmentationMaskWidth", &ImgDetections::segmentationMaskWidth, "")
         .def_readwrite("segmentationMaskHeight", &ImgDetections::segmentationMaskHeight, "")
         .def("__repr__", &ImgDetections::str)
@@ -179,3 +177,5 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "Returns a mask of ones where the pixel belongs to a detection whose label is semantic_class\n"
             "and zeros elsewhere, or None if no mask is set.");
 }
+
+}  // namespace vantrel

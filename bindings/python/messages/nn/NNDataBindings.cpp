@@ -10,13 +10,12 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
-#include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
-#include "messages/MessageFields.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
 
 namespace py = pybind11;
+
+namespace vantrel {
 
 using vnt::NNData;
 using vnt::TensorInfo;
@@ -31,11 +30,13 @@ struct ListArgument {
     std::vector<T> values;
 };
 
+}  // namespace vantrel
+
 namespace pybind11::detail {
 template <class T>
-struct type_caster<ListArgument<T>> {
+struct type_caster<vantrel::ListArgument<T>> {
     using Inner = make_caster<std::vector<T>>;
-    PYBIND11_TYPE_CASTER(ListArgument<T>, Inner::name);
+    PYBIND11_TYPE_CASTER(vantrel::ListArgument<T>, Inner::name);
 
     bool load(handle src, bool convert) {
         if(PySequence_Check(src.ptr()) && PySequence_Size(src.ptr()) < 0) {
@@ -50,7 +51,9 @@ struct type_caster<ListArgument<T>> {
 };
 }  // namespace pybind11::detail
 
-namespace NNDataBindings_detail {
+namespace vantrel {
+
+namespace {
 
 constexpr const char* ADD_TENSOR_DOC =
     "Add a tensor to this NNData object. The provided array is stored as a 1xN tensor\n"
@@ -294,17 +297,14 @@ bool isEnumerationMember(py::handle object) {
     return false;
 }
 
-}  // namespace NNDataBindings_detail
+}  // namespace
 
 void NNDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using namespace NNDataBindings_detail;
-
     // Declarations.
     py::class_<TensorInfo> tensorInfo(m, "TensorInfo", "TensorInfo structure");
     auto dataType = declareEnum<DataType>(tensorInfo, "DataType");
     auto storageOrder = declareEnum<StorageOrder>(tensorInfo, "StorageOrder");
-    py::classh<NNData, vnt::Buffer, vnt::ProtoSerializable, vnt::Py<NNData>> nnData(
-        m, "NNData", "NNData message. Carries tensors and their metadata");
+    auto nnData = declareMessage<NNData, vnt::Buffer, vnt::ProtoSerializable>(m, "NNData", vnt::DatatypeEnum::NNData, "NNData message. Carries tensors and their metadata");
 
     passChainOn(m, callstack);
 
@@ -431,3 +431,5 @@ void NNDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
             },
             py::arg("transformation"), "Specifies image transformation data");
 }
+
+}  // namespace vantrel

@@ -1,13 +1,14 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/AlignConfig.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
 void AlignConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::AlignConfig;
 
-    py::classh<AlignConfig, vnt::Buffer, vnt::Py<AlignConfig>> config(m, "AlignConfig", "AlignConfig configuration structure");
+    auto config = declareMessage<AlignConfig, vnt::Buffer>(m, "AlignConfig", vnt::DatatypeEnum::AlignConfig, "AlignConfig configuration structure");
 
     passChainOn(m, callstack);
 
@@ -16,3 +17,5 @@ void AlignConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_readwrite("staticDepthPlane", &AlignConfig::staticDepthPlane,
                        "Optional static depth plane to align to, in depth units, by default millimeters");
 }
+
+}  // namespace vantrel

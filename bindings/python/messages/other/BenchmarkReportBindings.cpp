@@ -1,13 +1,14 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/BenchmarkReport.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
 void BenchmarkReportBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::BenchmarkReport;
 
-    py::classh<BenchmarkReport, vnt::Buffer, vnt::Py<BenchmarkReport>> report(m, "BenchmarkReport", "BenchmarkReport message.");
+    auto report = declareMessage<BenchmarkReport, vnt::Buffer>(m, "BenchmarkReport", vnt::DatatypeEnum::BenchmarkReport, "BenchmarkReport message.");
 
     passChainOn(m, callstack);
 
@@ -20,3 +21,5 @@ void BenchmarkReportBindings::bind(py::module_& m, BindingCallstack* callstack) 
         .def_readonly("latencies", &BenchmarkReport::latencies)
         .def_readonly("averageLatency", &BenchmarkReport::averageLatency);
 }
+
+}  // namespace vantrel

@@ -1,6 +1,8 @@
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/other/Capability.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void CapabilityBindings::bind(py::module_& m, BindingCallstack* callstack) {
@@ -10,3 +12,5 @@ void CapabilityBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     capability.def("getName", &vnt::Capability::getName);
 }
+
+}  // namespace vantrel

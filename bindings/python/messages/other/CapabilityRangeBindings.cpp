@@ -7,6 +7,8 @@
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/other/Capability.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 namespace {
@@ -35,3 +37,5 @@ void CapabilityRangeBindings::bind(py::module_& m, BindingCallstack* callstack) 
 
     passChainOn(m, callstack);
 }
+
+}  // namespace vantrel

@@ -1,13 +1,14 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/ImageAlignConfig.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
 void ImageAlignConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::ImageAlignConfig;
 
-    py::classh<ImageAlignConfig, vnt::Buffer, vnt::Py<ImageAlignConfig>> config(m, "ImageAlignConfig",
+    auto config = declareMessage<ImageAlignConfig, vnt::Buffer>(m, "ImageAlignConfig", vnt::DatatypeEnum::ImageAlignConfig,
                                                                                  "ImageAlignConfig configuration structure");
 
     passChainOn(m, callstack);
@@ -17,3 +18,5 @@ void ImageAlignConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
         .def_readwrite("staticDepthPlane", &ImageAlignConfig::staticDepthPlane,
                        "Optional static depth plane to align to, in depth units, by default millimeters");
 }
+
+}  // namespace vantrel

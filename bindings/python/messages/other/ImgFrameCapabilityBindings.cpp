@@ -4,15 +4,16 @@
 
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
-#include "messages/MessageFields.hpp"
+#include "core/FieldBindings.hpp"
 #include "vantrel/messages/other/Capability.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
 void ImgFrameCapabilityBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::ImgFrameCapability;
     using vnt::ImgResizeMode;
-    using vantrel::Field;
 
     py::class_<ImgFrameCapability, vnt::Capability> capability(m, "ImgFrameCapability", "");
     auto resizeMode = declareEnum<ImgResizeMode>(m, "ImgResizeMode", "");
@@ -24,12 +25,14 @@ void ImgFrameCapabilityBindings::bind(py::module_& m, BindingCallstack* callstac
 
     // size and fps read as the capability's own ranges (views that keep it alive).
     capability.def(py::init<>());
-    vantrel::defineFields(capability, Field{"ispOutput", &ImgFrameCapability::ispOutput}, Field{"size", &ImgFrameCapability::size},
+    defineFields(capability, Field{"ispOutput", &ImgFrameCapability::ispOutput}, Field{"size", &ImgFrameCapability::size},
                           Field{"fps", &ImgFrameCapability::fps});
     capability.def_property(
         "type", [](const ImgFrameCapability& self) { return self.type; },
         [](ImgFrameCapability& self, std::optional<vnt::FrameType> type) { self.type = type; }, "");
-    vantrel::defineFields(capability, Field{"resizeMode", &ImgFrameCapability::resizeMode},
+    defineFields(capability, Field{"resizeMode", &ImgFrameCapability::resizeMode},
                           Field{"enableUndistortion", &ImgFrameCapability::enableUndistortion},
                           Field{"alphaScaling", &ImgFrameCapability::alphaScaling});
 }
+
+}  // namespace vantrel

@@ -1,14 +1,14 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/ObjectTrackerConfig.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
 void ObjectTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::ObjectTrackerConfig;
 
-    py::classh<ObjectTrackerConfig, vnt::Buffer, vnt::Py<ObjectTrackerConfig>> config(
-        m, "ObjectTrackerConfig", "ObjectTrackerConfig message. Carries configuration for the object tracker at run time.");
+    auto config = declareMessage<ObjectTrackerConfig, vnt::Buffer>(m, "ObjectTrackerConfig", vnt::DatatypeEnum::ObjectTrackerConfig, "ObjectTrackerConfig message. Carries configuration for the object tracker at run time.");
 
     passChainOn(m, callstack);
 
@@ -24,3 +24,5 @@ void ObjectTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callsta
              "Asks the tracker to remove tracklets: adds each ID not yet listed, in order.\n\n"
              "Parameter ``ids``:\n    Tracklet IDs to remove");
 }
+
+}  // namespace vantrel

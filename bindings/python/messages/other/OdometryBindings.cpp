@@ -1,14 +1,15 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/Odometry.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
 void OdometryBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::Odometry;
 
-    py::classh<Odometry, vnt::TransformData, vnt::Py<Odometry>> odometry(
-        m, "Odometry",
+    auto odometry = declareMessage<Odometry, vnt::TransformData>(
+        m, "Odometry", vnt::DatatypeEnum::Odometry,
         "Odometry message. Carries the pose of a tracked body and its linear velocity. The pose\n"
         "is the TransformData part; the velocity is in m/s, in the reference coordinate system of\n"
         "the pose translation.");
@@ -23,3 +24,5 @@ void OdometryBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("__repr__", &Odometry::str)
         .def_readwrite("velocity", &Odometry::velocity);
 }
+
+}  // namespace vantrel

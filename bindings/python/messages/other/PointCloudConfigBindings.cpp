@@ -1,9 +1,10 @@
 #include <memory>
 
-#include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "core/DeprecationWarning.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/PointCloudConfig.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -15,10 +16,6 @@ constexpr const char* SET_MATRIX_DOC =
     "Changes this configuration and returns a new copy of it, not the configuration itself:\n"
     "later changes to one do not reach the other.";
 
-void warnDeprecated(const char* text) {
-    if(PyErr_WarnEx(PyExc_DeprecationWarning, text, 1) < 0) throw py::error_already_set();
-}
-
 }  // namespace
 
 void PointCloudConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
@@ -28,8 +25,7 @@ void PointCloudConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
     using Type = PointCloudConfig::CoordinateSystemType;
     using Config = PointCloudConfig&;
 
-    py::classh<PointCloudConfig, vnt::Buffer, vnt::Py<PointCloudConfig>> config(
-        m, "PointCloudConfig", "PointCloudConfig message. Carries point cloud output settings.");
+    auto config = declareMessage<PointCloudConfig, vnt::Buffer>(m, "PointCloudConfig", vnt::DatatypeEnum::PointCloudConfig, "PointCloudConfig message. Carries point cloud output settings.");
     auto type = declareEnum<Type>(config, "CoordinateSystemType");
     defineEnumMembers(type, {{"DEFAULT", Type::DEFAULT}, {"CAMERA_SOCKET", Type::CAMERA_SOCKET}, {"HOUSING", Type::HOUSING}});
 
@@ -102,3 +98,5 @@ void PointCloudConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
             },
             py::arg("sparse"), "**Deprecated:** Use setOrganized() instead (sparse == !organized).");
 }
+
+}  // namespace vantrel

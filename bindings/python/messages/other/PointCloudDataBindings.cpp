@@ -8,10 +8,10 @@
 
 #include <pybind11/numpy.h>
 
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
-#include "messages/SharedItemFields.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/PointCloudData.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -108,8 +108,7 @@ void setPointsRGB(const py::object& self, const Points& points, const Colors& co
 void PointCloudDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
     static_assert(sizeof(Color) == 4 && sizeof(vnt::Point3f) == 3 * sizeof(float));
 
-    py::classh<PointCloudData, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable, vnt::Py<PointCloudData>> cloud(
-        m, "PointCloudData", "PointCloudData message. Carries point cloud data.");
+    auto cloud = declareMessage<PointCloudData, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable>(m, "PointCloudData", vnt::DatatypeEnum::PointCloudData, "PointCloudData message. Carries point cloud data.");
 
     passChainOn(m, callstack);
 
@@ -174,7 +173,7 @@ void PointCloudDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "an empty cloud.")
         .def(
             "getTransformation",
-            [](const PointCloudData& self) { return vantrel::sharedItemView(self.transformation.share()); },
+            [](const PointCloudData& self) { return sharedItemView(self.transformation.share()); },
             py::keep_alive<0, 1>(), "The image transformation of the cloud, as a view of the message's own (None when unset).")
         .def(
             "setTransformation",
@@ -184,3 +183,5 @@ void PointCloudDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
             },
             py::arg("transformation"));
 }
+
+}  // namespace vantrel

@@ -1,14 +1,14 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/RGBDData.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
 void RGBDDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::RGBDData;
 
-    py::classh<RGBDData, vnt::Buffer, vnt::ProtoSerializable, vnt::Py<RGBDData>> rgbd(
-        m, "RGBDData",
+    auto rgbd = declareMessage<RGBDData, vnt::Buffer, vnt::ProtoSerializable>(m, "RGBDData", vnt::DatatypeEnum::RGBDData,
         "RGBD message. Carries RGB and Depth frames. Frames can be either of type\n"
         "ImgFrame or EncodedFrame.");
 
@@ -22,3 +22,5 @@ void RGBDDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setRGBFrame", &RGBDData::setRGBFrame, py::arg("frame"))
         .def("setDepthFrame", &RGBDData::setDepthFrame, py::arg("frame"));
 }
+
+}  // namespace vantrel

@@ -1,22 +1,20 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/MessageFields.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/SystemInformation.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
 void SystemInformationBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::SystemInformation;
-    using vantrel::Field;
 
-    py::classh<SystemInformation, vnt::Buffer, vnt::Py<SystemInformation>> info(
-        m, "SystemInformation", "SystemInformation message. Carries memory usage, cpu usage and chip temperatures.");
+    auto info = declareMessage<SystemInformation, vnt::Buffer>(m, "SystemInformation", vnt::DatatypeEnum::SystemInformation, "SystemInformation message. Carries memory usage, cpu usage and chip temperatures.");
 
     passChainOn(m, callstack);
 
     // The record fields read as views that keep the message alive; assigning copies.
     info.def(py::init<>()).def("__repr__", &SystemInformation::str);
-    vantrel::defineFields(info, Field{"ddrMemoryUsage", &SystemInformation::ddrMemoryUsage},
+    defineFields(info, Field{"ddrMemoryUsage", &SystemInformation::ddrMemoryUsage},
                           Field{"cmxMemoryUsage", &SystemInformation::cmxMemoryUsage},
                           Field{"leonCssMemoryUsage", &SystemInformation::leonCssMemoryUsage},
                           Field{"leonMssMemoryUsage", &SystemInformation::leonMssMemoryUsage},
@@ -24,3 +22,5 @@ void SystemInformationBindings::bind(py::module_& m, BindingCallstack* callstack
                           Field{"leonMssCpuUsage", &SystemInformation::leonMssCpuUsage},
                           Field{"chipTemperature", &SystemInformation::chipTemperature});
 }
+
+}  // namespace vantrel

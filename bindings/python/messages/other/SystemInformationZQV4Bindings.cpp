@@ -1,8 +1,7 @@
-#include "core/RegistrationUnits.hpp"
-#include "messages/MessageFields.hpp"
-#include "messages/PyMessage.hpp"
-#include "messages/SharedItemFields.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/SystemInformation.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -20,10 +19,8 @@ void defCopiedField(Class& cls, const char* name, T vnt::SystemInformationZQV4::
 
 void SystemInformationZQV4Bindings::bind(py::module_& m, BindingCallstack* callstack) {
     using Info = vnt::SystemInformationZQV4;
-    using vantrel::Field;
 
-    py::classh<Info, vnt::Buffer, vnt::Py<Info>> info(
-        m, "SystemInformationZQV4",
+    auto info = declareMessage<Info, vnt::Buffer>(m, "SystemInformationZQV4", vnt::DatatypeEnum::SystemInformationZQV4,
         "SystemInformation message for the fourth platform generation. Carries memory and cpu usage, chip temperatures, "
         "accelerator activity and power readings.");
 
@@ -31,12 +28,12 @@ void SystemInformationZQV4Bindings::bind(py::module_& m, BindingCallstack* calls
 
     info.def(py::init<>());
     defCopiedField(info, "ddrMemoryUsage", &Info::ddrMemoryUsage);
-    vantrel::defineFields(info, Field{"processMemoryUsage", &Info::processMemoryUsage});
+    defineFields(info, Field{"processMemoryUsage", &Info::processMemoryUsage});
     defCopiedField(info, "cpuAvgUsage", &Info::cpuAvgUsage);
     defCopiedField(info, "processCpuAvgUsage", &Info::processCpuAvgUsage);
     // Items read from the list are views that stay valid after the list is replaced.
-    vantrel::defListField(info, "cpuUsages", &Info::cpuUsages);
-    vantrel::defineFields(
+    defineFields(info, Field{"cpuUsages", &Info::cpuUsages});
+    defineFields(
         info, Field{"chipTemperature", &Info::chipTemperature},
         Field{"gpuUtilizationPercent", &Info::gpuUtilizationPercent,
               "Whole-GPU utilization in percent over the vendor's sampling window; -1 if unavailable."},
@@ -57,3 +54,5 @@ void SystemInformationZQV4Bindings::bind(py::module_& m, BindingCallstack* calls
         Field{"powerPoeWatts", &Info::powerPoeWatts, "Power of the PoE rail in watts (converted from microwatts); -1 if unavailable."},
         Field{"powerTofWatts", &Info::powerTofWatts, "Power of the ToF rail in watts (converted from microwatts); -1 if unavailable."});
 }
+
+}  // namespace vantrel

@@ -1,11 +1,9 @@
 #include <type_traits>
 
-#include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
-#include "messages/MessageFields.hpp"
-#include "messages/PyMessage.hpp"
-#include "messages/SharedItemFields.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/Tracklets.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -27,12 +25,10 @@ void TrackletsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::Tracklet;
     using vnt::Tracklets;
     using Status = Tracklet::TrackingStatus;
-    using vantrel::Field;
 
     py::class_<Tracklet> tracklet(m, "Tracklet", "Tracklet structure\n\nContains tracklets from object tracker output.");
     auto status = declareEnum<Status>(tracklet, "TrackingStatus");
-    py::classh<Tracklets, vnt::Buffer, vnt::Transformable, vnt::Py<Tracklets>> tracklets(
-        m, "Tracklets", "Tracklets message. Carries object tracking information.");
+    auto tracklets = declareMessage<Tracklets, vnt::Buffer, vnt::Transformable>(m, "Tracklets", vnt::DatatypeEnum::Tracklets, "Tracklets message. Carries object tracking information.");
 
     passChainOn(m, callstack);
 
@@ -49,7 +45,7 @@ void TrackletsBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "the target camera's coordinates and the velocity turns with it.\n\n"
              "Parameter ``lengthUnit``:\n    Unit of spatialCoordinates; CUSTOM cannot be converted and raises ValueError")
         .def("__repr__", &Tracklet::str);
-    vantrel::defineFields(tracklet, Field{"roi", &Tracklet::roi, "Tracked region of interest."},
+    defineFields(tracklet, Field{"roi", &Tracklet::roi, "Tracked region of interest."},
                           Field{"id", &Tracklet::id, "Tracklet's ID."}, Field{"label", &Tracklet::label, "Tracklet's label ID."},
                           Field{"age", &Tracklet::age, "Number of frames it is being tracked for."},
                           Field{"status", &Tracklet::status, "Status of tracklet."},
@@ -65,10 +61,10 @@ void TrackletsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     defineEnumMembers(status, {{"NEW", Status::NEW}, {"TRACKED", Status::TRACKED}, {"LOST", Status::LOST}, {"REMOVED", Status::REMOVED}});
 
     tracklets.def(py::init<>()).def("__repr__", &Tracklets::str);
-    vantrel::defineFields(tracklets,
+    defineFields(tracklets,
                           Field{"unit", &Tracklets::unit, "Measurement unit used by all tracklets' spatialCoordinates in this list."});
     // Items read from the list are views that stay valid after the list is replaced.
-    vantrel::defListField(tracklets, "tracklets", &Tracklets::tracklets, "Retrieve data for Tracklets.");
+    defineFields(tracklets, Field{"tracklets", &Tracklets::tracklets, "Retrieve data for Tracklets."});
     tracklets
         .def(
             "getTransformation",
@@ -81,3 +77,5 @@ void TrackletsBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setTransformation", &Tracklets::setTransformation, "Sets the image transformation of the tracklets (a copy is stored).")
         .def("transformTo", &Tracklets::transformTo, py::arg("target"), TRANSFORM_TO_DOC);
 }
+
+}  // namespace vantrel

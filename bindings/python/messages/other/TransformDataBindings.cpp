@@ -1,8 +1,9 @@
 #include <array>
 
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/TransformData.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -22,8 +23,7 @@ void TransformDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::TransformData;
 
     py::class_<Transform> transform(m, "Transform");
-    py::classh<TransformData, vnt::Buffer, vnt::Py<TransformData>> transformData(
-        m, "TransformData", "TransformData message. Carries transform in x,y,z,qx,qy,qz,qw format.");
+    auto transformData = declareMessage<TransformData, vnt::Buffer>(m, "TransformData", vnt::DatatypeEnum::TransformData, "TransformData message. Carries transform in x,y,z,qx,qy,qz,qw format.");
 
     passChainOn(m, callstack);
 
@@ -53,3 +53,5 @@ void TransformDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
     transformData.attr("__doc__") = py::str(std::string("TransformData message. Carries transform in x,y,z,qx,qy,qz,qw format.\n\n") +
                                             POSE_CONVENTION);
 }
+
+}  // namespace vantrel

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
-#include "messages/PyMessage.hpp"
+#include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/VppConfig.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -29,8 +29,8 @@ void VppConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using Injection = VppConfig::InjectionParameters;
     using Coloring = VppConfig::PatchColoringType;
 
-    py::classh<VppConfig, vnt::Buffer, vnt::Py<VppConfig>> config(
-        m, "VppConfig",
+    auto config = declareMessage<VppConfig, vnt::Buffer>(
+        m, "VppConfig", vnt::DatatypeEnum::Buffer,
         "VppConfig message. Carries config for Virtual Projection Pattern algorithm.\n\n"
         "Its getDatatype() reports DatatypeEnum.Buffer, not DatatypeEnum.VppConfig; node inputs\n"
         "declared for VppConfig accept it all the same.");
@@ -86,3 +86,5 @@ void VppConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_readwrite("maxNumThreads", &VppConfig::maxNumThreads)
         .def_readwrite("maxFPS", &VppConfig::maxFPS);
 }
+
+}  // namespace vantrel

@@ -1,8 +1,11 @@
 // The least of the VideoEncoder node unit that the record configuration
 // needs: the properties class with its Profile enumeration. The VideoEncoder
 // node's own unit completes it.
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/nodes/media/VideoEncoderProperties.hpp"
+
+namespace vantrel {
 
 namespace py = pybind11;
 
@@ -10,7 +13,7 @@ void VideoEncoderBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
     py::class_<vnt::VideoEncoderProperties> properties(
         m, "VideoEncoderProperties", "Specify properties for VideoEncoder such as profile, bitrate, ...");
-    py::enum_<vnt::VideoEncoderProperties::Profile> profile(properties, "Profile", "Encoding profile, H264 (AVC), H265 (HEVC) or MJPEG");
+    auto profile = declareEnum<vnt::VideoEncoderProperties::Profile>(properties, "Profile", "Encoding profile, H264 (AVC), H265 (HEVC) or MJPEG");
 
     passChainOn(m, callstack);
 
@@ -22,3 +25,5 @@ void VideoEncoderBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .value("H265_MAIN", Profile::H265_MAIN)
         .value("MJPEG", Profile::MJPEG);
 }
+
+}  // namespace vantrel

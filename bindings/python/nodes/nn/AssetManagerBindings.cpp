@@ -3,6 +3,8 @@
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/nodes/nn/AssetManager.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 void AssetManagerBindings::bind(py::module_& m, BindingCallstack* callstack) {
@@ -11,3 +13,5 @@ void AssetManagerBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     passChainOn(m, callstack);
 }
+
+}  // namespace vantrel

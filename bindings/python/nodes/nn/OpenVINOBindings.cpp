@@ -2,6 +2,8 @@
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/nodes/nn/OpenVINO.hpp"
 
+namespace vantrel {
+
 namespace py = pybind11;
 
 // OpenVINO and its Version enumeration, which device configurations and
@@ -32,3 +34,5 @@ void OpenVINOBindings::bind(py::module_& m, BindingCallstack* callstack) {
     version.export_values();  // the members are also attributes of OpenVINO
     openvino.attr("DEFAULT_VERSION") = py::cast(vnt::OpenVINO::DEFAULT_VERSION);
 }
+
+}  // namespace vantrel

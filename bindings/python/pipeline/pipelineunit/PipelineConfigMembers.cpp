@@ -29,7 +29,7 @@ namespace {
 
 py::list devicesToPython(const std::vector<std::shared_ptr<vnt::Device>>& devices) {
     py::list result;
-    for(const auto& device : devices) result.append(vantrel::deviceToPython(device));
+    for(const auto& device : devices) result.append(deviceToPython(device));
     return result;
 }
 

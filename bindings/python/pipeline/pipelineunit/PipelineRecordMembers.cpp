@@ -6,7 +6,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
-#include "messages/SharedItemFields.hpp"
+#include "core/FieldBindings.hpp"
 #include "pipeline/pipelineunit/PipelineUnitTypes.hpp"
 
 namespace vantrel {
@@ -46,7 +46,7 @@ void defineRecords(PipelineUnitTypes& t) {
     deviceProperties.def(py::init<>())
         .def_readwrite("leonCssFrequencyHz", &DeviceProperties::leonCssFrequencyHz)
         .def_readwrite("leonMssFrequencyHz", &DeviceProperties::leonMssFrequencyHz);
-    defOptionalField(deviceProperties, "calibData", &DeviceProperties::calibData, "Calibration data sent through pipeline");
+    defineFields(deviceProperties, Field{"calibData", &DeviceProperties::calibData, "Calibration data sent through pipeline"});
     deviceProperties.def_readwrite("eepromId", &DeviceProperties::eepromId, "Unique identifier for the eeprom data in the pipeline.")
         .def_readwrite("cameraTuningBlobSize", &DeviceProperties::cameraTuningBlobSize, "Camera tuning blob size in bytes")
         .def_readwrite("cameraTuningBlobUri", &DeviceProperties::cameraTuningBlobUri, "Uri which points to camera tuning blob")

@@ -22,6 +22,7 @@
 #include "vantrel/device/CrashDump.hpp"
 #include "vantrel/device/DeviceInfo.hpp"
 #include "vantrel/device/HealthCheck.hpp"
+#include "vantrel/device/XLinkStream.hpp"
 #include "vantrel/messages/LogLevel.hpp"
 #include "vantrel/messages/LogMessage.hpp"
 #include "vantrel/messages/Platform.hpp"
@@ -31,6 +32,8 @@
 #include "vantrel/pipeline/DeviceState.hpp"
 
 namespace vnt {
+
+class DeviceNode;
 
 /// A failure of EEPROM or calibration storage: nothing flashed, a refused or
 /// failed write, a missing permission.
@@ -183,6 +186,26 @@ class DeviceBase {
     void detachPipeline(int id);
     /// A pipeline of the device started (true) or stopped (false).
     void setPipelineRunning(bool running);
+
+    /**
+     * Whether this device can run `node`: it must be open, and (as this core
+     * runs device nodes on emulated devices) the node must have a host
+     * implementation.
+     * @throws std::runtime_error naming the node and the device when it cannot
+     */
+    void checkCanRunNode(const DeviceNode& node);
+    /**
+     * Starts device nodes of a pipeline on this device, each on a thread of
+     * its own (the node's). Closing the device stops them.
+     * @throws std::runtime_error as checkCanRunNode, before any node is started
+     */
+    void startNodes(const std::vector<std::shared_ptr<DeviceNode>>& nodes);
+    /**
+     * Opens a stream of messages over the device's link (see XLinkStream).
+     * Closing the device closes its streams.
+     * @throws std::runtime_error when the device is closed
+     */
+    std::shared_ptr<XLinkStream> openStream(const std::string& name, XLinkStream::Direction direction, unsigned int capacity);
 
     // --- Logging and system information ----------------------------------------------
 

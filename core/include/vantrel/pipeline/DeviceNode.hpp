@@ -15,9 +15,15 @@ class HostRunnable {
 
 /**
  * A threaded node that belongs to a device. It owns its properties (what is
- * sent to the device) and shares its device. A device node runs on its
- * device; one that is HostRunnable runs on the host when it has no device
- * or is told to.
+ * sent to the device) and shares its device.
+ *
+ * Where it runs: a HostRunnable node runs on the host when it has no device
+ * or its run-on-host flag is set; every other device node runs on its device. Either way its work is one function,
+ * runHostImplementation(), on a thread of the node's own: the pipeline starts
+ * host nodes, the device starts its nodes (an emulated device runs them on
+ * its own behalf, with links to and from the host carried over XLink
+ * streams). A node without a host implementation cannot be run by an
+ * emulated device; starting a pipeline that needs that fails naming the node.
  */
 class DeviceNode : public ThreadedNode {
    public:
@@ -35,9 +41,16 @@ class DeviceNode : public ThreadedNode {
     virtual const Properties& getProperties() const;
     virtual Properties& getProperties();
 
-    /// Device nodes have no host work unless they are HostRunnable and run on the host.
+    /// The node's work, wherever it runs (see runHostImplementation).
     void run() override;
+    /// For a HostRunnable node: true without a device or with the run-on-host flag set. Others never run on the host.
     bool runOnHost() const override;
+    /**
+     * Whether the node has an implementation that runs outside real device
+     * firmware (on the host, or on an emulated device). By default the nodes
+     * that are HostRunnable have one.
+     */
+    virtual bool hasHostImplementation() const;
     /// Makes a HostRunnable node run on the host (or, with false, on its device when it has one).
     void setRunOnHost(bool runOnHost);
 
@@ -45,8 +58,14 @@ class DeviceNode : public ThreadedNode {
     LogLevel getLogLevel() const override;
 
    protected:
-    /// The host work of a HostRunnable node.
-    virtual void runOnHostThread() {}
+    /**
+     * The node's work, run on the node's own thread wherever the node runs.
+     * Nodes with a host implementation override it (and loop on mainLoop());
+     * the default has nothing to do.
+     */
+    virtual void runHostImplementation() {}
+    /// Whether the node runs on its device (not on the host).
+    bool runsOnDevice() const { return !runOnHost(); }
     void setProperties(std::unique_ptr<Properties> properties);
 
    private:
@@ -60,6 +79,8 @@ class DeviceNodeGroup : public DeviceNode {
    public:
     using DeviceNode::DeviceNode;
     ~DeviceNodeGroup() override;
+    /// A group has no work of its own; its subnodes run where they run.
+    bool hasHostImplementation() const override { return true; }
 };
 
 /// A node made of subnodes, with no work of its own.

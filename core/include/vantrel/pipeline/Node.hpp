@@ -224,6 +224,26 @@ class Node {
 
         /// The inputs this output delivers to, that still exist.
         std::vector<Input*> getConnectedInputs() const;
+
+        /**
+         * Routes sends past the links: once set (by the pipeline, when it
+         * carries links of this output across a device boundary over XLink
+         * bridges), sends go to `inputs` and `queues` instead of the linked
+         * inputs and the host queues. The links stay as they are: they
+         * describe the graph. `queueDelegate` (optional, owned by
+         * `delegateOwner`) is the bridge output that now serves this output's
+         * host queues; queues made later are handed to it as well.
+         */
+        void setRoute(const std::vector<Input*>& inputs,
+                      std::vector<std::shared_ptr<MessageQueue>> queues,
+                      Output* queueDelegate = nullptr,
+                      std::shared_ptr<Node> delegateOwner = nullptr);
+        /// Sends go to the links again.
+        void clearRoute();
+        /// Whether a route is set.
+        bool isRouted() const;
+        /// The host queues made with createOutputQueue.
+        std::vector<std::shared_ptr<MessageQueue>> getQueueConnections() const;
         /// Closes the host queues made with createOutputQueue.
         void closeQueues();
 
@@ -254,6 +274,11 @@ class Node {
         std::vector<std::shared_ptr<detail::InputHandle>> connectedInputs;
         std::vector<std::shared_ptr<MessageQueue>> queueConnections;
         std::shared_ptr<node::internal::XLinkOutBridge> xlinkBridge;
+        bool routed = false;
+        std::vector<std::shared_ptr<detail::InputHandle>> routeInputs;
+        std::vector<std::shared_ptr<MessageQueue>> routeQueues;
+        Output* queueDelegate = nullptr;
+        std::shared_ptr<Node> delegateOwner;
         std::shared_ptr<detail::OutputHandle> handle;
         std::shared_ptr<utility::PipelineEventDispatcherInterface> dispatcherOwner;
         std::atomic<bool> parentGone{false};

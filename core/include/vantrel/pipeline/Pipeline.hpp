@@ -46,9 +46,10 @@ enum class PipelineAutoCalibrationMode : std::int32_t { OFF = 0, ON_START = 1, C
  * The implementation behind Pipeline handles: the nodes, their links, the
  * configuration, and the run (node threads, stop requests, the task queue).
  *
- * Lifecycle: nodes are added; build() runs the nodes' build stages; start()
- * starts every node that runs on the host (threaded nodes start their
- * threads); the pipeline runs until it is stopped (stop(), a node's
+ * Lifecycle: nodes are added; build() runs the nodes' build stages and
+ * carries links that cross a device boundary over XLink bridges; start()
+ * starts every node where it runs: nodes that run on the host on the host,
+ * device nodes on their devices (each threaded node on its own thread); the pipeline runs until it is stopped (stop(), a node's
  * stopPipeline(), or destruction) or until every node thread has ended by
  * itself. A stopped pipeline cannot be started again.
  */
@@ -225,9 +226,20 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     std::atomic<bool> stopOnDeviceLoss{true};
 
    private:
+    /**
+     * Carries the links of these nodes that cross a device boundary (host to
+     * device, device to host, one device to another) over XLink bridges:
+     * internal bridge nodes on both sides and a stream on the device's link.
+     * The links stay as they are; the outputs get routes. Returns the bridge
+     * nodes made (see PipelineRouting.cpp).
+     */
+    std::vector<std::shared_ptr<Node>> routeAcrossDevices(const std::vector<std::shared_ptr<Node>>& nodes);
+    /// Adds a node of the pipeline's own plumbing, not started (see addInternalNode).
+    void addBridgeNode(const std::shared_ptr<Node>& node);
+    /// Starts nodes where they run: on the host, or on their device; every device node is checked before any node starts.
+    void startAll(const std::vector<std::shared_ptr<Node>>& nodes);
     void assignIds(const std::shared_ptr<Node>& node);
     std::vector<std::shared_ptr<Node>> collectAll(bool withInternal) const;
-    void startNode(const std::shared_ptr<Node>& node);
     void finishStop();
     bool waitForEnd(std::chrono::milliseconds timeout);
     bool runTasks(bool waitForTasks, double timeoutSeconds);
@@ -249,6 +261,8 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     bool started = false;
     bool finished = false;
     std::vector<std::shared_ptr<Node>> runningNodes;
+    /// Nodes whose work was started (host and device); their onStop runs at the stop.
+    std::vector<std::shared_ptr<Node>> startedNodes;
     std::shared_ptr<detail::PipelineControl> control;
     std::mutex stopMutex;
 

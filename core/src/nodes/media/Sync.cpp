@@ -73,15 +73,22 @@ void Sync::start() {
     DeviceNodeCRTP::start();
 }
 
+SyncProperties::TimestampSource Sync::getEffectiveTimestampSource() const {
+    const auto source = properties().timestampSource;
+    if(source != SyncProperties::TimestampSource::DEFAULT) return source;
+    return runOnHost() ? SyncProperties::TimestampSource::HOST : SyncProperties::TimestampSource::DEVICE;
+}
+
 std::shared_ptr<MessageGroup> Sync::nextGroup(utility::BlockingHooks* hooks) {
-    // On the host the default source is the host's steady clock.
-    auto source = properties().timestampSource;
-    if(source == SyncProperties::TimestampSource::DEFAULT) source = SyncProperties::TimestampSource::HOST;
+    const auto source = getEffectiveTimestampSource();
     const std::int64_t threshold = properties().syncThresholdNs;
     const int attempts = properties().syncAttempts;
     // The inputs as they are now; each entry is held while it is read.
     std::map<std::string, std::shared_ptr<Input>> current;
-    for(auto& [key, input] : inputs.entries()) current.emplace(key.second, input);
+    for(auto& [key, input] : inputs.entries()) {
+        // An input nothing feeds would hold every group back.
+        if(input->isConnected()) current.emplace(key.second, input);
+    }
     if(current.empty()) return nullptr;
 
     std::map<std::string, std::shared_ptr<ADatatype>> messages;
@@ -124,7 +131,7 @@ std::shared_ptr<MessageGroup> Sync::nextGroup(utility::BlockingHooks* hooks) {
     return group;
 }
 
-void Sync::runOnHostThread() {
+void Sync::runHostImplementation() {
     while(mainLoop()) {
         auto group = nextGroup();
         if(!group) {

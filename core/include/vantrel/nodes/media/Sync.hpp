@@ -12,10 +12,13 @@ namespace node {
 
 /**
  * Sync node. Performs syncing between image frames: takes one message from
- * each of its inputs and sends them as one MessageGroup (by input name) once
- * their timestamps lie within the sync threshold of each other; the oldest
- * message is replaced by the next one of its input until they do (or until
- * the sync attempts are used up, when the group is sent as it is).
+ * each of its linked inputs and sends them as one MessageGroup (by input
+ * name) once their timestamps lie within the sync threshold of each other;
+ * the oldest message is replaced by the next one of its input until they do
+ * (or until the sync attempts are used up, when the group is sent as it is).
+ * Inputs that exist but are never linked are left out. The timestamp compared
+ * is the one the timestamp source names; DEFAULT is the device's clock on a
+ * device and the host's on the host.
  */
 class Sync : public DeviceNodeCRTP<DeviceNode, Sync, SyncProperties>, public HostRunnable {
    public:
@@ -45,6 +48,15 @@ class Sync : public DeviceNodeCRTP<DeviceNode, Sync, SyncProperties>, public Hos
     /// Gets the number of sync attempts
     int getSyncAttempts() const;
 
+    /// Which processor runs the node (some device platforms only).
+    void setProcessor(ProcessorType type) { properties().processor = type; }
+    ProcessorType getProcessor() const { return properties().processor; }
+    /// Which timestamp synchronisation compares.
+    void setTimestampSource(SyncProperties::TimestampSource source) { properties().timestampSource = source; }
+    SyncProperties::TimestampSource getTimestampSource() const { return properties().timestampSource; }
+    /// The source in force: DEFAULT resolved by where the node runs.
+    SyncProperties::TimestampSource getEffectiveTimestampSource() const;
+
     /// Makes the node run on the host.
     void setRunOnHost(bool runOnHost) { DeviceNode::setRunOnHost(runOnHost); }
 
@@ -56,9 +68,9 @@ class Sync : public DeviceNodeCRTP<DeviceNode, Sync, SyncProperties>, public Hos
     void setDrivenByParent(bool driven) { drivenByParent = driven; }
     bool isDrivenByParent() const { return drivenByParent; }
     /**
-     * One round of syncing: one message from each input (waiting for them),
-     * brought within the threshold, as a group by input name; empty when
-     * there are no inputs. Throws the queue exception once the inputs are closed.
+     * One round of syncing: one message from each linked input (waiting for
+     * them), brought within the threshold, as a group by input name; empty
+     * when no input is linked. Throws the queue exception once the inputs are closed.
      * Waits for a message only when none is queued, inside `hooks` (when given).
      */
     std::shared_ptr<MessageGroup> nextGroup(utility::BlockingHooks* hooks = nullptr);
@@ -66,7 +78,7 @@ class Sync : public DeviceNodeCRTP<DeviceNode, Sync, SyncProperties>, public Hos
     void start() override;
 
    protected:
-    void runOnHostThread() override;
+    void runHostImplementation() override;
 
    private:
     bool drivenByParent = false;

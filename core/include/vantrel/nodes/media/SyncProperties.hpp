@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "vantrel/core/common/Enumerations.hpp"
 #include "vantrel/pipeline/Properties.hpp"
 
 namespace vnt {
@@ -26,8 +27,11 @@ struct SyncProperties : PropertiesSerializable<Properties, SyncProperties> {
     /// The largest interval between the messages of one group, in nanoseconds.
     std::int64_t syncThresholdNs = 10000000;
     /// How many times a message is replaced to reach a synced group before the
-    /// group is sent as it is; -1 tries without limit.
+    /// group is sent as it is: -1 sends only synced groups, 0 sends a group as
+    /// soon as every input has a message.
     std::int32_t syncAttempts = -1;
+    /// Which device processor runs the node (some device platforms only).
+    ProcessorType processor = ProcessorType::LEON_CSS;
     /// Which timestamp is compared.
     TimestampSource timestampSource = TimestampSource::DEFAULT;
 };

@@ -4,12 +4,33 @@
 #include <memory>
 #include <string>
 
+#include "vantrel/device/XLinkStream.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/Properties.hpp"
 
 namespace vnt {
 namespace node {
 namespace internal {
+
+/**
+ * The stream end a bridge node reads or writes. A pipeline that routes a link
+ * across a device boundary makes one stream per direction and hands it to
+ * both ends; stopping either end closes it, which ends the other.
+ */
+class XLinkStreamEnd {
+   public:
+    void setStream(std::shared_ptr<XLinkStream> newStream) { stream = std::move(newStream); }
+    std::shared_ptr<XLinkStream> getStream() const { return stream; }
+
+   protected:
+    XLinkStream& requireStream(const char* nodeName) const;
+    void closeStream() const {
+        if(stream) stream->close();
+    }
+
+   private:
+    std::shared_ptr<XLinkStream> stream;
+};
 
 /// Settings of the device-side receiver of a host-to-device stream.
 struct XLinkInProperties : PropertiesSerializable<Properties, XLinkInProperties> {
@@ -28,10 +49,14 @@ struct XLinkOutProperties : PropertiesSerializable<Properties, XLinkOutPropertie
 };
 
 /// Device-side receiver of messages the host sends over XLink.
-class XLinkIn : public DeviceNodeCRTP<DeviceNode, XLinkIn, XLinkInProperties> {
+class XLinkIn : public DeviceNodeCRTP<DeviceNode, XLinkIn, XLinkInProperties>, public XLinkStreamEnd {
    public:
     static constexpr const char* NAME = "XLinkIn";
     using DeviceNodeCRTP::DeviceNodeCRTP;
+
+    /// The emulation's own node: it can run on an emulated device.
+    bool hasHostImplementation() const override { return true; }
+    void requestStop() override;
 
     /// Specifies XLink stream name to use. The name should not start with double underscores '__', as those are reserved for internal use.
     void setStreamName(const std::string& name) { properties().streamName = name; }
@@ -48,13 +73,20 @@ class XLinkIn : public DeviceNodeCRTP<DeviceNode, XLinkIn, XLinkInProperties> {
 
     /// Outputs message of same type as send from host.
     Output out{*this, {"out", "", {{DatatypeEnum::Buffer, true}}}};
+
+   protected:
+    void runHostImplementation() override;
 };
 
 /// Device-side sender of messages to the host over XLink.
-class XLinkOut : public DeviceNodeCRTP<DeviceNode, XLinkOut, XLinkOutProperties> {
+class XLinkOut : public DeviceNodeCRTP<DeviceNode, XLinkOut, XLinkOutProperties>, public XLinkStreamEnd {
    public:
     static constexpr const char* NAME = "XLinkOut";
     using DeviceNodeCRTP::DeviceNodeCRTP;
+
+    /// The emulation's own node: it can run on an emulated device.
+    bool hasHostImplementation() const override { return true; }
+    void requestStop() override;
 
     /// Specifies XLink stream name to use. The name should not start with double underscores '__', as those are reserved for internal use.
     void setStreamName(const std::string& name) { properties().streamName = name; }
@@ -75,13 +107,18 @@ class XLinkOut : public DeviceNodeCRTP<DeviceNode, XLinkOut, XLinkOutProperties>
 
     /// Input for any type of messages to be transferred over XLink stream. Default queue is blocking with size 8
     Input input{*this, {"in", "", true, 8, {{DatatypeEnum::Buffer, true}}, false}};
+
+   protected:
+    void runHostImplementation() override;
 };
 
 /// Host-side receiver of a device-to-host stream.
-class XLinkInHost : public NodeCRTP<Node, XLinkInHost> {
+class XLinkInHost : public NodeCRTP<ThreadedNode, XLinkInHost>, public XLinkStreamEnd {
    public:
     static constexpr const char* NAME = "XLinkInHost";
     bool runOnHost() const override { return true; }
+    void run() override;
+    void requestStop() override;
     void setStreamName(const std::string& name) { streamName = name; }
     std::string getStreamName() const { return streamName; }
 
@@ -92,10 +129,12 @@ class XLinkInHost : public NodeCRTP<Node, XLinkInHost> {
 };
 
 /// Host-side sender of a host-to-device stream.
-class XLinkOutHost : public NodeCRTP<Node, XLinkOutHost> {
+class XLinkOutHost : public NodeCRTP<ThreadedNode, XLinkOutHost>, public XLinkStreamEnd {
    public:
     static constexpr const char* NAME = "XLinkOutHost";
     bool runOnHost() const override { return true; }
+    void run() override;
+    void requestStop() override;
     void setStreamName(const std::string& name) { streamName = name; }
     std::string getStreamName() const { return streamName; }
 

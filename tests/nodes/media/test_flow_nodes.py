@@ -1,0 +1,188 @@
+"""Sync, MessageDemux, Gate and the benchmark nodes in real pipelines: on the
+host, and on an emulated device behind its XLink bridges. Messages go in
+through input queues and come out of output queues; every wait has a timeout."""
+import time
+from datetime import timedelta
+
+import pytest
+
+import vantrel as v
+from vantrel import node
+
+pytestmark = pytest.mark.timeout(60)
+
+WAIT = timedelta(seconds=5)
+
+
+def buffer(seq, ms, device_ms=None):
+    b = v.Buffer()
+    b.setSequenceNum(seq)
+    b.setTimestamp(timedelta(milliseconds=ms))
+    b.setTimestampDevice(timedelta(milliseconds=ms if device_ms is None else device_ms))
+    return b
+
+
+def take(queue):
+    message = queue.get(WAIT)
+    assert message is not None, "no message within the timeout"
+    return message
+
+
+def nothing(queue, seconds=0.2):
+    return queue.tryGet() if seconds == 0 else queue.get(timedelta(seconds=seconds))
+
+
+@pytest.fixture(params=["host", "emulated device"])
+def place(request):
+    """Where the flow nodes run: a host-only pipeline or a pipeline on an emulated device."""
+    if request.param == "host":
+        pipeline = v.Pipeline(False)
+        yield pipeline
+        pipeline.stop()
+        return
+    request.getfixturevalue("emulated_devices")
+    with v.Device() as device:
+        pipeline = v.Pipeline(device)
+        yield pipeline
+        pipeline.stop()
+
+
+def test_sync_groups_within_the_threshold(place):
+    sync = place.create(node.Sync)
+    sync.setSyncThreshold(timedelta(milliseconds=5))
+    a = sync.inputs["a"].createInputQueue(8, True)
+    b = sync.inputs["b"].createInputQueue(8, True)
+    sync.inputs["never"]  # exists, never linked: left out
+    out = sync.out.createOutputQueue()
+    place.start()
+    a.send(buffer(1, 100))
+    a.send(buffer(2, 200))
+    b.send(buffer(10, 201))
+    group = take(out)
+    assert isinstance(group, v.MessageGroup)
+    assert sorted(group.getMessageNames()) == ["a", "b"]
+    assert group["a"].getSequenceNum() == 2 and group["b"].getSequenceNum() == 10
+    expected = v.SyncProperties.TimestampSource.HOST if sync.runOnHost() else v.SyncProperties.TimestampSource.DEVICE
+    assert group.getTimestampSource() == expected
+
+
+@pytest.mark.parametrize(("attempts", "expected_a", "synced"), [(0, 1, False), (1, 2, False), (-1, 3, True)])
+def test_sync_attempts(place, attempts, expected_a, synced):
+    sync = place.create(node.Sync)
+    sync.setSyncThreshold(timedelta(milliseconds=1))
+    sync.setSyncAttempts(attempts)
+    a = sync.inputs["a"].createInputQueue(8, True)
+    b = sync.inputs["b"].createInputQueue(8, True)
+    out = sync.out.createOutputQueue()
+    place.start()
+    for seq, ms in ((1, 100), (2, 200), (3, 300)):
+        a.send(buffer(seq, ms))
+    # The group can only form once b has its message; by then a holds all three.
+    assert nothing(out) is None
+    b.send(buffer(10, 300))
+    group = take(out)
+    assert group["a"].getSequenceNum() == expected_a
+    assert group.isSynced(1_000_000) is synced
+
+
+def test_sync_uses_the_chosen_timestamp(place):
+    sync = place.create(node.Sync)
+    sync.setSyncThreshold(timedelta(milliseconds=15))
+    sync.setTimestampSource(v.SyncProperties.TimestampSource.HOST)
+    a = sync.inputs["a"].createInputQueue(8, True)
+    b = sync.inputs["b"].createInputQueue(8, True)
+    out = sync.out.createOutputQueue()
+    place.start()
+    # Host timestamps 10 ms apart (synced), device timestamps a second apart.
+    a.send(buffer(1, 100, device_ms=0))
+    b.send(buffer(2, 110, device_ms=1000))
+    group = take(out)
+    assert group.getTimestampSource() == v.SyncProperties.TimestampSource.HOST
+    assert (group["a"].getSequenceNum(), group["b"].getSequenceNum()) == (1, 2)
+
+
+def test_message_demux_splits_groups_by_name(place):
+    demux = place.create(node.MessageDemux)
+    feed = demux.input.createInputQueue()
+    left = demux.outputs["left"].createOutputQueue()
+    right = demux.outputs["right"].createOutputQueue()
+    place.start()
+    for seq in range(3):
+        group = v.MessageGroup()
+        group["left"] = buffer(seq, 1)
+        group["right"] = buffer(100 + seq, 1)
+        group["ignored"] = buffer(200 + seq, 1)
+        feed.send(group)
+    assert [take(left).getSequenceNum() for _ in range(3)] == [0, 1, 2]
+    assert [take(right).getSequenceNum() for _ in range(3)] == [100, 101, 102]
+
+
+def test_sync_into_demux_round_trip(place):
+    sync = place.create(node.Sync)
+    demux = place.create(node.MessageDemux)
+    sync.out.link(demux.input)
+    a = sync.inputs["a"].createInputQueue()
+    b = sync.inputs["b"].createInputQueue()
+    out_a = demux.outputs["a"].createOutputQueue()
+    out_b = demux.outputs["b"].createOutputQueue()
+    place.start()
+    a.send(buffer(5, 50))
+    b.send(buffer(6, 50))
+    assert take(out_a).getSequenceNum() == 5
+    assert take(out_b).getSequenceNum() == 6
+
+
+@pytest.fixture
+def gate_pipeline(emulated_devices):
+    """Gate is device-only: a pipeline on an emulated device."""
+    with v.Device() as device:
+        pipeline = v.Pipeline(device)
+        yield pipeline
+        pipeline.stop()
+
+
+@pytest.mark.parametrize("on_host", [False, True], ids=["on the device", "run on host"])
+def test_gate_follows_control_messages(gate_pipeline, on_host):
+    gate = gate_pipeline.create(node.Gate)
+    gate.setRunOnHost(on_host)
+    closed = v.GateControl()
+    closed.open = False
+    gate.initialConfig = closed
+    data = gate.input.createInputQueue(1, True)
+    control = gate.inputControl.createInputQueue(4, True)
+    out = gate.output.createOutputQueue()
+    gate_pipeline.start()
+    data.send(buffer(1, 1))
+    assert nothing(out) is None  # closed from the start
+
+    opened = v.GateControl()
+    opened.open, opened.numMessages = True, 2
+    control.send(opened)
+    # Messages keep coming; exactly two pass once the control message is applied, then the gate is closed again.
+    for seq in range(2, 102):
+        data.send(buffer(seq, 1))
+        time.sleep(0.01)
+    passed = []
+    while (message := out.get(timedelta(milliseconds=300))) is not None:
+        passed.append(message.getSequenceNum())
+    assert len(passed) == 2 and passed[0] < passed[1], passed
+
+
+def test_gate_rate_limit(gate_pipeline):
+    gate = gate_pipeline.create(node.Gate)
+    limited = v.GateControl()
+    limited.open, limited.numMessages, limited.fps = True, -1, 5  # one message per 200 ms at most
+    gate.initialConfig = limited
+    data = gate.input.createInputQueue(1, True)
+    out = gate.output.createOutputQueue(64, False)
+    gate_pipeline.start()
+    start = time.monotonic()
+    seq = 0
+    while time.monotonic() - start < 1.0:
+        data.send(buffer(seq, 1))
+        seq += 1
+        time.sleep(0.005)
+    passed = 0
+    while out.tryGet() is not None:
+        passed += 1
+    assert 2 <= passed <= 7, passed
