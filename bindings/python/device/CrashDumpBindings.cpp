@@ -15,7 +15,7 @@ namespace py = pybind11;
 
 namespace vantrel {
 
-namespace {
+namespace crashdump_unit {
 
 using vnt::CrashDump;
 using vnt::CrashDumpZQV2;
@@ -65,9 +65,10 @@ std::shared_ptr<CrashDump> shared(std::unique_ptr<CrashDump> dump) {
     throw py::error_already_set();
 }
 
-}  // namespace
+}  // namespace crashdump_unit
 
 py::dict crashDumpExtraDict(py::handle self) {
+    using namespace crashdump_unit;
     // The free-threaded build has no interpreter lock to keep the look-up and
     // the creation of the cache together.
     py::scoped_critical_section guard(self);
@@ -83,6 +84,7 @@ py::dict crashDumpExtraDict(py::handle self) {
 }
 
 void syncCrashDumpExtraDict(py::handle self, vnt::CrashDump& dump) {
+    using namespace crashdump_unit;
     py::scoped_critical_section guard(self);
     if(!py::hasattr(self, EXTRA_ATTRIBUTE)) return;
     // Converted first: a failed conversion leaves the field as it was.
@@ -91,6 +93,7 @@ void syncCrashDumpExtraDict(py::handle self, vnt::CrashDump& dump) {
 }
 
 void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace crashdump_unit;
     // Declarations. Dumps are shared with the library (the crash-dump callback
     // hands the library's own dump to Python) and carry a __dict__ for the cache.
     py::class_<CrashDump, std::shared_ptr<CrashDump>> crashDump(m, "CrashDump", CRASH_DUMP_DOC, py::dynamic_attr());

@@ -7,7 +7,7 @@ namespace py = pybind11;
 
 namespace vantrel {
 
-namespace {
+namespace messagedemux_unit {
 
 using vnt::node::MessageDemux;
 
@@ -17,9 +17,10 @@ constexpr const char* SET_PROCESSOR_DOC =
 constexpr const char* GET_PROCESSOR_DOC = "Get on which processor the node should run\n\nReturns:\n    Processor type - Leon CSS or Leon MSS";
 constexpr const char* SET_RUN_ON_HOST_DOC = "Specify whether to run on host or device By default, the node will run on\ndevice.";
 
-}  // namespace
+}  // namespace messagedemux_unit
 
 void MessageDemuxBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace messagedemux_unit;
     // Declarations.
     vantrel::NodeUnit<MessageDemux> unit(m, "MessageDemux", vantrel::NodeKind::HostCapable);
     auto properties = unit.properties<vnt::MessageDemuxProperties>("MessageDemuxProperties", "Specify properties for MessageDemux.");

@@ -13,7 +13,7 @@
 
 namespace py = pybind11;
 
-namespace {
+namespace vantrel::sync_unit {
 
 using vnt::node::Sync;
 using Source = vnt::SyncProperties::TimestampSource;
@@ -41,7 +41,7 @@ struct CheckedNanoseconds {
     std::chrono::nanoseconds value;
 };
 
-}  // namespace
+}  // namespace vantrel::sync_unit
 
 namespace pybind11::detail {
 
@@ -51,8 +51,8 @@ namespace pybind11::detail {
  * instead of wrapping around. An int matches no signature (TypeError).
  */
 template <>
-struct type_caster<CheckedNanoseconds> {
-    PYBIND11_TYPE_CASTER(CheckedNanoseconds, const_name("datetime.timedelta"));
+struct type_caster<vantrel::sync_unit::CheckedNanoseconds> {
+    PYBIND11_TYPE_CASTER(vantrel::sync_unit::CheckedNanoseconds, const_name("datetime.timedelta"));
 
     bool load(handle src, bool) {
         if(!PyDateTimeAPI) PyDateTime_IMPORT;
@@ -80,12 +80,10 @@ struct type_caster<CheckedNanoseconds> {
 
 }  // namespace pybind11::detail
 
-namespace {
-}  // namespace
-
 namespace vantrel {
 
 void SyncBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace sync_unit;
     // Declarations: the properties class (the message base names its
     // TimestampSource, so it is declared early in the chain), the node, its creator.
     auto properties = vantrel::declareProperties<vnt::SyncProperties>(m, "SyncProperties", "Specify properties for Sync.");
