@@ -54,12 +54,6 @@ CrashDump& nativeDump(py::handle self) {
     return self.cast<CrashDump&>();
 }
 
-// The core's owning pointer becomes a shared one; Python picks the most derived
-// registered class and returns an existing wrapper of the same dump.
-std::shared_ptr<CrashDump> shared(std::unique_ptr<CrashDump> dump) {
-    return std::shared_ptr<CrashDump>(std::move(dump));
-}
-
 [[noreturn]] void raiseKeyError(const std::string& key) {
     PyErr_SetObject(PyExc_KeyError, py::str(key).ptr());
     throw py::error_already_set();
@@ -140,11 +134,11 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "fromBytes",
             [](const py::bytes& bytes) {
                 const std::string_view view(bytes);
-                return shared(CrashDump::fromBytes(std::vector<std::uint8_t>(view.begin(), view.end())));
+                return sharedCrashDump(CrashDump::fromBytes(std::vector<std::uint8_t>(view.begin(), view.end())));
             },
             py::arg("bytes"), FROM_BYTES_DOC)
         .def_static(
-            "load", [](const std::filesystem::path& tarPath) { return shared(CrashDump::load(tarPath)); }, py::arg("tarPath"),
+            "load", [](const std::filesystem::path& tarPath) { return sharedCrashDump(CrashDump::load(tarPath)); }, py::arg("tarPath"),
             LOAD_DOC)
         .def(
             "__getitem__",

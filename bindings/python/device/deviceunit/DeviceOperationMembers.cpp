@@ -18,10 +18,6 @@ namespace vantrel {
 namespace device_unit {
 using Socket = vnt::CameraBoardSocket;
 
-std::shared_ptr<vnt::CrashDump> shared(std::unique_ptr<vnt::CrashDump> dump) {
-    return std::shared_ptr<vnt::CrashDump>(std::move(dump));
-}
-
 /**
  * What the library calls with each crash dump it collects: hands the dump to
  * the Python callable as the Python object that wraps it (the same one for
@@ -261,13 +257,13 @@ void defineCrashDumps(DeviceUnitTypes& t) {
     using namespace device_unit;
     t.deviceBase
         .def(
-            "getCrashDump", [](DeviceBase& self, bool clearCrashDump) { return shared(self.getCrashDump(clearCrashDump)); },
+            "getCrashDump", [](DeviceBase& self, bool clearCrashDump) { return sharedCrashDump(self.getCrashDump(clearCrashDump)); },
             py::arg("clearCrashDump") = true, GET_CRASH_DUMP_DOC, ReleaseLock())
         .def("hasCrashDump", &DeviceBase::hasCrashDump,
              "Retrieves whether the is crash dump stored on device or not.\n\nReturns:\n    True if a crash dump is stored on the device",
              ReleaseLock())
         .def(
-            "getState", [](DeviceBase& self) { return shared(self.getState()); }, GET_STATE_DOC, ReleaseLock());
+            "getState", [](DeviceBase& self) { return sharedCrashDump(self.getState()); }, GET_STATE_DOC, ReleaseLock());
 }
 
 void defineCameraQueries(DeviceUnitTypes& t) {

@@ -25,7 +25,6 @@ constexpr const char* INPUT_CONTROL_DOC =
 constexpr const char* OUTPUT_DOC = "The messages the gate lets through, of the type they arrived with.";
 constexpr const char* RUN_ON_HOST_DOC =
     "Check if the node is configured to run on the host.\n\nReturns:\n    True if running on host, false otherwise";
-constexpr const char* SET_RUN_ON_HOST_DOC = "Specify whether to run on host or device By default, the node will run on\ndevice.";
 
 }  // namespace gate_unit
 
@@ -61,7 +60,7 @@ void GateBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "Initial config of the node.")
         .endpoint("inputControl", &Gate::inputControl, INPUT_CONTROL_DOC)
         .runOnHost(RUN_ON_HOST_DOC)
-        .setRunOnHost(SET_RUN_ON_HOST_DOC)
+        .setRunOnHost(node_doc::SET_RUN_ON_HOST)
         .endpoint("output", &Gate::output, OUTPUT_DOC);
     unit.finish();
 }

@@ -29,11 +29,6 @@ constexpr const char* SET_SYNC_ATTEMPTS_DOC =
     "Parameter ``syncAttempts``:\n    Number of attempts to get the messages in sync: -1 (the default) sends only\n"
     "    synchronized groups, 0 sends a group as soon as it is filled, N > 0 makes N\n    attempts and then sends";
 constexpr const char* GET_SYNC_THRESHOLD_DOC = "Gets the maximal interval between messages in the group";
-constexpr const char* SET_PROCESSOR_DOC =
-    "Set on which processor the node should run (ZQV2 only)\n\n"
-    "Parameter ``type``:\n    Processor type - Leon CSS or Leon MSS";
-constexpr const char* GET_PROCESSOR_DOC = "Get on which processor the node should run\n\nReturns:\n    Processor type - Leon CSS or Leon MSS";
-constexpr const char* SET_RUN_ON_HOST_DOC = "Specify whether to run on host or device By default, the node will run on\ndevice.";
 constexpr const char* RUN_ON_HOST_DOC = "Check if the node is set to run on host";
 
 /// A duration whose conversion from Python is checked (see the caster below).
@@ -115,11 +110,11 @@ void SyncBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setSyncAttempts", &Sync::setSyncAttempts, py::arg("maxDataSize"), SET_SYNC_ATTEMPTS_DOC)
         .def("getSyncThreshold", &Sync::getSyncThreshold, GET_SYNC_THRESHOLD_DOC)
         .def("getSyncAttempts", &Sync::getSyncAttempts, "Gets the number of sync attempts")
-        .def("setProcessor", &Sync::setProcessor, py::arg("processorType"), SET_PROCESSOR_DOC)
-        .def("getProcessor", &Sync::getProcessor, GET_PROCESSOR_DOC)
+        .def("setProcessor", &Sync::setProcessor, py::arg("processorType"), node_doc::SET_PROCESSOR)
+        .def("getProcessor", &Sync::getProcessor, node_doc::GET_PROCESSOR)
         .def("setTimestampSource", &Sync::setTimestampSource, py::arg("source"), "Specify the timestamp source")
         .def("getTimestampSource", &Sync::getTimestampSource, "Get the timestamp source")
-        .setRunOnHost(SET_RUN_ON_HOST_DOC)
+        .setRunOnHost(node_doc::SET_RUN_ON_HOST)
         .runOnHost(RUN_ON_HOST_DOC);
     unit.finish();
 }
