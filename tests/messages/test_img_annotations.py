@@ -200,7 +200,8 @@ def test_visualization_override_through_the_core():
             return 3
 
     message = Self([v.ImgAnnotation()])
-    assert message.getVisualizationMessage() is message
+    # The bound method dispatches through the core's virtual call to the override.
+    assert v.Buffer.getVisualizationMessage(message) is message
     queue = v.MessageQueue(2)
     queue.send(message)
     assert queue.get() is message

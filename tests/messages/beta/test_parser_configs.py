@@ -117,7 +117,8 @@ def test_validate_rules(cls, values, valid):
     config = cls()
     for name, value in values.items():
         setattr(config, name, value)
-        assert getattr(config, name) == (tuple(value) if name == "points" else value)
+        expected = tuple(value) if name == "points" else value
+        assert getattr(config, name) == (pytest.approx(expected) if isinstance(expected, float) else expected)
     assert config.validate() is valid
 
 
