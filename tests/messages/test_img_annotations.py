@@ -202,7 +202,7 @@ def test_visualization_override_through_the_core():
     message = Self([v.ImgAnnotation()])
     # The bound method dispatches through the core's virtual call to the override.
     assert v.Buffer.getVisualizationMessage(message) is message
-    queue = v.MessageQueue(2)
+    queue = v.MessageQueue(maxSize=2)
     queue.send(message)
     assert queue.get() is message
     with pytest.raises(RuntimeError):

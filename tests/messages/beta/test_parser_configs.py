@@ -175,7 +175,7 @@ def test_config_reaches_the_core_as_a_subclass():
         def getVisualizationMessage(self):
             return v.ImgAnnotations()
 
-    queue = v.MessageQueue(1)
+    queue = v.MessageQueue(maxSize=1)
     config = Mine()
     queue.send(config)
     got = queue.get()

@@ -162,6 +162,6 @@ def test_transform_to_and_subclass_visualization(cls):
     assert mine.getTransformation().getSize() == (2, 2)
     with pytest.raises(TypeError):
         mine.transformTo(None)
-    queue = v.MessageQueue(1)
+    queue = v.MessageQueue(maxSize=1)
     queue.send(mine)
     assert len(queue.get().getVisualizationMessage().annotations) == 1
