@@ -90,3 +90,68 @@ def make_superblob():
 @pytest.fixture
 def archive_config():
     return default_config
+
+
+# Tiny ONNX models, written out in protobuf's wire format: the onnx package
+# has no free-threaded build, and a handful of messages is all a test needs.
+def _varint(value):
+    out = bytearray()
+    value &= (1 << 64) - 1
+    while True:
+        byte = value & 0x7F
+        value >>= 7
+        out.append(byte | (0x80 if value else 0))
+        if not value:
+            return bytes(out)
+
+
+def _field(number, payload):
+    if isinstance(payload, int):
+        return _varint(number << 3) + _varint(payload)
+    if isinstance(payload, str):
+        payload = payload.encode()
+    return _varint(number << 3 | 2) + _varint(len(payload)) + payload
+
+
+def _value_info(name, shape):
+    dims = b"".join(_field(1, _field(1, d)) for d in shape)
+    tensor_type = _field(1, 1) + _field(2, dims)  # elem_type FLOAT, shape
+    return _field(1, name) + _field(2, _field(1, tensor_type))
+
+
+def _tensor(name, values, dims):
+    raw = struct.pack("<%df" % len(values), *values)
+    return b"".join(_field(1, d) for d in dims) + _field(2, 1) + _field(8, name) + _field(9, raw)
+
+
+def _node(op, inputs, outputs, attributes=b""):
+    return b"".join(_field(1, i) for i in inputs) + b"".join(_field(2, o) for o in outputs) + _field(4, op) + attributes
+
+
+def onnx_bytes(nodes, inputs, outputs, initializers=()):
+    """A model of (op, inputs, outputs) nodes; inputs/outputs as (name, shape); initializers as (name, values, dims)."""
+    graph = b"".join(_field(1, _node(*n)) for n in nodes) + _field(2, "g")
+    graph += b"".join(_field(5, _tensor(*t)) for t in initializers)
+    graph += b"".join(_field(11, _value_info(*i)) for i in inputs) + b"".join(_field(12, _value_info(*o)) for o in outputs)
+    opset = _field(1, "") + _field(2, 13)
+    return _field(1, 7) + _field(2, "vantrel-tests") + _field(7, graph) + _field(8, opset)
+
+
+def affine_model(shape=(1, 3, 4, 6), scale=2.0, offset=1.0, output="output"):
+    """output = input * scale + offset."""
+    return onnx_bytes(
+        [("Mul", ["input", "scale"], ["scaled"]), ("Add", ["scaled", "offset"], [output])],
+        [("input", shape)],
+        [(output, shape)],
+        [("scale", [scale], [1]), ("offset", [offset], [1])],
+    )
+
+
+@pytest.fixture
+def make_onnx():
+    return affine_model
+
+
+@pytest.fixture
+def make_onnx_graph():
+    return onnx_bytes

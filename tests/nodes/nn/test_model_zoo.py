@@ -1,5 +1,6 @@
 import http.server
 import json
+import os
 import pathlib
 import threading
 
@@ -171,7 +172,7 @@ def test_slugs_and_settings(tmp_path):
     assert vt.SlugComponents("", "model").merge() == "model"
 
     previous = vt.modelzoo.getDefaultModelsPath()
-    for value in (tmp_path, str(tmp_path), bytes(tmp_path)):
+    for value in (tmp_path, str(tmp_path), os.fsencode(tmp_path)):
         vt.modelzoo.setDefaultModelsPath(value)
         assert vt.modelzoo.getDefaultModelsPath() == tmp_path
     vt.modelzoo.setDefaultModelsPath(previous)

@@ -246,6 +246,13 @@ def test_v1_defaults_and_value_rules():
     assert list(v1.DataType.__members__)[4:6] == ["INT4", "INT8"]
 
 
+def unpickled(cls, state):
+    """What unpickling does: a new, uninitialised instance given the state."""
+    obj = cls.__new__(cls)
+    obj.__setstate__(state)
+    return obj
+
+
 DEFAULT_METADATA = (
     '{"anchors":null,"angles_outputs":null,"background_class":null,"boxes_outputs":null,"classes":null,'
     '"conf_threshold":null,"iou_threshold":null,"is_softmax":null,"keypoints_outputs":null,"mask_outputs":null,'
@@ -258,8 +265,7 @@ def test_pickled_state_is_the_schema_json():
     assert v1.Metadata().__getstate__() == DEFAULT_METADATA
     assert v1.Head().__getstate__() == '{"metadata":' + DEFAULT_METADATA + ',"name":null,"outputs":null,"parser":""}'
 
-    metadata = v1.Metadata()
-    metadata.__setstate__('{"custom": {"k": 1}, "max_det": 2.9, "conf_threshold": 1, "anchors": [[[1, 2, 3], []]]}')
+    metadata = unpickled(v1.Metadata, '{"custom": {"k": 1}, "max_det": 2.9, "conf_threshold": 1, "anchors": [[[1, 2, 3], []]]}')
     assert metadata.maxDet == 2 and metadata.confThreshold == 1.0 and metadata.anchors == [[[1.0, 2.0, 3.0], []]]
     metadata.maxDet = None
     written = json.loads(metadata.__getstate__())
@@ -269,8 +275,7 @@ def test_pickled_state_is_the_schema_json():
     metadata.confThreshold = float("nan")
     assert json.loads(metadata.__getstate__())["conf_threshold"] is None
 
-    scalar = v1.Metadata()
-    scalar.__setstate__(b"[1, 2]")
+    scalar = unpickled(v1.Metadata, b"[1, 2]")
     assert scalar.extraParams == [1, 2] and scalar.__getstate__() == DEFAULT_METADATA
 
 
@@ -299,11 +304,10 @@ def test_pickle_and_copy_round_trip():
     ],
 )
 def test_bad_states_raise_the_json_errors(cls, state, message):
-    obj = cls()
     with pytest.raises(RuntimeError, match=message):
-        obj.__setstate__(state)
+        unpickled(cls, state)
     with pytest.raises(TypeError):
-        obj.__setstate__(5)
+        unpickled(cls, 5)
 
 
 def test_openvino_versions_and_blobs(make_blob, make_superblob, tmp_path):

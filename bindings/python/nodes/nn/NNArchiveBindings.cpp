@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include <pybind11/critical_section.h>
 #include <pybind11/functional.h>
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <pybind11/critical_section.h>
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
