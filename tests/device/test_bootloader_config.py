@@ -38,7 +38,8 @@ def test_defaults_of_a_new_config():
     assert (alone.timeoutMs, alone.maxUsbSpeed, alone.vid, alone.pid) == (3000, 3, 999, 63036)
     assert (DB.NetworkConfig().timeoutMs, DB.NetworkConfig().mac) == (30000, [0] * 6)
     app = DB.ApplicationInfo()
-    assert (app.memory, app.hasApplication, app.firmwareVersion, app.applicationName) == (DB.Memory.FLASH, False, "", "")
+    assert (app.memory, app.hasApplication) == (DB.Memory.FLASH, False)
+    assert (app.firmwareVersion, app.applicationName) == ("", "")
     info = DB.MemoryInfo()
     assert (info.available, info.size, info.info) == (False, 0, "")
 
@@ -104,7 +105,8 @@ def test_text_forms_of_addresses():
     config = DB.Config()
     config.setStaticIPv4("192.168.1.44", "255.255.255.0", "192.168.1.1")
     assert config.isStaticIPV4() is True
-    assert (config.getIPv4(), config.getIPv4Mask(), config.getIPv4Gateway()) == ("192.168.1.44", "255.255.255.0", "192.168.1.1")
+    assert config.getIPv4() == "192.168.1.44"
+    assert (config.getIPv4Mask(), config.getIPv4Gateway()) == ("255.255.255.0", "192.168.1.1")
     assert config.network.ipv4 == 0xC0A8012C
     config.setDynamicIPv4("10.0.0.2", "255.0.0.0", "10.0.0.1")
     assert config.isStaticIPV4() is False and config.getIPv4() == "10.0.0.2"
@@ -116,7 +118,8 @@ def test_text_forms_of_addresses():
     assert config.getMacAddress() == "44:A9:2C:00:00:01" and config.network.mac == [0x44, 0xA9, 0x2C, 0, 0, 1]
     config.setUsbMaxSpeed(v.UsbSpeed.SUPER)
     assert config.getUsbMaxSpeed() == v.UsbSpeed.SUPER and config.usb.maxUsbSpeed == 4
-    with pytest.raises(ValueError, match=r"^Invalid IPv4 address '300.1.1.1': expected four numbers from 0 to 255 separated by '.'$"):
+    expected = r"^Invalid IPv4 address '300.1.1.1': expected four numbers from 0 to 255 separated by '.'$"
+    with pytest.raises(ValueError, match=expected):
         config.setStaticIPv4("300.1.1.1", "255.0.0.0", "")
     assert config.getIPv4() == "10.0.0.2"
     with pytest.raises(ValueError, match=r"^Invalid MAC address 'nope'"):

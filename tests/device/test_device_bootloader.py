@@ -52,7 +52,8 @@ def test_constructor_forms_and_context_manager(emulated_devices, tmp_path):
     with DB(info) as first:
         assert isinstance(first, DB) and not first.isClosed()
         assert first.isEmbeddedVersion() is True and first.isAllowedFlashingBootloader() is False
-        assert first.getType() == DB.Type.USB and first.isUserBootloader() is False and first.isUserBootloaderSupported() is True
+        assert first.getType() == DB.Type.USB and first.isUserBootloader() is False
+        assert first.isUserBootloaderSupported() is True
         assert str(first.getVersion()) == str(DB.getEmbeddedBootloaderVersion()) == v.__bootloader_version__
     assert first.isClosed()
     # Closing leaves the device waiting in its bootloader, where searches find it.
@@ -79,8 +80,10 @@ def test_exception_in_with_block_propagates_after_close(emulated_devices):
     assert bl.isClosed()
 
 
-@pytest.mark.parametrize("target", [v.DeviceInfo("192.168.1.44"), "192.168.1.44", v.DeviceInfo("10.0.0.9", "", v.X_LINK_ANY_STATE,
-                                                                                               v.X_LINK_TCP_IP, v.X_LINK_ANY_PLATFORM, v.X_LINK_SUCCESS)])
+TCP_DEVICE = v.DeviceInfo("10.0.0.9", "", v.X_LINK_ANY_STATE, v.X_LINK_TCP_IP, v.X_LINK_ANY_PLATFORM, v.X_LINK_SUCCESS)
+
+
+@pytest.mark.parametrize("target", [v.DeviceInfo("192.168.1.44"), "192.168.1.44", TCP_DEVICE])
 def test_real_devices_fail_without_transport(no_devices, target):
     name = target if isinstance(target, str) else target.name
     with pytest.raises(v.XLinkError) as raised:
@@ -172,13 +175,13 @@ def test_configuration_data_round_trip(bootloader, tmp_path):
 @pytest.mark.parametrize(
     "data, message",
     [
-        ({"network": {"staticIpv4": True}}, "Invalid bootloader configuration: Static IPv4 configuration without an address"),
-        ({"usb": {"vid": -1}}, "Invalid bootloader configuration: 'usb.vid' must be an integer from 0 to 65535"),
-        ([1, 2], "Invalid bootloader configuration: expected a JSON object, got array"),
+        ({"network": {"staticIpv4": True}}, "Static IPv4 configuration without an address"),
+        ({"usb": {"vid": -1}}, "'usb.vid' must be an integer from 0 to 65535"),
+        ([1, 2], "expected a JSON object, got array"),
     ],
 )
 def test_invalid_configuration_is_a_status(bootloader, data, message):
-    assert bootloader.flashConfigData(data) == (False, message)
+    assert bootloader.flashConfigData(data) == (False, "Invalid bootloader configuration: " + message)
 
 
 def test_configuration_that_is_no_json_value(bootloader):
@@ -192,10 +195,12 @@ def test_boot_headers(bootloader):
     assert bootloader.flashBootHeader(Memory.FLASH) == (True, "")
     header = list(bootloader.readCustom(Memory.FLASH, 0, 32)[2])
     assert bytes(header[:7]) == b"VNTHEAD" and header[8] == 1
-    assert header[12] == 24 and header[16] == 8 and int.from_bytes(bytes(header[24:32]), "little") == BOOTLOADER_OFFSET  # defaults
+    # The defaults: 24 MHz, 8 dummy cycles, booting the bootloader's location.
+    assert header[12] == 24 and header[16] == 8 and int.from_bytes(bytes(header[24:32]), "little") == BOOTLOADER_OFFSET
     assert bootloader.flashBootHeader(Memory.FLASH, frequency=48, offset=4096) == (True, "")
     assert list(bootloader.readCustom(Memory.FLASH, 4096 + 12, 1)[2]) == [48]
-    assert bootloader.flashFastBootHeader(Memory.FLASH) == (False, "No bootloader is flashed in FLASH to fast-boot; flash one or give its location")
+    assert bootloader.flashFastBootHeader(Memory.FLASH) == (
+        False, "No bootloader is flashed in FLASH to fast-boot; flash one or give its location")
     assert bootloader.flashFastBootHeader(Memory.FLASH, location=BOOTLOADER_OFFSET) == (True, "")
     assert bootloader.flashGpioModeBootHeader(Memory.FLASH, 5) == (True, "")
     assert bootloader.flashGpioModeBootHeader(Memory.FLASH, mode=99) == (False, "GPIO boot mode 99 is outside 0 to 15")
@@ -216,7 +221,8 @@ def test_application_info_and_clear(bootloader):
     header[72:78] = b"my app"
     assert bootloader.flashCustom(Memory.FLASH, APPLICATION_OFFSET, header) == (True, "")
     info = bootloader.readApplicationInfo(Memory.AUTO)
-    assert (info.memory, info.hasApplication, info.firmwareVersion, info.applicationName) == (Memory.FLASH, True, "1.2.3", "my app")
+    assert (info.memory, info.hasApplication) == (Memory.FLASH, True)
+    assert (info.firmwareVersion, info.applicationName) == ("1.2.3", "my app")
     assert bootloader.flashClear() == (True, "")
     assert bootloader.readApplicationInfo(Memory.FLASH).hasApplication is False
 
