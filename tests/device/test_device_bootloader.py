@@ -344,3 +344,29 @@ def test_boot_usb_rom_bootloader_hands_the_device_back(emulated_devices, bootloa
     assert bootloader.isClosed()
     with v.Device(emulated_devices[0]) as device:
         assert device.getDeviceInfo().deviceId == emulated_devices[0].deviceId
+
+
+def test_concurrent_use_of_one_bootloader_and_one_config(bootloader, hammer):
+    config = DB.Config()
+    data = bytes(range(256)) * 512
+
+    def flash():
+        assert bootloader.flashCustom(Memory.EMMC, 0, data, lambda _: None) == (True, "")
+
+    def read():
+        ok, _, back = bootloader.readCustom(Memory.EMMC, 0, len(data))
+        assert ok and len(back) == len(data)
+
+    def query():
+        assert bootloader.getType() == DB.Type.USB and not bootloader.isClosed() and bootloader.getVersion()
+
+    def edit_config():
+        config.setStaticIPv4("10.0.0.2", "255.0.0.0", "")
+        config.network.mac = [2, 0, 0, 0, 0, 1]
+        assert bootloader.flashConfig(config)[0]
+
+    def read_config():
+        assert DB.Config.fromJson(config.toJson()).toJson()["usb"]["vid"] == 999
+
+    hammer(flash, read, query, edit_config, read_config)
+    assert bytes(bootloader.readCustom(Memory.EMMC, 0, len(data))[2]) == data
