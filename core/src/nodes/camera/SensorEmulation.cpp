@@ -82,7 +82,7 @@ void putLabel(cv::Mat target, const std::string& text) {
     const bool colour = target.channels() == 3;
     target(box).setTo(colour ? cv::Scalar(0, 0, 0) : cv::Scalar(0));
     cv::putText(target, text, cv::Point(pad, pad + size.height), cv::FONT_HERSHEY_SIMPLEX, fontScale,
-                colour ? cv::Scalar(255, 255, 255) : cv::Scalar(255), thickness, cv::LINE_AA);
+                colour ? cv::Scalar(255, 255, 255) : cv::Scalar(255), thickness, cv::LINE_8);  // pure white: no grey edges
 }
 
 void orient(cv::Mat& image, CameraImageOrientation orientation) {
