@@ -61,13 +61,7 @@ Camera& Camera::build(CameraBoardSocket boardSocket,
     if(sensorFps && !(*sensorFps > 0.0f)) throw std::invalid_argument(fmt::format("Camera sensor fps must be positive, not {}", *sensorFps));
     const std::shared_ptr<Device> device = getDevice();
     if(!device) throw std::runtime_error("Camera has no device to build for");
-    const std::vector<CameraFeatures> cameras = device->getConnectedCameraFeatures();
-    if(cameras.empty()) throw std::runtime_error("The device has no cameras");
-    const auto found = boardSocket == CameraBoardSocket::AUTO
-                           ? cameras.begin()
-                           : std::find_if(cameras.begin(), cameras.end(), [&](const CameraFeatures& c) { return c.socket == boardSocket; });
-    if(found == cameras.end()) throw std::runtime_error(fmt::format("No camera is connected on socket {}", toString(boardSocket)));
-    features = *found;
+    features = camera::connectedCamera(*device, boardSocket);
     properties().boardSocket = features.socket;
     properties().resolution = sensorResolution;
     properties().fps = sensorFps;

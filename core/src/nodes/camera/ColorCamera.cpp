@@ -336,6 +336,8 @@ void ColorCamera::runHostImplementation() {
     const auto& props = properties();
     camera::SensorSpec sensor;
     sensor.socket = props.boardSocket == CameraBoardSocket::AUTO ? CameraBoardSocket::CAM_A : props.boardSocket;
+    // The socket must hold a camera of the device the node runs on.
+    if(const auto device = getDevice()) camera::connectedCamera(*device, sensor.socket);
     // The ISP output is the image every stream is cut from.
     sensor.width = static_cast<std::uint32_t>(getIspWidth());
     sensor.height = static_cast<std::uint32_t>(getIspHeight());

@@ -102,6 +102,8 @@ void MonoCamera::runHostImplementation() {
     const auto& props = properties();
     camera::SensorSpec sensor;
     sensor.socket = props.boardSocket == CameraBoardSocket::AUTO ? CameraBoardSocket::CAM_B : props.boardSocket;
+    // The socket must hold a camera of the device the node runs on.
+    if(const auto device = getDevice()) camera::connectedCamera(*device, sensor.socket);
     sensor.width = static_cast<std::uint32_t>(getResolutionWidth());
     sensor.height = static_cast<std::uint32_t>(getResolutionHeight());
     sensor.fps = props.fps;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <cmath>
 #include <thread>
 
 #include <fmt/format.h>
 #include <opencv2/imgproc.hpp>
 
+#include "vantrel/device/Device.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
 
 namespace vnt {
@@ -131,6 +133,14 @@ cv::Mat drawTestPattern(std::uint32_t width, std::uint32_t height, std::int64_t 
     renderView(image, View{0, 0, static_cast<double>(width), static_cast<double>(height)}, width, height, sequenceNum);
     putLabel(image, text);
     return image;
+}
+
+CameraFeatures connectedCamera(Device& device, CameraBoardSocket socket) {
+    const std::vector<CameraFeatures> cameras = device.getConnectedCameraFeatures();
+    for(const auto& camera : cameras) {
+        if(socket == CameraBoardSocket::AUTO || camera.socket == socket) return camera;
+    }
+    throw std::runtime_error(fmt::format("No camera is connected on socket {}", toString(socket)));
 }
 
 bool hasConsumers(const Node::Output& output) {

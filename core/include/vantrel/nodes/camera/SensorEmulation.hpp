@@ -16,12 +16,16 @@
 #include <opencv2/core.hpp>
 
 #include "vantrel/core/common/CameraBoardSocket.hpp"
+#include "vantrel/core/common/CameraFeatures.hpp"
 #include "vantrel/messages/image/CameraControl.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/other/Capability.hpp"
 #include "vantrel/pipeline/Node.hpp"
 
 namespace vnt {
+
+class Device;
+
 namespace camera {
 
 /// What the sensor does now; control messages change it (apply).
@@ -120,6 +124,12 @@ class SensorEmulation {
     SensorState sensorState;
     std::int64_t sensorFrames = 0;
 };
+
+/**
+ * The features of the camera on `socket` of `device` (AUTO: its first camera).
+ * @throws std::runtime_error when the device has no camera there
+ */
+CameraFeatures connectedCamera(Device& device, CameraBoardSocket socket);
 
 /// Whether anything takes the messages of `output` (a link, a host queue, or a bridge route).
 bool hasConsumers(const Node::Output& output);
