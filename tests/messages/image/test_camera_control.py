@@ -215,7 +215,7 @@ def test_enumeration_ranges_and_order():
 
 
 def test_subclass_through_a_queue_keeps_its_identity():
-    queue = v.MessageQueue(4)
+    queue = v.MessageQueue(maxSize=4)
     sub = Sub().setStartStreaming()
     queue.send(sub)
     got = queue.get()

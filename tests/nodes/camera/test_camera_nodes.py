@@ -85,11 +85,11 @@ def test_color_camera_constructor_uses_the_implicit_pipeline(emulated_devices):
     with v.Device(emulated_devices[0]) as device:
         p = v.Pipeline(device)
         with p:
-            camera = node.ColorCamera()
-        ref = weakref.ref(camera)
-        del camera
+            node.ColorCamera()  # no name kept: the pipeline holds the node
         gc.collect()
-        assert ref() is not None and ref() in p.getAllNodes()
+        kept = p.getAllNodes()
+        assert [type(n) for n in kept] == [node.ColorCamera]
+        assert kept[0].getDevice() is not None
 
 
 def test_host_camera_refuses_a_device_and_runs_without_one(host_pipeline, emulated_devices):
