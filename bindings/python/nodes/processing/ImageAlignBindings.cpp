@@ -1,0 +1,12 @@
+// The ImageAlign node unit.
+#include "core/RegistrationUnits.hpp"
+
+namespace py = pybind11;
+
+namespace vantrel {
+
+void ImageAlignBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    passChainOn(m, callstack);
+}
+
+}  // namespace vantrel
