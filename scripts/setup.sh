@@ -74,6 +74,12 @@ PYEOF
   fi
 }
 make_venv .venv "$PY313"
+# OpenCV's Python package, only as the reference of the benchmarks (regular
+# interpreter only: its wheels use the stable ABI, which the free-threaded one lacks).
+if ! .venv/bin/python -c "import cv2" 2>/dev/null; then
+  .venv/bin/python -m pip install -q "opencv-python-headless>=4.10" \
+    || echo "setup: opencv-python-headless did not install; the benchmarks run without their OpenCV reference"
+fi
 
 # The free-threaded interpreter (python3.13t): a binary one where the system
 # or the registries offer it (Debian 13 ships it as python3.13-nogil), else

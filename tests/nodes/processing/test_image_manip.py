@@ -1,5 +1,6 @@
 """ImageManip: its unit (properties, enumerations, endpoints, setters) and real
 frames through it, on the host and on an emulated device."""
+import time
 from datetime import timedelta
 
 import numpy as np
@@ -153,11 +154,14 @@ def test_config_messages_replace_the_configuration(manip_pipeline):
     images.send(frame_of(positions(64, 48)))
     assert out.get(timedelta(seconds=10)).getWidth() == 64
     configs.send(v.ImageManipConfig().addCrop(0, 0, 8, 8).setFrameType(Type.GRAY8))
-    for _ in range(50):
+    # The configuration travels on its own queue: it applies to the frames after it arrives.
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
         images.send(frame_of(positions(64, 48)))
         result = out.get(timedelta(seconds=10))
         if result.getWidth() == 8:
             break
+        time.sleep(0.005)
     assert (result.getWidth(), result.getType()) == (8, Type.GRAY8)
 
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include <opencv2/imgproc.hpp>
 
@@ -173,10 +174,12 @@ TEST(ImageManipNode, ManipulatesFramesOnTheHost) {
     update->addCrop(0, 0, 8, 8).setFrameType(FrameType::GRAY8);
     config->send(update);
     std::shared_ptr<ImgFrame> second;
-    // The configuration takes effect for the frames after it.
-    for(int i = 0; i < 50 && (!second || second->getWidth() != 8u); ++i) {
+    // The configuration takes effect for the frames after it arrives (it travels on its own queue and thread).
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while((!second || second->getWidth() != 8u) && std::chrono::steady_clock::now() < deadline) {
         in->send(frameOf(positionsImage(64, 32), FrameType::BGR888i));
         second = std::dynamic_pointer_cast<ImgFrame>(out->get(5000ms, timedOut));
+        std::this_thread::sleep_for(5ms);
     }
     ASSERT_TRUE(second);
     EXPECT_EQ(second->getWidth(), 8u);
