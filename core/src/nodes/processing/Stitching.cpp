@@ -309,7 +309,9 @@ Stitching::Stitching()
 }
 
 Stitching::Stitching(std::shared_ptr<Device> device) : Stitching() {
-    setDevice(std::move(device));
+    setDevice(device);
+    // The subnode follows its parent onto the device (it runs there once the node is moved off the host).
+    if(sync) sync->setDevice(std::move(device));
 }
 
 Stitching::~Stitching() = default;
