@@ -68,10 +68,10 @@ def test_properties_and_enumerations(hooks):
     assert Props.Backend(3) == Props.Backend.AUTO and int(Props.PerformanceMode.LOW_POWER) == 2
     assert [m for m in Props.Backend.__members__] == ["HW", "CPU", "GPU", "AUTO"]
     assert not hasattr(Props, "AUTO")
-    config = v.ImageManipConfig().setOutputSize(10, 20)
+    config = v.ImageManipConfig().setUndistort(True)
     props.initialConfig = config
-    config.setOutputSize(1, 1)  # a copy went in
-    assert props.initialConfig.getOutputWidth() == 10
+    config.setUndistort(False)  # a copy went in
+    assert props.initialConfig.getUndistort()
     with pytest.raises(TypeError):
         props.initialConfig = None
 
@@ -99,8 +99,8 @@ def test_endpoints_and_shared_initial_config():
         endpoint = getattr(manip, name)
         assert endpoint.getBlocking() and endpoint.getMaxSize() == size and not endpoint.getWaitForMessage()
     assert manip.initialConfig is not None
-    manip.initialConfig.addCrop(0, 0, 4, 4)
-    assert len(manip.initialConfig.getOperations()) == 1
+    manip.initialConfig.setSkipCurrentImage(True)  # the node's own object, not a copy
+    assert manip.initialConfig.getSkipCurrentImage()
 
 
 @pytest.mark.parametrize(
