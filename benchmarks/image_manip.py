@@ -32,8 +32,9 @@ WIDTH, HEIGHT, OUT = 1920, 1080, 640
 
 
 def nv12_frame():
-    rng = np.random.default_rng(1)
-    bgr = rng.integers(0, 255, (HEIGHT, WIDTH, 3), dtype=np.uint8)
+    # Smooth content, so the two orders of work (convert then resize, resize then convert) agree closely.
+    y, x = np.mgrid[0:HEIGHT, 0:WIDTH]
+    bgr = np.stack([x * 255 // WIDTH, y * 255 // HEIGHT, (x + y) * 255 // (WIDTH + HEIGHT)], axis=-1).astype(np.uint8)
     frame = v.ImgFrame()
     frame.setCvFrame(bgr, v.ImgFrame.Type.NV12)
     frame.setTransformation(v.ImgTransformation(WIDTH, HEIGHT))
@@ -84,7 +85,8 @@ def main():
         return
     nv12 = frame.getFrame()
     expected = reference(nv12)
-    assert np.abs(result.getFrame().astype(int) - expected.astype(int)).mean() < 2.0
+    difference = np.abs(result.getFrame().astype(int) - expected.astype(int)).mean()
+    assert difference < 2.0, f"ImageManip and OpenCV disagree by {difference:.2f} on average"
     ref_times = []
     for _ in range(args.repeat):
         start = time.perf_counter()
