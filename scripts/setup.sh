@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 APT_PACKAGES=(build-essential git ccache pkg-config
   libopencv-core-dev libopencv-imgproc-dev libopencv-calib3d-dev libopencv-features2d-dev
   libopencv-video-dev nlohmann-json3-dev pybind11-json-dev
-  xtensor-dev libspdlog-dev libfmt-dev libgtest-dev)
+  xtensor-dev libspdlog-dev libfmt-dev libgtest-dev
+  libarchive-dev libyaml-cpp-dev libcurl4-openssl-dev libopencv-dnn-dev)
 PY_BUILD_PACKAGES=("pybind11>=3.0.3" "numpy>=2.1" "scikit-build-core>=0.10" "cmake>=3.24" ninja)
 PY_TEST_PACKAGES=("pytest>=8" "pytest-timeout>=2.3")
 
@@ -74,6 +75,12 @@ PYEOF
   fi
 }
 make_venv .venv "$PY313"
+# onnx checks the models the tests write by hand; it has no free-threaded
+# wheel (and does not build from source here), so only the regular venv has it.
+if ! .venv/bin/python -c "import onnx" 2>/dev/null; then
+  echo "setup: installing onnx into .venv"
+  .venv/bin/python -m pip install -q "onnx>=1.16"
+fi
 # OpenCV's Python package, only as the reference of the benchmarks (regular
 # interpreter only: its wheels use the stable ABI, which the free-threaded one lacks).
 if ! .venv/bin/python -c "import cv2" 2>/dev/null; then
