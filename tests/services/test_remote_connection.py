@@ -1,6 +1,11 @@
 import json
+import re
+import shutil
 import socket
 import struct
+import subprocess
+import threading
+import time
 
 import numpy as np
 import pytest
@@ -31,7 +36,8 @@ def listening_addresses(port):
 
 class Viewer:
     def __init__(self, port, **kwargs):
-        self.ws = connect(f"ws://127.0.0.1:{port}", open_timeout=10, **kwargs)
+        # Entered as a context manager, the form every websockets version accepts without warning.
+        self.ws = connect(f"ws://127.0.0.1:{port}", open_timeout=10, **kwargs).__enter__()
 
     def close(self):
         self.ws.close()
@@ -219,9 +225,6 @@ def test_foreign_origins_and_oversized_frames_are_refused():
 
 
 def test_dropping_a_connection_while_a_service_runs():
-    import threading
-    import time
-
     port = free_port()
     c = vt.RemoteConnection("127.0.0.1", port, False)
     entered = threading.Event()
@@ -237,3 +240,42 @@ def test_dropping_a_connection_while_a_service_runs():
     assert entered.wait(10)
     del c  # joins the service thread, which needs the interpreter lock
     v.close()
+
+
+def chromium():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        path = shutil.which(name)
+        if path:
+            return path
+    pytest.fail("no headless Chromium found (scripts/setup.sh installs Debian's chromium)")
+
+
+def test_viewer_page_shows_a_live_image_topic(tmp_path):
+    ws_port, http_port = free_port(), free_port()
+    c = vt.RemoteConnection("127.0.0.1", ws_port, True, http_port)
+    queue = c.addTopic("camera", "front")
+    frame = vt.ImgFrame()
+    frame.setCvFrame(np.full((48, 64, 3), (255, 0, 0), np.uint8), vt.ImgFrame.Type.BGR888i)
+    stop = threading.Event()
+
+    def feed():
+        while not stop.is_set():
+            queue.send(frame)
+            time.sleep(0.05)
+
+    feeder = threading.Thread(target=feed)
+    feeder.start()
+    try:
+        page = subprocess.run(
+            [chromium(), "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", f"--user-data-dir={tmp_path}",
+             "--virtual-time-budget=4000", "--dump-dom", f"http://127.0.0.1:{http_port}/"],
+            capture_output=True, text=True, timeout=90,
+        ).stdout
+    finally:
+        stop.set()
+        feeder.join(10)
+    assert '<p id="status">connected</p>' in page
+    assert "<li>front / camera</li>" in page
+    view = re.search(r'<div class="view" data-topic="camera" data-frames="(\d+)">.*?<canvas data-topic="camera" width="(\d+)" height="(\d+)"', page)
+    assert view and int(view.group(1)) >= 1 and view.group(2, 3) == ("64", "48")
+    del c
