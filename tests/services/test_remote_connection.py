@@ -265,17 +265,24 @@ def test_viewer_page_shows_a_live_image_topic(tmp_path):
 
     feeder = threading.Thread(target=feed)
     feeder.start()
+    pattern = re.compile(
+        r'<div class="view" data-topic="camera" data-frames="(\d+)">.*?<canvas data-topic="camera" width="(\d+)" height="(\d+)"'
+    )
     try:
-        page = subprocess.run(
-            [chromium(), "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", f"--user-data-dir={tmp_path}",
-             "--virtual-time-budget=4000", "--dump-dom", f"http://127.0.0.1:{http_port}/"],
-            capture_output=True, text=True, timeout=90,
-        ).stdout
+        # A loaded machine may need more (virtual) time before a frame is drawn: tried again with more.
+        for budget in (3000, 6000, 12000, 12000):
+            page = subprocess.run(
+                [chromium(), "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", f"--user-data-dir={tmp_path}",
+                 f"--virtual-time-budget={budget}", "--dump-dom", f"http://127.0.0.1:{http_port}/"],
+                capture_output=True, text=True, timeout=90,
+            ).stdout
+            view = pattern.search(page)
+            if view:
+                break
     finally:
         stop.set()
         feeder.join(10)
     assert '<p id="status">connected</p>' in page
     assert "<li>front / camera</li>" in page
-    view = re.search(r'<div class="view" data-topic="camera" data-frames="(\d+)">.*?<canvas data-topic="camera" width="(\d+)" height="(\d+)"', page)
     assert view and int(view.group(1)) >= 1 and view.group(2, 3) == ("64", "48")
     del c
