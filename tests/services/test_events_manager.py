@@ -3,7 +3,6 @@ import email.policy
 import gc
 import http.server
 import json
-import os
 import pathlib
 import stat
 import threading
@@ -257,6 +256,6 @@ def test_without_an_address_nothing_is_sent(monkeypatch):
     outcomes = []
     manager = vt.EventsManager()
     manager.sendSnap("nowhere", failureCallback=lambda r: outcomes.append((r.uploadStatus, r.snapPayload)))
-    assert not manager.waitForPendingUploads(5000)
+    waited = manager.waitForPendingUploads(5000)
     assert outcomes == [(S.SEND_EVENT_FAILED, "No events service URL is set (VANTREL_EVENTS_URL)")]
-    assert os.environ.get("VANTREL_EVENTS_URL") is None
+    assert not waited

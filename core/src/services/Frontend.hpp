@@ -110,7 +110,6 @@ function redraw(view) {
   for (const [group, layers] of annotationsByGroup) {
     if (group === view.group || group === '') drawAnnotations(ctx, canvas.width, canvas.height, layers);
   }
-  view.box.dataset.frames = String(Number(view.box.dataset.frames || 0) + 1);
 }
 
 function onText(message) {
@@ -136,6 +135,10 @@ async function onBinary(buffer) {
   const header = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
   if (header.type !== 'image') return;
   const view = viewFor(header.topic, header.group, 'image');
+  // Sized and counted on arrival; drawn once decoded.
+  if (view.body.width !== header.width) view.body.width = header.width;
+  if (view.body.height !== header.height) view.body.height = header.height;
+  view.box.dataset.frames = String(Number(view.box.dataset.frames || 0) + 1);
   const blob = new Blob([new Uint8Array(buffer, 4 + length)], { type: 'image/jpeg' });
   view.bitmap = await createImageBitmap(blob);
   redraw(view);
