@@ -40,8 +40,11 @@ def frames_per_second(seconds):
     stop = threading.Event()
 
     def feed():
-        while not stop.is_set():
-            queue.send(frame)
+        try:
+            while not stop.is_set():
+                queue.send(frame)
+        except vantrel.MessageQueue.QueueException:
+            pass  # the topic was removed
 
     with connect(f"ws://127.0.0.1:{port}", max_size=None) as ws:
         ws.send(json.dumps({"type": "subscribe", "topics": ["frames"]}))
