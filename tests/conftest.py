@@ -1,10 +1,17 @@
 import json
 import os
+import signal
 import subprocess
 import sys
 import textwrap
 
 import pytest
+
+# A shell without job control starts background commands with Ctrl-C ignored, and
+# an ignored signal stays ignored in every interpreter the tests start, so their
+# Ctrl-C tests would hang. A handler (unlike "ignore") is reset by exec.
+if signal.getsignal(signal.SIGINT) is signal.SIG_IGN:
+    signal.signal(signal.SIGINT, signal.default_int_handler)
 
 _hooks_dir = os.environ.get("VANTREL_TEST_HOOKS_DIR")
 if _hooks_dir:
