@@ -118,18 +118,20 @@ def no_devices(monkeypatch):
     monkeypatch.setenv("VANTREL_SEARCH_TIMEOUT", "200")
 
 
-def _hammer(*workers, seconds=0.25, allowed=()):
+def _hammer(*workers, seconds=0.25, allowed=(), ends=(), then=None):
     """Runs every worker (a callable) in a thread of its own, all started
     together through a threading.Barrier, each calling it over and over for
     `seconds`. The interpreter switches threads as often as it can meanwhile.
 
-    Fails on any exception that is not an instance of `allowed`; returns how
-    many calls each worker made, in order.
+    `then`, when given, runs in the caller's thread as soon as the workers
+    start (closing what they use); a worker that raises one of `ends` stops
+    there, its documented end. Fails on any exception that is not an instance
+    of `allowed` or `ends`; returns how many calls each worker made, in order.
     """
     import threading
     import time
 
-    barrier = threading.Barrier(len(workers))
+    barrier = threading.Barrier(len(workers) + (then is not None))
     counts = [0] * len(workers)
     errors = []
 
@@ -142,6 +144,8 @@ def _hammer(*workers, seconds=0.25, allowed=()):
                     work()
                 except allowed:
                     pass
+                except ends:
+                    return
                 counts[index] += 1
         except BaseException as error:  # noqa: BLE001  reported below, with its worker
             errors.append((work, error))
@@ -152,6 +156,9 @@ def _hammer(*workers, seconds=0.25, allowed=()):
         threads = [threading.Thread(target=run, args=(i, w), daemon=True) for i, w in enumerate(workers)]
         for thread in threads:
             thread.start()
+        if then is not None:
+            barrier.wait(timeout=10)
+            then()
         for thread in threads:
             thread.join(timeout=seconds + 30)
         assert not any(thread.is_alive() for thread in threads), "a worker hangs"

@@ -2,8 +2,6 @@
 callbacks and calibration race without a crash; close ends every user with
 the documented error."""
 
-import threading
-
 import pytest
 
 import vantrel as v
@@ -42,29 +40,9 @@ def test_queries_and_settings_from_several_threads(device, hammer):
     assert device.getXLinkChunkSize() == 1024
 
 
-def test_close_while_others_use_the_device(emulated_devices):
+def test_close_while_others_use_the_device(emulated_devices, hammer):
     device = v.Device(emulated_devices[0])
-    barrier = threading.Barrier(4)
-    errors = []
-
-    def use(work):
-        barrier.wait(timeout=10)
-        try:
-            for _ in range(100000):
-                work()
-        except RuntimeError:
-            pass  # the documented end: the device was closed
-        except Exception as error:  # noqa: BLE001
-            errors.append(error)
-
-    workers = [lambda: device.getChipTemperature(), lambda: device.getConnectedCameras(), lambda: device.setLogLevel(v.LogLevel.INFO)]
-    threads = [threading.Thread(target=use, args=(w,), daemon=True) for w in workers]
-    for thread in threads:
-        thread.start()
-    barrier.wait(timeout=10)
-    device.close()
-    for thread in threads:
-        thread.join(timeout=20)
-    assert not any(thread.is_alive() for thread in threads)
-    assert errors == []
+    # A RuntimeError is the documented end: the device was closed.
+    hammer(lambda: device.getChipTemperature(), lambda: device.getConnectedCameras(),
+           lambda: device.setLogLevel(v.LogLevel.INFO), ends=RuntimeError, then=device.close)
     assert device.isClosed()

@@ -44,35 +44,9 @@ def test_senders_and_receivers_share_one_queue(hammer):
     assert queue.getName() == "renamed" and queue.getMaxSize() == 4
 
 
-def test_queue_closed_while_in_use():
-    import threading
-
+def test_queue_closed_while_in_use(hammer):
     queue = MQ("closing", 2, True)
-    barrier = threading.Barrier(4)
-    errors = []
-
-    def use(work):
-        barrier.wait(timeout=10)
-        try:
-            for _ in range(100000):
-                work()
-        except MQ.QueueException:
-            pass  # the documented end: the queue was closed
-        except Exception as error:  # noqa: BLE001
-            errors.append(error)
-
-    workers = [
-        lambda: queue.send(v.Buffer()),
-        lambda: queue.get(),
-        lambda: queue.tryGetAll(),
-    ]
-    threads = [threading.Thread(target=use, args=(w,), daemon=True) for w in workers]
-    for thread in threads:
-        thread.start()
-    barrier.wait(timeout=10)
-    queue.close()
-    for thread in threads:
-        thread.join(timeout=10)
-    assert not any(thread.is_alive() for thread in threads)
-    assert errors == []
+    # QueueException is the documented end: the queue was closed.
+    hammer(lambda: queue.send(v.Buffer()), lambda: queue.get(), lambda: queue.tryGetAll(), ends=MQ.QueueException,
+           then=queue.close)
     assert queue.isClosed()

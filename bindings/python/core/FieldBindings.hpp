@@ -20,6 +20,13 @@
 // | vnt::SharedOptional<T>               | a view of the record, or None          | assigns in place; None clears    |
 // | vnt::SharedItemMap<K, T>             | a new dict of views of the values      | replaces the map with copies     |
 //
+// Two other row kinds, for the few fields that differ:
+//   - CopiedField: a bound record read as a new copy, not a view (changing
+//     it changes nothing until it is assigned back);
+//   - ReadOnlyField: read as a copy, never assigned from Python.
+// and defineAccessors(cls, "getX", "setX", &Owner::x) binds a getter and a
+// setter method (returning None) over one field, under the same guard.
+//
 // Why: a Python object that points into a std::vector element dangles once
 // the vector is replaced or grows (one into a std::optional once it is
 // cleared), even while the owner lives. So containers of converted values are
@@ -63,6 +70,32 @@ template <class Owner, class T>
 Field(const char*, T Owner::*, const char*) -> Field<Owner, T>;
 template <class Owner, class T>
 Field(const char*, T Owner::*) -> Field<Owner, T>;
+
+/// A row whose bound record reads as a new copy instead of a view.
+template <class Owner, class T>
+struct CopiedField {
+    const char* name;
+    T Owner::*member;
+    const char* doc = "";
+};
+
+template <class Owner, class T>
+CopiedField(const char*, T Owner::*, const char*) -> CopiedField<Owner, T>;
+template <class Owner, class T>
+CopiedField(const char*, T Owner::*) -> CopiedField<Owner, T>;
+
+/// A row read as a copy and never assigned from Python.
+template <class Owner, class T>
+struct ReadOnlyField {
+    const char* name;
+    T Owner::*member;
+    const char* doc = "";
+};
+
+template <class Owner, class T>
+ReadOnlyField(const char*, T Owner::*, const char*) -> ReadOnlyField<Owner, T>;
+template <class Owner, class T>
+ReadOnlyField(const char*, T Owner::*) -> ReadOnlyField<Owner, T>;
 
 /// The Python view of one shared item (None for an empty pointer). Lock held.
 template <class T>
@@ -204,6 +237,51 @@ void defineField(PyClass& cls, const Field<Owner, T>& row) {
             [member](const py::object& selfObject, const T& value) { storeField(selfObject, selfObject.cast<Owner&>(), member, value); },
             row.doc);
     }
+}
+
+/// A row whose reads are copies (see CopiedField).
+template <class PyClass, class Owner, class T>
+void defineField(PyClass& cls, const CopiedField<Owner, T>& row) {
+    namespace py = pybind11;
+    const auto member = row.member;
+    cls.def_property(
+        row.name, [member](const py::object& selfObject) { return copyField(selfObject, selfObject.cast<const Owner&>(), member); },
+        [member](const py::object& selfObject, const T& value) { storeField(selfObject, selfObject.cast<Owner&>(), member, value); },
+        row.doc);
+}
+
+/// A read-only row (see ReadOnlyField).
+template <class PyClass, class Owner, class T>
+void defineField(PyClass& cls, const ReadOnlyField<Owner, T>& row) {
+    namespace py = pybind11;
+    const auto member = row.member;
+    cls.def_property_readonly(
+        row.name, [member](const py::object& selfObject) { return copyField(selfObject, selfObject.cast<const Owner&>(), member); },
+        row.doc);
+}
+
+/// A getter and a setter method over one field, read and written as copies
+/// under the owner's field guard; the setter returns None. Docstrings left
+/// null mean none.
+template <class PyClass, class Owner, class T>
+PyClass& defineAccessors(PyClass& cls, const char* getter, const char* setter, T Owner::*member, const char* argument = "value",
+                         const char* getterDoc = nullptr, const char* setterDoc = nullptr) {
+    namespace py = pybind11;
+    auto get = [member](const py::object& selfObject) { return copyField(selfObject, selfObject.cast<const Owner&>(), member); };
+    auto set = [member](const py::object& selfObject, const T& value) {
+        storeField(selfObject, selfObject.cast<Owner&>(), member, value);
+    };
+    if(getterDoc != nullptr) {
+        cls.def(getter, get, getterDoc);
+    } else {
+        cls.def(getter, get);
+    }
+    if(setterDoc != nullptr) {
+        cls.def(setter, set, py::arg(argument), setterDoc);
+    } else {
+        cls.def(setter, set, py::arg(argument));
+    }
+    return cls;
 }
 
 /// Defines one property per row, in table order.

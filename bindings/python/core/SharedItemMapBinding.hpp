@@ -1,8 +1,9 @@
 #pragma once
 
 // Python map classes over vnt::SharedItemMap (the map counterpart of the list
-// fields in core/FieldBindings.hpp). Written once; every map whose
-// entries Python reads as live views uses it.
+// fields in core/FieldBindings.hpp), on the one map protocol of
+// core/MapProtocol.hpp. Every map whose entries Python reads as live views
+// uses it.
 //
 // What Python sees:
 //   - `map[key]` is a view of the stored value: changes through it change the
@@ -22,6 +23,7 @@
 #include <pybind11/pybind11.h>
 
 #include "core/FieldBindings.hpp"
+#include "core/MapProtocol.hpp"
 #include "vantrel/core/SharedItemMap.hpp"
 
 namespace vantrel {
@@ -36,23 +38,10 @@ struct MapKeysView : MapView {};
 struct MapValuesView : MapView {};
 struct MapItemsView : MapView {};
 
-/// Iterates over a snapshot of the keys; holds the map while it lives.
-struct MapKeyIterator {
-    pybind11::object map;
-    pybind11::list keys;
-    std::size_t next = 0;
-};
-
 /// Registers the three view classes in `scope` unless they exist already.
 inline void registerMapViews(pybind11::handle scope) {
     namespace py = pybind11;
     if(py::detail::get_type_info(typeid(MapKeysView)) != nullptr) return;
-    py::class_<MapKeyIterator>(scope, "KeyIterator")
-        .def("__iter__", [](py::object self) { return self; })
-        .def("__next__", [](MapKeyIterator& it) -> py::object {
-            if(it.next >= it.keys.size()) throw py::stop_iteration();
-            return it.keys[it.next++];
-        });
     py::class_<MapKeysView>(scope, "KeysView")
         .def("__len__", [](const MapKeysView& view) { return py::len(view.map); })
         .def("__iter__", [](const MapKeysView& view) { return py::iter(view.map); })
@@ -73,11 +62,40 @@ inline void registerMapViews(pybind11::handle scope) {
         });
 }
 
+/// How the map protocol reads and changes a SharedItemMap.
+template <class Map>
+struct SharedItemMapAccess {
+    using Key = typename Map::key_type;
+    using Value = typename Map::mapped_type;
+    static constexpr bool otherKeysAbsent = true;
+
+    static pybind11::object keyObject(const Key& key) { return pybind11::cast(key); }
+    static pybind11::object get(Map& map, const Key& key) {
+        auto value = map.share(key);
+        if(!value) missing(key);
+        return sharedItemView(std::move(value));
+    }
+    static bool contains(const Map& map, const Key& key) { return map.contains(key); }
+    static void set(Map& map, const Key& key, const Value& value) {
+        if(auto stored = map.share(key)) {
+            *stored = value;
+        } else {
+            map.insert_or_assign(key, value);
+        }
+    }
+    static bool erase(Map& map, const Key& key) { return map.erase(key) != 0; }
+    [[noreturn]] static void missing(const Key& key) {
+        PyErr_SetObject(PyExc_KeyError, pybind11::cast(key).ptr());
+        throw pybind11::error_already_set();
+    }
+};
+
 }  // namespace detail
 
 /**
  * Defines the map protocol on `cls`, a class over vnt::SharedItemMap<K, V>
- * (see above). The view classes are registered in `viewScope` the first time.
+ * (see above). The iterator and view classes are registered in `viewScope`
+ * the first time.
  */
 template <class Key, class Value, class Hash, class... Options>
 void defineSharedItemMap(pybind11::class_<vnt::SharedItemMap<Key, Value, Hash>, Options...>& cls, pybind11::handle viewScope) {
@@ -85,44 +103,11 @@ void defineSharedItemMap(pybind11::class_<vnt::SharedItemMap<Key, Value, Hash>, 
     using Map = vnt::SharedItemMap<Key, Value, Hash>;
     detail::registerMapViews(viewScope);
 
-    cls.def(py::init<>())
-        .def(
-            "__bool__", [](const Map& self) { return !self.empty(); }, "Check whether the map is nonempty")
-        .def("__len__", &Map::size)
-        .def("__iter__",
-             [](py::object self) {
-                 py::list keys;
-                 for(const auto& entry : self.cast<const Map&>().entries()) keys.append(py::cast(entry.first));
-                 return detail::MapKeyIterator{std::move(self), std::move(keys)};
-             })
-        .def("keys", [](py::object self) { return detail::MapKeysView{{std::move(self)}}; })
+    cls.def(py::init<>());
+    defineMapProtocol<detail::SharedItemMapAccess<Map>>(cls, viewScope);
+    cls.def("keys", [](py::object self) { return detail::MapKeysView{{std::move(self)}}; })
         .def("values", [](py::object self) { return detail::MapValuesView{{std::move(self)}}; })
-        .def("items", [](py::object self) { return detail::MapItemsView{{std::move(self)}}; })
-        .def("__getitem__",
-             [](const Map& self, const Key& key) {
-                 auto value = self.share(key);
-                 if(!value) {
-                     PyErr_SetObject(PyExc_KeyError, py::cast(key).ptr());
-                     throw py::error_already_set();
-                 }
-                 return sharedItemView(std::move(value));
-             })
-        .def("__contains__", [](const Map& self, const Key& key) { return self.contains(key); })
-        .def("__contains__", [](const Map&, const py::object&) { return false; })
-        .def("__setitem__",
-             [](Map& self, const Key& key, const Value& value) {
-                 if(auto stored = self.share(key)) {
-                     *stored = value;
-                 } else {
-                     self.insert_or_assign(key, value);
-                 }
-             })
-        .def("__delitem__", [](Map& self, const Key& key) {
-            if(self.erase(key) == 0) {
-                PyErr_SetObject(PyExc_KeyError, py::cast(key).ptr());
-                throw py::error_already_set();
-            }
-        });
+        .def("items", [](py::object self) { return detail::MapItemsView{{std::move(self)}}; });
 }
 
 }  // namespace vantrel

@@ -73,7 +73,6 @@ NodeUnitTypes::NodeUnitTypes(py::module_& m)
       inputQueue(m, "InputQueue", ""),
       nodeId(node, "Id", "Node identificator. Unique for every node on a single Pipeline"),
       connection(node, "Connection", "Connection between an Input and Output"),
-      mapIterator(node, "_MapIterator", py::module_local()),
       inputMap(node, "InputMap"),
       outputMap(node, "OutputMap"),
       nodeGroup(m, "NodeGroup"),

@@ -706,6 +706,8 @@ void DeviceBase::startNodes(const std::vector<std::shared_ptr<DeviceNode>>& node
     for(const auto& node : nodes) checkCanRunNode(*node);
     {
         std::lock_guard<std::mutex> lock(impl->mutex);
+        // Nodes of pipelines since dropped leave no entry behind.
+        std::erase_if(impl->runningNodes, [](const std::weak_ptr<DeviceNode>& node) { return node.expired(); });
         for(const auto& node : nodes) impl->runningNodes.push_back(node);
     }
     impl->deviceLog(LogLevel::DEBUG, "system", fmt::format("Starting {} node(s)", nodes.size()));
@@ -723,6 +725,7 @@ std::shared_ptr<XLinkStream> DeviceBase::openStream(const std::string& name, XLi
     });
     std::lock_guard<std::mutex> lock(impl->mutex);
     if(impl->isClosedLocked()) throwClosed(impl->requested);
+    std::erase_if(impl->streams, [](const std::weak_ptr<XLinkStream>& old) { return old.expired(); });
     impl->streams.push_back(stream);
     return stream;
 }

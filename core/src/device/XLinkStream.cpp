@@ -16,7 +16,7 @@ void XLinkStream::write(const std::shared_ptr<ADatatype>& message) {
     DatatypeEnum datatype = DatatypeEnum::ADatatype;
     message->serialize(metadata, datatype);
     const auto size = static_cast<std::int64_t>(metadata.size() + (message->data ? message->data->getSize() : 0));
-    channel.send(message);
+    // Counted before delivery: whoever reads the message sees its bytes counted.
     ++messages;
     bytes += static_cast<std::uint64_t>(size);
     if(counter) {
@@ -26,6 +26,7 @@ void XLinkStream::write(const std::shared_ptr<ADatatype>& message) {
             counter(0, size);
         }
     }
+    channel.send(message);
 }
 
 std::shared_ptr<ADatatype> XLinkStream::read() {

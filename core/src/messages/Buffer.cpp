@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "messages/BufferMetadata.hpp"
+
 namespace vnt {
 
 namespace {
@@ -34,11 +36,7 @@ Buffer::Buffer(std::size_t size) : ADatatype(std::make_shared<VectorMemory>(size
 Buffer::~Buffer() = default;
 
 void Buffer::writeMetadata(nlohmann::json& out) const {
-    const auto guard = lock();
-    out["sequenceNum"] = sequenceNum;
-    out["ts"] = ts.time_since_epoch().count();
-    out["tsDevice"] = tsDevice.time_since_epoch().count();
-    out["tsSystem"] = tsSystem ? nlohmann::json(tsSystem->time_since_epoch().count()) : nlohmann::json(nullptr);
+    detail::writeBufferMetadata(*this, out);
 }
 
 void Buffer::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Reading back the Buffer part of a message's JSON metadata (written by
-// Buffer::writeMetadata), for the messages that deserialise themselves.
+// The Buffer part of a message's JSON metadata, written and read back in one
+// place for every message that serialises itself.
 
 #include <chrono>
 #include <cstdint>
@@ -12,6 +12,15 @@
 #include "vantrel/messages/Buffer.hpp"
 
 namespace vnt::detail {
+
+/// Writes the Buffer fields of `buffer` into `out`, under its lock.
+inline void writeBufferMetadata(const Buffer& buffer, nlohmann::json& out) {
+    const auto guard = buffer.lock();
+    out["sequenceNum"] = buffer.sequenceNum;
+    out["ts"] = buffer.ts.time_since_epoch().count();
+    out["tsDevice"] = buffer.tsDevice.time_since_epoch().count();
+    out["tsSystem"] = buffer.tsSystem ? nlohmann::json(buffer.tsSystem->time_since_epoch().count()) : nlohmann::json(nullptr);
+}
 
 /// The Buffer fields read from `j`; nothing is assigned until all are read.
 /// @throws nlohmann::json::exception for missing or mistyped fields

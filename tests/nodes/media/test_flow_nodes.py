@@ -186,3 +186,51 @@ def test_gate_rate_limit(gate_pipeline):
     while out.tryGet() is not None:
         passed += 1
     assert 2 <= passed <= 7, passed
+
+
+def test_benchmark_out_resends_and_benchmark_in_reports(place):
+    source = place.create(node.BenchmarkOut)
+    source.setNumMessagesToSend(21)  # the first starts the clock: two reports of ten
+    source.setFps(300)
+    sink = place.create(node.BenchmarkIn)
+    sink.sendReportEveryNMessages(10)
+    sink.input.setBlocking(True)  # none dropped however late the receiver starts
+    source.out.link(sink.input)
+    feed = source.input.createInputQueue()
+    passthrough = sink.passthrough.createOutputQueue(64, False)
+    reports = sink.report.createOutputQueue()
+    place.start()
+    seed = v.Buffer()
+    seed.setData(bytes(range(8)))
+    feed.send(seed)
+    for _ in range(2):
+        report = take(reports)
+        assert isinstance(report, v.BenchmarkReport)
+        assert report.numMessagesReceived == 10 and len(report.latencies) == 10
+        assert 0 <= report.averageLatency < 1.0
+        assert 50 < report.fps < 1000  # 300 per second asked for
+        assert report.timeTotal == pytest.approx(10 / report.fps, rel=0.01)
+    assert take(passthrough).getData().tobytes() == bytes(range(8))
+    assert nothing(reports, 0.3) is None
+
+
+def test_benchmark_through_sync(place):
+    sources = [place.create(node.BenchmarkOut) for _ in range(2)]
+    sync = place.create(node.Sync)
+    sync.setSyncThreshold(timedelta(seconds=1))
+    sink = place.create(node.BenchmarkIn)
+    sink.sendReportEveryNMessages(20)
+    sink.measureIndividualLatencies(False)
+    feeds = []
+    for name, source in zip("ab", sources):
+        source.out.link(sync.inputs[name])
+        feeds.append(source.input.createInputQueue())
+    sync.out.link(sink.input)
+    reports = sink.report.createOutputQueue()
+    groups = sink.passthrough.createOutputQueue(4, False)
+    place.start()
+    for feed in feeds:
+        feed.send(v.Buffer())
+    report = take(reports)
+    assert report.numMessagesReceived == 20 and report.fps > 0 and report.latencies == []
+    assert isinstance(take(groups), v.MessageGroup)

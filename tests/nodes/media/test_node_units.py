@@ -13,6 +13,8 @@ UNITS = [
     (node.Sync, "host-capable", v.SyncProperties),
     (node.MessageDemux, "host-capable", v.MessageDemuxProperties),
     (node.Gate, "device", v.GateProperties),
+    (node.BenchmarkOut, "host-capable", None),
+    (node.BenchmarkIn, "host-capable", None),
 ]
 
 
@@ -39,7 +41,7 @@ def other_device(emulated_devices):
 def test_unit_declares_class_properties_and_creator(cls, kind, props):
     assert cls.__module__ == "vantrel.node"
     assert issubclass(cls, v.DeviceNode)
-    assert cls.Properties is props
+    assert getattr(cls, "Properties", None) is props
     with pytest.raises(TypeError, match="No constructor defined!"):
         cls()
 
@@ -88,7 +90,7 @@ def test_endpoints_are_the_nodes_own_and_keep_it_alive(host_pipeline):
 
 
 def test_run_on_host_setters_return_none(host_pipeline):
-    for cls in (node.Sync, node.MessageDemux):
+    for cls in (node.Sync, node.MessageDemux, node.BenchmarkOut, node.BenchmarkIn):
         created = host_pipeline.create(cls)
         assert created.setRunOnHost(True) is None
         assert created.runOnHost()
@@ -167,6 +169,30 @@ def test_message_demux_members(host_pipeline):
         demux.setProcessor(type=v.ProcessorType.LEON_CSS)
     with pytest.raises(TypeError, match="No constructor defined!"):
         v.MessageDemuxProperties()
+
+
+def test_benchmark_members(host_pipeline):
+    out = host_pipeline.create(node.BenchmarkOut)
+    bench_in = host_pipeline.create(node.BenchmarkIn)
+    assert out.input.getBlocking() and out.input.getMaxSize() == 1
+    assert not bench_in.input.getBlocking() and bench_in.input.getMaxSize() == 4
+    for endpoint in (out.out, out.input, bench_in.input, bench_in.passthrough):
+        assert [(h.datatype, h.descendants) for h in endpoint.getPossibleDatatypes()] == [(v.DatatypeEnum.Buffer, True)]
+    assert [(h.datatype, h.descendants) for h in bench_in.report.getPossibleDatatypes()] == [(v.DatatypeEnum.BenchmarkReport, False)]
+    assert out.setNumMessagesToSend(-1) is None and out.setFps(0.0) is None
+    assert bench_in.logReportsAsWarnings(True) is None and bench_in.sendReportEveryNMessages(2**32 - 1) is None
+    assert bench_in.measureIndividualLatencies(attachLatencies=True) is None
+    with pytest.raises(TypeError):
+        bench_in.measureIndividualLatencies(measureIndividualLatencies=True)
+    assert not hasattr(bench_in, "attachLatencies")
+
+
+@pytest.mark.parametrize(("method", "value"), [("setNumMessagesToSend", 2**31), ("setNumMessagesToSend", -(2**31) - 1),
+                                               ("sendReportEveryNMessages", -1), ("sendReportEveryNMessages", 2**32)])
+def test_benchmark_counts_out_of_range(host_pipeline, method, value):
+    created = host_pipeline.create(node.BenchmarkOut if method == "setNumMessagesToSend" else node.BenchmarkIn)
+    with pytest.raises(TypeError):
+        getattr(created, method)(value)
 
 
 @pytest.mark.timeout(30)

@@ -13,9 +13,9 @@ void AlignConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     config.def(py::init<>())
-        .def("__repr__", &AlignConfig::str)
-        .def_readwrite("staticDepthPlane", &AlignConfig::staticDepthPlane,
-                       "Optional static depth plane to align to, in depth units, by default millimeters");
+        .def("__repr__", &AlignConfig::str);
+    defineFields(config, Field{"staticDepthPlane", &AlignConfig::staticDepthPlane,
+                               "Optional static depth plane to align to, in depth units, by default millimeters"});
 }
 
 }  // namespace vantrel

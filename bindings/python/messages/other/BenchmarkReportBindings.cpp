@@ -13,13 +13,11 @@ void BenchmarkReportBindings::bind(py::module_& m, BindingCallstack* callstack) 
     passChainOn(m, callstack);
 
     // Read-only: reports come from the benchmark node; latencies reads as a new list.
-    report.def(py::init<>())
-        .def("__repr__", &BenchmarkReport::str)
-        .def_readonly("fps", &BenchmarkReport::fps)
-        .def_readonly("timeTotal", &BenchmarkReport::timeTotal)
-        .def_readonly("numMessagesReceived", &BenchmarkReport::numMessagesReceived)
-        .def_readonly("latencies", &BenchmarkReport::latencies)
-        .def_readonly("averageLatency", &BenchmarkReport::averageLatency);
+    report.def(py::init<>()).def("__repr__", &BenchmarkReport::str);
+    defineFields(report, ReadOnlyField{"fps", &BenchmarkReport::fps}, ReadOnlyField{"timeTotal", &BenchmarkReport::timeTotal},
+                 ReadOnlyField{"numMessagesReceived", &BenchmarkReport::numMessagesReceived},
+                 ReadOnlyField{"latencies", &BenchmarkReport::latencies},
+                 ReadOnlyField{"averageLatency", &BenchmarkReport::averageLatency});
 }
 
 }  // namespace vantrel

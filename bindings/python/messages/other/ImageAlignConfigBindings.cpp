@@ -14,9 +14,9 @@ void ImageAlignConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
     passChainOn(m, callstack);
 
     config.def(py::init<>())
-        .def("__repr__", &ImageAlignConfig::str)
-        .def_readwrite("staticDepthPlane", &ImageAlignConfig::staticDepthPlane,
-                       "Optional static depth plane to align to, in depth units, by default millimeters");
+        .def("__repr__", &ImageAlignConfig::str);
+    defineFields(config, Field{"staticDepthPlane", &ImageAlignConfig::staticDepthPlane,
+                               "Optional static depth plane to align to, in depth units, by default millimeters"});
 }
 
 }  // namespace vantrel

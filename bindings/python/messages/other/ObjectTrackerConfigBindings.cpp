@@ -13,10 +13,10 @@ void ObjectTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callsta
     passChainOn(m, callstack);
 
     // The setters return the configuration itself: the same Python object.
-    config.def(py::init<>())
-        .def_readwrite("trackletIdsToRemove", &ObjectTrackerConfig::trackletIdsToRemove,
-                       "Tracklet IDs the tracker is to remove (they pass into the REMOVED state). Reads as a new list.")
-        .def("__repr__", &ObjectTrackerConfig::str)
+    config.def(py::init<>());
+    defineFields(config, Field{"trackletIdsToRemove", &ObjectTrackerConfig::trackletIdsToRemove,
+                               "Tracklet IDs the tracker is to remove (they pass into the REMOVED state). Reads as a new list."});
+    config.def("__repr__", &ObjectTrackerConfig::str)
         .def("forceRemoveID", &ObjectTrackerConfig::forceRemoveID,
              "Asks the tracker to remove one tracklet: adds its ID to trackletIdsToRemove unless listed.\n\n"
              "Parameter ``id``:\n    Tracklet ID to remove")

@@ -21,8 +21,8 @@ void OdometryBindings::bind(py::module_& m, BindingCallstack* callstack) {
              py::arg("z"), py::arg("qx"), py::arg("qy"), py::arg("qz"), py::arg("qw"), py::arg("velocity"),
              "Construct an Odometry message from a translation, a rotation quaternion (normalised; a\n"
              "zero or non-finite one raises ValueError) and a copy of the velocity in m/s.")
-        .def("__repr__", &Odometry::str)
-        .def_readwrite("velocity", &Odometry::velocity);
+        .def("__repr__", &Odometry::str);
+    defineFields(odometry, Field{"velocity", &Odometry::velocity});
 }
 
 }  // namespace vantrel

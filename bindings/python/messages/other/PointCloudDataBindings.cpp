@@ -4,10 +4,12 @@
 #include <array>
 #include <cstring>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <pybind11/numpy.h>
 
+#include "core/DeprecationWarning.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/PointCloudData.hpp"
 
@@ -47,9 +49,9 @@ std::vector<Color> readColors(const Colors& colors) {
 }
 
 /// The (N, 3) float32 coordinates of every record.
-Points coordinates(const PointCloudData& cloud) {
-    const std::span<const std::uint8_t> bytes = cloud.getData();
-    const std::size_t recordSize = cloud.isColor() ? PointCloudData::kColorPointSize : PointCloudData::kPointSize;
+Points coordinates(const PointCloudData::PointRecords& records) {
+    const std::span<const std::uint8_t> bytes = std::as_const(*records.memory).getData();
+    const std::size_t recordSize = records.recordSize;
     const std::size_t count = bytes.size() / recordSize;
     Points result({static_cast<py::ssize_t>(count), static_cast<py::ssize_t>(3)});
     auto* out = reinterpret_cast<std::uint8_t*>(result.mutable_data());
@@ -62,14 +64,15 @@ Points coordinates(const PointCloudData& cloud) {
 }
 
 py::object getPoints(const py::object& self) {
-    return coordinates(self.cast<const PointCloudData&>());
+    return coordinates(self.cast<const PointCloudData&>().getPointRecords());
 }
 
 py::tuple getPointsRGB(const py::object& self) {
-    const auto& cloud = self.cast<const PointCloudData&>();
-    if(!cloud.isColor()) throw std::runtime_error("PointCloudData does not contain color data");
-    Points points = coordinates(cloud);
-    const std::span<const std::uint8_t> bytes = cloud.getData();
+    // The memory and the record size are read together; new points install new memory.
+    const PointCloudData::PointRecords records = self.cast<const PointCloudData&>().getPointRecords();
+    if(records.recordSize != PointCloudData::kColorPointSize) throw std::runtime_error("PointCloudData does not contain color data");
+    Points points = coordinates(records);
+    const std::span<const std::uint8_t> bytes = std::as_const(*records.memory).getData();
     const std::size_t count = static_cast<std::size_t>(points.shape(0));
     Colors colors({static_cast<py::ssize_t>(count), static_cast<py::ssize_t>(4)});
     std::uint8_t* out = colors.mutable_data();
@@ -137,11 +140,7 @@ void PointCloudDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "isSparse",
             [](const PointCloudData& self) {
-                if(PyErr_WarnEx(PyExc_DeprecationWarning, "isSparse() is deprecated, use isOrganized() instead (note: sparse == !organized).",
-                                1)
-                   < 0) {
-                    throw py::error_already_set();
-                }
+                warnDeprecated("isSparse() is deprecated, use isOrganized() instead (note: sparse == !organized).");
                 return !self.isOrganized();
             },
             "**Deprecated:** Use isOrganized() instead. Sparse means a height of 1 (sparse == !organized).")
@@ -173,7 +172,14 @@ void PointCloudDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "an empty cloud.")
         .def(
             "getTransformation",
-            [](const PointCloudData& self) { return sharedItemView(self.transformation.share()); },
+            [](const PointCloudData& self) {
+                std::shared_ptr<vnt::ImgTransformation> share;
+                {
+                    const auto guard = self.lock();
+                    share = self.transformation.share();
+                }
+                return sharedItemView(std::move(share));
+            },
             py::keep_alive<0, 1>(), "The image transformation of the cloud, as a view of the message's own (None when unset).")
         .def(
             "setTransformation",

@@ -5,18 +5,6 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
-
-/// A record field that reads as a copy (changing it changes nothing until it is assigned back).
-template <class Class, class T>
-void defCopiedField(Class& cls, const char* name, T vnt::SystemInformationZQV4::*member) {
-    cls.def_property(
-        name, [member](const vnt::SystemInformationZQV4& self) { return self.*member; },
-        [member](vnt::SystemInformationZQV4& self, const T& value) { self.*member = value; });
-}
-
-}  // namespace
-
 void SystemInformationZQV4Bindings::bind(py::module_& m, BindingCallstack* callstack) {
     using Info = vnt::SystemInformationZQV4;
 
@@ -27,14 +15,12 @@ void SystemInformationZQV4Bindings::bind(py::module_& m, BindingCallstack* calls
     passChainOn(m, callstack);
 
     info.def(py::init<>());
-    defCopiedField(info, "ddrMemoryUsage", &Info::ddrMemoryUsage);
-    defineFields(info, Field{"processMemoryUsage", &Info::processMemoryUsage});
-    defCopiedField(info, "cpuAvgUsage", &Info::cpuAvgUsage);
-    defCopiedField(info, "processCpuAvgUsage", &Info::processCpuAvgUsage);
-    // Items read from the list are views that stay valid after the list is replaced.
-    defineFields(info, Field{"cpuUsages", &Info::cpuUsages});
+    // The usage records read as copies (changing one changes nothing until it is assigned back); items read from
+    // cpuUsages are views that stay valid after the list is replaced.
     defineFields(
-        info, Field{"chipTemperature", &Info::chipTemperature},
+        info, CopiedField{"ddrMemoryUsage", &Info::ddrMemoryUsage}, Field{"processMemoryUsage", &Info::processMemoryUsage},
+        CopiedField{"cpuAvgUsage", &Info::cpuAvgUsage}, CopiedField{"processCpuAvgUsage", &Info::processCpuAvgUsage},
+        Field{"cpuUsages", &Info::cpuUsages}, Field{"chipTemperature", &Info::chipTemperature},
         Field{"gpuUtilizationPercent", &Info::gpuUtilizationPercent,
               "Whole-GPU utilization in percent over the vendor's sampling window; -1 if unavailable."},
         Field{"dspHvxActivityPercent", &Info::dspHvxActivityPercent,

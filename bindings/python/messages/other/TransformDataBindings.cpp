@@ -28,7 +28,8 @@ void TransformDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // matrix reads as a new nested list; assigning takes four sequences of four numbers.
-    transform.def(py::init<>()).def_readwrite("matrix", &Transform::matrix);
+    transform.def(py::init<>());
+    defineFields(transform, Field{"matrix", &Transform::matrix});
 
     transformData.def(py::init<>(), "Construct TransformData message.")
         .def(py::init<const Transform&>(), py::arg("transform"), "Construct TransformData message from a copy of a Transform.")
@@ -40,7 +41,6 @@ void TransformDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(py::init<double, double, double, double, double, double>(), py::arg("x"), py::arg("y"), py::arg("z"),
              py::arg("roll"), py::arg("pitch"), py::arg("yaw"),
              "Construct TransformData message from a translation and Euler angles in radians.")
-        .def_readwrite("transform", &TransformData::transform, "Transform")
         .def("__repr__", &TransformData::str)
         .def("getTranslation", &TransformData::getTranslation, "The translation (x, y, z) of the pose.")
         .def("getRotationEuler", &TransformData::getRotationEuler,
@@ -50,6 +50,7 @@ void TransformDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getQuaternion", &TransformData::getQuaternion,
              "The rotation as a unit quaternion (qx, qy, qz, qw) with qw >= 0.\n"
              "Raises RuntimeError when the matrix holds no rotation.");
+    defineFields(transformData, Field{"transform", &TransformData::transform, "Transform"});
     transformData.attr("__doc__") = py::str(std::string("TransformData message. Carries transform in x,y,z,qx,qy,qz,qw format.\n\n") +
                                             POSE_CONVENTION);
 }

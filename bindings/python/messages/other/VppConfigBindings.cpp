@@ -7,23 +7,6 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
-
-/// A getter and a setter method for one field; the setter returns None.
-template <class Class, class Owner, class T>
-void defAccessors(Class& cls, const char* getter, const char* setter, T Owner::*member, const char* argument = "value",
-                  const char* getterDoc = nullptr, const char* setterDoc = nullptr) {
-    auto get = [member](const Owner& self) { return self.*member; };
-    auto set = [member](Owner& self, T value) { self.*member = value; };
-    if(getterDoc != nullptr) {
-        cls.def(getter, get, getterDoc).def(setter, set, py::arg(argument), setterDoc);
-    } else {
-        cls.def(getter, get).def(setter, set, py::arg(argument));
-    }
-}
-
-}  // namespace
-
 void VppConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::VppConfig;
     using Injection = VppConfig::InjectionParameters;
@@ -44,47 +27,38 @@ void VppConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     coloring.export_values();
 
     injection.def(py::init<>());
-    defAccessors(injection, "getUseInjection", "setUseInjection", &Injection::useInjection);
-    defAccessors(injection, "getKernelSize", "setKernelSize", &Injection::kernelSize);
-    defAccessors(injection, "getTextureThreshold", "setTextureThreshold", &Injection::textureThreshold);
-    defAccessors(injection, "getConfidenceThreshold", "setConfidenceThreshold", &Injection::confidenceThreshold);
-    defAccessors(injection, "getMorphologyIterations", "setMorphologyIterations", &Injection::morphologyIterations);
-    defAccessors(injection, "isUseMorphology", "setUseMorphology", &Injection::useMorphology);
-    injection.def_readwrite("useInjection", &Injection::useInjection)
-        .def_readwrite("kernelSize", &Injection::kernelSize)
-        .def_readwrite("textureThreshold", &Injection::textureThreshold)
-        .def_readwrite("confidenceThreshold", &Injection::confidenceThreshold)
-        .def_readwrite("morphologyIterations", &Injection::morphologyIterations)
-        .def_readwrite("useMorphology", &Injection::useMorphology)
-        .def("__repr__", [](const Injection& self) {
+    defineAccessors(injection, "getUseInjection", "setUseInjection", &Injection::useInjection);
+    defineAccessors(injection, "getKernelSize", "setKernelSize", &Injection::kernelSize);
+    defineAccessors(injection, "getTextureThreshold", "setTextureThreshold", &Injection::textureThreshold);
+    defineAccessors(injection, "getConfidenceThreshold", "setConfidenceThreshold", &Injection::confidenceThreshold);
+    defineAccessors(injection, "getMorphologyIterations", "setMorphologyIterations", &Injection::morphologyIterations);
+    defineAccessors(injection, "isUseMorphology", "setUseMorphology", &Injection::useMorphology);
+    defineFields(injection, Field{"useInjection", &Injection::useInjection}, Field{"kernelSize", &Injection::kernelSize},
+                 Field{"textureThreshold", &Injection::textureThreshold}, Field{"confidenceThreshold", &Injection::confidenceThreshold},
+                 Field{"morphologyIterations", &Injection::morphologyIterations}, Field{"useMorphology", &Injection::useMorphology});
+    injection.def("__repr__", [](const Injection& self) {
             return "<VppInjectionParameters useInjection=" + std::to_string(self.useInjection ? 1 : 0) + "...>";
         });
 
     config.def(py::init<>());
-    defAccessors(config, "getBlending", "setBlending", &VppConfig::blending);
-    defAccessors(config, "getDistanceGamma", "setDistanceGamma", &VppConfig::distanceGamma);
-    defAccessors(config, "getMaxPatchSize", "setMaxPatchSize", &VppConfig::maxPatchSize, "value", "Returns the maximum patch size.",
+    defineAccessors(config, "getBlending", "setBlending", &VppConfig::blending);
+    defineAccessors(config, "getDistanceGamma", "setDistanceGamma", &VppConfig::distanceGamma);
+    defineAccessors(config, "getMaxPatchSize", "setMaxPatchSize", &VppConfig::maxPatchSize, "value", "Returns the maximum patch size.",
                  "Sets the maximum patch size (0 to 255).");
-    defAccessors(config, "getPatchColoringType", "setPatchColoringType", &VppConfig::patchColoringType, "type",
+    defineAccessors(config, "getPatchColoringType", "setPatchColoringType", &VppConfig::patchColoringType, "type",
                  "Returns the current patch coloring type.", "Sets the patch coloring type.");
-    defAccessors(config, "getUniformPatch", "setUniformPatch", &VppConfig::uniformPatch, "value",
+    defineAccessors(config, "getUniformPatch", "setUniformPatch", &VppConfig::uniformPatch, "value",
                  "Returns true when uniform patching is enabled.", "Enables or disables uniform patching.");
     // The accessors copy the record; the property below reads it as a view.
-    defAccessors(config, "getInjectionParameters", "setInjectionParameters", &VppConfig::injectionParameters, "params",
+    defineAccessors(config, "getInjectionParameters", "setInjectionParameters", &VppConfig::injectionParameters, "params",
                  "Returns a copy of the current injection parameters.", "Sets the injection parameters (copied).");
-    defAccessors(config, "getMaxNumThreads", "setMaxNumThreads", &VppConfig::maxNumThreads);
-    defAccessors(config, "getMaxFPS", "setMaxFPS", &VppConfig::maxFPS);
-    config.def("__repr__", &VppConfig::str)
-        .def_readwrite("blending", &VppConfig::blending)
-        .def_readwrite("distanceGamma", &VppConfig::distanceGamma)
-        .def_readwrite("maxPatchSize", &VppConfig::maxPatchSize)
-        .def_property(
-            "patchColoringType", [](const VppConfig& self) { return self.patchColoringType; },
-            [](VppConfig& self, Coloring value) { self.patchColoringType = value; })
-        .def_readwrite("uniformPatch", &VppConfig::uniformPatch)
-        .def_readwrite("injectionParameters", &VppConfig::injectionParameters)
-        .def_readwrite("maxNumThreads", &VppConfig::maxNumThreads)
-        .def_readwrite("maxFPS", &VppConfig::maxFPS);
+    defineAccessors(config, "getMaxNumThreads", "setMaxNumThreads", &VppConfig::maxNumThreads);
+    defineAccessors(config, "getMaxFPS", "setMaxFPS", &VppConfig::maxFPS);
+    config.def("__repr__", &VppConfig::str);
+    defineFields(config, Field{"blending", &VppConfig::blending}, Field{"distanceGamma", &VppConfig::distanceGamma},
+                 Field{"maxPatchSize", &VppConfig::maxPatchSize}, Field{"patchColoringType", &VppConfig::patchColoringType},
+                 Field{"uniformPatch", &VppConfig::uniformPatch}, Field{"injectionParameters", &VppConfig::injectionParameters},
+                 Field{"maxNumThreads", &VppConfig::maxNumThreads}, Field{"maxFPS", &VppConfig::maxFPS});
 }
 
 }  // namespace vantrel

@@ -12,6 +12,7 @@
 
 #include "core/DeprecationWarning.hpp"
 #include "core/InterpreterLock.hpp"
+#include "core/MapProtocol.hpp"
 #include "core/SlicedWait.hpp"
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/nodeunit/NodeUnitTypes.hpp"
@@ -51,64 +52,36 @@ void sendFromPython(vnt::InputQueue& queue, const std::shared_ptr<vnt::ADatatype
     waitForRoom([&](const std::function<void()>& betweenSlices) { queue.send(msg, betweenSlices); });
 }
 
+/// How the map protocol reads and changes a node's input or output map:
+/// entries co-own their endpoint; indexing provides a new entry for a key the
+/// map does not hold; a plain name stands for (the map's name, name).
 template <class Map>
-MapIterator mapKeys(py::object self) {
-    MapIterator iterator{py::list(), 0, self};
-    for(const auto& entry : self.cast<const Map&>().entries()) iterator.items.append(py::make_tuple(entry.first.first, entry.first.second));
-    return iterator;
-}
+struct EndpointMapAccess {
+    using Key = std::pair<std::string, std::string>;
+    using Value = typename std::remove_reference_t<decltype(*std::declval<Map&>().share(Key{}))>;
 
-template <class Map>
-MapIterator mapItems(py::object self) {
-    MapIterator iterator{py::list(), 0, self};
-    for(const auto& entry : self.cast<const Map&>().entries()) {
-        iterator.items.append(py::make_tuple(py::make_tuple(entry.first.first, entry.first.second), py::cast(entry.second)));
-    }
-    return iterator;
-}
-
-template <class Map>
-void eraseOrRaise(Map& map, const Key& key) {
-    if(!map.erase(key)) {
+    static py::object keyObject(const Key& key) { return py::make_tuple(key.first, key.second); }
+    static py::object get(Map& map, const Key& key) { return py::cast(map.share(key)); }
+    static Key plainName(const Map& map, const std::string& name) { return {map.getName(), name}; }
+    static bool contains(const Map& map, const Key& key) { return map.has(key); }
+    static void set(Map& map, const Key& key, const Value& value) { map.set(key, value); }
+    static bool erase(Map& map, const Key& key) { return map.erase(key); }
+    [[noreturn]] static void missing(const Key&) {
         PyErr_SetNone(PyExc_KeyError);
         throw py::error_already_set();
     }
-}
+};
 
 template <class Map, class Class>
-void defineMapMethods(Class& cls) {
-    using Entry = typename std::remove_reference_t<decltype(*std::declval<Map&>().share(Key{}))>;
-    cls.def(
-           "__bool__", [](const Map& map) { return !map.empty(); }, "Check whether the map is nonempty")
-        .def("__iter__", &mapKeys<Map>)
-        .def("items", &mapItems<Map>)
-        .def(
-            "__getitem__",
-            [](Map& map, const std::string& name) {
-                return map.share({map.getName(), name});
-            },
-            py::arg("name"))
-        .def(
-            "__getitem__", [](Map& map, const Key& key) { return map.share(key); }, py::arg("key"))
-        .def(
-            "__contains__",
-            [](const Map& map, const std::string& name) {
-                return map.has({map.getName(), name});
-            },
-            py::arg("name"))
-        .def(
-            "__contains__", [](const Map& map, const Key& key) { return map.has(key); }, py::arg("key"))
-        .def(
-            "__setitem__", [](Map& map, const Key& key, const Entry& value) { map.set(key, value); }, py::arg("key"), py::arg("value"))
-        .def(
-            "__delitem__",
-            [](Map& map, const std::string& name) {
-                eraseOrRaise(map, {map.getName(), name});
-            },
-            py::arg("name"))
-        .def(
-            "__delitem__", [](Map& map, const Key& key) { eraseOrRaise(map, key); }, py::arg("key"))
-        .def("__len__", &Map::size);
+void defineEndpointMap(Class& cls, py::handle iteratorScope) {
+    defineMapProtocol<EndpointMapAccess<Map>>(cls, iteratorScope);
+    cls.def("items", [](py::object self) {
+        MapSnapshotIterator iterator{py::list(), 0, self};
+        for(const auto& [key, entry] : self.cast<const Map&>().entries()) {
+            iterator.items.append(py::make_tuple(EndpointMapAccess<Map>::keyObject(key), py::cast(entry)));
+        }
+        return iterator;
+    });
 }
 
 constexpr const char* GET_SOURCE_DEVICES_DOC =
@@ -133,11 +106,7 @@ void defineInputQueueSends(NodeUnitTypes& t) {
 void defineMaps(NodeUnitTypes& t) {
     auto& inputMap = t.inputMap;
     auto& outputMap = t.outputMap;
-    t.mapIterator.def("__iter__", [](py::object self) { return self; }).def("__next__", [](MapIterator& self) -> py::object {
-        if(self.next >= self.items.size()) throw py::stop_iteration();
-        return self.items[self.next++];
-    });
-    defineMapMethods<Node::InputMap>(inputMap);
+    defineEndpointMap<Node::InputMap>(inputMap, t.node);
     inputMap.def(
         "getSourceDevices",
         [](const Node::InputMap& map) {
@@ -146,7 +115,7 @@ void defineMaps(NodeUnitTypes& t) {
             return devices;
         },
         GET_SOURCE_DEVICES_DOC);
-    defineMapMethods<Node::OutputMap>(outputMap);
+    defineEndpointMap<Node::OutputMap>(outputMap, t.node);
 }
 
 void defineDatatypeHierarchy(NodeUnitTypes& t) {

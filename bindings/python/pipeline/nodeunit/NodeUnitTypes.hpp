@@ -28,13 +28,8 @@ struct NodeIdType {};
 
 // Map entries are returned as objects that co-own the entry (a removed
 // entry lives on while it is held); an entry held after its node is gone
-// refuses to reach the node. Iteration runs over a snapshot of the map, so
-// the map may change meanwhile; the iterator keeps the map object alive.
-struct MapIterator {
-    py::list items;
-    std::size_t next = 0;
-    py::object map;
-};
+// refuses to reach the node. The maps follow the one map protocol
+// (core/MapProtocol.hpp).
 
 struct NodeUnitTypes {
     explicit NodeUnitTypes(py::module_& m);
@@ -55,7 +50,6 @@ struct NodeUnitTypes {
     py::class_<vnt::InputQueue, std::shared_ptr<vnt::InputQueue>> inputQueue;
     py::class_<NodeIdType> nodeId;
     py::class_<Node::Connection> connection;
-    py::class_<MapIterator> mapIterator;
     py::class_<Node::InputMap> inputMap;
     py::class_<Node::OutputMap> outputMap;
     py::classh<vnt::NodeGroup, Node> nodeGroup;

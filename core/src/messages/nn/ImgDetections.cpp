@@ -352,10 +352,7 @@ ImgDetection detectionFromJson(const nlohmann::json& j) {
 nlohmann::json metadataJson(const ImgDetections& message) {
     const auto guard = message.lock();
     nlohmann::json j = nlohmann::json::object();
-    j["sequenceNum"] = message.sequenceNum;
-    j["ts"] = message.ts.time_since_epoch().count();
-    j["tsDevice"] = message.tsDevice.time_since_epoch().count();
-    j["tsSystem"] = message.tsSystem ? nlohmann::json(message.tsSystem->time_since_epoch().count()) : nlohmann::json(nullptr);
+    detail::writeBufferMetadata(message, j);
     j["segmentationMaskWidth"] = message.segmentationMaskWidth;
     j["segmentationMaskHeight"] = message.segmentationMaskHeight;
     nlohmann::json detections = nlohmann::json::array();

@@ -59,11 +59,7 @@ TensorInfo tensorFromJson(const nlohmann::json& j) {
 nlohmann::json metadataJson(const NNData& message) {
     const auto guard = message.lock();
     nlohmann::json j = nlohmann::json::object();
-    // Buffer::writeMetadata is protected; the same fields, written alike.
-    j["sequenceNum"] = message.sequenceNum;
-    j["ts"] = message.ts.time_since_epoch().count();
-    j["tsDevice"] = message.tsDevice.time_since_epoch().count();
-    j["tsSystem"] = message.tsSystem ? nlohmann::json(message.tsSystem->time_since_epoch().count()) : nlohmann::json(nullptr);
+    detail::writeBufferMetadata(message, j);
     nlohmann::json tensors = nlohmann::json::array();
     for(const auto& t : message.tensors) tensors.push_back(tensorToJson(t));
     j["tensors"] = std::move(tensors);

@@ -21,24 +21,28 @@ void serializeConfig(const Config& config, nlohmann::json j, std::vector<std::ui
 ImageAlignConfig::~ImageAlignConfig() = default;
 
 void ImageAlignConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     serializeConfig(*this, std::move(j), metadata, datatype);
 }
 
 std::string ImageAlignConfig::str() const {
+    const auto guard = lock();
     return fmt::format("ImageAlignConfig(staticDepthPlane={})", staticDepthPlane);
 }
 
 AlignConfig::~AlignConfig() = default;
 
 void AlignConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     serializeConfig(*this, std::move(j), metadata, datatype);
 }
 
 std::string AlignConfig::str() const {
+    const auto guard = lock();
     return fmt::format("AlignConfig(staticDepthPlane={})", staticDepthPlane);
 }
 

@@ -8,6 +8,7 @@ namespace vnt {
 BenchmarkReport::~BenchmarkReport() = default;
 
 void BenchmarkReport::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     j["fps"] = fps;
@@ -21,6 +22,7 @@ void BenchmarkReport::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnu
 }
 
 std::string BenchmarkReport::str() const {
+    const auto guard = lock();
     return fmt::format("BenchmarkReport(fps={}, timeTotal={}, numMessagesReceived={}, averageLatency={}, latencies={})", fps, timeTotal,
                        numMessagesReceived, averageLatency, latencies.size());
 }

@@ -11,6 +11,7 @@ namespace vnt {
 ObjectTrackerConfig::~ObjectTrackerConfig() = default;
 
 void ObjectTrackerConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     j["trackletIdsToRemove"] = trackletIdsToRemove;
@@ -20,10 +21,12 @@ void ObjectTrackerConfig::serialize(std::vector<std::uint8_t>& metadata, Datatyp
 }
 
 std::string ObjectTrackerConfig::str() const {
+    const auto guard = lock();
     return fmt::format("ObjectTrackerConfig(trackletIdsToRemove=[{}])", fmt::join(trackletIdsToRemove, ", "));
 }
 
 ObjectTrackerConfig& ObjectTrackerConfig::forceRemoveID(std::int32_t id) {
+    const auto guard = lock();
     if(std::find(trackletIdsToRemove.begin(), trackletIdsToRemove.end(), id) == trackletIdsToRemove.end()) {
         trackletIdsToRemove.push_back(id);
     }
@@ -31,6 +34,7 @@ ObjectTrackerConfig& ObjectTrackerConfig::forceRemoveID(std::int32_t id) {
 }
 
 ObjectTrackerConfig& ObjectTrackerConfig::forceRemoveIDs(const std::vector<std::int32_t>& ids) {
+    const auto guard = lock();
     for(const std::int32_t id : ids) forceRemoveID(id);
     return *this;
 }

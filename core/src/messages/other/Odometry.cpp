@@ -11,6 +11,7 @@ Odometry::Odometry(double x, double y, double z, double qx, double qy, double qz
 Odometry::~Odometry() = default;
 
 void Odometry::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     writeTransform(j);
@@ -21,6 +22,7 @@ void Odometry::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& data
 }
 
 std::string Odometry::str() const {
+    const auto guard = lock();
     std::string pose = TransformData::str();
     // "TransformData(...)" -> "Odometry(..., velocity=(x, y, z))"
     pose = pose.substr(pose.find('(') + 1);

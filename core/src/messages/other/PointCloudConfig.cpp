@@ -29,6 +29,7 @@ void checkHousing(HousingCoordinateSystem housing) {
 PointCloudConfig::~PointCloudConfig() = default;
 
 void PointCloudConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     j["organized"] = organized;
@@ -45,6 +46,7 @@ void PointCloudConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEn
 }
 
 std::string PointCloudConfig::str() const {
+    const auto guard = lock();
     const auto& m = transformationMatrix;
     return fmt::format(
         "PointCloudConfig(organized={}, transformationMatrix=[[{}, {}, {}, {}], [{}, {}, {}, {}], [{}, {}, {}, {}], [{}, {}, {}, {}]], "
@@ -56,11 +58,13 @@ std::string PointCloudConfig::str() const {
 }
 
 PointCloudConfig& PointCloudConfig::setOrganized(bool value) {
+    const auto guard = lock();
     organized = value;
     return *this;
 }
 
 PointCloudConfig& PointCloudConfig::setTransformationMatrix(const Matrix3f& matrix) {
+    const auto guard = lock();
     Matrix4f full{{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 1}}};
     for(int i = 0; i < 3; ++i) {
         for(int j = 0; j < 3; ++j) full[i][j] = matrix[i][j];
@@ -70,11 +74,13 @@ PointCloudConfig& PointCloudConfig::setTransformationMatrix(const Matrix3f& matr
 }
 
 PointCloudConfig& PointCloudConfig::setTransformationMatrix(const Matrix4f& matrix) {
+    const auto guard = lock();
     transformationMatrix = matrix;
     return *this;
 }
 
 PointCloudConfig& PointCloudConfig::setLengthUnit(LengthUnit unit) {
+    const auto guard = lock();
     const auto v = static_cast<std::int32_t>(unit);
     if(v < 0 || v > static_cast<std::int32_t>(LengthUnit::CUSTOM)) throw std::invalid_argument(fmt::format("{} is not a LengthUnit", v));
     lengthUnit = unit;
@@ -82,6 +88,7 @@ PointCloudConfig& PointCloudConfig::setLengthUnit(LengthUnit unit) {
 }
 
 void PointCloudConfig::target(const std::string& deviceId, CameraBoardSocket socket, bool specTranslation) {
+    const auto guard = lock();
     checkSocket(socket);
     coordinateSystemType = CoordinateSystemType::CAMERA_SOCKET;
     targetCameraSocket = socket;
@@ -91,6 +98,7 @@ void PointCloudConfig::target(const std::string& deviceId, CameraBoardSocket soc
 }
 
 void PointCloudConfig::target(const std::string& deviceId, HousingCoordinateSystem housing, bool specTranslation) {
+    const auto guard = lock();
     checkHousing(housing);
     coordinateSystemType = CoordinateSystemType::HOUSING;
     targetCameraSocket = CameraBoardSocket::AUTO;

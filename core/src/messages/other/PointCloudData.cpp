@@ -58,10 +58,12 @@ std::span<std::uint8_t> PointCloudData::installPoints(std::size_t count, std::si
 }
 
 std::size_t PointCloudData::getPointCount() const {
+    const auto guard = lock();
     return getData().size() / (color ? kColorPointSize : kPointSize);
 }
 
 std::vector<Point3f> PointCloudData::getPoints() const {
+    const auto guard = lock();
     const std::span<const std::uint8_t> bytes = getData();
     const std::size_t recordSize = color ? kColorPointSize : kPointSize;
     std::vector<Point3f> points(bytes.size() / recordSize);
@@ -70,6 +72,7 @@ std::vector<Point3f> PointCloudData::getPoints() const {
 }
 
 std::vector<Point3fRGBA> PointCloudData::getPointsRGB() const {
+    const auto guard = lock();
     if(!color) throw std::runtime_error("PointCloudData does not contain color data");
     const std::span<const std::uint8_t> bytes = getData();
     std::vector<Point3fRGBA> points(bytes.size() / kColorPointSize);
@@ -78,18 +81,21 @@ std::vector<Point3fRGBA> PointCloudData::getPointsRGB() const {
 }
 
 PointCloudData& PointCloudData::setPoints(std::span<const Point3f> points) {
+    const auto guard = lock();
     const std::span<std::uint8_t> bytes = installPoints(points.size(), kPointSize);
     if(!points.empty()) std::memcpy(bytes.data(), points.data(), bytes.size());
     return *this;
 }
 
 PointCloudData& PointCloudData::setPointsRGB(std::span<const Point3fRGBA> points) {
+    const auto guard = lock();
     const std::span<std::uint8_t> bytes = installPoints(points.size(), kColorPointSize);
     if(!points.empty()) std::memcpy(bytes.data(), points.data(), bytes.size());
     return *this;
 }
 
 PointCloudData& PointCloudData::setPointsRGB(std::span<const Point3f> points, std::span<const std::array<std::uint8_t, 4>> colors) {
+    const auto guard = lock();
     if(points.size() != colors.size()) {
         throw std::invalid_argument(fmt::format("{} points but {} colors", points.size(), colors.size()));
     }
@@ -102,6 +108,7 @@ PointCloudData& PointCloudData::setPointsRGB(std::span<const Point3f> points, st
 }
 
 PointCloudData& PointCloudData::updateBoundingBox() {
+    const auto guard = lock();
     const std::span<const std::uint8_t> bytes = getData();
     const std::size_t recordSize = color ? kColorPointSize : kPointSize;
     const std::size_t count = bytes.size() / recordSize;
@@ -129,63 +136,87 @@ PointCloudData& PointCloudData::updateBoundingBox() {
 }
 
 PointCloudData& PointCloudData::setWidth(std::uint32_t value) {
+    const auto guard = lock();
     width = value;
     return *this;
 }
 PointCloudData& PointCloudData::setHeight(std::uint32_t value) {
+    const auto guard = lock();
     height = value;
     return *this;
 }
 PointCloudData& PointCloudData::setSize(std::uint32_t w, std::uint32_t h) {
+    const auto guard = lock();
     width = w;
     height = h;
     return *this;
 }
 PointCloudData& PointCloudData::setSize(std::pair<std::uint32_t, std::uint32_t> size) {
+    const auto guard = lock();
     return setSize(size.first, size.second);
 }
 PointCloudData& PointCloudData::setMinX(float value) {
+    const auto guard = lock();
     minx = value;
     return *this;
 }
 PointCloudData& PointCloudData::setMinY(float value) {
+    const auto guard = lock();
     miny = value;
     return *this;
 }
 PointCloudData& PointCloudData::setMinZ(float value) {
+    const auto guard = lock();
     minz = value;
     return *this;
 }
 PointCloudData& PointCloudData::setMaxX(float value) {
+    const auto guard = lock();
     maxx = value;
     return *this;
 }
 PointCloudData& PointCloudData::setMaxY(float value) {
+    const auto guard = lock();
     maxy = value;
     return *this;
 }
 PointCloudData& PointCloudData::setMaxZ(float value) {
+    const auto guard = lock();
     maxz = value;
     return *this;
 }
 PointCloudData& PointCloudData::setInstanceNum(std::uint32_t value) {
+    const auto guard = lock();
     instanceNum = value;
     return *this;
 }
 PointCloudData& PointCloudData::setColor(bool value) {
+    const auto guard = lock();
     color = value;
     return *this;
 }
 
 void PointCloudData::transformToInternal(const ImgTransformation& target) {
+    const auto guard = lock();
     transformation = target;
 }
 
 PointCloudData PointCloudData::transformTo(const ImgTransformation&) const {
-    return PointCloudData(*this);
+    PointCloudData copy;
+    {
+        const auto guard = lock();
+        copy = *this;
+    }
+    return copy;
+}
+
+PointCloudData::PointRecords PointCloudData::getPointRecords() const {
+    const auto guard = lock();
+    return {data, color ? kColorPointSize : kPointSize};
 }
 
 nlohmann::json PointCloudData::metadataJson() const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     j["width"] = width;
@@ -197,6 +228,7 @@ nlohmann::json PointCloudData::metadataJson() const {
 }
 
 void PointCloudData::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     const std::string text = metadataJson().dump();
     metadata.assign(text.begin(), text.end());
     datatype = getDatatype();
@@ -215,6 +247,7 @@ void PointCloudData::deserializeProto(const std::vector<std::uint8_t>& bytes) {
         const auto instance = j.at("instanceNum").get<std::uint32_t>();
         const auto bounds = j.at("bounds").get<std::array<float, 6>>();
         const auto hasColor = j.at("color").get<bool>();
+        const auto guard = lock();
         detail::readBufferMetadata(*this, j);
         width = w;
         height = h;
@@ -240,6 +273,7 @@ std::vector<std::uint8_t> PointCloudData::serializeSchema() const {
 }
 
 std::string PointCloudData::str() const {
+    const auto guard = lock();
     return fmt::format(
         "PointCloudData(sequenceNum={}, points={}, color={}, width={}, height={}, instanceNum={}, min=({}, {}, {}), max=({}, {}, {}))",
         sequenceNum, getPointCount(), color, width, height, instanceNum, minx, miny, minz, maxx, maxy, maxz);

@@ -60,6 +60,7 @@ std::optional<RGBDData::FrameVariant> RGBDData::slot(const FrameVariant& frame) 
 }
 
 void RGBDData::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     j["rgbFrame"] = kindOf(rgbFrame) ? nlohmann::json(kindOf(rgbFrame)) : nlohmann::json(nullptr);
@@ -70,14 +71,21 @@ void RGBDData::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& data
 }
 
 std::vector<std::uint8_t> RGBDData::serializeProto(bool metadataOnly) const {
-    // The data part is the two frames' own serialised forms, back to back.
-    const std::vector<std::uint8_t> rgb = rgbFrame ? serializable(*rgbFrame)->serializeProto(metadataOnly) : std::vector<std::uint8_t>{};
-    const std::vector<std::uint8_t> depth =
-        depthFrame ? serializable(*depthFrame)->serializeProto(metadataOnly) : std::vector<std::uint8_t>{};
+    // The data part is the two frames' own serialised forms, back to back. The
+    // frames are messages with locks of their own: serialise them unlocked.
     nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["rgbFrame"] = slotJson(rgbFrame, rgb.size());
-    j["depthFrame"] = slotJson(depthFrame, depth.size());
+    std::optional<FrameVariant> rgbSlot, depthSlot;
+    {
+        const auto guard = lock();
+        writeMetadata(j);
+        rgbSlot = rgbFrame;
+        depthSlot = depthFrame;
+    }
+    const std::vector<std::uint8_t> rgb = rgbSlot ? serializable(*rgbSlot)->serializeProto(metadataOnly) : std::vector<std::uint8_t>{};
+    const std::vector<std::uint8_t> depth =
+        depthSlot ? serializable(*depthSlot)->serializeProto(metadataOnly) : std::vector<std::uint8_t>{};
+    j["rgbFrame"] = slotJson(rgbSlot, rgb.size());
+    j["depthFrame"] = slotJson(depthSlot, depth.size());
     std::vector<std::uint8_t> data(rgb);
     data.insert(data.end(), depth.begin(), depth.end());
     return encodeEnvelope(DatatypeEnum::RGBDData, j, data, false);
@@ -103,6 +111,7 @@ void RGBDData::deserializeProto(const std::vector<std::uint8_t>& bytes) {
         const std::vector<std::uint8_t> depthBytes = take(depthJson);
         auto rgb = slotFromBytes(rgbJson, rgbBytes);
         auto depth = slotFromBytes(depthJson, depthBytes);
+        const auto guard = lock();
         detail::readBufferMetadata(*this, j);
         rgbFrame = std::move(rgb);
         depthFrame = std::move(depth);
@@ -119,7 +128,16 @@ std::vector<std::uint8_t> RGBDData::serializeSchema() const {
 }
 
 std::string RGBDData::str() const {
-    return fmt::format("RGBDData(sequenceNum={}, rgbFrame={}, depthFrame={})", sequenceNum, slotText(rgbFrame), slotText(depthFrame));
+    // The frames' sizes are read unlocked: they are messages with locks of their own.
+    std::optional<FrameVariant> rgbSlot, depthSlot;
+    std::int64_t sequence = 0;
+    {
+        const auto guard = lock();
+        rgbSlot = rgbFrame;
+        depthSlot = depthFrame;
+        sequence = sequenceNum;
+    }
+    return fmt::format("RGBDData(sequenceNum={}, rgbFrame={}, depthFrame={})", sequence, slotText(rgbSlot), slotText(depthSlot));
 }
 
 }  // namespace vnt

@@ -29,6 +29,7 @@ void finish(const nlohmann::json& j, std::vector<std::uint8_t>& metadata) {
 SystemInformation::~SystemInformation() = default;
 
 void SystemInformation::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     j["ddrMemoryUsage"] = memoryJson(ddrMemoryUsage);
@@ -44,6 +45,7 @@ void SystemInformation::serialize(std::vector<std::uint8_t>& metadata, DatatypeE
 }
 
 std::string SystemInformation::str() const {
+    const auto guard = lock();
     return fmt::format(
         "SystemInformation(ddr={}, cmx={}, leonCss={}, leonMss={}, leonCssCpu={}%, leonMssCpu={}%, chipTemperature={} C)",
         memoryText(ddrMemoryUsage), memoryText(cmxMemoryUsage), memoryText(leonCssMemoryUsage), memoryText(leonMssMemoryUsage),
@@ -53,6 +55,7 @@ std::string SystemInformation::str() const {
 SystemInformationZQV4::~SystemInformationZQV4() = default;
 
 void SystemInformationZQV4::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     j["ddrMemoryUsage"] = memoryJson(ddrMemoryUsage);
@@ -78,6 +81,7 @@ void SystemInformationZQV4::serialize(std::vector<std::uint8_t>& metadata, Datat
 }
 
 std::string SystemInformationZQV4::str() const {
+    const auto guard = lock();
     return fmt::format("SystemInformationZQV4(ddr={}, processMemory={}, cpu={}%, processCpu={}%, cpus={}, chipTemperature={} C, "
                        "gpu={}%, powerSystem={} W)",
                        memoryText(ddrMemoryUsage), processMemoryUsage, cpuAvgUsage.average, processCpuAvgUsage.average, cpuUsages.size(),

@@ -8,6 +8,7 @@ namespace vnt {
 TrackedFeatures::~TrackedFeatures() = default;
 
 void TrackedFeatures::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     nlohmann::json features = nlohmann::json::array();
@@ -26,6 +27,7 @@ void TrackedFeatures::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnu
 }
 
 std::string TrackedFeatures::str() const {
+    const auto guard = lock();
     std::string text = fmt::format("TrackedFeatures(sequenceNum={}, trackedFeatures=[", sequenceNum);
     for(std::size_t i = 0; i < trackedFeatures.size(); ++i) {
         const TrackedFeature& f = trackedFeatures[i];

@@ -169,6 +169,7 @@ std::string Tracklet::str() const {
 Tracklets::~Tracklets() = default;
 
 void Tracklets::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     nlohmann::json list = nlohmann::json::array();
@@ -193,6 +194,7 @@ void Tracklets::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& dat
 }
 
 void Tracklets::transformToInternal(const ImgTransformation& target) {
+    const auto guard = lock();
     if(!transformation) {
         throw std::runtime_error("Tracklets has no transformation to remap from; set one with setTransformation first");
     }
@@ -204,12 +206,17 @@ void Tracklets::transformToInternal(const ImgTransformation& target) {
 }
 
 Tracklets Tracklets::transformTo(const ImgTransformation& target) const {
-    Tracklets result(*this);
+    Tracklets result;
+    {
+        const auto guard = lock();
+        result = *this;
+    }
     result.transformToInternal(target);
     return result;
 }
 
 std::string Tracklets::str() const {
+    const auto guard = lock();
     std::string text = fmt::format("Tracklets(sequenceNum={}, tracklets=[", sequenceNum);
     for(std::size_t i = 0; i < tracklets.size(); ++i) {
         if(i != 0) text += ", ";

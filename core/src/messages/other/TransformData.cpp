@@ -126,6 +126,7 @@ TransformData::TransformData(double x, double y, double z, double roll, double p
 TransformData::~TransformData() = default;
 
 pose::Matrix3d TransformData::rotation() const {
+    const auto guard = lock();
     pose::Matrix3d r{};
     for(int i = 0; i < 3; ++i) {
         for(int j = 0; j < 3; ++j) r[i][j] = transform.matrix[i][j];
@@ -143,6 +144,7 @@ pose::Matrix3d TransformData::checkedRotation() const {
 }
 
 Point3d TransformData::getTranslation() const {
+    const auto guard = lock();
     return Point3d(transform.matrix[0][3], transform.matrix[1][3], transform.matrix[2][3]);
 }
 
@@ -161,6 +163,7 @@ void TransformData::writeTransform(nlohmann::json& out) const {
 }
 
 void TransformData::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     writeTransform(j);
@@ -170,6 +173,7 @@ void TransformData::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum&
 }
 
 std::string TransformData::str() const {
+    const auto guard = lock();
     const Point3d t = getTranslation();
     const pose::Matrix3d r = rotation();
     if(pose::isRotation(r, 1e-5)) {

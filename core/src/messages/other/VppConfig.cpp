@@ -8,6 +8,7 @@ namespace vnt {
 VppConfig::~VppConfig() = default;
 
 void VppConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
     const auto& p = injectionParameters;
@@ -30,6 +31,7 @@ void VppConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& dat
 }
 
 std::string VppConfig::str() const {
+    const auto guard = lock();
     const auto& p = injectionParameters;
     return fmt::format(
         "VppConfig(blending={}, distanceGamma={}, maxPatchSize={}, patchColoringType={}, uniformPatch={}, "

@@ -1,4 +1,4 @@
-// The flow-control nodes on the host: Sync, MessageDemux and Gate, driven
+// The flow-control nodes on the host: Sync, MessageDemux, Gate and the benchmark nodes, driven
 // through input queues and read from output queues.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/GateControl.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
+#include "vantrel/messages/other/BenchmarkReport.hpp"
+#include "vantrel/nodes/media/Benchmark.hpp"
 #include "vantrel/nodes/media/Gate.hpp"
 #include "vantrel/nodes/media/MessageDemux.hpp"
 #include "vantrel/nodes/media/Sync.hpp"
@@ -186,5 +188,32 @@ TEST(GateNode, ForwardsWhileOpenAndFollowsControlMessages) {
     deliver(gate->inputControl, vnt::GateControl::openGate());
     deliver(gate->input, at(5, 1ms));
     EXPECT_EQ(std::dynamic_pointer_cast<Buffer>(getWithin(*out))->getSequenceNum(), 5);
+    pipeline.stop();
+}
+
+TEST(BenchmarkNodes, ResendPacedAndReportEveryNMessages) {
+    vnt::Pipeline pipeline(false);
+    auto source = pipeline.create<vnt::node::BenchmarkOut>();
+    auto sink = pipeline.create<vnt::node::BenchmarkIn>();
+    source->setNumMessagesToSend(21);  // the first starts the clock: two reports of ten
+    source->setFps(500);
+    sink->sendReportEveryNMessages(10);
+    sink->input.setBlocking(true);  // none dropped however late the receiver starts
+    source->out.link(sink->input);
+    auto reports = sink->report.createOutputQueue();
+    pipeline.start();
+    source->input.send(at(0, 0ms));
+    for(int i = 0; i < 2; ++i) {
+        auto report = std::dynamic_pointer_cast<vnt::BenchmarkReport>(getWithin(*reports));
+        ASSERT_NE(report, nullptr);
+        EXPECT_EQ(report->numMessagesReceived, 10.0f);
+        EXPECT_EQ(report->latencies.size(), 10u);
+        EXPECT_GT(report->fps, 100.0f);  // 500 per second asked for; later on a loaded machine
+        EXPECT_LT(report->fps, 2000.0f);  // paced, not as fast as possible
+        EXPECT_NEAR(report->timeTotal, 10.0f / report->fps, 1e-3f);
+        EXPECT_GE(report->averageLatency, 0.0f);
+        EXPECT_LT(report->averageLatency, 1.0f);
+    }
+    EXPECT_EQ(getNone(*reports), nullptr);
     pipeline.stop();
 }

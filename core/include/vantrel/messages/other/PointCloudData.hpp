@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -54,6 +55,13 @@ class PointCloudData : public Buffer, public ProtoSerializable, public Transform
      */
     PointCloudData transformTo(const ImgTransformation& target) const;
 
+    /// The point memory and the size of its records (16 with colour, else 12), read together.
+    struct PointRecords {
+        std::shared_ptr<Memory> memory;
+        std::size_t recordSize;
+    };
+    PointRecords getPointRecords() const;
+
     /// The number of whole point records in the data (16 bytes each for a colour cloud, else 12).
     std::size_t getPointCount() const;
     /// The points (the coordinates only, for a colour cloud too).
@@ -81,18 +89,51 @@ class PointCloudData : public Buffer, public ProtoSerializable, public Transform
     /// Recomputes the bounds from all stored points whatever their z; all six are 0 for an empty cloud.
     PointCloudData& updateBoundingBox();
 
-    std::uint32_t getWidth() const { return width; }
-    std::uint32_t getHeight() const { return height; }
-    float getMinX() const { return minx; }
-    float getMinY() const { return miny; }
-    float getMinZ() const { return minz; }
-    float getMaxX() const { return maxx; }
-    float getMaxY() const { return maxy; }
-    float getMaxZ() const { return maxz; }
-    std::uint32_t getInstanceNum() const { return instanceNum; }
+    std::uint32_t getWidth() const {
+        const auto guard = lock();
+        return width;
+    }
+    std::uint32_t getHeight() const {
+        const auto guard = lock();
+        return height;
+    }
+    float getMinX() const {
+        const auto guard = lock();
+        return minx;
+    }
+    float getMinY() const {
+        const auto guard = lock();
+        return miny;
+    }
+    float getMinZ() const {
+        const auto guard = lock();
+        return minz;
+    }
+    float getMaxX() const {
+        const auto guard = lock();
+        return maxx;
+    }
+    float getMaxY() const {
+        const auto guard = lock();
+        return maxy;
+    }
+    float getMaxZ() const {
+        const auto guard = lock();
+        return maxz;
+    }
+    std::uint32_t getInstanceNum() const {
+        const auto guard = lock();
+        return instanceNum;
+    }
     /// Whether the cloud keeps the width x height grid of its source: its height is above 1.
-    bool isOrganized() const { return height > 1; }
-    bool isColor() const { return color; }
+    bool isOrganized() const {
+        const auto guard = lock();
+        return height > 1;
+    }
+    bool isColor() const {
+        const auto guard = lock();
+        return color;
+    }
 
     PointCloudData& setWidth(std::uint32_t value);
     PointCloudData& setHeight(std::uint32_t value);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "vantrel/messages/Buffer.hpp"
@@ -34,13 +35,27 @@ class RGBDData : public Buffer, public ProtoSerializable {
     std::vector<std::uint8_t> serializeSchema() const override;
 
     /// The RGB frame, or nothing when none is set.
-    std::optional<FrameVariant> getRGBFrame() const { return rgbFrame; }
+    std::optional<FrameVariant> getRGBFrame() const {
+        const auto guard = lock();
+        return rgbFrame;
+    }
     /// The depth frame, or nothing when none is set.
-    std::optional<FrameVariant> getDepthFrame() const { return depthFrame; }
+    std::optional<FrameVariant> getDepthFrame() const {
+        const auto guard = lock();
+        return depthFrame;
+    }
     /// Sets the RGB frame (shared); an empty pointer clears the slot.
-    void setRGBFrame(const FrameVariant& frame) { rgbFrame = slot(frame); }
+    void setRGBFrame(const FrameVariant& frame) {
+        std::optional<FrameVariant> replaced = slot(frame);
+        const auto guard = lock();
+        std::swap(rgbFrame, replaced);
+    }  // the replaced frame is released after the lock
     /// Sets the depth frame (shared); an empty pointer clears the slot.
-    void setDepthFrame(const FrameVariant& frame) { depthFrame = slot(frame); }
+    void setDepthFrame(const FrameVariant& frame) {
+        std::optional<FrameVariant> replaced = slot(frame);
+        const auto guard = lock();
+        std::swap(depthFrame, replaced);
+    }  // the replaced frame is released after the lock
 
     /// Text form: the sequence number and the type and size of each frame.
     std::string str() const;

@@ -1,0 +1,82 @@
+"""Messages of this area used from several threads at once: no crash, no torn state."""
+
+import numpy as np
+
+import vantrel as v
+
+
+def test_point_cloud_points_replaced_while_read(hammer):
+    cloud = v.PointCloudData()
+    plain = np.arange(300, dtype=np.float32).reshape(100, 3)
+    colored, colors = plain[:40] + 1000, np.full((40, 4), 7, np.uint8)
+    cloud.setPoints(plain)
+
+    def write():
+        cloud.setPoints(plain)
+        cloud.setPointsRGB(colored, colors)
+
+    def read():
+        points = cloud.getPoints()
+        # Either whole point set, read with its own record size.
+        assert points.shape in ((100, 3), (40, 3)) and points[0, 0] in (0.0, 1000.0)
+        cloud.updateBoundingBox()
+        try:
+            pts, cols = cloud.getPointsRGB()
+            assert pts.shape == (40, 3) and (cols == 7).all()
+        except RuntimeError as error:
+            assert str(error) == "PointCloudData does not contain color data"
+
+    hammer(write, write, read, read)
+
+
+def test_tracklets_and_configs_changed_while_read(hammer):
+    tracklets = v.Tracklets()
+    tracklets.setTransformation(v.ImgTransformation(640, 400))
+    target = v.ImgTransformation(640, 400)
+    target.addFlipHorizontal()
+    config = v.PointCloudConfig()
+    odometry = v.Odometry()
+
+    def write():
+        tracklets.tracklets = [v.Tracklet() for _ in range(5)]
+        config.setTargetCoordinateSystem("dev", v.CameraBoardSocket.CAM_B)
+        config.setTransformationMatrix(np.eye(4))
+        odometry.transform = v.TransformData(1, 2, 3, 0, 0, 0.5).transform
+
+    def read():
+        moved = tracklets.transformTo(target)
+        assert len(moved.tracklets) in (0, 5)
+        repr(tracklets)
+        assert config.getTargetDeviceId() in ("", "dev")
+        repr(config)
+        odometry.getTranslation()
+        repr(odometry)
+
+    hammer(write, write, read, read)
+
+
+def test_rgbd_frames_and_fields_replaced_while_read(hammer):
+    rgbd = v.RGBDData()
+    frames = [v.ImgFrame(), v.ImgFrame()]
+    vpp = v.VppConfig()
+    info = v.SystemInformationZQV4()
+    usage = v.MemoryInfo()
+    usage.used = 7
+
+    def write():
+        rgbd.setRGBFrame(frames[0])
+        rgbd.setDepthFrame(frames[1])
+        vpp.maxPatchSize = 3
+        vpp.setBlending(0.5)
+        info.ddrMemoryUsage = usage
+        info.cpuUsages = [v.CpuUsage()] * 3
+
+    def read():
+        repr(rgbd)
+        assert rgbd.getRGBFrame() in (None, frames[0])
+        assert vpp.maxPatchSize in (vpp.getMaxPatchSize(), 3)
+        assert info.ddrMemoryUsage.used in (0, 7)
+        assert len(info.cpuUsages) in (0, 3)
+        repr(vpp)
+
+    hammer(write, write, read, read)
