@@ -24,8 +24,8 @@ Result = v.HealthCheckResult
 )
 def test_enumerations(enum, members):
     assert [(name, int(member)) for name, member in enum.__members__.items()] == members
-    # Members stay in their enumeration (the module's UsbGeneration is the enumeration itself).
-    assert [name for name, _ in members if hasattr(v, name)] in ([], ["UsbGeneration"])
+    # Members stay in their enumeration (a module attribute of the same name belongs to another one).
+    assert [name for name, _ in members if isinstance(getattr(v, name, None), enum)] == []
 
 
 def test_stage_and_enumeration_named_usb_generation_are_distinct():

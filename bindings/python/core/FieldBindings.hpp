@@ -17,6 +17,8 @@
 // | a converted value (number, bool,     | a new object on every read (a list,    | converts and stores a copy       |
 // | string, list, dict, optional, ...)   | dict or record items are copies)       |                                  |
 // | vnt::SharedItemVector<T>             | a new list of views of the items       | replaces every item with copies  |
+// |   ... registered as a list class     | a view of the stored list (a bound     | copies the given list in         |
+// |   (core/SharedItemListBinding.hpp)   | class, as above)                       |                                  |
 // | vnt::SharedOptional<T>               | a view of the record, or None          | assigns in place; None clears    |
 // | vnt::SharedItemMap<K, T>             | a new dict of views of the values      | replaces the map with copies     |
 //
@@ -212,16 +214,24 @@ template <class PyClass, class Owner, class T>
 void defineField(PyClass& cls, const Field<Owner, T>& row) {
     namespace py = pybind11;
     const auto member = row.member;
+    bool sharedItems = false;
+    if constexpr(SharedFieldKind<T>::value) {
+        // A shared-item list registered as a list class of its own is a bound class (below).
+        sharedItems = py::detail::get_type_info(typeid(T)) == nullptr;
+    }
     if constexpr(SharedFieldKind<T>::value) {
         using Kind = SharedFieldKind<T>;
-        cls.def_property(
-            row.name,
-            [member](const py::object& selfObject) { return Kind::read(selfObject, selfObject.cast<const Owner&>(), member); },
-            [member](const py::object& selfObject, const typename Kind::Assigned& value) {
-                Kind::assign(selfObject, selfObject.cast<Owner&>(), member, value);
-            },
-            row.doc);
-    } else {
+        if(sharedItems) {
+            cls.def_property(
+                row.name,
+                [member](const py::object& selfObject) { return Kind::read(selfObject, selfObject.cast<const Owner&>(), member); },
+                [member](const py::object& selfObject, const typename Kind::Assigned& value) {
+                    Kind::assign(selfObject, selfObject.cast<Owner&>(), member, value);
+                },
+                row.doc);
+        }
+    }
+    if(!sharedItems) {
         cls.def_property(
             row.name,
             [member](const py::object& selfObject) -> py::object {
@@ -234,7 +244,22 @@ void defineField(PyClass& cls, const Field<Owner, T>& row) {
                 }
                 return py::cast(copyField(selfObject, self, member));
             },
-            [member](const py::object& selfObject, const T& value) { storeField(selfObject, selfObject.cast<Owner&>(), member, value); },
+            [member](const py::object& selfObject, const T& value) {
+                Owner& self = selfObject.cast<Owner&>();
+                if constexpr(!std::is_enum_v<T>) {
+                    if(py::detail::get_type_info(typeid(T)) != nullptr) {
+                        // Writes through a view of this member run under a critical section on the view
+                        // (the view's own methods, attribute access): so does replacing the member.
+                        // One section over both objects: a nested one could suspend the outer.
+                        const py::object view = py::cast(&(self.*member), py::return_value_policy::reference_internal, selfObject);
+                        const py::scoped_critical_section section(view, selfObject);
+                        const auto messageLock = vnt::lockIfMessage(self);
+                        self.*member = value;
+                        return;
+                    }
+                }
+                storeField(selfObject, self, member, value);
+            },
             row.doc);
     }
 }

@@ -169,7 +169,8 @@ def test_pickling_through_the_integer(enum, members, bounds):
 @table
 def test_members_are_not_module_attributes(enum, members, bounds):
     module_names = set(dir(v))
-    exported = [name for name, _ in members if name in module_names and not isinstance(getattr(v, name), type)]
+    # A module attribute of the same name may belong to another enumeration (PointsAnnotationType's UNKNOWN).
+    exported = [name for name, _ in members if name in module_names and isinstance(getattr(v, name), enum)]
     assert exported == []
 
 

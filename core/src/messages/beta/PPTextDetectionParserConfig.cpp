@@ -1,0 +1,71 @@
+#include "vantrel/messages/beta/PPTextDetectionParserConfig.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
+
+namespace vnt::beta {
+
+namespace {
+
+bool pPTextDetectionParserConfigInUnitRange(float value) {
+    return value >= 0.0f && value <= 1.0f;  // false for NaN
+}
+
+}  // namespace
+
+PPTextDetectionParserConfig::~PPTextDetectionParserConfig() = default;
+
+void PPTextDetectionParserConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
+    nlohmann::json j = nlohmann::json::object();
+    writeMetadata(j);
+    j["confidenceThreshold"] = confidenceThreshold;
+    j["maskThreshold"] = maskThreshold;
+    j["maxDetections"] = maxDetections;
+    const std::string text = j.dump();
+    metadata.assign(text.begin(), text.end());
+    datatype = getDatatype();
+}
+
+void PPTextDetectionParserConfig::setConfidenceThreshold(float threshold) {
+    const auto guard = lock();
+    confidenceThreshold = threshold;
+}
+
+float PPTextDetectionParserConfig::getConfidenceThreshold() const {
+    const auto guard = lock();
+    return confidenceThreshold;
+}
+
+void PPTextDetectionParserConfig::setMaskThreshold(float threshold) {
+    const auto guard = lock();
+    maskThreshold = threshold;
+}
+
+float PPTextDetectionParserConfig::getMaskThreshold() const {
+    const auto guard = lock();
+    return maskThreshold;
+}
+
+void PPTextDetectionParserConfig::setMaxDetections(std::int32_t maxDetections) {
+    const auto guard = lock();
+    this->maxDetections = maxDetections;
+}
+
+std::int32_t PPTextDetectionParserConfig::getMaxDetections() const {
+    const auto guard = lock();
+    return maxDetections;
+}
+
+bool PPTextDetectionParserConfig::validate() const {
+    const auto guard = lock();
+    return pPTextDetectionParserConfigInUnitRange(confidenceThreshold) && pPTextDetectionParserConfigInUnitRange(maskThreshold) && maxDetections > 0;
+}
+
+std::string PPTextDetectionParserConfig::str() const {
+    const auto guard = lock();
+    return fmt::format("PPTextDetectionParserConfig(confidenceThreshold={}, maskThreshold={}, maxDetections={})", confidenceThreshold, maskThreshold, maxDetections);
+}
+
+}  // namespace vnt::beta

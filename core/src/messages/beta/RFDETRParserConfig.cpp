@@ -1,0 +1,71 @@
+#include "vantrel/messages/beta/RFDETRParserConfig.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
+
+namespace vnt::beta {
+
+namespace {
+
+bool rFDETRParserConfigInUnitRange(float value) {
+    return value >= 0.0f && value <= 1.0f;  // false for NaN
+}
+
+}  // namespace
+
+RFDETRParserConfig::~RFDETRParserConfig() = default;
+
+void RFDETRParserConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    const auto guard = lock();
+    nlohmann::json j = nlohmann::json::object();
+    writeMetadata(j);
+    j["confidenceThreshold"] = confidenceThreshold;
+    j["maxDetections"] = maxDetections;
+    j["maskConfidence"] = maskConfidence;
+    const std::string text = j.dump();
+    metadata.assign(text.begin(), text.end());
+    datatype = getDatatype();
+}
+
+void RFDETRParserConfig::setConfidenceThreshold(float threshold) {
+    const auto guard = lock();
+    confidenceThreshold = threshold;
+}
+
+float RFDETRParserConfig::getConfidenceThreshold() const {
+    const auto guard = lock();
+    return confidenceThreshold;
+}
+
+void RFDETRParserConfig::setMaxDetections(std::int32_t maxDetections) {
+    const auto guard = lock();
+    this->maxDetections = maxDetections;
+}
+
+std::int32_t RFDETRParserConfig::getMaxDetections() const {
+    const auto guard = lock();
+    return maxDetections;
+}
+
+void RFDETRParserConfig::setMaskConfidence(float threshold) {
+    const auto guard = lock();
+    maskConfidence = threshold;
+}
+
+float RFDETRParserConfig::getMaskConfidence() const {
+    const auto guard = lock();
+    return maskConfidence;
+}
+
+bool RFDETRParserConfig::validate() const {
+    const auto guard = lock();
+    return rFDETRParserConfigInUnitRange(confidenceThreshold) && rFDETRParserConfigInUnitRange(maskConfidence) && maxDetections > 0;
+}
+
+std::string RFDETRParserConfig::str() const {
+    const auto guard = lock();
+    return fmt::format("RFDETRParserConfig(confidenceThreshold={}, maxDetections={}, maskConfidence={})", confidenceThreshold, maxDetections, maskConfidence);
+}
+
+}  // namespace vnt::beta
