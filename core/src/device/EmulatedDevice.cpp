@@ -50,6 +50,8 @@ void EmulatedDevice::resetToFactory() {
     state_.userCalibration = state_.factoryCalibration;
     state_.cbaFactoryCalibration = emulated::cbaFactoryCalibration(name_, emulated::CBA_EEPROM_SOCKET);
     state_.cbaUserCalibration = state_.cbaFactoryCalibration;
+    state_.flash = std::make_shared<emulated::BootMemory>(emulated::FLASH_SIZE, "Emulated NOR flash, kept in memory for the process");
+    state_.emmc = std::make_shared<emulated::BootMemory>(emulated::EMMC_SIZE, "Emulated eMMC, kept in memory for the process");
     state_.ccmEeprom.resize(emulated::CCM_EEPROM_SIZE);
     for(std::size_t i = 0; i < state_.ccmEeprom.size(); ++i) {
         state_.ccmEeprom[i] = static_cast<std::uint8_t>((i * 7 + static_cast<std::size_t>(index_)) & 0xff);
@@ -73,7 +75,8 @@ std::string EmulatedDevice::productName() {
 
 DeviceInfo EmulatedDevice::getDeviceInfo() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return DeviceInfo(name_, deviceId_, open_ ? X_LINK_BOOTED : X_LINK_UNBOOTED, X_LINK_USB_VSC, X_LINK_MYRIAD_X, X_LINK_SUCCESS);
+    const XLinkDeviceState_t state = open_ ? X_LINK_BOOTED : (state_.bootloader ? X_LINK_BOOTLOADER : X_LINK_UNBOOTED);
+    return DeviceInfo(name_, deviceId_, state, X_LINK_USB_VSC, X_LINK_MYRIAD_X, X_LINK_SUCCESS);
 }
 
 bool EmulatedDevice::isOpen() const {

@@ -90,10 +90,17 @@ std::tuple<bool, DeviceInfo> XLinkConnection::getDeviceById(std::string deviceId
 }
 
 DeviceInfo XLinkConnection::bootBootloader(const DeviceInfo& devInfo) {
-    if(EmulatedDeviceRegistry::isEmulatedDescription(devInfo)) {
-        throw XLinkError(X_LINK_NOT_IMPLEMENTED, "", "Cannot boot the bootloader of device " + describeDevice(devInfo) + ": emulated devices have no bootloader");
+    if(!EmulatedDeviceRegistry::isEmulatedDescription(devInfo)) throwNoTransport("boot the bootloader of", devInfo);
+    auto device = EmulatedDeviceRegistry::instance().find(devInfo);
+    if(!device) {
+        throw XLinkError(X_LINK_DEVICE_NOT_FOUND, "", "Emulated device " + describeDevice(devInfo) + " not found: " + emulatedCountText());
     }
-    throwNoTransport("boot the bootloader of", devInfo);
+    const auto embedded = emulated::parseBootloaderImage(emulated::embeddedBootloaderImage(bootloader::Type::USB));
+    const bool free = device->withStateWhileFree([&](EmulatedDeviceState& state) {
+        if(!state.bootloader) state.bootloader = EmulatedDeviceState::WaitingBootloader{*embedded, false};
+    });
+    if(!free) throw XLinkError(X_LINK_DEVICE_ALREADY_IN_USE, "", "Cannot boot the bootloader of device " + describeDevice(devInfo) + ": it is in use");
+    return device->getDeviceInfo();
 }
 
 ProfilingData XLinkConnection::getGlobalProfilingData() {
@@ -129,11 +136,11 @@ void XLinkConnection::open(const DeviceInfo& deviceDesc,
     if(!device) {
         throw XLinkError(X_LINK_DEVICE_NOT_FOUND, "", "Emulated device " + describeDevice(deviceDesc) + " not found: " + emulatedCountText());
     }
-    if(expectedState != X_LINK_BOOTED) {
+    if(expectedState != X_LINK_BOOTED && expectedState != X_LINK_BOOTLOADER) {
         throw XLinkError(X_LINK_NOT_IMPLEMENTED,
                          "",
                          "Cannot connect to device " + describeDevice(deviceDesc) + " expecting state " + XLinkDeviceStateToStr(expectedState)
-                             + ": emulated devices can only be booted (X_LINK_BOOTED)");
+                             + ": emulated devices can only be booted (X_LINK_BOOTED) or reached in their bootloader (X_LINK_BOOTLOADER)");
     }
     if(firmware && firmware->empty()) throw std::invalid_argument("Device firmware binary is empty");
     if(firmwarePath) {
@@ -143,6 +150,9 @@ void XLinkConnection::open(const DeviceInfo& deviceDesc,
     }
 
     session_ = EmulatedDeviceRegistry::instance().open(device);
+    // Booting firmware takes the device out of its bootloader; a bootloader
+    // connection leaves the choice of bootloader to its caller.
+    if(expectedState == X_LINK_BOOTED) device->withState([](EmulatedDeviceState& state) { state.bootloader.reset(); });
     emulated_ = device;
     deviceInfo_ = device->getDeviceInfo();
     logger()->debug("Opened emulated device {}", describeDevice(deviceInfo_));

@@ -402,14 +402,25 @@ INSTANTIATE_TEST_SUITE_P(
                     X_LINK_DEVICE_NOT_FOUND,
                     "Emulated device emulated-1 (EMULATED-0000000002) not found: VANTREL_EMULATED_DEVICES configures 1 emulated device"}));
 
-TEST(BootBootloader, AlwaysFailsWithAReason) {
+TEST(BootBootloader, PutsAFreeEmulatedDeviceInItsBootloaderOnly) {
     ScopedEnv env(vnt::EMULATED_DEVICES_ENV, "1");
-    try {
-        vnt::XLinkConnection::bootBootloader(vnt::DeviceInfo("EMULATED-0000000001"));
-        FAIL() << "expected a failure";
-    } catch(const vnt::XLinkError& e) {
-        EXPECT_STREQ(e.what(), "Cannot boot the bootloader of device EMULATED-0000000001: emulated devices have no bootloader");
+    const auto device = vnt::EmulatedDeviceRegistry::instance().devices().front();
+    device->resetToFactory();
+    {
+        vnt::XLinkConnection busy(vnt::DeviceInfo("EMULATED-0000000001"));
+        try {
+            vnt::XLinkConnection::bootBootloader(vnt::DeviceInfo("EMULATED-0000000001"));
+            FAIL() << "expected a failure";
+        } catch(const vnt::XLinkError& e) {
+            EXPECT_EQ(e.status, X_LINK_DEVICE_ALREADY_IN_USE);
+            EXPECT_STREQ(e.what(), "Cannot boot the bootloader of device EMULATED-0000000001: it is in use");
+        }
     }
+    const auto info = vnt::XLinkConnection::bootBootloader(vnt::DeviceInfo("EMULATED-0000000001"));
+    EXPECT_EQ(info.state, X_LINK_BOOTLOADER);
+    // Booting firmware takes it out again.
+    { vnt::XLinkConnection booted(vnt::DeviceInfo("EMULATED-0000000001")); }
+    EXPECT_EQ(device->getDeviceInfo().state, X_LINK_UNBOOTED);
     try {
         vnt::XLinkConnection::bootBootloader(vnt::DeviceInfo("10.0.0.2"));
         FAIL() << "expected a failure";

@@ -34,8 +34,9 @@ class EmulatedDeviceRegistry;
  *
  * The object lives as long as the process (the registry keeps it) and outlives
  * its connections, so what a device keeps across reboots (flashed calibration,
- * a stored crash dump) belongs here. Searches see it as X_LINK_UNBOOTED while
- * it is free and X_LINK_BOOTED while a connection holds it open.
+ * a stored crash dump, its boot memories) belongs here. Searches see it as
+ * X_LINK_BOOTED while a connection holds it open, and otherwise as
+ * X_LINK_BOOTLOADER while it waits in a bootloader, else X_LINK_UNBOOTED.
  *
  * Thread safety: every member locks `mutex()`; code that adds device state
  * guards it with the same mutex.
@@ -61,7 +62,8 @@ class EmulatedDevice {
     static std::string productName();
 
     /// The description a search reports now: state X_LINK_BOOTED while open,
-    /// else X_LINK_UNBOOTED; protocol X_LINK_USB_VSC; platform X_LINK_MYRIAD_X.
+    /// else X_LINK_BOOTLOADER or X_LINK_UNBOOTED (see the class); protocol
+    /// X_LINK_USB_VSC; platform X_LINK_MYRIAD_X.
     DeviceInfo getDeviceInfo() const;
 
     /// Whether a connection holds the device open now.
@@ -86,6 +88,16 @@ class EmulatedDevice {
     decltype(auto) withState(F&& f) const {
         std::lock_guard<std::mutex> lock(mutex_);
         return f(static_cast<const EmulatedDeviceState&>(state_));
+    }
+
+    /// Runs `f` with the device's state, as withState, unless a connection
+    /// holds the device open; returns whether it ran.
+    template <typename F>
+    bool withStateWhileFree(F&& f) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if(open_) return false;
+        f(state_);
+        return true;
     }
 
     /**

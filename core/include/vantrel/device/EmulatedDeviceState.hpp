@@ -17,6 +17,7 @@
 #include "vantrel/core/common/CalibrationRecords.hpp"
 #include "vantrel/core/common/CameraFeatures.hpp"
 #include "vantrel/core/common/Enumerations.hpp"
+#include "vantrel/device/EmulatedBootMemory.hpp"
 #include "vantrel/messages/LogLevel.hpp"
 #include "vantrel/messages/Version.hpp"
 #include "vantrel/pipeline/DeviceProperties.hpp"
@@ -85,6 +86,17 @@ struct EmulatedDeviceState {
     /// The crash dump stored on the device, if any.
     std::shared_ptr<CrashDump> crashDump;
     Version imuFirmware = emulated::imuFirmwareShipped();
+    /// The boot memories, with what bootloaders flashed into them.
+    std::shared_ptr<emulated::BootMemory> flash;
+    std::shared_ptr<emulated::BootMemory> emmc;
+    /// The bootloader the device waits in, when it waits in one: searches then
+    /// see it in X_LINK_BOOTLOADER state while no connection holds it.
+    struct WaitingBootloader {
+        emulated::BootloaderImage image;
+        /// Started from the user bootloader section.
+        bool user = false;
+    };
+    std::optional<WaitingBootloader> bootloader;
 
     // --- reset by every boot -----------------------------------------------
     struct Runtime {

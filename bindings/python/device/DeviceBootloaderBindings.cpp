@@ -1,0 +1,470 @@
+#include <pybind11/stl/filesystem.h>
+
+#include "core/CheckedDuration.hpp"
+#include "core/EnumHelpers.hpp"
+#include "core/FieldBindings.hpp"
+#include "core/InterpreterLock.hpp"
+#include "core/JsonConversion.hpp"
+#include "core/PythonCallable.hpp"
+#include "core/RegistrationUnits.hpp"
+#include "device/DeviceBindingHelpers.hpp"
+#include "device/DeviceSearch.hpp"
+#include "vantrel/device/DeviceBootloader.hpp"
+
+namespace py = pybind11;
+
+namespace vantrel::bootloader_unit {
+
+/// A progress callback argument: a Python callable, or None for none.
+struct ProgressArg {
+    vnt::DeviceBootloader::ProgressCallback callback;
+};
+
+/// A JSON value argument, converted while the lock is held.
+struct JsonArg {
+    nlohmann::json value;
+};
+
+}  // namespace vantrel::bootloader_unit
+
+namespace pybind11::detail {
+
+/**
+ * A callable is held by a PythonCallable (every copy, call and release takes
+ * the lock), called with the progress as a float, its result dropped; its
+ * exception leaves the call into the core as error_already_set. None matches
+ * only where conversions are allowed (the second overload pass), so an
+ * overload taking a real callback is preferred; anything else matches nothing.
+ */
+template <>
+struct type_caster<vantrel::bootloader_unit::ProgressArg> {
+    PYBIND11_TYPE_CASTER(vantrel::bootloader_unit::ProgressArg, const_name("Callable[[float], None]"));
+
+    bool load(handle src, bool convert) {
+        if(src.is_none()) {
+            if(!convert) return false;
+            value.callback = nullptr;
+            return true;
+        }
+        if(!PyCallable_Check(src.ptr())) return false;
+        value.callback = [callable = vantrel::PythonCallable(reinterpret_borrow<object>(src))](float progress) { callable(progress); };
+        return true;
+    }
+};
+
+/// A value the JSON converter cannot take matches nothing (TypeError naming
+/// the forms); one nested too deeply raises ValueError.
+template <>
+struct type_caster<vantrel::bootloader_unit::JsonArg> {
+    PYBIND11_TYPE_CASTER(vantrel::bootloader_unit::JsonArg, const_name("json"));
+
+    bool load(handle src, bool) {
+        vantrel::checkJsonDepth(src, "A bootloader configuration");
+        try {
+            value.value = pyjson::to_json(src);
+        } catch(const std::runtime_error&) {
+            return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace pybind11::detail
+
+namespace vantrel::bootloader_unit {
+
+using vnt::DeviceBootloader;
+using Config = DeviceBootloader::Config;
+using vnt::bootloader::NetworkConfig;
+using vnt::bootloader::UsbConfig;
+
+/// A field of the configuration's base record, as a member of Config itself
+/// (the base is not a Python class of its own).
+template <class T>
+constexpr T Config::* configMember(T vnt::bootloader::Config::* member) {
+    return static_cast<T Config::*>(member);
+}
+
+void defineConfigTypes(py::class_<UsbConfig>& usbConfig, py::class_<NetworkConfig>& networkConfig, py::class_<Config>& config,
+                       py::class_<DeviceBootloader::ApplicationInfo>& applicationInfo,
+                       py::class_<DeviceBootloader::MemoryInfo>& memoryInfo) {
+    usbConfig.def(py::init<>());
+    defineFields(usbConfig, Field{"timeoutMs", &UsbConfig::timeoutMs}, Field{"maxUsbSpeed", &UsbConfig::maxUsbSpeed},
+                 Field{"vid", &UsbConfig::vid}, Field{"pid", &UsbConfig::pid});
+
+    networkConfig.def(py::init<>());
+    defineFields(networkConfig, Field{"timeoutMs", &NetworkConfig::timeoutMs}, Field{"ipv4", &NetworkConfig::ipv4},
+                 Field{"ipv4Mask", &NetworkConfig::ipv4Mask}, Field{"ipv4Gateway", &NetworkConfig::ipv4Gateway},
+                 Field{"ipv4Dns", &NetworkConfig::ipv4Dns}, Field{"ipv4DnsAlt", &NetworkConfig::ipv4DnsAlt},
+                 Field{"staticIpv4", &NetworkConfig::staticIpv4}, Field{"ipv6", &NetworkConfig::ipv6},
+                 Field{"ipv6Prefix", &NetworkConfig::ipv6Prefix}, Field{"ipv6Gateway", &NetworkConfig::ipv6Gateway},
+                 Field{"ipv6Dns", &NetworkConfig::ipv6Dns}, Field{"ipv6DnsAlt", &NetworkConfig::ipv6DnsAlt},
+                 Field{"staticIpv6", &NetworkConfig::staticIpv6}, Field{"mac", &NetworkConfig::mac});
+
+    config.def(py::init<>());
+    // usb and network are bound classes: reading one gives a view into the Config.
+    defineFields(config, Field{"appMem", configMember(&vnt::bootloader::Config::appMem)},
+                 Field{"usb", configMember(&vnt::bootloader::Config::usb)},
+                 Field{"network", configMember(&vnt::bootloader::Config::network)});
+    config.def("setStaticIPv4", &Config::setStaticIPv4)
+        .def("setDynamicIPv4", &Config::setDynamicIPv4)
+        .def("isStaticIPV4", &Config::isStaticIPV4)
+        .def("getIPv4", &Config::getIPv4)
+        .def("getIPv4Mask", &Config::getIPv4Mask)
+        .def("getIPv4Gateway", &Config::getIPv4Gateway)
+        .def("setDnsIPv4", &Config::setDnsIPv4, py::arg("dns"), py::arg("dnsAlt") = "", "Set IPv4 DNS options")
+        .def("getDnsIPv4", &Config::getDnsIPv4)
+        .def("getDnsAltIPv4", &Config::getDnsAltIPv4)
+        .def("setUsbTimeout", [](Config& self, CheckedMilliseconds ms) { self.setUsbTimeout(ms.value); })
+        .def("getUsbTimeout", &Config::getUsbTimeout)
+        .def("setNetworkTimeout", [](Config& self, CheckedMilliseconds ms) { self.setNetworkTimeout(ms.value); })
+        .def("getNetworkTimeout", &Config::getNetworkTimeout)
+        .def("setMacAddress", &Config::setMacAddress)
+        .def("getMacAddress", &Config::getMacAddress)
+        .def("setUsbMaxSpeed", &Config::setUsbMaxSpeed)
+        .def("getUsbMaxSpeed", &Config::getUsbMaxSpeed)
+        .def("toJson", [](const Config& self) { return vantrel::fromJson(self.toJson(), "A bootloader configuration"); })
+        // Static, so it works through an instance as well as through the class.
+        .def_static("fromJson", [](const py::object& json) { return Config::fromJson(vantrel::toJson(json, "A bootloader configuration")); });
+
+    applicationInfo.def(py::init<>());
+    defineFields(applicationInfo, Field{"memory", &DeviceBootloader::ApplicationInfo::memory},
+                 Field{"hasApplication", &DeviceBootloader::ApplicationInfo::hasApplication},
+                 Field{"firmwareVersion", &DeviceBootloader::ApplicationInfo::firmwareVersion},
+                 Field{"applicationName", &DeviceBootloader::ApplicationInfo::applicationName});
+
+    memoryInfo.def(py::init<>());
+    defineFields(memoryInfo, Field{"available", &DeviceBootloader::MemoryInfo::available}, Field{"size", &DeviceBootloader::MemoryInfo::size},
+                 Field{"info", &DeviceBootloader::MemoryInfo::info});
+}
+
+/// A status as Python sees it: (success, message), the message read leniently.
+py::tuple statusTuple(const std::tuple<bool, std::string>& status) {
+    return py::make_tuple(std::get<0>(status), decodeLeniently(std::get<1>(status)));
+}
+
+/// The Python side of a core parameter: progress callbacks and JSON values
+/// through their casters above; records and byte data by value, so the call
+/// owns a copy made while the lock is held (another thread may change the
+/// Python object meanwhile); everything else as the core takes it.
+template <class T>
+struct FromPython {
+    using type = T;
+};
+template <>
+struct FromPython<DeviceBootloader::ProgressCallback> {
+    using type = ProgressArg;
+};
+template <>
+struct FromPython<const DeviceBootloader::ProgressCallback&> {
+    using type = ProgressArg;
+};
+template <>
+struct FromPython<nlohmann::json> {
+    using type = JsonArg;
+};
+template <>
+struct FromPython<const Config&> {
+    using type = Config;
+};
+template <>
+struct FromPython<const std::vector<std::uint8_t>&> {
+    using type = std::vector<std::uint8_t>;
+};
+
+template <class T>
+T&& toCore(T&& value) {
+    return std::forward<T>(value);
+}
+inline DeviceBootloader::ProgressCallback toCore(ProgressArg&& progress) {
+    return std::move(progress.callback);
+}
+inline nlohmann::json toCore(JsonArg&& json) {
+    return std::move(json.value);
+}
+
+/// Binds an operation that talks to the device and reports a status:
+/// arguments are converted with the lock held, the core runs without it
+/// (a progress callback taken by value is moved in and dropped there, taking
+/// the lock for that), the status is converted once the lock is back.
+template <class... Args>
+auto flashing(std::tuple<bool, std::string> (DeviceBootloader::*operation)(Args...)) {
+    return [operation](DeviceBootloader& self, typename FromPython<Args>::type... args) {
+        return statusTuple(callWithoutLock([&] { return (self.*operation)(toCore(std::move(args))...); }));
+    };
+}
+
+// Docstrings: the core's documentation of each operation.
+constexpr const char* INIT_INFO_DOC =
+    "Connects to the bootloader of the described device, booting the bootloader this\n"
+    "library carries into it first when the device runs none.\n\n"
+    "Parameter ``devInfo``:\n    Description of the device to connect to\n\n"
+    "Parameter ``allowFlashingBootloader``:\n    Whether this connection may flash the bootloader itself";
+constexpr const char* INIT_PATH_DOC =
+    "Connects to the bootloader of the described device, booting the bootloader\n"
+    "firmware read from a file into it.\n\n"
+    "Parameter ``devInfo``:\n    Description of the device to connect to\n\n"
+    "Parameter ``pathToCmd``:\n    Path of the bootloader firmware to boot\n\n"
+    "Parameter ``allowFlashingBootloader``:\n    Whether this connection may flash the bootloader itself";
+constexpr const char* INIT_NAME_DOC =
+    "Connects to the bootloader of the device with the given name or device id (for\n"
+    "example a network address).\n\n"
+    "Parameter ``nameOrDeviceId``:\n    Name or device id the device description is made from\n\n"
+    "Parameter ``allowFlashingBootloader``:\n    Whether this connection may flash the bootloader itself";
+constexpr const char* IS_CLOSED_DOC =
+    "Whether the connection is closed (or the device lost). A snapshot: code that\n"
+    "shares the object between threads should rely on the exceptions of the\n"
+    "operations instead.";
+constexpr const char* CLOSE_DOC = "Closes the connection to the bootloader. The device stays in its bootloader.";
+constexpr const char* FIRST_DEVICE_DOC =
+    "Searches for a device that is unbooted or waits in its bootloader.\n\n"
+    "Returns:\n    Tuple of whether one was found and its description";
+constexpr const char* ALL_DEVICES_DOC =
+    "Searches for devices that are unbooted or wait in their bootloader.\n\nReturns:\n    Descriptions of every device found";
+constexpr const char* EMBEDDED_VERSION_DOC = "Returns:\n    Version of the bootloader this library carries";
+constexpr const char* EMBEDDED_BINARY_DOC =
+    "Returns:\n    Firmware of the bootloader this library carries, for the given bootloader\n    type";
+constexpr const char* APPLICATION_INFO_DOC =
+    "Reads what is flashed as application in a memory.\n\nParameter ``memory``:\n    Memory to look at";
+constexpr const char* MEMORY_INFO_DOC = "Availability, size and description of a memory.\n\nParameter ``memory``:\n    Memory to look at";
+constexpr const char* IS_USER_BOOTLOADER_DOC = "Whether the running bootloader is the user bootloader (the second of an A/B pair)";
+constexpr const char* USER_BOOTLOADER_SUPPORTED_DOC = "Whether the running bootloader can start a user bootloader";
+constexpr const char* FLASH_BOOTLOADER_DOC =
+    "Flashes the bootloader.\n\n"
+    "Parameter ``progressCallback``:\n    Called with the fraction flashed so far, from 0 to 1\n\n"
+    "Parameter ``path``:\n    Bootloader firmware file to flash; empty for the one this library carries\n\n"
+    "Returns:\n    Tuple of success and a message";
+constexpr const char* FLASH_BOOTLOADER_MEMORY_DOC =
+    "Flashes the bootloader of the given type into the given memory.\n\n"
+    "Parameter ``memory``:\n    Memory to flash\n\n"
+    "Parameter ``type``:\n    Bootloader type to flash\n\n"
+    "Parameter ``progressCallback``:\n    Called with the fraction flashed so far, from 0 to 1\n\n"
+    "Parameter ``path``:\n    Bootloader firmware file to flash; empty for the one this library carries\n\n"
+    "Returns:\n    Tuple of success and a message";
+constexpr const char* FLASH_USER_BOOTLOADER_DOC =
+    "Flashes the user bootloader, which the bootloader starts when it is intact.\n\n"
+    "Parameter ``progressCallback``:\n    Called with the fraction flashed so far, from 0 to 1\n\n"
+    "Parameter ``path``:\n    Bootloader firmware file to flash; empty for the one this library carries\n\n"
+    "Returns:\n    Tuple of success and a message";
+constexpr const char* READ_CONFIG_DATA_DOC =
+    "Reads the bootloader configuration as unstructured data.\n\n"
+    "Parameter ``memory``:\n    Memory to read it from\n\n"
+    "Parameter ``type``:\n    Bootloader type whose configuration to read\n\n"
+    "Returns:\n    The configuration as a JSON value";
+constexpr const char* FLASH_CONFIG_DATA_DOC =
+    "Flashes unstructured data as the bootloader configuration.\n\n"
+    "Parameter ``configData``:\n    The configuration as a JSON value\n\n"
+    "Parameter ``memory``:\n    Memory to flash it to\n\n"
+    "Parameter ``type``:\n    Bootloader type the configuration is for\n\n"
+    "Returns:\n    Tuple of success and a message";
+constexpr const char* FLASH_CONFIG_FILE_DOC =
+    "Flashes a JSON file as the bootloader configuration.\n\n"
+    "Parameter ``configData``:\n    Path of the configuration file\n\n"
+    "Parameter ``memory``:\n    Memory to flash it to\n\n"
+    "Parameter ``type``:\n    Bootloader type the configuration is for\n\n"
+    "Returns:\n    Tuple of success and a message";
+constexpr const char* FLASH_CONFIG_CLEAR_DOC =
+    "Clears the bootloader configuration.\n\n"
+    "Parameter ``memory``:\n    Memory to clear it in\n\n"
+    "Parameter ``type``:\n    Bootloader type the configuration is for\n\n"
+    "Returns:\n    Tuple of success and a message";
+constexpr const char* READ_CONFIG_DOC =
+    "Reads the bootloader configuration.\n\n"
+    "Parameter ``memory``:\n    Memory to read it from\n\n"
+    "Parameter ``type``:\n    Bootloader type whose configuration to read\n\n"
+    "Returns:\n    The configuration record";
+constexpr const char* FLASH_CONFIG_DOC =
+    "Flashes a configuration record as the bootloader configuration.\n\n"
+    "Parameter ``config``:\n    The configuration record\n\n"
+    "Parameter ``memory``:\n    Memory to flash it to\n\n"
+    "Parameter ``type``:\n    Bootloader type the configuration is for\n\n"
+    "Returns:\n    Tuple of success and a message";
+constexpr const char* BOOT_MEMORY_DOC =
+    "Boots a firmware image into the device's memory. Device firmware takes the\n"
+    "device out of its bootloader and closes this connection.\n\n"
+    "Parameter ``fw``:\n    The firmware image";
+constexpr const char* BOOT_USB_ROM_DOC = "Switches the device to its read-only-memory bootloader in USB mode, closing this connection";
+constexpr const char* VERSION_DOC = "Returns:\n    Version of the running bootloader";
+constexpr const char* IS_EMBEDDED_DOC =
+    "Returns:\n    True when the running bootloader is the one this library carries, booted\n"
+    "    by this connection; false when it already ran on the device";
+constexpr const char* TYPE_DOC = "Returns:\n    Type of the running bootloader";
+constexpr const char* ALLOWED_FLASHING_DOC = "Returns:\n    Whether this connection may flash the bootloader";
+constexpr const char* FLASH_CLEAR_DOC =
+    "Clears the flashed application by removing its boot structure; a fast-boot\n"
+    "header still boots.\n\nParameter ``memory``:\n    Memory to clear it in\n\nReturns:\n    Tuple of success and a message";
+constexpr const char* GPIO_HEADER_DOC =
+    "Flashes a boot header that boots the device as the given GPIO boot mode would.\n\n"
+    "Parameter ``memory``:\n    Memory to flash the header to\n\n"
+    "Parameter ``mode``:\n    The GPIO boot mode\n\nReturns:\n    Tuple of success and a message";
+constexpr const char* USB_RECOVERY_HEADER_DOC =
+    "Flashes a USB recovery boot header, which makes the device switch to its USB\n"
+    "read-only-memory bootloader.\n\nParameter ``memory``:\n    Memory to flash the header to\n\n"
+    "Returns:\n    Tuple of success and a message";
+constexpr const char* BOOT_HEADER_DOC =
+    "Flashes an optimised boot header.\n\n"
+    "Parameter ``memory``:\n    Memory to flash the header to\n\n"
+    "Parameter ``frequency``:\n    SPI frequency in MHz; -1 for the default\n\n"
+    "Parameter ``location``:\n    Location the header boots; -1 for the bootloader's\n\n"
+    "Parameter ``dummyCycles``:\n    SPI dummy cycles; -1 for the default\n\n"
+    "Parameter ``offset``:\n    Where in memory the header is written; -1 for its usual place\n\n"
+    "Returns:\n    Tuple of success and a message";
+constexpr const char* FAST_BOOT_HEADER_DOC =
+    "Flashes a fast boot header. What it boots must already be in memory, or its\n"
+    "location given.\n\n"
+    "Parameter ``memory``:\n    Memory to flash the header to\n\n"
+    "Parameter ``frequency``:\n    SPI frequency in MHz; -1 for the default\n\n"
+    "Parameter ``location``:\n    Location the header boots; -1 for the bootloader's\n\n"
+    "Parameter ``dummyCycles``:\n    SPI dummy cycles; -1 for the default\n\n"
+    "Parameter ``offset``:\n    Where in memory the header is written; -1 for its usual place\n\n"
+    "Returns:\n    Tuple of success and a message";
+constexpr const char* FLASH_CUSTOM_DOC =
+    "Writes data at an offset of a memory.\n\n"
+    "Parameter ``memory``:\n    Memory to write to\n\n"
+    "Parameter ``offset``:\n    Byte offset to write at\n\n"
+    "Parameter ``data``:\n    Bytes to write (bytes and bytearrays are always data, never a file name)\n\n"
+    "Parameter ``filename``:\n    File whose contents to write (a str)\n\n"
+    "Parameter ``progressCallback``:\n    Called with the fraction written so far, from 0 to 1\n\n"
+    "Returns:\n    Tuple of success and a message";
+constexpr const char* READ_CUSTOM_DOC =
+    "Reads bytes at an offset of a memory.\n\n"
+    "Parameter ``memory``:\n    Memory to read from\n\n"
+    "Parameter ``offset``:\n    Byte offset to read at\n\n"
+    "Parameter ``size``:\n    Number of bytes to read\n\n"
+    "Parameter ``filename``:\n    File to write them to; without it they are returned\n\n"
+    "Parameter ``progressCallback``:\n    Called with the fraction read so far, from 0 to 1\n\n"
+    "Returns:\n    Tuple of success, a message and, without a file name, the bytes read";
+
+void defineDeviceBootloader(py::class_<DeviceBootloader>& cls) {
+    using Memory = DeviceBootloader::Memory;
+    using Type = DeviceBootloader::Type;
+    using Path = std::filesystem::path;
+    using Bytes = std::vector<std::uint8_t>;
+    using Status = std::tuple<bool, std::string>;
+    using Progress = DeviceBootloader::ProgressCallback;
+
+    // The constructors connect with the lock held.
+    cls.def(py::init<const vnt::DeviceInfo&, bool>(), py::arg("devInfo"), py::arg("allowFlashingBootloader") = false, INIT_INFO_DOC)
+        .def(py::init<const vnt::DeviceInfo&, const Path&, bool>(), py::arg("devInfo"), py::arg("pathToCmd"),
+             py::arg("allowFlashingBootloader") = false, INIT_PATH_DOC)
+        .def(py::init<const std::string&, bool>(), py::arg("nameOrDeviceId"), py::arg("allowFlashingBootloader") = false, INIT_NAME_DOC)
+        .def("isClosed", &DeviceBootloader::isClosed, IS_CLOSED_DOC)
+        .def("__enter__", [](py::object self) { return self; })
+        // Closing waits for an operation another thread runs, whose progress
+        // callback may need the lock: both closing members run without it.
+        .def("__exit__", [](DeviceBootloader& self, const py::object&, const py::object&, const py::object&) { callWithoutLock([&] { self.close(); }); })
+        .def("close", &DeviceBootloader::close, ReleaseLock(), CLOSE_DOC)
+        .def_static("getFirstAvailableDevice", &DeviceBootloader::getFirstAvailableDevice, py::call_guard<SearchChecksSignals>(), FIRST_DEVICE_DOC)
+        .def_static("getAllAvailableDevices", &DeviceBootloader::getAllAvailableDevices, py::call_guard<SearchChecksSignals>(), ALL_DEVICES_DOC)
+        .def_static("getEmbeddedBootloaderVersion", &DeviceBootloader::getEmbeddedBootloaderVersion, EMBEDDED_VERSION_DOC)
+        .def_static("getEmbeddedBootloaderBinary", &DeviceBootloader::getEmbeddedBootloaderBinary, py::arg("type") = Type::USB, EMBEDDED_BINARY_DOC)
+        .def("readApplicationInfo", &DeviceBootloader::readApplicationInfo, py::arg("memory"), ReleaseLock(), APPLICATION_INFO_DOC)
+        .def("getMemoryInfo", &DeviceBootloader::getMemoryInfo, py::arg("memory"), ReleaseLock(), MEMORY_INFO_DOC)
+        .def("isUserBootloader", &DeviceBootloader::isUserBootloader, ReleaseLock(), IS_USER_BOOTLOADER_DOC)
+        .def("isUserBootloaderSupported", &DeviceBootloader::isUserBootloaderSupported, ReleaseLock(), USER_BOOTLOADER_SUPPORTED_DOC)
+        .def("flashBootloader", flashing(static_cast<Status (DeviceBootloader::*)(Progress, const Path&)>(&DeviceBootloader::flashBootloader)),
+             py::arg("progressCallback"), py::arg("path") = "", FLASH_BOOTLOADER_DOC)
+        .def("flashBootloader",
+             flashing(static_cast<Status (DeviceBootloader::*)(Memory, Type, Progress, const Path&)>(&DeviceBootloader::flashBootloader)),
+             py::arg("memory"), py::arg("type"), py::arg("progressCallback"), py::arg("path") = "", FLASH_BOOTLOADER_MEMORY_DOC)
+        .def("flashUserBootloader", flashing(&DeviceBootloader::flashUserBootloader), py::arg("progressCallback"), py::arg("path") = "",
+             FLASH_USER_BOOTLOADER_DOC)
+        .def(
+            "readConfigData",
+            [](DeviceBootloader& self, Memory memory, Type type) {
+                auto json = callWithoutLock([&] { return self.readConfigData(memory, type); });
+                return vantrel::fromJson(json, "A bootloader configuration");
+            },
+            py::arg("memory") = Memory::AUTO, py::arg("type") = Type::AUTO, READ_CONFIG_DATA_DOC)
+        .def("flashConfigData", flashing(&DeviceBootloader::flashConfigData), py::arg("configData"), py::arg("memory") = Memory::AUTO,
+             py::arg("type") = Type::AUTO, FLASH_CONFIG_DATA_DOC)
+        .def("flashConfigFile", flashing(&DeviceBootloader::flashConfigFile), py::arg("configData"), py::arg("memory") = Memory::AUTO,
+             py::arg("type") = Type::AUTO, FLASH_CONFIG_FILE_DOC)
+        .def("flashConfigClear", flashing(&DeviceBootloader::flashConfigClear), py::arg("memory") = Memory::AUTO, py::arg("type") = Type::AUTO,
+             FLASH_CONFIG_CLEAR_DOC)
+        .def("readConfig", &DeviceBootloader::readConfig, py::arg("memory") = Memory::AUTO, py::arg("type") = Type::AUTO, ReleaseLock(),
+             READ_CONFIG_DOC)
+        .def("flashConfig", flashing(&DeviceBootloader::flashConfig), py::arg("config"), py::arg("memory") = Memory::AUTO,
+             py::arg("type") = Type::AUTO, FLASH_CONFIG_DOC)
+        .def(
+            "bootMemory",
+            [](DeviceBootloader& self, Bytes fw) {  // a copy owned by the call, as flashing() takes them
+                callWithoutLock([&] { self.bootMemory(fw); });
+            },
+            py::arg("fw"), BOOT_MEMORY_DOC)
+        .def("bootUsbRomBootloader", &DeviceBootloader::bootUsbRomBootloader, ReleaseLock(), BOOT_USB_ROM_DOC)
+        .def("getVersion", &DeviceBootloader::getVersion, ReleaseLock(), VERSION_DOC)
+        .def("isEmbeddedVersion", &DeviceBootloader::isEmbeddedVersion, IS_EMBEDDED_DOC)
+        .def("getType", &DeviceBootloader::getType, TYPE_DOC)
+        .def("isAllowedFlashingBootloader", &DeviceBootloader::isAllowedFlashingBootloader, ALLOWED_FLASHING_DOC)
+        .def("flashClear", flashing(&DeviceBootloader::flashClear), py::arg("memory") = Memory::AUTO, FLASH_CLEAR_DOC)
+        .def("flashGpioModeBootHeader", flashing(&DeviceBootloader::flashGpioModeBootHeader), py::arg("memory"), py::arg("mode"), GPIO_HEADER_DOC)
+        .def("flashUsbRecoveryBootHeader", flashing(&DeviceBootloader::flashUsbRecoveryBootHeader), py::arg("memory"), USB_RECOVERY_HEADER_DOC)
+        .def("flashBootHeader", flashing(&DeviceBootloader::flashBootHeader), py::arg("memory"), py::arg("frequency") = -1, py::arg("location") = -1,
+             py::arg("dummyCycles") = -1, py::arg("offset") = -1, BOOT_HEADER_DOC)
+        .def("flashFastBootHeader", flashing(&DeviceBootloader::flashFastBootHeader), py::arg("memory"), py::arg("frequency") = -1,
+             py::arg("location") = -1, py::arg("dummyCycles") = -1, py::arg("offset") = -1, FAST_BOOT_HEADER_DOC)
+        // bytes and bytearrays are data: the file-name form takes a str only,
+        // so with a callback they cannot select it and be read as a path.
+        .def("flashCustom",
+             flashing(static_cast<Status (DeviceBootloader::*)(Memory, std::uint64_t, const Bytes&, const Progress&)>(&DeviceBootloader::flashCustom)),
+             py::arg("memory"), py::arg("offset"), py::arg("data"), py::arg("progressCallback") = py::none(), FLASH_CUSTOM_DOC)
+        .def(
+            "flashCustom",
+            [](DeviceBootloader& self, Memory memory, std::uint64_t offset, const py::str& filename, ProgressArg progress) {
+                const auto name = filename.cast<std::string>();
+                return statusTuple(callWithoutLock([&] { return self.flashCustom(memory, offset, name, progress.callback); }));
+            },
+            py::arg("memory"), py::arg("offset"), py::arg("filename"), py::arg("progressCallback") = py::none(), FLASH_CUSTOM_DOC)
+        .def("readCustom",
+             flashing(static_cast<Status (DeviceBootloader::*)(Memory, std::uint64_t, std::uint64_t, const std::string&, const Progress&)>(
+                 &DeviceBootloader::readCustom)),
+             py::arg("memory"), py::arg("offset"), py::arg("size"), py::arg("filename"), py::arg("progressCallback") = py::none(), READ_CUSTOM_DOC)
+        .def(
+            "readCustom",
+            [](DeviceBootloader& self, Memory memory, std::uint64_t offset, std::uint64_t size, ProgressArg progress) {
+                auto [ok, message, data] = callWithoutLock([&] { return self.readCustom(memory, offset, size, progress.callback); });
+                return py::make_tuple(ok, decodeLeniently(message), py::cast(std::move(data)));
+            },
+            py::arg("memory"), py::arg("offset"), py::arg("size"), py::arg("progressCallback") = py::none(), READ_CUSTOM_DOC);
+}
+
+}  // namespace vantrel::bootloader_unit
+
+namespace vantrel {
+
+void DeviceBootloaderBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace bootloader_unit;
+    using vnt::bootloader::Memory;
+    using vnt::bootloader::Section;
+    using vnt::bootloader::Type;
+
+    // Declarations. Dropping the last reference closes the connection, which
+    // waits for an operation another thread runs (whose progress callback may
+    // need the lock): the destructor runs without the lock.
+    py::class_<DeviceBootloader> deviceBootloader(m, "DeviceBootloader", "Represents the DeviceBootloader and the methods to interact with it.",
+                                                  py::release_gil_before_calling_cpp_dtor());
+    auto type = declareEnum<Type>(deviceBootloader, "Type");
+    auto memory = declareEnum<Memory>(deviceBootloader, "Memory");
+    auto section = declareEnum<Section>(deviceBootloader, "Section");
+    py::class_<UsbConfig> usbConfig(deviceBootloader, "UsbConfig");
+    py::class_<NetworkConfig> networkConfig(deviceBootloader, "NetworkConfig");
+    py::class_<Config> config(deviceBootloader, "Config");
+    py::class_<DeviceBootloader::ApplicationInfo> applicationInfo(deviceBootloader, "ApplicationInfo");
+    py::class_<DeviceBootloader::MemoryInfo> memoryInfo(deviceBootloader, "MemoryInfo");
+
+    passChainOn(m, callstack);
+
+    // Definitions: enumeration members, the value classes, then DeviceBootloader.
+    defineEnumMembers(type, {{"AUTO", Type::AUTO}, {"USB", Type::USB}, {"NETWORK", Type::NETWORK}});
+    defineEnumMembers(memory, {{"AUTO", Memory::AUTO}, {"FLASH", Memory::FLASH}, {"EMMC", Memory::EMMC}});
+    defineEnumMembers(section, {{"AUTO", Section::AUTO},
+                                {"HEADER", Section::HEADER},
+                                {"BOOTLOADER", Section::BOOTLOADER},
+                                {"BOOTLOADER_CONFIG", Section::BOOTLOADER_CONFIG},
+                                {"APPLICATION", Section::APPLICATION}});
+    defineConfigTypes(usbConfig, networkConfig, config, applicationInfo, memoryInfo);
+    defineDeviceBootloader(deviceBootloader);
+}
+
+}  // namespace vantrel
