@@ -13,7 +13,7 @@ void CommonBindings::bind(py::module_& m, BindingCallstack* callstack) {
     BasicTypeBindings basicTypes(m);
     UnitBindings units(m);  // with members: other units use them as default arguments
     RectBindings rects(m);
-    CameraBindings cameras(m);
+    CameraTypeBindings cameras(m);
     DeviceStatsBindings deviceStats(m);
     CalibrationBindings calibration(m);
     ParserOptionBindings parserOptions(m);

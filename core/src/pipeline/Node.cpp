@@ -950,6 +950,10 @@ std::shared_ptr<Node::Input> Node::createInput(InputDescription description) {
     return input;
 }
 
+Node::Output* Node::requestOutput(const Capability& /*capability*/, bool /*onHost*/) {
+    throw std::runtime_error(std::string("Node '") + getName() + "' does not provide outputs on request");
+}
+
 std::shared_ptr<Node::Output> Node::createOutput(OutputDescription description) {
     auto output = std::make_shared<Output>(*this, std::move(description));
     std::lock_guard lock(refsMutex);

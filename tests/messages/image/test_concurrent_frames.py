@@ -67,3 +67,22 @@ def test_copy_data_between_two_frames_both_ways(hammer, images):
 
     hammer(lambda: a.copyDataFrom(b), lambda: b.copyDataFrom(a), lambda: a.setMetadata(b), lambda: b.setMetadata(a))
     assert a.getData().size == b.getData().size
+
+
+def test_camera_control_setters_against_readers(hammer):
+    control = v.CameraControl()
+    Cmd = v.CameraControl.Command
+
+    def write():
+        control.setManualExposure(1000, 100).setMisc("k", "v").setCommand(Cmd.HDR)
+        control.clearMiscControls()
+        control.miscControls = [("a", "b")] * 5
+        control.setCommand(Cmd.HDR, False)
+
+    def read():
+        assert control.cmdMask & ~((1 << 6) | (1 << 56)) == 0
+        assert all(len(pair) == 2 for pair in control.getMiscControls()) and "CameraControl(" in repr(control)
+        assert control.expManual.exposureTimeUs in (0, 1000)
+
+    hammer(write, write, read, read)
+    assert control.getExposureTime().microseconds == 1000

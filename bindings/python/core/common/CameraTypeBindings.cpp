@@ -5,7 +5,7 @@
 
 namespace vantrel {
 
-CameraBindings::CameraBindings(py::module_& m)
+CameraTypeBindings::CameraTypeBindings(py::module_& m)
     : cameraBoardSocket(declareEnum<vnt::CameraBoardSocket>(
           m, "CameraBoardSocket", "Which Camera socket to use.\n\nAUTO denotes that the decision will be made by device")),
       housingCoordinateSystem(declareEnum<vnt::HousingCoordinateSystem>(
@@ -28,15 +28,15 @@ CameraBindings::CameraBindings(py::module_& m)
       cameraFeatures(m, "CameraFeatures", "CameraFeatures structure\n\nCharacterizes detected cameras on board"),
       stereoPair(py::object()) {}
 
-void CameraBindings::declareStereoPair(py::module_& m) {
+void CameraTypeBindings::declareStereoPair(py::module_& m) {
     stereoPair = py::class_<vnt::StereoPair>(m, "StereoPair", "Describes which camera sockets can be used for stereo and their baseline.");
 }
 
-void CameraBindings::defineConnectionInterfaceAlias(py::module_& m) {
+void CameraTypeBindings::defineConnectionInterfaceAlias(py::module_& m) {
     m.attr("ConnectionInterface") = connectionInterface;
 }
 
-void CameraBindings::define() {
+void CameraTypeBindings::define() {
     using namespace vnt;
 
     stereoPair.def(py::init<>())

@@ -75,9 +75,9 @@ private:
 };
 
 /// Camera sockets, the device-level camera enumerations and the camera description records.
-class CameraBindings {
+class CameraTypeBindings {
 public:
-    explicit CameraBindings(py::module_& m);
+    explicit CameraTypeBindings(py::module_& m);
     /// StereoPair is declared later than the other camera types.
     void declareStereoPair(py::module_& m);
     void defineConnectionInterfaceAlias(py::module_& m);

@@ -20,6 +20,7 @@
 
 namespace vnt {
 
+class Capability;
 class Device;
 class Pipeline;
 class PipelineImpl;
@@ -539,6 +540,16 @@ class Node {
      * only after the stop has completed.
      */
     void stopPipeline();
+
+    /**
+     * Asks the node for an output that provides `capability` (for image
+     * outputs an ImgFrameCapability); `onHost` lets the node do the last
+     * step of the work on the host. Nodes that produce outputs on request
+     * override it; the base has none to give.
+     * @returns the node's own output, which lives as long as the node
+     * @throws std::runtime_error when the node gives no outputs on request
+     */
+    virtual Output* requestOutput(const Capability& capability, bool onHost);
 
     /// A new input owned by this node (also when nothing else holds the returned pointer).
     std::shared_ptr<Input> createInput(InputDescription description);

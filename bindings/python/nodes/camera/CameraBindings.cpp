@@ -1,0 +1,121 @@
+// The Camera node unit: the general camera source with its output requests.
+#include <pybind11/stl.h>
+
+#include "core/RegistrationUnits.hpp"
+#include "pipeline/NodeBindingHelpers.hpp"
+#include "vantrel/nodes/camera/Camera.hpp"
+
+namespace py = pybind11;
+
+namespace vantrel {
+
+namespace camera_unit {
+
+using vnt::node::Camera;
+using Size = std::pair<std::uint32_t, std::uint32_t>;
+
+constexpr const char* BUILD_DOC =
+    "Build with a specific board socket (AUTO lets the device choose), and optionally a\n"
+    "sensor resolution and rate; an omitted resolution or rate is chosen from the\n"
+    "requested outputs.\n\nParameter ``boardSocket``:\n    Board socket to use\n\n"
+    "Parameter ``sensorResolution``:\n    Sensor resolution (width, height) to use\n\n"
+    "Parameter ``sensorFps``:\n    Sensor rate to use";
+constexpr const char* REQUEST_OUTPUT_DOC =
+    "Request a new output of the camera.\n\nParameter ``size``:\n    Size of the output (width, height)\n\n"
+    "Parameter ``type``:\n    Frame type of the output; None chooses one for the sensor\n\n"
+    "Parameter ``resizeMode``:\n    How the sensor image is fitted to the size\n\n"
+    "Parameter ``fps``:\n    Rate of the output; None uses the sensor's\n\n"
+    "Parameter ``enableUndistortion``:\n    Whether to undistort the output; None lets the library decide\n\n"
+    "Parameter ``alphaScaling``:\n    Free scaling of the undistortion\n\nReturns:\n    The output";
+
+}  // namespace camera_unit
+
+void CameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using camera_unit::Camera;
+    using camera_unit::Size;
+    constexpr auto self = py::return_value_policy::reference_internal;
+
+    // Declarations.
+    vantrel::NodeUnit<Camera> unit(m, "Camera", vantrel::NodeKind::Device, "");
+
+    passChainOn(m, callstack);
+
+    // Definitions, in the order of the node's member table.
+    unit.def("getMaxWidth", &Camera::getMaxWidth, "Get max width of the camera (can only be called after build)")
+        .def("getMaxHeight", &Camera::getMaxHeight, "Get max height of the camera (can only be called after build)")
+        .def("getMaxRequestedFps", &Camera::getMaxRequestedFps, "Get the maximum requested frame rate")
+        .def("getMaxRequestedWidth", &Camera::getMaxRequestedWidth, "Get the maximum requested width")
+        .def("getMaxRequestedHeight", &Camera::getMaxRequestedHeight, "Get the maximum requested height")
+        .endpoint("inputControl", &Camera::inputControl, "Input for CameraControl message, which can modify camera parameters in runtime")
+        .endpoint("initialControl", &Camera::initialControl, "Initial control options to apply to sensor")
+        .endpoint("mockIsp", &Camera::mockIsp, "Input for mocking 'isp' functionality on ZQV2 devices.")
+        .endpoint("raw", &Camera::raw,
+                  "Outputs ImgFrame message that carries RAW10-packed (MIPI CSI-2 format) frame data.\n\n"
+                  "Captured directly from the camera sensor, and the source for the 'isp' output.")
+        .def(
+            "build",
+            [](Camera& camera, vnt::CameraBoardSocket boardSocket, std::optional<Size> sensorResolution, std::optional<float> sensorFps)
+                -> Camera& { return camera.build(boardSocket, sensorResolution, sensorFps); },
+            py::arg("boardSocket") = vnt::CameraBoardSocket::AUTO, py::arg("sensorResolution") = py::none(),
+            py::arg("sensorFps") = py::none(), self, camera_unit::BUILD_DOC)
+        .def(
+            "setSensorType", [](Camera& camera, vnt::CameraSensorType type) -> Camera& { return camera.setSensorType(type); },
+            py::arg("sensorType"), self, "Set the sensor type to use")
+        .def("getSensorType", &Camera::getSensorType, "Get the sensor type")
+        .def("setImageOrientation", &Camera::setImageOrientation, py::arg("imageOrientation"), self, "Set camera image orientation")
+        .def("getImageOrientation", &Camera::getImageOrientation, "Get camera image orientation")
+        .def("setRawNumFramesPool", &Camera::setRawNumFramesPool, py::arg("num"), self, "Set number of frames in raw pool")
+        .def("setMaxSizePoolRaw", &Camera::setMaxSizePoolRaw, py::arg("size"), self, "Set maximum size of raw pool, in bytes")
+        .def("setIspNumFramesPool", &Camera::setIspNumFramesPool, py::arg("num"), self, "Set number of frames in isp pool")
+        .def("setMaxSizePoolIsp", &Camera::setMaxSizePoolIsp, py::arg("size"), self, "Set maximum size of isp pool, in bytes")
+        .def("setNumFramesPools", &Camera::setNumFramesPools, py::arg("raw"), py::arg("isp"), py::arg("imgmanip"), self,
+             "Set number of frames in all pools (raw, isp, outputs)")
+        .def("setMaxSizePools", &Camera::setMaxSizePools, py::arg("raw"), py::arg("isp"), py::arg("imgmanip"), self,
+             "Set maximum size of all pools (raw, isp, outputs), in bytes")
+        .def("setOutputsNumFramesPool", &Camera::setOutputsNumFramesPool, py::arg("num"), self,
+             "Set number of frames in the pools of all outputs")
+        .def("setOutputsMaxSizePool", &Camera::setOutputsMaxSizePool, py::arg("size"), self,
+             "Set maximum size of the pools of all outputs, in bytes")
+        .def("getRawNumFramesPool", &Camera::getRawNumFramesPool, "Get number of frames in raw pool")
+        .def("getMaxSizePoolRaw", &Camera::getMaxSizePoolRaw, "Get maximum size of raw pool")
+        .def("getIspNumFramesPool", &Camera::getIspNumFramesPool, "Get number of frames in isp pool")
+        .def("getMaxSizePoolIsp", &Camera::getMaxSizePoolIsp, "Get maximum size of isp pool")
+        .def("getOutputsNumFramesPool", &Camera::getOutputsNumFramesPool, "Get number of frames in the outputs' pools (None: not set)")
+        .def("getOutputsMaxSizePool", &Camera::getOutputsMaxSizePool, "Get maximum size of the outputs' pools (None: not set)")
+        .def("getBoardSocket", &Camera::getBoardSocket, "Retrieves which board socket to use\n\nReturns:\n    Board socket to use")
+        .def(
+            "requestOutput",
+            [](Camera& camera, Size size, std::optional<vnt::FrameType> type, vnt::ImgResizeMode resizeMode, std::optional<float> fps,
+               std::optional<bool> enableUndistortion, std::optional<float> alphaScaling) -> vnt::Node::Output& {
+                return *camera.requestOutput(size, type, resizeMode, fps, enableUndistortion, alphaScaling);
+            },
+            py::arg("size"), py::arg("type") = py::none(), py::arg("resizeMode") = vnt::ImgResizeMode::CROP, py::arg("fps") = py::none(),
+            py::arg("enableUndistortion") = py::none(), py::arg("alphaScaling") = py::none(), self, camera_unit::REQUEST_OUTPUT_DOC)
+        .def(
+            "requestIspOutput", [](Camera& camera, std::optional<float> fps) -> vnt::Node::Output& { return *camera.requestIspOutput(fps); },
+            py::arg("fps") = py::none(), self,
+            "Request output with isp resolution. The fps does not vote.\n\nParameter ``fps``:\n    Rate of the output")
+        .def(
+            "requestOutput",
+            [](Camera& camera, const vnt::Capability& capability, bool onHost) -> vnt::Node::Output& {
+                // Through the node's table, so the camera's own request runs.
+                return *static_cast<vnt::Node&>(camera).requestOutput(capability, onHost);
+            },
+            py::arg("capability"), py::arg("onHost"), self, "Request an output described by a capability")
+        .def(
+            "requestFullResolutionOutput",
+            [](Camera& camera, std::optional<vnt::FrameType> type, std::optional<float> fps, bool useHighestResolution) -> vnt::Node::Output& {
+                return *camera.requestFullResolutionOutput(type, fps, useHighestResolution);
+            },
+            py::arg("type") = py::none(), py::arg("fps") = py::none(), py::arg("useHighestResolution") = false, self,
+            "Get a high resolution output with full FOV on the sensor. By default the\n"
+            "function will not use the resolutions higher than 5000x4000, as those often\n"
+            "need a lot of resources, making them hard to use in combination with other\n"
+            "nodes.\n\nParameter ``type``:\n    Type of the output (None: chosen for best performance)\n\n"
+            "Parameter ``fps``:\n    FPS of the output (None: the highest the sensor supports or 30, whichever is lower)\n\n"
+            "Parameter ``useHighestResolution``:\n    If true, the function will use the highest resolution available on the "
+            "sensor,\n    even if it's higher than 5000x4000");
+    unit.finish();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,138 @@
+#pragma once
+
+// The sensor behind the camera nodes wherever no camera hardware is present
+// (emulated devices, the host camera): a moving test pattern captured at a
+// sensor size and rate, cut into the streams the node requested. Shared by
+// Camera, ColorCamera, MonoCamera and HostCamera, and usable by tests.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "vantrel/core/common/CameraBoardSocket.hpp"
+#include "vantrel/core/common/CameraFeatures.hpp"
+#include "vantrel/messages/image/CameraControl.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
+#include "vantrel/messages/other/Capability.hpp"
+#include "vantrel/pipeline/Node.hpp"
+
+namespace vnt {
+
+class Device;
+
+namespace camera {
+
+/// What the sensor does now; control messages change it (apply).
+struct SensorState {
+    bool streaming = true;
+    bool autoExposure = true;
+    std::uint32_t exposureTimeUs = 0;  ///< manual exposure; auto exposure computes its own
+    std::uint32_t sensitivityIso = 0;
+    std::uint32_t aeMaxExposureTimeUs = 0;
+    std::int32_t lensPosition = 0;
+    float lensPositionRaw = 0.0f;
+    std::int32_t wbColorTemp = 0;
+    bool stillRequested = false;
+
+    /**
+     * Applies the commands of a control message the emulation honours:
+     * START_STREAM/STOP_STREAM, AE_MANUAL (exposure time and ISO), AE_AUTO
+     * (and its exposure limit), MOVE_LENS, MOVE_LENS_RAW, WB_COLOR_TEMP and
+     * STILL_CAPTURE. Other commands are accepted and have no effect.
+     */
+    void apply(const CameraControl& control);
+    /// Exposure time and ISO of a frame at `fps`: the manual values, else what auto exposure picks (at most one frame period).
+    std::pair<std::int32_t, std::int32_t> exposureAt(float fps) const;
+};
+
+/// One stream cut from the sensor image.
+struct StreamSpec {
+    Node::Output* output = nullptr;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    FrameType type = FrameType::NV12;
+    /// Rate of the stream; at most the sensor's (a higher one is the sensor's).
+    float fps = 30.0f;
+    ImgResizeMode resizeMode = ImgResizeMode::CROP;
+    /// Top-left corner of the crop, normalized to the free room (-1: centred). Used with CROP.
+    float cropX = -1.0f;
+    float cropY = -1.0f;
+    /// Sent only for a still-capture request.
+    bool stillOnly = false;
+    /// Metadata-only frame events (no pixels).
+    bool eventOnly = false;
+};
+
+/// The sensor's mode and identity.
+struct SensorSpec {
+    CameraBoardSocket socket = CameraBoardSocket::CAM_A;
+    std::uint32_t width = 1920;
+    std::uint32_t height = 1080;
+    float fps = 30.0f;
+    bool color = true;
+    CameraImageOrientation orientation = CameraImageOrientation::AUTO;
+    /// Text drawn on the pattern ("emulated CAM_A").
+    std::string label;
+};
+
+/**
+ * Draws the test pattern of sensor frame `sequenceNum`: colour bars that move
+ * by a few pixels per frame, a square that moves across, and a text line
+ * with the label, the sequence number and the exposure. BGR (CV_8UC3) at the
+ * given size, or grey (CV_8UC1) for a mono sensor.
+ */
+cv::Mat drawTestPattern(std::uint32_t width, std::uint32_t height, std::int64_t sequenceNum, bool color, const std::string& text);
+
+/**
+ * Runs a sensor: paces frames at the sensor rate, cuts each requested stream
+ * at its own rate and sends it. Frames carry the sensor frame's sequence
+ * number, host and device timestamps of the capture, the board socket as
+ * instance number, the exposure, ISO, lens position and rate in their camera
+ * settings, and a transformation from the sensor image.
+ */
+class SensorEmulation {
+   public:
+    SensorEmulation(SensorSpec sensor, std::vector<StreamSpec> streams, SensorState initial = {});
+
+    /// The frames of sensor frame `sequenceNum` captured at `timestamp`, for the streams due (a stream list of (index, frame)).
+    std::vector<std::pair<std::size_t, std::shared_ptr<ImgFrame>>> capture(std::int64_t sequenceNum,
+                                                                          std::chrono::steady_clock::time_point timestamp);
+
+    /**
+     * The loop of a node's thread: waits for each frame time on `control`
+     * (whose messages are applied as they arrive) and captures and sends
+     * while streaming. Returns when `keepGoing` says so or `control` closes.
+     */
+    void run(Node::Input* control, const std::function<bool()>& keepGoing);
+
+    SensorState& state() { return sensorState; }
+    const SensorSpec& sensor() const { return spec; }
+    const std::vector<StreamSpec>& streams() const { return streamSpecs; }
+
+   private:
+    std::shared_ptr<ImgFrame> cut(const StreamSpec& stream, std::int64_t sequenceNum,
+                                  std::chrono::steady_clock::time_point timestamp, std::pair<std::int32_t, std::int32_t> exposure) const;
+
+    SensorSpec spec;
+    std::vector<StreamSpec> streamSpecs;
+    SensorState sensorState;
+    std::int64_t sensorFrames = 0;
+};
+
+/**
+ * The features of the camera on `socket` of `device` (AUTO: its first camera).
+ * @throws std::runtime_error when the device has no camera there
+ */
+CameraFeatures connectedCamera(Device& device, CameraBoardSocket socket);
+
+/// Whether anything takes the messages of `output` (a link, a host queue, or a bridge route).
+bool hasConsumers(const Node::Output& output);
+
+}  // namespace camera
+}  // namespace vnt
