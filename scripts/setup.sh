@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 APT_PACKAGES=(build-essential git ccache pkg-config
   libopencv-core-dev libopencv-imgproc-dev nlohmann-json3-dev pybind11-json-dev
   xtensor-dev libspdlog-dev libfmt-dev libgtest-dev
-  libcurl4-openssl-dev libjpeg-dev libboost-dev chromium)
+  libarchive-dev libyaml-cpp-dev libcurl4-openssl-dev libopencv-dnn-dev libjpeg-dev libboost-dev chromium)
 PY_BUILD_PACKAGES=("pybind11>=3.0.3" "numpy>=2.1" "scikit-build-core>=0.10" "cmake>=3.24" ninja)
 PY_TEST_PACKAGES=("pytest>=8" "pytest-timeout>=2.3" "websockets>=12")
 
@@ -74,6 +74,12 @@ PYEOF
   fi
 }
 make_venv .venv "$PY313"
+# onnx checks the models the tests write by hand; it has no free-threaded
+# wheel (and does not build from source here), so only the regular venv has it.
+if ! .venv/bin/python -c "import onnx" 2>/dev/null; then
+  echo "setup: installing onnx into .venv"
+  .venv/bin/python -m pip install -q "onnx>=1.16"
+fi
 
 # The free-threaded interpreter (python3.13t): a binary one where the system
 # or the registries offer it (Debian 13 ships it as python3.13-nogil), else

@@ -261,7 +261,7 @@ nlohmann::json PipelineImpl::serializeToJson(bool includeAssets) const {
     nlohmann::json result = {{"pipeline", {{"globalProperties", globalJson}, {"nodes", nodesJson}, {"connections", connectionsJson}}}};
     if(includeAssets) {
         nlohmann::json assets = nlohmann::json::array();
-        for(const auto& asset : assetManager.getAll()) assets.push_back({{"key", asset->key}, {"size", asset->data.size()}, {"alignment", asset->alignment}});
+        for(const auto& asset : assetManager.getAll()) assets.push_back({{"key", asset->key}, {"size", asset->getSize()}, {"alignment", asset->alignment}});
         result["assets"] = assets;
     }
     return result;

@@ -1,3 +1,12 @@
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <pybind11/critical_section.h>
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/nodes/nn/OpenVINO.hpp"
@@ -6,21 +15,75 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-// OpenVINO and its Version enumeration, which device configurations and
-// pipelines name. Blobs, superblobs, the Device enumeration and the static
-// version functions belong to the neural-network unit's later work.
+namespace openvino_unit {
+
+using Blob = vnt::OpenVINO::Blob;
+using TensorMap = std::map<std::string, vnt::TensorInfo>;
+
+std::vector<std::uint8_t> bytesOf(const py::bytes& data) {
+    const std::string_view view = data;
+    return {view.begin(), view.end()};
+}
+
+// The tensor maps of a blob read as dicts of copies: a Blob is a value owned
+// by its Python object, and an item pointing into its map would dangle once
+// the map is assigned again. Assign the dict back to change the blob.
+void defineTensorMap(py::class_<Blob>& blob, const char* name, TensorMap Blob::*member, const char* doc) {
+    blob.def_property(
+        name, [member](const Blob& self) { return self.*member; },
+        [member](Blob& self, TensorMap value) {
+            py::scoped_critical_section guard(py::cast(&self, py::return_value_policy::reference));
+            self.*member = std::move(value);
+        },
+        doc);
+}
+
+}  // namespace openvino_unit
+
 void OpenVINOBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using Version = vnt::OpenVINO::Version;
+    using namespace openvino_unit;
+    using vnt::OpenVINO;
+    using Version = OpenVINO::Version;
+    using Device = OpenVINO::Device;
 
     // Declarations.
-    py::class_<vnt::OpenVINO> openvino(m, "OpenVINO",
-                                       "Support for basic OpenVINO related actions like version identification of neural\n"
-                                       "network blobs,...");
+    py::class_<OpenVINO> openvino(m, "OpenVINO",
+                                  "Support for basic OpenVINO related actions like version identification of neural\n"
+                                  "network blobs,...");
     auto version = declareEnum<Version>(openvino, "Version", "OpenVINO Version supported version information");
+    py::class_<Blob> blob(openvino, "Blob", "OpenVINO Blob");
+    py::class_<OpenVINO::SuperBlob> superBlob(openvino, "SuperBlob",
+                                              "A superblob is an efficient way of storing generated blobs for all different\n"
+                                              "number of shaves.");
+    auto device = declareEnum<Device>(openvino, "Device", "");
 
     passChainOn(m, callstack);
 
     // Definitions.
+    openvino
+        .def_static("getVersions", &OpenVINO::getVersions, "Returns:\n    Supported versions")
+        .def_static("getVersionName", &OpenVINO::getVersionName, py::arg("version"),
+                    "Returns string representation of a given version\n\nParameter ``version:``:\n    OpenVINO version\n\n"
+                    "Returns:\n    Name of a given version")
+        .def_static("parseVersionName", &OpenVINO::parseVersionName, py::arg("versionString"),
+                    "Creates Version from string representation. Throws if not possible.\n\nParameter ``versionString:``:\n    "
+                    "Version as string\n\nReturns:\n    Version object if successful")
+        .def_static("getBlobVersion", &OpenVINO::getBlobVersion, py::arg("majorVersion"), py::arg("minorVersion"),
+                    "Returns OpenVINO version of a given blob minor/major revision.\n\nParameter ``majorVersion:``:\n    Major "
+                    "version from OpenVINO blob\n\nParameter ``minorVersion:``:\n    Minor version from OpenVINO blob\n\nReturns:\n    "
+                    "Version of OpenVINO the blob was compiled with")
+        .def_static("getBlobSupportedVersions", &OpenVINO::getBlobSupportedVersions, py::arg("majorVersion"), py::arg("minorVersion"),
+                    "Returns a list of potentially supported versions for a specified blob major\nand minor versions.\n\n"
+                    "Parameter ``majorVersion:``:\n    Major version from OpenVINO blob\n\nParameter ``minorVersion:``:\n    Minor "
+                    "version from OpenVINO blob\n\nReturns:\n    Vector of potentially supported versions")
+        .def_static("getBlobLatestSupportedVersion", &OpenVINO::getBlobLatestSupportedVersion, py::arg("majorVersion"),
+                    py::arg("minorVersion"),
+                    "Returns latest potentially supported version by a given blob version.\n\nParameter ``majorVersion:``:\n    Major "
+                    "version from OpenVINO blob\n\nParameter ``minorVersion:``:\n    Minor version from OpenVINO blob\n\nReturns:\n    "
+                    "Latest potentially supported version")
+        .def_static("areVersionsBlobCompatible", &OpenVINO::areVersionsBlobCompatible, py::arg("v1"), py::arg("v2"),
+                    "Checks whether two blob versions are compatible");
+
     defineEnumMembers(version, {
                                    {"VERSION_2020_3", Version::VERSION_2020_3},
                                    {"VERSION_2020_4", Version::VERSION_2020_4},
@@ -32,7 +95,35 @@ void OpenVINOBindings::bind(py::module_& m, BindingCallstack* callstack) {
                                    {"VERSION_UNIVERSAL", Version::VERSION_UNIVERSAL},
                                });
     version.export_values();  // the members are also attributes of OpenVINO
-    openvino.attr("DEFAULT_VERSION") = py::cast(vnt::OpenVINO::DEFAULT_VERSION);
+    openvino.attr("DEFAULT_VERSION") = py::cast(OpenVINO::DEFAULT_VERSION);
+    defineEnumMembers(device, {{"VPU", Device::VPU}, {"VPUX", Device::VPUX}});
+
+    // A bytes object is the blob itself, never a file name.
+    blob.def(py::init([](const py::bytes& data) { return Blob(bytesOf(data)); }), "Construct a new Blob from data in memory.")
+        .def(py::init([](std::vector<std::uint8_t> data) { return Blob(std::move(data)); }),
+             "Construct a new Blob from data in memory.\n\nParameter ``data:``:\n    In memory blob")
+        .def(py::init<const std::filesystem::path&>(),
+             "Construct a new Blob by loading from a filesystem path\n\nParameter ``path:``:\n    Filesystem path to the blob");
+    blob.def_readwrite("version", &Blob::version, "OpenVINO version").def_readwrite("device", &Blob::device, "Device for which the blob is compiled for");
+    defineTensorMap(blob, "networkInputs", &Blob::networkInputs, "Map of input names to additional information");
+    defineTensorMap(blob, "networkOutputs", &Blob::networkOutputs, "Map of output names to additional information");
+    blob.def_readwrite("stageCount", &Blob::stageCount, "Number of network stages")
+        .def_readwrite("numShaves", &Blob::numShaves, "Number of shaves the blob was compiled for")
+        .def_readwrite("numSlices", &Blob::numSlices, "Number of CMX slices the blob was compiled for")
+        .def_readwrite("data", &Blob::data, "Blob data");
+
+    superBlob
+        .def(py::init([](const py::bytes& data) { return OpenVINO::SuperBlob(bytesOf(data)); }), py::arg("superblobBytes"),
+             "Construct a new SuperBlob object from in-memory superblob data")
+        .def(py::init([](std::vector<std::uint8_t> data) { return OpenVINO::SuperBlob(std::move(data)); }), py::arg("superblobBytes"),
+             "Construct a new SuperBlob object\n\nParameter ``superblobBytes:``:\n    Bytes of the superblob")
+        .def(py::init([](const std::string& path) { return OpenVINO::SuperBlob(std::filesystem::path(path)); }),
+             py::arg("pathToSuperBlobFile"),
+             "Construct a new SuperBlob object\n\nParameter ``pathToSuperBlobFile:``:\n    Path to the superblob file")
+        .def("getBlobWithNumShaves", &OpenVINO::SuperBlob::getBlobWithNumShaves, py::arg("numShaves"),
+             "Generate a blob with a specific number of shaves\n\nParameter ``numShaves:``:\n    Number of shaves to generate the "
+             "blob for. Must be between 1 and\n    NUMBER_OF_PATCHES.\n\nReturns:\n    Blob: Blob with the specified number of shaves")
+        .def_property_readonly_static("NUMBER_OF_PATCHES", [](py::handle) { return OpenVINO::SuperBlob::NUMBER_OF_PATCHES; });
 }
 
 }  // namespace vantrel

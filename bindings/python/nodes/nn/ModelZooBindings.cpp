@@ -1,0 +1,136 @@
+#include <filesystem>
+#include <string>
+
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include "core/InterpreterLock.hpp"
+#include "core/RegistrationUnits.hpp"
+#include "vantrel/nodes/nn/ModelZoo.hpp"
+
+namespace vantrel {
+
+namespace py = pybind11;
+
+namespace model_zoo_unit {
+
+constexpr const char* GET_MODEL_DOC =
+    "Get model from model zoo\n\n"
+    "Parameter ``modelDescription:``:\n    Model description\n\n"
+    "Parameter ``useCached:``:\n    Use cached model if present, default is true\n\n"
+    "Parameter ``cacheDirectory:``:\n    Cache directory where the cached models are stored, default is\n    \"\". If cacheDirectory is set "
+    "to \"\", this function checks the\n    VANTREL_ZOO_CACHE_PATH environment variable and uses that if set,\n    otherwise the default "
+    "cache path (see getDefaultCachePath).\n\n"
+    "Parameter ``apiKey:``:\n    API key for the model zoo, default is \"\". If apiKey is set to \"\",\n    this function checks the "
+    "VANTREL_ZOO_API_KEY environment variable and\n    uses that if set. Otherwise, no API key is used.\n\n"
+    "Parameter ``progressFormat:``:\n    Format to use for progress output (possible values: pretty,\n    json, none), default is "
+    "\"pretty\"\n\n"
+    "Returns:\n    std::filesystem::path: Path to the model in cache";
+constexpr const char* DOWNLOAD_DOC =
+    "Helper function allowing one to download all models specified in yaml files in\nthe given path and store them in the cache "
+    "directory\n\n"
+    "Parameter ``path:``:\n    Path to the directory containing yaml files\n\n"
+    "Parameter ``cacheDirectory:``:\n    Cache directory where the cached models are stored, default is\n    \"\". If cacheDirectory is set "
+    "to \"\", this function checks the\n    VANTREL_ZOO_CACHE_PATH environment variable and uses that if set,\n    otherwise the default "
+    "cache path (see getDefaultCachePath).\n\n"
+    "Parameter ``apiKey:``:\n    API key for the model zoo, default is \"\". If apiKey is set to \"\",\n    this function checks the "
+    "VANTREL_ZOO_API_KEY environment variable and\n    uses that if set. Otherwise, no API key is used.\n\n"
+    "Parameter ``progressFormat:``:\n    Format to use for progress output (possible values: pretty,\n    json, none), default is "
+    "\"pretty\"\n\n"
+    "Returns:\n    bool: True if all models were downloaded successfully, false otherwise";
+
+}  // namespace model_zoo_unit
+
+void ModelZooBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace model_zoo_unit;
+    using vnt::NNModelDescription;
+    using vnt::SlugComponents;
+
+    // Declarations.
+    auto zoo = m.def_submodule("modelzoo", "Model Zoo");
+    py::class_<NNModelDescription> description(m, "NNModelDescription", "");
+    py::class_<SlugComponents> slug(m, "SlugComponents", "");
+    // A plain model string ("yolo") wherever a description alone is taken.
+    py::implicitly_convertible<std::string, NNModelDescription>();
+
+    passChainOn(m, callstack);
+
+    // Definitions. Downloads run without the lock on a copy of the
+    // description made while it is held.
+    m.def(
+        "getModelFromZoo",
+        [](const NNModelDescription& modelDescription, bool useCached, const std::filesystem::path& cacheDirectory, const std::string& apiKey,
+           const std::string& progressFormat) {
+            const NNModelDescription copied = modelDescription;
+            return callWithoutLock([&] { return vnt::getModelFromZoo(copied, useCached, cacheDirectory, apiKey, progressFormat); });
+        },
+        py::arg("modelDescription"), py::arg("useCached") = true, py::arg("cacheDirectory") = "", py::arg("apiKey") = "",
+        py::arg("progressFormat") = "none", GET_MODEL_DOC);
+    m.def("downloadModelsFromZoo", &vnt::downloadModelsFromZoo, ReleaseLock(), py::arg("path"),
+          py::arg("cacheDirectory") = "", py::arg("apiKey") = "", py::arg("progressFormat") = "none", DOWNLOAD_DOC);
+
+    description.def(py::init<>())
+        .def(py::init([](std::string model, std::string platform, std::string optimizationLevel, std::string compressionLevel,
+                         std::string snpeVersion, std::string modelPrecisionType) {
+                 return NNModelDescription{std::move(model),       std::move(platform),    std::move(optimizationLevel),
+                                           std::move(compressionLevel), std::move(snpeVersion), std::move(modelPrecisionType), ""};
+             }),
+             py::arg("model"), py::arg("platform") = "", py::arg("optimizationLevel") = "", py::arg("compressionLevel") = "",
+             py::arg("snpeVersion") = "", py::arg("modelPrecisionType") = "")
+        .def(py::init([](std::string model) { return NNModelDescription{std::move(model), "", "", "", "", "", ""}; }), py::arg("model"))
+        .def_readwrite("globalMetadataEntryName", &NNModelDescription::globalMetadataEntryName,
+                       "Name of the entry in the global metadata file")
+        .def_static("fromYamlFile", &NNModelDescription::fromYamlFile, py::arg("yamlPath"), py::arg("modelsPath") = "",
+                    "Initialize NNModelDescription from yaml file If modelName is a relative path\n(e.g. ./yolo.yaml), it is used as is. If "
+                    "modelName is a full path (e.g.\n/home/user/models/yolo.yaml), it is used as is. If modelName is a model name\n(e.g. yolo) or "
+                    "a model yaml file (e.g. yolo.yaml), the function will use\nmodelsPath if provided or the VANTREL_ZOO_MODELS_PATH environment "
+                    "variable and\nuse a path made by combining the modelsPath and the model name to the yaml\nfile. For instance, yolo -> "
+                    "./vantrel_models/yolo.yaml (if modelsPath or\nVANTREL_ZOO_MODELS_PATH are ./vantrel_models)\n\n"
+                    "Parameter ``modelName:``:\n    model name or yaml file path (string is implicitly converted to\n    path)\n\n"
+                    "Parameter ``modelsPath:``:\n    Path to the models folder, use environment variable\n    VANTREL_ZOO_MODELS_PATH if not "
+                    "provided\n\nReturns:\n    NNModelDescription")
+        .def("saveToYamlFile", &NNModelDescription::saveToYamlFile, py::arg("yamlPath"),
+             "Save NNModelDescription to yaml file\n\nParameter ``yamlPath:``:\n    Path to yaml file")
+        .def("check", &NNModelDescription::check,
+             "Check if the model description is valid (contains all required fields)\n\nReturns:\n    bool: True if the model description "
+             "is valid, false otherwise")
+        .def("toString", &NNModelDescription::toString,
+             "Convert NNModelDescription to string for printing purposes. This can be used\nfor debugging.\n\nReturns:\n    std::string: "
+             "String representation")
+        .def("__str__", &NNModelDescription::toString,
+             "Convert NNModelDescription to string for printing purposes. This can be used\nfor debugging.\n\nReturns:\n    std::string: "
+             "String representation")
+        .def_readwrite("model", &NNModelDescription::model, "Model slug = REQUIRED parameter")
+        .def_readwrite("platform", &NNModelDescription::platform, "Hardware platform - ZQV2, ZQV3, ZQV4, ... = REQUIRED parameter")
+        .def_readwrite("optimizationLevel", &NNModelDescription::optimizationLevel, "Optimization level = OPTIONAL parameter")
+        .def_readwrite("compressionLevel", &NNModelDescription::compressionLevel, "Compression level = OPTIONAL parameter")
+        .def_readwrite("snpeVersion", &NNModelDescription::snpeVersion, "SNPE version = OPTIONAL parameter")
+        .def_readwrite("modelPrecisionType", &NNModelDescription::modelPrecisionType, "modelPrecisionType = OPTIONAL parameter");
+
+    slug.def(py::init<>())
+        .def(py::init([](std::string teamName, std::string modelSlug, std::string modelVariantSlug, std::string modelRef) {
+                 return SlugComponents{std::move(teamName), std::move(modelSlug), std::move(modelVariantSlug), std::move(modelRef)};
+             }),
+             py::arg("teamName") = "", py::arg("modelSlug") = "", py::arg("modelVariantSlug") = "", py::arg("modelRef") = "")
+        .def("merge", &SlugComponents::merge, "")
+        .def_static("split", &SlugComponents::split, py::arg("slug"), "")
+        .def_readwrite("teamName", &SlugComponents::teamName, "")
+        .def_readwrite("modelSlug", &SlugComponents::modelSlug, "")
+        .def_readwrite("modelVariantSlug", &SlugComponents::modelVariantSlug, "")
+        .def_readwrite("modelRef", &SlugComponents::modelRef, "");
+
+    zoo.def("setHealthEndpoint", &vnt::modelzoo::setHealthEndpoint, py::arg("endpoint"),
+            "Set the health endpoint (for internet check)\n\nParameter ``endpoint:``:")
+        .def("setDownloadEndpoint", &vnt::modelzoo::setDownloadEndpoint, py::arg("endpoint"),
+             "Set the download endpoint (for model querying)\n\nParameter ``endpoint:``:")
+        .def("setDefaultCachePath", &vnt::modelzoo::setDefaultCachePath, py::arg("path"),
+             "Set the default cache path (where models are cached)\n\nParameter ``path:``:")
+        .def("setDefaultModelsPath", &vnt::modelzoo::setDefaultModelsPath, py::arg("path"),
+             "Set the default models path (where yaml files are stored)\n\nParameter ``path:``:")
+        .def("getHealthEndpoint", &vnt::modelzoo::getHealthEndpoint, "Get the health endpoint (for internet check)")
+        .def("getDownloadEndpoint", &vnt::modelzoo::getDownloadEndpoint, "Get the download endpoint (for model querying)")
+        .def("getDefaultCachePath", &vnt::modelzoo::getDefaultCachePath, "Get the default cache path (where models are cached)")
+        .def("getDefaultModelsPath", &vnt::modelzoo::getDefaultModelsPath, "Get the default models path (where yaml files are stored)");
+}
+
+}  // namespace vantrel

@@ -1,0 +1,447 @@
+#include "vantrel/nodes/nn/ModelZoo.hpp"
+
+#include <curl/curl.h>
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "vantrel/core/JsonDepth.hpp"
+
+namespace vnt {
+
+namespace model_zoo_detail {
+
+constexpr std::uint64_t MAX_DOWNLOAD = 4096ull * 1024 * 1024;
+constexpr std::size_t MAX_ANSWER = 1024 * 1024;
+
+struct Settings {
+    std::mutex mutex;
+    // No zoo service is configured by default: the ".invalid" names never resolve.
+    std::string healthEndpoint = "https://zoo.vantrel.invalid/health";
+    std::string downloadEndpoint = "https://zoo.vantrel.invalid/models/download";
+    std::filesystem::path cachePath;
+    std::filesystem::path modelsPath = "vantrel_models";
+    Settings() {
+        const char* xdg = std::getenv("XDG_CACHE_HOME");
+        const char* home = std::getenv("HOME");
+        if(xdg != nullptr && *xdg != '\0') {
+            cachePath = std::filesystem::path(xdg) / "vantrel" / "models";
+        } else if(home != nullptr && *home != '\0') {
+            cachePath = std::filesystem::path(home) / ".cache" / "vantrel" / "models";
+        } else {
+            cachePath = ".vantrel_cached_models";
+        }
+    }
+};
+
+Settings& settings() {
+    static Settings instance;
+    return instance;
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// A file or folder name from anything outside our control: letters, digits,
+// '.', '-' and '_' kept, the rest replaced, never empty, "." or "..".
+std::string safeName(const std::string& text, const std::string& fallback) {
+    std::string name;
+    for(const char c : text) {
+        const bool keep = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-' || c == '_';
+        name += keep ? c : '_';
+    }
+    if(name.size() > 200) name.resize(200);
+    if(name.empty() || std::all_of(name.begin(), name.end(), [](char c) { return c == '.'; })) return fallback;
+    return name;
+}
+
+// The last path segment of a URL, without query or fragment, made safe.
+std::string baseNameOfUrl(const std::string& url) {
+    auto end = url.find_first_of("?#");
+    std::string path = url.substr(0, end);
+    const auto scheme = path.find("://");
+    if(scheme != std::string::npos) {
+        const auto slash = path.find('/', scheme + 3);
+        path = slash == std::string::npos ? "" : path.substr(slash);
+    }
+    while(!path.empty() && path.back() == '/') path.pop_back();
+    const auto last = path.find_last_of('/');
+    return safeName(last == std::string::npos ? path : path.substr(last + 1), "model");
+}
+
+std::string originOf(const std::string& url) {
+    const auto scheme = url.find("://");
+    if(scheme == std::string::npos) return "";
+    const auto slash = url.find_first_of("/?#", scheme + 3);
+    std::string origin = url.substr(0, slash);
+    std::transform(origin.begin(), origin.end(), origin.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return origin;
+}
+
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+
+struct Transfer {
+    CURL* handle;
+    curl_slist* headers = nullptr;
+    Transfer() : handle(curl_easy_init()) {
+        static CurlGlobal global;
+        if(handle == nullptr) throw std::runtime_error("Cannot start an HTTP transfer");
+        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect could carry the key elsewhere
+        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 30L);
+        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+    }
+    ~Transfer() {
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(handle);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    void header(const std::string& line) { headers = curl_slist_append(headers, line.c_str()); }
+    // Runs the transfer; errors name the URL, never a header (the key is in one).
+    void perform(const std::string& url, const char* what) {
+        curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+        if(headers != nullptr) curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+        const auto result = curl_easy_perform(handle);
+        if(result != CURLE_OK) {
+            long status = 0;
+            curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+            std::string detail = curl_easy_strerror(result);
+            if(status != 0) detail += " (HTTP " + std::to_string(status) + ")";
+            throw std::runtime_error(std::string("Cannot ") + what + " at '" + url + "': " + detail);
+        }
+    }
+};
+
+size_t appendToString(char* data, size_t size, size_t count, void* target) {
+    auto* text = static_cast<std::string*>(target);
+    if(text->size() + size * count > MAX_ANSWER) return 0;  // aborts the transfer
+    text->append(data, size * count);
+    return size * count;
+}
+
+struct FileSink {
+    std::ofstream* file;
+    std::uint64_t written = 0;
+};
+
+size_t appendToFile(char* data, size_t size, size_t count, void* target) {
+    auto* sink = static_cast<FileSink*>(target);
+    sink->written += size * count;
+    if(sink->written > MAX_DOWNLOAD) return 0;
+    sink->file->write(data, static_cast<std::streamsize>(size * count));
+    return *sink->file ? size * count : 0;
+}
+
+void progress(const std::string& format, const std::string& event, const std::string& name) {
+    if(format == "pretty") {
+        std::cerr << (event == "start" ? "Downloading " : "Downloaded ") << name << std::endl;
+    } else if(format == "json") {
+        std::cerr << nlohmann::json{{"event", event}, {"file", name}}.dump() << std::endl;
+    }
+}
+
+nlohmann::json descriptionJson(const NNModelDescription& d) {
+    return {{"model", d.model},
+            {"platform", d.platform},
+            {"optimization_level", d.optimizationLevel},
+            {"compression_level", d.compressionLevel},
+            {"snpe_version", d.snpeVersion},
+            {"model_precision_type", d.modelPrecisionType}};
+}
+
+std::string cacheKeyOf(const NNModelDescription& d) {
+    std::string key = d.model;
+    for(const auto* part : {&d.platform, &d.optimizationLevel, &d.compressionLevel, &d.snpeVersion, &d.modelPrecisionType}) {
+        key += "_" + *part;
+    }
+    return safeName(key, "model");
+}
+
+// A cached model is a folder with a complete-marker listing its files.
+std::filesystem::path cachedResult(const std::filesystem::path& folder) {
+    std::ifstream marker(folder / ".complete");
+    if(!marker) return {};
+    std::vector<std::string> files;
+    for(std::string line; std::getline(marker, line);) {
+        if(!line.empty()) files.push_back(safeName(line, "model"));
+    }
+    for(const auto& file : files) {
+        if(!std::filesystem::is_regular_file(folder / file)) return {};
+    }
+    return files.size() == 1 ? folder / files.front() : folder;
+}
+
+std::string temporarySuffix() {
+    static std::mutex mutex;
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::lock_guard guard(mutex);
+    std::ostringstream text;
+    text << std::hex << generator();
+    return text.str();
+}
+
+std::filesystem::path resolveCache(const std::filesystem::path& cacheDirectory) {
+    if(!cacheDirectory.empty()) return cacheDirectory;
+    const auto fromEnvironment = environment("VANTREL_ZOO_CACHE_PATH");
+    if(!fromEnvironment.empty()) return fromEnvironment;
+    return modelzoo::getDefaultCachePath();
+}
+
+void checkProgressFormat(const std::string& format) {
+    if(format != "none" && format != "pretty" && format != "json") {
+        throw std::invalid_argument("Unknown progress format '" + format + "' (use \"none\", \"pretty\" or \"json\")");
+    }
+}
+
+std::string yamlString(const YAML::Node& node, const char* key) {
+    const auto value = node[key];
+    if(!value || value.IsNull()) return "";
+    if(!value.IsScalar()) throw std::runtime_error(std::string("Model description field '") + key + "' must be a string");
+    return value.as<std::string>();
+}
+
+}  // namespace model_zoo_detail
+using namespace model_zoo_detail;
+
+NNModelDescription NNModelDescription::fromYamlFile(const std::filesystem::path& yamlPath, const std::filesystem::path& modelsPath) {
+    std::filesystem::path path = yamlPath;
+    const bool bare = !yamlPath.is_absolute() && !yamlPath.has_parent_path();
+    if(bare) {
+        if(path.extension() != ".yaml" && path.extension() != ".yml") path += ".yaml";
+        std::filesystem::path folder = modelsPath;
+        if(folder.empty()) folder = environment("VANTREL_ZOO_MODELS_PATH");
+        if(folder.empty()) folder = modelzoo::getDefaultModelsPath();
+        path = folder / path;
+    }
+    if(!std::filesystem::is_regular_file(path)) throw std::runtime_error("Model description file '" + path.string() + "' does not exist");
+    try {
+        const auto root = YAML::LoadFile(path.string());
+        if(!root.IsMap()) throw std::runtime_error("Model description file '" + path.string() + "' is not a YAML mapping");
+        NNModelDescription description;
+        description.model = yamlString(root, "model");
+        description.platform = yamlString(root, "platform");
+        description.optimizationLevel = yamlString(root, "optimization_level");
+        description.compressionLevel = yamlString(root, "compression_level");
+        description.snpeVersion = yamlString(root, "snpe_version");
+        description.modelPrecisionType = yamlString(root, "model_precision_type");
+        description.globalMetadataEntryName = yamlString(root, "global_metadata_entry_name");
+        return description;
+    } catch(const YAML::Exception& e) {
+        throw std::runtime_error("Cannot read model description file '" + path.string() + "': " + e.what());
+    }
+}
+
+void NNModelDescription::saveToYamlFile(const std::filesystem::path& yamlPath) const {
+    YAML::Emitter out;
+    out << YAML::BeginMap;
+    const std::pair<const char*, const std::string*> fields[] = {{"model", &model},
+                                                                 {"platform", &platform},
+                                                                 {"optimization_level", &optimizationLevel},
+                                                                 {"compression_level", &compressionLevel},
+                                                                 {"snpe_version", &snpeVersion},
+                                                                 {"model_precision_type", &modelPrecisionType},
+                                                                 {"global_metadata_entry_name", &globalMetadataEntryName}};
+    for(const auto& [key, value] : fields) {
+        if(!value->empty()) out << YAML::Key << key << YAML::Value << YAML::DoubleQuoted << *value;
+    }
+    out << YAML::EndMap;
+    std::ofstream file(yamlPath);
+    file << out.c_str() << "\n";
+    if(!file) throw std::runtime_error("Cannot write model description file '" + yamlPath.string() + "'");
+}
+
+bool NNModelDescription::check() const { return !model.empty() && !platform.empty(); }
+
+std::string NNModelDescription::toString() const {
+    return "NNModelDescription [\n  model: " + model + "\n  platform: " + platform + "\n  optimizationLevel: " + optimizationLevel
+           + "\n  compressionLevel: " + compressionLevel + "\n  snpeVersion: " + snpeVersion + "\n  modelPrecisionType: " + modelPrecisionType
+           + "\n  globalMetadataEntryName: " + globalMetadataEntryName + "\n]";
+}
+
+std::string SlugComponents::merge() const {
+    std::string slug = teamName.empty() ? modelSlug : teamName + "/" + modelSlug;
+    if(!modelVariantSlug.empty() || !modelRef.empty()) slug += ":" + modelVariantSlug;
+    if(!modelRef.empty()) slug += ":" + modelRef;
+    return slug;
+}
+
+SlugComponents SlugComponents::split(const std::string& slug) {
+    SlugComponents parts;
+    std::string rest = slug;
+    const auto slash = rest.find('/');
+    if(slash != std::string::npos) {
+        parts.teamName = rest.substr(0, slash);
+        rest = rest.substr(slash + 1);
+    }
+    const auto colon = rest.find(':');
+    parts.modelSlug = rest.substr(0, colon);
+    if(colon != std::string::npos) {
+        rest = rest.substr(colon + 1);
+        const auto second = rest.find(':');
+        parts.modelVariantSlug = rest.substr(0, second);
+        if(second != std::string::npos) parts.modelRef = rest.substr(second + 1);
+    }
+    return parts;
+}
+
+std::filesystem::path getModelFromZoo(const NNModelDescription& modelDescription,
+                                      bool useCached,
+                                      const std::filesystem::path& cacheDirectory,
+                                      const std::string& apiKey,
+                                      const std::string& progressFormat) {
+    checkProgressFormat(progressFormat);
+    if(!modelDescription.check()) {
+        throw std::invalid_argument("Model description is incomplete: model and platform are required (" + modelDescription.model + ", "
+                                    + modelDescription.platform + ")");
+    }
+    const auto folder = resolveCache(cacheDirectory) / cacheKeyOf(modelDescription);
+    if(useCached) {
+        const auto cached = cachedResult(folder);
+        if(!cached.empty()) return cached;
+    }
+
+    const auto endpoint = modelzoo::getDownloadEndpoint();
+    const auto key = apiKey.empty() ? environment("VANTREL_ZOO_API_KEY") : apiKey;
+    std::string answer;
+    {
+        Transfer query;
+        const auto body = descriptionJson(modelDescription).dump();
+        query.header("Content-Type: application/json");
+        if(!key.empty()) query.header("Authorization: Bearer " + key);
+        curl_easy_setopt(query.handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        curl_easy_setopt(query.handle, CURLOPT_COPYPOSTFIELDS, body.c_str());
+        curl_easy_setopt(query.handle, CURLOPT_TIMEOUT_MS, 60000L);
+        curl_easy_setopt(query.handle, CURLOPT_WRITEFUNCTION, appendToString);
+        curl_easy_setopt(query.handle, CURLOPT_WRITEDATA, &answer);
+        query.perform(endpoint, "query the model zoo");
+    }
+    std::vector<std::string> links;
+    try {
+        const auto json = parseJson(answer, "Model zoo answer");
+        links = json.at("download_links").get<std::vector<std::string>>();
+    } catch(const std::exception& e) {
+        throw std::runtime_error(std::string("The model zoo answered with something that is not a model listing: ") + e.what());
+    }
+    if(links.empty()) throw std::runtime_error("The model zoo lists no files for model '" + modelDescription.model + "'");
+
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> names;
+    for(const auto& link : links) {
+        const auto name = baseNameOfUrl(link);
+        if(std::find(names.begin(), names.end(), name) != names.end() || name == ".complete") {
+            throw std::runtime_error("The model zoo lists two files named '" + name + "'");
+        }
+        const auto target = folder / name;
+        const auto temporary = folder / (".download-" + temporarySuffix());
+        progress(progressFormat, "start", name);
+        try {
+            std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+            if(!file) throw std::runtime_error("Cannot write into the model cache '" + folder.string() + "'");
+            FileSink sink{&file};
+            Transfer fetch;
+            if(!key.empty() && originOf(link) == originOf(endpoint)) fetch.header("Authorization: Bearer " + key);
+            curl_easy_setopt(fetch.handle, CURLOPT_WRITEFUNCTION, appendToFile);
+            curl_easy_setopt(fetch.handle, CURLOPT_WRITEDATA, &sink);
+            fetch.perform(link, "download a model file");
+            file.close();
+            if(!file) throw std::runtime_error("Cannot write into the model cache '" + folder.string() + "'");
+            std::filesystem::rename(temporary, target);
+        } catch(...) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            throw;
+        }
+        progress(progressFormat, "done", name);
+        names.push_back(name);
+    }
+    const auto markerTemporary = folder / (".complete-" + temporarySuffix());
+    {
+        std::ofstream marker(markerTemporary);
+        for(const auto& name : names) marker << name << "\n";
+    }
+    std::filesystem::rename(markerTemporary, folder / ".complete");
+    return names.size() == 1 ? folder / names.front() : folder;
+}
+
+bool downloadModelsFromZoo(const std::filesystem::path& path,
+                           const std::filesystem::path& cacheDirectory,
+                           const std::string& apiKey,
+                           const std::string& progressFormat) {
+    checkProgressFormat(progressFormat);
+    if(!std::filesystem::is_directory(path)) throw std::runtime_error("Model description folder '" + path.string() + "' does not exist");
+    std::vector<std::filesystem::path> files;
+    for(const auto& entry : std::filesystem::directory_iterator(path)) {
+        const auto extension = entry.path().extension();
+        if(entry.is_regular_file() && (extension == ".yaml" || extension == ".yml")) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    bool all = true;
+    for(const auto& file : files) {
+        try {
+            getModelFromZoo(NNModelDescription::fromYamlFile(file), true, cacheDirectory, apiKey, progressFormat);
+        } catch(const std::exception& e) {
+            spdlog::warn("Model described in '{}' was not downloaded: {}", file.string(), e.what());
+            all = false;
+        }
+    }
+    return all;
+}
+
+namespace modelzoo {
+
+void setHealthEndpoint(const std::string& endpoint) {
+    std::lock_guard guard(settings().mutex);
+    settings().healthEndpoint = endpoint;
+}
+void setDownloadEndpoint(const std::string& endpoint) {
+    std::lock_guard guard(settings().mutex);
+    settings().downloadEndpoint = endpoint;
+}
+void setDefaultCachePath(const std::filesystem::path& path) {
+    std::lock_guard guard(settings().mutex);
+    settings().cachePath = path;
+}
+void setDefaultModelsPath(const std::filesystem::path& path) {
+    std::lock_guard guard(settings().mutex);
+    settings().modelsPath = path;
+}
+std::string getHealthEndpoint() {
+    std::lock_guard guard(settings().mutex);
+    return settings().healthEndpoint;
+}
+std::string getDownloadEndpoint() {
+    std::lock_guard guard(settings().mutex);
+    return settings().downloadEndpoint;
+}
+std::filesystem::path getDefaultCachePath() {
+    std::lock_guard guard(settings().mutex);
+    return settings().cachePath;
+}
+std::filesystem::path getDefaultModelsPath() {
+    std::lock_guard guard(settings().mutex);
+    return settings().modelsPath;
+}
+
+}  // namespace modelzoo
+
+}  // namespace vnt

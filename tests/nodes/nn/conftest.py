@@ -1,0 +1,157 @@
+"""Model archives and blobs made in the tests themselves."""
+
+import io
+import json
+import struct
+import tarfile
+
+import pytest
+
+
+def default_config(model_path="model.onnx", **overrides):
+    config = {
+        "config_version": "1.0",
+        "model": {
+            "metadata": {"name": "tiny", "path": model_path, "precision": "float32"},
+            "inputs": [
+                {
+                    "name": "input",
+                    "dtype": "float32",
+                    "input_type": "image",
+                    "shape": [1, 3, 4, 6],
+                    "layout": "NCHW",
+                    "preprocessing": {"mean": [0, 0, 0], "scale": [1, 1, 1], "reverse_channels": False},
+                }
+            ],
+            "outputs": [{"name": "output", "dtype": "float32", "shape": [1, 3, 4, 6]}],
+            "heads": [{"parser": "YOLO", "metadata": {"conf_threshold": 0.4, "classes": ["cat", "dog"], "n_classes": 2}}],
+        },
+    }
+    config["model"].update(overrides)
+    return config
+
+
+def tar_bytes(members, mode="w"):
+    """A tar archive in memory; members maps names to bytes, or to a tarfile.TarInfo for special entries."""
+    buffer = io.BytesIO()
+    with tarfile.open(fileobj=buffer, mode=mode) as archive:
+        for name, content in members.items():
+            if isinstance(content, tarfile.TarInfo):
+                archive.addfile(content)
+                continue
+            info = tarfile.TarInfo(name)
+            info.size = len(content)
+            archive.addfile(info, io.BytesIO(content))
+    return buffer.getvalue()
+
+
+@pytest.fixture
+def make_archive():
+    def make(model=b"\x08\x07model", model_path="model.onnx", config=None, mode="w", extra=None):
+        config = default_config(model_path) if config is None else config
+        members = {"config.json": json.dumps(config).encode(), model_path: model}
+        members.update(extra or {})
+        return tar_bytes(members, mode)
+
+    return make
+
+
+def blob_bytes(major=7, minor=1, device="VPU", inputs=None, outputs=None, shaves=6, payload=b"net"):
+    """A blob in the core library's own layout."""
+    tensor = {"dims": [1, 3, 4, 6], "order": 0x4321, "dataType": 0}
+    header = {
+        "revision": [major, minor],
+        "device": device,
+        "inputs": {"input": tensor} if inputs is None else inputs,
+        "outputs": {"output": tensor} if outputs is None else outputs,
+        "stageCount": 3,
+        "numShaves": shaves,
+        "numSlices": shaves,
+    }
+    text = json.dumps(header).encode()
+    return b"VNTBLOB1" + struct.pack("<I", len(text)) + text + payload
+
+
+def superblob_bytes(base):
+    text = json.dumps({"base": len(base)}).encode()
+    return b"VNTSUPER" + struct.pack("<I", len(text)) + text + base
+
+
+@pytest.fixture
+def make_blob():
+    return blob_bytes
+
+
+@pytest.fixture
+def make_superblob():
+    return superblob_bytes
+
+
+@pytest.fixture
+def archive_config():
+    return default_config
+
+
+# Tiny ONNX models, written out in protobuf's wire format: the onnx package
+# has no free-threaded build, and a handful of messages is all a test needs.
+def _varint(value):
+    out = bytearray()
+    value &= (1 << 64) - 1
+    while True:
+        byte = value & 0x7F
+        value >>= 7
+        out.append(byte | (0x80 if value else 0))
+        if not value:
+            return bytes(out)
+
+
+def _field(number, payload):
+    if isinstance(payload, int):
+        return _varint(number << 3) + _varint(payload)
+    if isinstance(payload, str):
+        payload = payload.encode()
+    return _varint(number << 3 | 2) + _varint(len(payload)) + payload
+
+
+def _value_info(name, shape):
+    dims = b"".join(_field(1, _field(1, d)) for d in shape)
+    tensor_type = _field(1, 1) + _field(2, dims)  # elem_type FLOAT, shape
+    return _field(1, name) + _field(2, _field(1, tensor_type))
+
+
+def _tensor(name, values, dims):
+    raw = struct.pack("<%df" % len(values), *values)
+    return b"".join(_field(1, d) for d in dims) + _field(2, 1) + _field(8, name) + _field(9, raw)
+
+
+def _node(op, inputs, outputs, attributes=b""):
+    return b"".join(_field(1, i) for i in inputs) + b"".join(_field(2, o) for o in outputs) + _field(4, op) + attributes
+
+
+def onnx_bytes(nodes, inputs, outputs, initializers=()):
+    """A model of (op, inputs, outputs) nodes; inputs/outputs as (name, shape); initializers as (name, values, dims)."""
+    graph = b"".join(_field(1, _node(*n)) for n in nodes) + _field(2, "g")
+    graph += b"".join(_field(5, _tensor(*t)) for t in initializers)
+    graph += b"".join(_field(11, _value_info(*i)) for i in inputs) + b"".join(_field(12, _value_info(*o)) for o in outputs)
+    opset = _field(1, "") + _field(2, 13)
+    return _field(1, 7) + _field(2, "vantrel-tests") + _field(7, graph) + _field(8, opset)
+
+
+def affine_model(shape=(1, 3, 4, 6), scale=2.0, offset=1.0, output="output"):
+    """output = input * scale + offset."""
+    return onnx_bytes(
+        [("Mul", ["input", "scale"], ["scaled"]), ("Add", ["scaled", "offset"], [output])],
+        [("input", shape)],
+        [(output, shape)],
+        [("scale", [scale], [1]), ("offset", [offset], [1])],
+    )
+
+
+@pytest.fixture
+def make_onnx():
+    return affine_model
+
+
+@pytest.fixture
+def make_onnx_graph():
+    return onnx_bytes
