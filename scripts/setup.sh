@@ -9,9 +9,9 @@ APT_PACKAGES=(build-essential git ccache pkg-config
   libopencv-core-dev libopencv-imgproc-dev libopencv-calib3d-dev libopencv-features2d-dev
   libopencv-video-dev nlohmann-json3-dev pybind11-json-dev
   xtensor-dev libspdlog-dev libfmt-dev libgtest-dev
-  libarchive-dev libyaml-cpp-dev libcurl4-openssl-dev libopencv-dnn-dev)
+  libarchive-dev libyaml-cpp-dev libcurl4-openssl-dev libopencv-dnn-dev libjpeg-dev libboost-dev chromium)
 PY_BUILD_PACKAGES=("pybind11>=3.0.3" "numpy>=2.1" "scikit-build-core>=0.10" "cmake>=3.24" ninja)
-PY_TEST_PACKAGES=("pytest>=8" "pytest-timeout>=2.3")
+PY_TEST_PACKAGES=("pytest>=8" "pytest-timeout>=2.3" "websockets>=12")
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
