@@ -1,0 +1,311 @@
+#include "vantrel/nodes/nn/NeuralNetwork.hpp"
+
+#include <opencv2/dnn.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+
+#include "vantrel/messages/image/ImgFrame.hpp"
+#include "vantrel/messages/nn/NNData.hpp"
+
+namespace vnt {
+namespace node {
+
+namespace neural_network_detail {
+
+std::vector<std::uint8_t> readModelFile(const std::filesystem::path& path, const char* what) {
+    std::ifstream file(path, std::ios::binary);
+    if(!file || std::filesystem::is_directory(path)) throw std::runtime_error(std::string("Cannot read ") + what + " '" + path.string() + "'");
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t checkedCount(int value, const char* what) {
+    if(value < 0) throw std::invalid_argument(std::string(what) + " must not be negative, got " + std::to_string(value));
+    return static_cast<std::uint32_t>(value);
+}
+
+// Where the image goes inside the network input, by resize policy.
+cv::Mat resized(const cv::Mat& image, int width, int height, ImgResizeMode mode) {
+    cv::Mat result;
+    if(mode == ImgResizeMode::STRETCH || image.cols == 0 || image.rows == 0) {
+        cv::resize(image, result, cv::Size(width, height), 0, 0, cv::INTER_LINEAR);
+        return result;
+    }
+    const double scaleX = static_cast<double>(width) / image.cols;
+    const double scaleY = static_cast<double>(height) / image.rows;
+    if(mode == ImgResizeMode::CROP) {
+        // The largest centred region of the network's aspect ratio.
+        const double scale = std::max(scaleX, scaleY);
+        const int cropW = std::min(image.cols, static_cast<int>(std::lround(width / scale)));
+        const int cropH = std::min(image.rows, static_cast<int>(std::lround(height / scale)));
+        const cv::Rect region((image.cols - cropW) / 2, (image.rows - cropH) / 2, cropW, cropH);
+        cv::resize(image(region), result, cv::Size(width, height), 0, 0, cv::INTER_LINEAR);
+        return result;
+    }
+    const double scale = std::min(scaleX, scaleY);
+    const int innerW = std::max(1, static_cast<int>(std::lround(image.cols * scale)));
+    const int innerH = std::max(1, static_cast<int>(std::lround(image.rows * scale)));
+    cv::Mat inner;
+    cv::resize(image, inner, cv::Size(innerW, innerH), 0, 0, cv::INTER_LINEAR);
+    result = cv::Mat::zeros(height, width, image.type());
+    inner.copyTo(result(cv::Rect((width - innerW) / 2, (height - innerH) / 2, innerW, innerH)));
+    return result;
+}
+
+struct InputShape {
+    std::string layout = "NCHW";
+    int channels = 3;
+    int height = 0;
+    int width = 0;
+};
+
+// The network input blob for an image, as the archive's first input describes it.
+cv::Mat imageBlob(const ImgFrame& frame, const nn_archive::v1::Input& description, const InputShape& shape, ImgResizeMode mode) {
+    cv::Mat image = frame.getCvFrame();
+    if(shape.channels == 3 && image.channels() == 1) cv::cvtColor(image, image, cv::COLOR_GRAY2BGR);
+    if(shape.channels == 1 && image.channels() == 3) cv::cvtColor(image, image, cv::COLOR_BGR2GRAY);
+    image = resized(image, shape.width, shape.height, mode);
+    const auto& pre = description.preprocessing;
+    if(pre.reverseChannels.value_or(false) && image.channels() == 3) cv::cvtColor(image, image, cv::COLOR_BGR2RGB);
+    cv::Mat values;
+    image.convertTo(values, CV_32F);
+    std::vector<cv::Mat> planes;
+    cv::split(values, planes);
+    for(std::size_t c = 0; c < planes.size(); ++c) {
+        const double mean = pre.mean && c < pre.mean->size() ? (*pre.mean)[c] : 0.0;
+        const double scale = pre.scale && c < pre.scale->size() && (*pre.scale)[c] != 0.0 ? (*pre.scale)[c] : 1.0;
+        planes[c] = (planes[c] - mean) / scale;
+    }
+    if(shape.layout == "NHWC") {
+        cv::Mat interleaved;
+        cv::merge(planes, interleaved);
+        const int dims[] = {1, shape.height, shape.width, shape.channels};
+        return cv::Mat(4, dims, CV_32F, interleaved.data).clone();
+    }
+    const int dims[] = {1, static_cast<int>(planes.size()), shape.height, shape.width};
+    cv::Mat blob(4, dims, CV_32F);
+    for(std::size_t c = 0; c < planes.size(); ++c) {
+        cv::Mat plane(shape.height, shape.width, CV_32F, blob.ptr<float>(0, static_cast<int>(c)));
+        planes[c].copyTo(plane);
+    }
+    return blob;
+}
+
+cv::Mat tensorBlob(const NNData& data, const std::string& name) {
+    const auto names = data.getAllLayerNames();
+    if(names.empty()) throw std::runtime_error("NNData input holds no tensor");
+    const auto chosen = std::find(names.begin(), names.end(), name) != names.end() ? name : names.front();
+    const auto tensor = data.getTensor<float>(chosen);
+    std::vector<int> dims(tensor.shape().begin(), tensor.shape().end());
+    if(dims.empty()) dims.push_back(1);
+    return cv::Mat(static_cast<int>(dims.size()), dims.data(), CV_32F, const_cast<float*>(tensor.data())).clone();
+}
+
+TensorInfo::StorageOrder orderOfRank(int rank) {
+    switch(rank) {
+        case 1:
+            return TensorInfo::StorageOrder::C;
+        case 2:
+            return TensorInfo::StorageOrder::NC;
+        case 3:
+            return TensorInfo::StorageOrder::CHW;
+        default:
+            return TensorInfo::StorageOrder::NCHW;
+    }
+}
+
+}  // namespace neural_network_detail
+using namespace neural_network_detail;
+
+NeuralNetwork::~NeuralNetwork() = default;
+
+NeuralNetwork& NeuralNetwork::build(Output& output, const NNArchive& nnArchive) {
+    setNNArchive(nnArchive);
+    output.link(input);
+    return *this;
+}
+
+void NeuralNetwork::setModelBytes(ModelKind kind, std::vector<std::uint8_t> bytes, const std::string& name) {
+    modelKind = kind;
+    modelBytes = std::move(bytes);
+    modelName = name;
+    lazyModelPath.clear();
+    auto& props = properties();
+    props.modelSource = kind == ModelKind::BLOB ? NeuralNetworkProperties::ModelSource::BLOB : NeuralNetworkProperties::ModelSource::CUSTOM_MODEL;
+    props.blobSize = kind == ModelKind::BLOB ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(modelBytes.size())) : std::nullopt;
+    props.blobUri = kind == ModelKind::BLOB ? "asset:__blob" : "";
+    props.modelUri = kind == ModelKind::OTHER ? "asset:__model." + std::filesystem::path(name).extension().string() : "";
+    props.deviceModel.reset();
+}
+
+void NeuralNetwork::setNNArchive(const NNArchive& nnArchive) {
+    switch(nnArchive.getModelType()) {
+        case model::ModelType::BLOB:
+            setModelBytes(ModelKind::BLOB, nnArchive.getModelData(), nnArchive.getModelPath());
+            break;
+        case model::ModelType::SUPERBLOB:
+            setModelBytes(ModelKind::BLOB, nnArchive.getSuperBlob()->getBlobWithNumShaves(8).data, nnArchive.getModelPath());
+            break;
+        default:
+            setModelBytes(ModelKind::OTHER, nnArchive.getModelData(), nnArchive.getModelPath());
+    }
+    archive = nnArchive;
+}
+
+void NeuralNetwork::setNNArchive(const NNArchive& nnArchive, int numShaves) {
+    if(nnArchive.getModelType() != model::ModelType::SUPERBLOB) {
+        throw std::invalid_argument("setNNArchive with a number of shaves needs an archive holding a SUPERBLOB");
+    }
+    setModelBytes(ModelKind::BLOB, nnArchive.getSuperBlob()->getBlobWithNumShaves(numShaves).data, nnArchive.getModelPath());
+    archive = nnArchive;
+}
+
+void NeuralNetwork::setFromModelZoo(NNModelDescription description, bool useCached) {
+    const auto path = getModelFromZoo(description, useCached);
+    if(model::readModelType(path) == model::ModelType::NNARCHIVE) {
+        setNNArchive(NNArchive(path));
+    } else {
+        setModelPath(path);
+    }
+}
+
+void NeuralNetwork::setBlobPath(const std::filesystem::path& path) { setBlob(OpenVINO::Blob(path)); }
+
+void NeuralNetwork::setBlob(OpenVINO::Blob blob) {
+    archive.reset();
+    setModelBytes(ModelKind::BLOB, std::move(blob.data), "model.blob");
+}
+
+void NeuralNetwork::setBlob(const std::filesystem::path& path) { setBlobPath(path); }
+
+void NeuralNetwork::setOtherModelFormat(std::vector<std::uint8_t> model) {
+    archive.reset();
+    setModelBytes(ModelKind::OTHER, std::move(model), "model.onnx");
+}
+
+void NeuralNetwork::setOtherModelFormat(const std::filesystem::path& path) { setModelPath(path); }
+
+void NeuralNetwork::setModelPath(const std::filesystem::path& modelPath) {
+    if(!std::filesystem::is_regular_file(modelPath)) throw std::runtime_error("Model file '" + modelPath.string() + "' does not exist");
+    const auto type = model::readModelType(modelPath);
+    if(type == model::ModelType::NNARCHIVE) {
+        setNNArchive(NNArchive(modelPath));
+        return;
+    }
+    if(type == model::ModelType::BLOB) {
+        setBlobPath(modelPath);
+        return;
+    }
+    archive.reset();
+    setModelBytes(ModelKind::OTHER, {}, modelPath.filename().string());
+    lazyModelPath = modelPath;  // read when the node starts; must stay unchanged until then
+}
+
+void NeuralNetwork::setNumPoolFrames(int numFrames) { properties().numFrames = checkedCount(numFrames, "Number of pool frames"); }
+void NeuralNetwork::setNumInferenceThreads(int numThreads) { properties().numThreads = checkedCount(numThreads, "Number of inference threads"); }
+void NeuralNetwork::setNumNCEPerInferenceThread(int numNCEPerThread) {
+    properties().numNCEPerThread = checkedCount(numNCEPerThread, "Number of compute engines per thread");
+}
+void NeuralNetwork::setNumShavesPerInferenceThread(int numShavesPerInferenceThread) {
+    properties().numShavesPerThread = checkedCount(numShavesPerInferenceThread, "Number of shaves per thread");
+}
+int NeuralNetwork::getNumInferenceThreads() const { return static_cast<int>(properties().numThreads); }
+void NeuralNetwork::setBackend(std::string backend) { properties().backend = std::move(backend); }
+void NeuralNetwork::setBackendProperties(std::map<std::string, std::string> backendProperties) {
+    properties().backendProperties = std::move(backendProperties);
+}
+
+std::optional<std::reference_wrapper<const NNArchive>> NeuralNetwork::getNNArchive() const {
+    if(!archive) return std::nullopt;
+    return std::cref(*archive);
+}
+
+void NeuralNetwork::setModelFromDeviceZoo(DeviceModelZoo model) {
+    archive.reset();
+    setModelBytes(ModelKind::DEVICE_ZOO, {}, "");
+    properties().deviceModel = model;
+}
+
+void NeuralNetwork::setResizeMode(std::optional<ImgResizeMode> mode) { resizeMode = mode; }
+
+bool NeuralNetwork::hasHostImplementation() const { return modelKind == ModelKind::OTHER; }
+
+void NeuralNetwork::runHostImplementation() {
+    auto bytes = lazyModelPath.empty() ? modelBytes : readModelFile(lazyModelPath, "model file");
+    cv::dnn::Net net;
+    try {
+        net = cv::dnn::readNetFromONNX(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    } catch(const cv::Exception& e) {
+        throw std::runtime_error("Cannot load model '" + modelName + "' into OpenCV's dnn module: " + e.what());
+    }
+    net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+    net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+    std::vector<std::string> outputNames = net.getUnconnectedOutLayersNames();
+
+    // The first input as the archive describes it; without an archive, images go in as they are (NCHW, BGR).
+    nn_archive::v1::Input description;
+    InputShape shape;
+    if(archive) {
+        const auto& config = archive->getConfig<nn_archive::v1::Config>();
+        if(!config.model.inputs.empty()) description = config.model.inputs.front();
+        if(const auto size = archive->getInputSize(0)) {
+            shape.width = size->first;
+            shape.height = size->second;
+        }
+        const auto layout = description.layout.value_or(description.shape.size() == 4 && description.shape[3] <= 4 ? "NHWC" : "NCHW");
+        shape.layout = layout == "NHWC" ? "NHWC" : "NCHW";
+        if(description.shape.size() == 4) shape.channels = static_cast<int>(description.shape[shape.layout == "NHWC" ? 3 : 1]);
+    }
+    const auto mode = resizeMode ? *resizeMode : archive && archive->getInputResizeMode(0) ? *archive->getInputResizeMode(0) : ImgResizeMode::CROP;
+
+    while(mainLoop()) {
+        std::vector<std::reference_wrapper<MessageQueue>> queues{input};
+        if(!MessageQueue::waitAny(queues)) {
+            if(!isRunning()) break;
+            continue;
+        }
+        auto message = std::dynamic_pointer_cast<Buffer>(input.tryGet());
+        if(!message) continue;
+        cv::Mat blob;
+        if(const auto frame = std::dynamic_pointer_cast<ImgFrame>(message)) {
+            InputShape frameShape = shape;
+            if(frameShape.width == 0) {
+                frameShape.width = static_cast<int>(frame->getWidth());
+                frameShape.height = static_cast<int>(frame->getHeight());
+            }
+            blob = imageBlob(*frame, description, frameShape, mode);
+        } else if(const auto data = std::dynamic_pointer_cast<NNData>(message)) {
+            blob = tensorBlob(*data, description.name);
+        } else {
+            throw std::runtime_error("NeuralNetwork input takes ImgFrame or NNData messages; a plain Buffer carries no shape");
+        }
+        std::vector<cv::Mat> results;
+        try {
+            net.setInput(blob);
+            net.forward(results, outputNames);
+        } catch(const cv::Exception& e) {
+            throw std::runtime_error("Inference of model '" + modelName + "' failed: " + e.what());
+        }
+        auto result = std::make_shared<NNData>();
+        for(std::size_t i = 0; i < results.size() && i < outputNames.size(); ++i) {
+            cv::Mat values = results[i].isContinuous() ? results[i] : results[i].clone();
+            if(values.depth() != CV_32F) values.convertTo(values, CV_32F);
+            std::vector<std::size_t> dims;
+            for(int d = 0; d < values.dims; ++d) dims.push_back(static_cast<std::size_t>(values.size[d]));
+            if(values.dims == 2 && values.rows == 1 && results[i].dims == 2) dims = {1, static_cast<std::size_t>(values.cols)};
+            const auto count = values.total() * values.channels();
+            result->addTensor<float>(outputNames[i], std::span<const float>(values.ptr<float>(), count), dims, TensorInfo::DataType::FP32,
+                                     orderOfRank(static_cast<int>(dims.size())));
+        }
+        result->setTimestamp(message->getTimestamp());
+        result->setTimestampDevice(message->getTimestampDevice());
+        result->setSequenceNum(message->getSequenceNum());
+        out.send(result);
+        passthrough.send(message);
+    }
+}
+
+}  // namespace node
+}  // namespace vnt
