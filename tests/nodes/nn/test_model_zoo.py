@@ -102,7 +102,7 @@ def test_server_file_names_are_reduced_and_key_stays_home(zoo, tmp_path):
     zoo.files["/files/..%2F..%2Fevil.sh"] = b"x"
     zoo.links = [zoo.base + "/files/..%2F..%2Fevil.sh", other + "/files/extra.json"]
     folder = vt.getModelFromZoo(description(), cacheDirectory=tmp_path / "cache", apiKey=KEY)
-    names = sorted(p.name for p in folder.iterdir() if not p.name.startswith("."))
+    names = sorted(p.name for p in folder.iterdir() if p.name != ".complete")
     assert names == [".._2F.._2Fevil.sh", "extra.json"]
     assert folder.parent == tmp_path / "cache"
     assert not list(tmp_path.glob("evil*"))

@@ -64,10 +64,10 @@ void ModelZooBindings::bind(py::module_& m, BindingCallstack* callstack) {
             const NNModelDescription copied = modelDescription;
             return callWithoutLock([&] { return vnt::getModelFromZoo(copied, useCached, cacheDirectory, apiKey, progressFormat); });
         },
-        py::arg("modelDescription"), py::arg("useCached") = true, py::arg("cacheDirectory") = std::filesystem::path(), py::arg("apiKey") = "",
+        py::arg("modelDescription"), py::arg("useCached") = true, py::arg("cacheDirectory") = "", py::arg("apiKey") = "",
         py::arg("progressFormat") = "none", GET_MODEL_DOC);
     m.def("downloadModelsFromZoo", &vnt::downloadModelsFromZoo, ReleaseLock(), py::arg("path"),
-          py::arg("cacheDirectory") = std::filesystem::path(), py::arg("apiKey") = "", py::arg("progressFormat") = "none", DOWNLOAD_DOC);
+          py::arg("cacheDirectory") = "", py::arg("apiKey") = "", py::arg("progressFormat") = "none", DOWNLOAD_DOC);
 
     description.def(py::init<>())
         .def(py::init([](std::string model, std::string platform, std::string optimizationLevel, std::string compressionLevel,
@@ -80,7 +80,7 @@ void ModelZooBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(py::init([](std::string model) { return NNModelDescription{std::move(model), "", "", "", "", "", ""}; }), py::arg("model"))
         .def_readwrite("globalMetadataEntryName", &NNModelDescription::globalMetadataEntryName,
                        "Name of the entry in the global metadata file")
-        .def_static("fromYamlFile", &NNModelDescription::fromYamlFile, py::arg("yamlPath"), py::arg("modelsPath") = std::filesystem::path(),
+        .def_static("fromYamlFile", &NNModelDescription::fromYamlFile, py::arg("yamlPath"), py::arg("modelsPath") = "",
                     "Initialize NNModelDescription from yaml file If modelName is a relative path\n(e.g. ./yolo.yaml), it is used as is. If "
                     "modelName is a full path (e.g.\n/home/user/models/yolo.yaml), it is used as is. If modelName is a model name\n(e.g. yolo) or "
                     "a model yaml file (e.g. yolo.yaml), the function will use\nmodelsPath if provided or the VANTREL_ZOO_MODELS_PATH environment "
