@@ -14,7 +14,10 @@ namespace py = pybind11;
 
 namespace filters_unit {
 
-using namespace vnt::filters::params;
+using vnt::filters::params::SpatialFilter;
+using vnt::filters::params::SpeckleFilter;
+using vnt::filters::params::TemporalFilter;
+using vnt::filters::params::ThresholdFilter;
 
 // Values become Python objects first, so a 32-bit float prints widened and
 // the persistency mode as its enumeration member.
