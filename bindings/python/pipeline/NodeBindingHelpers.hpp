@@ -15,7 +15,7 @@
 //         props.def(py::init<>());
 //         unit.endpoint("input", &vnt::node::Gate::input, INPUT_DOC)
 //             .runOnHost(RUN_ON_HOST_DOC)
-//             .setRunOnHost(SET_RUN_ON_HOST_DOC)
+//             .setRunOnHost(node_doc::SET_RUN_ON_HOST)
 //             .endpoint("output", &vnt::node::Gate::output);
 //         unit.finish();  // the class attribute Properties
 //     }
@@ -181,6 +181,26 @@ Class& defEndpoint(Class& cls, const char* name, Endpoint NodeT::*member, const 
     return cls;
 }
 
+/**
+ * A message held by value in a properties record (`initialConfig`): reading
+ * gives the message inside the record, kept alive by it; assigning copies the
+ * given message in (None raises TypeError).
+ */
+template <class Class, class Props, class Message>
+Class& defMessageField(Class& cls, const char* name, Message Props::*member, const char* doc = "") {
+    cls.def_property(
+        name,
+        [member](Props& self) -> Message& { return self.*member; },
+        [member, name](Props& self, const Message* message) {
+            if(message == nullptr) throw pybind11::type_error(std::string(name) + " cannot be None");
+            const auto guard = message->lock();
+            self.*member = *message;
+        },
+        pybind11::return_value_policy::reference_internal,
+        doc);
+    return cls;
+}
+
 /// What a node unit does differently from the common shape.
 template <class NodeT>
 struct NodeUnitOptions {
@@ -266,5 +286,14 @@ class NodeUnit {
     Class nodeClass;
     pybind11::object propertiesClass;
 };
+
+/// Docstrings that many nodes share word for word.
+namespace node_doc {
+inline constexpr const char* SET_RUN_ON_HOST = "Specify whether to run on host or device By default, the node will run on\ndevice.";
+inline constexpr const char* SET_PROCESSOR =
+    "Set on which processor the node should run (ZQV2 only)\n\n"
+    "Parameter ``type``:\n    Processor type - Leon CSS or Leon MSS";
+inline constexpr const char* GET_PROCESSOR = "Get on which processor the node should run\n\nReturns:\n    Processor type - Leon CSS or Leon MSS";
+}  // namespace node_doc
 
 }  // namespace vantrel
