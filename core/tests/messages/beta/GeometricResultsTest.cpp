@@ -110,7 +110,8 @@ TEST(GeometricResults, LinesAndKeypointsVisualisations) {
 
     vnt::beta::Keypoints keypoints;
     keypoints.setKeypoints({vnt::Keypoint(0.1f, 0.1f, 0.0f), vnt::Keypoint(0.2f, 0.2f, 0.0f), vnt::Keypoint(0.3f, 0.3f, 0.0f)}, {{0, 1}, {1, 2}});
-    const auto& layer = annotationsOf(keypoints)->annotations[0];
+    const auto keypointAnnotations = annotationsOf(keypoints);
+    const auto& layer = keypointAnnotations->annotations[0];
     std::size_t dots = 0, segmentEnds = 0;
     for(const auto& p : layer.points) {
         if(p.type == vnt::PointsAnnotationType::POINTS) dots += p.points.size();
