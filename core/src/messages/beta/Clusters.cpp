@@ -1,13 +1,11 @@
 #include "vantrel/messages/beta/Clusters.hpp"
 
-#include <memory>
 #include <stdexcept>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "messages/beta/GeometricResults.hpp"
-#include "vantrel/messages/ImgAnnotations.hpp"
 
 namespace vnt::beta {
 
@@ -62,18 +60,9 @@ VisualizationMessage Clusters::getVisualizationMessage() const {
         // Colours sampled at distinct steps of 1/255 or more along the map.
         const std::size_t step = count > 1 ? i * 255 / (count - 1) : 0;
         const Color color = detail::rainbowColor(static_cast<float>(step) / 255.0f);
-        PointsAnnotation points;
-        points.type = PointsAnnotationType::POINTS;
-        points.points = std::move(shown[i].points);
-        points.outlineColor = color;
-        points.fillColor = color;
-        points.thickness = 2.0f;
-        layer.points.push_back(std::move(points));
+        layer.points.push_back(detail::drawnPoints(PointsAnnotationType::POINTS, std::move(shown[i].points), color, 2.0f));
     }
-    auto annotations = std::make_shared<ImgAnnotations>();
-    annotations->annotations.push_back(std::move(layer));
-    annotations->setTransformation(image);
-    return annotations;
+    return detail::singleLayerAnnotations(std::move(layer), image);
 }
 
 std::string Clusters::str() const {

@@ -4,6 +4,8 @@
 // Lines) share: their metadata form, the copy remapped to another image, and
 // the colours of their visualisations.
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "vantrel/core/common/Color.hpp"
 #include "vantrel/core/SharedItems.hpp"
 #include "vantrel/core/common/Point2f.hpp"
+#include "vantrel/messages/ImgAnnotations.hpp"
 #include "vantrel/messages/image/ImgTransformation.hpp"
 
 namespace vnt::beta::detail {
@@ -61,6 +64,25 @@ inline Color rainbowColor(float t) {
         case 3: return {0.0f, 1.0f - f, 1.0f};
         default: return {f, 0.0f, 1.0f};
     }
+}
+
+/// One set of points drawn as `type` in one colour.
+inline PointsAnnotation drawnPoints(PointsAnnotationType type, std::vector<Point2f> points, const Color& color, float thickness) {
+    PointsAnnotation drawn;
+    drawn.type = type;
+    drawn.points = std::move(points);
+    drawn.outlineColor = color;
+    drawn.fillColor = color;
+    drawn.thickness = thickness;
+    return drawn;
+}
+
+/// Annotations of one layer over the image `image` describes (when known).
+inline std::shared_ptr<ImgAnnotations> singleLayerAnnotations(ImgAnnotation layer, const std::optional<ImgTransformation>& image) {
+    auto annotations = std::make_shared<ImgAnnotations>();
+    annotations->annotations.push_back(std::move(layer));
+    annotations->setTransformation(image);
+    return annotations;
 }
 
 }  // namespace vnt::beta::detail

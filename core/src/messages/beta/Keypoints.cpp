@@ -1,12 +1,10 @@
 #include "vantrel/messages/beta/Keypoints.hpp"
 
-#include <memory>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "messages/beta/GeometricResults.hpp"
-#include "vantrel/messages/ImgAnnotations.hpp"
 
 namespace vnt::beta {
 
@@ -88,28 +86,16 @@ VisualizationMessage Keypoints::getVisualizationMessage() const {
     }
     ImgAnnotation layer;
     if(!edges.empty()) {
-        PointsAnnotation skeleton;
-        skeleton.type = PointsAnnotationType::LINE_LIST;
+        std::vector<Point2f> ends;
         for(const auto& [a, b] : edges) {
             if(a >= points.size() || b >= points.size()) continue;  // stored edges are checked; a view may have changed them since
-            skeleton.points.push_back(points[a]);
-            skeleton.points.push_back(points[b]);
+            ends.push_back(points[a]);
+            ends.push_back(points[b]);
         }
-        skeleton.outlineColor = Color(0.0f, 0.8f, 1.0f, 1.0f);
-        skeleton.thickness = 2.0f;
-        layer.points.push_back(std::move(skeleton));
+        layer.points.push_back(detail::drawnPoints(PointsAnnotationType::LINE_LIST, std::move(ends), Color(0.0f, 0.8f, 1.0f), 2.0f));
     }
-    PointsAnnotation dots;
-    dots.type = PointsAnnotationType::POINTS;
-    dots.points = std::move(points);
-    dots.outlineColor = Color(1.0f, 0.2f, 0.2f, 1.0f);
-    dots.fillColor = Color(1.0f, 0.2f, 0.2f, 1.0f);
-    dots.thickness = 4.0f;
-    layer.points.push_back(std::move(dots));
-    auto annotations = std::make_shared<ImgAnnotations>();
-    annotations->annotations.push_back(std::move(layer));
-    annotations->setTransformation(image);
-    return annotations;
+    layer.points.push_back(detail::drawnPoints(PointsAnnotationType::POINTS, std::move(points), Color(1.0f, 0.2f, 0.2f), 4.0f));
+    return detail::singleLayerAnnotations(std::move(layer), image);
 }
 
 std::string Keypoints::str() const {

@@ -1,12 +1,10 @@
 #include "vantrel/messages/beta/Lines.hpp"
 
-#include <memory>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "messages/beta/GeometricResults.hpp"
-#include "vantrel/messages/ImgAnnotations.hpp"
 
 namespace vnt::beta {
 
@@ -52,17 +50,9 @@ VisualizationMessage Lines::getVisualizationMessage() const {
     ImgAnnotation layer;
     const Color color(0.0f, 1.0f, 0.0f, 1.0f);
     for(const auto& line : shown) {
-        PointsAnnotation strip;
-        strip.type = PointsAnnotationType::LINE_STRIP;
-        strip.points = {line.startPoint, line.endPoint};
-        strip.outlineColor = color;
-        strip.thickness = 2.0f;
-        layer.points.push_back(std::move(strip));
+        layer.points.push_back(detail::drawnPoints(PointsAnnotationType::LINE_STRIP, {line.startPoint, line.endPoint}, color, 2.0f));
     }
-    auto annotations = std::make_shared<ImgAnnotations>();
-    annotations->annotations.push_back(std::move(layer));
-    annotations->setTransformation(image);
-    return annotations;
+    return detail::singleLayerAnnotations(std::move(layer), image);
 }
 
 std::string Lines::str() const {
