@@ -18,6 +18,7 @@
 #include "vantrel/messages/image/EncodedFrame.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
+#include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/camera/SensorEmulation.hpp"
 #include "vantrel/nodes/media/MessageFile.hpp"
 #include "vantrel/nodes/media/Record.hpp"
@@ -511,4 +512,42 @@ TEST_F(MediaOnEmulatedDevice, UvcRefusesToStartNamingTheNode) {
     uvc->setGpiosOnInit({{58, 1}});
     EXPECT_EQ(uvc->properties().gpioInit.at(58), 1);
     vnt::testing::expectError([&] { pipeline.start(); }, {"UVC", "USB video gadget"});
+}
+
+TEST_F(MediaOnEmulatedDevice, CameraTakesItsFramesFromAReplay) {
+    TempDir dir;
+    const auto video = dir / "camera.mkv";
+    {
+        media::EncoderSettings settings;
+        settings.codec = media::VideoCodec::MJPEG;
+        settings.width = 160;
+        settings.height = 96;
+        media::VideoWriter writer(video, settings);
+        for(int i = 0; i < 4; ++i) writer.writeFrame(*patternFrame(i), 33333 * i);
+    }
+    auto device = std::make_shared<vnt::Device>();
+    vnt::Pipeline pipeline(device);
+    auto replay = pipeline.create<vnt::node::ReplayVideo>();
+    replay->setReplayVideoFile(video).setLoop(false);
+    auto camera = pipeline.create<vnt::node::Camera>(device);
+    camera->build(vnt::CameraBoardSocket::CAM_A, *replay);
+    EXPECT_TRUE(camera->isReplaying());
+    EXPECT_EQ(camera->resolveSensorConfig().width, 160);
+    auto* small = camera->requestOutput({80, 48}, FrameType::GRAY8);
+    auto* full = camera->requestOutput({160, 96}, FrameType::BGR888i);
+    auto smallQueue = small->createOutputQueue(8, true);
+    auto fullQueue = full->createOutputQueue(8, true);
+    pipeline.start();
+    for(int i = 0; i < 4; ++i) {
+        auto a = within<ImgFrame>(*smallQueue);
+        auto b = within<ImgFrame>(*fullQueue);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->getSequenceNum(), i);
+        EXPECT_EQ(b->getSequenceNum(), i);
+        EXPECT_EQ(a->getWidth(), 80u);
+        EXPECT_EQ(a->getType(), FrameType::GRAY8);
+        EXPECT_EQ(b->getInstanceNum(), static_cast<std::uint32_t>(vnt::CameraBoardSocket::CAM_A));
+        EXPECT_LT(meanDifference(*b, *patternFrame(i, FrameType::BGR888i)), 12.0);
+    }
+    pipeline.stop();
 }
