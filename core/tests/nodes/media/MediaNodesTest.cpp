@@ -551,3 +551,62 @@ TEST_F(MediaOnEmulatedDevice, CameraTakesItsFramesFromAReplay) {
     }
     pipeline.stop();
 }
+
+TEST_F(MediaOnEmulatedDevice, HolisticRecordingReplaysInPlaceOfTheCamera) {
+    TempDir dir;
+    const auto folder = dir / "session";
+    std::vector<std::int64_t> recorded;
+    for(bool encoded : {true, false}) {
+        SCOPED_TRACE(encoded);
+        {
+            auto device = std::make_shared<vnt::Device>();
+            vnt::Pipeline pipeline(device);
+            auto camera = pipeline.create<vnt::node::Camera>(device);
+            camera->build(vnt::CameraBoardSocket::CAM_A);
+            auto queue = camera->requestOutput({160, 96}, FrameType::NV12, vnt::ImgResizeMode::CROP, 20.0f)->createOutputQueue(16, true);
+            vnt::RecordConfig config;
+            config.outputDir = folder;
+            config.videoEncoding.enabled = encoded;
+            config.videoEncoding.profile = vnt::VideoEncoderProperties::Profile::MJPEG;
+            pipeline.impl()->enableHolisticRecord(config);
+            pipeline.start();
+            recorded.clear();
+            for(int i = 0; i < 6; ++i) {
+                auto frame = within<ImgFrame>(*queue);
+                ASSERT_TRUE(frame);
+                recorded.push_back(frame->getSequenceNum());
+            }
+            std::this_thread::sleep_for(200ms);
+            pipeline.stop();
+        }
+        ASSERT_TRUE(std::filesystem::exists(folder / "recording.json"));
+        ASSERT_TRUE(std::filesystem::exists(folder / "CAM_A_0.mp4"));
+        auto device = std::make_shared<vnt::Device>();
+        vnt::Pipeline pipeline(device);
+        auto camera = pipeline.create<vnt::node::Camera>(device);
+        camera->build(vnt::CameraBoardSocket::CAM_A);
+        auto queue = camera->requestOutput({80, 48}, FrameType::GRAY8)->createOutputQueue(16, true);
+        pipeline.impl()->enableHolisticReplay(folder.string());
+        pipeline.start();
+        EXPECT_TRUE(camera->isReplaying());
+        for(int i = 0; i < 4; ++i) {
+            auto frame = within<ImgFrame>(*queue);
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(frame->getSequenceNum(), recorded[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(frame->getWidth(), 80u);
+        }
+        pipeline.stop();
+        std::filesystem::remove_all(folder);
+    }
+}
+
+TEST(HolisticReplay, AFolderWithoutARecordingIsRefused) {
+    TempDir dir;
+    ScopedEnv emulated{vnt::EMULATED_DEVICES_ENV, "1"};
+    ScopedEnv timeout{vnt::SEARCH_TIMEOUT_ENV, "200"};
+    auto device = std::make_shared<vnt::Device>();
+    vnt::Pipeline pipeline(device);
+    pipeline.create<vnt::node::Camera>(device)->build();
+    pipeline.impl()->enableHolisticReplay((dir / "nothing").string());
+    vnt::testing::expectError([&] { pipeline.start(); }, {"no holistic recording", "nothing"});
+}
