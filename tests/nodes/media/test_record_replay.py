@@ -205,3 +205,28 @@ def test_a_recording_damaged_inside_ends_the_replay_with_an_error(tmp_path):
         assert take(out).getSequenceNum() == 500
         with pytest.raises(Exception, match="damaged"):
             pipeline.wait()
+
+
+def test_holistic_recording_replays_in_place_of_the_camera(tmp_path, emulated_devices):
+    folder = tmp_path / "session"
+    config = v.RecordConfig()
+    config.outputDir = folder
+    config.videoEncoding.profile = v.VideoEncoderProperties.Profile.MJPEG
+    with v.Device(emulated_devices[0]) as device:
+        with v.Pipeline(device) as pipeline:
+            cam = pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_A)
+            queue = cam.requestOutput((160, 96), fps=20.0).createOutputQueue(16, True)
+            pipeline.enableHolisticRecord(config)
+            pipeline.start()
+            recorded = [take(queue).getSequenceNum() for _ in range(5)]
+            time.sleep(0.2)
+            pipeline.stop()
+        assert {p.name for p in folder.iterdir()} >= {"recording.json", "CAM_A_0.mp4", "CAM_A_0.meta"}
+        with v.Pipeline(device) as pipeline:
+            cam = pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_A)
+            queue = cam.requestOutput((80, 48), v.ImgFrame.Type.GRAY8).createOutputQueue(16, True)
+            pipeline.enableHolisticReplay(str(folder))
+            pipeline.start()
+            replayed = [take(queue) for _ in range(4)]
+    assert [f.getSequenceNum() for f in replayed] == recorded[:4]
+    assert all((f.getWidth(), f.getHeight()) == (80, 48) for f in replayed)

@@ -333,6 +333,32 @@ CameraSensorConfig Camera::resolveSensorConfig() const {
     return chosen;
 }
 
+namespace camera_streams {
+
+/// One stream per requested output; with `everySensorFrame` each takes every sensor frame, else its own rate.
+std::vector<camera::StreamSpec> streamsOf(const CameraProperties& props, const std::vector<Node::Output*>& outputs, const camera::SensorSpec& sensor,
+                                          bool everySensorFrame) {
+    std::vector<camera::StreamSpec> streams;
+    const auto& requests = props.outputRequests;
+    for(std::size_t i = 0; i < requests.size() && i < outputs.size(); ++i) {
+        const ImgFrameCapability& capability = requests[i].capability;
+        camera::StreamSpec stream;
+        stream.output = outputs[i];
+        const auto size = capability.ispOutput ? std::nullopt : largestSize(capability.size);
+        stream.width = size ? size->first : sensor.width;
+        stream.height = size ? size->second : sensor.height;
+        stream.type = capability.type ? *capability.type : (sensor.color ? FrameType::NV12 : FrameType::GRAY8);
+        stream.fps = everySensorFrame ? sensor.fps : highestFps(capability.fps).value_or(sensor.fps);
+        stream.resizeMode = capability.resizeMode;
+        streams.push_back(stream);
+    }
+    return streams;
+}
+
+}  // namespace camera_streams
+
+using camera_streams::streamsOf;
+
 void Camera::runFromReplay() {
     const CameraSensorConfig config = resolveSensorConfig();
     std::unique_ptr<camera::SensorEmulation> emulation;
@@ -356,21 +382,8 @@ void Camera::runFromReplay() {
             sensor.height = sensorFrame->getHeight();
             sensor.fps = config.maxFps;
             sensor.color = isColor();
-            std::vector<camera::StreamSpec> streams;
-            const auto& requests = properties().outputRequests;
-            for(std::size_t i = 0; i < requests.size() && i < requested.size(); ++i) {
-                const ImgFrameCapability& capability = requests[i].capability;
-                camera::StreamSpec stream;
-                stream.output = requested[i].get();
-                const auto size = capability.ispOutput ? std::nullopt : largestSize(capability.size);
-                stream.width = size ? size->first : sensor.width;
-                stream.height = size ? size->second : sensor.height;
-                stream.type = capability.type ? *capability.type : (sensor.color ? FrameType::NV12 : FrameType::GRAY8);
-                // Every replayed frame is a sensor frame: streams take them all.
-                stream.fps = sensor.fps;
-                stream.resizeMode = capability.resizeMode;
-                streams.push_back(stream);
-            }
+            // Every replayed frame is a sensor frame: streams take them all.
+            std::vector<camera::StreamSpec> streams = streamsOf(properties(), getRequestedOutputs(), sensor, true);
             emulation = std::make_unique<camera::SensorEmulation>(sensor, std::move(streams), state);
         }
         emulation->state() = state;
@@ -397,20 +410,7 @@ void Camera::runHostImplementation() {
     sensor.orientation = properties().imageOrientation;
     sensor.label = "emulated " + toString(sensor.socket);
 
-    std::vector<camera::StreamSpec> streams;
-    const auto& requests = properties().outputRequests;
-    for(std::size_t i = 0; i < requests.size() && i < requested.size(); ++i) {
-        const ImgFrameCapability& capability = requests[i].capability;
-        camera::StreamSpec stream;
-        stream.output = requested[i].get();
-        const auto size = capability.ispOutput ? std::nullopt : largestSize(capability.size);
-        stream.width = size ? size->first : sensor.width;
-        stream.height = size ? size->second : sensor.height;
-        stream.type = capability.type ? *capability.type : (colour ? FrameType::NV12 : FrameType::GRAY8);
-        stream.fps = highestFps(capability.fps).value_or(sensor.fps);
-        stream.resizeMode = capability.resizeMode;
-        streams.push_back(stream);
-    }
+    std::vector<camera::StreamSpec> streams = streamsOf(properties(), getRequestedOutputs(), sensor, false);
     camera::StreamSpec rawStream;
     rawStream.output = &raw;
     rawStream.width = sensor.width;

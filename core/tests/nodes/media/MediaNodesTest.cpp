@@ -115,6 +115,16 @@ std::vector<EncodedFrame> encodeClip(media::VideoCodec codec, int frames, int nu
     return out;
 }
 
+/// An MJPEG clip of `count` pattern frames, `spacingUs` apart.
+void writeClip(const std::filesystem::path& path, int count, std::int64_t spacingUs) {
+    media::EncoderSettings settings;
+    settings.codec = media::VideoCodec::MJPEG;
+    settings.width = 160;
+    settings.height = 96;
+    media::VideoWriter writer(path, settings);
+    for(int i = 0; i < count; ++i) writer.writeFrame(*patternFrame(i), spacingUs * i);
+}
+
 }  // namespace
 
 struct CodecCase {
@@ -174,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Codecs,
                          VideoFileCodecs,
                          ::testing::Values(CodecCase{media::VideoCodec::H264, "clip.mp4", "h264", 16.0},
                                            CodecCase{media::VideoCodec::MJPEG, "clip.mkv", "mjpeg", 12.0},
-                                           CodecCase{media::VideoCodec::H265, "clip.mkv", "hevc", 14.0}));
+                                           CodecCase{media::VideoCodec::H265, "clip.mkv", "hevc", 14.0}),
+                         [](const auto& info) { return std::string(info.param.decoder); });
 
 TEST(VideoFile, EncodedFramesAreCopiedInWithoutReencoding) {
     TempDir dir;
@@ -219,14 +230,7 @@ TEST(VideoFile, DamagedFilesEndWithClearErrors) {
     vnt::testing::expectError([&] { media::VideoReader reader(dir / "missing.mp4"); }, {"Cannot open video file", "missing.mp4"});
     // A clip cut in half: either refused at open or ended early, never a crash.
     const auto whole = dir / "whole.mkv";
-    {
-        media::EncoderSettings settings;
-        settings.codec = media::VideoCodec::MJPEG;
-        settings.width = 160;
-        settings.height = 96;
-        media::VideoWriter writer(whole, settings);
-        for(int i = 0; i < 20; ++i) writer.writeFrame(*patternFrame(i), 33333 * i);
-    }
+    writeClip(whole, 20, 33333);
     std::ifstream in(whole, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto cut = dir / "cut.mkv";
@@ -294,7 +298,8 @@ TEST_P(MessageFileLevels, SeveralMessageTypesRoundTrip) {
 INSTANTIATE_TEST_SUITE_P(Levels,
                          MessageFileLevels,
                          ::testing::Values(vnt::RecordConfig::CompressionLevel::NONE, vnt::RecordConfig::CompressionLevel::FASTEST,
-                                           vnt::RecordConfig::CompressionLevel::SLOWEST));
+                                           vnt::RecordConfig::CompressionLevel::SLOWEST),
+                         [](const auto& info) { return "level" + std::to_string(static_cast<int>(info.param)); });
 
 TEST(MessageFile, DamagedRecordingsAreRefused) {
     TempDir dir;
@@ -373,14 +378,7 @@ TEST(RecordReplay, FramesRecordedWithMetadataReplayWithIt) {
 TEST(RecordReplay, ReplayLoopsWithGrowingNumbersAndFollowsTheSetRate) {
     TempDir dir;
     const auto video = dir / "loop.mkv";
-    {
-        media::EncoderSettings settings;
-        settings.codec = media::VideoCodec::MJPEG;
-        settings.width = 160;
-        settings.height = 96;
-        media::VideoWriter writer(video, settings);
-        for(int i = 0; i < 3; ++i) writer.writeFrame(*patternFrame(i), 1000000 * i);  // one a second in the file
-    }
+    writeClip(video, 3, 1000000);
     vnt::Pipeline pipeline(false);
     auto replay = pipeline.create<vnt::node::ReplayVideo>();
     replay->setReplayVideoFile(video).setFps(100.0f).setSize(80, 48).setOutFrameType(FrameType::GRAY8);
@@ -517,14 +515,7 @@ TEST_F(MediaOnEmulatedDevice, UvcRefusesToStartNamingTheNode) {
 TEST_F(MediaOnEmulatedDevice, CameraTakesItsFramesFromAReplay) {
     TempDir dir;
     const auto video = dir / "camera.mkv";
-    {
-        media::EncoderSettings settings;
-        settings.codec = media::VideoCodec::MJPEG;
-        settings.width = 160;
-        settings.height = 96;
-        media::VideoWriter writer(video, settings);
-        for(int i = 0; i < 4; ++i) writer.writeFrame(*patternFrame(i), 33333 * i);
-    }
+    writeClip(video, 4, 33333);
     auto device = std::make_shared<vnt::Device>();
     vnt::Pipeline pipeline(device);
     auto replay = pipeline.create<vnt::node::ReplayVideo>();
