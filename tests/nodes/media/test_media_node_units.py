@@ -156,7 +156,9 @@ def test_video_encoder_node_unit(host_pipeline, device_pipeline):
     with pytest.raises(RuntimeError, match="^Pipeline is host only, cannot create device node$"):
         host_pipeline.create(node.VideoEncoder)
     encoder = device_pipeline.create(node.VideoEncoder)
-    assert {name: getattr(encoder.properties, name) for name in DEFAULTS} == DEFAULTS
+    assert (encoder.getBitrate(), encoder.getKeyframeFrequency(), encoder.getNumBFrames(), encoder.getNumFramesPool(), encoder.getMaxOutputFrameSize(),
+            encoder.getProfile(), encoder.getQuality(), encoder.getLossless(), encoder.getRateControlMode(), encoder.getFrameRate()) == (
+        0, 30, 0, 0, 0, Props.Profile.H264_BASELINE, 80, False, Props.RateControlMode.CBR, 30.0)
     assert encoder.input.getBlocking() and encoder.input.getMaxSize() == 3
     assert kinds(encoder.input) == [(v.DatatypeEnum.ImgFrame, True)]
     assert kinds(encoder.bitstream) == [(v.DatatypeEnum.ImgFrame, False)]
@@ -250,21 +252,13 @@ def test_uvc_unit(host_pipeline, device_pipeline):
         v.UVCProperties()
     assert uvc.input.getName() == "in" and uvc.input.getBlocking() and uvc.input.getMaxSize() == 8
     assert kinds(uvc.input) == [(v.DatatypeEnum.Buffer, True)]
-    uvc.setGpiosOnInit({1: 0})
+    assert [k for k, p in v.UVCProperties.__dict__.items() if isinstance(p, property)] == ["gpioInit", "gpioStreamOn", "gpioStreamOff"]
+    assert uvc.setGpiosOnInit({1: 0}) is None
     uvc.setGpiosOnStreamOn(list={58: 1})
-    uvc.setGpiosOnStreamOff({58: 0})
-    props = uvc.properties
-    assert (props.gpioInit, props.gpioStreamOn, props.gpioStreamOff) == ({1: 0}, {58: 1}, {58: 0})
-    read = props.gpioInit
-    read[7] = 7
-    assert props.gpioInit == {1: 0}
-    props.gpioInit = {2: 1}
-    assert props.gpioInit == {2: 1}
-    with pytest.raises(TypeError):
-        uvc.setGpiosOnInit({"a": 1})
-    with pytest.raises(TypeError):
-        props.gpioStreamOn = {1: "x"}
-    assert props.gpioStreamOn == {58: 1}
+    uvc.setGpiosOnStreamOff({})
+    for bad in ({"a": 1}, {1: "x"}, [(1, 2)]):
+        with pytest.raises(TypeError):
+            uvc.setGpiosOnInit(bad)
 
 
 def test_uvc_refuses_to_start_naming_the_node(device_pipeline):

@@ -230,6 +230,8 @@ void VideoEncoder::runHostImplementation() {
             encoder = std::make_unique<media::FrameEncoder>(settings);
         }
         pending[index] = frame;
+        // An encoder holds back a few frames at most: older entries are frames it dropped.
+        while(!pending.empty() && pending.begin()->first < index - 64) pending.erase(pending.begin());
         sendPackets(encoder->encode(*frame, index));
         ++index;
     }
