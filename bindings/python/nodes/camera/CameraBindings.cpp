@@ -65,8 +65,7 @@ void CameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
                 return camera.build(boardSocket, replayNode);
             },
             py::arg("boardSocket"), py::arg("replayNode"), self,
-            "Build with a specific board socket, taking the frames from a replay node
-instead of the sensor")
+            "Build with a specific board socket, taking the frames from a replay node\ninstead of the sensor")
         .def(
             "build", [](Camera& camera, vnt::node::ReplayVideo& replayNode) -> Camera& { return camera.build(replayNode); },
             py::arg("replayNode"), self, "Build taking the frames from a replay node instead of the sensor")
