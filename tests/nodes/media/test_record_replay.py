@@ -113,7 +113,8 @@ def test_message_streams_of_several_types_round_trip(tmp_path):
     nn.addTensor("scores", np.array([0.25, 0.5], np.float32))
     nn.setSequenceNum(9)
     encoded = v.EncodedFrame()
-    encoded.setData(np.arange(16, dtype=np.uint8)).setProfile(v.EncodedFrame.Profile.JPEG).setSize(8, 8)
+    encoded.setData(np.arange(16, dtype=np.uint8))
+    encoded.setProfile(v.EncodedFrame.Profile.JPEG).setSize(8, 8)
     messages = [img, buffer, nn, encoded]
     with v.Pipeline(False) as pipeline:
         rec = pipeline.create(node.RecordMessage).setRecordFile(str(path)).setCompressionLevel(Level.SLOWEST)
@@ -198,13 +199,16 @@ def test_a_recording_damaged_inside_ends_the_replay_with_an_error(tmp_path):
         drain(rec.input)
         pipeline.stop()
     path.write_bytes(path.read_bytes()[:-20])
-    with v.Pipeline(False) as pipeline:
-        replay = pipeline.create(node.ReplayMetadataOnly).setReplayFile(path).setFps(200.0)
-        out = replay.out.createOutputQueue(8, True)
-        pipeline.start()
+    pipeline = v.Pipeline(False)
+    replay = pipeline.create(node.ReplayMetadataOnly).setReplayFile(path).setFps(200.0)
+    out = replay.out.createOutputQueue(8, True)
+    pipeline.start()
+    try:
         assert take(out).getSequenceNum() == 500
-        with pytest.raises(Exception, match="damaged"):
+        with pytest.raises(RuntimeError, match="Node 'ReplayMetadataOnly' .* failed: .*cut.rec' is damaged: it ends inside a record"):
             pipeline.wait()
+    finally:
+        pipeline.stop()
 
 
 def test_holistic_recording_replays_in_place_of_the_camera(tmp_path, emulated_devices):

@@ -83,7 +83,7 @@ void VideoEncoder::setBitrateKbps(int bitrateKbps) {
     // Checked, so a large kilobit count cannot wrap into a small or negative bitrate.
     std::int32_t bits = 0;
     if(__builtin_mul_overflow(bitrateKbps, 1000, &bits)) {
-        throw std::out_of_range(fmt::format("VideoEncoder: {} kbps is beyond the largest bitrate", bitrateKbps));
+        throw std::overflow_error(fmt::format("VideoEncoder: {} kbps is beyond the largest bitrate", bitrateKbps));
     }
     properties().bitrate = bits;
 }
