@@ -12,6 +12,11 @@ cv2.VideoCapture) when it is installed. Frames are made once beforehand.
 The test build is lean (-O1); for figures build an optimised module as
 benchmarks/point_cloud.py describes. FFmpeg's own work runs at its full speed
 either way.
+
+One run (lean build, the 8-core machine shared with other builds, 300 frames):
+RecordVideo 107 fps (H.264), ReplayVideo 320 fps (NV12 out); OpenCV's wheel
+(no H.264 encoder there) MPEG-4 writes 97 fps and reads 345 fps, MJPEG writes
+65 fps and reads 212 fps (BGR frames).
 """
 
 import argparse
