@@ -15,21 +15,6 @@ Level = v.RecordConfig.CompressionLevel
 Props = v.VideoEncoderProperties
 
 
-@pytest.fixture
-def host_pipeline():
-    p = v.Pipeline(False)
-    yield p
-    p.stop()
-
-
-@pytest.fixture
-def device_pipeline(emulated_devices):
-    with v.Device(emulated_devices[0]) as device:
-        p = v.Pipeline(device)
-        yield p
-        p.stop()
-
-
 def kinds(endpoint):
     return [(h.datatype, h.descendants) for h in endpoint.getPossibleDatatypes()]
 
