@@ -1,5 +1,7 @@
 #include "vantrel/pipeline/Pipeline.hpp"
 
+#include "pipeline/HolisticRecording.hpp"
+
 #include <algorithm>
 #include <deque>
 #include <set>
@@ -271,10 +273,20 @@ nlohmann::json PipelineImpl::serializeToJson(bool includeAssets) const {
 // Implementation: lifecycle
 
 void PipelineImpl::build() {
+    std::optional<RecordConfig> record;
+    std::optional<std::string> replay;
     {
         std::lock_guard lock(mutex);
         if(built) return;
+        if(!holisticPrepared) {
+            record = recordConfig;
+            replay = replayPath;
+            holisticPrepared = true;
+        }
     }
+    // First: recording and replay add nodes and links of their own.
+    if(record) detail::setUpHolisticRecord(*this, *record);
+    if(replay) detail::setUpHolisticReplay(*this, *replay);
     const auto all = collectAll(true);
     for(const auto& node : all) node->buildStage1();
     for(const auto& node : all) node->buildStage2();

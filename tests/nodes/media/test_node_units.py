@@ -19,19 +19,6 @@ UNITS = [
 
 
 @pytest.fixture
-def host_pipeline():
-    p = v.Pipeline(False)
-    yield p
-    p.stop()
-
-
-@pytest.fixture
-def device(emulated_devices):
-    with v.Device(emulated_devices[0]) as opened:
-        yield opened
-
-
-@pytest.fixture
 def other_device(emulated_devices):
     with v.Device(emulated_devices[1]) as opened:
         yield opened

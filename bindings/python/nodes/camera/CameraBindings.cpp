@@ -4,6 +4,7 @@
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
+#include "vantrel/nodes/media/Replay.hpp"
 
 namespace py = pybind11;
 
@@ -59,6 +60,16 @@ void CameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
             py::arg("boardSocket") = vnt::CameraBoardSocket::AUTO, py::arg("sensorResolution") = py::none(),
             py::arg("sensorFps") = py::none(), self, camera_unit::BUILD_DOC)
         .def(
+            "build",
+            [](Camera& camera, vnt::CameraBoardSocket boardSocket, vnt::node::ReplayVideo& replayNode) -> Camera& {
+                return camera.build(boardSocket, replayNode);
+            },
+            py::arg("boardSocket"), py::arg("replayNode"), self,
+            "Build with a specific board socket, taking the frames from a replay node\ninstead of the sensor")
+        .def(
+            "build", [](Camera& camera, vnt::node::ReplayVideo& replayNode) -> Camera& { return camera.build(replayNode); },
+            py::arg("replayNode"), self, "Build taking the frames from a replay node instead of the sensor")
+        .def(
             "setSensorType", [](Camera& camera, vnt::CameraSensorType type) -> Camera& { return camera.setSensorType(type); },
             py::arg("sensorType"), self, "Set the sensor type to use")
         .def("getSensorType", &Camera::getSensorType, "Get the sensor type")
@@ -83,6 +94,8 @@ void CameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getOutputsNumFramesPool", &Camera::getOutputsNumFramesPool, "Get number of frames in the outputs' pools (None: not set)")
         .def("getOutputsMaxSizePool", &Camera::getOutputsMaxSizePool, "Get maximum size of the outputs' pools (None: not set)")
         .def("getBoardSocket", &Camera::getBoardSocket, "Retrieves which board socket to use\n\nReturns:\n    Board socket to use")
+        .def("setMockIsp", &Camera::setMockIsp, py::arg("mockIsp"), self,
+             "Set mock ISP for Camera node. Automatically sets mockIsp size.\n\nParameter ``mockIsp``:\n    ReplayVideo node to use as mock ISP")
         .def(
             "requestOutput",
             [](Camera& camera, Size size, std::optional<vnt::FrameType> type, vnt::ImgResizeMode resizeMode, std::optional<float> fps,

@@ -281,6 +281,8 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     std::vector<std::weak_ptr<Device>> devicesRunning;
     std::optional<RecordConfig> recordConfig;
     std::optional<std::string> replayPath;
+    /// Whether build has added the nodes of holistic record or replay (once).
+    bool holisticPrepared = false;
     bool debugging = false;
     std::shared_ptr<detail::PipelineStateMerge> stateMerge;
     std::shared_ptr<MessageQueue> stateOut;

@@ -7,6 +7,8 @@
 
 #include "vantrel/device/Device.hpp"
 #include "vantrel/nodes/camera/SensorEmulation.hpp"
+#include "vantrel/nodes/media/Replay.hpp"
+#include "vantrel/messages/MessageQueue.hpp"
 
 namespace vnt {
 
@@ -66,6 +68,29 @@ Camera& Camera::build(CameraBoardSocket boardSocket,
     properties().resolution = sensorResolution;
     properties().fps = sensorFps;
     built = true;
+    return *this;
+}
+
+Camera& Camera::build(CameraBoardSocket boardSocket, ReplayVideo& replayNode) {
+    build(boardSocket);
+    return setMockIsp(replayNode);
+}
+
+Camera& Camera::build(ReplayVideo& replayNode) {
+    return build(CameraBoardSocket::AUTO, replayNode);
+}
+
+Camera& Camera::setMockIsp(ReplayVideo& mockIspNode) {
+    if(auto size = mockIspNode.getSize()) {
+        properties().resolution = std::make_pair(static_cast<std::uint32_t>(size->first), static_cast<std::uint32_t>(size->second));
+    } else if(properties().resolution) {
+        mockIspNode.setSize(static_cast<std::int32_t>(properties().resolution->first), static_cast<std::int32_t>(properties().resolution->second));
+    } else if(!mockIspNode.getReplayVideoFile().empty()) {
+        properties().resolution = mockIspNode.resolveSize();
+    }
+    mockIspNode.setOutFrameType(FrameType::BGR888i);  // what outputs are cut from, without another conversion
+    mockIspNode.out.link(mockIsp);
+    replaying = true;
     return *this;
 }
 
@@ -308,7 +333,71 @@ CameraSensorConfig Camera::resolveSensorConfig() const {
     return chosen;
 }
 
+namespace camera_streams {
+
+/// One stream per requested output; with `everySensorFrame` each takes every sensor frame, else its own rate.
+std::vector<camera::StreamSpec> streamsOf(const CameraProperties& props, const std::vector<Node::Output*>& outputs, const camera::SensorSpec& sensor,
+                                          bool everySensorFrame) {
+    std::vector<camera::StreamSpec> streams;
+    const auto& requests = props.outputRequests;
+    for(std::size_t i = 0; i < requests.size() && i < outputs.size(); ++i) {
+        const ImgFrameCapability& capability = requests[i].capability;
+        camera::StreamSpec stream;
+        stream.output = outputs[i];
+        const auto size = capability.ispOutput ? std::nullopt : largestSize(capability.size);
+        stream.width = size ? size->first : sensor.width;
+        stream.height = size ? size->second : sensor.height;
+        stream.type = capability.type ? *capability.type : (sensor.color ? FrameType::NV12 : FrameType::GRAY8);
+        stream.fps = everySensorFrame ? sensor.fps : highestFps(capability.fps).value_or(sensor.fps);
+        stream.resizeMode = capability.resizeMode;
+        streams.push_back(stream);
+    }
+    return streams;
+}
+
+}  // namespace camera_streams
+
+using camera_streams::streamsOf;
+
+void Camera::runFromReplay() {
+    const CameraSensorConfig config = resolveSensorConfig();
+    std::unique_ptr<camera::SensorEmulation> emulation;
+    camera::SensorState state;
+    state.apply(properties().initialControl);
+    state.apply(initialControl);
+    while(mainLoop()) {
+        std::shared_ptr<ImgFrame> sensorFrame;
+        try {
+            sensorFrame = std::dynamic_pointer_cast<ImgFrame>(mockIsp.get());
+        } catch(const MessageQueue::QueueException&) {
+            break;
+        }
+        while(auto cc = inputControl.tryGet<CameraControl>()) state.apply(*cc);
+        if(!sensorFrame || !state.streaming) continue;
+        if(!emulation) {
+            // The sensor is as large as the replayed frames.
+            camera::SensorSpec sensor;
+            sensor.socket = properties().boardSocket;
+            sensor.width = sensorFrame->getWidth();
+            sensor.height = sensorFrame->getHeight();
+            sensor.fps = config.maxFps;
+            sensor.color = isColor();
+            // Every replayed frame is a sensor frame: streams take them all.
+            std::vector<camera::StreamSpec> streams = streamsOf(properties(), getRequestedOutputs(), sensor, true);
+            emulation = std::make_unique<camera::SensorEmulation>(sensor, std::move(streams), state);
+        }
+        emulation->state() = state;
+        for(auto& [index, frame] : emulation->captureFrom(*sensorFrame)) {
+            if(Node::Output* output = emulation->streams()[index].output) output->send(frame);
+        }
+    }
+}
+
 void Camera::runHostImplementation() {
+    if(replaying) {
+        runFromReplay();
+        return;
+    }
     if(!built) build();
     const CameraSensorConfig config = resolveSensorConfig();
     const bool colour = isColor();
@@ -321,20 +410,7 @@ void Camera::runHostImplementation() {
     sensor.orientation = properties().imageOrientation;
     sensor.label = "emulated " + toString(sensor.socket);
 
-    std::vector<camera::StreamSpec> streams;
-    const auto& requests = properties().outputRequests;
-    for(std::size_t i = 0; i < requests.size() && i < requested.size(); ++i) {
-        const ImgFrameCapability& capability = requests[i].capability;
-        camera::StreamSpec stream;
-        stream.output = requested[i].get();
-        const auto size = capability.ispOutput ? std::nullopt : largestSize(capability.size);
-        stream.width = size ? size->first : sensor.width;
-        stream.height = size ? size->second : sensor.height;
-        stream.type = capability.type ? *capability.type : (colour ? FrameType::NV12 : FrameType::GRAY8);
-        stream.fps = highestFps(capability.fps).value_or(sensor.fps);
-        stream.resizeMode = capability.resizeMode;
-        streams.push_back(stream);
-    }
+    std::vector<camera::StreamSpec> streams = streamsOf(properties(), getRequestedOutputs(), sensor, false);
     camera::StreamSpec rawStream;
     rawStream.output = &raw;
     rawStream.width = sensor.width;

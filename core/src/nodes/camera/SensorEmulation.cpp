@@ -207,9 +207,22 @@ std::shared_ptr<ImgFrame> SensorEmulation::cut(const StreamSpec& stream,
                 break;
             }
         }
-        renderView(image(target), view, sw, sh, sequenceNum);
-        orient(image, spec.orientation);
-        putLabel(image, fmt::format("{} seq {} exp {}us iso {}", spec.label, sequenceNum, exposure.first, exposure.second));
+        if(sensorImage != nullptr) {
+            // A recorded sensor image: the view cut from it, as it was captured.
+            const cv::Rect region(static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
+                                  static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height)));
+            cv::Mat source = (*sensorImage)(region & cv::Rect(0, 0, sensorImage->cols, sensorImage->rows));
+            if(source.channels() != image.channels()) {
+                cv::Mat converted;
+                cv::cvtColor(source, converted, colour ? cv::COLOR_GRAY2BGR : cv::COLOR_BGR2GRAY);
+                source = converted;
+            }
+            if(target.width > 0 && target.height > 0 && !source.empty()) cv::resize(source, image(target), target.size(), 0, 0, cv::INTER_AREA);
+        } else {
+            renderView(image(target), view, sw, sh, sequenceNum);
+            orient(image, spec.orientation);
+            putLabel(image, fmt::format("{} seq {} exp {}us iso {}", spec.label, sequenceNum, exposure.first, exposure.second));
+        }
         frame->setCvFrame(image, stream.type);
     } else {
         frame->setType(stream.type);
@@ -255,6 +268,20 @@ std::vector<std::pair<std::size_t, std::shared_ptr<ImgFrame>>> SensorEmulation::
         frames.emplace_back(i, cut(stream, sequenceNum, timestamp, exposure));
     }
     ++sensorFrames;
+    return frames;
+}
+
+std::vector<std::pair<std::size_t, std::shared_ptr<ImgFrame>>> SensorEmulation::captureFrom(const ImgFrame& sensorFrame) {
+    cv::Mat image = sensorFrame.getCvFrame();
+    if(image.depth() != CV_8U) image.convertTo(image, CV_8U, image.depth() == CV_16U ? 1.0 / 256.0 : 255.0);
+    if(image.cols != static_cast<int>(spec.width) || image.rows != static_cast<int>(spec.height)) {
+        cv::resize(image, image, cv::Size(static_cast<int>(spec.width), static_cast<int>(spec.height)), 0, 0, cv::INTER_AREA);
+    }
+    const auto timestamp = std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(sensorFrame.getTimestamp().time_since_epoch()));
+    sensorImage = &image;
+    auto frames = capture(sensorFrame.getSequenceNum(), timestamp);
+    sensorImage = nullptr;
+    for(auto& [index, frame] : frames) frame->setTimestampDevice(sensorFrame.getTimestampDevice());
     return frames;
 }
 

@@ -41,6 +41,8 @@ struct CameraProperties : PropertiesSerializable<Properties, CameraProperties> {
 
 namespace node {
 
+class ReplayVideo;
+
 /**
  * Camera node: the general camera source. `build` picks the board socket (and
  * optionally the sensor resolution and rate); each output request adds an
@@ -79,6 +81,24 @@ class Camera : public DeviceNodeCRTP<DeviceNode, Camera, CameraProperties> {
     Camera& build(CameraBoardSocket boardSocket = CameraBoardSocket::AUTO,
                   std::optional<std::pair<std::uint32_t, std::uint32_t>> sensorResolution = std::nullopt,
                   std::optional<float> sensorFps = std::nullopt);
+    /**
+     * Builds the camera on `boardSocket` with its frames taken from a replay
+     * instead of the sensor (setMockIsp): the sensor size is the replay's.
+     */
+    Camera& build(CameraBoardSocket boardSocket, ReplayVideo& replayNode);
+    /// The same on the device's first camera socket.
+    Camera& build(ReplayVideo& replayNode);
+    /**
+     * Takes the camera's sensor images from `mockIsp` (the replay linked to
+     * the mock input) instead of the sensor; the requested outputs are cut
+     * from them as from sensor frames, keeping their sequence numbers and
+     * timestamps. The replay's frame size becomes the sensor size (a replay
+     * without one is set to the sensor resolution fixed by build). The
+     * camera holds no reference to the replay node.
+     */
+    Camera& setMockIsp(ReplayVideo& mockIsp);
+    /// Whether the camera's frames come from a replay.
+    bool isReplaying() const { return replaying; }
     bool isBuilt() const { return built; }
 
     /// Maximum width and height of the sensor. @throws std::runtime_error before build()
@@ -148,7 +168,10 @@ class Camera : public DeviceNodeCRTP<DeviceNode, Camera, CameraProperties> {
     void requireBuilt(const char* what) const;
     bool isColor() const;
 
+    void runFromReplay();
+
     bool built = false;
+    bool replaying = false;
     CameraFeatures features;
     std::vector<std::shared_ptr<Output>> requested;
 };

@@ -105,6 +105,13 @@ class SensorEmulation {
                                                                           std::chrono::steady_clock::time_point timestamp);
 
     /**
+     * The frames cut from a recorded sensor image instead of the pattern (for
+     * the streams due), with the recorded frame's sequence number and
+     * timestamps. The image is scaled to the sensor size when it differs.
+     */
+    std::vector<std::pair<std::size_t, std::shared_ptr<ImgFrame>>> captureFrom(const ImgFrame& sensorFrame);
+
+    /**
      * The loop of a node's thread: waits for each frame time on `control`
      * (whose messages are applied as they arrive) and captures and sends
      * while streaming. Returns when `keepGoing` says so or `control` closes.
@@ -123,6 +130,8 @@ class SensorEmulation {
     std::vector<StreamSpec> streamSpecs;
     SensorState sensorState;
     std::int64_t sensorFrames = 0;
+    /// While captureFrom runs: the image streams are cut from.
+    const cv::Mat* sensorImage = nullptr;
 };
 
 /**

@@ -1,0 +1,126 @@
+"""Frames per second of recording and replaying 1920x1080 NV12 video.
+
+Records N frames (default 300) through RecordVideo (which encodes H.264 where
+FFmpeg has an encoder; FASTEST compression level) and replays them through
+ReplayVideo as NV12 as fast as the node goes (setFps far above the decoder's
+pace), against the same encode and decode through OpenCV's
+Python package (cv2.VideoWriter with the 'avc1'/'mp4v' or 'MJPG' fourcc and
+cv2.VideoCapture) when it is installed. Frames are made once beforehand.
+
+    .venv/bin/python benchmarks/record_replay.py [--frames N]
+
+The test build is lean (-O1); for figures build an optimised module as
+benchmarks/point_cloud.py describes. FFmpeg's own work runs at its full speed
+either way.
+
+One run (lean build, the 8-core machine shared with other builds, 300 frames):
+RecordVideo 107 fps (H.264), ReplayVideo 320 fps (NV12 out); OpenCV's wheel
+(no H.264 encoder there) MPEG-4 writes 97 fps and reads 345 fps, MJPEG writes
+65 fps and reads 212 fps (BGR frames).
+"""
+
+import argparse
+import tempfile
+import time
+from datetime import timedelta
+from pathlib import Path
+
+import numpy as np
+
+import vantrel as v
+from vantrel import node
+
+W, H = 1920, 1080
+
+
+def make_frames(n):
+    base = np.zeros((H, W, 3), np.uint8)
+    base[:, :, 0] = (np.arange(W) * 255 // W)[None, :]
+    base[:, :, 1] = (np.arange(H) * 255 // H)[:, None]
+    frames = []
+    for i in range(n):
+        img = base.copy()
+        x = (i * 17) % (W - 200)
+        img[400:600, x:x + 200] = 255
+        f = v.ImgFrame()
+        f.setCvFrame(img, v.ImgFrame.Type.NV12)
+        f.setSequenceNum(i)
+        f.setTimestamp(timedelta(milliseconds=33 * i))
+        frames.append((f, img))
+    return frames
+
+
+def record(frames, path):
+    start = time.perf_counter()
+    with v.Pipeline(False) as pipeline:
+        rec = pipeline.create(node.RecordVideo).setRecordVideoFile(path).setCompressionLevel(v.RecordConfig.CompressionLevel.FASTEST)
+        queue = rec.input.createInputQueue(16, True)
+        pipeline.start()
+        for f, _ in frames:
+            queue.send(f)
+        while rec.input.getSize() > 0:
+            time.sleep(0.001)
+        pipeline.stop()  # finishes the file
+    return len(frames) / (time.perf_counter() - start)
+
+
+def replay(path, n):
+    with v.Pipeline(False) as pipeline:
+        rep = pipeline.create(node.ReplayVideo).setReplayVideoFile(path).setOutFrameType(v.ImgFrame.Type.NV12).setLoop(False).setFps(100000.0)
+        queue = rep.out.createOutputQueue(16, True)
+        start = time.perf_counter()
+        pipeline.start()
+        got = 0
+        while got < n and queue.get(timedelta(seconds=10)) is not None:
+            got += 1
+        elapsed = time.perf_counter() - start
+    return got / elapsed, got
+
+
+def opencv(frames, directory):
+    try:
+        import cv2
+    except ImportError:
+        return None
+    results = {}
+    for name, fourcc, ext in (("H.264", "avc1", "mp4"), ("MPEG-4", "mp4v", "mp4"), ("MJPEG", "MJPG", "avi")):
+        path = str(Path(directory) / f"cv.{ext}")
+        writer = cv2.VideoWriter(path, cv2.VideoWriter_fourcc(*fourcc), 30, (W, H))
+        if not writer.isOpened():
+            continue
+        start = time.perf_counter()
+        for f, _ in frames:
+            writer.write(cv2.cvtColor(f.getFrame(), cv2.COLOR_YUV2BGR_NV12))  # the same NV12 input, as a BGR writer takes it
+        writer.release()
+        encode = len(frames) / (time.perf_counter() - start)
+        capture = cv2.VideoCapture(path)
+        start = time.perf_counter()
+        got = 0
+        while capture.read()[0]:
+            got += 1
+        decode = got / (time.perf_counter() - start)
+        results[name] = (encode, decode, got)
+    return results
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--frames", type=int, default=300)
+    args = parser.parse_args()
+    frames = make_frames(args.frames)
+    with tempfile.TemporaryDirectory() as directory:
+        path = Path(directory) / "clip.mp4"
+        rec_fps = record(frames, path)
+        rep_fps, got = replay(path, args.frames)
+        print(f"vantrel RecordVideo (H.264, NV12 in):  {rec_fps:7.1f} fps")
+        print(f"vantrel ReplayVideo (NV12 out):        {rep_fps:7.1f} fps ({got} frames)")
+        cv = opencv(frames, directory)
+        if cv is None:
+            print("OpenCV's Python package is not installed: no comparison")
+        else:
+            for name, (enc, dec, n) in cv.items():
+                print(f"OpenCV {name:7s} write (BGR in):       {enc:7.1f} fps; read {dec:7.1f} fps ({n} frames)")
+
+
+if __name__ == "__main__":
+    main()

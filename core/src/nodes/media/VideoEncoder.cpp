@@ -1,0 +1,240 @@
+#include "vantrel/nodes/media/VideoEncoder.hpp"
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "vantrel/messages/MessageQueue.hpp"
+#include "vantrel/messages/image/EncodedFrame.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
+#include "vantrel/nodes/media/VideoFile.hpp"
+
+namespace vnt::node {
+
+namespace videoencoder {
+
+using Profile = VideoEncoderProperties::Profile;
+
+media::VideoCodec codecOf(Profile profile) {
+    switch(profile) {
+        case Profile::MJPEG: return media::VideoCodec::MJPEG;
+        case Profile::H265_MAIN: return media::VideoCodec::H265;
+        default: return media::VideoCodec::H264;
+    }
+}
+
+const char* profileName(Profile profile) {
+    switch(profile) {
+        case Profile::H264_BASELINE: return "H264_BASELINE";
+        case Profile::H264_HIGH: return "H264_HIGH";
+        case Profile::H264_MAIN: return "H264_MAIN";
+        case Profile::H265_MAIN: return "H265_MAIN";
+        case Profile::MJPEG: return "MJPEG";
+    }
+    return "?";
+}
+
+EncodedFrame::Profile encodedProfile(Profile profile) {
+    switch(profile) {
+        case Profile::MJPEG: return EncodedFrame::Profile::JPEG;
+        case Profile::H265_MAIN: return EncodedFrame::Profile::HEVC;
+        default: return EncodedFrame::Profile::AVC;
+    }
+}
+
+bool consumed(const Node::Output& output) {
+    return output.isRouted() || !output.getConnectedInputs().empty() || !output.getQueueConnections().empty();
+}
+
+}  // namespace videoencoder
+
+using namespace videoencoder;
+
+VideoEncoder::VideoEncoder(std::shared_ptr<Device> device) : DeviceNodeCRTP(std::move(device)) {}
+VideoEncoder::~VideoEncoder() = default;
+
+VideoEncoder& VideoEncoder::build(Output& source) {
+    source.link(input);
+    return *this;
+}
+
+void VideoEncoder::setDefaultProfilePreset(float fps, Profile profile) {
+    setProfile(profile);
+    setFrameRate(fps);
+}
+void VideoEncoder::setNumFramesPool(int frames) {
+    properties().numFramesPool = static_cast<std::uint32_t>(frames);
+}
+int VideoEncoder::getNumFramesPool() const {
+    return static_cast<int>(properties().numFramesPool);
+}
+void VideoEncoder::setRateControlMode(VideoEncoderProperties::RateControlMode mode) {
+    properties().rateCtrlMode = mode;
+}
+void VideoEncoder::setProfile(Profile profile) {
+    properties().profile = profile;
+}
+void VideoEncoder::setBitrate(int bitrate) {
+    properties().bitrate = bitrate;
+}
+void VideoEncoder::setBitrateKbps(int bitrateKbps) {
+    // Checked, so a large kilobit count cannot wrap into a small or negative bitrate.
+    std::int32_t bits = 0;
+    if(__builtin_mul_overflow(bitrateKbps, 1000, &bits)) {
+        throw std::overflow_error(fmt::format("VideoEncoder: {} kbps is beyond the largest bitrate", bitrateKbps));
+    }
+    properties().bitrate = bits;
+}
+void VideoEncoder::setKeyframeFrequency(int freq) {
+    properties().keyframeFrequency = freq;
+}
+void VideoEncoder::setMaxOutputFrameSize(int maxFrameSize) {
+    properties().outputFrameSize = maxFrameSize;
+}
+void VideoEncoder::setNumBFrames(int numBFrames) {
+    properties().numBFrames = numBFrames;
+}
+void VideoEncoder::setQuality(int quality) {
+    properties().quality = quality;
+}
+void VideoEncoder::setLossless(bool lossless) {
+    properties().lossless = lossless;
+}
+void VideoEncoder::setFrameRate(float frameRate) {
+    properties().frameRate = frameRate;
+}
+VideoEncoderProperties::RateControlMode VideoEncoder::getRateControlMode() const {
+    return properties().rateCtrlMode;
+}
+Profile VideoEncoder::getProfile() const {
+    return properties().profile;
+}
+int VideoEncoder::getBitrate() const {
+    return properties().bitrate;
+}
+int VideoEncoder::getBitrateKbps() const {
+    return properties().bitrate / 1000;
+}
+int VideoEncoder::getKeyframeFrequency() const {
+    return properties().keyframeFrequency;
+}
+int VideoEncoder::getNumBFrames() const {
+    return properties().numBFrames;
+}
+int VideoEncoder::getQuality() const {
+    return properties().quality;
+}
+float VideoEncoder::getFrameRate() const {
+    return properties().frameRate;
+}
+bool VideoEncoder::getLossless() const {
+    return properties().lossless;
+}
+int VideoEncoder::getMaxOutputFrameSize() const {
+    return properties().outputFrameSize;
+}
+
+void VideoEncoder::buildStage1() {
+    const auto& props = properties();
+    const bool lossless = props.lossless && props.profile == Profile::MJPEG;
+    std::string why;
+    if(!media::encoderAvailable(codecOf(props.profile), lossless, &why)) {
+        throw std::runtime_error(fmt::format("Node 'VideoEncoder' (id {}) cannot encode with profile {}{}: {}", id, profileName(props.profile), lossless ? " (lossless)" : "", why));
+    }
+}
+
+void VideoEncoder::runHostImplementation() {
+    const VideoEncoderProperties props = properties();
+    const bool lossless = props.lossless && props.profile == Profile::MJPEG;
+    std::unique_ptr<media::FrameEncoder> encoder;
+    // Metadata of the frames inside the encoder, by presentation index (B-frames reorder them).
+    std::map<std::int64_t, std::shared_ptr<ImgFrame>> pending;
+    std::int64_t index = 0;
+    std::int64_t sequence = 0;
+    const auto sendPackets = [&](std::vector<media::EncodedPacket> packets) {
+        for(auto& packet : packets) {
+            std::shared_ptr<ImgFrame> source;
+            if(auto found = pending.find(packet.pts); found != pending.end()) {
+                source = found->second;
+                pending.erase(found);
+            }
+            const std::uint32_t width = encoder->settings().width;
+            const std::uint32_t height = encoder->settings().height;
+            auto encoded = std::make_shared<EncodedFrame>();
+            if(source) {
+                const auto guard = source->lock();
+                encoded->sequenceNum = source->sequenceNum;
+                encoded->ts = source->ts;
+                encoded->tsDevice = source->tsDevice;
+                encoded->tsSystem = source->tsSystem;
+                encoded->cam = source->cam;
+                encoded->instanceNum = source->instanceNum;
+                encoded->transformation = source->transformation;
+            } else {
+                encoded->sequenceNum = sequence;
+            }
+            ++sequence;
+            encoded->width = width;
+            encoded->height = height;
+            encoded->profile = encodedProfile(props.profile);
+            encoded->lossless = lossless;
+            encoded->quality = static_cast<std::uint32_t>(std::clamp(props.quality, 0, 100));
+            encoded->bitrate = static_cast<std::uint32_t>(std::max(props.bitrate, 0));
+            encoded->type = packet.type;
+            encoded->frameOffset = 0;
+            encoded->frameSize = static_cast<std::uint32_t>(packet.data.size());
+            if(consumed(bitstream)) {
+                auto frame = std::make_shared<ImgFrame>();
+                if(source) frame->setMetadata(*source);
+                frame->setData(std::span<const std::uint8_t>(packet.data));
+                frame->setType(FrameType::BITSTREAM);
+                frame->setSize(width, height);
+                frame->setStride(0);
+                bitstream.send(frame);
+            }
+            encoded->setData(std::move(packet.data));
+            if(consumed(out)) out.send(encoded);
+        }
+    };
+    while(mainLoop()) {
+        std::shared_ptr<ImgFrame> frame;
+        try {
+            frame = std::dynamic_pointer_cast<ImgFrame>(input.get());
+        } catch(const MessageQueue::QueueException&) {
+            break;
+        }
+        if(!frame) continue;
+        if(!encoder) {
+            media::EncoderSettings settings;
+            settings.codec = codecOf(props.profile);
+            switch(props.profile) {
+                case Profile::H264_BASELINE: settings.profile = "baseline"; break;
+                case Profile::H264_MAIN: settings.profile = "main"; break;
+                case Profile::H264_HIGH: settings.profile = "high"; break;
+                default: break;
+            }
+            settings.width = frame->getWidth();
+            settings.height = frame->getHeight();
+            settings.fps = props.frameRate > 0.0f && std::isfinite(props.frameRate) ? props.frameRate : 30.0f;
+            settings.bitrate = props.bitrate;
+            settings.variableBitrate = props.rateCtrlMode == VideoEncoderProperties::RateControlMode::VBR;
+            settings.quality = props.quality;
+            settings.keyframeFrequency = props.keyframeFrequency;
+            settings.numBFrames = props.numBFrames;
+            settings.lossless = lossless;
+            // One tick per frame: packets name their frame by index, and rate control sees the frame rate.
+            settings.timeBase = std::max(1, static_cast<int>(std::lround(settings.fps)));
+            settings.preset = "ultrafast";
+            encoder = std::make_unique<media::FrameEncoder>(settings);
+        }
+        pending[index] = frame;
+        // An encoder holds back a few frames at most: older entries are frames it dropped.
+        while(!pending.empty() && pending.begin()->first < index - 64) pending.erase(pending.begin());
+        sendPackets(encoder->encode(*frame, index));
+        ++index;
+    }
+}
+
+}  // namespace vnt::node
