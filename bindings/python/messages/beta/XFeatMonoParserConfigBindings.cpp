@@ -1,4 +1,4 @@
-#include "messages/MessageBindingHelpers.hpp"
+#include "messages/beta/ParserConfigMembers.hpp"
 #include "vantrel/messages/beta/XFeatMonoParserConfig.hpp"
 
 namespace vantrel {
@@ -10,21 +10,19 @@ void XFeatMonoParserConfigBindings::bind(py::module_& m, BindingCallstack* calls
 
     // Declarations.
     auto beta = m.def_submodule("beta", "Experimental APIs");
-    auto config = declareMessage<XFeatMonoParserConfig, vnt::Buffer>(beta, "XFeatMonoParserConfig", vnt::DatatypeEnum::XFeatMonoParserConfig, "Runtime configuration for XFeatMonoParser.");
+    auto config = declareMessage<XFeatMonoParserConfig, vnt::Buffer>(
+        beta, "XFeatMonoParserConfig", vnt::DatatypeEnum::XFeatMonoParserConfig, "Runtime configuration for XFeatMonoParser.");
 
     passChainOn(m, callstack);
 
     // Definitions.
-    config.def(py::init<>()).def("__repr__", &XFeatMonoParserConfig::str);
-    defineFields(config,
-                 Field{"maxKeypoints", &XFeatMonoParserConfig::maxKeypoints, nullptr});
-    config
-        .def("setMaxKeypoints", &XFeatMonoParserConfig::setMaxKeypoints, py::arg("maxKeypoints"),
-             "Set the maximum number of keypoints to retain per frame.\n\nParameter ``maxKeypoints``:\n    Maximum keypoint count, which must be positive")
-        .def("getMaxKeypoints", &XFeatMonoParserConfig::getMaxKeypoints,
-             "Get the maximum number of keypoints to retain per frame.\n\nReturns:\n    Maximum keypoint count")
-        .def("validate", &XFeatMonoParserConfig::validate,
-             "Check whether all configuration values are valid.\n\nReturns:\n    True when the maximum keypoint count is positive");
+    defineKeypointLimit(
+        config,
+        {.setMaxKeypoints = "Set the maximum number of keypoints to retain per frame.\n\nParameter ``maxKeypoints``:\n    Maximum keypoint "
+                            "count, which must be positive",
+         .getMaxKeypoints = "Get the maximum number of keypoints to retain per frame.\n\nReturns:\n    Maximum keypoint count",
+         .validate =
+             "Check whether all configuration values are valid.\n\nReturns:\n    True when the maximum keypoint count is positive"});
 }
 
 }  // namespace vantrel

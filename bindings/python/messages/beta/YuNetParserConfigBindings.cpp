@@ -1,4 +1,4 @@
-#include "messages/MessageBindingHelpers.hpp"
+#include "messages/beta/ParserConfigMembers.hpp"
 #include "vantrel/messages/beta/YuNetParserConfig.hpp"
 
 namespace vantrel {
@@ -10,31 +10,27 @@ void YuNetParserConfigBindings::bind(py::module_& m, BindingCallstack* callstack
 
     // Declarations.
     auto beta = m.def_submodule("beta", "Experimental APIs");
-    auto config = declareMessage<YuNetParserConfig, vnt::Buffer>(beta, "YuNetParserConfig", vnt::DatatypeEnum::YuNetParserConfig, "Runtime configuration for YuNetParser.");
+    auto config = declareMessage<YuNetParserConfig, vnt::Buffer>(beta, "YuNetParserConfig", vnt::DatatypeEnum::YuNetParserConfig,
+                                                                 "Runtime configuration for YuNetParser.");
 
     passChainOn(m, callstack);
 
     // Definitions.
-    config.def(py::init<>()).def("__repr__", &YuNetParserConfig::str);
-    defineFields(config,
-                 Field{"confidenceThreshold", &YuNetParserConfig::confidenceThreshold, nullptr},
-                 Field{"iouThreshold", &YuNetParserConfig::iouThreshold, nullptr},
-                 Field{"maxDetections", &YuNetParserConfig::maxDetections, nullptr});
-    config
-        .def("setConfidenceThreshold", &YuNetParserConfig::setConfidenceThreshold, py::arg("threshold"),
-             "Set the minimum face detection confidence.\n\nParameter ``threshold``:\n    Confidence threshold in the inclusive range [0, 1]")
-        .def("getConfidenceThreshold", &YuNetParserConfig::getConfidenceThreshold,
-             "Get the minimum face detection confidence.\n\nReturns:\n    Confidence threshold in the inclusive range [0, 1]")
-        .def("setIouThreshold", &YuNetParserConfig::setIouThreshold, py::arg("threshold"),
-             "Set the non-maximum suppression intersection-over-union threshold.\n\nParameter ``threshold``:\n    Intersection-over-union threshold in the inclusive range [0, 1]")
-        .def("getIouThreshold", &YuNetParserConfig::getIouThreshold,
-             "Get the non-maximum suppression intersection-over-union threshold.\n\nReturns:\n    Intersection-over-union threshold in the inclusive range [0, 1]")
-        .def("setMaxDetections", &YuNetParserConfig::setMaxDetections, py::arg("maxDetections"),
-             "Set the maximum number of detections to retain.\n\nParameter ``maxDetections``:\n    Maximum detection count; a value less than or equal to zero means\n    unlimited")
-        .def("getMaxDetections", &YuNetParserConfig::getMaxDetections,
-             "Get the maximum number of detections to retain.\n\nReturns:\n    Maximum detection count; a value less than or equal to zero means\n    unlimited")
-        .def("validate", &YuNetParserConfig::validate,
-             "Check whether all configuration values are valid.\n\nReturns:\n    True when both thresholds lie in [0, 1]; any maximum detection count is\n    valid");
+    defineDetectionThresholds(
+        config, {.setConfidenceThreshold = "Set the minimum face detection confidence.\n\nParameter ``threshold``:\n    Confidence "
+                                           "threshold in the inclusive range [0, 1]",
+                 .getConfidenceThreshold =
+                     "Get the minimum face detection confidence.\n\nReturns:\n    Confidence threshold in the inclusive range [0, 1]",
+                 .setIouThreshold = "Set the non-maximum suppression intersection-over-union threshold.\n\nParameter ``threshold``:\n    "
+                                    "Intersection-over-union threshold in the inclusive range [0, 1]",
+                 .getIouThreshold = "Get the non-maximum suppression intersection-over-union threshold.\n\nReturns:\n    "
+                                    "Intersection-over-union threshold in the inclusive range [0, 1]",
+                 .setMaxDetections = "Set the maximum number of detections to retain.\n\nParameter ``maxDetections``:\n    Maximum "
+                                     "detection count; a value less than or equal to zero means\n    unlimited",
+                 .getMaxDetections = "Get the maximum number of detections to retain.\n\nReturns:\n    Maximum detection count; a value "
+                                     "less than or equal to zero means\n    unlimited",
+                 .validate = "Check whether all configuration values are valid.\n\nReturns:\n    True when both thresholds lie in [0, 1]; "
+                             "any maximum detection count is\n    valid"});
 }
 
 }  // namespace vantrel

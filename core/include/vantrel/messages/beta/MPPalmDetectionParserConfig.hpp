@@ -1,66 +1,21 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "vantrel/messages/Buffer.hpp"
+#include "vantrel/messages/beta/DetectionThresholdsConfig.hpp"
 
 namespace vnt::beta {
 
 /// Runtime configuration for MPPalmDetectionParser.
-class MPPalmDetectionParserConfig : public Buffer {
+class MPPalmDetectionParserConfig : public DetectionThresholdsConfig {
    public:
-    MPPalmDetectionParserConfig() = default;
+    MPPalmDetectionParserConfig() : DetectionThresholdsConfig(0.5f, 0.5f, 100) {}
     ~MPPalmDetectionParserConfig() override;
 
     DatatypeEnum getDatatype() const override { return DatatypeEnum::MPPalmDetectionParserConfig; }
-    void serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const override;
 
     /**
-     * Sets the minimum detection confidence.
-     *
-     * Parameter ``threshold``:
-     *     Confidence threshold in the range [0, 1]
-     */
-    void setConfidenceThreshold(float threshold);
-    /**
-     * Gets the minimum detection confidence.
-     *
-     * Returns:
-     *     Confidence threshold
-     */
-    float getConfidenceThreshold() const;
-    /**
-     * Sets the intersection-over-union threshold used by non-maximum suppression.
-     *
-     * Parameter ``threshold``:
-     *     IoU threshold in the range [0, 1]
-     */
-    void setIouThreshold(float threshold);
-    /**
-     * Gets the intersection-over-union threshold.
-     *
-     * Returns:
-     *     IoU threshold
-     */
-    float getIouThreshold() const;
-    /**
-     * Sets the maximum number of emitted detections.
-     *
-     * Parameter ``maxDetections``:
-     *     Positive maximum detection count
-     */
-    void setMaxDetections(std::int32_t maxDetections);
-    /**
-     * Gets the maximum number of emitted detections.
-     *
-     * Returns:
-     *     Maximum detection count
-     */
-    std::int32_t getMaxDetections() const;
-    /**
-     * Validates this configuration.
+     * Check whether all configuration values are valid.
      *
      * Returns:
      *     True when both thresholds lie in [0, 1] and the maximum detection count
@@ -70,10 +25,6 @@ class MPPalmDetectionParserConfig : public Buffer {
 
     /// Text form: the class name and every field.
     std::string str() const;
-
-    float confidenceThreshold = 0.5f;
-    float iouThreshold = 0.5f;
-    std::int32_t maxDetections = 100;
 };
 
 }  // namespace vnt::beta
