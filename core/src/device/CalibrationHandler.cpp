@@ -13,6 +13,7 @@
 #include <opencv2/core.hpp>
 #include <spdlog/spdlog.h>
 
+#include "device/RigidTransform.hpp"
 #include "vantrel/core/JsonDepth.hpp"
 
 namespace vnt {
@@ -36,19 +37,6 @@ void requireVector3(const std::vector<float>& v, const std::string& what) {
     if(v.size() != 3) throw std::invalid_argument(what + " must have 3 elements, not " + std::to_string(v.size()));
 }
 
-bool isRotation(const Matrix& m) {
-    if(!hasShape(m, 3, 3)) return false;
-    cv::Matx33d r;
-    for(int i = 0; i < 3; ++i) {
-        for(int j = 0; j < 3; ++j) {
-            if(!std::isfinite(m[i][j])) return false;
-            r(i, j) = m[i][j];
-        }
-    }
-    const cv::Matx33d shouldBeIdentity = r * r.t() - cv::Matx33d::eye();
-    return cv::norm(shouldBeIdentity) < 1e-3 && std::abs(cv::determinant(r) - 1.0) < 1e-3;
-}
-
 // The link's transformation with its translation in `unit` (an empty rotation is the identity).
 Mat4 linkMatrix(const Extrinsics& e, bool useSpecTranslation, LengthUnit unit, const std::string& owner) {
     Mat4 t = Mat4::eye();
@@ -64,16 +52,6 @@ Mat4 linkMatrix(const Extrinsics& e, bool useSpecTranslation, LengthUnit unit, c
     t(1, 3) = p.y * scale;
     t(2, 3) = p.z * scale;
     return t;
-}
-
-// Inverse of a rigid transformation: [R^T | -R^T t].
-Mat4 rigidInverse(const Mat4& t) {
-    Mat4 out = Mat4::eye();
-    for(int i = 0; i < 3; ++i) {
-        for(int j = 0; j < 3; ++j) out(i, j) = t(j, i);
-    }
-    for(int i = 0; i < 3; ++i) out(i, 3) = -(out(i, 0) * t(0, 3) + out(i, 1) * t(1, 3) + out(i, 2) * t(2, 3));
-    return out;
 }
 
 Matrix toRows(const Mat4& t) {
@@ -160,6 +138,20 @@ void checkDistortion(const CameraInfo& c, CameraBoardSocket socket, std::vector<
             break;
         }
     }
+}
+
+// A link to `to` with translations in centimetres, its shapes checked.
+Extrinsics makeLink(CameraBoardSocket to, Matrix rotationMatrix, const std::vector<float>& translation, const std::vector<float>& specTranslation) {
+    requireShape(rotationMatrix, 3, 3, "The rotation matrix");
+    requireVector3(translation, "The translation");
+    requireVector3(specTranslation, "The spec translation");
+    Extrinsics e;
+    e.rotationMatrix = std::move(rotationMatrix);
+    e.translation = Point3f(translation[0], translation[1], translation[2]);
+    e.specTranslation = Point3f(specTranslation[0], specTranslation[1], specTranslation[2]);
+    e.toCameraSocket = to;
+    e.lengthUnit = LengthUnit::CENTIMETER;
+    return e;
 }
 
 std::tuple<int, int> checkedSize(std::tuple<int, int> size, const char* what) {
@@ -396,14 +388,14 @@ Mat4 between(const EepromData& d, CameraBoardSocket src, CameraBoardSocket dst, 
         throw std::runtime_error("No extrinsics link between " + toString(src) + " and " + toString(dst) + ": their calibration origins differ ("
                                  + toString(srcOrigin) + " and " + toString(dstOrigin) + ")");
     }
-    return rigidInverse(fromDst) * fromSrc;
+    return rigid::inverse(fromDst) * fromSrc;
 }
 
 Mat4 cameraToImu(const EepromData& d, CameraBoardSocket cameraId, bool useSpecTranslation, LengthUnit unit) {
     const auto& imu = d.imuExtrinsics;
     if(imu.toCameraSocket == CameraBoardSocket::AUTO) throw std::runtime_error("The calibration holds no IMU extrinsics");
     const Mat4 imuToLinked = linkMatrix(imu, useSpecTranslation, unit, "the IMU");
-    return rigidInverse(imuToLinked) * between(d, cameraId, imu.toCameraSocket, useSpecTranslation, unit);
+    return rigid::inverse(imuToLinked) * between(d, cameraId, imu.toCameraSocket, useSpecTranslation, unit);
 }
 
 }  // namespace calibration_handler
@@ -439,10 +431,10 @@ std::vector<std::vector<float>> CalibrationHandler::getHousingCalibration(Camera
     if(housing.toCameraSocket == CameraBoardSocket::AUTO) throw std::runtime_error("The calibration holds no housing extrinsics");
     // housingExtrinsics: from the housing reference frame to its linked camera.
     const calhandler::Mat4 housingToLinked = calhandler::linkMatrix(housing, useSpecTranslation, unit, "the housing");
-    const calhandler::Mat4 srcToHousing = calhandler::rigidInverse(housingToLinked) * calhandler::between(eepromData, srcCamera, housing.toCameraSocket, useSpecTranslation, unit);
+    const calhandler::Mat4 srcToHousing = rigid::inverse(housingToLinked) * calhandler::between(eepromData, srcCamera, housing.toCameraSocket, useSpecTranslation, unit);
     if(vesa) return calhandler::toRows(srcToHousing);
     const auto camera = static_cast<CameraBoardSocket>(cs - static_cast<std::int32_t>(HousingCoordinateSystem::FRONT_CAM_A));
-    const calhandler::Mat4 cameraToHousing = calhandler::rigidInverse(housingToLinked) * calhandler::between(eepromData, camera, housing.toCameraSocket, useSpecTranslation, unit);
+    const calhandler::Mat4 cameraToHousing = rigid::inverse(housingToLinked) * calhandler::between(eepromData, camera, housing.toCameraSocket, useSpecTranslation, unit);
     // Where the camera's optical axis (its z axis) meets the housing's plane z = 0.
     const double centreZ = cameraToHousing(2, 3), axisZ = cameraToHousing(2, 2);
     if(std::abs(axisZ) < 1e-9) throw std::runtime_error("The optical axis of " + toString(camera) + " runs parallel to the housing front");
@@ -475,7 +467,7 @@ std::vector<std::vector<float>> CalibrationHandler::getCameraToImuExtrinsics(Cam
 }
 
 std::vector<std::vector<float>> CalibrationHandler::getImuToCameraExtrinsics(CameraBoardSocket cameraId, bool useSpecTranslation, LengthUnit unit) const {
-    return calhandler::toRows(calhandler::rigidInverse(calhandler::cameraToImu(eepromData, cameraId, useSpecTranslation, unit)));
+    return calhandler::toRows(rigid::inverse(calhandler::cameraToImu(eepromData, cameraId, useSpecTranslation, unit)));
 }
 
 // --- stereo -----------------------------------------------------------------------
@@ -680,16 +672,9 @@ void CalibrationHandler::setCameraExtrinsics(CameraBoardSocket srcCameraId,
                                              std::vector<std::vector<float>> rotationMatrix,
                                              std::vector<float> translation,
                                              std::vector<float> specTranslation) {
-    calhandler::requireShape(rotationMatrix, 3, 3, "The rotation matrix");
-    calhandler::requireVector3(translation, "The translation");
-    calhandler::requireVector3(specTranslation, "The spec translation");
     if(srcCameraId == destCameraId) throw std::invalid_argument("A camera cannot be linked to itself (" + toString(srcCameraId) + ")");
-    auto& e = cameraForWrite(srcCameraId).extrinsics;
-    e.rotationMatrix = std::move(rotationMatrix);
-    e.translation = Point3f(translation[0], translation[1], translation[2]);
-    e.specTranslation = Point3f(specTranslation[0], specTranslation[1], specTranslation[2]);
-    e.toCameraSocket = destCameraId;
-    e.lengthUnit = LengthUnit::CENTIMETER;
+    auto link = calhandler::makeLink(destCameraId, std::move(rotationMatrix), translation, specTranslation);
+    cameraForWrite(srcCameraId).extrinsics = std::move(link);
 }
 
 void CalibrationHandler::updateCameraExtrinsics(CameraBoardSocket srcCameraId,
@@ -713,15 +698,7 @@ void CalibrationHandler::setImuExtrinsics(CameraBoardSocket destCameraId,
                                           std::vector<std::vector<float>> rotationMatrix,
                                           std::vector<float> translation,
                                           std::vector<float> specTranslation) {
-    calhandler::requireShape(rotationMatrix, 3, 3, "The rotation matrix");
-    calhandler::requireVector3(translation, "The translation");
-    calhandler::requireVector3(specTranslation, "The spec translation");
-    auto& e = eepromData.imuExtrinsics;
-    e.rotationMatrix = std::move(rotationMatrix);
-    e.translation = Point3f(translation[0], translation[1], translation[2]);
-    e.specTranslation = Point3f(specTranslation[0], specTranslation[1], specTranslation[2]);
-    e.toCameraSocket = destCameraId;
-    e.lengthUnit = LengthUnit::CENTIMETER;
+    eepromData.imuExtrinsics = calhandler::makeLink(destCameraId, std::move(rotationMatrix), translation, specTranslation);
 }
 
 void CalibrationHandler::setStereoLeft(CameraBoardSocket cameraId, std::vector<std::vector<float>> rectifiedRotation) {
@@ -784,7 +761,7 @@ std::vector<std::string> CalibrationHandler::validationErrors() const {
         const auto name = toString(socket);
         if(!calhandler::hasShape(c.intrinsicMatrix, 3, 3)) errors.push_back("intrinsic matrix of " + name + " is not 3x3");
         if(c.width == 0 || c.height == 0) errors.push_back(name + " has no calibrated image size");
-        if(!c.extrinsics.rotationMatrix.empty() && !calhandler::isRotation(c.extrinsics.rotationMatrix)) {
+        if(!c.extrinsics.rotationMatrix.empty() && !rigid::isRotation(c.extrinsics.rotationMatrix)) {
             errors.push_back("extrinsics rotation of " + name + " is not a rotation matrix");
         }
         calhandler::checkDistortion(c, socket, errors);

@@ -11,6 +11,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "device/RigidTransform.hpp"
 #include "vantrel/core/JsonDepth.hpp"
 
 namespace vnt::beta {
@@ -39,28 +40,6 @@ Mat4 edgeMatrix(const MultiDeviceExtrinsics& edge, bool useSpecTranslation) {
     return t;
 }
 
-Mat4 rigidInverse(const Mat4& t) {
-    Mat4 out = Mat4::eye();
-    for(int i = 0; i < 3; ++i) {
-        for(int j = 0; j < 3; ++j) out(i, j) = t(j, i);
-    }
-    for(int i = 0; i < 3; ++i) out(i, 3) = -(out(i, 0) * t(0, 3) + out(i, 1) * t(1, 3) + out(i, 2) * t(2, 3));
-    return out;
-}
-
-bool isRotation(const std::vector<std::vector<float>>& m) {
-    if(m.size() != 3) return false;
-    cv::Matx33d r;
-    for(int i = 0; i < 3; ++i) {
-        if(m[i].size() != 3) return false;
-        for(int j = 0; j < 3; ++j) {
-            if(!std::isfinite(m[i][j])) return false;
-            r(i, j) = m[i][j];
-        }
-    }
-    return cv::norm(r * r.t() - cv::Matx33d::eye()) < 1e-3 && std::abs(cv::determinant(r) - 1.0) < 1e-3;
-}
-
 std::string edgeName(std::size_t i) {
     return "Edge " + std::to_string(i);
 }
@@ -82,7 +61,7 @@ std::map<std::string, CameraBoardSocket> validate(const std::vector<MultiDeviceE
         if(edge.fromSocket == CameraBoardSocket::AUTO || toSocket == CameraBoardSocket::AUTO) {
             throw std::invalid_argument(edgeName(i) + " needs both sockets; AUTO names no coordinate system");
         }
-        if(!isRotation(edge.extrinsics.rotationMatrix)) throw std::invalid_argument(edgeName(i) + " has no valid 3x3 rotation matrix");
+        if(!rigid::isRotation(edge.extrinsics.rotationMatrix)) throw std::invalid_argument(edgeName(i) + " has no valid 3x3 rotation matrix");
         for(const auto& [device, socket] : {std::pair{edge.fromDeviceId, edge.fromSocket}, std::pair{to, toSocket}}) {
             auto [it, inserted] = sockets.emplace(device, socket);
             if(!inserted && it->second != socket) {
@@ -136,7 +115,7 @@ Mat4 compose(const std::vector<MultiDeviceExtrinsics>& graph, const std::vector<
     Mat4 t = Mat4::eye();
     for(const auto& step : steps) {
         const Mat4 e = edgeMatrix(graph[step.edge], useSpecTranslation);
-        t = (step.inverted ? rigidInverse(e) : e) * t;
+        t = (step.inverted ? rigid::inverse(e) : e) * t;
     }
     return t;
 }

@@ -2,6 +2,8 @@
 node: creation per creator kind, endpoints, configuration, and the clear refusal
 to run (their calibration work is not part of the library yet)."""
 
+from datetime import timedelta
+
 import pytest
 
 import vantrel as v
@@ -39,6 +41,22 @@ def test_dynamic_calibration_endpoints(host_pipeline):
     assert dc.getWorldConstraints() is None
     with pytest.raises(TypeError):
         node.DynamicCalibration()
+
+
+@pytest.mark.timeout(30)
+def test_dynamic_calibration_answers_commands_on_the_host(host_pipeline):
+    dc = host_pipeline.create(node.DynamicCalibration)
+    control = dc.inputControl.createInputQueue()
+    results = dc.calibrationOutput.createOutputQueue()
+    metrics = dc.metricsOutput.createOutputQueue()
+    host_pipeline.start()
+    control.send(v.DynamicCalibrationControl.calibrate())
+    result = results.get(timeout=timedelta(seconds=10))
+    assert type(result) is v.DynamicCalibrationResult and result.calibrationData is None
+    assert result.info == "No calibration to start from: apply one first"
+    control.send(v.DynamicCalibrationControl.computeCalibrationMetrics(v.CalibrationHandler()))
+    judged = metrics.get(timeout=timedelta(seconds=10))
+    assert type(judged) is v.CalibrationMetrics and judged.calibrationConfidence == 0.0
 
 
 @pytest.mark.timeout(30)
@@ -115,7 +133,6 @@ def test_multi_device_calibration_refuses_a_device(device):
 @pytest.mark.parametrize(
     ("cls", "what"),
     [
-        (node.DynamicCalibration, "dynamic stereo recalibration"),
         (node.AutoCalibration, "automatic stereo recalibration"),
         (v.beta.node.MultiDeviceCalibration, "multi-device calibration"),
     ],

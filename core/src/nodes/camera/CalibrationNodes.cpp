@@ -18,6 +18,14 @@ namespace calibration_nodes {
 
 }  // namespace calibration_nodes
 
+DynamicCalibration::DynamicCalibration() {
+    if(sync) sync->out.link(inSync);
+}
+
+DynamicCalibration::DynamicCalibration(std::shared_ptr<Device> device) : DeviceNodeCRTP(std::move(device)) {
+    if(sync) sync->out.link(inSync);
+}
+
 DynamicCalibration::~DynamicCalibration() = default;
 
 void DynamicCalibration::setWorldConstraints(const WorldConstraints& constraints) {
@@ -42,10 +50,6 @@ void DynamicCalibration::clearWorldConstraints() {
 std::optional<WorldConstraints> DynamicCalibration::getWorldConstraints() const {
     std::lock_guard lock(constraintsMutex);
     return worldConstraints;
-}
-
-void DynamicCalibration::buildStage1() {
-    calibration_nodes::refuseToRun(*this, "dynamic stereo recalibration");
 }
 
 AutoCalibration::~AutoCalibration() = default;

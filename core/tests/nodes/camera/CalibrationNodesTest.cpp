@@ -22,7 +22,7 @@ void expectBuildRefused(vnt::Pipeline& pipeline, const std::shared_ptr<Node>& no
     EXPECT_FALSE(pipeline.isRunning());
 }
 
-TEST(CalibrationNodes, DynamicCalibrationHasItsEndpointsAndRefusesToRun) {
+TEST(CalibrationNodes, DynamicCalibrationHasItsEndpointsAndConstraints) {
     vnt::Pipeline pipeline(false);
     auto node = pipeline.create<vnt::node::DynamicCalibration>();
     EXPECT_EQ(node->coverageOutput.getName(), "coverageResult");
@@ -39,7 +39,6 @@ TEST(CalibrationNodes, DynamicCalibrationHasItsEndpointsAndRefusesToRun) {
     EXPECT_FLOAT_EQ(node->getWorldConstraints()->markerSizes.at(0).size, 0.05f);
     node->clearWorldConstraints();
     EXPECT_FALSE(node->getWorldConstraints());
-    expectBuildRefused(pipeline, node, "dynamic stereo recalibration");
 }
 
 TEST(CalibrationNodes, AutoCalibrationOwnsItsSubnodesAndConfiguration) {

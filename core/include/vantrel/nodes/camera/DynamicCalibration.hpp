@@ -24,16 +24,22 @@ namespace node {
  * commands on inputControl; results, quality, metrics and coverage leave on
  * the outputs.
  *
- * The recalibration itself is not part of this library yet: a pipeline that
- * holds this node fails to build with an error naming it, on the host and on
- * emulated devices alike.
+ * The work (see runHostImplementation): LoadImage matches ORB features between
+ * the left and right image of the latest synchronised set (the last 50 sets
+ * are kept) and reports the coverage; CalibrationQuality and Calibrate
+ * recover the pair's rotation from the matches, keeping the camera centres,
+ * and report the change; ComputeCalibrationMetrics judges a given
+ * calibration; ApplyCalibration makes a calibration current (on the device
+ * too, and flashed on request); StartCalibration loads and calibrates
+ * periodically until StopCalibration. The calibration starts as the device's,
+ * or, without a device, as the first one applied.
  */
 class DynamicCalibration : public DeviceNodeCRTP<DeviceNode, DynamicCalibration, DynamicCalibrationProperties>, public HostRunnable {
    public:
     static constexpr const char* NAME = "DynamicCalibration";
 
-    DynamicCalibration() = default;
-    explicit DynamicCalibration(std::shared_ptr<Device> device) : DeviceNodeCRTP(std::move(device)) {}
+    DynamicCalibration();
+    explicit DynamicCalibration(std::shared_ptr<Device> device);
     ~DynamicCalibration() override;
 
     Input inputControl{*this, {"inputControl", "", false, 5, {{DatatypeEnum::DynamicCalibrationControl, false}}, false}};
@@ -69,7 +75,8 @@ class DynamicCalibration : public DeviceNodeCRTP<DeviceNode, DynamicCalibration,
     /// The marker constraints set with setWorldConstraints(), or none.
     std::optional<WorldConstraints> getWorldConstraints() const;
 
-    void buildStage1() override;
+   protected:
+    void runHostImplementation() override;
 
    private:
     mutable std::mutex constraintsMutex;
