@@ -12,6 +12,7 @@
 #include "pipeline/ImplicitPipeline.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
+#include "vantrel/nodes/media/Replay.hpp"
 #include "vantrel/nodes/nn/DetectionNetwork.hpp"
 
 namespace py = pybind11;
@@ -42,12 +43,22 @@ constexpr const char* BUILD_CAPABILITY_DOC =
     "``capability:``:\n    Camera capabilities override\n\nReturns:\n    Shared pointer to DetectionNetwork node";
 
 using CameraPtr = std::shared_ptr<vnt::node::Camera>;
+using ReplayPtr = std::shared_ptr<vnt::node::ReplayVideo>;
 
 // The camera form of build for one kind of model argument; returns the group's own Python object.
 template <class ModelArg>
 auto buildFromCamera() {
     return [](py::object self, const CameraPtr& input, ModelArg model, std::optional<float> fps, std::optional<vnt::ImgResizeMode> resizeMode) {
         self.cast<DetectionNetwork&>().build(input, vnt::node::NNModel(std::move(model)), fps, resizeMode);
+        return self;
+    };
+}
+
+// The replay form of build for one kind of model argument.
+template <class ModelArg>
+auto buildFromReplay() {
+    return [](py::object self, const ReplayPtr& input, ModelArg model, std::optional<float> fps) {
+        self.cast<DetectionNetwork&>().build(input, vnt::node::NNModel(std::move(model)), fps);
         return self;
     };
 }
@@ -91,7 +102,11 @@ void DetectionNetworkBindings::bind(py::module_& m, BindingCallstack* callstack)
         .def("build", buildFromCamera<vnt::NNArchive>(), py::arg("input"), py::arg("nnArchive"), py::arg("fps") = py::none(),
              py::arg("resizeMode") = py::none(), BUILD_CAMERA_DOC)
         .def("build", buildFromCamera<std::string>(), py::arg("input"), py::arg("model"), py::arg("fps") = py::none(),
-             py::arg("resizeMode") = py::none(), BUILD_CAMERA_DOC);
+             py::arg("resizeMode") = py::none(), BUILD_CAMERA_DOC)
+        .def("build", buildFromReplay<vnt::node::NNModel>(), py::arg("input"), py::arg("model"), py::arg("fps") = py::none())
+        .def("build", buildFromReplay<vnt::NNModelDescription>(), py::arg("input"), py::arg("model"), py::arg("fps") = py::none())
+        .def("build", buildFromReplay<std::string>(), py::arg("input"), py::arg("model"), py::arg("fps") = py::none())
+        .def("build", buildFromReplay<vnt::NNArchive>(), py::arg("input"), py::arg("nnArchive"), py::arg("fps") = py::none());
     cls.def(py::init([](vnt::Node::Output& input, const vnt::NNArchive& nnArchive, std::optional<float> confidenceThreshold) {
                 vnt::Pipeline* pipeline = getImplicitPipeline();
                 if(pipeline == nullptr) throw std::runtime_error("No implicit pipeline was found. Use `with Pipeline()` to use one");

@@ -16,6 +16,7 @@
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
+#include "vantrel/nodes/media/Replay.hpp"
 #include "vantrel/nodes/nn/NeuralNetwork.hpp"
 
 namespace py = pybind11;
@@ -56,13 +57,28 @@ constexpr const char* BUILD_CAPABILITY_DOC =
     "Camera node\n\nParameter ``model:``:\n    Neural network model description, NNArchive or Tarvik model id string\n\nParameter "
     "``capability:``:\n    Camera capabilities override\n\nReturns:\n    Shared pointer to NeuralNetwork node";
 
+constexpr const char* BUILD_REPLAY_DOC =
+    "Build NeuralNetwork node. Connect ReplayVideo output to this node's input and\nconfigure the inference model.\n\nParameter "
+    "``input:``:\n    ReplayVideo node\n\nParameter ``model:``:\n    Neural network model description, NNArchive or Tarvik model id "
+    "string\n\nParameter ``fps:``:\n    Desired frames per second\n\nReturns:\n    Shared pointer to NeuralNetwork node";
+
 using CameraPtr = std::shared_ptr<vnt::node::Camera>;
+using ReplayPtr = std::shared_ptr<vnt::node::ReplayVideo>;
 
 // The camera form of build for one kind of model argument; returns the node's own Python object.
 template <class ModelArg>
 auto buildFromCamera() {
     return [](py::object self, const CameraPtr& input, ModelArg model, std::optional<float> fps, std::optional<vnt::ImgResizeMode> resizeMode) {
         self.cast<NeuralNetwork&>().build(input, vnt::node::NNModel(std::move(model)), fps, resizeMode);
+        return self;
+    };
+}
+
+// The replay form of build for one kind of model argument.
+template <class ModelArg>
+auto buildFromReplay() {
+    return [](py::object self, const ReplayPtr& input, ModelArg model, std::optional<float> fps) {
+        self.cast<NeuralNetwork&>().build(input, vnt::node::NNModel(std::move(model)), fps);
         return self;
     };
 }
@@ -165,6 +181,12 @@ void NeuralNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
              py::arg("resizeMode") = py::none(), BUILD_CAMERA_DOC)
         .def("build", buildFromCamera<std::string>(), py::arg("input"), py::arg("model"), py::arg("fps") = py::none(),
              py::arg("resizeMode") = py::none(), BUILD_CAMERA_DOC)
+        .def("build", buildFromReplay<vnt::node::NNModel>(), py::arg("input"), py::arg("model"), py::arg("fps") = py::none(), BUILD_REPLAY_DOC)
+        .def("build", buildFromReplay<vnt::NNModelDescription>(), py::arg("input"), py::arg("modelDesc"), py::arg("fps") = py::none(),
+             BUILD_REPLAY_DOC)
+        .def("build", buildFromReplay<std::string>(), py::arg("input"), py::arg("model"), py::arg("fps") = py::none(), BUILD_REPLAY_DOC)
+        .def("build", buildFromReplay<vnt::NNArchive>(), py::arg("input"), py::arg("nnArchive"), py::arg("fps") = py::none(),
+             BUILD_REPLAY_DOC)
         .def("setBlob", py::overload_cast<vnt::OpenVINO::Blob>(&NeuralNetwork::setBlob), py::arg("blob"),
              "Load network blob into assets and use once pipeline is started.\n\nParameter ``blob:``:\n    Network blob")
         .def("setBlob", py::overload_cast<const std::filesystem::path&>(&NeuralNetwork::setBlob), py::arg("path"),

@@ -196,6 +196,12 @@ DetectionNetwork& DetectionNetwork::build(const std::shared_ptr<Camera>& input, 
     return *this;
 }
 
+DetectionNetwork& DetectionNetwork::build(const std::shared_ptr<ReplayVideo>& input, const NNModel& model, std::optional<float> fps) {
+    neuralNetwork->build(input, model, fps);
+    detectionParser->setNNArchive(neuralNetwork->getNNArchive()->get());
+    return *this;
+}
+
 void DetectionNetwork::setNNArchive(const NNArchive& nnArchive) {
     neuralNetwork->setNNArchive(nnArchive);
     detectionParser->setNNArchive(nnArchive);

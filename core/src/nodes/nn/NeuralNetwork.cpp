@@ -11,6 +11,7 @@
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
+#include "vantrel/nodes/media/Replay.hpp"
 
 namespace vnt {
 namespace node {
@@ -198,6 +199,23 @@ NeuralNetwork& NeuralNetwork::build(const std::shared_ptr<Camera>& input, const 
         if(!request.type) request.type = fromModel.type;
     }
     return connectCamera(*input, archive, request);
+}
+
+NeuralNetwork& NeuralNetwork::build(const std::shared_ptr<ReplayVideo>& input, const NNModel& model, std::optional<float> fps) {
+    if(!input) throw std::invalid_argument("NeuralNetwork.build: the replay node is None");
+    if(!input->out.isSamePipeline(this->input)) {
+        throw std::invalid_argument("NeuralNetwork.build: the replay node '" + std::string(input->getName()) + "' and this node are in different pipelines");
+    }
+    const auto archive = resolveModel(model);
+    const auto capability = inputCapability(archive, fps, std::nullopt);
+    if(fps) input->setFps(*fps);  // first: a bad rate changes nothing
+    const auto [width, height] = std::get<0>(*capability.size.value);
+    input->setSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+    input->setOutFrameType(*capability.type);
+    setNNArchive(archive);
+    setResizeMode(capability.resizeMode);
+    input->out.link(this->input);
+    return *this;
 }
 
 void NeuralNetwork::checkCamera(const std::shared_ptr<Camera>& camera) const {

@@ -18,6 +18,8 @@
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
+#include "vantrel/nodes/media/Replay.hpp"
+#include "vantrel/nodes/media/VideoFile.hpp"
 #include "vantrel/nodes/nn/DetectionNetwork.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
@@ -331,6 +333,61 @@ TEST_F(NetworkNodes, DetectionNetworkFromACameraDecodesWhatTheModelFinds) {
     EXPECT_EQ(result->detections[1].labelName, "cat");
     EXPECT_NEAR(result->detections[1].confidence, 0.7f, 1e-6);
     pipeline.stop();
+}
+
+TEST_F(NetworkNodes, ReplayBuildSizesTheReplayForTheModelAndRunsOnItsFrames) {
+    const auto clip = std::filesystem::temp_directory_path() / ("vantrel-nn-replay-" + std::to_string(::getpid()) + ".mkv");
+    {
+        vnt::media::EncoderSettings settings;
+        settings.codec = vnt::media::VideoCodec::MJPEG;
+        settings.width = 64;
+        settings.height = 48;
+        vnt::media::VideoWriter writer(clip, settings);
+        for(int i = 0; i < 3; ++i) {
+            vnt::ImgFrame frame;
+            frame.setCvFrame(cv::Mat(48, 64, CV_8UC3, cv::Scalar(40 * i, 90, 160)), vnt::FrameType::BGR888i);
+            writer.writeFrame(frame, 50000 * i);
+        }
+    }
+    auto device = std::make_shared<vnt::Device>();
+    const auto archive = archiveOf(affineOnnx({1, 3, 4, 6}, 2.0f, 1.0f), R"({"parser": "SSD", "metadata": {"conf_threshold": 0.25}})",
+                                   R"({"name": "input", "dtype": "float32", "shape": [1, 3, 4, 6], "layout": "NCHW"})");
+    {
+        // The detection group: the replay is set up for the model and the parser takes the archive's threshold.
+        vnt::Pipeline pipeline(device);
+        auto replay = pipeline.create<vnt::node::ReplayVideo>();
+        auto detection = pipeline.create<vnt::node::DetectionNetwork>(device);
+        EXPECT_THROW(detection->build(replay, archive, -1.0f), std::invalid_argument);
+        EXPECT_FALSE(replay->getSize());
+        EXPECT_EQ(&detection->build(replay, archive, 20.0f), detection.get());
+        EXPECT_EQ(replay->getSize(), (std::pair<std::int32_t, std::int32_t>{6, 4}));
+        EXPECT_EQ(replay->getOutFrameType(), vnt::FrameType::BGR888p);
+        EXPECT_FLOAT_EQ(replay->getFps().value_or(0.0f), 20.0f);
+        EXPECT_FLOAT_EQ(detection->getConfidenceThreshold(), 0.25f);
+        EXPECT_TRUE(detection->neuralNetwork->input.isConnected());
+    }
+    vnt::Pipeline pipeline(device);
+    auto replay = pipeline.create<vnt::node::ReplayVideo>();
+    replay->setReplayVideoFile(clip);
+    auto network = pipeline.create<vnt::node::NeuralNetwork>(device);
+    network->build(replay, archive);
+    auto out = network->out.createOutputQueue();
+    auto passthrough = network->passthrough.createOutputQueue();
+    pipeline.start();
+    auto result = std::dynamic_pointer_cast<vnt::NNData>(getWithin(*out));
+    auto frame = std::dynamic_pointer_cast<vnt::ImgFrame>(getWithin(*passthrough));
+    ASSERT_TRUE(result && frame);
+    EXPECT_EQ(frame->getWidth(), 6u);
+    const cv::Mat pixels = frame->getCvFrame();
+    const auto tensor = result->getTensor<float>("output");
+    ASSERT_EQ(tensor.size(), 72u);
+    for(int c = 0; c < 3; ++c) {
+        for(int y = 0; y < 4; ++y) {
+            for(int x = 0; x < 6; ++x) EXPECT_FLOAT_EQ(tensor(0, c, y, x), 2.0f * pixels.at<cv::Vec3b>(y, x)[c] + 1.0f);
+        }
+    }
+    pipeline.stop();
+    std::filesystem::remove(clip);
 }
 
 }  // namespace

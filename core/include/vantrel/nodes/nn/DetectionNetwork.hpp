@@ -89,6 +89,8 @@ class DetectionNetwork : public DeviceNodeCRTP<DeviceNodeGroup, DetectionNetwork
                             std::optional<float> fps = std::nullopt,
                             std::optional<ImgResizeMode> resizeMode = std::nullopt);
     DetectionNetwork& build(const std::shared_ptr<Camera>& input, const NNModel& model, const ImgFrameCapability& capability);
+    /// Builds the network from a replayed video (see NeuralNetwork::build) and sets the parser from the model's archive.
+    DetectionNetwork& build(const std::shared_ptr<ReplayVideo>& input, const NNModel& model, std::optional<float> fps = std::nullopt);
 
     void setNNArchive(const NNArchive& nnArchive);
     void setNNArchive(const NNArchive& nnArchive, int numShaves);

@@ -45,6 +45,7 @@ struct NeuralNetworkProperties : PropertiesSerializable<Properties, NeuralNetwor
 namespace node {
 
 class Camera;
+class ReplayVideo;
 
 /// A model: a zoo description, an archive, or a model id string (looked up in the zoo for the node's platform).
 using NNModel = std::variant<NNModelDescription, NNArchive, std::string>;
@@ -98,6 +99,13 @@ class NeuralNetwork : public DeviceNodeCRTP<DeviceNode, NeuralNetwork, NeuralNet
      * type are filled from the model's first input.
      */
     NeuralNetwork& build(const std::shared_ptr<Camera>& input, const NNModel& model, const ImgFrameCapability& capability);
+    /**
+     * Sets the replay's frame size and type to the model's first input (and
+     * its rate, when `fps` is given), links its output to this node's input
+     * and sets the model.
+     * @throws std::invalid_argument for a null replay node, another pipeline's or a rate that is not positive
+     */
+    NeuralNetwork& build(const std::shared_ptr<ReplayVideo>& input, const NNModel& model, std::optional<float> fps = std::nullopt);
 
     /// The archive `model` stands for on this node's device (zoo lookups for descriptions and ids).
     NNArchive resolveModel(const NNModel& model) const;
