@@ -1,0 +1,10 @@
+// Registered at its place in the chain; its types follow.
+#include "core/RegistrationUnits.hpp"
+
+namespace vantrel {
+
+void ToFStereoFusionBindings::bind(pybind11::module_& m, BindingCallstack* callstack) {
+    passChainOn(m, callstack);
+}
+
+}  // namespace vantrel
