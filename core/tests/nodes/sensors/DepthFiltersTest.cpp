@@ -1,9 +1,16 @@
-// The depth filters on small hand-made depth images with hand-computed results.
+// The depth filters on small hand-made depth images with hand-computed results, and the
+// depth-confidence filter node on the host.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
+#include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/nodes/sensors/DepthFilters.hpp"
+#include "vantrel/nodes/sensors/ToFDepthConfidenceFilter.hpp"
+#include "vantrel/pipeline/InputQueue.hpp"
+#include "vantrel/pipeline/Pipeline.hpp"
 
 namespace df = vnt::depthfilters;
 
@@ -106,4 +113,56 @@ TEST(DepthFilters, ConfidenceThresholdsTheAmplitude) {
     const cv::Mat amplitude16 = depthOf(1, 3, {65535, 0, 32768});
     EXPECT_EQ(valuesOf(df::confidence(depth, amplitude16, 0.5f).filteredDepth), (std::vector<std::uint16_t>{1000, 0, 3000}));
     EXPECT_THROW(df::confidence(depth, depthOf(1, 2, {1, 2}), 0.1f), std::invalid_argument);
+}
+
+namespace {
+
+std::shared_ptr<vnt::ImgFrame> frameOf(const cv::Mat& m, vnt::ImgFrame::Type type, std::int64_t seq) {
+    auto f = std::make_shared<vnt::ImgFrame>();
+    f->setCvFrame(m, type);
+    f->setSequenceNum(seq);
+    return f;
+}
+
+std::shared_ptr<vnt::ImgFrame> nextFrame(vnt::MessageQueue& queue) {
+    bool timedOut = false;
+    auto message = queue.get(std::chrono::milliseconds(5000), timedOut);
+    EXPECT_FALSE(timedOut);
+    return std::dynamic_pointer_cast<vnt::ImgFrame>(message);
+}
+
+}  // namespace
+
+TEST(ToFDepthConfidenceFilterNode, PairsFramesBySequenceAndAppliesTheCurrentThreshold) {
+    vnt::Pipeline pipeline(false);
+    auto filter = pipeline.create<vnt::node::ToFDepthConfidenceFilter>();
+    EXPECT_TRUE(filter->runOnHost());
+    filter->build(vnt::ImageFiltersPresetMode::TOF_LOW_RANGE);
+    EXPECT_FLOAT_EQ(filter->initialConfig->confidenceThreshold, 0.2f);
+    auto depthIn = filter->depth.createInputQueue(4, true);
+    auto amplitudeIn = filter->amplitude.createInputQueue(4, true);
+    auto configIn = filter->inputConfig.createInputQueue(4, true);
+    auto depthOut = filter->filteredDepth.createOutputQueue(4, true);
+    auto confidenceOut = filter->confidence.createOutputQueue(4, true);
+    pipeline.start();
+    const cv::Mat depth = depthOf(1, 3, {1000, 2000, 3000});
+    const cv::Mat amplitude = (cv::Mat_<std::uint8_t>(1, 3) << 255, 40, 60);  // 0.157 and 0.235
+    depthIn->send(frameOf(depth, vnt::ImgFrame::Type::RAW16, 1));   // no partner: dropped
+    depthIn->send(frameOf(depth, vnt::ImgFrame::Type::RAW16, 2));
+    amplitudeIn->send(frameOf(amplitude, vnt::ImgFrame::Type::RAW8, 2));
+    auto out = nextFrame(*depthOut);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->getSequenceNum(), 2);
+    EXPECT_EQ(out->getType(), vnt::ImgFrame::Type::RAW16);
+    EXPECT_EQ(valuesOf(out->getFrame(true)), (std::vector<std::uint16_t>{1000, 0, 3000}));
+    EXPECT_EQ(valuesOf(nextFrame(*confidenceOut)->getFrame(true)), (std::vector<std::uint16_t>{65535, 10280, 15420}));
+
+    auto config = std::make_shared<vnt::ToFDepthConfidenceFilterConfig>();
+    config->confidenceThreshold = 0.5f;
+    configIn->send(config);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    depthIn->send(frameOf(depth, vnt::ImgFrame::Type::RAW16, 3));
+    amplitudeIn->send(frameOf(amplitude, vnt::ImgFrame::Type::RAW8, 3));
+    EXPECT_EQ(valuesOf(nextFrame(*depthOut)->getFrame(true)), (std::vector<std::uint16_t>{1000, 0, 0}));
+    pipeline.stop();
 }
