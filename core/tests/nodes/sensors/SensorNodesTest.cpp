@@ -2,6 +2,7 @@
 // sensor or the algorithm library is missing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/nodes/sensors/Odometry.hpp"
 #include "vantrel/nodes/sensors/Thermal.hpp"
+#include "vantrel/nodes/sensors/ToFStereoFusionConfig.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 
 using vnt::testing::errorText;
@@ -116,4 +118,22 @@ TEST(OdometryNodes, DatabasePathsAreCheckedBeforeUse) {
               "RTABMapSLAM cannot save its map database: the map needs the RTAB-Map library, which this build does not include");
     EXPECT_FALSE(fs::exists(target));
     fs::remove_all(folder);
+}
+
+TEST(ToFStereoFusionConfig, ThresholdsOutsideTheUnitRangeAndNaNAreRefused) {
+    vnt::beta::ToFStereoFusionConfig config;
+    EXPECT_EQ(config.confidenceThreshold, 0.5f);
+    EXPECT_FALSE(config.cropToOverlap);
+    EXPECT_EQ(config.setConfidenceThreshold(0.0f).confidenceThreshold, 0.0f);
+    EXPECT_EQ(config.setConfidenceThreshold(1.0f).confidenceThreshold, 1.0f);
+    for(float bad : {-0.01f, 1.01f, std::nanf("")}) {
+        try {
+            config.setConfidenceThreshold(bad);
+            ADD_FAILURE() << bad;
+        } catch(const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), "confidence threshold must be between 0 and 1");
+        }
+    }
+    EXPECT_EQ(config.confidenceThreshold, 1.0f);
+    EXPECT_TRUE(config.setCropToOverlap(true).cropToOverlap);
 }
