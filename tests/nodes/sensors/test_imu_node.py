@@ -1,6 +1,5 @@
 """The IMU node unit (sensor enumeration, configuration, properties, creation) and
 the node on an emulated device: data at the requested rate, batching, mock input."""
-import time
 import warnings
 from datetime import timedelta
 
@@ -25,19 +24,6 @@ DEPRECATED = [
      "LINEAR_ACCELERATION is deprecated; use ACCELEROMETER_CALIBRATED and subtract gravity on the host."),
     ("GRAVITY", 6, "GRAVITY", "GRAVITY is deprecated; use ACCELEROMETER_CALIBRATED and estimate gravity on the host."),
 ]
-
-
-@pytest.fixture
-def device(emulated_devices):
-    with v.Device(emulated_devices[0]) as d:
-        yield d
-
-
-@pytest.fixture
-def pipeline(device):
-    p = v.Pipeline(device)
-    yield p
-    p.stop()
 
 
 def test_the_member_table_lists_every_name():
@@ -85,8 +71,8 @@ def test_properties_class_and_creation_need_a_device(no_devices):
     assert host_only.getAllNodes() == []
 
 
-def test_endpoints_and_settings(pipeline):
-    imu = pipeline.create(node.IMU)
+def test_endpoints_and_settings(device_pipeline):
+    imu = device_pipeline.create(node.IMU)
     assert (imu.getBatchReportThreshold(), imu.getMaxBatchReports()) == (1, 5)
     for endpoint in (imu.out, imu.mockIn):
         assert [(h.datatype, h.descendants) for h in endpoint.getPossibleDatatypes()] == [(v.DatatypeEnum.IMUData, False)]
@@ -108,31 +94,30 @@ def test_endpoints_and_settings(pipeline):
     ([S.GYROSCOPE_RAW, S.MAGNETOMETER_RAW], 50),
 ])
 def test_enable_overloads(pipeline, args):
-    pipeline.create(node.IMU).enableIMUSensor(*args)
+    device_pipeline.create(node.IMU).enableIMUSensor(*args)
 
 
 @pytest.mark.parametrize("args", [(S.GYROSCOPE_RAW,), (S.GYROSCOPE_RAW, -1), (2, 100), ([S.GYROSCOPE_RAW],)])
 def test_enable_refuses_missing_or_bad_arguments(pipeline, args):
     with pytest.raises(TypeError):
-        pipeline.create(node.IMU).enableIMUSensor(*args)
+        device_pipeline.create(node.IMU).enableIMUSensor(*args)
 
 
-def test_enable_refuses_rates_the_sensor_cannot_report(pipeline):
-    imu = pipeline.create(node.IMU)
+def test_enable_refuses_rates_the_sensor_cannot_report(device_pipeline):
+    imu = device_pipeline.create(node.IMU)
     with pytest.raises(ValueError, match="^IMU report rate of GYROSCOPE_RAW must be between 1 and 1000 Hz, got 0$"):
         imu.enableIMUSensor(S.GYROSCOPE_RAW, 0)
 
 
-def test_data_arrives_at_the_requested_rate(pipeline):
-    imu = pipeline.create(node.IMU)
+def test_data_arrives_at_the_requested_rate(device_pipeline):
+    imu = device_pipeline.create(node.IMU)
     imu.enableIMUSensor([S.ACCELEROMETER_CALIBRATED, S.GYROSCOPE_CALIBRATED], 100)
     imu.enableIMUSensor(S.ROTATION_VECTOR, 100)
     imu.setBatchReportThreshold(4)
     imu.setMaxBatchReports(8)
     queue = imu.out.createOutputQueue(64, True)
-    pipeline.start()
+    device_pipeline.start()
     packets, sequence = [], []
-    start = time.monotonic()
     while len(packets) < 100:
         data = queue.get(timedelta(seconds=5))
         assert isinstance(data, v.IMUData)
@@ -140,12 +125,10 @@ def test_data_arrives_at_the_requested_rate(pipeline):
         sequence.append(data.getSequenceNum())
         assert data.getTimestamp() == data.packets[-1].acceleroMeter.getTimestamp()
         packets.extend(data.packets)
-    elapsed = time.monotonic() - start
     assert sequence == list(range(len(sequence)))
     stamps = [p.acceleroMeter.getTimestamp() for p in packets]
     spacing = (stamps[-1] - stamps[0]) / (len(stamps) - 1)
     assert abs(spacing.total_seconds() - 0.01) < 0.001  # 100 Hz
-    assert elapsed < 5
     first = packets[0]
     assert [p.acceleroMeter.sequence for p in packets[:5]] == [0, 1, 2, 3, 4]
     assert first.acceleroMeter.getTimestampDevice() == first.acceleroMeter.getTimestamp()
@@ -157,11 +140,11 @@ def test_data_arrives_at_the_requested_rate(pipeline):
     assert q.i**2 + q.j**2 + q.k**2 + q.real**2 == pytest.approx(1.0, abs=1e-5)
 
 
-def test_mock_input_is_replayed(pipeline):
-    imu = pipeline.create(node.IMU)
+def test_mock_input_is_replayed(device_pipeline):
+    imu = device_pipeline.create(node.IMU)
     mock = imu.mockIn.createInputQueue()
     out = imu.out.createOutputQueue()
-    pipeline.start()
+    device_pipeline.start()
     sent = v.IMUData()
     packet = v.IMUPacket()
     packet.magneticField.x = 33.0

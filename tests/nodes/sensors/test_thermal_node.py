@@ -7,14 +7,6 @@ from vantrel import node
 pytestmark = pytest.mark.timeout(60)
 
 
-@pytest.fixture
-def pipeline(emulated_devices):
-    with v.Device(emulated_devices[0]) as device:
-        p = v.Pipeline(device)
-        yield p
-        p.stop()
-
-
 def test_creation_needs_a_device(no_devices):
     assert node.Thermal.Properties is v.ThermalProperties
     for cls in (v.ThermalProperties, node.Thermal):
@@ -24,8 +16,8 @@ def test_creation_needs_a_device(no_devices):
         v.Pipeline(False).create(node.Thermal)
 
 
-def test_defaults_endpoints_and_build(pipeline):
-    thermal = pipeline.create(node.Thermal)
+def test_defaults_endpoints_and_build(device_pipeline):
+    thermal = device_pipeline.create(node.Thermal)
     assert thermal.getBoardSocket() == v.CameraBoardSocket.AUTO
     assert thermal.inputConfig.getBlocking() and thermal.inputConfig.getMaxSize() == 3
     assert [(h.datatype, h.descendants) for h in thermal.inputConfig.getPossibleDatatypes()] == [(v.DatatypeEnum.ThermalConfig, False)]
@@ -52,10 +44,10 @@ def test_properties_fields():
     assert v.ThermalProperties.initialConfig.__doc__ == "Initial Thermal config"
 
 
-def test_start_fails_naming_the_node_and_the_missing_sensor(pipeline):
-    thermal = pipeline.create(node.Thermal).build(v.CameraBoardSocket.CAM_A)
+def test_start_fails_naming_the_node_and_the_missing_sensor(device_pipeline):
+    thermal = device_pipeline.create(node.Thermal).build(v.CameraBoardSocket.CAM_A)
     thermal.temperature.createOutputQueue()
     with pytest.raises(RuntimeError, match=r"^Node 'Thermal' \(id \d+\) cannot run on device emulated-1: "
                                            r"the device has no thermal sensor on socket CAM_A$"):
-        pipeline.start()
-    assert not pipeline.isRunning()
+        device_pipeline.start()
+    assert not device_pipeline.isRunning()

@@ -30,61 +30,50 @@ BasaltVIO::BasaltVIO() = default;
 BasaltVIO::~BasaltVIO() = default;
 
 void BasaltVIO::setImuUpdateRate(std::int32_t rate) {
-    std::lock_guard lock(settingsMutex);
-    settings.imuUpdateRate = rate;
+    settings.set(&Settings::imuUpdateRate, rate);
 }
 
 void BasaltVIO::setConfigPath(const std::string& path) {
-    std::lock_guard lock(settingsMutex);
-    settings.configPath = path;
+    settings.set(&Settings::configPath, path);
 }
 
 void BasaltVIO::setConfig(const VioConfig& config) {
     auto copy = std::make_shared<VioConfig>(config);
-    std::lock_guard lock(settingsMutex);
-    settings.config = std::move(copy);
+    settings.set(&Settings::config, std::move(copy));
 }
 
 void BasaltVIO::setAccelBias(const std::vector<double>& bias) {
-    std::lock_guard lock(settingsMutex);
-    settings.accelBias = bias;
+    settings.set(&Settings::accelBias, bias);
 }
 
 void BasaltVIO::setGyroBias(const std::vector<double>& bias) {
-    std::lock_guard lock(settingsMutex);
-    settings.gyroBias = bias;
+    settings.set(&Settings::gyroBias, bias);
 }
 
 void BasaltVIO::setAccelNoiseStd(const std::vector<double>& noise) {
-    std::lock_guard lock(settingsMutex);
-    settings.accelNoiseStd = noise;
+    settings.set(&Settings::accelNoiseStd, noise);
 }
 
 void BasaltVIO::setGyroNoiseStd(const std::vector<double>& noise) {
-    std::lock_guard lock(settingsMutex);
-    settings.gyroNoiseStd = noise;
+    settings.set(&Settings::gyroNoiseStd, noise);
 }
 
 void BasaltVIO::runSyncOnHost(bool runOnHost) {
-    std::lock_guard lock(settingsMutex);
-    settings.syncOnHost = runOnHost;
+    settings.set(&Settings::syncOnHost, runOnHost);
 }
 
 void BasaltVIO::setImuExtrinsics(std::shared_ptr<TransformData> imuExtr) {
     auto checked = requireTransform(std::move(imuExtr), "BasaltVIO.setImuExtrinsics");
-    std::lock_guard lock(settingsMutex);
-    settings.imuExtrinsics = std::move(checked);
+    settings.set(&Settings::imuExtrinsics, std::move(checked));
 }
 
 void BasaltVIO::setLocalTransform(std::shared_ptr<TransformData> transform) {
     auto checked = requireTransform(std::move(transform), "BasaltVIO.setLocalTransform");
-    std::lock_guard lock(settingsMutex);
-    settings.localTransform = std::move(checked);
+    settings.set(&Settings::localTransform, std::move(checked));
 }
 
 BasaltVIO::Settings BasaltVIO::getSettings() const {
-    std::lock_guard lock(settingsMutex);
-    return settings;
+    return settings.get();
 }
 
 void BasaltVIO::buildStage1() {
@@ -101,30 +90,25 @@ RTABMapVIO::RTABMapVIO() = default;
 RTABMapVIO::~RTABMapVIO() = default;
 
 void RTABMapVIO::setParams(const RTABMapParams& params) {
-    std::lock_guard lock(settingsMutex);
-    settings.params = params;
+    settings.set(&Settings::params, params);
 }
 
 void RTABMapVIO::setUseFeatures(bool useFeatures) {
-    std::lock_guard lock(settingsMutex);
-    settings.useFeatures = useFeatures;
+    settings.set(&Settings::useFeatures, useFeatures);
 }
 
 void RTABMapVIO::setLocalTransform(std::shared_ptr<TransformData> transform) {
     auto checked = requireTransform(std::move(transform), "RTABMapVIO.setLocalTransform");
-    std::lock_guard lock(settingsMutex);
-    settings.localTransform = std::move(checked);
+    settings.set(&Settings::localTransform, std::move(checked));
 }
 
 void RTABMapVIO::reset(std::shared_ptr<TransformData> transform) {
     auto checked = requireTransform(std::move(transform), "RTABMapVIO.reset");
-    std::lock_guard lock(settingsMutex);
-    settings.resetPose = std::move(checked);
+    settings.set(&Settings::resetPose, std::move(checked));
 }
 
 RTABMapVIO::Settings RTABMapVIO::getSettings() const {
-    std::lock_guard lock(settingsMutex);
-    return settings;
+    return settings.get();
 }
 
 void RTABMapVIO::buildStage1() {
@@ -141,79 +125,64 @@ RTABMapSLAM::RTABMapSLAM() = default;
 RTABMapSLAM::~RTABMapSLAM() = default;
 
 void RTABMapSLAM::setParams(const RTABMapParams& params) {
-    std::lock_guard lock(settingsMutex);
-    settings.params = params;
+    settings.set(&Settings::params, params);
 }
 
 void RTABMapSLAM::setDatabasePath(const std::string& path) {
-    std::lock_guard lock(settingsMutex);
-    settings.databasePath = path;
+    settings.set(&Settings::databasePath, path);
 }
 
 void RTABMapSLAM::setLoadDatabaseOnStart(bool load) {
-    std::lock_guard lock(settingsMutex);
-    settings.loadDatabaseOnStart = load;
+    settings.set(&Settings::loadDatabaseOnStart, load);
 }
 
 void RTABMapSLAM::setSaveDatabaseOnClose(bool save) {
-    std::lock_guard lock(settingsMutex);
-    settings.saveDatabaseOnClose = save;
+    settings.set(&Settings::saveDatabaseOnClose, save);
 }
 
 void RTABMapSLAM::setSaveDatabasePeriodically(bool save) {
-    std::lock_guard lock(settingsMutex);
-    settings.saveDatabasePeriodically = save;
+    settings.set(&Settings::saveDatabasePeriodically, save);
 }
 
 void RTABMapSLAM::setSaveDatabasePeriod(double period) {
-    std::lock_guard lock(settingsMutex);
-    settings.saveDatabasePeriod = period;
+    settings.set(&Settings::saveDatabasePeriod, period);
 }
 
 void RTABMapSLAM::setPublishObstacleCloud(bool publish) {
-    std::lock_guard lock(settingsMutex);
-    settings.publishObstacleCloud = publish;
+    settings.set(&Settings::publishObstacleCloud, publish);
 }
 
 void RTABMapSLAM::setPublishGroundCloud(bool publish) {
-    std::lock_guard lock(settingsMutex);
-    settings.publishGroundCloud = publish;
+    settings.set(&Settings::publishGroundCloud, publish);
 }
 
 void RTABMapSLAM::setPublishGrid(bool publish) {
-    std::lock_guard lock(settingsMutex);
-    settings.publishGrid = publish;
+    settings.set(&Settings::publishGrid, publish);
 }
 
 void RTABMapSLAM::setFreq(float f) {
-    std::lock_guard lock(settingsMutex);
-    settings.freq = f;
+    settings.set(&Settings::freq, f);
 }
 
 void RTABMapSLAM::setAlphaScaling(float alpha) {
-    std::lock_guard lock(settingsMutex);
-    settings.alphaScaling = alpha;
+    settings.set(&Settings::alphaScaling, alpha);
 }
 
 void RTABMapSLAM::setUseFeatures(bool useFeatures) {
-    std::lock_guard lock(settingsMutex);
-    settings.useFeatures = useFeatures;
+    settings.set(&Settings::useFeatures, useFeatures);
 }
 
 void RTABMapSLAM::setLocalTransform(std::shared_ptr<TransformData> transform) {
     auto checked = requireTransform(std::move(transform), "RTABMapSLAM.setLocalTransform");
-    std::lock_guard lock(settingsMutex);
-    settings.localTransform = std::move(checked);
+    settings.set(&Settings::localTransform, std::move(checked));
 }
 
 std::shared_ptr<TransformData> RTABMapSLAM::getLocalTransform() const {
-    std::lock_guard lock(settingsMutex);
-    return settings.localTransform;
+    return settings.get().localTransform;
 }
 
 void RTABMapSLAM::triggerNewMap() {
-    std::lock_guard lock(settingsMutex);
-    settings.newMapRequested = true;
+    settings.set(&Settings::newMapRequested, true);
 }
 
 void RTABMapSLAM::checkDatabasePath(const std::string& path) {
@@ -239,8 +208,7 @@ void RTABMapSLAM::saveDatabase() {
 }
 
 RTABMapSLAM::Settings RTABMapSLAM::getSettings() const {
-    std::lock_guard lock(settingsMutex);
-    return settings;
+    return settings.get();
 }
 
 void RTABMapSLAM::buildStage1() {

@@ -17,6 +17,28 @@
 
 namespace vnt::node {
 
+/**
+ * A node's settings under a lock of their own: written from the program's
+ * threads, read by the node's thread as a whole copy.
+ */
+template <class S>
+class GuardedSettings {
+   public:
+    template <class T, class V>
+    void set(T S::*field, V&& value) {
+        std::lock_guard lock(mutex);
+        state.*field = std::forward<V>(value);
+    }
+    S get() const {
+        std::lock_guard lock(mutex);
+        return state;
+    }
+
+   private:
+    mutable std::mutex mutex;
+    S state;
+};
+
 /// Basalt visual-inertial odometry node: odometry from a stereo pair and IMU data.
 class BasaltVIO : public NodeCRTP<ThreadedHostNode, BasaltVIO> {
    public:
@@ -141,8 +163,7 @@ class BasaltVIO : public NodeCRTP<ThreadedHostNode, BasaltVIO> {
     void run() override;
 
    private:
-    mutable std::mutex settingsMutex;
-    Settings settings;
+    GuardedSettings<Settings> settings;
 };
 
 /// RTAB-Map parameters: names and values, as text.
@@ -195,8 +216,7 @@ class RTABMapVIO : public NodeCRTP<ThreadedHostNode, RTABMapVIO> {
     void run() override;
 
    private:
-    mutable std::mutex settingsMutex;
-    Settings settings;
+    GuardedSettings<Settings> settings;
 };
 
 /// RTAB-Map SLAM node: mapping on an odometry pose, a rectified frame and a depth frame.
@@ -294,8 +314,7 @@ class RTABMapSLAM : public NodeCRTP<ThreadedHostNode, RTABMapSLAM> {
     void run() override;
 
    private:
-    mutable std::mutex settingsMutex;
-    Settings settings;
+    GuardedSettings<Settings> settings;
 };
 
 }  // namespace vnt::node
