@@ -87,6 +87,7 @@ def test_imu_packets_replaced_while_read(hammer):
     three, one = [v.IMUPacket() for _ in range(3)], [v.IMUPacket()]
     for p in three:
         p.acceleroMeter.z = 9.5
+    data.packets = one
 
     def write():
         data.packets = three

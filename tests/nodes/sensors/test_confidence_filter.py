@@ -68,12 +68,14 @@ def test_node_shape(place):
 
 
 def test_filters_depth_by_amplitude(place):
+    # A first filter at threshold 0 passes the depth on and turns the 8-bit amplitude into a
+    # RAW16 confidence of the same ratio; the second, built on those two outputs, thresholds it.
+    source = place.create(node.ToFDepthConfidenceFilter)
+    source.initialConfig.confidenceThreshold = 0.0
     f = place.create(node.ToFDepthConfidenceFilter)
-    # Fed through the build form that links two outputs: those of a pass-through Gate each.
-    depth_gate, amplitude_gate = place.create(node.Gate), place.create(node.Gate)
-    assert f.build(depth_gate.output, amplitude_gate.output, P.TOF_MID_RANGE) is f
-    depth_in = depth_gate.input.createInputQueue()
-    amplitude_in = amplitude_gate.input.createInputQueue()
+    assert f.build(source.filteredDepth, source.confidence, P.TOF_MID_RANGE) is f
+    depth_in = source.depth.createInputQueue()
+    amplitude_in = source.amplitude.createInputQueue()
     filtered = f.filteredDepth.createOutputQueue()
     confidence = f.confidence.createOutputQueue()
     place.start()

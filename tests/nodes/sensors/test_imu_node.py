@@ -93,12 +93,12 @@ def test_endpoints_and_settings(device_pipeline):
     (S.GYROSCOPE_RAW, 200),
     ([S.GYROSCOPE_RAW, S.MAGNETOMETER_RAW], 50),
 ])
-def test_enable_overloads(pipeline, args):
+def test_enable_overloads(device_pipeline, args):
     device_pipeline.create(node.IMU).enableIMUSensor(*args)
 
 
 @pytest.mark.parametrize("args", [(S.GYROSCOPE_RAW,), (S.GYROSCOPE_RAW, -1), (2, 100), ([S.GYROSCOPE_RAW],)])
-def test_enable_refuses_missing_or_bad_arguments(pipeline, args):
+def test_enable_refuses_missing_or_bad_arguments(device_pipeline, args):
     with pytest.raises(TypeError):
         device_pipeline.create(node.IMU).enableIMUSensor(*args)
 
