@@ -103,7 +103,7 @@ def test_tof_base(device_pipeline):
 
 def test_tof_group(device_pipeline):
     tof = device_pipeline.create(node.ToF)
-    assert isinstance(tof, node.DeviceNodeGroup) and isinstance(tof.tofBaseNode, node.ToFBase)
+    assert isinstance(tof, v.DeviceNodeGroup) and isinstance(tof.tofBaseNode, node.ToFBase)
     assert isinstance(tof.imageFiltersNode, node.ImageFilters) and tof.imageFiltersNode.runOnHost()
     assert tof.build() is tof
     assert tof.imageFiltersNode.initialConfig.filterParams[0] == MEDIAN.KERNEL_5x5  # TOF_MID_RANGE
