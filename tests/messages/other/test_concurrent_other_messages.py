@@ -80,3 +80,24 @@ def test_rgbd_frames_and_fields_replaced_while_read(hammer):
         repr(vpp)
 
     hammer(write, write, read, read)
+
+
+def test_imu_packets_replaced_while_read(hammer):
+    data = v.IMUData()
+    three, one = [v.IMUPacket() for _ in range(3)], [v.IMUPacket()]
+    for p in three:
+        p.acceleroMeter.z = 9.5
+    data.packets = one
+
+    def write():
+        data.packets = three
+        data.packets = one
+
+    def read():
+        packets = data.packets
+        assert len(packets) in (1, 3)
+        for p in packets:
+            assert p.acceleroMeter.z in (0.0, 9.5)
+        repr(data)
+
+    hammer(write, write, read, read)

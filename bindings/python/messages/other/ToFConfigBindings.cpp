@@ -1,0 +1,59 @@
+// ToFConfig, the run-time configuration of the time-of-flight decoder, with its Profile.
+#include <pybind11/stl.h>
+
+#include "messages/MessageBindingHelpers.hpp"
+#include "vantrel/messages/other/ToFConfig.hpp"
+
+namespace vantrel {
+
+namespace py = pybind11;
+
+void ToFConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using vnt::ToFConfig;
+    using Profile = ToFConfig::Profile;
+
+    // Declarations.
+    auto config = declareMessage<ToFConfig, vnt::Buffer>(m, "ToFConfig", vnt::DatatypeEnum::ToFConfig);
+    auto profile = declareEnum<Profile>(config, "Profile");
+
+    passChainOn(m, callstack);
+
+    // Definitions.
+    defineEnumMembers(profile, {{"LOW_RANGE", Profile::LOW_RANGE}, {"MID_RANGE", Profile::MID_RANGE}, {"HIGH_RANGE", Profile::HIGH_RANGE}});
+    profile.export_values();
+
+    config.def(py::init<>()).def("__repr__", &ToFConfig::str);
+    // Assigning a profile applies its whole preset, as setProfilePreset does.
+    config.def_property(
+        "profile",
+        [](const ToFConfig& self) {
+            const auto guard = self.lock();
+            return self.profile;
+        },
+        [](ToFConfig& self, Profile value) { self.setProfilePreset(value); });
+    defineFields(config,
+                 Field{"median", &ToFConfig::median, "Set kernel size for depth median filtering, or disable"},
+                 Field{"enablePhaseShuffleTemporalFilter", &ToFConfig::enablePhaseShuffleTemporalFilter},
+                 Field{"enableBurstMode", &ToFConfig::enableBurstMode},
+                 Field{"enableIntermediateDepth", &ToFConfig::enableIntermediateDepth},
+                 Field{"enableDistortionCorrection", &ToFConfig::enableDistortionCorrection},
+                 Field{"phaseUnwrappingLevel", &ToFConfig::phaseUnwrappingLevel},
+                 Field{"enableFPPNCorrection", &ToFConfig::enableFPPNCorrection},
+                 Field{"enableOpticalCorrection", &ToFConfig::enableOpticalCorrection},
+                 Field{"enableTemperatureCorrection", &ToFConfig::enableTemperatureCorrection},
+                 Field{"enableWiggleCorrection", &ToFConfig::enableWiggleCorrection},
+                 Field{"enablePhaseUnwrapping", &ToFConfig::enablePhaseUnwrapping},
+                 Field{"phaseUnwrapErrorThreshold", &ToFConfig::phaseUnwrapErrorThreshold});
+    config
+        .def(
+            "setMedianFilter",
+            [](ToFConfig& self, vnt::filters::params::MedianFilter median) {
+                self.setMedianFilter(median);
+                const auto guard = self.lock();
+                return std::make_shared<ToFConfig>(self);
+            },
+            "Parameter ``median``:\n    Set kernel size for median filtering, or disable")
+        .def("setProfilePreset", &ToFConfig::setProfilePreset, "Set preset mode for ToFConfig.\n\nParameter ``presetMode``:\n    Preset mode");
+}
+
+}  // namespace vantrel

@@ -1,0 +1,142 @@
+#include "vantrel/nodes/sensors/ToF.hpp"
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "vantrel/nodes/sensors/SensorPresence.hpp"
+
+namespace vnt::node {
+
+namespace {
+
+// The host filter stage: a filtering node on the host, fed by the decoder's depth.
+std::shared_ptr<ImageFilters> makeFilterStage(const std::shared_ptr<Device>& device) {
+    auto filters = std::make_shared<ImageFilters>(device);
+    filters->setRunOnHost(true);
+    return filters;
+}
+
+}  // namespace
+
+// ---- ToFBase ----
+
+ToFBase::ToFBase() = default;
+ToFBase::ToFBase(std::shared_ptr<Device> device) : DeviceNodeCRTP(std::move(device)) {}
+ToFBase::~ToFBase() = default;
+
+ToFBase& ToFBase::build(CameraBoardSocket boardSocket, ToFConfig::Profile profile, std::optional<float> fps) {
+    if(fps && (!std::isfinite(*fps) || *fps <= 0.0f)) {
+        throw std::invalid_argument(fmt::format("ToF frame rate must be finite and positive, got {}", *fps));
+    }
+    properties().boardSocket = boardSocket;
+    if(fps) properties().fps = *fps;
+    initialConfig->setProfilePreset(profile);
+    return *this;
+}
+
+ToFBase& ToFBase::setOutputUndistortion(bool enable) {
+    properties().enableUndistortion = enable;
+    return *this;
+}
+
+CameraBoardSocket ToFBase::getBoardSocket() const {
+    return properties().boardSocket;
+}
+
+void ToFBase::buildStage1() {
+    requireSensor(*this, properties().boardSocket, CameraSensorType::TOF);
+}
+
+// ---- ToF ----
+
+ToF::ToF(std::shared_ptr<Device> device)
+    : NodeCRTP(device, nullptr),
+      tofBaseNode(std::make_shared<ToFBase>(device)),
+      imageFiltersNode(makeFilterStage(device)),
+      rawDepth(tofBaseNode->depth),
+      depth(imageFiltersNode ? imageFiltersNode->output : tofBaseNode->depth),
+      amplitude(tofBaseNode->amplitude),
+      intensity(tofBaseNode->intensity),
+      confidence(tofBaseNode->confidence),
+      phase(tofBaseNode->phase),
+      raw(tofBaseNode->raw),
+      inputConfig(tofBaseNode->inputConfig),
+      tofBaseInputConfig(tofBaseNode->inputConfig) {
+    add(tofBaseNode);
+    if(imageFiltersNode) {
+        add(imageFiltersNode);
+        tofBaseNode->depth.link(imageFiltersNode->input);
+        imageFiltersNode->setDefaultProfilePreset(ImageFiltersPresetMode::TOF_MID_RANGE);
+    }
+}
+
+ToF::~ToF() = default;
+
+ToFConfig::Profile ToF::profileFor(ImageFiltersPresetMode presetMode) {
+    switch(presetMode) {
+        case ImageFiltersPresetMode::TOF_LOW_RANGE:
+            return ToFConfig::Profile::LOW_RANGE;
+        case ImageFiltersPresetMode::TOF_HIGH_RANGE:
+            return ToFConfig::Profile::HIGH_RANGE;
+        case ImageFiltersPresetMode::TOF_MID_RANGE:
+            break;
+    }
+    return ToFConfig::Profile::MID_RANGE;
+}
+
+ImageFiltersPresetMode ToF::presetFor(ToFConfig::Profile profile) {
+    switch(profile) {
+        case ToFConfig::Profile::LOW_RANGE:
+            return ImageFiltersPresetMode::TOF_LOW_RANGE;
+        case ToFConfig::Profile::HIGH_RANGE:
+            return ImageFiltersPresetMode::TOF_HIGH_RANGE;
+        case ToFConfig::Profile::MID_RANGE:
+            break;
+    }
+    return ImageFiltersPresetMode::TOF_MID_RANGE;
+}
+
+ToF& ToF::build(CameraBoardSocket boardSocket, ImageFiltersPresetMode presetMode, std::optional<float> fps) {
+    tofBaseNode->build(boardSocket, profileFor(presetMode), fps);
+    if(imageFiltersNode) imageFiltersNode->setDefaultProfilePreset(presetMode);
+    return *this;
+}
+
+ToF& ToF::build(CameraBoardSocket boardSocket, ToFConfig::Profile profile, std::optional<float> fps) {
+    return build(boardSocket, presetFor(profile), fps);
+}
+
+ToF& ToF::setOutputUndistortion(bool enable) {
+    tofBaseNode->setOutputUndistortion(enable);
+    return *this;
+}
+
+std::shared_ptr<ToFConfig> ToF::getInitialConfig() const {
+    const std::shared_ptr<ToFConfig> current = tofBaseNode->initialConfig;
+    const auto guard = current->lock();
+    return std::make_shared<ToFConfig>(*current);
+}
+
+void ToF::setInitialConfig(const ToFConfig& config) {
+    std::shared_ptr<ToFConfig> copy;
+    {
+        const auto guard = config.lock();
+        copy = std::make_shared<ToFConfig>(config);
+    }
+    tofBaseNode->initialConfig = std::move(copy);
+}
+
+ImageFilters& ToF::getImageFiltersNode() const {
+    if(!imageFiltersNode) throw std::runtime_error("imageFiltersNode is not available on this platform");
+    return *imageFiltersNode;
+}
+
+Node::Input& ToF::getImageFiltersInputConfig() const {
+    if(!imageFiltersNode) throw std::runtime_error("imageFiltersInputConfig is not available on this platform");
+    return imageFiltersNode->inputConfig;
+}
+
+}  // namespace vnt::node
