@@ -173,7 +173,7 @@ class NeuralAssistedStereo : public DeviceNodeCRTP<DeviceNode, NeuralAssistedSte
     static constexpr const char* NAME = "NeuralAssistedStereo";
 
     NeuralAssistedStereo() = default;
-    explicit NeuralAssistedStereo(const std::shared_ptr<Device>& device) : DeviceNodeCRTP(device) {}
+    explicit NeuralAssistedStereo(const std::shared_ptr<Device>& device);
     ~NeuralAssistedStereo() override;
 
     Subnode<Rectification> rectification{*this, "rectification"};

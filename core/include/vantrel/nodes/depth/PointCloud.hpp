@@ -133,7 +133,8 @@ class PointCloud : public DeviceNodeCRTP<DeviceNode, PointCloud, PointCloudPrope
     void runHostImplementation() override;
 
    private:
-    Input inSync{*this, {"inSync", "", false, 0, {{DatatypeEnum::MessageGroup, true}}, false}};
+    // A queue of size 0 stores nothing in this library (it only runs callbacks), so the groups get a small queue.
+    Input inSync{*this, {"inSync", "", false, 4, {{DatatypeEnum::MessageGroup, true}}, false}};
     mutable std::mutex streamsMutex;
     std::vector<std::string> depthNames{""};
     std::map<std::string, CalibrationHandler> deviceCalibrations;
