@@ -409,6 +409,9 @@ void Camera::runHostImplementation() {
     sensor.color = colour;
     sensor.orientation = properties().imageOrientation;
     sensor.label = "emulated " + toString(sensor.socket);
+    sensor.intrinsics = camera::calibratedView(getDevice().get(), sensor.socket, sensor.width, sensor.height);
+    // Mono sensors of a calibrated device see the stereo scene; colour ones keep the test pattern.
+    if(!colour) sensor.scene = sensor.intrinsics;
 
     std::vector<camera::StreamSpec> streams = streamsOf(properties(), getRequestedOutputs(), sensor, false);
     camera::StreamSpec rawStream;

@@ -281,6 +281,7 @@ void ColorCamera::runHostImplementation() {
     sensor.color = true;
     sensor.orientation = props.imageOrientation;
     sensor.label = "emulated " + toString(sensor.socket);
+    sensor.intrinsics = camera::calibratedView(getDevice().get(), sensor.socket, sensor.width, sensor.height);
 
     const auto stream = [&](Output& out, int width, int height, FrameType type) {
         camera::StreamSpec spec;

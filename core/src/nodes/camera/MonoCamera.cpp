@@ -46,6 +46,8 @@ void MonoCamera::runHostImplementation() {
     sensor.color = false;
     sensor.orientation = props.imageOrientation;
     sensor.label = "emulated " + toString(sensor.socket);
+    sensor.intrinsics = camera::calibratedView(getDevice().get(), sensor.socket, sensor.width, sensor.height);
+    sensor.scene = sensor.intrinsics;  // a mono sensor of a calibrated device sees the stereo scene
 
     std::vector<camera::StreamSpec> streams;
     for(auto [output, type] : {std::pair{&out, FrameType::GRAY8}, std::pair{&raw, FrameType::RAW10}}) {

@@ -7,10 +7,12 @@
 #include <thread>
 
 #include <fmt/format.h>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "vantrel/device/Device.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
+#include "nodes/depth/StereoEngine.hpp"
 
 namespace vnt {
 namespace camera {
@@ -96,7 +98,109 @@ void orient(cv::Mat& image, CameraImageOrientation orientation) {
     }
 }
 
+// Smooth value noise on a surface: a hash per lattice cell, interpolated.
+double latticeValue(std::int64_t ix, std::int64_t iy, std::uint32_t seed) {
+    std::uint64_t h = static_cast<std::uint64_t>(ix) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(iy) * 0xC2B2AE3D27D4EB4FULL ^ seed;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    h ^= h >> 33;
+    return static_cast<double>(h & 0xFFFFFF) / static_cast<double>(0x1000000);
+}
+
+double valueNoise(double x, double y, double cell, std::uint32_t seed) {
+    const double fx = x / cell;
+    const double fy = y / cell;
+    const auto ix = static_cast<std::int64_t>(std::floor(fx));
+    const auto iy = static_cast<std::int64_t>(std::floor(fy));
+    const double tx = fx - static_cast<double>(ix);
+    const double ty = fy - static_cast<double>(iy);
+    const double a = latticeValue(ix, iy, seed);
+    const double b = latticeValue(ix + 1, iy, seed);
+    const double c = latticeValue(ix, iy + 1, seed);
+    const double d = latticeValue(ix + 1, iy + 1, seed);
+    return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
+}
+
+// Brightness 0..1 of a surface point (centimetres on the surface); the panel and the wall differ.
+double surfaceTexture(double x, double y, bool panel) {
+    const std::uint32_t seed = panel ? 0x5EEDu : 0xBA5Eu;
+    return 0.6 * valueNoise(x, y, 1.6, seed) + 0.4 * valueNoise(x, y, 5.0, seed + 7);
+}
+
 }  // namespace
+
+std::optional<SceneView> sceneViewOf(const EepromData& calibration, CameraBoardSocket socket, std::uint32_t width, std::uint32_t height) {
+    const auto camera = calibration.cameraData.find(socket);
+    if(camera == calibration.cameraData.end() || camera->second.intrinsicMatrix.size() < 3 || camera->second.width == 0) return std::nullopt;
+    CameraBoardSocket root = calibration.stereoRectificationData.leftCameraSocket;
+    if(calibration.cameraData.count(root) == 0) root = calibration.cameraData.begin()->first;
+    const auto poses = stereo::cameraPoses(calibration, root);
+    const auto pose = poses.find(socket);
+    if(pose == poses.end()) return std::nullopt;
+    const auto& k = camera->second.intrinsicMatrix;
+    // The sensor mode shows the calibrated field of view, scaled.
+    const double sx = static_cast<double>(width) / camera->second.width;
+    const double sy = static_cast<double>(height) / camera->second.height;
+    SceneView view;
+    view.fx = k[0][0] * sx;
+    view.fy = k[1][1] * sy;
+    view.cx = k[0][2] * sx;
+    view.cy = k[1][2] * sy;
+    for(int i = 0; i < 3; ++i) {
+        view.position[i] = pose->second.position[i];
+        for(int j = 0; j < 3; ++j) view.rotation[i * 3 + j] = pose->second.rotation(i, j);
+    }
+    return view;
+}
+
+std::optional<SceneView> calibratedView(Device* device, CameraBoardSocket socket, std::uint32_t width, std::uint32_t height) {
+    if(device == nullptr) return std::nullopt;
+    try {
+        return sceneViewOf(device->readCalibration().getEepromData(), socket, width, height);
+    } catch(const std::exception&) {
+        return std::nullopt;  // no calibration: the test pattern
+    }
+}
+
+cv::Mat renderScene(std::uint32_t width, std::uint32_t height, const SceneView& view, bool color) {
+    cv::Mat image(static_cast<int>(height), static_cast<int>(width), color ? CV_8UC3 : CV_8UC1);
+    const auto& r = view.rotation;
+    const auto& o = view.position;
+    cv::parallel_for_(cv::Range(0, image.rows), [&](const cv::Range& rows) {
+        for(int v = rows.start; v < rows.end; ++v) {
+            for(int u = 0; u < image.cols; ++u) {
+                const double dx = (u - view.cx) / view.fx;
+                const double dy = (v - view.cy) / view.fy;
+                const double d[3] = {r[0] * dx + r[1] * dy + r[2], r[3] * dx + r[4] * dy + r[5], r[6] * dx + r[7] * dy + r[8]};
+                double value = 0.0;
+                bool panel = false;
+                if(d[2] > 1e-9) {
+                    const double s = (scene::PANEL_CM - o[2]) / d[2];
+                    const double x = o[0] + s * d[0];
+                    const double y = o[1] + s * d[1];
+                    if(s > 0 && x >= scene::PANEL_LEFT_CM && x <= scene::PANEL_RIGHT_CM && y >= scene::PANEL_TOP_CM && y <= scene::PANEL_BOTTOM_CM) {
+                        panel = true;
+                        value = surfaceTexture(x, y, true);
+                    } else {
+                        const double sb = (scene::BACKGROUND_CM - o[2]) / d[2];
+                        value = surfaceTexture(o[0] + sb * d[0], o[1] + sb * d[1], false);
+                    }
+                }
+                const auto grey = static_cast<std::uint8_t>(std::lround(25.0 + 205.0 * value));
+                if(color) {
+                    // The panel warm, the wall cool.
+                    image.at<cv::Vec3b>(v, u) = panel ? cv::Vec3b(static_cast<std::uint8_t>(grey * 0.6), static_cast<std::uint8_t>(grey * 0.8), grey)
+                                                      : cv::Vec3b(grey, static_cast<std::uint8_t>(grey * 0.9), static_cast<std::uint8_t>(grey * 0.7));
+                } else {
+                    image.at<std::uint8_t>(v, u) = grey;
+                }
+            }
+        }
+    });
+    return image;
+}
 
 void SensorState::apply(const CameraControl& control) {
     using Command = CameraControl::Command;
@@ -150,6 +254,7 @@ bool hasConsumers(const Node::Output& output) {
 SensorEmulation::SensorEmulation(SensorSpec sensor, std::vector<StreamSpec> streams, SensorState initial)
     : spec(std::move(sensor)), streamSpecs(std::move(streams)), sensorState(initial) {
     if(!(spec.fps > 0.0f)) spec.fps = 30.0f;
+    if(spec.scene && spec.width > 0 && spec.height > 0) sceneImage = renderScene(spec.width, spec.height, *spec.scene, spec.color);
     for(auto& stream : streamSpecs) {
         if(!(stream.fps > 0.0f) || stream.fps > spec.fps) stream.fps = spec.fps;
     }
@@ -164,7 +269,13 @@ std::shared_ptr<ImgFrame> SensorEmulation::cut(const StreamSpec& stream,
     const double sh = spec.height;
     const std::uint32_t w = stream.eventOnly ? 0 : stream.width;
     const std::uint32_t h = stream.eventOnly ? 0 : stream.height;
-    ImgTransformation transformation(spec.width, spec.height);
+    // A calibrated sensor reports its intrinsics; crops and scales below carry them to the stream.
+    const auto& k = spec.intrinsics;
+    ImgTransformation transformation = k ? ImgTransformation(spec.width, spec.height,
+                                                             matrix::Matrix3f{{{static_cast<float>(k->fx), 0.0f, static_cast<float>(k->cx)},
+                                                                               {0.0f, static_cast<float>(k->fy), static_cast<float>(k->cy)},
+                                                                               {0.0f, 0.0f, 1.0f}}})
+                                         : ImgTransformation(spec.width, spec.height);
     if(!stream.eventOnly) {
         const bool colour = spec.color;
         cv::Mat image = cv::Mat::zeros(static_cast<int>(h), static_cast<int>(w), colour ? CV_8UC3 : CV_8UC1);
@@ -218,6 +329,19 @@ std::shared_ptr<ImgFrame> SensorEmulation::cut(const StreamSpec& stream,
                 source = converted;
             }
             if(target.width > 0 && target.height > 0 && !source.empty()) cv::resize(source, image(target), target.size(), 0, 0, cv::INTER_AREA);
+        } else if(!sceneImage.empty()) {
+            const cv::Rect region(static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
+                                  static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height)));
+            const cv::Rect inside = region & cv::Rect(0, 0, sceneImage.cols, sceneImage.rows);
+            if(!inside.empty() && !target.empty()) {
+                cv::Mat dst = image(target);
+                if(inside.size() == dst.size()) {
+                    sceneImage(inside).copyTo(dst);
+                } else {
+                    cv::resize(sceneImage(inside), dst, dst.size(), 0, 0, cv::INTER_AREA);
+                }
+            }
+            orient(image, spec.orientation);
         } else {
             renderView(image(target), view, sw, sh, sequenceNum);
             orient(image, spec.orientation);

@@ -5,6 +5,7 @@
 // sensor size and rate, cut into the streams the node requested. Shared by
 // Camera, ColorCamera, MonoCamera and HostCamera, and usable by tests.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "vantrel/core/common/CalibrationRecords.hpp"
 #include "vantrel/core/common/CameraBoardSocket.hpp"
 #include "vantrel/core/common/CameraFeatures.hpp"
 #include "vantrel/messages/image/CameraControl.hpp"
@@ -69,6 +71,50 @@ struct StreamSpec {
     bool eventOnly = false;
 };
 
+/**
+ * The scene the emulated stereo cameras see, in the coordinate system of the
+ * left camera of the device's first stereo pair (centimetres; x right, y
+ * down, z forward): a textured back wall parallel to the image plane at
+ * BACKGROUND_CM and, in front of it, a textured panel at PANEL_CM covering
+ * x in [PANEL_LEFT_CM, PANEL_RIGHT_CM] and y in [PANEL_TOP_CM, PANEL_BOTTOM_CM].
+ * Its texture is fixed to the surfaces, so every camera sees it with the
+ * disparity its calibration implies.
+ */
+namespace scene {
+constexpr double BACKGROUND_CM = 200.0;
+constexpr double PANEL_CM = 100.0;
+constexpr double PANEL_LEFT_CM = -21.25;
+constexpr double PANEL_RIGHT_CM = 28.75;
+constexpr double PANEL_TOP_CM = -15.0;
+constexpr double PANEL_BOTTOM_CM = 15.0;
+}  // namespace scene
+
+/// Where a camera sits in the scene and how it projects, at the sensor's size.
+struct SceneView {
+    double fx = 0, fy = 0, cx = 0, cy = 0;
+    /// Camera-to-scene rotation, row-major.
+    std::array<double, 9> rotation{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    /// The camera's centre in the scene, centimetres.
+    std::array<double, 3> position{0, 0, 0};
+};
+
+/**
+ * The view of the camera on `socket` for a sensor of `width` x `height`
+ * (the full field of view of the calibrated size), from the calibration's
+ * intrinsics and its chain of extrinsics; nothing when the calibration has
+ * no such camera or does not connect it to the stereo pair's left camera.
+ */
+std::optional<SceneView> sceneViewOf(const EepromData& calibration, CameraBoardSocket socket, std::uint32_t width, std::uint32_t height);
+
+/**
+ * The calibrated view of the sensor on `socket` of `device` at a sensor mode
+ * of `width` x `height`; nothing without a device or calibration.
+ */
+std::optional<SceneView> calibratedView(Device* device, CameraBoardSocket socket, std::uint32_t width, std::uint32_t height);
+
+/// Renders the scene as `view` sees it: grey (CV_8UC1) or BGR (CV_8UC3).
+cv::Mat renderScene(std::uint32_t width, std::uint32_t height, const SceneView& view, bool color);
+
 /// The sensor's mode and identity.
 struct SensorSpec {
     CameraBoardSocket socket = CameraBoardSocket::CAM_A;
@@ -79,6 +125,10 @@ struct SensorSpec {
     CameraImageOrientation orientation = CameraImageOrientation::AUTO;
     /// Text drawn on the pattern ("emulated CAM_A").
     std::string label;
+    /// The calibrated intrinsics at the sensor's size, reported in every frame's transformation.
+    std::optional<SceneView> intrinsics;
+    /// When set, the sensor sees the emulated stereo scene instead of the test pattern (and draws no text).
+    std::optional<SceneView> scene;
 };
 
 /**
@@ -127,6 +177,7 @@ class SensorEmulation {
                                   std::chrono::steady_clock::time_point timestamp, std::pair<std::int32_t, std::int32_t> exposure) const;
 
     SensorSpec spec;
+    cv::Mat sceneImage;  ///< the scene at the sensor's size, rendered once (it does not move)
     std::vector<StreamSpec> streamSpecs;
     SensorState sensorState;
     std::int64_t sensorFrames = 0;

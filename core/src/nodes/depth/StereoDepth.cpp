@@ -1,0 +1,556 @@
+#include "vantrel/nodes/depth/StereoDepth.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <opencv2/imgproc.hpp>
+
+#include "nodes/depth/StereoEngine.hpp"
+#include "vantrel/device/Device.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
+#include "vantrel/nodes/camera/Camera.hpp"
+#include "vantrel/pipeline/Pipeline.hpp"
+
+namespace vnt {
+namespace node {
+
+namespace {
+
+using DepthAlign = StereoDepthConfig::AlgorithmControl::DepthAlign;
+
+cv::Matx33d toMatx(const matrix::Matrix3f& m) {
+    return cv::Matx33d(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2]);
+}
+
+matrix::Matrix3f fromMatx(const cv::Matx33d& m) {
+    matrix::Matrix3f out{};
+    for(int i = 0; i < 3; ++i)
+        for(int j = 0; j < 3; ++j) out[i][j] = static_cast<float>(m(i, j));
+    return out;
+}
+
+// The intrinsics a frame reports, when it reports any (an identity matrix reports none).
+std::optional<cv::Matx33d> frameIntrinsics(const ImgFrame& frame) {
+    const auto t = frame.getTransformation();
+    if(!t.isValid()) return std::nullopt;
+    const auto k = t.getIntrinsicMatrix();
+    if(k[0][0] == 1.0f && k[1][1] == 1.0f && k[0][2] == 0.0f) return std::nullopt;
+    return toMatx(k);
+}
+
+cv::Mat greyOf(const ImgFrame& frame) {
+    cv::Mat image = frame.getCvFrame();
+    if(image.channels() == 3) {
+        cv::Mat grey;
+        cv::cvtColor(image, grey, cv::COLOR_BGR2GRAY);
+        return grey;
+    }
+    if(image.depth() == CV_16U) {
+        cv::Mat grey;
+        image.convertTo(grey, CV_8U, 1.0 / 256.0);
+        return grey;
+    }
+    return image;
+}
+
+// A frame of the node's output that keeps the capture's identity.
+std::shared_ptr<ImgFrame> outputFrame(const ImgFrame& source, const cv::Mat& image, FrameType type, const ImgTransformation& transformation,
+                                      std::uint32_t instance) {
+    auto frame = std::make_shared<ImgFrame>();
+    frame->setMetadata(source);
+    frame->setCvFrame(image, type);
+    frame->setInstanceNum(instance);
+    frame->setTransformation(transformation);
+    return frame;
+}
+
+// The remap tables of a mesh of (y, x) float points at `step`, spread to every pixel of `size`.
+std::pair<cv::Mat, cv::Mat> meshMaps(const std::vector<std::uint8_t>& mesh, int stepW, int stepH, cv::Size size) {
+    const int cols = size.width / stepW + 1;
+    const int rows = size.height / stepH + 1;
+    const std::size_t need = static_cast<std::size_t>(cols) * rows * 2 * sizeof(float);
+    if(mesh.size() < need) {
+        throw std::runtime_error(fmt::format("StereoDepth: the rectification mesh holds {} bytes, a {}x{} input with mesh step {}x{} needs {}", mesh.size(),
+                                             size.width, size.height, stepW, stepH, need));
+    }
+    cv::Mat gridX(rows, cols, CV_32F), gridY(rows, cols, CV_32F);
+    const auto* points = reinterpret_cast<const float*>(mesh.data());
+    for(int r = 0; r < rows; ++r)
+        for(int c = 0; c < cols; ++c) {
+            float y = 0, x = 0;
+            std::memcpy(&y, points + (static_cast<std::size_t>(r) * cols + c) * 2, sizeof(float));
+            std::memcpy(&x, points + (static_cast<std::size_t>(r) * cols + c) * 2 + 1, sizeof(float));
+            gridY.at<float>(r, c) = y;
+            gridX.at<float>(r, c) = x;
+        }
+    cv::Mat mapX(size, CV_32F), mapY(size, CV_32F);
+    for(int v = 0; v < size.height; ++v) {
+        const float gy = static_cast<float>(v) / stepH;
+        const int r0 = std::min(static_cast<int>(gy), rows - 2 < 0 ? 0 : rows - 2);
+        const float ty = gy - r0;
+        for(int u = 0; u < size.width; ++u) {
+            const float gx = static_cast<float>(u) / stepW;
+            const int c0 = std::min(static_cast<int>(gx), cols - 2 < 0 ? 0 : cols - 2);
+            const float tx = gx - c0;
+            const auto lerp = [&](const cv::Mat& g) {
+                const int r1 = std::min(r0 + 1, rows - 1), c1 = std::min(c0 + 1, cols - 1);
+                return (g.at<float>(r0, c0) * (1 - tx) + g.at<float>(r0, c1) * tx) * (1 - ty) + (g.at<float>(r1, c0) * (1 - tx) + g.at<float>(r1, c1) * tx) * ty;
+            };
+            mapX.at<float>(v, u) = lerp(gridX);
+            mapY.at<float>(v, u) = lerp(gridY);
+        }
+    }
+    return {mapX, mapY};
+}
+
+}  // namespace
+
+StereoDepth::StereoDepth(std::shared_ptr<Device> device) : DeviceNodeCRTP(std::move(device)) {}
+
+StereoDepth::~StereoDepth() = default;
+
+StereoDepth& StereoDepth::build(bool autoCreateCameras, PresetMode presetMode, const std::pair<int, int>& size, std::optional<float> fps) {
+    setDefaultProfilePreset(presetMode);
+    if(!autoCreateCameras) return *this;
+    if(size.first <= 0 || size.second <= 0) throw std::invalid_argument(fmt::format("StereoDepth: invalid size {}x{}", size.first, size.second));
+    auto pipeline = getParentPipeline();
+    const auto device = getDevice();
+    if(!device) throw std::runtime_error("StereoDepth: cameras can only be created for a node with a device");
+    const auto pairs = device->getStereoPairs();
+    if(pairs.empty()) throw std::runtime_error("StereoDepth: the device has no stereo camera pair");
+    const auto leftCamera = pipeline.create<Camera>(device);
+    leftCamera->build(pairs.front().left, std::nullopt, fps);
+    const auto rightCamera = pipeline.create<Camera>(device);
+    rightCamera->build(pairs.front().right, std::nullopt, fps);
+    const std::pair<std::uint32_t, std::uint32_t> outSize{static_cast<std::uint32_t>(size.first), static_cast<std::uint32_t>(size.second)};
+    leftCamera->requestOutput(outSize, std::nullopt, ImgResizeMode::CROP, fps)->link(left);
+    rightCamera->requestOutput(outSize, std::nullopt, ImgResizeMode::CROP, fps)->link(right);
+    return *this;
+}
+
+void StereoDepth::setFrameSync(bool enableFrameSync) {
+    properties().enableFrameSync = enableFrameSync;
+}
+
+void StereoDepth::loadMeshData(const std::vector<std::uint8_t>& dataLeft, const std::vector<std::uint8_t>& dataRight) {
+    if(dataLeft.size() != dataRight.size()) {
+        throw std::runtime_error(fmt::format("StereoDepth: the left mesh holds {} bytes and the right one {}; they must match", dataLeft.size(), dataRight.size()));
+    }
+    if(dataLeft.empty() || dataLeft.size() % (2 * sizeof(float)) != 0) {
+        throw std::runtime_error(fmt::format("StereoDepth: a mesh is a sequence of (y, x) float points; {} bytes is not", dataLeft.size()));
+    }
+    meshLeft = dataLeft;
+    meshRight = dataRight;
+    properties().mesh.meshLeftUri = "asset:mesh/left";
+    properties().mesh.meshRightUri = "asset:mesh/right";
+    properties().mesh.meshSize = static_cast<std::uint32_t>(dataLeft.size());
+}
+
+void StereoDepth::loadMeshFiles(const std::filesystem::path& pathLeft, const std::filesystem::path& pathRight) {
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        if(!file) throw std::runtime_error(fmt::format("StereoDepth: cannot read the mesh file '{}'", path.string()));
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    loadMeshData(read(pathLeft), read(pathRight));
+}
+
+void StereoDepth::setMeshStep(int width, int height) {
+    if(width <= 0 || height <= 0 || width > 65535 || height > 65535) throw std::invalid_argument(fmt::format("StereoDepth: invalid mesh step {}x{}", width, height));
+    properties().mesh.stepWidth = static_cast<std::uint16_t>(width);
+    properties().mesh.stepHeight = static_cast<std::uint16_t>(height);
+}
+
+void StereoDepth::setInputResolution(int width, int height) {
+    properties().width = width;
+    properties().height = height;
+}
+
+void StereoDepth::setInputResolution(std::tuple<int, int> resolution) {
+    setInputResolution(std::get<0>(resolution), std::get<1>(resolution));
+}
+
+void StereoDepth::setOutputSize(int width, int height) {
+    properties().outWidth = width;
+    properties().outHeight = height;
+}
+
+void StereoDepth::setOutputKeepAspectRatio(bool keep) {
+    properties().outKeepAspectRatio = keep;
+}
+
+void StereoDepth::setDepthAlign(StereoDepthConfig::AlgorithmControl::DepthAlign align) {
+    initialConfig->setDepthAlign(align);
+    properties().depthAlignCamera = CameraBoardSocket::AUTO;
+}
+
+void StereoDepth::setDepthAlign(CameraBoardSocket camera) {
+    properties().depthAlignCamera = camera;
+}
+
+void StereoDepth::setRectification(bool enable) {
+    properties().enableRectification = enable;
+}
+
+void StereoDepth::setLeftRightCheck(bool enable) {
+    initialConfig->setLeftRightCheck(enable);
+}
+
+void StereoDepth::setSubpixel(bool enable) {
+    initialConfig->setSubpixel(enable);
+}
+
+void StereoDepth::setSubpixelFractionalBits(int subpixelFractionalBits) {
+    initialConfig->setSubpixelFractionalBits(subpixelFractionalBits);
+}
+
+void StereoDepth::setExtendedDisparity(bool enable) {
+    initialConfig->setExtendedDisparity(enable);
+}
+
+void StereoDepth::setRectifyEdgeFillColor(int color) {
+    properties().rectifyEdgeFillColor = color;
+}
+
+void StereoDepth::setRuntimeModeSwitch(bool enable) {
+    properties().enableRuntimeStereoModeSwitch = enable;
+}
+
+void StereoDepth::setNumFramesPool(int numFramesPool) {
+    properties().numFramesPool = numFramesPool;
+}
+
+void StereoDepth::setPostProcessingHardwareResources(int numShaves, int numMemorySlices) {
+    properties().numPostProcessingShaves = numShaves;
+    properties().numPostProcessingMemorySlices = numMemorySlices;
+}
+
+void StereoDepth::setDefaultProfilePreset(PresetMode mode) {
+    auto& config = *initialConfig;
+    const auto guard = config.lock();
+    auto& post = config.postProcessing;
+    auto& control = config.algorithmControl;
+    // Every preset starts from the defaults, then leans towards accuracy or density.
+    post = StereoDepthConfig::PostProcessing{};
+    control.enableLeftRightCheck = true;
+    control.enableExtended = false;
+    control.enableSubpixel = true;
+    control.subpixelFractionalBits = 3;
+    switch(mode) {
+        case PresetMode::FAST_ACCURACY:
+            control.enableSubpixel = false;
+            config.costMatching.confidenceThreshold = 40;
+            post.median = filters::params::MedianFilter::KERNEL_3x3;
+            break;
+        case PresetMode::FAST_DENSITY:
+            control.enableSubpixel = false;
+            config.costMatching.confidenceThreshold = 90;
+            break;
+        case PresetMode::ACCURACY:
+        case PresetMode::HIGH_DETAIL:
+            config.costMatching.confidenceThreshold = 40;
+            post.speckleFilter.enable = true;
+            break;
+        case PresetMode::DENSITY:
+            config.costMatching.confidenceThreshold = 90;
+            post.spatialFilter.enable = true;
+            break;
+        case PresetMode::ROBOTICS:
+            config.costMatching.confidenceThreshold = 60;
+            post.speckleFilter.enable = true;
+            post.spatialFilter.enable = true;
+            break;
+        case PresetMode::FACE:
+            control.enableExtended = false;
+            config.costMatching.confidenceThreshold = 60;
+            post.thresholdFilter.maxRange = 1500;
+            break;
+        case PresetMode::DEFAULT:
+        default:
+            config.costMatching.confidenceThreshold = 55;
+            post.speckleFilter.enable = true;
+            break;
+    }
+}
+
+void StereoDepth::useHomographyRectification(bool value) {
+    properties().useHomographyRectification = value;
+}
+
+void StereoDepth::enableDistortionCorrection(bool value) {
+    properties().useHomographyRectification = !value;
+}
+
+void StereoDepth::setBaseline(float baseline) {
+    properties().baseline = baseline;
+}
+
+void StereoDepth::setFocalLength(float focalLength) {
+    properties().focalLength = focalLength;
+}
+
+void StereoDepth::setDisparityToDepthUseSpecTranslation(bool specTranslation) {
+    properties().disparityToDepthUseSpecTranslation = specTranslation;
+}
+
+void StereoDepth::setRectificationUseSpecTranslation(bool specTranslation) {
+    properties().rectificationUseSpecTranslation = specTranslation;
+}
+
+void StereoDepth::setDepthAlignmentUseSpecTranslation(bool specTranslation) {
+    properties().depthAlignmentUseSpecTranslation = specTranslation;
+}
+
+void StereoDepth::setAlphaScaling(float alpha) {
+    properties().alphaScaling = alpha;
+}
+
+void StereoDepth::runHostImplementation() {
+    const StereoDepthProperties props = properties();
+    StereoDepthConfig config;
+    {
+        // The shared initial configuration wins; without one, the properties' copy.
+        const std::shared_ptr<StereoDepthConfig> initial = initialConfig;
+        const StereoDepthConfig& source = initial ? *initial : props.initialConfig;
+        const auto guard = source.lock();
+        config = source;
+    }
+    EepromData calibration;
+    if(const auto device = getDevice()) {
+        try {
+            calibration = device->readCalibration().getEepromData();
+        } catch(const std::exception&) {
+            // No calibration: rectification is off and the overrides must give the geometry.
+        }
+    }
+    const std::vector<std::uint8_t> meshL = meshLeft;
+    const std::vector<std::uint8_t> meshR = meshRight;
+
+    std::optional<stereo::Rectifier> rectifier;
+    std::optional<stereo::PairCalibration> pair;
+    cv::Size rectifierSize;
+    CameraBoardSocket leftSocket = CameraBoardSocket::AUTO;
+    CameraBoardSocket rightSocket = CameraBoardSocket::AUTO;
+    stereo::PostProcessor postProcessor;
+    std::shared_ptr<ImgFrame> alignTo;
+
+    while(mainLoop()) {
+        auto l = left.get<ImgFrame>();
+        auto r = right.get<ImgFrame>();
+        if(!l || !r) continue;
+        if(props.enableFrameSync) {
+            // Pair by capture: drop the older frame until both sides show the same one.
+            while(l->getSequenceNum() != r->getSequenceNum() && mainLoop()) {
+                if(l->getSequenceNum() < r->getSequenceNum()) {
+                    l = left.get<ImgFrame>();
+                } else {
+                    r = right.get<ImgFrame>();
+                }
+                if(!l || !r) break;
+            }
+            if(!l || !r) continue;
+        }
+        while(auto update = inputConfig.tryGet<StereoDepthConfig>()) {
+            const auto guard = update->lock();
+            config = *update;
+        }
+        while(auto frame = inputAlignTo.tryGet<ImgFrame>()) alignTo = frame;
+
+        const cv::Mat leftGrey = greyOf(*l);
+        cv::Mat rightGrey = greyOf(*r);
+        if(leftGrey.empty() || rightGrey.empty()) continue;
+        if(rightGrey.size() != leftGrey.size()) cv::resize(rightGrey, rightGrey, leftGrey.size(), 0, 0, cv::INTER_LINEAR);
+        const cv::Size size = leftGrey.size();
+
+        // Geometry of the pair, recomputed when the frames change.
+        const auto ls = static_cast<CameraBoardSocket>(l->getInstanceNum());
+        const auto rs = static_cast<CameraBoardSocket>(r->getInstanceNum());
+        if(!rectifier || size != rectifierSize || ls != leftSocket || rs != rightSocket) {
+            leftSocket = ls;
+            rightSocket = rs;
+            rectifierSize = size;
+            pair = stereo::pairFromCalibration(calibration, ls, rs, size, size, props.rectificationUseSpecTranslation.value_or(false));
+            if(pair) {
+                // A frame that reports its intrinsics (a crop or scale of its sensor) knows them better than the calibrated size does.
+                if(const auto k = frameIntrinsics(*l)) pair->left.K = *k;
+                if(r->getWidth() == static_cast<std::uint32_t>(size.width) && r->getHeight() == static_cast<std::uint32_t>(size.height)) {
+                    if(const auto k = frameIntrinsics(*r)) pair->right.K = *k;
+                }
+            }
+            if(!pair) {
+                // Without calibration: the frames' own intrinsics and the overrides.
+                stereo::PairCalibration fallback;
+                fallback.left.K = frameIntrinsics(*l).value_or(cv::Matx33d(size.width, 0, size.width / 2.0, 0, size.width, size.height / 2.0, 0, 0, 1));
+                fallback.left.size = size;
+                fallback.left.distortion.assign(5, 0.0);
+                fallback.right = fallback.left;
+                const double baseline = props.baseline.value_or(0.0f);
+                if(!(baseline > 0.0)) {
+                    throw std::runtime_error(fmt::format("StereoDepth: no calibration links {} and {}, and no baseline is set", toString(ls), toString(rs)));
+                }
+                fallback.T = cv::Vec3d(-baseline, 0, 0);
+                pair = fallback;
+            }
+            stereo::Rectifier rect;
+            if(props.enableRectification && !meshL.empty()) {
+                auto [lx, ly] = meshMaps(meshL, props.mesh.stepWidth, props.mesh.stepHeight, size);
+                auto [rx, ry] = meshMaps(meshR, props.mesh.stepWidth, props.mesh.stepHeight, size);
+                rect.size = size;
+                rect.leftMapX = lx;
+                rect.leftMapY = ly;
+                rect.rightMapX = rx;
+                rect.rightMapY = ry;
+                rect.rectifiedK = pair->left.K;
+                rect.baselineCm = cv::norm(pair->T);
+            } else if(props.enableRectification) {
+                rect = stereo::makeRectifier(*pair, size, props.alphaScaling ? static_cast<double>(*props.alphaScaling) : 0.0);
+            } else {
+                rect.size = size;
+                rect.rectifiedK = pair->left.K;
+                rect.baselineCm = cv::norm(pair->T);
+            }
+            if(props.disparityToDepthUseSpecTranslation.value_or(false)) {
+                if(auto spec = stereo::pairFromCalibration(calibration, ls, rs, size, size, true)) rect.baselineCm = cv::norm(spec->T);
+            }
+            rectifier = std::move(rect);
+            postProcessor.reset();
+        }
+        const stereo::Rectifier& rect = *rectifier;
+        const cv::Mat rectL = rect.leftMapX.empty() ? leftGrey : stereo::remapGrey(leftGrey, rect.leftMapX, rect.leftMapY, props.rectifyEdgeFillColor);
+        const cv::Mat rectR = rect.rightMapX.empty() ? rightGrey : stereo::remapGrey(rightGrey, rect.rightMapX, rect.rightMapY, props.rectifyEdgeFillColor);
+
+        const ImgTransformation rectifiedTransformation(static_cast<std::size_t>(size.width), static_cast<std::size_t>(size.height), fromMatx(rect.rectifiedK));
+        syncedLeft.send(l);
+        syncedRight.send(r);
+        rectifiedLeft.send(outputFrame(*l, rectL, FrameType::RAW8, rectifiedTransformation, static_cast<std::uint32_t>(ls)));
+        rectifiedRight.send(outputFrame(*r, rectR, FrameType::RAW8, rectifiedTransformation, static_cast<std::uint32_t>(rs)));
+
+        stereo::Matched matched = stereo::matchPair(rectL, rectR, config);
+        cv::Mat confidence;
+        cv::subtract(cv::Scalar(255), matched.cost, confidence);
+        confidenceMap.send(outputFrame(*l, confidence, FrameType::RAW8, rectifiedTransformation, static_cast<std::uint32_t>(ls)));
+
+        cv::Mat disp = matched.disparity;
+        postProcessor.apply(disp, rectL, config);
+        const double decimation = static_cast<double>(size.width) / std::max(1, disp.cols);
+        cv::Matx33d dispK = rect.rectifiedK;
+        dispK(0, 0) /= decimation;
+        dispK(1, 1) /= decimation;
+        dispK(0, 2) /= decimation;
+        dispK(1, 2) /= decimation;
+
+        const auto& control = config.algorithmControl;
+        // Disparity in the rectified left view.
+        {
+            cv::Mat encoded;
+            FrameType type = FrameType::RAW8;
+            if(control.enableSubpixel) {
+                disp.convertTo(encoded, CV_16U, static_cast<double>(1 << std::clamp(control.subpixelFractionalBits, 0, 8)));
+                type = FrameType::RAW16;
+            } else {
+                disp.convertTo(encoded, CV_8U);
+            }
+            const ImgTransformation t(static_cast<std::size_t>(disp.cols), static_cast<std::size_t>(disp.rows), fromMatx(dispK));
+            disparity.send(outputFrame(*l, encoded, type, t, static_cast<std::uint32_t>(ls)));
+        }
+
+        // Depth, aligned where asked.
+        const double focal = props.focalLength ? static_cast<double>(*props.focalLength) / decimation : dispK(0, 0);
+        const double baselineCm = props.baseline ? static_cast<double>(*props.baseline) : rect.baselineCm;
+        cv::Mat metres = stereo::disparityToMetres(disp, focal, baselineCm);
+        {
+            const auto& threshold = config.postProcessing.thresholdFilter;
+            const double scale = control.depthUnit == LengthUnit::CUSTOM ? control.customDepthUnitMultiplier : lengthUnitScale(control.depthUnit);
+            for(int y = 0; y < metres.rows; ++y) {
+                auto* m = metres.ptr<float>(y);
+                for(int x = 0; x < metres.cols; ++x) {
+                    if(m[x] <= 0.0f) continue;
+                    const double v = m[x] * scale;
+                    if(v < threshold.minRange || v > threshold.maxRange) m[x] = 0.0f;
+                }
+            }
+        }
+        cv::Matx33d outK = dispK;
+        cv::Size outSize = metres.size();
+        std::uint32_t instance = static_cast<std::uint32_t>(ls);
+        const bool specAlign = props.depthAlignmentUseSpecTranslation.value_or(false);
+        CameraBoardSocket targetCamera = props.depthAlignCamera;
+        std::optional<cv::Size> targetSize;
+        if(props.outWidth && props.outHeight && *props.outWidth > 0 && *props.outHeight > 0) targetSize = cv::Size(*props.outWidth, *props.outHeight);
+        if(targetCamera == CameraBoardSocket::AUTO && alignTo) {
+            targetCamera = static_cast<CameraBoardSocket>(alignTo->getInstanceNum());
+            if(!targetSize) targetSize = cv::Size(static_cast<int>(alignTo->getWidth()), static_cast<int>(alignTo->getHeight()));
+        }
+        const cv::Matx33d rectToLeft = rect.R1.t();
+        if(targetCamera != CameraBoardSocket::AUTO && targetCamera != ls) {
+            const auto poses = stereo::cameraPoses(calibration, ls, specAlign);
+            const auto pose = poses.find(targetCamera);
+            const auto calibrated = calibration.cameraData.find(targetCamera);
+            if(pose == poses.end() || calibrated == calibration.cameraData.end()) {
+                throw std::runtime_error(fmt::format("StereoDepth: cannot align depth to {}: the calibration does not link it to {}", toString(targetCamera), toString(ls)));
+            }
+            if(!targetSize) {
+                const double s = static_cast<double>(size.width) / std::max<int>(1, calibration.cameraData.at(ls).width);
+                targetSize = cv::Size(static_cast<int>(std::lround(calibrated->second.width * s)), static_cast<int>(std::lround(calibrated->second.height * s)));
+            }
+            const auto model = stereo::intrinsicsAt(calibration, targetCamera, *targetSize);
+            const cv::Matx33d toTarget = pose->second.rotation.t();
+            metres = stereo::reprojectDepth(metres, dispK, model->K, *targetSize, toTarget * rectToLeft, -(toTarget * pose->second.position));
+            outK = model->K;
+            outSize = *targetSize;
+            instance = static_cast<std::uint32_t>(targetCamera);
+        } else {
+            DepthAlign align = control.depthAlign;
+            if(targetCamera == ls) align = DepthAlign::LEFT;
+            switch(align) {
+                case DepthAlign::RECTIFIED_RIGHT:
+                    metres = stereo::reprojectDepth(metres, dispK, dispK, metres.size(), cv::Matx33d::eye(), cv::Vec3d(-baselineCm, 0, 0));
+                    instance = static_cast<std::uint32_t>(rs);
+                    break;
+                case DepthAlign::CENTER:
+                    metres = stereo::reprojectDepth(metres, dispK, dispK, metres.size(), cv::Matx33d::eye(), cv::Vec3d(-baselineCm / 2.0, 0, 0));
+                    break;
+                case DepthAlign::LEFT: {
+                    cv::Matx33d k = pair->left.K;
+                    for(int i = 0; i < 2; ++i)
+                        for(int j = 0; j < 3; ++j) k(i, j) /= decimation;
+                    metres = stereo::reprojectDepth(metres, dispK, k, metres.size(), rectToLeft, cv::Vec3d(0, 0, 0));
+                    outK = k;
+                    break;
+                }
+                case DepthAlign::RIGHT: {
+                    cv::Matx33d k = pair->right.K;
+                    for(int i = 0; i < 2; ++i)
+                        for(int j = 0; j < 3; ++j) k(i, j) /= decimation;
+                    metres = stereo::reprojectDepth(metres, dispK, k, metres.size(), pair->R * rectToLeft, pair->T);
+                    outK = k;
+                    instance = static_cast<std::uint32_t>(rs);
+                    break;
+                }
+                default: break;  // AUTO and RECTIFIED_LEFT: the matching view itself
+            }
+        }
+        if(control.numInvalidateEdgePixels > 0) {
+            const int n = std::min(control.numInvalidateEdgePixels, metres.cols);
+            const bool leftEdge = control.depthAlign == DepthAlign::LEFT || control.depthAlign == DepthAlign::RECTIFIED_LEFT;
+            metres(cv::Rect(leftEdge ? 0 : metres.cols - n, 0, n, metres.rows)).setTo(0);
+        }
+        const cv::Mat encodedDepth = stereo::encodeDepth(metres, control.depthUnit, control.customDepthUnitMultiplier);
+        const ImgTransformation depthTransformation(static_cast<std::size_t>(outSize.width), static_cast<std::size_t>(outSize.height), fromMatx(outK));
+        depth.send(outputFrame(*l, encodedDepth, FrameType::RAW16, depthTransformation, instance));
+
+        auto current = std::make_shared<StereoDepthConfig>(config);
+        current->setSequenceNum(l->getSequenceNum());
+        current->setTimestamp(l->getTimestamp());
+        current->setTimestampDevice(l->getTimestampDevice());
+        outConfig.send(current);
+    }
+}
+
+}  // namespace node
+}  // namespace vnt

@@ -1,0 +1,317 @@
+"""PointCloud, RGBD, the Depth group and the composite depth nodes (NeuralDepth, GPUStereo, Vpp,
+NeuralAssistedStereo): units, host runs with known inputs and hand-computed results, and device runs on an
+emulated device. Every wait has a timeout."""
+import gc
+import weakref
+from datetime import timedelta
+
+import numpy as np
+import pytest
+
+import vantrel as v
+from vantrel import node
+
+pytestmark = pytest.mark.timeout(90)
+
+WAIT = timedelta(seconds=10)
+K = [[2.0, 0.0, 1.0], [0.0, 2.0, 1.0], [0.0, 0.0, 1.0]]
+DEPTH = np.array([[0, 100, 200, 300], [400, 0, 600, 700], [800, 900, 0, 1000]], dtype=np.uint16)
+
+
+def take(queue):
+    message = queue.get(WAIT)
+    assert message is not None, "nothing arrived within the timeout"
+    return message
+
+
+def depth_frame(depth=DEPTH, intrinsics=K, socket=v.CameraBoardSocket.CAM_B, seq=1):
+    frame = v.ImgFrame()
+    frame.setCvFrame(depth, v.ImgFrame.Type.RAW16)
+    frame.setTransformation(v.ImgTransformation(depth.shape[1], depth.shape[0], intrinsics))
+    frame.setInstanceNum(int(socket))
+    frame.setSequenceNum(seq)
+    return frame
+
+
+def expected_points(depth=DEPTH, scale=1.0, organized=False):
+    rows = []
+    for y in range(depth.shape[0]):
+        for x in range(depth.shape[1]):
+            z = float(depth[y, x])
+            if z == 0:
+                if organized:
+                    rows.append((0.0, 0.0, 0.0))
+                continue
+            rows.append(((x - 1) * z / 2 * scale, (y - 1) * z / 2 * scale, z * scale))
+    return np.array(rows, dtype=np.float32)
+
+
+@pytest.fixture
+def device(emulated_devices):
+    with v.Device(emulated_devices[0]) as d:
+        yield d
+
+
+@pytest.fixture
+def pipeline(device):
+    p = v.Pipeline(device)
+    yield p
+    p.stop()
+
+
+@pytest.fixture
+def host_pipeline():
+    p = v.Pipeline(False)
+    yield p
+    p.stop()
+
+
+# ---- PointCloud -------------------------------------------------------------------------------------------------
+
+def test_point_cloud_unit(host_pipeline):
+    pc = host_pipeline.create(node.PointCloud)
+    assert node.PointCloud.Properties is v.PointCloudProperties
+    assert v.Backend is v.ImageManipProperties.Backend is node.PointCloud.Backend is v.PointCloudProperties.Backend
+    M = v.PointCloudProperties.ComputeMethod
+    assert [(n, int(m)) for n, m in M.__members__.items()] == [("CPU", 0), ("CPU_MT", 1), ("GPU", 2)]
+    assert pc.getDepthInput("") is not None and pc.inputColor.getName() == pc.getColorInput("").getName() == "color"
+    assert pc.getDepthInput("") .getName() == pc.inputDepth.getName() == "depth"
+    assert pc.getDepthInput("second").getName() == "depth/second"
+    assert pc.getDepthInputNames() == ["", "second"]
+    assert node.PointCloud.getDepthInputKey("x") == "depth/x" and node.PointCloud.getColorInputKey("") == "color"
+    assert pc.setNumThreads(4) is pc and pc.getNumThreads() == 4
+    assert pc.setBackend(v.Backend.GPU) is pc and pc.getBackend() == v.Backend.GPU
+    assert pc.setBackend(v.Backend.AUTO).getBackend() == v.Backend.GPU
+    with pytest.raises(ValueError, match="HW"):
+        pc.setBackend(v.Backend.HW)
+    pc.useCPU()
+    assert pc.getNumThreads() == 1
+    with pytest.raises(TypeError):
+        pc.useCPUMT(-1)
+    pc.setTargetCoordinateSystem(v.CameraBoardSocket.CAM_A, True)
+    pc.setTargetCoordinateSystem("some-device", v.CameraBoardSocket.CAM_A)
+    assert pc.initialConfig.getTargetDeviceId() == "some-device"
+    sync_ref = pc.sync
+    node_ref = weakref.ref(pc)
+    del pc
+    gc.collect()
+    assert node_ref() is not None and sync_ref.getName() == "Sync"
+
+
+@pytest.mark.parametrize("organized, unit, scale, threads", [
+    (False, v.LengthUnit.MILLIMETER, 1.0, 1),
+    (True, v.LengthUnit.METER, 0.001, 1),
+    (False, v.LengthUnit.CENTIMETER, 0.1, 3),
+])
+def test_point_cloud_deprojects_on_the_host(host_pipeline, organized, unit, scale, threads):
+    pc = host_pipeline.create(node.PointCloud)
+    pc.initialConfig.setOrganized(organized).setLengthUnit(unit)
+    if threads > 1:
+        pc.useCPUMT(threads)
+    depth_in = pc.inputDepth.createInputQueue()
+    out = pc.outputPointCloud.createOutputQueue()
+    passthrough = pc.passthroughDepth.createOutputQueue()
+    host_pipeline.start()
+    depth_in.send(depth_frame())
+    cloud = take(out)
+    np.testing.assert_allclose(cloud.getPoints(), expected_points(scale=scale, organized=organized), rtol=1e-6)
+    assert (cloud.getWidth(), cloud.getHeight()) == ((4, 3) if organized else (9, 1))
+    assert cloud.getSequenceNum() == 1
+    assert take(passthrough).getSequenceNum() == 1
+
+
+def test_point_cloud_colour_and_matrix(host_pipeline):
+    pc = host_pipeline.create(node.PointCloud)
+    pc.initialConfig.setTransformationMatrix([[1, 0, 0, 5], [0, 1, 0, 0], [0, 0, 1, 0], [0, 0, 0, 1]])
+    depth_in = pc.inputDepth.createInputQueue()
+    colour_in = pc.inputColor.createInputQueue()
+    out = pc.outputPointCloud.createOutputQueue()
+    host_pipeline.start()
+    colour = np.zeros((3, 4, 3), dtype=np.uint8)
+    colour[..., 2] = 200  # red in BGR
+    colour_frame = v.ImgFrame()
+    colour_frame.setCvFrame(colour, v.ImgFrame.Type.RGB888i)
+    colour_frame.setSequenceNum(1)
+    depth_in.send(depth_frame())
+    colour_in.send(colour_frame)
+    cloud = take(out)
+    points, colours = cloud.getPointsRGB()
+    expected = expected_points()
+    expected[:, 0] += 5
+    np.testing.assert_allclose(points, expected, rtol=1e-6)
+    assert (colours[:, 0] == 200).all() and (colours[:, 1] == 0).all()
+
+
+def test_point_cloud_into_another_camera(pipeline):
+    pc = pipeline.create(node.PointCloud)
+    pc.setTargetCoordinateSystem(v.CameraBoardSocket.CAM_C)
+    depth_in = pc.inputDepth.createInputQueue()
+    out = pc.outputPointCloud.createOutputQueue()
+    pipeline.start()
+    depth_in.send(depth_frame(socket=v.CameraBoardSocket.CAM_B))
+    points = take(out).getPoints()
+    expected = expected_points()
+    expected[:, 0] -= 75.0  # CAM_C sits 7.5 cm to the right of CAM_B
+    np.testing.assert_allclose(points, expected, rtol=1e-5, atol=1e-3)
+
+
+# ---- RGBD -------------------------------------------------------------------------------------------------------
+
+def test_rgbd_creation(host_pipeline, pipeline, device):
+    rgbd = host_pipeline.create(node.RGBD)
+    assert rgbd.inColor.getName() == "inColor" and rgbd.inDepth.getName() == "inDepth"
+    assert rgbd.build() is rgbd
+    rgbd.useCPUMT()
+    rgbd.useGPU()
+    rgbd.setDepthUnits(units=v.LengthUnit.METER)
+    rgbd.setDepthUnit(depthUnit=v.LengthUnit.MILLIMETER)
+    with pytest.raises(ValueError, match=r" is a host node and cannot be created for a specific device$"):
+        pipeline.create(node.RGBD, device)
+
+
+def test_rgbd_fuses_aligned_frames_on_the_host(host_pipeline):
+    rgbd = host_pipeline.create(node.RGBD)
+    rgbd.setDepthUnit(v.LengthUnit.METER)
+    colour_in = rgbd.inColor.createInputQueue()
+    depth_in = rgbd.inDepth.createInputQueue()
+    pcl = rgbd.pcl.createOutputQueue()
+    frames = rgbd.rgbd.createOutputQueue()
+    host_pipeline.start()
+    colour = np.full((3, 4, 3), (10, 20, 30), dtype=np.uint8)
+    colour_frame = v.ImgFrame()
+    colour_frame.setCvFrame(colour, v.ImgFrame.Type.BGR888i)
+    colour_frame.setTransformation(v.ImgTransformation(4, 3, K))
+    colour_frame.setInstanceNum(int(v.CameraBoardSocket.CAM_B))
+    colour_in.send(colour_frame)
+    depth_in.send(depth_frame())
+    cloud = take(pcl)
+    points, colours = cloud.getPointsRGB()
+    np.testing.assert_allclose(points, expected_points(scale=0.001), rtol=1e-5)
+    assert (colours[:, :3] == [30, 20, 10]).all()
+    message = take(frames)
+    assert isinstance(message, v.RGBDData)
+    assert message.getDepthFrame().getWidth() == 4
+
+
+def test_rgbd_build_on_an_emulated_device(pipeline):
+    rgbd = pipeline.create(node.RGBD)
+    assert rgbd.build(True, size=(320, 200)) is rgbd
+    pcl = rgbd.pcl.createOutputQueue(4, False)
+    pipeline.start()
+    cloud = take(pcl)
+    points = cloud.getPoints()
+    assert cloud.isColor() and len(points) > 1000
+    # The panel (1 m) and the wall (2 m) of the emulated scene.
+    z = points[:, 2]
+    assert np.any(np.abs(z - 1000) < 40) and np.any(np.abs(z - 2000) < 80)
+
+
+# ---- Depth ------------------------------------------------------------------------------------------------------
+
+def test_depth_unit(pipeline, device):
+    A = node.Depth.Algorithm
+    assert [(n, int(m)) for n, m in A.__members__.items()][-2:] == [("TOF_STEREO_FUSION", 6), ("GPU_STEREO", 5)]
+    assert A(5) == A.GPU_STEREO and A(6) == A.TOF_STEREO_FUSION
+    assert node.Depth.getSupportedAlgorithms(device) == [A.STEREO]
+    assert node.Depth.getDefaultAlgorithm(device) == A.STEREO
+    assert not hasattr(node.Depth, "Properties")
+    with pytest.raises(RuntimeError, match="Pipeline is host only"):
+        v.Pipeline(False).create(node.Depth)
+    depth = pipeline.create(node.Depth)
+    assert depth.getRequestedConfig() is None and depth.setConfig(None) is depth and depth.getRequestedConfig() is None
+    assert depth.setConfig(node.StereoDepth.PresetMode.DENSITY).getRequestedConfig() == node.StereoDepth.PresetMode.DENSITY
+    assert depth.setConfig(v.DeviceModelZoo.NEURAL_DEPTH_480X300).getRequestedConfig() == v.DeviceModelZoo.NEURAL_DEPTH_480X300
+    assert depth.build(30) is depth
+    assert depth.build(A.STEREO, None).getRequestedConfig() == v.DeviceModelZoo.NEURAL_DEPTH_480X300  # the rate overload
+    assert depth.build(A.STEREO, config=None).getRequestedConfig() is None
+    with pytest.raises(TypeError):
+        depth.build(A.STEREO, node.StereoDepth.PresetMode.DEFAULT, size=(-1, 400))
+    with pytest.raises(RuntimeError, match="not AUTO"):
+        depth.build(A.AUTO, node.StereoDepth.PresetMode.DEFAULT)
+    same = v.StereoPair()
+    same.left = same.right = v.CameraBoardSocket.CAM_B
+    with pytest.raises(RuntimeError, match="must differ"):
+        depth.setStereoPair(same)
+    assert depth.setStereoPair(None) is depth
+    assert depth.getRequestedStereoPair() is None and depth.getResolvedStereoPair() is None
+
+
+def test_depth_group_wires_stereo_and_measures_the_scene(pipeline):
+    depth = pipeline.create(node.Depth)
+    depth.build(node.Depth.Algorithm.STEREO, node.StereoDepth.PresetMode.DEFAULT, 15, (640, 400))
+    out = depth.depth.createOutputQueue(4, False)
+    assert depth.hasRectifiedOutputs() and depth.getResolvedAlgorithm() == node.Depth.Algorithm.STEREO
+    assert depth.getResolvedConfig() == node.StereoDepth.PresetMode.DEFAULT
+    assert depth.getResolvedStereoPair().left == v.CameraBoardSocket.CAM_B
+    with pytest.raises(RuntimeError, match="already wired"):
+        depth.setAlgorithm(node.Depth.Algorithm.NEURAL)
+    pipeline.start()
+    image = take(out).getFrame()
+    panel = image[170:230, 290:380]
+    assert float(np.median(panel[panel > 0])) == pytest.approx(1000, rel=0.03)
+
+
+def test_depth_group_without_a_time_of_flight_sensor(pipeline):
+    depth = pipeline.create(node.Depth)
+    depth.setAlgorithm(node.Depth.Algorithm.TOF)
+    with pytest.raises(RuntimeError, match="time-of-flight"):
+        depth.depth
+
+
+# ---- composite nodes the emulation cannot run --------------------------------------------------------------------
+
+@pytest.mark.parametrize("cls", [node.NeuralDepth, node.GPUStereo, node.Vpp, node.NeuralAssistedStereo])
+def test_composite_nodes_need_a_device(cls):
+    with pytest.raises(RuntimeError, match="Pipeline is host only, cannot create device node"):
+        v.Pipeline(False).create(cls)
+
+
+def test_neural_depth_unit(pipeline, device):
+    props = v.NeuralDepthProperties()
+    assert (props.initialConfig.getConfidenceThreshold(), props.initialConfig.getEdgeThreshold()) == (125, 10)
+    nd = pipeline.create(node.NeuralDepth)
+    assert node.NeuralDepth.Properties is v.NeuralDepthProperties
+    assert [c.getAlias() for c in (nd.sync, nd.messageDemux, nd.rectification, nd.neuralNetwork)] == [
+        "sync", "messageDemux", "rectification", "neuralNetwork"]
+    assert nd.rectification.getDevice() is not None and nd.neuralNetwork.getDevice() is not None
+    assert nd.inputConfig.getMaxSize() == 5 and nd.inputConfig.getBlocking()
+    assert nd.left.getName() == nd.left.getName() == "left"
+    assert node.NeuralDepth.getInputSize(v.DeviceModelZoo.NEURAL_DEPTH_480X300) == (480, 300)
+    assert nd.setRectification(False) is nd
+
+
+def test_gpu_stereo_and_vpp_units(pipeline):
+    gpu = pipeline.create(node.GPUStereo)
+    assert gpu.initialConfig.confidenceThreshold == 10
+    assert gpu.setRectification(False) is gpu
+    with pytest.raises(TypeError):
+        v.GPUStereoProperties()
+    vpp = pipeline.create(node.Vpp)
+    first, second = vpp.initialConfig, vpp.initialConfig
+    first.blending = 0.25
+    assert second.blending == 0.25
+    vpp.initialConfig = v.VppConfig()
+    assert vpp.initialConfig.blending == 0.5
+    with pytest.raises(TypeError):
+        vpp.build(None, None, None, None)
+
+
+@pytest.mark.parametrize("cls", [node.NeuralDepth, node.GPUStereo, node.NeuralAssistedStereo])
+def test_composite_nodes_fail_at_start_naming_the_node(pipeline, cls):
+    left = pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_B).requestOutput((640, 400))
+    right = pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_C).requestOutput((640, 400))
+    created = pipeline.create(cls)
+    created.build(left, right)
+    with pytest.raises(RuntimeError, match=r"Node '(NeuralDepth|GPUStereo|NeuralAssistedStereo)' \(id \d+\) .*cannot run"):
+        pipeline.start()
+
+
+def test_neural_assisted_stereo_exposes_its_subnodes(pipeline):
+    nas = pipeline.create(node.NeuralAssistedStereo)
+    assert nas.left.getName() == nas.rectification.input1.getName() == "input1"
+    assert nas.vppLeft.getName() == nas.vpp.leftOut.getName() == "leftOut"
+    stereo = nas.stereoDepth
+    ref = weakref.ref(nas)
+    del nas
+    gc.collect()
+    assert ref() is not None and isinstance(stereo, node.StereoDepth)
