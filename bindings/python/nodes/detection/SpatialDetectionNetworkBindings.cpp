@@ -1,0 +1,9 @@
+#include "core/RegistrationUnits.hpp"
+
+namespace vantrel {
+
+void SpatialDetectionNetworkBindings::bind(pybind11::module_& m, BindingCallstack* callstack) {
+    passChainOn(m, callstack);
+}
+
+}  // namespace vantrel
