@@ -6,11 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(build-essential git ccache pkg-config
-  libopencv-core-dev libopencv-imgproc-dev nlohmann-json3-dev pybind11-json-dev
+  libopencv-core-dev libopencv-imgproc-dev libopencv-calib3d-dev libopencv-features2d-dev
+  libopencv-video-dev nlohmann-json3-dev pybind11-json-dev
   xtensor-dev libspdlog-dev libfmt-dev libgtest-dev
-  libarchive-dev libyaml-cpp-dev libcurl4-openssl-dev libopencv-dnn-dev)
+  libarchive-dev libyaml-cpp-dev libcurl4-openssl-dev libopencv-dnn-dev libjpeg-dev libboost-dev chromium)
 PY_BUILD_PACKAGES=("pybind11>=3.0.3" "numpy>=2.1" "scikit-build-core>=0.10" "cmake>=3.24" ninja)
-PY_TEST_PACKAGES=("pytest>=8" "pytest-timeout>=2.3")
+PY_TEST_PACKAGES=("pytest>=8" "pytest-timeout>=2.3" "websockets>=12")
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -79,6 +80,12 @@ make_venv .venv "$PY313"
 if ! .venv/bin/python -c "import onnx" 2>/dev/null; then
   echo "setup: installing onnx into .venv"
   .venv/bin/python -m pip install -q "onnx>=1.16"
+fi
+# OpenCV's Python package, only as the reference of the benchmarks (regular
+# interpreter only: its wheels use the stable ABI, which the free-threaded one lacks).
+if ! .venv/bin/python -c "import cv2" 2>/dev/null; then
+  .venv/bin/python -m pip install -q "opencv-python-headless>=4.10" \
+    || echo "setup: opencv-python-headless did not install; the benchmarks run without their OpenCV reference"
 fi
 
 # The free-threaded interpreter (python3.13t): a binary one where the system

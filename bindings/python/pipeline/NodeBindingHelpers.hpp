@@ -181,6 +181,26 @@ Class& defEndpoint(Class& cls, const char* name, Endpoint NodeT::*member, const 
     return cls;
 }
 
+/**
+ * A message held by value in a properties record (`initialConfig`): reading
+ * gives the message inside the record, kept alive by it; assigning copies the
+ * given message in (None raises TypeError).
+ */
+template <class Class, class Props, class Message>
+Class& defMessageField(Class& cls, const char* name, Message Props::*member, const char* doc = "") {
+    cls.def_property(
+        name,
+        [member](Props& self) -> Message& { return self.*member; },
+        [member, name](Props& self, const Message* message) {
+            if(message == nullptr) throw pybind11::type_error(std::string(name) + " cannot be None");
+            const auto guard = message->lock();
+            self.*member = *message;
+        },
+        pybind11::return_value_policy::reference_internal,
+        doc);
+    return cls;
+}
+
 /// What a node unit does differently from the common shape.
 template <class NodeT>
 struct NodeUnitOptions {

@@ -357,6 +357,11 @@ void defineTestHooks(py::module_& m) {
               auto counting = std::static_pointer_cast<CountingNode>(node);
               return py::make_tuple(std::static_pointer_cast<vnt::DeviceNode>(counting), counting->postCreateSteps);
           });
+    // A device node's properties record as its registered class (a view that keeps the node alive); Python has
+    // no other way to read them.
+    m.def(
+        "node_properties", [](vnt::DeviceNode& node) -> vnt::Properties& { return node.getProperties(); },
+        py::return_value_policy::reference_internal);
     m.def("multi_device_calibration_size", [](vnt::DeviceBase& device) -> py::object {
         auto graph = device.getMultiDeviceCalibration();
         if(!graph) return py::none();

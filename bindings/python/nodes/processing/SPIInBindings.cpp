@@ -1,0 +1,41 @@
+// The SPIIn node unit: SPIInProperties and the device-only node SPIIn.
+#include "core/RegistrationUnits.hpp"
+#include "pipeline/NodeBindingHelpers.hpp"
+#include "vantrel/nodes/processing/SPI.hpp"
+
+namespace py = pybind11;
+
+namespace vantrel {
+
+void SPIInBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using vnt::SPIInProperties;
+    using vnt::node::SPIIn;
+
+    // Declarations.
+    auto properties = declareProperties<SPIInProperties>(m, "SPIInProperties", "Properties for SPIIn node");
+    NodeUnit<SPIIn> unit(m, "SPIIn", NodeKind::Device, "SPIIn node. Receives messages over SPI.");
+    unit.adoptProperties(properties);
+
+    passChainOn(m, callstack);
+
+    // Definitions.
+    properties.def_readwrite("streamName", &SPIInProperties::streamName)
+        .def_readwrite("busId", &SPIInProperties::busId)
+        .def_readwrite("maxDataSize", &SPIInProperties::maxDataSize)
+        .def_readwrite("numFrames", &SPIInProperties::numFrames);
+    unit.endpoint("out", &SPIIn::out, "Outputs message of same type as send from host.")
+        .def("setStreamName", &SPIIn::setStreamName, py::arg("name"),
+             "Specifies stream name over which the node will receive data\n\nParameter ``name``:\n    Stream name")
+        .def("setBusId", &SPIIn::setBusId, py::arg("id"), "Specifies SPI Bus number to use\n\nParameter ``id``:\n    SPI Bus id")
+        .def("setMaxDataSize", &SPIIn::setMaxDataSize, py::arg("maxDataSize"),
+             "Set maximum message size it can receive\n\nParameter ``maxDataSize``:\n    Maximum size in bytes")
+        .def("setNumFrames", &SPIIn::setNumFrames, py::arg("numFrames"),
+             "Set number of frames in pool for sending messages forward\n\nParameter ``numFrames``:\n    Maximum number of frames in pool")
+        .def("getStreamName", &SPIIn::getStreamName)
+        .def("getBusId", &SPIIn::getBusId)
+        .def("getMaxDataSize", &SPIIn::getMaxDataSize)
+        .def("getNumFrames", &SPIIn::getNumFrames);
+    unit.finish();
+}
+
+}  // namespace vantrel

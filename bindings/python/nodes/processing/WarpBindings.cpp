@@ -1,0 +1,54 @@
+// The Warp node unit: WarpProperties and the device-only node Warp.
+#include <pybind11/stl.h>
+
+#include "core/RegistrationUnits.hpp"
+#include "pipeline/NodeBindingHelpers.hpp"
+#include "vantrel/nodes/processing/Warp.hpp"
+
+namespace py = pybind11;
+
+namespace vantrel {
+
+void WarpBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using vnt::WarpProperties;
+    using vnt::node::Warp;
+
+    // Declarations.
+    auto properties = declareProperties<WarpProperties>(m, "WarpProperties", "Specify properties for Warp");
+    NodeUnit<Warp> unit(m, "Warp", NodeKind::Device, "Warp node. Capability to crop, resize, warp, ... incoming image frames");
+    unit.adoptProperties(properties);
+
+    passChainOn(m, callstack);
+
+    // Definitions.
+    properties.def(py::init<>())
+        .def_readwrite("interpolation", &WarpProperties::interpolation)
+        .def_readwrite("meshHeight", &WarpProperties::meshHeight, "Custom warp mesh height. Set to zero to disable.")
+        .def_readwrite("meshUri", &WarpProperties::meshUri, "Custom warp mesh uri. Set to empty string to disable.")
+        .def_readwrite("meshWidth", &WarpProperties::meshWidth, "Custom warp mesh width. Set to zero to disable")
+        .def_readwrite("numFramesPool", &WarpProperties::numFramesPool, "Num frames in output pool")
+        .def_readwrite("outputFrameSize", &WarpProperties::outputFrameSize,
+                       "Maximum output frame size in bytes (eg: 300x300 BGR image -> 300*300*3 bytes)")
+        .def_readwrite("outputHeight", &WarpProperties::outputHeight, "Output height")
+        .def_readwrite("outputWidth", &WarpProperties::outputWidth, "Output width")
+        .def_readwrite("warpHwIds", &WarpProperties::warpHwIds, "Warp HW IDs to use, if empty, use auto/default");
+    unit.endpoint("inputImage", &Warp::inputImage, "Input image to be modified Default queue is blocking with size 8")
+        .endpoint("out", &Warp::out, "Outputs ImgFrame message that carries warped image.")
+        .def("setOutputSize", py::overload_cast<int, int>(&Warp::setOutputSize),
+             "Sets output frame size in pixels\n\nParameter ``width``:\n    Output frame width\n\nParameter ``height``:\n    Output frame height")
+        .def("setOutputSize", py::overload_cast<const std::tuple<int, int>&>(&Warp::setOutputSize))
+        .def("setNumFramesPool", &Warp::setNumFramesPool,
+             "Specify number of frames in pool.\n\nParameter ``numFramesPool``:\n    How many frames should the pool have")
+        .def("setMaxOutputFrameSize", &Warp::setMaxOutputFrameSize,
+             "Specify maximum size of output image.\n\nParameter ``maxFrameSize``:\n    Maximum frame size in bytes")
+        .def("setWarpMesh", py::overload_cast<const std::vector<vnt::Point2f>&, int, int>(&Warp::setWarpMesh))
+        .def("setWarpMesh", py::overload_cast<const std::vector<std::pair<float, float>>&, int, int>(&Warp::setWarpMesh))
+        .def("setHwIds", &Warp::setHwIds, "Specify which hardware warp engines to use\n\nParameter ``ids``:\n    Which warp engines to use (0, 1, 2)")
+        .def("getHwIds", &Warp::getHwIds, "Retrieve which hardware warp engines to use")
+        .def("setInterpolation", &Warp::setInterpolation,
+             "Specify which interpolation method to use\n\nParameter ``interpolation``:\n    type of interpolation")
+        .def("getInterpolation", &Warp::getInterpolation, "Retrieve which interpolation method to use");
+    unit.finish();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,245 @@
+// EventsManager: events and snaps sent to the events service, with file groups
+// and snap callbacks.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pybind11/functional.h>
+#include <pybind11/stl.h>
+
+#include "core/EnumHelpers.hpp"
+#include "core/InterpreterLock.hpp"
+#include "core/PythonCallable.hpp"
+#include "core/RegistrationUnits.hpp"
+#include "vantrel/messages/image/EncodedFrame.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
+#include "vantrel/messages/nn/ImgDetections.hpp"
+#include "vantrel/services/EventsManager.hpp"
+
+namespace vantrel::events_unit {
+
+/// A file path given as `str` or `os.PathLike` (whose path is text); bytes never name a file.
+struct TextPath {
+    std::filesystem::path path;
+};
+
+}  // namespace vantrel::events_unit
+
+namespace pybind11::detail {
+
+template <>
+struct type_caster<vantrel::events_unit::TextPath> {
+    PYBIND11_TYPE_CASTER(vantrel::events_unit::TextPath, const_name("os.PathLike | str"));
+
+    bool load(handle src, bool) {
+        object text;
+        if(PyUnicode_Check(src.ptr())) {
+            text = reinterpret_borrow<object>(src);
+        } else if(hasattr(src, "__fspath__")) {
+            PyObject* fspath = PyOS_FSPath(src.ptr());
+            if(!fspath) {
+                PyErr_Clear();
+                return false;
+            }
+            text = reinterpret_steal<object>(fspath);
+            if(!PyUnicode_Check(text.ptr())) return false;
+        } else {
+            return false;
+        }
+        Py_ssize_t size = 0;
+        const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+        if(!utf8) {
+            PyErr_Clear();
+            return false;
+        }
+        value.path = std::filesystem::path(std::string(utf8, static_cast<std::size_t>(size)));
+        return true;
+    }
+};
+
+}  // namespace pybind11::detail
+
+namespace vantrel {
+
+namespace py = pybind11;
+
+namespace events_unit {
+
+using vnt::utility::EventsManager;
+using vnt::utility::FileGroup;
+using vnt::utility::SendSnapCallbackResult;
+using vnt::utility::SendSnapCallbackStatus;
+using vnt::utility::SnapCallback;
+using Tags = std::vector<std::string>;
+using Extras = std::map<std::string, std::string>;
+using Callback = std::optional<py::function>;
+
+/// A snap callback kept by the upload thread: takes the lock for the call and for every copy and release.
+SnapCallback snapCallback(const Callback& callback) {
+    if(!callback) return nullptr;
+    return [held = PythonCallable(*callback)](SendSnapCallbackResult result) {
+        held.withLock([&](const py::object& f) { f(py::cast(std::move(result))); });
+    };
+}
+
+constexpr const char* SET_LOG_RESPONSE_DOC = R"doc(Set whether to log the responses from the server
+
+Parameter ``logResponse``:
+    bool)doc";
+constexpr const char* SET_VERIFY_SSL_DOC = R"doc(Set whether to verify the SSL certificate (on until turned off)
+
+Parameter ``verifySsl``:
+    bool)doc";
+constexpr const char* SET_CACHE_DIR_DOC = R"doc(Set the cache directory for storing cached data. By default, the cache
+directory is a private per-user folder (${XDG_CACHE_HOME:-~/.cache}/vantrel/events), made with mode 0700
+
+Parameter ``cacheDir``:
+    Cache directory)doc";
+constexpr const char* SET_CACHE_IF_CANNOT_SEND_DOC = R"doc(Set whether to cache data if it cannot be sent. By default,
+cacheIfCannotSend is set to false
+
+Parameter ``cacheIfCannotSend``:
+    bool)doc";
+constexpr const char* WAIT_FOR_PENDING_UPLOADS_DOC = R"doc(Wait until all pending snaps and events are uploaded
+
+Parameter ``timeoutMs``:
+    Timeout in milliseconds (0: no limit)
+
+Returns:
+    True when everything pending was uploaded before the timeout; false on timeout, failed uploads or shutdown)doc";
+constexpr const char* SEND_EVENT_DOC = R"doc(Send an event to the events service
+
+Parameter ``name``:
+    Name of the event
+
+Parameter ``tags``:
+    List of tags to send
+
+Parameter ``extras``:
+    Extra data to send
+
+Parameter ``associateFiles``:
+    List of associate files with ids
+
+Returns:
+    LocalID of the sent Event)doc";
+constexpr const char* SEND_SNAP_DOC = R"doc(Send a snap to the events service. Snaps should be used for sending images and other files
+
+Parameter ``name``:
+    Name of the snap
+
+Parameter ``fileGroup``:
+    FileGroup containing FileData objects to send
+
+Parameter ``tags``:
+    List of tags to send
+
+Parameter ``extras``:
+    Extra data to send
+
+Parameter ``successCallback``:
+    Callback to be called when the snap is successfully uploaded
+
+Parameter ``failureCallback``:
+    Callback to be called if the snap upload fails
+
+Returns:
+    LocalID of the sent Snap)doc";
+constexpr const char* INIT_DOC = R"doc(Events client. The events service's base URL is read from the environment variable
+VANTREL_EVENTS_URL when the manager is made; without it nothing is sent.)doc";
+
+}  // namespace events_unit
+
+void EventsManagerBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace events_unit;
+
+    passChainOn(m, callstack);
+
+    py::class_<FileGroup, std::shared_ptr<FileGroup>> fileGroup(m, "FileGroup");
+    fileGroup.def(py::init<>())
+        .def(
+            "addFile",
+            [](FileGroup& self, std::string fileTag, std::string data, std::string mimeType) {
+                self.addFile(std::move(fileTag), std::move(data), std::move(mimeType));
+            },
+            py::arg("fileTag"), py::arg("data"), py::arg("mimeType"))
+        .def(
+            "addFile", [](FileGroup& self, const std::string& fileTag, const TextPath& filePath) { self.addFile(fileTag, filePath.path); },
+            py::arg("fileTag"), py::arg("filePath"))
+        .def("addFile", py::overload_cast<const std::optional<std::string>&, const std::shared_ptr<vnt::ImgFrame>&>(&FileGroup::addFile),
+             py::arg("fileTag"), py::arg("imgFrame"))
+        .def("addFile",
+             py::overload_cast<const std::optional<std::string>&, const std::shared_ptr<vnt::EncodedFrame>&>(&FileGroup::addFile),
+             py::arg("fileTag"), py::arg("encodedFrame"))
+        .def("addFile",
+             py::overload_cast<const std::optional<std::string>&, const std::shared_ptr<vnt::ImgDetections>&>(&FileGroup::addFile),
+             py::arg("fileTag"), py::arg("imgDetections"))
+        .def("addImageDetectionsPair",
+             py::overload_cast<const std::optional<std::string>&, const std::shared_ptr<vnt::ImgFrame>&,
+                               const std::shared_ptr<vnt::ImgDetections>&>(&FileGroup::addImageDetectionsPair),
+             py::arg("fileTag"), py::arg("imgFrame"), py::arg("imgDetections"))
+        .def("addImageDetectionsPair",
+             py::overload_cast<const std::optional<std::string>&, const std::shared_ptr<vnt::EncodedFrame>&,
+                               const std::shared_ptr<vnt::ImgDetections>&>(&FileGroup::addImageDetectionsPair),
+             py::arg("fileTag"), py::arg("encodedFrame"), py::arg("imgDetections"));
+
+    auto status = declareEnum<SendSnapCallbackStatus>(m, "SendSnapCallbackStatus");
+    defineEnumMembers(status,
+                      {{"SUCCESS", SendSnapCallbackStatus::SUCCESS},
+                       {"FILE_BATCH_PREPARATION_FAILED", SendSnapCallbackStatus::FILE_BATCH_PREPARATION_FAILED},
+                       {"GROUP_CONTAINS_REJECTED_FILES", SendSnapCallbackStatus::GROUP_CONTAINS_REJECTED_FILES},
+                       {"FILE_UPLOAD_FAILED", SendSnapCallbackStatus::FILE_UPLOAD_FAILED},
+                       {"SEND_EVENT_FAILED", SendSnapCallbackStatus::SEND_EVENT_FAILED},
+                       {"EVENT_REJECTED", SendSnapCallbackStatus::EVENT_REJECTED}});
+
+    py::class_<SendSnapCallbackResult> result(m, "SendSnapCallbackResult");
+    result.def(py::init<>())
+        .def_readonly("snapName", &SendSnapCallbackResult::snapName)
+        .def_readonly("snapTimestamp", &SendSnapCallbackResult::snapTimestamp)
+        .def_readonly("snapLocalID", &SendSnapCallbackResult::snapLocalID)
+        .def_readonly("snapHubID", &SendSnapCallbackResult::snapHubID)
+        .def_readonly("snapPayload", &SendSnapCallbackResult::snapPayload)
+        .def_readonly("uploadStatus", &SendSnapCallbackResult::uploadStatus);
+
+    // The upload thread runs snap callbacks, which need the lock: it is
+    // released before the destructor joins that thread.
+    py::class_<EventsManager> manager(m, "EventsManager", py::release_gil_before_calling_cpp_dtor());
+    manager.def(py::init([](bool uploadCachedOnStart) { return std::make_unique<EventsManager>("", uploadCachedOnStart); }),
+                py::arg("uploadCachedOnStart") = false, INIT_DOC)
+        .def(py::init([](std::string apiKey, bool uploadCachedOnStart) {
+                 return std::make_unique<EventsManager>(std::move(apiKey), uploadCachedOnStart);
+             }),
+             py::arg("apiKey") = "", py::arg("uploadCachedOnStart") = false, INIT_DOC)
+        .def("setLogResponse", &EventsManager::setLogResponse, py::arg("logResponse"), SET_LOG_RESPONSE_DOC)
+        .def("setVerifySsl", &EventsManager::setVerifySsl, py::arg("verifySsl"), SET_VERIFY_SSL_DOC)
+        .def("setCacheDir", &EventsManager::setCacheDir, py::arg("cacheDir"), SET_CACHE_DIR_DOC)
+        .def("setCacheIfCannotSend", &EventsManager::setCacheIfCannotSend, py::arg("cacheIfCannotUpload"), SET_CACHE_IF_CANNOT_SEND_DOC)
+        .def("waitForPendingUploads", &EventsManager::waitForPendingUploads, py::arg("timeoutMs") = 0, ReleaseLock(),
+             WAIT_FOR_PENDING_UPLOADS_DOC)
+        .def("sendEvent", &EventsManager::sendEvent, py::arg("name"), py::arg("tags") = Tags{}, py::arg("extras") = Extras{},
+             py::arg("associateFiles") = Tags{}, SEND_EVENT_DOC)
+        .def(
+            "sendSnap",
+            [](EventsManager& self, const std::string& name, const std::shared_ptr<FileGroup>& fileGroup, const Tags& tags,
+               const Extras& extras, const Callback& successCallback, const Callback& failureCallback) {
+                return self.sendSnap(name, fileGroup, tags, extras, snapCallback(successCallback), snapCallback(failureCallback));
+            },
+            py::arg("name"), py::arg("fileGroup") = py::none(), py::arg("tags") = Tags{}, py::arg("extras") = Extras{},
+            py::arg("successCallback") = py::none(), py::arg("failureCallback") = py::none(), SEND_SNAP_DOC)
+        .def(
+            "sendSnap",
+            [](EventsManager& self, const std::string& name, const std::optional<std::string>& fileTag,
+               const std::shared_ptr<vnt::ImgFrame>& imgFrame, const std::shared_ptr<vnt::ImgDetections>& imgDetections,
+               const Tags& tags, const Extras& extras, const Callback& successCallback, const Callback& failureCallback) {
+                return self.sendSnap(name, fileTag, imgFrame, imgDetections, tags, extras, snapCallback(successCallback),
+                                     snapCallback(failureCallback));
+            },
+            py::arg("name"), py::arg("fileTag").none(true), py::arg("imgFrame").none(false), py::arg("imgDetections").none(true),
+            py::arg("tags") = Tags{}, py::arg("extras") = Extras{}, py::arg("successCallback") = py::none(),
+            py::arg("failureCallback") = py::none(), SEND_SNAP_DOC);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,489 @@
+#include "vantrel/nodes/processing/Stitching.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include <fmt/format.h>
+#include <opencv2/imgproc.hpp>
+
+#include "vantrel/messages/image/FrameConversion.hpp"
+
+namespace vnt {
+
+namespace stitching_composer {
+
+using Vec3 = std::array<double, 3>;
+using Mat3 = std::array<double, 9>;
+
+Vec3 times(const Mat3& m, const Vec3& v) {
+    return {m[0] * v[0] + m[1] * v[1] + m[2] * v[2], m[3] * v[0] + m[4] * v[1] + m[5] * v[2], m[6] * v[0] + m[7] * v[1] + m[8] * v[2]};
+}
+
+Mat3 transposed(const Mat3& m) {
+    return {m[0], m[3], m[6], m[1], m[4], m[7], m[2], m[5], m[8]};
+}
+
+Mat3 fromFloat(const matrix::Matrix3f& m) {
+    return {m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2]};
+}
+
+double dot(const Vec3& a, const Vec3& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// One input camera: pixels from camera directions, and its pose in the common frame (millimetres).
+struct Camera {
+    Mat3 intrinsics;  // image pixels from camera coordinates (transformation included)
+    Mat3 rotation;    // camera to common frame
+    Vec3 centre;      // camera centre in the common frame
+    int width = 0;
+    int height = 0;
+
+    // The pixel of a common-frame direction from the camera centre, when the camera sees it.
+    bool project(const Vec3& direction, double& x, double& y) const {
+        const Vec3 local = times(transposed(rotation), direction);
+        if(local[2] <= 1e-9) return false;
+        const Vec3 p = times(intrinsics, local);
+        x = p[0] / p[2];
+        y = p[1] / p[2];
+        return x >= 0 && y >= 0 && x < width && y < height;
+    }
+};
+
+Camera cameraOf(const ImgFrame& frame) {
+    const ImgTransformation t = frame.getTransformation();
+    const auto [w, h] = t.getSize();
+    if(w == 0 || h == 0) throw std::runtime_error("Stitching: an input frame carries no transformation (no calibration to compose from)");
+    Camera camera;
+    camera.width = static_cast<int>(w);
+    camera.height = static_cast<int>(h);
+    camera.intrinsics = fromFloat(t.getIntrinsicMatrix());
+    const auto m = t.getExtrinsics().getTransformationMatrix(false, LengthUnit::MILLIMETER);
+    camera.rotation = {m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2]};
+    camera.centre = {m[0][3], m[1][3], m[2][3]};
+    return camera;
+}
+
+// Weight of a pixel in blending: its distance to the nearest image border, at least a little.
+double borderWeight(const Camera& camera, double x, double y) {
+    return std::max(0.5, std::min({x, y, camera.width - x, camera.height - y}));
+}
+
+}  // namespace stitching_composer
+
+struct StitchingComposer::Composition {
+    int width = 0;
+    int height = 0;
+    std::vector<stitching_composer::Camera> cameras;
+    // Per input: where each output pixel comes from (-1: nowhere), and its blending weight.
+    std::vector<cv::Mat> mapX, mapY, weight;
+    ImgTransformation transformation;
+};
+
+std::shared_ptr<ImgFrame> StitchingComposer::compose(const std::vector<std::shared_ptr<ImgFrame>>& frames) {
+    using namespace stitching_composer;
+    using Mode = StitchingProperties::Mode;
+    if(frames.size() < 2) throw std::runtime_error("Stitching: stitching needs at least two input frames");
+    if(!composition) {
+        auto made = std::make_shared<Composition>();
+        for(const auto& frame : frames) made->cameras.push_back(cameraOf(*frame));
+        // The rays of the output: a direction per pixel and where it starts.
+        std::function<bool(double, double, Vec3&, Vec3&)> ray;
+        Vec3 meanCentre{0, 0, 0};
+        for(const auto& c : made->cameras)
+            for(int i = 0; i < 3; ++i) meanCentre[i] += c.centre[i] / static_cast<double>(made->cameras.size());
+        if(settings.mode == Mode::PANORAMA) {
+            if(!settings.useInputCalibration) {
+                throw std::runtime_error("Stitching: panoramas registered from the image content need OpenCV's stitching module, which this "
+                                         "build does not include; compose from the input calibration (setUseInputCalibration(True))");
+            }
+            double focal = 0;
+            for(const auto& c : made->cameras) focal += c.intrinsics[0] / static_cast<double>(made->cameras.size());
+            const CameraModel model = settings.cameraModel;
+            // Angles (or plane coordinates) of a direction on the panorama surface.
+            const auto toSurface = [model](const Vec3& d, double& u, double& v) {
+                if(model == CameraModel::Perspective) {
+                    if(d[2] <= 1e-9) return false;
+                    u = d[0] / d[2];
+                    v = d[1] / d[2];
+                    return true;
+                }
+                u = std::atan2(d[0], d[2]);
+                const double horizontal = std::hypot(d[0], d[2]);
+                v = model == CameraModel::Cylindrical ? d[1] / horizontal : std::atan2(d[1], horizontal);
+                return true;
+            };
+            double minU = INFINITY, maxU = -INFINITY, minV = INFINITY, maxV = -INFINITY;
+            for(const auto& c : made->cameras) {
+                const Mat3 inverse = [&] {
+                    cv::Matx33d k(c.intrinsics.data());
+                    const cv::Matx33d inv = k.inv();
+                    return Mat3{inv(0, 0), inv(0, 1), inv(0, 2), inv(1, 0), inv(1, 1), inv(1, 2), inv(2, 0), inv(2, 1), inv(2, 2)};
+                }();
+                for(int i = 0; i <= 8; ++i) {
+                    for(const auto& [x, y] : {std::pair{i * c.width / 8.0, 0.0}, {i * c.width / 8.0, double(c.height)},
+                                              {0.0, i * c.height / 8.0}, {double(c.width), i * c.height / 8.0}}) {
+                        const Vec3 d = times(c.rotation, times(inverse, Vec3{x, y, 1}));
+                        double u = 0, v = 0;
+                        if(!toSurface(d, u, v)) continue;
+                        minU = std::min(minU, u), maxU = std::max(maxU, u), minV = std::min(minV, v), maxV = std::max(maxV, v);
+                    }
+                }
+            }
+            if(!std::isfinite(minU) || !std::isfinite(minV)) throw std::runtime_error("Stitching: the inputs see nothing of the panorama surface");
+            const double w = std::ceil((maxU - minU) * focal), h = std::ceil((maxV - minV) * focal);
+            if(w < 1 || h < 1 || w > settings.maxPanoramaWidth || h > settings.maxPanoramaHeight || w * h > 1e8) {
+                throw std::runtime_error(fmt::format("Stitching: the panorama would be {} x {} pixels, outside the allowed size", w, h));
+            }
+            made->width = static_cast<int>(w);
+            made->height = static_cast<int>(h);
+            const double cx = -minU * focal, cy = -minV * focal;
+            ray = [=](double x, double y, Vec3& origin, Vec3& direction) {
+                const double u = (x - cx) / focal, v = (y - cy) / focal;
+                origin = meanCentre;
+                if(model == CameraModel::Perspective) {
+                    direction = {u, v, 1};
+                } else if(model == CameraModel::Cylindrical) {
+                    direction = {std::sin(u), v, std::cos(u)};
+                } else {
+                    direction = {std::sin(u) * std::cos(v), std::sin(v), std::cos(u) * std::cos(v)};
+                }
+                return true;
+            };
+            Extrinsics extrinsics = frames.front()->getTransformation().getExtrinsics();
+            extrinsics.setTransformationMatrix({{1, 0, 0, static_cast<float>(meanCentre[0])},
+                                                {0, 1, 0, static_cast<float>(meanCentre[1])},
+                                                {0, 0, 1, static_cast<float>(meanCentre[2])},
+                                                {0, 0, 0, 1}},
+                                               LengthUnit::MILLIMETER);
+            matrix::Matrix3f k{{{static_cast<float>(focal), 0, static_cast<float>(cx)}, {0, static_cast<float>(focal), static_cast<float>(cy)}, {0, 0, 1}}};
+            made->transformation = ImgTransformation(made->width, made->height, k, model, {}, extrinsics);
+        } else {
+            if(!settings.plane) throw std::runtime_error("Stitching: PLANAR_PROJECTION needs a plane (setPlane)");
+            if(!settings.view) {
+                throw std::runtime_error("Stitching: PLANAR_PROJECTION without a fixed view needs the automatic view, which this build does not "
+                                         "have; set the view camera with setView()");
+            }
+            const StitchingProperties::Plane plane = *settings.plane;
+            const StitchingProperties::VirtualCamera view = *settings.view;
+            if(view.width == 0 || view.height == 0) throw std::runtime_error("Stitching: the view camera has no image size");
+            made->width = static_cast<int>(view.width);
+            made->height = static_cast<int>(view.height);
+            const double toMm = convertLength(1.0f, plane.unit, LengthUnit::MILLIMETER);
+            const Vec3 point{plane.point.x * toMm, plane.point.y * toMm, plane.point.z * toMm};
+            Vec3 normal{plane.normal.x, plane.normal.y, plane.normal.z};
+            const double length = std::sqrt(dot(normal, normal));
+            if(length == 0) throw std::runtime_error("Stitching: the plane's normal is zero");
+            for(double& n : normal) n /= length;
+            const double viewToMm = convertLength(1.0f, view.unit, LengthUnit::MILLIMETER);
+            const Mat3 rotation{view.pose[0][0], view.pose[0][1], view.pose[0][2], view.pose[1][0], view.pose[1][1],
+                                view.pose[1][2], view.pose[2][0], view.pose[2][1], view.pose[2][2]};
+            const Vec3 centre{view.pose[0][3] * viewToMm, view.pose[1][3] * viewToMm, view.pose[2][3] * viewToMm};
+            const cv::Matx33d kInv = cv::Matx33d(view.intrinsics[0][0], view.intrinsics[0][1], view.intrinsics[0][2], view.intrinsics[1][0],
+                                                 view.intrinsics[1][1], view.intrinsics[1][2], view.intrinsics[2][0], view.intrinsics[2][1],
+                                                 view.intrinsics[2][2])
+                                         .inv();
+            const double maxRange = convertLength(settings.maxRange, LengthUnit::CENTIMETER, LengthUnit::MILLIMETER);
+            const double minSine = std::sin(settings.minIncidenceAngle * CV_PI / 180.0);
+            // The point of the plane a view pixel sees; each camera looks at it from its own centre.
+            ray = [=](double x, double y, Vec3& origin, Vec3& direction) {
+                const cv::Vec3d local = kInv * cv::Vec3d(x, y, 1);
+                const Vec3 d = times(rotation, Vec3{local[0], local[1], local[2]});
+                const double denominator = dot(d, normal);
+                if(std::abs(denominator) < 1e-12) return false;
+                const double s = dot(Vec3{point[0] - centre[0], point[1] - centre[1], point[2] - centre[2]}, normal) / denominator;
+                if(s <= 0) return false;
+                origin = {centre[0] + s * d[0], centre[1] + s * d[1], centre[2] + s * d[2]};
+                direction = {0, 0, 0};
+                return true;
+            };
+            made->transformation = ImgTransformation(made->width, made->height);
+            const auto lookupPlanar = [maxRange, minSine, normal](const Camera& c, const Vec3& onPlane, double& px, double& py) {
+                const Vec3 toPoint{onPlane[0] - c.centre[0], onPlane[1] - c.centre[1], onPlane[2] - c.centre[2]};
+                const double distance = std::sqrt(dot(toPoint, toPoint));
+                if(distance <= 0 || distance > maxRange) return false;
+                if(std::abs(dot(toPoint, normal)) / distance < minSine) return false;
+                return c.project(toPoint, px, py);
+            };
+            for(std::size_t i = 0; i < made->cameras.size(); ++i) {
+                made->mapX.emplace_back(made->height, made->width, CV_32F, cv::Scalar(-1));
+                made->mapY.emplace_back(made->height, made->width, CV_32F, cv::Scalar(-1));
+                made->weight.emplace_back(made->height, made->width, CV_32F, cv::Scalar(0));
+            }
+            for(int y = 0; y < made->height; ++y) {
+                for(int x = 0; x < made->width; ++x) {
+                    Vec3 onPlane, unused;
+                    if(!ray(x + 0.5, y + 0.5, onPlane, unused)) continue;
+                    for(std::size_t i = 0; i < made->cameras.size(); ++i) {
+                        double px = 0, py = 0;
+                        if(!lookupPlanar(made->cameras[i], onPlane, px, py)) continue;
+                        made->mapX[i].at<float>(y, x) = static_cast<float>(px - 0.5);
+                        made->mapY[i].at<float>(y, x) = static_cast<float>(py - 0.5);
+                        made->weight[i].at<float>(y, x) = static_cast<float>(borderWeight(made->cameras[i], px, py));
+                    }
+                }
+            }
+        }
+        if(made->mapX.empty()) {
+            for(std::size_t i = 0; i < made->cameras.size(); ++i) {
+                made->mapX.emplace_back(made->height, made->width, CV_32F, cv::Scalar(-1));
+                made->mapY.emplace_back(made->height, made->width, CV_32F, cv::Scalar(-1));
+                made->weight.emplace_back(made->height, made->width, CV_32F, cv::Scalar(0));
+            }
+            for(int y = 0; y < made->height; ++y) {
+                for(int x = 0; x < made->width; ++x) {
+                    Vec3 origin, direction;
+                    if(!ray(x + 0.5, y + 0.5, origin, direction)) continue;
+                    for(std::size_t i = 0; i < made->cameras.size(); ++i) {
+                        double px = 0, py = 0;
+                        if(!made->cameras[i].project(direction, px, py)) continue;
+                        made->mapX[i].at<float>(y, x) = static_cast<float>(px - 0.5);
+                        made->mapY[i].at<float>(y, x) = static_cast<float>(py - 0.5);
+                        made->weight[i].at<float>(y, x) = static_cast<float>(borderWeight(made->cameras[i], px, py));
+                    }
+                }
+            }
+        }
+        // Direct composition: the first input that sees a pixel keeps it alone.
+        if(settings.seamFinder == StitchingProperties::SeamFinder::NONE) {
+            cv::Mat taken(made->height, made->width, CV_8U, cv::Scalar(0));
+            for(auto& w : made->weight) {
+                w.setTo(0, taken);
+                taken.setTo(255, w > 0);
+            }
+        }
+        composition = made;
+    }
+    if(frames.size() != composition->cameras.size()) {
+        throw std::runtime_error(fmt::format("Stitching: {} frames arrived for a composition of {} inputs", frames.size(), composition->cameras.size()));
+    }
+    cv::Mat sum(composition->height, composition->width, CV_32FC3, cv::Scalar::all(0));
+    cv::Mat total(composition->height, composition->width, CV_32F, cv::Scalar(0));
+    for(std::size_t i = 0; i < frames.size(); ++i) {
+        cv::Mat bgr = frames[i]->getCvFrame();
+        if(bgr.channels() == 1) cv::cvtColor(bgr, bgr, cv::COLOR_GRAY2BGR);
+        if(bgr.depth() != CV_8U) bgr.convertTo(bgr, CV_8U);
+        cv::Mat warped, warped32;
+        cv::remap(bgr, warped, composition->mapX[i], composition->mapY[i], cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(0));
+        warped.convertTo(warped32, CV_32FC3);
+        cv::Mat weight3;
+        cv::merge(std::vector<cv::Mat>(3, composition->weight[i]), weight3);
+        sum += warped32.mul(weight3);
+        total += composition->weight[i];
+    }
+    cv::Mat total3, result;
+    cv::merge(std::vector<cv::Mat>(3, cv::max(total, 1e-6)), total3);
+    cv::divide(sum, total3, sum);
+    sum.convertTo(result, CV_8UC3);
+    auto out = std::make_shared<ImgFrame>();
+    out->setMetadata(*frames.front());
+    out->setCvFrame(result, FrameType::BGR888i);
+    out->setTransformation(composition->transformation);
+    return out;
+}
+
+std::vector<std::shared_ptr<ImgFrame>> StitchingComposer::sourceMasks() const {
+    std::vector<std::shared_ptr<ImgFrame>> masks;
+    if(!composition) return masks;
+    for(const cv::Mat& weight : composition->weight) {
+        auto mask = std::make_shared<ImgFrame>();
+        mask->setCvFrame(cv::Mat(weight > 0), FrameType::GRAY8);
+        mask->setTransformation(composition->transformation);
+        masks.push_back(mask);
+    }
+    return masks;
+}
+
+namespace node {
+
+Stitching::Stitching()
+    : ownInputs(sync ? nullptr : std::make_unique<InputMap>(*this, "inputs", InputDescription{"", "", false, 10, {{DatatypeEnum::Buffer, true}}, false})),
+      inputs(sync ? sync->inputs : *ownInputs) {
+    if(sync) {
+        sync->setRunOnHost(true);
+        sync->out.link(inSync);
+    }
+}
+
+Stitching::Stitching(std::shared_ptr<Device> device) : Stitching() {
+    setDevice(device);
+    // The subnode follows its parent onto the device (it runs there once the node is moved off the host).
+    if(sync) sync->setDevice(std::move(device));
+}
+
+Stitching::~Stitching() = default;
+
+Stitching& Stitching::build(const std::vector<Output*>& sources) {
+    build(static_cast<unsigned long>(sources.size()));
+    for(std::size_t i = 0; i < sources.size(); ++i) {
+        if(sources[i] == nullptr) throw std::invalid_argument("Stitching: a source output is None");
+        sources[i]->link(inputs["input" + std::to_string(i)]);
+    }
+    return *this;
+}
+
+Stitching& Stitching::build(unsigned long numInputs) {
+    if(properties().numInputs != 0) throw std::runtime_error("Stitching: the node is already built; the number of inputs cannot change");
+    if(numInputs < 2) throw std::invalid_argument(fmt::format("Stitching: stitching needs at least two inputs, not {}", numInputs));
+    for(unsigned long i = 0; i < numInputs; ++i) inputs["input" + std::to_string(i)];
+    properties().numInputs = static_cast<std::uint32_t>(numInputs);
+    return *this;
+}
+
+std::uint32_t Stitching::getNumInputs() const {
+    return properties().numInputs;
+}
+
+void Stitching::setSyncThreshold(std::chrono::nanoseconds syncThreshold) {
+    if(sync) sync->setSyncThreshold(syncThreshold);
+}
+
+void Stitching::setRunOnHost(bool runOnHost) {
+    onHost = runOnHost;
+    DeviceNode::setRunOnHost(runOnHost);
+    if(sync) sync->setRunOnHost(runOnHost);
+}
+
+void Stitching::setMode(StitchingProperties::Mode mode) {
+    properties().mode = mode;
+}
+StitchingProperties::Mode Stitching::getMode() const {
+    return properties().mode;
+}
+void Stitching::setPlane(const StitchingProperties::Plane& plane) {
+    properties().plane = plane;
+}
+void Stitching::setPlane(const Point3f& point, const Point3f& normal, LengthUnit unit) {
+    setPlane(StitchingProperties::Plane{point, normal, unit});
+}
+std::optional<StitchingProperties::Plane> Stitching::getPlane() const {
+    if(!properties().plane) return std::nullopt;
+    return *properties().plane;
+}
+void Stitching::setView(const StitchingProperties::VirtualCamera& view) {
+    properties().view = view;
+}
+void Stitching::setViewAuto() {
+    properties().view.reset();
+}
+std::optional<StitchingProperties::VirtualCamera> Stitching::getView() const {
+    if(!properties().view) return std::nullopt;
+    return *properties().view;
+}
+void Stitching::setMaxViewSize(unsigned int width, unsigned int height) {
+    properties().maxViewWidth = width;
+    properties().maxViewHeight = height;
+}
+void Stitching::setMaxRange(float range, LengthUnit unit) {
+    properties().maxRange = convertLength(range, unit, LengthUnit::CENTIMETER);
+}
+float Stitching::getMaxRange(LengthUnit unit) const {
+    return convertLength(properties().maxRange, LengthUnit::CENTIMETER, unit);
+}
+void Stitching::setMinIncidenceAngle(float degrees) {
+    properties().minIncidenceAngle = degrees;
+}
+float Stitching::getMinIncidenceAngle() const {
+    return properties().minIncidenceAngle;
+}
+void Stitching::setCameraModel(CameraModel model) {
+    if(model != CameraModel::Equirectangular && model != CameraModel::Cylindrical && model != CameraModel::Perspective) {
+        throw std::invalid_argument("Stitching: the panorama camera model must be Equirectangular, Cylindrical or Perspective");
+    }
+    properties().cameraModel = model;
+}
+CameraModel Stitching::getCameraModel() const {
+    return properties().cameraModel;
+}
+void Stitching::setUseInputCalibration(bool useInputCalibration) {
+    properties().useInputCalibration = useInputCalibration;
+}
+bool Stitching::getUseInputCalibration() const {
+    return properties().useInputCalibration;
+}
+void Stitching::setContinuous(bool continuous) {
+    properties().continuous = continuous;
+}
+bool Stitching::getContinuous() const {
+    return properties().continuous;
+}
+void Stitching::setEstimationFrames(unsigned int frames) {
+    properties().estimationFrames = frames;
+}
+unsigned int Stitching::getEstimationFrames() const {
+    return properties().estimationFrames;
+}
+void Stitching::setMaxPanoramaSize(unsigned int width, unsigned int height) {
+    properties().maxPanoramaWidth = width;
+    properties().maxPanoramaHeight = height;
+}
+void Stitching::resetTransform() {
+    std::lock_guard<std::mutex> lock(stateMutex);
+    resetRequested = true;
+}
+void Stitching::setPanoConfidenceThreshold(double threshold) {
+    properties().panoConfidenceThreshold = threshold;
+}
+double Stitching::getPanoConfidenceThreshold() const {
+    return properties().panoConfidenceThreshold;
+}
+void Stitching::setSeamFinder(StitchingProperties::SeamFinder finder) {
+    properties().seamFinder = finder;
+}
+StitchingProperties::SeamFinder Stitching::getSeamFinder() const {
+    return properties().seamFinder;
+}
+
+void Stitching::runHostImplementation() {
+    const StitchingProperties settings = properties();
+    if(settings.numInputs < 2) throw std::runtime_error("Stitching: build() the node with at least two inputs before starting the pipeline");
+    if(settings.mode == StitchingProperties::Mode::PANORAMA && !settings.useInputCalibration) {
+        throw std::runtime_error("Stitching: panoramas registered from the image content need OpenCV's stitching module, which this build "
+                                 "does not include; compose from the input calibration (setUseInputCalibration(True))");
+    }
+    if(settings.mode == StitchingProperties::Mode::PLANAR_PROJECTION && (!settings.plane || !settings.view)) {
+        throw std::runtime_error(settings.plane ? "Stitching: PLANAR_PROJECTION without a fixed view needs the automatic view, which this build "
+                                                  "does not have; set the view camera with setView()"
+                                                : "Stitching: PLANAR_PROJECTION needs a plane (setPlane)");
+    }
+    StitchingComposer composer(settings);
+    bool masksSent = false;
+    while(mainLoop()) {
+        if(!MessageQueue::waitAny({std::ref<MessageQueue>(inSync)})) {
+            if(!isRunning()) break;
+            continue;
+        }
+        auto group = inSync.tryGet<MessageGroup>();
+        if(!group) continue;
+        std::vector<std::shared_ptr<ImgFrame>> frames;
+        for(std::uint32_t i = 0; i < settings.numInputs; ++i) {
+            auto frame = std::dynamic_pointer_cast<ImgFrame>((*group)["input" + std::to_string(i)]);
+            if(!frame) throw std::runtime_error("Stitching: input" + std::to_string(i) + " sent no image frame");
+            frames.push_back(frame);
+        }
+        {
+            std::lock_guard<std::mutex> lock(stateMutex);
+            if(resetRequested || settings.continuous) {
+                composer.reset();
+                masksSent = !resetRequested && masksSent;
+                resetRequested = false;
+            }
+        }
+        auto stitched = composer.compose(frames);
+        if(!masksSent) {
+            const auto masks = composer.sourceMasks();
+            for(std::size_t i = 0; i < masks.size(); ++i) {
+                const std::string key = "input" + std::to_string(i);
+                if(outSourceMasks.has({"outSourceMasks", key})) outSourceMasks[key].send(masks[i]);
+            }
+            masksSent = true;
+        }
+        out.send(stitched);
+    }
+}
+
+}  // namespace node
+}  // namespace vnt

@@ -1,0 +1,674 @@
+#include "vantrel/services/EventsManager.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <stdexcept>
+#include <system_error>
+
+#include <curl/curl.h>
+#include <nlohmann/json.hpp>
+
+#include "services/MessageEncoding.hpp"
+#include "vantrel/core/Logging.hpp"
+#include "vantrel/messages/image/EncodedFrame.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
+#include "vantrel/messages/nn/ImgDetections.hpp"
+
+namespace vnt::utility {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// ---------------------------------------------------------------- FileGroup
+
+namespace events_detail {
+
+std::string tagOrEmpty(const std::optional<std::string>& tag) {
+    return tag.value_or("");
+}
+
+std::shared_ptr<EventFile> makeFile(std::string tag, std::string fileName, std::string mimeType, std::vector<std::uint8_t> data) {
+    if(data.size() > MAX_EVENT_FILE_SIZE) {
+        throw std::invalid_argument("File '" + fileName + "' is larger than " + std::to_string(MAX_EVENT_FILE_SIZE) + " bytes");
+    }
+    auto file = std::make_shared<EventFile>();
+    file->tag = std::move(tag);
+    file->fileName = std::move(fileName);
+    file->mimeType = std::move(mimeType);
+    file->data = std::move(data);
+    return file;
+}
+
+std::shared_ptr<EventFile> frameFile(const std::optional<std::string>& tag, const std::shared_ptr<ImgFrame>& frame) {
+    if(!frame) throw std::invalid_argument("imgFrame must not be None");
+    return makeFile(tagOrEmpty(tag), "image.jpg", "image/jpeg", services::encodeJpeg(*frame));
+}
+
+std::shared_ptr<EventFile> encodedFile(const std::optional<std::string>& tag, const std::shared_ptr<EncodedFrame>& frame) {
+    if(!frame) throw std::invalid_argument("encodedFrame must not be None");
+    const auto profile = frame->getProfile();
+    const auto memory = frame->shareData();
+    const auto bytes = memory ? memory->getData() : std::span<std::uint8_t>{};
+    std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    switch(profile) {
+        case EncodedFrame::Profile::JPEG:
+            return makeFile(tagOrEmpty(tag), "image.jpg", "image/jpeg", std::move(data));
+        case EncodedFrame::Profile::AVC:
+            return makeFile(tagOrEmpty(tag), "video.h264", "video/h264", std::move(data));
+        case EncodedFrame::Profile::HEVC:
+            return makeFile(tagOrEmpty(tag), "video.h265", "video/h265", std::move(data));
+    }
+    return makeFile(tagOrEmpty(tag), "encoded.bin", "application/octet-stream", std::move(data));
+}
+
+std::shared_ptr<EventFile> detectionsFile(const std::optional<std::string>& tag, const std::shared_ptr<ImgDetections>& detections) {
+    if(!detections) throw std::invalid_argument("imgDetections must not be None");
+    const std::string text = services::detectionsToJson(*detections).dump();
+    return makeFile(tagOrEmpty(tag), "detections.json", "application/json", std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+}  // namespace events_detail
+using namespace events_detail;
+
+void FileGroup::add(std::shared_ptr<const EventFile> file) {
+    std::lock_guard<std::mutex> guard(mutex);
+    files.push_back(std::move(file));
+}
+
+std::uint32_t FileGroup::nextPairId() {
+    std::lock_guard<std::mutex> guard(mutex);
+    return ++pairs;
+}
+
+void FileGroup::addFile(std::string fileTag, std::string data, std::string mimeType) {
+    add(makeFile(std::move(fileTag), "data", std::move(mimeType), std::vector<std::uint8_t>(data.begin(), data.end())));
+}
+
+void FileGroup::addFile(const std::optional<std::string>& fileTag, const fs::path& filePath) {
+    std::error_code error;
+    // Only regular files (after links) are read: no devices, pipes or folders.
+    const auto status = fs::status(filePath, error);
+    if(error || !fs::is_regular_file(status)) {
+        throw std::invalid_argument("Not a regular file: '" + filePath.string() + "'");
+    }
+    const auto size = fs::file_size(filePath, error);
+    if(error) throw std::runtime_error("Cannot read '" + filePath.string() + "': " + error.message());
+    if(size > MAX_EVENT_FILE_SIZE) {
+        throw std::invalid_argument("File '" + filePath.string() + "' is larger than " + std::to_string(MAX_EVENT_FILE_SIZE) + " bytes");
+    }
+    std::ifstream in(filePath, std::ios::binary);
+    std::vector<std::uint8_t> data(size);
+    if(!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size)) || in.peek() != EOF) {
+        throw std::runtime_error("Cannot read '" + filePath.string() + "'");
+    }
+    add(makeFile(tagOrEmpty(fileTag), filePath.filename().string(), "application/octet-stream", std::move(data)));
+}
+
+void FileGroup::addFile(const std::optional<std::string>& fileTag, const std::shared_ptr<ImgFrame>& imgFrame) {
+    add(frameFile(fileTag, imgFrame));
+}
+
+void FileGroup::addFile(const std::optional<std::string>& fileTag, const std::shared_ptr<EncodedFrame>& encodedFrame) {
+    add(encodedFile(fileTag, encodedFrame));
+}
+
+void FileGroup::addFile(const std::optional<std::string>& fileTag, const std::shared_ptr<ImgDetections>& imgDetections) {
+    add(detectionsFile(fileTag, imgDetections));
+}
+
+void FileGroup::addImageDetectionsPair(const std::optional<std::string>& fileTag,
+                                       const std::shared_ptr<ImgFrame>& imgFrame,
+                                       const std::shared_ptr<ImgDetections>& imgDetections) {
+    auto image = frameFile(fileTag, imgFrame);
+    auto detections = detectionsFile(fileTag, imgDetections);
+    image->pairId = detections->pairId = nextPairId();
+    add(std::move(image));
+    add(std::move(detections));
+}
+
+void FileGroup::addImageDetectionsPair(const std::optional<std::string>& fileTag,
+                                       const std::shared_ptr<EncodedFrame>& encodedFrame,
+                                       const std::shared_ptr<ImgDetections>& imgDetections) {
+    auto image = encodedFile(fileTag, encodedFrame);
+    auto detections = detectionsFile(fileTag, imgDetections);
+    image->pairId = detections->pairId = nextPairId();
+    add(std::move(image));
+    add(std::move(detections));
+}
+
+std::vector<std::shared_ptr<const EventFile>> FileGroup::getFiles() const {
+    std::lock_guard<std::mutex> guard(mutex);
+    return files;
+}
+
+// ---------------------------------------------------------------- requests
+
+struct EventsManager::Request {
+    bool snap = false;
+    json event;  // localId, name, timestamp, tags, extras, associateFiles
+    std::vector<std::shared_ptr<const EventFile>> files;
+    SnapCallback onSuccess;
+    SnapCallback onFailure;
+    fs::path cachedIn;  // the cache folder it was read from, if any
+
+    std::string localId() const { return event.at("localId").get<std::string>(); }
+
+    json body() const {
+        json out = event;
+        if(snap) {
+            json manifest = json::array();
+            for(std::size_t i = 0; i < files.size(); ++i) {
+                manifest.push_back({{"part", "file" + std::to_string(i)},
+                                    {"tag", files[i]->tag},
+                                    {"fileName", files[i]->fileName},
+                                    {"mimeType", files[i]->mimeType},
+                                    {"size", files[i]->data.size()},
+                                    {"pairId", files[i]->pairId}});
+            }
+            out["files"] = std::move(manifest);
+        }
+        return out;
+    }
+};
+
+namespace events_detail {
+
+std::int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+fs::path defaultCacheDir() {
+    if(const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / "vantrel" / "events";
+    if(const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache" / "vantrel" / "events";
+    return fs::temp_directory_path() / ("vantrel-events-" + std::to_string(::geteuid()));
+}
+
+// Makes `dir` (and missing parents) and checks it is ours and private; a folder
+// of ours with wider permissions is narrowed to 0700.
+bool preparePrivateDir(const fs::path& dir) {
+    std::error_code error;
+    fs::create_directories(dir, error);
+    struct stat info {};
+    if(::lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        logger()->warn("Events cache folder '{}' cannot be made; nothing is cached", dir.string());
+        return false;
+    }
+    if(info.st_uid != ::geteuid()) {
+        logger()->warn("Events cache folder '{}' belongs to another user; nothing is cached", dir.string());
+        return false;
+    }
+    if((info.st_mode & 0777) != 0700 && ::chmod(dir.c_str(), 0700) != 0) {
+        logger()->warn("Events cache folder '{}' cannot be made private; nothing is cached", dir.string());
+        return false;
+    }
+    return true;
+}
+
+bool writePrivateFile(const fs::path& path, const void* data, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if(fd < 0) return false;
+    const auto* bytes = static_cast<const char*>(data);
+    std::size_t written = 0;
+    while(written < size) {
+        const ssize_t n = ::write(fd, bytes + written, size - written);
+        if(n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0;
+}
+
+std::optional<std::vector<std::uint8_t>> readSmallFile(const fs::path& path) {
+    std::error_code error;
+    if(!fs::is_regular_file(fs::symlink_status(path, error))) return std::nullopt;
+    const auto size = fs::file_size(path, error);
+    if(error || size > MAX_EVENT_FILE_SIZE) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> data(size);
+    if(!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) return std::nullopt;
+    return data;
+}
+
+// ---------------------------------------------------------------- HTTP
+
+struct HttpAnswer {
+    bool transferred = false;  // a response arrived
+    long status = 0;
+    std::string body;
+    std::string error;
+};
+
+constexpr std::size_t MAX_RESPONSE_SIZE = 1024 * 1024;
+
+std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* body = static_cast<std::string*>(user);
+    const std::size_t n = size * count;
+    if(body->size() + n > MAX_RESPONSE_SIZE) return 0;  // aborts the transfer
+    body->append(data, n);
+    return n;
+}
+
+int abortWhenStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
+struct CurlSettings {
+    std::string url;
+    const std::string* apiKey;
+    bool verifySsl;
+    std::atomic<bool>* aborting;
+};
+
+HttpAnswer postRequest(const CurlSettings& settings, const std::string& path, const EventsManager::Request& request) {
+    static std::once_flag initialized;
+    std::call_once(initialized, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    HttpAnswer answer;
+    CURL* curl = curl_easy_init();
+    if(!curl) {
+        answer.error = "cannot start an HTTP request";
+        return answer;
+    }
+    std::string url = settings.url;
+    while(!url.empty() && url.back() == '/') url.pop_back();
+    url += path;
+    curl_slist* headers = nullptr;
+    if(!settings.apiKey->empty()) headers = curl_slist_append(headers, ("Authorization: Bearer " + *settings.apiKey).c_str());
+    headers = curl_slist_append(headers, "Expect:");
+    curl_mime* mime = nullptr;
+    const std::string eventText = request.body().dump();
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 60000L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings.verifySsl ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, settings.verifySsl ? 2L : 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, settings.aborting);
+    if(request.snap) {
+        mime = curl_mime_init(curl);
+        curl_mimepart* part = curl_mime_addpart(mime);
+        curl_mime_name(part, "event");
+        curl_mime_data(part, eventText.data(), eventText.size());
+        curl_mime_type(part, "application/json");
+        for(std::size_t i = 0; i < request.files.size(); ++i) {
+            const auto& file = *request.files[i];
+            part = curl_mime_addpart(mime);
+            curl_mime_name(part, ("file" + std::to_string(i)).c_str());
+            curl_mime_data(part, reinterpret_cast<const char*>(file.data.data()), file.data.size());
+            curl_mime_filename(part, file.fileName.c_str());
+            curl_mime_type(part, file.mimeType.c_str());
+        }
+        curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+    } else {
+        headers = curl_slist_append(headers, "Content-Type: application/json");
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, eventText.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(eventText.size()));
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+
+    const CURLcode code = curl_easy_perform(curl);
+    if(code == CURLE_OK) {
+        answer.transferred = true;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    } else {
+        answer.error = curl_easy_strerror(code);
+    }
+    curl_mime_free(mime);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return answer;
+}
+
+bool retriable(const HttpAnswer& answer) {
+    if(!answer.transferred) return true;
+    return answer.status >= 500 || answer.status == 408 || answer.status == 429;
+}
+
+}  // namespace events_detail
+using namespace events_detail;
+
+// ---------------------------------------------------------------- manager
+
+EventsManager::EventsManager(std::string apiKey, bool uploadCachedOnStart)
+    : apiKey(std::move(apiKey)), uploadCachedOnStart(uploadCachedOnStart), cacheDir(defaultCacheDir()) {
+    if(const char* fromEnvironment = std::getenv("VANTREL_EVENTS_URL")) url = fromEnvironment;
+    cachedToUpload = uploadCachedOnStart;
+    worker = std::thread([this] { run(); });
+}
+
+EventsManager::~EventsManager() {
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        stopping = true;
+    }
+    aborting = true;
+    changed.notify_all();
+    if(worker.joinable()) worker.join();
+    std::deque<std::shared_ptr<Request>> left;
+    bool keep = false;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        left.swap(pending);
+        keep = cacheIfCannotSend;
+    }
+    if(keep) {
+        for(const auto& request : left) {
+            if(request->cachedIn.empty()) cache(*request);
+        }
+    }
+}
+
+void EventsManager::setUrl(std::string newUrl) {
+    std::lock_guard<std::mutex> guard(mutex);
+    url = std::move(newUrl);
+}
+
+std::string EventsManager::getUrl() const {
+    std::lock_guard<std::mutex> guard(mutex);
+    return url;
+}
+
+void EventsManager::setLogResponse(bool value) {
+    std::lock_guard<std::mutex> guard(mutex);
+    logResponse = value;
+}
+
+void EventsManager::setVerifySsl(bool value) {
+    std::lock_guard<std::mutex> guard(mutex);
+    verifySsl = value;
+}
+
+void EventsManager::setCacheDir(const std::string& dir) {
+    std::lock_guard<std::mutex> guard(mutex);
+    cacheDir = dir;
+}
+
+fs::path EventsManager::getCacheDir() const {
+    std::lock_guard<std::mutex> guard(mutex);
+    return cacheDir;
+}
+
+void EventsManager::setCacheIfCannotSend(bool value) {
+    std::lock_guard<std::mutex> guard(mutex);
+    cacheIfCannotSend = value;
+}
+
+bool EventsManager::waitForPendingUploads(std::uint64_t timeoutMs) {
+    std::unique_lock<std::mutex> guard(mutex);
+    if(cachedToUpload) cachedRequested = true;
+    changed.notify_all();
+    const auto done = [&] { return stopping || (pending.empty() && inFlight == 0 && !cachedToUpload); };
+    if(timeoutMs == 0) {
+        changed.wait(guard, done);
+    } else if(!changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), done)) {
+        return false;
+    }
+    // Failures since the last completed wait count against this one.
+    const bool allSent = failures == failuresSeen;
+    failuresSeen = failures;
+    return !stopping && allSent;
+}
+
+std::optional<std::string> EventsManager::enqueue(std::shared_ptr<Request> request) {
+    const std::string id = request->localId();
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        if(stopping) return std::nullopt;
+        pending.push_back(std::move(request));
+        if(cachedToUpload) cachedRequested = true;
+    }
+    changed.notify_all();
+    return id;
+}
+
+namespace events_detail {
+
+json eventJson(const std::string& name,
+               const std::vector<std::string>& tags,
+               const std::map<std::string, std::string>& extras,
+               const std::vector<std::string>& associateFiles) {
+    return {{"localId", services::randomId()},
+            {"name", name},
+            {"timestamp", nowMs()},
+            {"tags", tags},
+            {"extras", extras},
+            {"associateFiles", associateFiles}};
+}
+
+}  // namespace events_detail
+using namespace events_detail;
+
+std::optional<std::string> EventsManager::sendEvent(const std::string& name,
+                                                    const std::vector<std::string>& tags,
+                                                    const std::map<std::string, std::string>& extras,
+                                                    const std::vector<std::string>& associateFiles) {
+    auto request = std::make_shared<Request>();
+    request->event = eventJson(name, tags, extras, associateFiles);
+    return enqueue(std::move(request));
+}
+
+std::optional<std::string> EventsManager::sendSnap(const std::string& name,
+                                                   const std::shared_ptr<FileGroup>& fileGroup,
+                                                   const std::vector<std::string>& tags,
+                                                   const std::map<std::string, std::string>& extras,
+                                                   SnapCallback successCallback,
+                                                   SnapCallback failureCallback) {
+    auto request = std::make_shared<Request>();
+    request->snap = true;
+    request->event = eventJson(name, tags, extras, {});
+    if(fileGroup) request->files = fileGroup->getFiles();
+    request->onSuccess = std::move(successCallback);
+    request->onFailure = std::move(failureCallback);
+    return enqueue(std::move(request));
+}
+
+std::optional<std::string> EventsManager::sendSnap(const std::string& name,
+                                                   const std::optional<std::string>& fileTag,
+                                                   const std::shared_ptr<ImgFrame>& imgFrame,
+                                                   const std::shared_ptr<ImgDetections>& imgDetections,
+                                                   const std::vector<std::string>& tags,
+                                                   const std::map<std::string, std::string>& extras,
+                                                   SnapCallback successCallback,
+                                                   SnapCallback failureCallback) {
+    auto group = std::make_shared<FileGroup>();
+    if(imgDetections) {
+        group->addImageDetectionsPair(fileTag, imgFrame, imgDetections);
+    } else {
+        group->addFile(fileTag, imgFrame);
+    }
+    return sendSnap(name, group, tags, extras, std::move(successCallback), std::move(failureCallback));
+}
+
+void EventsManager::run() {
+    std::unique_lock<std::mutex> guard(mutex);
+    for(;;) {
+        changed.wait(guard, [&] { return stopping || !pending.empty() || cachedRequested; });
+        if(stopping) return;
+        if(cachedRequested) {
+            ++inFlight;
+            guard.unlock();
+            uploadCached();
+            guard.lock();
+            --inFlight;
+            cachedRequested = false;
+            cachedToUpload = false;
+            changed.notify_all();
+            continue;
+        }
+        auto request = pending.front();
+        pending.pop_front();
+        ++inFlight;
+        guard.unlock();
+        process(*request);
+        request.reset();  // callbacks are released here, outside the lock
+        guard.lock();
+        --inFlight;
+        changed.notify_all();
+    }
+}
+
+void EventsManager::uploadCached() {
+    const fs::path dir = getCacheDir();
+    std::error_code error;
+    if(!fs::is_directory(fs::symlink_status(dir, error))) return;
+    static const std::regex idPattern("[0-9a-f]{32}");
+    static const std::regex partPattern("file[0-9]+");
+    std::vector<fs::path> folders;
+    for(const auto& entry : fs::directory_iterator(dir, error)) {
+        if(entry.is_directory() && !entry.is_symlink() && std::regex_match(entry.path().filename().string(), idPattern)) {
+            folders.push_back(entry.path());
+        }
+    }
+    std::sort(folders.begin(), folders.end());
+    for(const auto& folder : folders) {
+        if(aborting) return;
+        Request request;
+        try {
+            const auto text = readSmallFile(folder / "request.json");
+            if(!text) continue;
+            json stored = json::parse(text->begin(), text->end());
+            request.snap = stored.at("snap").get<bool>();
+            request.event = stored.at("event");
+            for(const auto& entry : stored.at("files")) {
+                const std::string part = entry.at("part").get<std::string>();
+                if(!std::regex_match(part, partPattern)) throw std::runtime_error("bad part name");
+                auto data = readSmallFile(folder / part);
+                if(!data) throw std::runtime_error("missing part");
+                auto file = makeFile(entry.at("tag").get<std::string>(), entry.at("fileName").get<std::string>(),
+                                     entry.at("mimeType").get<std::string>(), std::move(*data));
+                file->pairId = entry.value("pairId", 0u);
+                request.files.push_back(std::move(file));
+            }
+            request.localId();
+        } catch(const std::exception& e) {
+            logger()->warn("Skipping unreadable cached event in '{}': {}", folder.string(), e.what());
+            continue;
+        }
+        request.cachedIn = folder;
+        process(request);
+    }
+}
+
+bool EventsManager::cache(const Request& request) {
+    fs::path dir;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        dir = cacheDir;
+    }
+    if(!preparePrivateDir(dir)) return false;
+    const fs::path folder = dir / request.localId();
+    if(::mkdir(folder.c_str(), 0700) != 0) {
+        logger()->warn("Cannot cache event {} in '{}'", request.localId(), dir.string());
+        return false;
+    }
+    json stored{{"snap", request.snap}, {"event", request.event}, {"files", json::array()}};
+    bool ok = true;
+    for(std::size_t i = 0; i < request.files.size() && ok; ++i) {
+        const auto& file = *request.files[i];
+        const std::string part = "file" + std::to_string(i);
+        stored["files"].push_back({{"part", part}, {"tag", file.tag}, {"fileName", file.fileName}, {"mimeType", file.mimeType}, {"pairId", file.pairId}});
+        ok = writePrivateFile(folder / part, file.data.data(), file.data.size());
+    }
+    const std::string text = stored.dump();
+    ok = ok && writePrivateFile(folder / "request.json", text.data(), text.size());
+    if(!ok) {
+        std::error_code error;
+        fs::remove_all(folder, error);
+        logger()->warn("Cannot cache event {} in '{}'", request.localId(), dir.string());
+    }
+    return ok;
+}
+
+void EventsManager::process(Request& request) {
+    CurlSettings settings;
+    bool logAnswers = false, keepFailed = false;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        settings = CurlSettings{url, &apiKey, verifySsl, &aborting};
+        logAnswers = logResponse;
+        keepFailed = cacheIfCannotSend;
+    }
+    SendSnapCallbackResult result;
+    result.snapName = request.event.value("name", "");
+    result.snapTimestamp = request.event.value("timestamp", std::int64_t{0});
+    result.snapLocalID = request.localId();
+    const auto failedStatus = request.snap && !request.files.empty() ? SendSnapCallbackStatus::FILE_UPLOAD_FAILED
+                                                                      : SendSnapCallbackStatus::SEND_EVENT_FAILED;
+    bool succeeded = false;
+    bool rejected = false;
+    if(settings.url.empty()) {
+        result.uploadStatus = failedStatus;
+        result.snapPayload = "No events service URL is set (VANTREL_EVENTS_URL)";
+    } else {
+        HttpAnswer answer;
+        for(int attempt = 0; attempt < MAX_ATTEMPTS; ++attempt) {
+            if(attempt > 0) {
+                std::unique_lock<std::mutex> guard(mutex);
+                if(changed.wait_for(guard, std::chrono::milliseconds(200 << attempt), [&] { return stopping; })) break;
+            }
+            answer = postRequest(settings, request.snap ? "/snaps" : "/events", request);
+            if(!retriable(answer)) break;
+        }
+        if(logAnswers && answer.transferred) {
+            logger()->info("Events service answered {} for {}: {}", answer.status, result.snapLocalID, answer.body.substr(0, 1000));
+        }
+        result.snapPayload = answer.transferred ? answer.body : answer.error;
+        if(answer.transferred && answer.status >= 200 && answer.status < 300) {
+            json reply = json::parse(answer.body, nullptr, false);
+            if(reply.is_object()) {
+                if(reply.contains("id") && reply["id"].is_string()) result.snapHubID = reply["id"].get<std::string>();
+                if(reply.contains("rejectedFiles") && reply["rejectedFiles"].is_array() && !reply["rejectedFiles"].empty()) {
+                    result.uploadStatus = SendSnapCallbackStatus::GROUP_CONTAINS_REJECTED_FILES;
+                    rejected = true;
+                }
+            }
+            succeeded = !rejected;
+        } else if(answer.transferred && !retriable(answer)) {
+            result.uploadStatus = SendSnapCallbackStatus::EVENT_REJECTED;
+            rejected = true;
+        } else {
+            result.uploadStatus = failedStatus;
+            if(!answer.transferred) logger()->warn("Events upload of {} failed: {}", result.snapLocalID, answer.error);
+        }
+    }
+
+    if(succeeded || rejected) {
+        // Done with it either way: a rejected request would be rejected again.
+        if(!request.cachedIn.empty()) {
+            std::error_code error;
+            fs::remove_all(request.cachedIn, error);
+        }
+    } else if(keepFailed && request.cachedIn.empty()) {
+        cache(request);
+    }
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        if(!succeeded) ++failures;
+    }
+    const SnapCallback& callback = succeeded ? request.onSuccess : request.onFailure;
+    if(request.snap && callback) {
+        try {
+            callback(std::move(result));
+        } catch(const std::exception& e) {
+            logger()->error("Snap callback failed: {}", e.what());
+        }
+    }
+}
+
+}  // namespace vnt::utility

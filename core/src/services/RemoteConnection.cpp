@@ -1,0 +1,698 @@
+#include "vantrel/services/RemoteConnection.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include <boost/asio.hpp>
+#include <boost/beast.hpp>
+
+#include "services/Frontend.hpp"
+#include "services/MessageEncoding.hpp"
+#include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/core/Logging.hpp"
+#include "vantrel/messages/Buffer.hpp"
+#include "vantrel/messages/ImgAnnotations.hpp"
+#include "vantrel/messages/MessageQueue.hpp"
+#include "vantrel/messages/image/EncodedFrame.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
+#include "vantrel/pipeline/Pipeline.hpp"
+
+namespace vnt {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using nlohmann::json;
+
+namespace remote_connection_detail {
+
+/// Messages a viewer may have queued before the oldest are dropped.
+constexpr std::size_t MAX_QUEUED_PER_VIEWER = 8;
+constexpr std::size_t MAX_QUEUED_KEYS = 64;
+
+struct Outgoing {
+    bool binary = false;
+    std::string payload;
+};
+
+std::shared_ptr<const Outgoing> textFrame(const json& value) {
+    return std::make_shared<const Outgoing>(Outgoing{false, value.dump(-1, ' ', false, json::error_handler_t::replace)});
+}
+
+std::shared_ptr<const Outgoing> binaryFrame(const json& header, const std::uint8_t* data, std::size_t size) {
+    const std::string text = header.dump(-1, ' ', false, json::error_handler_t::replace);
+    Outgoing out{true, {}};
+    out.payload.resize(4 + text.size() + size);
+    const auto length = static_cast<std::uint32_t>(text.size());
+    for(int i = 0; i < 4; ++i) out.payload[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+    std::memcpy(out.payload.data() + 4, text.data(), text.size());
+    if(size) std::memcpy(out.payload.data() + 4 + text.size(), data, size);
+    return std::make_shared<const Outgoing>(std::move(out));
+}
+
+std::string asciiLower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+/// The host part of a Host header ("[::1]:8765" -> "[::1]", "localhost:80" -> "localhost").
+std::string hostPart(std::string_view host) {
+    if(!host.empty() && host.front() == '[') {
+        const auto end = host.find(']');
+        return asciiLower(std::string(host.substr(0, end == std::string_view::npos ? host.size() : end + 1)));
+    }
+    return asciiLower(std::string(host.substr(0, host.find(':'))));
+}
+
+}  // namespace remote_connection_detail
+using namespace remote_connection_detail;
+
+// ---------------------------------------------------------------- state
+
+class ViewerSession;
+
+struct RemoteConnection::Impl {
+    struct Topic {
+        std::string name, group;
+        std::shared_ptr<MessageQueue> queue;
+        bool useVisualization = true;
+        std::atomic<bool> stop{false};
+        std::thread thread;
+    };
+
+    asio::io_context io;
+    std::optional<tcp::acceptor> webSocketAcceptor, httpAcceptor;
+    std::string address;
+    bool loopback = true;
+    bool serveFrontend = true;
+    std::uint16_t webSocketPort = 0, httpPort = 0;
+    std::thread ioThread;
+
+    std::mutex mutex;
+    std::vector<std::weak_ptr<ViewerSession>> sessions;
+    std::map<std::string, std::shared_ptr<Topic>> topics;
+    std::optional<json> pipeline;
+    std::map<std::string, JsonService> services;
+    std::map<std::string, BinaryService> binaryServices;
+    std::deque<int> keys;
+    std::condition_variable keyArrived;
+
+    std::mutex jobsMutex;
+    std::condition_variable jobsChanged;
+    std::deque<std::function<void()>> jobs;
+    bool stopping = false;
+    std::thread serviceThread;
+
+    void accept(tcp::acceptor& acceptor, bool webSocket);
+    void broadcast(const std::string& topic, const std::shared_ptr<const Outgoing>& out);
+    void sendToAll(const std::shared_ptr<const Outgoing>& out);
+    json topicList();
+    void publish(Topic& topic);
+    void runJobs();
+    void post(std::function<void()> job);
+    bool hostAllowed(std::string_view host) const;
+    bool originAllowed(std::string_view origin, std::string_view host) const;
+    void handleText(const std::shared_ptr<ViewerSession>& session, const std::string& text);
+    void handleBinary(const std::shared_ptr<ViewerSession>& session, const std::string& data);
+};
+
+// ---------------------------------------------------------------- viewers
+
+class ViewerSession : public std::enable_shared_from_this<ViewerSession> {
+   public:
+    ViewerSession(beast::tcp_stream stream, RemoteConnection::Impl& owner) : ws(std::move(stream)), owner(owner) {}
+
+    void start(http::request<http::string_body> request) {
+        beast::get_lowest_layer(ws).expires_never();
+        ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        ws.read_message_max(RemoteConnection::MAX_INCOMING_MESSAGE);
+        ws.async_accept(request, [self = shared_from_this()](beast::error_code error) {
+            if(error) return;
+            self->accepted();
+        });
+    }
+
+    /// Queues a frame for this viewer; any thread.
+    void send(std::shared_ptr<const Outgoing> out) {
+        asio::post(ws.get_executor(), [self = shared_from_this(), out = std::move(out)]() mutable {
+            self->outbox.push_back(std::move(out));
+            // Drop the oldest waiting frames (never the one being written).
+            const std::size_t first = self->writing ? 1 : 0;
+            while(self->outbox.size() > MAX_QUEUED_PER_VIEWER && self->outbox.size() > first + 1) {
+                self->outbox.erase(self->outbox.begin() + static_cast<std::ptrdiff_t>(first));
+            }
+            if(!self->writing) self->writeNext();
+        });
+    }
+
+    bool subscribed(const std::string& topic) {
+        std::lock_guard<std::mutex> guard(subscriptionMutex);
+        return all || subscriptions.count(topic) > 0;
+    }
+
+    void subscribe(const json& names, bool on) {
+        std::lock_guard<std::mutex> guard(subscriptionMutex);
+        for(const auto& name : names) {
+            if(!name.is_string()) continue;
+            const auto text = name.get<std::string>();
+            if(text == "*") {
+                all = on;
+            } else if(on) {
+                subscriptions.insert(text);
+            } else {
+                subscriptions.erase(text);
+            }
+        }
+    }
+
+   private:
+    void accepted() {
+        {
+            std::lock_guard<std::mutex> guard(owner.mutex);
+            owner.sessions.push_back(weak_from_this());
+        }
+        send(textFrame(owner.topicList()));
+        std::optional<json> pipeline;
+        {
+            std::lock_guard<std::mutex> guard(owner.mutex);
+            pipeline = owner.pipeline;
+        }
+        if(pipeline) send(textFrame({{"type", "pipeline"}, {"pipeline", *pipeline}}));
+        read();
+    }
+
+    void read() {
+        ws.async_read(buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
+            if(error) return;  // closed, too large or broken: the session ends
+            const bool binary = self->ws.got_binary();
+            std::string data = beast::buffers_to_string(self->buffer.data());
+            self->buffer.consume(self->buffer.size());
+            try {
+                if(binary) {
+                    self->owner.handleBinary(self, data);
+                } else {
+                    self->owner.handleText(self, data);
+                }
+            } catch(const std::exception& e) {
+                self->send(textFrame({{"type", "error"}, {"error", e.what()}}));
+            }
+            self->read();
+        });
+    }
+
+    void writeNext() {
+        writing = true;
+        ws.binary(outbox.front()->binary);
+        ws.async_write(asio::buffer(outbox.front()->payload), [self = shared_from_this()](beast::error_code error, std::size_t) {
+            self->outbox.pop_front();
+            if(error || self->outbox.empty()) {
+                self->writing = false;
+                if(error) self->outbox.clear();
+                return;
+            }
+            self->writeNext();
+        });
+    }
+
+    websocket::stream<beast::tcp_stream> ws;
+    RemoteConnection::Impl& owner;
+    beast::flat_buffer buffer;
+    std::deque<std::shared_ptr<const Outgoing>> outbox;  // io thread only
+    bool writing = false;
+    std::mutex subscriptionMutex;
+    std::set<std::string> subscriptions;
+    bool all = false;
+};
+
+// One HTTP request on either port: an upgrade to a viewer session on the
+// WebSocket port, the viewer page on the HTTP port.
+class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
+   public:
+    HttpExchange(tcp::socket socket, RemoteConnection::Impl& owner, bool webSocket)
+        : stream(std::move(socket)), owner(owner), webSocket(webSocket) {}
+
+    void start() {
+        parser.emplace();
+        parser->header_limit(8 * 1024);
+        parser->body_limit(64 * 1024);
+        stream.expires_after(std::chrono::seconds(10));
+        http::async_read(stream, buffer, *parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
+            if(!error) self->handle(self->parser->release());
+        });
+    }
+
+   private:
+    void handle(http::request<http::string_body> request) {
+        const std::string host(request[http::field::host]);
+        if(!owner.hostAllowed(host)) return reply(request, http::status::forbidden, "text/plain", "Forbidden host\n");
+        if(webSocket) {
+            if(!websocket::is_upgrade(request)) return reply(request, http::status::bad_request, "text/plain", "WebSocket only\n");
+            if(!owner.originAllowed(std::string(request[http::field::origin]), host)) {
+                logger()->warn("RemoteConnection refused a viewer from origin '{}'", std::string(request[http::field::origin]));
+                return reply(request, http::status::forbidden, "text/plain", "Forbidden origin\n");
+            }
+            std::make_shared<ViewerSession>(std::move(stream), owner)->start(std::move(request));
+            return;
+        }
+        if(request.method() != http::verb::get && request.method() != http::verb::head) {
+            return reply(request, http::status::method_not_allowed, "text/plain", "Method not allowed\n");
+        }
+        const std::string target(request.target().substr(0, request.target().find('?')));
+        if(target == "/" || target == "/index.html") {
+            std::string page = services::FRONTEND_HTML;
+            const std::string marker = "__WS_PORT__";
+            page.replace(page.find(marker), marker.size(), std::to_string(owner.webSocketPort));
+            return reply(request, http::status::ok, "text/html; charset=utf-8", std::move(page));
+        }
+        if(target == "/viewer.js") return reply(request, http::status::ok, "text/javascript; charset=utf-8", services::FRONTEND_JS);
+        reply(request, http::status::not_found, "text/plain", "Not found\n");
+    }
+
+    void reply(const http::request<http::string_body>& request, http::status status, const char* type, std::string body) {
+        auto response = std::make_shared<http::response<http::string_body>>(status, request.version());
+        response->set(http::field::server, "vantrel");
+        response->set(http::field::content_type, type);
+        response->set(http::field::cache_control, "no-store");
+        response->set("X-Content-Type-Options", "nosniff");
+        response->set("X-Frame-Options", "DENY");
+        const std::string host = hostPart(std::string(request[http::field::host]));
+        response->set("Content-Security-Policy", "default-src 'none'; script-src 'self'; style-src 'unsafe-inline'; img-src 'self' blob:; connect-src ws://"
+                                                     + host + ":" + std::to_string(owner.webSocketPort));
+        response->keep_alive(false);
+        response->body() = request.method() == http::verb::head ? std::string() : std::move(body);
+        response->prepare_payload();
+        http::async_write(stream, *response, [self = shared_from_this(), response](beast::error_code, std::size_t) {
+            beast::error_code ignored;
+            self->stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        });
+    }
+
+    beast::tcp_stream stream;
+    RemoteConnection::Impl& owner;
+    bool webSocket;
+    beast::flat_buffer buffer;
+    std::optional<http::request_parser<http::string_body>> parser;
+};
+
+// ---------------------------------------------------------------- Impl
+
+void RemoteConnection::Impl::accept(tcp::acceptor& acceptor, bool webSocket) {
+    acceptor.async_accept([this, &acceptor, webSocket](beast::error_code error, tcp::socket socket) {
+        if(error == asio::error::operation_aborted) return;
+        if(!error) std::make_shared<HttpExchange>(std::move(socket), *this, webSocket)->start();
+        accept(acceptor, webSocket);
+    });
+}
+
+bool RemoteConnection::Impl::hostAllowed(std::string_view host) const {
+    // Bound to loopback only, a page must name a loopback host: a foreign
+    // name resolving to 127.0.0.1 (DNS rebinding) is refused.
+    if(!loopback) return true;
+    const std::string name = hostPart(host);
+    return name == "localhost" || name == "127.0.0.1" || name == "[::1]" || name == asciiLower(address)
+           || name == "[" + asciiLower(address) + "]";
+}
+
+bool RemoteConnection::Impl::originAllowed(std::string_view origin, std::string_view host) const {
+    if(origin.empty()) return true;  // not a browser: no page can have made it
+    if(!serveFrontend) return false;
+    return asciiLower(std::string(origin)) == "http://" + hostPart(host) + ":" + std::to_string(httpPort);
+}
+
+json RemoteConnection::Impl::topicList() {
+    json list = json::array();
+    std::lock_guard<std::mutex> guard(mutex);
+    for(const auto& [name, topic] : topics) list.push_back({{"name", name}, {"group", topic->group}});
+    return {{"type", "topics"}, {"topics", std::move(list)}};
+}
+
+void RemoteConnection::Impl::sendToAll(const std::shared_ptr<const Outgoing>& out) {
+    std::vector<std::shared_ptr<ViewerSession>> live;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        for(auto it = sessions.begin(); it != sessions.end();) {
+            if(auto session = it->lock()) {
+                live.push_back(std::move(session));
+                ++it;
+            } else {
+                it = sessions.erase(it);
+            }
+        }
+    }
+    for(const auto& session : live) session->send(out);
+}
+
+void RemoteConnection::Impl::broadcast(const std::string& topic, const std::shared_ptr<const Outgoing>& out) {
+    std::vector<std::shared_ptr<ViewerSession>> live;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        for(const auto& weak : sessions) {
+            if(auto session = weak.lock()) live.push_back(std::move(session));
+        }
+    }
+    for(const auto& session : live) {
+        if(session->subscribed(topic)) session->send(out);
+    }
+}
+
+void RemoteConnection::Impl::publish(Topic& topic) {
+    RepeatedFailureLog failures;
+    while(!topic.stop) {
+        std::shared_ptr<ADatatype> message;
+        try {
+            if(!topic.queue->waitForMessage(std::chrono::milliseconds(100))) {
+                if(topic.queue->isClosed()) return;
+                continue;
+            }
+            message = topic.queue->tryGet();
+        } catch(const MessageQueue::QueueException&) {
+            return;  // closed
+        }
+        if(!message) continue;
+        try {
+            std::shared_ptr<ADatatype> shown = message;
+            if(topic.useVisualization) {
+                if(auto buffer = std::dynamic_pointer_cast<Buffer>(message)) {
+                    auto visual = buffer->getVisualizationMessage();
+                    if(auto* frame = std::get_if<std::shared_ptr<ImgFrame>>(&visual); frame && *frame) shown = *frame;
+                    if(auto* notes = std::get_if<std::shared_ptr<ImgAnnotations>>(&visual); notes && *notes) shown = *notes;
+                }
+            }
+            const json base{{"topic", topic.name}, {"group", topic.group}};
+            if(auto frame = std::dynamic_pointer_cast<ImgFrame>(shown)) {
+                const auto jpeg = services::encodeJpeg(*frame);
+                json header = base;
+                header.update({{"type", "image"},
+                               {"width", frame->getWidth()},
+                               {"height", frame->getHeight()},
+                               {"sequenceNum", frame->getSequenceNum()},
+                               {"timestamp", frame->getTimestamp().time_since_epoch().count()}});
+                broadcast(topic.name, binaryFrame(header, jpeg.data(), jpeg.size()));
+                continue;
+            }
+            if(auto encoded = std::dynamic_pointer_cast<EncodedFrame>(shown); encoded && encoded->getProfile() == EncodedFrame::Profile::JPEG) {
+                const auto memory = encoded->shareData();
+                const auto bytes = memory ? memory->getData() : std::span<std::uint8_t>{};
+                json header = base;
+                header.update({{"type", "image"},
+                               {"width", encoded->getWidth()},
+                               {"height", encoded->getHeight()},
+                               {"sequenceNum", encoded->getSequenceNum()},
+                               {"timestamp", encoded->getTimestamp().time_since_epoch().count()}});
+                broadcast(topic.name, binaryFrame(header, bytes.data(), bytes.size()));
+                continue;
+            }
+            json out = base;
+            out["type"] = "message";
+            out["data"] = services::messageToJson(*shown);
+            broadcast(topic.name, textFrame(out));
+        } catch(const std::exception& e) {
+            failures.failed("Topic '" + topic.name + "'", e.what());
+        }
+    }
+}
+
+void RemoteConnection::Impl::post(std::function<void()> job) {
+    {
+        std::lock_guard<std::mutex> guard(jobsMutex);
+        if(stopping) return;
+        jobs.push_back(std::move(job));
+    }
+    jobsChanged.notify_one();
+}
+
+void RemoteConnection::Impl::runJobs() {
+    std::unique_lock<std::mutex> guard(jobsMutex);
+    for(;;) {
+        jobsChanged.wait(guard, [&] { return stopping || !jobs.empty(); });
+        if(stopping) return;
+        auto job = std::move(jobs.front());
+        jobs.pop_front();
+        guard.unlock();
+        job();
+        job = nullptr;  // the job's copies of handlers are released here, without the lock
+        guard.lock();
+    }
+}
+
+void RemoteConnection::Impl::handleText(const std::shared_ptr<ViewerSession>& session, const std::string& text) {
+    const json message = parseJson(text, "Viewer message");
+    const std::string type = message.value("type", "");
+    if(type == "subscribe" || type == "unsubscribe") {
+        session->subscribe(message.value("topics", json::array()), type == "subscribe");
+    } else if(type == "getPipeline") {
+        std::lock_guard<std::mutex> guard(mutex);
+        session->send(textFrame({{"type", "pipeline"}, {"pipeline", pipeline.value_or(json())}}));
+    } else if(type == "key") {
+        const auto& key = message.at("key");
+        if(!key.is_number_integer()) throw std::invalid_argument("A key must be an integer");
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            if(keys.size() >= MAX_QUEUED_KEYS) keys.pop_front();
+            keys.push_back(key.get<int>());
+        }
+        keyArrived.notify_all();
+    } else if(type == "service") {
+        const json id = message.value("id", json());
+        const std::string name = message.at("name").get<std::string>();
+        std::optional<JsonService> handler;
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            if(auto it = services.find(name); it != services.end()) handler = it->second;
+        }
+        if(!handler) {
+            session->send(textFrame({{"type", "serviceResponse"}, {"id", id}, {"error", "Unknown service '" + name + "'"}}));
+            return;
+        }
+        json request = message.value("request", json());
+        post([session, id, handler = std::move(*handler), request = std::move(request)]() mutable {
+            json reply{{"type", "serviceResponse"}, {"id", id}};
+            try {
+                reply["response"] = handler(request);
+            } catch(const std::exception& e) {
+                reply["error"] = e.what();
+            }
+            handler = nullptr;
+            session->send(textFrame(reply));
+        });
+    } else {
+        throw std::invalid_argument("Unknown message type '" + type + "'");
+    }
+}
+
+void RemoteConnection::Impl::handleBinary(const std::shared_ptr<ViewerSession>& session, const std::string& data) {
+    if(data.size() < 4) throw std::invalid_argument("A binary message starts with its header length");
+    std::uint32_t length = 0;
+    for(int i = 0; i < 4; ++i) length |= static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])) << (8 * i);
+    if(length > data.size() - 4) throw std::invalid_argument("A binary message's header is longer than the message");
+    const json header = parseJson(std::string_view(data).substr(4, length), "Viewer message header");
+    if(header.value("type", "") != "binaryService") throw std::invalid_argument("Unknown binary message type");
+    const json id = header.value("id", json());
+    const std::string name = header.at("name").get<std::string>();
+    std::optional<BinaryService> handler;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        if(auto it = binaryServices.find(name); it != binaryServices.end()) handler = it->second;
+    }
+    if(!handler) {
+        session->send(textFrame({{"type", "serviceResponse"}, {"id", id}, {"error", "Unknown service '" + name + "'"}}));
+        return;
+    }
+    std::vector<std::uint8_t> body(data.begin() + 4 + length, data.end());
+    post([session, id, handler = std::move(*handler), body = std::move(body)]() mutable {
+        std::shared_ptr<const Outgoing> reply;
+        try {
+            const auto response = handler(body);
+            reply = binaryFrame({{"type", "binaryServiceResponse"}, {"id", id}}, response.data(), response.size());
+        } catch(const std::exception& e) {
+            reply = textFrame({{"type", "serviceResponse"}, {"id", id}, {"error", e.what()}});
+        }
+        handler = nullptr;
+        session->send(reply);
+    });
+}
+
+// ---------------------------------------------------------------- RemoteConnection
+
+namespace remote_connection_detail {
+
+tcp::acceptor listenOn(asio::io_context& io, const asio::ip::address& address, std::uint16_t port, const char* what) {
+    tcp::acceptor acceptor(io);
+    const tcp::endpoint endpoint(address, port);
+    beast::error_code error;
+    acceptor.open(endpoint.protocol(), error);
+    if(!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
+    if(!error) acceptor.bind(endpoint, error);
+    if(!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+    if(error) {
+        throw std::runtime_error(std::string("RemoteConnection cannot listen for ") + what + " on " + address.to_string() + ":"
+                                 + std::to_string(port) + ": " + error.message());
+    }
+    return acceptor;
+}
+
+}  // namespace remote_connection_detail
+using namespace remote_connection_detail;
+
+RemoteConnection::RemoteConnection(const std::string& address, std::uint16_t webSocketPort, bool serveFrontend, std::uint16_t httpPort)
+    : impl(std::make_shared<Impl>()) {
+    beast::error_code error;
+    const auto ip = asio::ip::make_address(address, error);
+    if(error) throw std::invalid_argument("RemoteConnection address '" + address + "' is not an IP address");
+    impl->address = address;
+    impl->loopback = ip.is_loopback();
+    impl->serveFrontend = serveFrontend;
+    if(!impl->loopback) {
+        logger()->warn("RemoteConnection listens on {}, which is not a loopback address: any machine that reaches it can "
+                       "view the topics and call the services",
+                       address);
+    }
+    impl->webSocketAcceptor.emplace(listenOn(impl->io, ip, webSocketPort, "viewers"));
+    impl->webSocketPort = impl->webSocketAcceptor->local_endpoint().port();
+    if(serveFrontend) {
+        impl->httpAcceptor.emplace(listenOn(impl->io, ip, httpPort, "the viewer page"));
+        impl->httpPort = impl->httpAcceptor->local_endpoint().port();
+    }
+    impl->accept(*impl->webSocketAcceptor, true);
+    if(impl->httpAcceptor) impl->accept(*impl->httpAcceptor, false);
+    impl->ioThread = std::thread([impl = impl.get()] { impl->io.run(); });
+    impl->serviceThread = std::thread([impl = impl.get()] { impl->runJobs(); });
+}
+
+RemoteConnection::~RemoteConnection() {
+    std::map<std::string, std::shared_ptr<Impl::Topic>> topics;
+    {
+        std::lock_guard<std::mutex> guard(impl->mutex);
+        topics.swap(impl->topics);
+    }
+    for(auto& [name, topic] : topics) {
+        topic->stop = true;
+        topic->queue->close();
+    }
+    for(auto& [name, topic] : topics) {
+        if(topic->thread.joinable()) topic->thread.join();
+    }
+    {
+        std::lock_guard<std::mutex> guard(impl->jobsMutex);
+        impl->stopping = true;
+    }
+    impl->jobsChanged.notify_all();
+    impl->keyArrived.notify_all();
+    if(impl->serviceThread.joinable()) impl->serviceThread.join();
+    impl->io.stop();
+    if(impl->ioThread.joinable()) impl->ioThread.join();
+    std::deque<std::function<void()>> left;
+    {
+        std::lock_guard<std::mutex> guard(impl->jobsMutex);
+        left.swap(impl->jobs);
+    }
+}
+
+void RemoteConnection::addTopic(const std::string& topicName, Node::Output& output, const std::string& group, bool useVisualizationIfAvailable) {
+    {
+        std::lock_guard<std::mutex> guard(impl->mutex);
+        if(impl->topics.count(topicName)) throw std::invalid_argument("Topic '" + topicName + "' already exists");
+    }
+    // A viewer that cannot keep up must not hold up the pipeline: the topic's
+    // queue drops the oldest messages.
+    auto queue = output.createOutputQueue(4, false);
+    auto topic = std::make_shared<Impl::Topic>();
+    topic->name = topicName;
+    topic->group = group;
+    topic->queue = queue;
+    topic->useVisualization = useVisualizationIfAvailable;
+    {
+        std::lock_guard<std::mutex> guard(impl->mutex);
+        if(impl->topics.count(topicName)) throw std::invalid_argument("Topic '" + topicName + "' already exists");
+        impl->topics[topicName] = topic;
+    }
+    topic->thread = std::thread([impl = impl.get(), topic] { impl->publish(*topic); });
+    impl->sendToAll(textFrame(impl->topicList()));
+}
+
+std::shared_ptr<MessageQueue> RemoteConnection::addTopic(
+    const std::string& topicName, const std::string& group, unsigned int maxSize, bool blocking, bool useVisualizationIfAvailable) {
+    auto topic = std::make_shared<Impl::Topic>();
+    topic->name = topicName;
+    topic->group = group;
+    topic->queue = std::make_shared<MessageQueue>(maxSize, blocking);
+    topic->queue->setName(topicName);
+    topic->useVisualization = useVisualizationIfAvailable;
+    {
+        std::lock_guard<std::mutex> guard(impl->mutex);
+        if(impl->topics.count(topicName)) throw std::invalid_argument("Topic '" + topicName + "' already exists");
+        impl->topics[topicName] = topic;
+    }
+    topic->thread = std::thread([impl = impl.get(), topic] { impl->publish(*topic); });
+    impl->sendToAll(textFrame(impl->topicList()));
+    return topic->queue;
+}
+
+bool RemoteConnection::removeTopic(const std::string& topicName) {
+    std::shared_ptr<Impl::Topic> topic;
+    {
+        std::lock_guard<std::mutex> guard(impl->mutex);
+        auto it = impl->topics.find(topicName);
+        if(it == impl->topics.end()) return false;
+        topic = it->second;
+        impl->topics.erase(it);
+    }
+    topic->stop = true;
+    topic->queue->close();
+    if(topic->thread.joinable()) topic->thread.join();
+    impl->sendToAll(textFrame(impl->topicList()));
+    return true;
+}
+
+void RemoteConnection::registerPipeline(const Pipeline& pipeline) {
+    json description = pipeline.serializeToJson(false);
+    {
+        std::lock_guard<std::mutex> guard(impl->mutex);
+        impl->pipeline = description;
+    }
+    impl->sendToAll(textFrame({{"type", "pipeline"}, {"pipeline", std::move(description)}}));
+}
+
+void RemoteConnection::registerService(const std::string& serviceName, JsonService callback) {
+    std::lock_guard<std::mutex> guard(impl->mutex);
+    impl->services[serviceName] = std::move(callback);
+}
+
+void RemoteConnection::registerBinaryService(const std::string& serviceName, BinaryService callback) {
+    std::lock_guard<std::mutex> guard(impl->mutex);
+    impl->binaryServices[serviceName] = std::move(callback);
+}
+
+int RemoteConnection::waitKey(int delayMs) {
+    std::unique_lock<std::mutex> guard(impl->mutex);
+    const auto ready = [&] { return !impl->keys.empty(); };
+    if(delayMs <= 0) {
+        impl->keyArrived.wait(guard, ready);
+    } else if(!impl->keyArrived.wait_for(guard, std::chrono::milliseconds(delayMs), ready)) {
+        return -1;
+    }
+    const int key = impl->keys.front();
+    impl->keys.pop_front();
+    return key;
+}
+
+std::uint16_t RemoteConnection::getWebSocketPort() const {
+    return impl->webSocketPort;
+}
+
+std::uint16_t RemoteConnection::getHttpPort() const {
+    return impl->httpPort;
+}
+
+}  // namespace vnt

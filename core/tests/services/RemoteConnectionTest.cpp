@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <boost/asio.hpp>
+#include <boost/beast.hpp>
+#include <nlohmann/json.hpp>
+
+#include "vantrel/messages/MessageQueue.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
+#include "vantrel/services/RemoteConnection.hpp"
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using nlohmann::json;
+
+namespace {
+
+// A blocking WebSocket viewer on 127.0.0.1 with a read timeout.
+struct Viewer {
+    asio::io_context io;
+    websocket::stream<beast::tcp_stream> ws{io};
+
+    explicit Viewer(std::uint16_t port, const std::string& origin = "") {
+        beast::get_lowest_layer(ws).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+        ws.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
+            if(!origin.empty()) request.set(http::field::origin, origin);
+        }));
+        beast::get_lowest_layer(ws).expires_after(std::chrono::seconds(10));
+        ws.handshake("127.0.0.1:" + std::to_string(port), "/");
+    }
+    /// The next frame: (binary, bytes).
+    std::pair<bool, std::string> next() {
+        beast::flat_buffer buffer;
+        beast::get_lowest_layer(ws).expires_after(std::chrono::seconds(10));
+        ws.read(buffer);
+        return {ws.got_binary(), beast::buffers_to_string(buffer.data())};
+    }
+    /// The next text frame of the given type.
+    json nextOfType(const std::string& type) {
+        for(;;) {
+            auto [binary, data] = next();
+            if(binary) continue;
+            auto value = json::parse(data);
+            if(value.value("type", "") == type) return value;
+        }
+    }
+    void sendText(const json& value) {
+        ws.text(true);
+        ws.write(asio::buffer(value.dump()));
+    }
+};
+
+std::pair<unsigned, std::string> httpGet(std::uint16_t port, const std::string& target, const std::string& host) {
+    asio::io_context io;
+    beast::tcp_stream stream(io);
+    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+    stream.expires_after(std::chrono::seconds(10));
+    http::request<http::empty_body> request(http::verb::get, target, 11);
+    request.set(http::field::host, host);
+    http::write(stream, request);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(stream, buffer, response);
+    return {response.result_int(), response.body()};
+}
+
+}  // namespace
+
+TEST(RemoteConnection, PublishesFramesAsJpegToSubscribedViewers) {
+    vnt::RemoteConnection connection("127.0.0.1", 0, false, 0);
+    auto queue = connection.addTopic("frames", "cams");
+    Viewer viewer(connection.getWebSocketPort());
+    const auto topics = viewer.nextOfType("topics");
+    EXPECT_EQ(topics["topics"], json::parse(R"([{"name":"frames","group":"cams"}])"));
+    viewer.sendText({{"type", "subscribe"}, {"topics", {"frames"}}});
+    // The subscription is processed before the frame only once it has been read; resend until one arrives.
+    auto frame = std::make_shared<vnt::ImgFrame>();
+    frame->setCvFrame(cv::Mat(48, 64, CV_8UC3, cv::Scalar(0, 0, 255)), vnt::ImgFrame::Type::BGR888i);
+    std::thread feeder([&] {
+        try {
+            for(int i = 0; i < 50 && !queue->isClosed(); ++i) {
+                queue->trySend(frame);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        } catch(const vnt::MessageQueue::QueueException&) {
+        }
+    });
+    auto [binary, data] = viewer.next();
+    while(!binary) std::tie(binary, data) = viewer.next();
+    const std::uint32_t length = static_cast<unsigned char>(data[0]) | static_cast<unsigned char>(data[1]) << 8;
+    const auto header = json::parse(data.substr(4, length));
+    EXPECT_EQ(header["type"], "image");
+    EXPECT_EQ(header["width"], 64);
+    EXPECT_EQ(static_cast<unsigned char>(data[4 + length]), 0xFF);
+    EXPECT_TRUE(connection.removeTopic("frames"));
+    EXPECT_FALSE(connection.removeTopic("frames"));
+    EXPECT_THROW(queue->send(frame), vnt::MessageQueue::QueueException);
+    feeder.join();
+}
+
+TEST(RemoteConnection, ServicesAndKeys) {
+    vnt::RemoteConnection connection("127.0.0.1", 0, false, 0);
+    connection.registerService("echo", [](const json& request) { return json{{"got", request}}; });
+    connection.registerService("fails", [](const json&) -> json { throw std::runtime_error("no luck"); });
+    Viewer viewer(connection.getWebSocketPort());
+    viewer.sendText({{"type", "service"}, {"id", 1}, {"name", "echo"}, {"request", {1, 2}}});
+    EXPECT_EQ(viewer.nextOfType("serviceResponse")["response"], json::parse(R"({"got":[1,2]})"));
+    viewer.sendText({{"type", "service"}, {"id", 2}, {"name", "fails"}});
+    EXPECT_EQ(viewer.nextOfType("serviceResponse")["error"], "no luck");
+    viewer.sendText({{"type", "service"}, {"id", 3}, {"name", "missing"}});
+    EXPECT_EQ(viewer.nextOfType("serviceResponse")["error"], "Unknown service 'missing'");
+    EXPECT_EQ(connection.waitKey(1), -1);
+    viewer.sendText({{"type", "key"}, {"key", 113}});
+    EXPECT_EQ(connection.waitKey(5000), 113);
+}
+
+TEST(RemoteConnection, RefusesForeignOriginsHostsAndOversizedFrames) {
+    vnt::RemoteConnection connection("127.0.0.1", 0, true, 0);
+    const auto http = connection.getHttpPort();
+    EXPECT_THROW(Viewer(connection.getWebSocketPort(), "http://evil.example"), beast::system_error);
+    Viewer fromPage(connection.getWebSocketPort(), "http://127.0.0.1:" + std::to_string(http));
+    fromPage.nextOfType("topics");
+
+    const auto [status, page] = httpGet(http, "/", "127.0.0.1:" + std::to_string(http));
+    EXPECT_EQ(status, 200u);
+    EXPECT_NE(page.find("data-port=\"" + std::to_string(connection.getWebSocketPort()) + "\""), std::string::npos);
+    EXPECT_EQ(httpGet(http, "/viewer.js", "localhost").first, 200u);
+    EXPECT_EQ(httpGet(http, "/missing", "localhost").first, 404u);
+    EXPECT_EQ(httpGet(http, "/", "rebound.example:" + std::to_string(http)).first, 403u);
+
+    Viewer viewer(connection.getWebSocketPort());
+    viewer.nextOfType("topics");
+    viewer.ws.binary(true);
+    viewer.ws.write(asio::buffer(std::string(vnt::RemoteConnection::MAX_INCOMING_MESSAGE + 1, 'x')));
+    EXPECT_THROW(viewer.next(), beast::system_error);
+}
+
+TEST(RemoteConnection, BindsLoopbackByDefault) {
+    vnt::RemoteConnection connection(vnt::RemoteConnection::DEFAULT_ADDRESS, 0, false, 0);
+    EXPECT_STREQ(vnt::RemoteConnection::DEFAULT_ADDRESS, "127.0.0.1");
+    EXPECT_THROW(vnt::RemoteConnection("not an address", 0, false, 0), std::invalid_argument);
+    EXPECT_THROW(vnt::RemoteConnection("127.0.0.1", connection.getWebSocketPort(), false, 0), std::runtime_error);
+}

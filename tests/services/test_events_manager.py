@@ -1,0 +1,261 @@
+import email.parser
+import email.policy
+import gc
+import http.server
+import json
+import pathlib
+import stat
+import threading
+
+import numpy as np
+import pytest
+
+import vantrel as vt
+
+S = vt.SendSnapCallbackStatus
+
+
+class FakeEventsServer:
+    """A loopback events service: records each request and answers with `status` and `reply`."""
+
+    def __init__(self):
+        self.requests = []
+        self.status = 200
+        self.reply = {"id": "hub-7"}
+        outer = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+                outer.requests.append((self.path, dict(self.headers), body))
+                payload = json.dumps(outer.reply).encode()
+                self.send_response(outer.status)
+                self.send_header("Content-Type", "application/json")
+                self.send_header("Content-Length", str(len(payload)))
+                self.end_headers()
+                self.wfile.write(payload)
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}"
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+        self.thread.join(5)
+
+    def parts(self, index):
+        """The multipart parts of a recorded snap: {name: (filename, content type, bytes)}."""
+        _, headers, body = self.requests[index]
+        message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+            f"Content-Type: {headers['Content-Type']}\r\n\r\n".encode() + body
+        )
+        return {
+            p.get_param("name", header="content-disposition"): (p.get_filename(), p.get_content_type(), p.get_payload(decode=True))
+            for p in message.iter_parts()
+        }
+
+
+@pytest.fixture
+def server(monkeypatch):
+    s = FakeEventsServer()
+    monkeypatch.setenv("VANTREL_EVENTS_URL", s.url)
+    yield s
+    s.close()
+
+
+@pytest.fixture
+def dead_url(monkeypatch):
+    s = FakeEventsServer()
+    url = s.url
+    s.close()
+    monkeypatch.setenv("VANTREL_EVENTS_URL", url)
+    return url
+
+
+def frame():
+    f = vt.ImgFrame()
+    f.setCvFrame(np.full((16, 24, 3), 90, np.uint8), vt.ImgFrame.Type.BGR888i)
+    return f
+
+
+def detections():
+    d = vt.ImgDetections()
+    det = vt.ImgDetection()
+    det.label, det.confidence, det.xmin, det.ymin, det.xmax, det.ymax = 3, 0.5, 0.1, 0.2, 0.3, 0.4
+    d.detections = [det]
+    return d
+
+
+@pytest.mark.parametrize(
+    "name, value",
+    [("SUCCESS", 0), ("FILE_BATCH_PREPARATION_FAILED", 1), ("GROUP_CONTAINS_REJECTED_FILES", 2),
+     ("FILE_UPLOAD_FAILED", 3), ("SEND_EVENT_FAILED", 4), ("EVENT_REJECTED", 5)],
+)
+def test_status_members(name, value):
+    member = getattr(S, name)
+    assert int(member) == value and S(value) == member and member.name == name
+
+
+@pytest.mark.parametrize(
+    "field, default",
+    [("snapName", ""), ("snapTimestamp", 0), ("snapLocalID", ""), ("snapHubID", None), ("snapPayload", ""),
+     ("uploadStatus", S.SUCCESS)],
+)
+def test_result_defaults_are_read_only(field, default):
+    result = vt.SendSnapCallbackResult()
+    assert getattr(result, field) == default
+    with pytest.raises(AttributeError):
+        setattr(result, field, default)
+
+
+def test_constructors_and_argument_checks():
+    vt.EventsManager()
+    vt.EventsManager(True)
+    vt.EventsManager(uploadCachedOnStart=True)
+    manager = vt.EventsManager("very-secret-key", False)
+    assert "very-secret-key" not in repr(manager)
+    manager.setCacheIfCannotSend(cacheIfCannotUpload=False)
+    with pytest.raises(TypeError):
+        manager.setCacheIfCannotSend(cacheIfCannotSend=True)
+    with pytest.raises(TypeError):
+        manager.waitForPendingUploads(-1)
+
+
+def test_events_reach_the_service(server):
+    manager = vt.EventsManager("key-1")
+    local_id = manager.sendEvent("only-name")
+    manager.sendEvent("full", ["t1", "t2"], {"k": "v"}, ["file-a"])
+    assert manager.waitForPendingUploads(10000)
+    (path, headers, body), (_, _, body2) = server.requests
+    assert path == "/events" and headers["Authorization"] == "Bearer key-1"
+    event = json.loads(body)
+    assert event["localId"] == local_id and event["name"] == "only-name"
+    assert (event["tags"], event["extras"], event["associateFiles"]) == ([], {}, [])
+    full = json.loads(body2)
+    assert (full["tags"], full["extras"], full["associateFiles"]) == (["t1", "t2"], {"k": "v"}, ["file-a"])
+
+
+def test_snap_with_a_file_group_reaches_the_service(server, tmp_path):
+    note = tmp_path / "note.txt"
+    note.write_bytes(b"on disk")
+    group = vt.FileGroup()
+    group.addFile("contents", "raw text", "text/plain")
+    group.addFile("path", note)
+    group.addFile("strpath", str(note))
+    group.addFile(None, frame())
+    group.addImageDetectionsPair("pair", frame(), detections())
+    outcomes = []
+    manager = vt.EventsManager()
+    local_id = manager.sendSnap("snap", group, ["tag"], successCallback=outcomes.append)
+    assert manager.waitForPendingUploads(10000)
+    [result] = outcomes
+    assert (result.uploadStatus, result.snapHubID, result.snapLocalID, result.snapName) == (S.SUCCESS, "hub-7", local_id, "snap")
+    parts = server.parts(0)
+    event = json.loads(parts["event"][2])
+    assert [f["tag"] for f in event["files"]] == ["contents", "path", "strpath", "", "pair", "pair"]
+    assert parts["file0"][1:] == ("text/plain", b"raw text")
+    assert parts["file1"] == ("note.txt", "application/octet-stream", b"on disk")
+    assert parts["file3"][1] == "image/jpeg" and parts["file3"][2][:2] == b"\xff\xd8"
+    assert json.loads(parts["file5"][2])["detections"][0]["label"] == 3
+    assert event["files"][4]["pairId"] == event["files"][5]["pairId"] != 0
+
+
+def test_frame_snap_form(server):
+    manager = vt.EventsManager()
+    with pytest.raises(TypeError):
+        manager.sendSnap("x", "tag", frame())
+    manager.sendSnap("alone", "tag", frame(), None)
+    manager.sendSnap("with", None, frame(), detections())
+    manager.sendSnap("no group")
+    assert manager.waitForPendingUploads(10000)
+    assert [len(server.parts(i)) for i in range(3)] == [2, 3, 1]
+
+
+@pytest.mark.parametrize(
+    "args, error",
+    [(("tag", b"/etc/hostname"), TypeError), ((None, "/etc/hostname"), TypeError), (("tag", "/"), ValueError),
+     (("tag", "/dev/zero"), ValueError), (("tag", "/no/such/file"), ValueError)],
+)
+def test_add_file_path_form_refuses(args, error):
+    with pytest.raises(error):
+        vt.FileGroup().addFile(*args)
+
+
+def test_failures_reach_the_failure_callback(server):
+    outcomes = []
+    manager = vt.EventsManager()
+    server.status = 400
+    manager.sendSnap("rejected", failureCallback=lambda r: outcomes.append(r.uploadStatus))
+    assert not manager.waitForPendingUploads(10000)
+    server.status, server.reply = 200, {"id": "x", "rejectedFiles": ["file0"]}
+    manager.sendSnap("partly", failureCallback=lambda r: outcomes.append(r.uploadStatus))
+    assert not manager.waitForPendingUploads(10000)
+    assert outcomes == [S.EVENT_REJECTED, S.GROUP_CONTAINS_REJECTED_FILES]
+
+
+def test_a_raising_callback_leaves_the_manager_working(server):
+    outcomes = []
+
+    def boom(result):
+        raise RuntimeError("callback failed")
+
+    manager = vt.EventsManager()
+    manager.sendSnap("a", successCallback=boom)
+    manager.sendSnap("b", successCallback=outcomes.append)
+    assert manager.waitForPendingUploads(10000)
+    assert [r.snapName for r in outcomes] == ["b"]
+
+
+def test_cache_when_the_service_is_down_then_upload_on_start(dead_url, monkeypatch, tmp_path):
+    cache = tmp_path / "cache"
+    outcomes = []
+    manager = vt.EventsManager("very-secret-key")
+    manager.setCacheDir(str(cache))
+    manager.setCacheIfCannotSend(True)
+    group = vt.FileGroup()
+    group.addFile("note", "cached contents", "text/plain")
+    manager.sendSnap("offline", group, failureCallback=lambda r: outcomes.append(r.uploadStatus))
+    assert not manager.waitForPendingUploads(20000)
+    assert outcomes == [S.FILE_UPLOAD_FAILED]
+    del manager
+    gc.collect()
+
+    assert stat.S_IMODE(cache.stat().st_mode) == 0o700
+    files = [p for p in cache.rglob("*") if p.is_file()]
+    assert files and all(b"very-secret-key" not in p.read_bytes() for p in files)
+
+    server = FakeEventsServer()
+    try:
+        monkeypatch.setenv("VANTREL_EVENTS_URL", server.url)
+        later = vt.EventsManager(True)
+        later.setCacheDir(str(cache))
+        assert later.waitForPendingUploads(10000)
+        assert server.parts(0)["file0"][2] == b"cached contents"
+        assert list(cache.iterdir()) == []
+    finally:
+        server.close()
+
+
+def test_default_cache_folder_is_private_and_per_user(dead_url, monkeypatch, tmp_path):
+    monkeypatch.setenv("XDG_CACHE_HOME", str(tmp_path))
+    manager = vt.EventsManager()
+    manager.setCacheIfCannotSend(True)
+    manager.sendEvent("offline")
+    assert not manager.waitForPendingUploads(20000)
+    folder = pathlib.Path(tmp_path, "vantrel", "events")
+    assert stat.S_IMODE(folder.stat().st_mode) == 0o700 and len(list(folder.iterdir())) == 1
+
+
+def test_without_an_address_nothing_is_sent(monkeypatch):
+    monkeypatch.delenv("VANTREL_EVENTS_URL", raising=False)
+    outcomes = []
+    manager = vt.EventsManager()
+    manager.sendSnap("nowhere", failureCallback=lambda r: outcomes.append((r.uploadStatus, r.snapPayload)))
+    waited = manager.waitForPendingUploads(5000)
+    assert outcomes == [(S.SEND_EVENT_FAILED, "No events service URL is set (VANTREL_EVENTS_URL)")]
+    assert not waited

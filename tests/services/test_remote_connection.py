@@ -1,0 +1,263 @@
+import json
+import shutil
+import socket
+import struct
+import subprocess
+import threading
+import time
+
+import numpy as np
+import pytest
+from websockets.exceptions import ConnectionClosed, InvalidStatus
+from websockets.sync.client import connect
+
+import vantrel as vt
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def listening_addresses(port):
+    """Local addresses (hex, as /proc shows them) listening on `port`."""
+    found = []
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        with open(table) as f:
+            for line in list(f)[1:]:
+                local, state = line.split()[1], line.split()[3]
+                address, hex_port = local.rsplit(":", 1)
+                if state == "0A" and int(hex_port, 16) == port:
+                    found.append(address)
+    return found
+
+
+class Viewer:
+    def __init__(self, port, **kwargs):
+        # Entered as a context manager, the form every websockets version accepts without warning.
+        self.ws = connect(f"ws://127.0.0.1:{port}", open_timeout=10, **kwargs).__enter__()
+
+    def close(self):
+        self.ws.close()
+
+    def next(self):
+        data = self.ws.recv(timeout=10)
+        if isinstance(data, bytes):
+            (length,) = struct.unpack_from("<I", data)
+            return json.loads(data[4 : 4 + length]), data[4 + length :]
+        return json.loads(data), None
+
+    def next_of_type(self, kind):
+        while True:
+            header, payload = self.next()
+            if header["type"] == kind:
+                return header, payload
+
+    def send(self, **message):
+        self.ws.send(json.dumps(message))
+
+    def subscribe(self, *topics):
+        self.send(type="subscribe", topics=list(topics))
+        # Requests are handled in order: once this answer is here, the subscription holds.
+        self.send(type="getPipeline")
+        self.next_of_type("pipeline")
+
+    def binary(self, header, payload):
+        text = json.dumps(header).encode()
+        self.ws.send(struct.pack("<I", len(text)) + text + payload)
+
+
+@pytest.fixture
+def served():
+    port = free_port()
+    c = vt.RemoteConnection("127.0.0.1", port, False)
+    v = Viewer(port)
+    yield c, v
+    v.close()
+    del c
+
+
+def test_binds_loopback_by_default():
+    port = free_port()
+    c = vt.RemoteConnection(webSocketPort=port, serveFrontend=False)
+    assert listening_addresses(port) == ["0100007F"]
+    del c
+
+
+@pytest.mark.parametrize("kwargs", [{"webSocketPort": 70000}, {"httpPort": -1}, {"webSocketPort": 8765.0}])
+def test_bad_ports_are_type_errors(kwargs):
+    with pytest.raises(TypeError):
+        vt.RemoteConnection(**kwargs)
+
+
+def test_topic_forms():
+    c = vt.RemoteConnection("127.0.0.1", free_port(), False)
+    assert isinstance(c.addTopic("a"), vt.MessageQueue)
+    q = c.addTopic("b", "group", maxSize=2, blocking=True)
+    assert (q.getMaxSize(), q.getBlocking()) == (2, True)
+    p = vt.Pipeline(False)
+    sync = p.create(vt.node.Sync)
+    assert c.addTopic("c", sync.out, "group") is None
+    assert c.removeTopic("b") is True and c.removeTopic("never") is False
+    with pytest.raises(vt.MessageQueue.QueueException):
+        q.send(vt.Buffer())
+
+
+def test_live_image_topic_and_topic_list(served):
+    c, v = served
+    queue = c.addTopic("frames", "cams")
+    header, _ = v.next_of_type("topics")
+    while header["topics"] != [{"name": "frames", "group": "cams"}]:
+        header, _ = v.next_of_type("topics")
+    v.subscribe("frames")
+    frame = vt.ImgFrame()
+    frame.setCvFrame(np.full((72, 128, 3), (0, 0, 255), np.uint8), vt.ImgFrame.Type.BGR888i)
+    frame.setSequenceNum(42)
+    queue.send(frame)
+    header, payload = v.next_of_type("image")
+    assert (header["topic"], header["group"], header["width"], header["height"]) == ("frames", "cams", 128, 72)
+    assert header["sequenceNum"] == 42 and payload[:2] == b"\xff\xd8"
+
+
+def test_other_messages_are_published_as_json(served):
+    c, v = served
+    queue = c.addTopic("dets")
+    v.subscribe("*")
+    detections = vt.ImgDetections()
+    d = vt.ImgDetection()
+    d.label, d.confidence = 7, 0.75
+    detections.detections = [d]
+    queue.send(detections)
+    header, _ = v.next_of_type("message")
+    assert header["topic"] == "dets"
+    assert header["data"]["detections"][0]["label"] == 7
+
+
+def test_registered_pipeline_reaches_viewers(served):
+    c, v = served
+    p = vt.Pipeline(False)
+    p.create(vt.node.Sync)
+    c.registerPipeline(p)
+    header, _ = v.next_of_type("pipeline")
+    assert "nodes" in json.dumps(header["pipeline"])
+
+
+@pytest.mark.parametrize(
+    "callback, request_, expected",
+    [
+        (lambda r: {"echo": r}, {"a": [1, 2.5, None, True]}, {"response": {"echo": {"a": [1, 2.5, None, True]}}}),
+        (lambda r: (1, "two"), None, {"response": [1, "two"]}),
+    ],
+)
+def test_json_service(served, callback, request_, expected):
+    c, v = served
+    c.registerService("svc", callback)
+    v.send(type="service", id=5, name="svc", request=request_)
+    header, _ = v.next_of_type("serviceResponse")
+    assert header == {"type": "serviceResponse", "id": 5, **expected}
+
+
+@pytest.mark.parametrize(
+    "callback, error",
+    [(lambda r: {1, 2}, "Unable to cast Python instance of type "), (None, ""), (lambda r: 1 / 0, "ZeroDivisionError")],
+)
+def test_json_service_failures(served, callback, error):
+    c, v = served
+    c.registerService("svc", callback)
+    v.send(type="service", id=1, name="svc", request={})
+    header, _ = v.next_of_type("serviceResponse")
+    assert "response" not in header and error in header["error"]
+
+
+@pytest.mark.parametrize(
+    "callback, body, response",
+    [
+        (lambda b: bytearray(b[::-1]), b"abc", b"cba"),
+        (lambda b: memoryview(b"xy"), b"", b"xy"),
+        (lambda b: [len(b), 1], b"", b"\x00\x01"),
+        (lambda b: b"", b"", b""),
+    ],
+)
+def test_binary_service(served, callback, body, response):
+    c, v = served
+    seen = []
+    c.registerBinaryService("bin", lambda b: (seen.append(b), callback(b))[1])
+    v.binary({"type": "binaryService", "id": 9, "name": "bin"}, body)
+    header, payload = v.next_of_type("binaryServiceResponse")
+    assert header["id"] == 9 and payload == response and seen == [body] and type(seen[0]) is bytes
+
+
+@pytest.mark.parametrize(
+    "callback, error", [(lambda b: "text", "TypeError"), (lambda b: 5, "TypeError"), (42, "TypeError"), (None, "TypeError")]
+)
+def test_binary_service_failures(served, callback, error):
+    c, v = served
+    c.registerBinaryService("bin", callback)
+    v.binary({"type": "binaryService", "id": 2, "name": "bin"}, b"x")
+    header, _ = v.next_of_type("serviceResponse")
+    assert header["id"] == 2 and error in header["error"]
+
+
+def test_keys_from_the_viewer(served):
+    c, v = served
+    assert c.waitKey(delay=1) == -1
+    with pytest.raises(TypeError):
+        c.waitKey(delayMs=1)
+    v.send(type="key", key=ord("q"))
+    assert c.waitKey(5000) == ord("q")
+
+
+def test_foreign_origins_and_oversized_frames_are_refused():
+    ws_port, http_port = free_port(), free_port()
+    c = vt.RemoteConnection("127.0.0.1", ws_port, True, http_port)
+    with pytest.raises(InvalidStatus):
+        Viewer(ws_port, origin="http://evil.example")
+    Viewer(ws_port, origin=f"http://127.0.0.1:{http_port}").close()
+    v = Viewer(ws_port, max_size=None)
+    with pytest.raises(ConnectionClosed):  # the server closes the connection, during the send or after it
+        v.ws.send(b"x" * (1024 * 1024 + 1))
+        while True:
+            v.next()
+    v.close()
+    del c
+
+
+def test_dropping_a_connection_while_a_service_runs():
+    port = free_port()
+    c = vt.RemoteConnection("127.0.0.1", port, False)
+    entered = threading.Event()
+
+    def slow(request):
+        entered.set()
+        time.sleep(0.3)
+        return {}
+
+    c.registerService("slow", slow)
+    v = Viewer(port)
+    v.send(type="service", id=1, name="slow", request={})
+    assert entered.wait(10)
+    del c  # joins the service thread, which needs the interpreter lock
+    v.close()
+
+
+def chromium():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        path = shutil.which(name)
+        if path:
+            return path
+    pytest.fail("no headless Chromium found (scripts/setup.sh installs Debian's chromium)")
+
+
+def test_viewer_page_connects_and_lists_the_topics(tmp_path):
+    ws_port, http_port = free_port(), free_port()
+    c = vt.RemoteConnection("127.0.0.1", ws_port, True, http_port)
+    c.addTopic("camera", "front")
+    page = subprocess.run(
+        [chromium(), "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", f"--user-data-dir={tmp_path}",
+         "--virtual-time-budget=3000", "--dump-dom", f"http://127.0.0.1:{http_port}/"],
+        capture_output=True, text=True, timeout=90,
+    ).stdout
+    assert '<p id="status">connected</p>' in page
+    assert "<li>front / camera</li>" in page
+    del c
