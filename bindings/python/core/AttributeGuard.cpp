@@ -8,7 +8,7 @@ namespace vantrel {
 
 #ifdef Py_GIL_DISABLED
 
-namespace {
+namespace attributeguard_unit {
 
 PyObject* guardedGetAttr(PyObject* self, PyObject* name) {
     PyObject* result = nullptr;
@@ -26,9 +26,10 @@ int guardedSetAttr(PyObject* self, PyObject* name, PyObject* value) {
     return result;
 }
 
-}  // namespace
+}  // namespace attributeguard_unit
 
 void guardAttributeAccess() {
+    using namespace attributeguard_unit;
     using py::detail::pycritical_section;  // named unqualified by the lock macro
     auto& internals = py::detail::get_internals();
     PYBIND11_LOCK_INTERNALS(internals);

@@ -53,7 +53,7 @@ void InterpreterBoundReference::reset(py::object object) {
     handle_ = object.release();
 }
 
-namespace {
+namespace moduleentry_unit {
 
 // An optional start-up attribute on `sys` or `builtins`, converted to a boolean.
 // Only real booleans, None and types with a number-protocol truth test convert.
@@ -157,7 +157,7 @@ void initializeCore() {
     }
 }
 
-}  // namespace
+}  // namespace moduleentry_unit
 
 }  // namespace vantrel
 
@@ -178,10 +178,10 @@ static int moduleExec(PyObject* pm) {
             PyErr_SetString(PyExc_ImportError, "numpy._core.multiarray failed to import");
             return -1;
         }
-        vantrel::setVersionAttributes(m);
+        vantrel::moduleentry_unit::setVersionAttributes(m);
         vantrel::runRegistrationChain(m);
         vantrel::guardAttributeAccess();
-        vantrel::initializeCore();
+        vantrel::moduleentry_unit::initializeCore();
         py::detail::cache_completed_module(m);
         return 0;
     }

@@ -13,7 +13,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace registrationchain_unit {
 
 struct ChainEntry {
     const char* name;
@@ -42,11 +42,12 @@ RegistrationFunction resolve(const char* name, RegistrationFunction function) {
     return function;
 }
 
-}  // namespace
+}  // namespace registrationchain_unit
 
 void registrationChainEnd(py::module_&, BindingCallstack*) {}
 
 void runRegistrationChain(py::module_& m) {
+    using namespace registrationchain_unit;
     // Pushed at the front in list order, so the first unit ends at the back,
     // which is the top of the stack; the terminator lies at the bottom.
     std::deque<RegistrationFunction> order;

@@ -8,7 +8,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace simplebasetypes_unit {
 
 // The casts pybind11 keeps for a base are static_casts from each registered
 // derived class: pointer arithmetic only, so a probe address shows the offset.
@@ -23,9 +23,10 @@ bool descendantsHoldItAtOffsetZero(const py::detail::type_info* base) {
     return true;
 }
 
-}  // namespace
+}  // namespace simplebasetypes_unit
 
 void restoreSimpleBaseTypes(std::initializer_list<const std::type_info*> types) {
+    using namespace simplebasetypes_unit;
     for(const std::type_info* type : types) {
         py::detail::type_info* info = py::detail::get_type_info(*type);
         if(info != nullptr && descendantsHoldItAtOffsetZero(info)) info->simple_type = true;

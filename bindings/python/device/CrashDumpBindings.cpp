@@ -15,7 +15,7 @@ namespace py = pybind11;
 
 namespace vantrel {
 
-namespace {
+namespace crashdump_unit {
 
 using vnt::CrashDump;
 using vnt::CrashDumpZQV2;
@@ -54,20 +54,15 @@ CrashDump& nativeDump(py::handle self) {
     return self.cast<CrashDump&>();
 }
 
-// The core's owning pointer becomes a shared one; Python picks the most derived
-// registered class and returns an existing wrapper of the same dump.
-std::shared_ptr<CrashDump> shared(std::unique_ptr<CrashDump> dump) {
-    return std::shared_ptr<CrashDump>(std::move(dump));
-}
-
 [[noreturn]] void raiseKeyError(const std::string& key) {
     PyErr_SetObject(PyExc_KeyError, py::str(key).ptr());
     throw py::error_already_set();
 }
 
-}  // namespace
+}  // namespace crashdump_unit
 
 py::dict crashDumpExtraDict(py::handle self) {
+    using namespace crashdump_unit;
     // The free-threaded build has no interpreter lock to keep the look-up and
     // the creation of the cache together.
     py::scoped_critical_section guard(self);
@@ -83,6 +78,7 @@ py::dict crashDumpExtraDict(py::handle self) {
 }
 
 void syncCrashDumpExtraDict(py::handle self, vnt::CrashDump& dump) {
+    using namespace crashdump_unit;
     py::scoped_critical_section guard(self);
     if(!py::hasattr(self, EXTRA_ATTRIBUTE)) return;
     // Converted first: a failed conversion leaves the field as it was.
@@ -91,6 +87,7 @@ void syncCrashDumpExtraDict(py::handle self, vnt::CrashDump& dump) {
 }
 
 void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace crashdump_unit;
     // Declarations. Dumps are shared with the library (the crash-dump callback
     // hands the library's own dump to Python) and carry a __dict__ for the cache.
     py::class_<CrashDump, std::shared_ptr<CrashDump>> crashDump(m, "CrashDump", CRASH_DUMP_DOC, py::dynamic_attr());
@@ -137,11 +134,11 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "fromBytes",
             [](const py::bytes& bytes) {
                 const std::string_view view(bytes);
-                return shared(CrashDump::fromBytes(std::vector<std::uint8_t>(view.begin(), view.end())));
+                return sharedCrashDump(CrashDump::fromBytes(std::vector<std::uint8_t>(view.begin(), view.end())));
             },
             py::arg("bytes"), FROM_BYTES_DOC)
         .def_static(
-            "load", [](const std::filesystem::path& tarPath) { return shared(CrashDump::load(tarPath)); }, py::arg("tarPath"),
+            "load", [](const std::filesystem::path& tarPath) { return sharedCrashDump(CrashDump::load(tarPath)); }, py::arg("tarPath"),
             LOAD_DOC)
         .def(
             "__getitem__",

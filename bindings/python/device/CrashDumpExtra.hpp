@@ -4,11 +4,19 @@
 // the mapping protocol or the `extra` setter, and before every serialisation.
 #pragma once
 
+#include <memory>
+
 #include <pybind11/pybind11.h>
 
 #include "vantrel/device/CrashDump.hpp"
 
 namespace vantrel {
+
+/// A dump the core hands over as its only owner, shared with Python: Python picks the most
+/// derived registered class and returns an existing wrapper of the same dump.
+inline std::shared_ptr<vnt::CrashDump> sharedCrashDump(std::unique_ptr<vnt::CrashDump> dump) {
+    return std::shared_ptr<vnt::CrashDump>(std::move(dump));
+}
 
 /// The cached dictionary (built on first use); a fresh dict() of a cached
 /// value that is not a dictionary. Interpreter lock held.

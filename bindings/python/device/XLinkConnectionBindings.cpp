@@ -12,7 +12,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace xlinkconnection_unit {
 
 using vnt::DeviceInfo;
 using vnt::XLinkConnection;
@@ -44,9 +44,10 @@ void defineXLinkMembers(py::enum_<Enum>& type, const vnt::XLinkEnumMember<Enum> 
     type.export_values();
 }
 
-}  // namespace
+}  // namespace xlinkconnection_unit
 
 void XLinkConnectionBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace xlinkconnection_unit;
     // Declarations.
     py::class_<DeviceInfo> deviceInfo(m, "DeviceInfo", "Describes a connected device");
     py::class_<deviceDesc_t> deviceDesc(m, "DeviceDesc");

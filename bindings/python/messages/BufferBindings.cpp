@@ -11,7 +11,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace buffer_unit {
 
 // The view co-owns the memory (not the message): the message may go while
 // the array lives, and a later setData installs new memory the view never sees.
@@ -31,9 +31,10 @@ constexpr const char* SET_DATA_DOC =
     "memory keep showing the previous bytes.\n\n"
     "Parameter ``data``:\n    Bytes to copy";
 
-}  // namespace
+}  // namespace buffer_unit
 
 void BufferBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace buffer_unit;
     // Declarations.
     auto buffer = declareMessage<vnt::Buffer, vnt::ADatatype>(m, "Buffer", vnt::DatatypeEnum::Buffer,
                                                                         "Base message - buffer of binary data");

@@ -6,7 +6,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace datatypeenum_unit {
 
 constexpr const char* IS_DATATYPE_SUBCLASS_OF_DOC =
     "Whether a message type descends from another in the message class hierarchy. A type counts as its own\n"
@@ -15,9 +15,10 @@ constexpr const char* IS_DATATYPE_SUBCLASS_OF_DOC =
     "Parameter ``child``:\n    The type to test\n\n"
     "Returns:\n    True if child is parent or derives from it";
 
-}  // namespace
+}  // namespace datatypeenum_unit
 
 void DatatypeEnumBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace datatypeenum_unit;
     // Declarations.
     auto datatypeEnum = declareEnum<vnt::DatatypeEnum>(m, "DatatypeEnum", "");
 

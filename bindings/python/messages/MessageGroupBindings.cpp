@@ -12,7 +12,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace messagegroup_unit {
 
 // Walks the group by name, one entry per step under the group's lock: other
 // threads may add messages meanwhile (entries added after the current name
@@ -23,9 +23,10 @@ struct MessageGroupIterator {
     bool done = false;
 };
 
-}  // namespace
+}  // namespace messagegroup_unit
 
 void MessageGroupBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace messagegroup_unit;
     // Declarations.
     auto group = declareMessage<vnt::MessageGroup, vnt::Buffer>(m, "MessageGroup", vnt::DatatypeEnum::MessageGroup);
     py::class_<MessageGroupIterator> iterator(group, "_Iterator", py::module_local());

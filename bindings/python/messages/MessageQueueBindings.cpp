@@ -19,7 +19,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace messagequeue_unit {
 
 using vnt::ADatatype;
 using vnt::MessageQueue;
@@ -200,9 +200,10 @@ constexpr const char* REMOVE_CALLBACK_DOC =
     "Parameter ``callbackId``:\n    Id of callback to be removed\n\n"
     "Returns:\n    True if callback was removed, false otherwise";
 
-}  // namespace
+}  // namespace messagequeue_unit
 
 void MessageQueueBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace messagequeue_unit;
     // Declarations.
     py::classh<MessageQueue> messageQueue(m, "MessageQueue", "Thread safe queue to send messages between nodes");
     // Created as "MessageQueue.QueueException": __module__ "MessageQueue", __name__ "QueueException".

@@ -4,7 +4,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace transformablebuffer_unit {
 
 constexpr const char* TRANSFORMABLE_DOC =
     "Interface for messages that carry image transformation metadata and can be\n"
@@ -16,9 +16,10 @@ constexpr const char* TRANSFORMABLE_BUFFER_DOC =
     "users should inherit from TransformableBuffer, not Transformable, when\n"
     "implementing custom messages that need transformation support.";
 
-}  // namespace
+}  // namespace transformablebuffer_unit
 
 void TransformableBufferBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace transformablebuffer_unit;
     // Declarations.
     py::classh<vnt::Transformable> transformable(m, "Transformable", TRANSFORMABLE_DOC);
     auto transformableBuffer = declareMessage<vnt::TransformableBuffer, vnt::Buffer, vnt::Transformable>(m, "TransformableBuffer", vnt::DatatypeEnum::Transformable, TRANSFORMABLE_BUFFER_DOC);

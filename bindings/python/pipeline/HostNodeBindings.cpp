@@ -127,7 +127,7 @@ void PyHostNode::onStop() {
     PYBIND11_OVERRIDE(void, vnt::node::HostNode, onStop, );
 }
 
-namespace {
+namespace hostnode_unit {
 
 /**
  * Constructs a Python host node: warns unless Pipeline.create is building it,
@@ -143,9 +143,10 @@ void constructHostNode(py::detail::value_and_holder& v_h, const char* deprecatio
     pipeline->add(self.cast<std::shared_ptr<Node>>());
 }
 
-}  // namespace
+}  // namespace hostnode_unit
 
 void HostNodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace hostnode_unit;
     // Declarations.
     py::module_ nodeModule = nodeSubmodule();
     using ThreadedHostNodeClass = py::class_<vnt::node::ThreadedHostNode, vnt::ThreadedNode, PyThreadedHostNode, py::smart_holder>;

@@ -8,7 +8,7 @@
 
 namespace vantrel {
 
-namespace {
+namespace implicitpipeline_unit {
 
 struct ThreadStacks {
     std::deque<vnt::Pipeline> implicitPipelineStack;
@@ -28,34 +28,34 @@ ThreadStacks& stacks() {
     return instance;
 }
 
-}  // namespace
+}  // namespace implicitpipeline_unit
 
 vnt::Pipeline* getImplicitPipeline() {
-    auto& stack = stacks().implicitPipelineStack;
+    auto& stack = implicitpipeline_unit::stacks().implicitPipelineStack;
     if(stack.empty()) throw std::runtime_error("No implicit pipeline was found. Use `with Pipeline()` to use one");
     return &stack.back();
 }
 
 void pushImplicitPipeline(const vnt::Pipeline& pipeline) {
-    stacks().implicitPipelineStack.push_back(pipeline);
+    implicitpipeline_unit::stacks().implicitPipelineStack.push_back(pipeline);
 }
 
 void popImplicitPipeline() {
-    auto& stack = stacks().implicitPipelineStack;
+    auto& stack = implicitpipeline_unit::stacks().implicitPipelineStack;
     if(!stack.empty()) stack.pop_back();
 }
 
 void pushCreateInProgress() {
-    stacks().createInProgressStack.push_back(true);
+    implicitpipeline_unit::stacks().createInProgressStack.push_back(true);
 }
 
 void popCreateInProgress() {
-    auto& stack = stacks().createInProgressStack;
+    auto& stack = implicitpipeline_unit::stacks().createInProgressStack;
     if(!stack.empty()) stack.pop_back();
 }
 
 bool isCreateInProgress() {
-    return !stacks().createInProgressStack.empty();
+    return !implicitpipeline_unit::stacks().createInProgressStack.empty();
 }
 
 }  // namespace vantrel

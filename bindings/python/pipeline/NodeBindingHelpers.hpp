@@ -15,7 +15,7 @@
 //         props.def(py::init<>());
 //         unit.endpoint("input", &vnt::node::Gate::input, INPUT_DOC)
 //             .runOnHost(RUN_ON_HOST_DOC)
-//             .setRunOnHost(SET_RUN_ON_HOST_DOC)
+//             .setRunOnHost(node_doc::SET_RUN_ON_HOST)
 //             .endpoint("output", &vnt::node::Gate::output);
 //         unit.finish();  // the class attribute Properties
 //     }
@@ -286,5 +286,14 @@ class NodeUnit {
     Class nodeClass;
     pybind11::object propertiesClass;
 };
+
+/// Docstrings that many nodes share word for word.
+namespace node_doc {
+inline constexpr const char* SET_RUN_ON_HOST = "Specify whether to run on host or device By default, the node will run on\ndevice.";
+inline constexpr const char* SET_PROCESSOR =
+    "Set on which processor the node should run (ZQV2 only)\n\n"
+    "Parameter ``type``:\n    Processor type - Leon CSS or Leon MSS";
+inline constexpr const char* GET_PROCESSOR = "Get on which processor the node should run\n\nReturns:\n    Processor type - Leon CSS or Leon MSS";
+}  // namespace node_doc
 
 }  // namespace vantrel

@@ -15,7 +15,7 @@
 namespace py = pybind11;
 
 namespace vantrel {
-namespace {
+namespace node_unit {
 
 // Borrowed: the interpreter's module table and the parents' attributes keep them alive.
 PyObject* nodeModuleHandle = nullptr;
@@ -44,13 +44,15 @@ void installMovedNameRedirects(py::module_ module, std::string moduleName, std::
         py::arg("name"));
 }
 
-}  // namespace
+}  // namespace node_unit
 
 py::module_ nodeSubmodule() {
+    using namespace node_unit;
     return py::reinterpret_borrow<py::module_>(nodeModuleHandle);
 }
 
 py::module_ betaNodeSubmodule() {
+    using namespace node_unit;
     return py::reinterpret_borrow<py::module_>(betaNodeModuleHandle);
 }
 
@@ -80,6 +82,7 @@ NodeUnitTypes::NodeUnitTypes(py::module_& m)
       deviceNode(m, "DeviceNode"),
       blockPipelineEvent(m, "BlockPipelineEvent"),
       deviceNodeGroup(m, "DeviceNodeGroup") {
+    using namespace node_unit;
     nodeModuleHandle = nodeModule.ptr();
     betaNodeModuleHandle = betaNodeModule.ptr();
     // Names that moved out of beta.

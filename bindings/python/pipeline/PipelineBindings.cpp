@@ -7,7 +7,7 @@ namespace py = pybind11;
 
 namespace vantrel {
 
-namespace {
+namespace pipeline_unit {
 
 constexpr const char* NODES_STATE_API_DOC =
     "pipeline.getState().nodes({nodeId1}).summary() -> std::unordered_map<Node::Id, NodeState>;\n"
@@ -21,7 +21,7 @@ constexpr const char* NODES_STATE_API_DOC =
     "pipeline.getState().nodes(nodeId1).inputs() -> std::unordered_map<std::string, InputQueueState>;\n"
     "pipeline.getState().nodes(nodeId1).otherTimings() -> std::unordered_map<std::string, Timing>;";
 
-}  // namespace
+}  // namespace pipeline_unit
 
 PipelineUnitTypes::PipelineUnitTypes(py::module_& m)
     : globalProperties(m, "GlobalProperties", "Specify properties which apply for whole pipeline"),
@@ -32,7 +32,7 @@ PipelineUnitTypes::PipelineUnitTypes(py::module_& m)
       compressionLevel(declareEnum<RecordConfig::CompressionLevel>(recordConfig, "CompressionLevel")),
       pipelineStateApi(m, "PipelineStateApi", ""),
       deviceState(declareEnum<vnt::DeviceState>(m, "DeviceState", "State of a device that is part of a running pipeline.")),
-      nodesStateApi(m, "NodesStateApi", NODES_STATE_API_DOC),
+      nodesStateApi(m, "NodesStateApi", pipeline_unit::NODES_STATE_API_DOC),
       nodeStateApi(m, "NodeStateApi", ""),
       pipeline(m, "Pipeline"),
       autoCalibrationMode(declareEnum<vnt::PipelineAutoCalibrationMode>(pipeline, "AutoCalibrationMode")) {

@@ -8,7 +8,7 @@
 #include "device/deviceunit/DeviceUnitTypes.hpp"
 
 namespace vantrel {
-namespace {
+namespace device_unit {
 
 using GPIO = BoardConfig::GPIO;
 
@@ -27,9 +27,10 @@ constexpr const char* DANGEROUS_IR_DOC =
     "Warning:\n"
     "    Full dot and flood power can cause power instability and device crashes.";
 
-}  // namespace
+}  // namespace device_unit
 
 void defineBoardConfigParts(DeviceUnitTypes& t) {
+    using namespace device_unit;
     t.boardCamera.def(py::init<>())
         .def_readwrite("name", &BoardConfig::Camera::name, "")
         .def_readwrite("sensorType", &BoardConfig::Camera::sensorType, "")
@@ -127,6 +128,7 @@ void defineReconnectionStatus(DeviceUnitTypes& t) {
 }
 
 void defineBoardConfig(DeviceUnitTypes& t) {
+    using namespace device_unit;
     // Records and maps read as views inside the configuration; optional records
     // and map entries as views that co-own their value, so no view outlives
     // what a later assignment, None or del destroys. Lists and dicts read as
@@ -158,6 +160,7 @@ void defineBoardConfig(DeviceUnitTypes& t) {
 }
 
 void defineDeviceConfig(DeviceUnitTypes& t) {
+    using namespace device_unit;
     using Config = DeviceBase::Config;
     t.config.def(py::init<>())
         .def_readwrite("version", &Config::version)

@@ -17,7 +17,7 @@
 #include "device/deviceunit/DeviceUnitTypes.hpp"
 
 namespace vantrel {
-namespace {
+namespace device_unit {
 
 using Config = DeviceBase::Config;
 
@@ -178,15 +178,17 @@ void defineConstructorsOf(Class& cls) {
              py::arg("nameOrDeviceId"), py::arg("maxUsbSpeed"), NAME_SPEED_DOC);
 }
 
-}  // namespace
+}  // namespace device_unit
 
 void defineConstructors(py::class_<DeviceBase, std::shared_ptr<DeviceBase>>& cls) {
+    using namespace device_unit;
     defineConstructorsOf(cls);
     // Registered before the pipeline unit's: runs after it, once pipelines are stopped.
     py::module_::import("atexit").attr("register")(py::cpp_function(&closeLiveDevices));
 }
 
 void defineConstructors(py::class_<vnt::Device, DeviceBase, std::shared_ptr<vnt::Device>>& cls) {
+    using namespace device_unit;
     defineConstructorsOf(cls);
 }
 
@@ -195,6 +197,7 @@ void defineDefaultSearchTime(DeviceUnitTypes& t) {
 }
 
 void defineLifecycle(DeviceUnitTypes& t) {
+    using namespace device_unit;
     t.deviceBase
         .def(
             "__enter__", [](DeviceBase& self) -> DeviceBase& { return self; }, py::return_value_policy::reference)
@@ -205,6 +208,7 @@ void defineLifecycle(DeviceUnitTypes& t) {
 }
 
 void defineSearches(DeviceUnitTypes& t) {
+    using namespace device_unit;
     using Search = std::tuple<bool, vnt::DeviceInfo> (*)();
     using TimedSearch = std::tuple<bool, vnt::DeviceInfo> (*)(std::chrono::milliseconds);
     using Binary = std::vector<std::uint8_t> (*)(bool, vnt::OpenVINO::Version);
@@ -340,6 +344,7 @@ void defineHealthCheckTypes(DeviceUnitTypes& t) {
 }
 
 void defineHealthCheck(DeviceUnitTypes& t) {
+    using namespace device_unit;
     t.deviceBase.def_static("performHealthCheck", &performHealthCheck, py::arg("deviceInfo"), py::arg("config") = vnt::HealthCheckConfig(),
                             HEALTH_CHECK_DOC);
 }
@@ -350,6 +355,7 @@ void defineClock(DeviceUnitTypes& t) {
 
 
 void trackDevice(const std::shared_ptr<vnt::DeviceBase>& device) {
+    using namespace device_unit;
     std::lock_guard<std::mutex> lock(liveDevicesMutex);
     auto& devices = liveDevices;
     devices.erase(std::remove_if(devices.begin(), devices.end(), [](const auto& weak) { return weak.expired(); }), devices.end());

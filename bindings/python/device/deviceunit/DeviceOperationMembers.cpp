@@ -15,12 +15,8 @@
 #include "device/deviceunit/DeviceUnitTypes.hpp"
 
 namespace vantrel {
-namespace {
+namespace device_unit {
 using Socket = vnt::CameraBoardSocket;
-
-std::shared_ptr<vnt::CrashDump> shared(std::unique_ptr<vnt::CrashDump> dump) {
-    return std::shared_ptr<vnt::CrashDump>(std::move(dump));
-}
 
 /**
  * What the library calls with each crash dump it collects: hands the dump to
@@ -159,7 +155,7 @@ constexpr const char* STROBE_SOCKET_DOC =
     "Selects the camera whose exposure controls the external strobe, and enables the strobe\n\n"
     "Parameter ``exposureMasterSocket``:\n    Socket of the camera";
 
-}  // namespace
+}  // namespace device_unit
 
 void defineCalibrationAvailability(DeviceUnitTypes& t) {
     t.deviceBase
@@ -195,6 +191,7 @@ void defineNodeLogLevels(DeviceUnitTypes& t) {
 }
 
 void defineTuningBlobs(DeviceUnitTypes& t) {
+    using namespace device_unit;
     using SocketBlob = void (DeviceBase::*)(Socket, const std::string&, unsigned int);
     t.deviceBase
         .def("setCameraTuningBlob", &DeviceBase::setCameraTuningBlob, py::arg("uri"), py::arg("size"),
@@ -216,6 +213,7 @@ void defineTuningBlobs(DeviceUnitTypes& t) {
 }
 
 void defineCrashChecks(DeviceUnitTypes& t) {
+    using namespace device_unit;
     using Callback = py::typing::Callable<void(DeviceBase::ReconnectionStatus)>;
     t.deviceBase
         .def("hasCrashed", &DeviceBase::hasCrashed,
@@ -233,6 +231,7 @@ void defineCrashChecks(DeviceUnitTypes& t) {
 }
 
 void defineVersionsAndLogLevels(DeviceUnitTypes& t) {
+    using namespace device_unit;
     t.deviceBase
         .def("getBootloaderVersion", &DeviceBase::getBootloaderVersion,
              "Gets Bootloader version if it was booted through Bootloader\n\n"
@@ -255,18 +254,20 @@ void defineVersionsAndLogLevels(DeviceUnitTypes& t) {
 }
 
 void defineCrashDumps(DeviceUnitTypes& t) {
+    using namespace device_unit;
     t.deviceBase
         .def(
-            "getCrashDump", [](DeviceBase& self, bool clearCrashDump) { return shared(self.getCrashDump(clearCrashDump)); },
+            "getCrashDump", [](DeviceBase& self, bool clearCrashDump) { return sharedCrashDump(self.getCrashDump(clearCrashDump)); },
             py::arg("clearCrashDump") = true, GET_CRASH_DUMP_DOC, ReleaseLock())
         .def("hasCrashDump", &DeviceBase::hasCrashDump,
              "Retrieves whether the is crash dump stored on device or not.\n\nReturns:\n    True if a crash dump is stored on the device",
              ReleaseLock())
         .def(
-            "getState", [](DeviceBase& self) { return shared(self.getState()); }, GET_STATE_DOC, ReleaseLock());
+            "getState", [](DeviceBase& self) { return sharedCrashDump(self.getState()); }, GET_STATE_DOC, ReleaseLock());
 }
 
 void defineCameraQueries(DeviceUnitTypes& t) {
+    using namespace device_unit;
     using AllCameras = std::vector<Socket> (DeviceBase::*)();
     using CamerasOfType = std::vector<Socket> (DeviceBase::*)(vnt::CameraSensorType);
     t.deviceBase
@@ -337,6 +338,7 @@ void defineSystemInformation(DeviceUnitTypes& t) {
 }
 
 void defineLogCallbacks(DeviceUnitTypes& t) {
+    using namespace device_unit;
     using Callback = py::typing::Callable<void(vnt::LogMessage)>;
     t.deviceBase
         .def(
@@ -353,6 +355,7 @@ void defineLogCallbacks(DeviceUnitTypes& t) {
 }
 
 void defineCrashdumpCallbacks(DeviceUnitTypes& t) {
+    using namespace device_unit;
     using Callback = py::typing::Callable<void(vnt::CrashDump)>;
     t.deviceBase
         .def(
@@ -365,6 +368,7 @@ void defineCrashdumpCallbacks(DeviceUnitTypes& t) {
 }
 
 void defineIdentity(DeviceUnitTypes& t) {
+    using namespace device_unit;
     t.deviceBase
         .def("getUsbSpeed", &DeviceBase::getUsbSpeed,
              "Retrieves USB connection speed\n\nReturns:\n    USB connection speed of connected device if applicable. Unknown otherwise.",
@@ -386,6 +390,7 @@ void defineIdentity(DeviceUnitTypes& t) {
 }
 
 void defineCalibrationReads(DeviceUnitTypes& t) {
+    using namespace device_unit;
     t.deviceBase
         .def("readCalibration", &DeviceBase::readCalibration,
              "Fetches the EEPROM data from the device and loads it into CalibrationHandler\n"
@@ -422,6 +427,7 @@ void defineCalibrationReads(DeviceUnitTypes& t) {
 }
 
 void defineLinkSettings(DeviceUnitTypes& t) {
+    using namespace device_unit;
     t.deviceBase.def("setXLinkChunkSize", &DeviceBase::setXLinkChunkSize, py::arg("sizeBytes"), CHUNK_DOC, ReleaseLock())
         .def("getXLinkChunkSize", &DeviceBase::getXLinkChunkSize, "Gets current XLink chunk size.\n\nReturns:\n    XLink chunk size in bytes",
              ReleaseLock())
@@ -451,6 +457,7 @@ void defineLinkSettings(DeviceUnitTypes& t) {
 }
 
 void defineIrIntensities(DeviceUnitTypes& t) {
+    using namespace device_unit;
     t.deviceBase
         .def("setIrLaserDotProjectorIntensity", &DeviceBase::setIrLaserDotProjectorIntensity, py::arg("intensity"), py::arg("mask") = -1,
              IR_DOT_DOC, ReleaseLock())
@@ -460,6 +467,7 @@ void defineIrIntensities(DeviceUnitTypes& t) {
 }
 
 void defineEepromFamily(DeviceUnitTypes& t) {
+    using namespace device_unit;
     using Raw = std::vector<std::uint8_t> (DeviceBase::*)();
     auto rawRead = [](Raw read) {
         return [read](DeviceBase& self) { return bytesFrom(callWithoutLock([&] { return (self.*read)(); })); };
@@ -642,6 +650,7 @@ void defineEepromFamily(DeviceUnitTypes& t) {
 }
 
 void defineSyncSettings(DeviceUnitTypes& t) {
+    using namespace device_unit;
     using Periodic = void (DeviceBase::*)(std::chrono::milliseconds, int, bool);
     using Switch = void (DeviceBase::*)(bool);
     using StrobeSwitch = void (DeviceBase::*)(bool);

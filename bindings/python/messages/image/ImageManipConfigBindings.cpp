@@ -8,7 +8,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace imagemanipconfig_unit {
 
 constexpr const char* CROP_DOC =
     "Crops the image to the specified rectangle\n\n"
@@ -30,9 +30,10 @@ constexpr const char* BACKGROUND_DOC =
     "Parameter ``green``:\n    Green component of the background color\n\n"
     "Parameter ``blue``:\n    Blue component of the background color";
 
-}  // namespace
+}  // namespace imagemanipconfig_unit
 
 void ImageManipConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace imagemanipconfig_unit;
     using vnt::ImageManipConfig;
     using ResizeMode = ImageManipConfig::ResizeMode;
 

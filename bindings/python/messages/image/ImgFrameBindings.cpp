@@ -19,7 +19,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace imgframe_unit {
 
 using vnt::ImgFrame;
 using vnt::ImgTransformation;
@@ -241,9 +241,10 @@ void defineImgTransformation(py::class_<ImgTransformation>& cls) {
              "Parameter ``sourceUnit``:\n    Unit of the translation in the result");
 }
 
-}  // namespace
+}  // namespace imgframe_unit
 
 void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace imgframe_unit;
     // Declarations.
     auto imgFrame = declareMessage<ImgFrame, vnt::Buffer, vnt::ProtoSerializable>(m, "ImgFrame", vnt::DatatypeEnum::ImgFrame, "");
     auto type = declareEnum<ImgFrame::Type>(imgFrame, "Type");

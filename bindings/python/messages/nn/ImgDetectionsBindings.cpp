@@ -17,7 +17,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace imgdetections_unit {
 
 constexpr const char* IMG_DETECTIONS_DOC =
     "ImgDetections message. Carries normalized detections and optional segmentation\n"
@@ -34,9 +34,10 @@ py::object maskToNumpy(const std::optional<cv::Mat>& mask) {
     return py::reinterpret_steal<py::object>(array);
 }
 
-}  // namespace
+}  // namespace imgdetections_unit
 
 void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace imgdetections_unit;
     using vnt::ImgDetection;
     using vnt::ImgDetections;
     using Edge = ImgDetection::Edge;

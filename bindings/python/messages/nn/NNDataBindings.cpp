@@ -15,7 +15,7 @@
 
 namespace py = pybind11;
 
-namespace vantrel {
+namespace vantrel::nndata_unit {
 
 using vnt::NNData;
 using vnt::TensorInfo;
@@ -30,13 +30,13 @@ struct ListArgument {
     std::vector<T> values;
 };
 
-}  // namespace vantrel
+}  // namespace vantrel::nndata_unit
 
 namespace pybind11::detail {
 template <class T>
-struct type_caster<vantrel::ListArgument<T>> {
+struct type_caster<vantrel::nndata_unit::ListArgument<T>> {
     using Inner = make_caster<std::vector<T>>;
-    PYBIND11_TYPE_CASTER(vantrel::ListArgument<T>, Inner::name);
+    PYBIND11_TYPE_CASTER(vantrel::nndata_unit::ListArgument<T>, Inner::name);
 
     bool load(handle src, bool convert) {
         if(PySequence_Check(src.ptr()) && PySequence_Size(src.ptr()) < 0) {
@@ -53,7 +53,7 @@ struct type_caster<vantrel::ListArgument<T>> {
 
 namespace vantrel {
 
-namespace {
+namespace nndata_unit {
 
 constexpr const char* ADD_TENSOR_DOC =
     "Add a tensor to this NNData object. The provided array is stored as a 1xN tensor\n"
@@ -297,9 +297,10 @@ bool isEnumerationMember(py::handle object) {
     return false;
 }
 
-}  // namespace
+}  // namespace nndata_unit
 
 void NNDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace nndata_unit;
     // Declarations.
     py::class_<TensorInfo> tensorInfo(m, "TensorInfo", "TensorInfo structure");
     auto dataType = declareEnum<DataType>(tensorInfo, "DataType");

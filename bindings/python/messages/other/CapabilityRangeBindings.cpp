@@ -11,7 +11,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace capabilityrange_unit {
 
 template <class T>
 void defineRange(py::module_& m, const char* name) {
@@ -25,9 +25,10 @@ void defineRange(py::module_& m, const char* name) {
         .def("discrete", &Range::discrete);
 }
 
-}  // namespace
+}  // namespace capabilityrange_unit
 
 void CapabilityRangeBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace capabilityrange_unit;
     using Size = std::pair<std::uint32_t, std::uint32_t>;
     // Complete before the chain goes on.
     defineRange<std::uint32_t>(m, "CapabilityRangeUint");

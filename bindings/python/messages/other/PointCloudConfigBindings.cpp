@@ -8,7 +8,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace pointcloudconfig_unit {
 
 constexpr const char* SET_MATRIX_DOC =
     "Set the 4x4 transformation matrix applied to every output point (identity by default).\n"
@@ -16,9 +16,10 @@ constexpr const char* SET_MATRIX_DOC =
     "Changes this configuration and returns a new copy of it, not the configuration itself:\n"
     "later changes to one do not reach the other.";
 
-}  // namespace
+}  // namespace pointcloudconfig_unit
 
 void PointCloudConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace pointcloudconfig_unit;
     using vnt::CameraBoardSocket;
     using vnt::HousingCoordinateSystem;
     using vnt::PointCloudConfig;

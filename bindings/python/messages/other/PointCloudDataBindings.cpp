@@ -17,7 +17,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace pointclouddata_unit {
 
 using vnt::PointCloudData;
 using Points = py::array_t<float, py::array::forcecast>;
@@ -106,9 +106,10 @@ void setPointsRGB(const py::object& self, const Points& points, const Colors& co
     cloud.setPointsRGB(std::span(pointData, count), std::span(colorData, count));
 }
 
-}  // namespace
+}  // namespace pointclouddata_unit
 
 void PointCloudDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace pointclouddata_unit;
     static_assert(sizeof(Color) == 4 && sizeof(vnt::Point3f) == 3 * sizeof(float));
 
     auto cloud = declareMessage<PointCloudData, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable>(m, "PointCloudData", vnt::DatatypeEnum::PointCloudData, "PointCloudData message. Carries point cloud data.");

@@ -7,7 +7,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace tracklets_unit {
 
 constexpr const char* TRANSFORM_TO_DOC =
     "Returns a new message whose tracklets are remapped into the target image transformation;\n"
@@ -19,9 +19,10 @@ constexpr const char* TRANSFORM_TO_DOC =
     "coordinates and velocities turn with it.\n\n"
     "Parameter ``target``:\n    Transformation of the image to remap to";
 
-}  // namespace
+}  // namespace tracklets_unit
 
 void TrackletsBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace tracklets_unit;
     using vnt::Tracklet;
     using vnt::Tracklets;
     using Status = Tracklet::TrackingStatus;

@@ -7,7 +7,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace {
+namespace transformdata_unit {
 
 using Matrix4d = std::array<std::array<double, 4>, 4>;
 
@@ -16,9 +16,10 @@ constexpr const char* POSE_CONVENTION =
     "(qx, qy, qz, qw) with qw the scalar part; Euler angles are roll, pitch, yaw in radians,\n"
     "turns about the fixed X, Y and Z axes in that order (R = Rz(yaw) Ry(pitch) Rx(roll)).";
 
-}  // namespace
+}  // namespace transformdata_unit
 
 void TransformDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace transformdata_unit;
     using vnt::Transform;
     using vnt::TransformData;
 

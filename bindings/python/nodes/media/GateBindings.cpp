@@ -8,7 +8,7 @@ namespace py = pybind11;
 
 namespace vantrel {
 
-namespace {
+namespace gate_unit {
 
 using vnt::GateControl;
 using vnt::node::Gate;
@@ -25,11 +25,11 @@ constexpr const char* INPUT_CONTROL_DOC =
 constexpr const char* OUTPUT_DOC = "The messages the gate lets through, of the type they arrived with.";
 constexpr const char* RUN_ON_HOST_DOC =
     "Check if the node is configured to run on the host.\n\nReturns:\n    True if running on host, false otherwise";
-constexpr const char* SET_RUN_ON_HOST_DOC = "Specify whether to run on host or device By default, the node will run on\ndevice.";
 
-}  // namespace
+}  // namespace gate_unit
 
 void GateBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace gate_unit;
     // Declarations.
     auto properties = vantrel::declareProperties<vnt::GateProperties>(m, "GateProperties", "Specify properties for Gate.");
     vantrel::NodeUnit<Gate> unit(m, "Gate", vantrel::NodeKind::Device, GATE_DOC);
@@ -60,7 +60,7 @@ void GateBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "Initial config of the node.")
         .endpoint("inputControl", &Gate::inputControl, INPUT_CONTROL_DOC)
         .runOnHost(RUN_ON_HOST_DOC)
-        .setRunOnHost(SET_RUN_ON_HOST_DOC)
+        .setRunOnHost(node_doc::SET_RUN_ON_HOST)
         .endpoint("output", &Gate::output, OUTPUT_DOC);
     unit.finish();
 }

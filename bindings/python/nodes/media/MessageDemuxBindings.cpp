@@ -7,19 +7,8 @@ namespace py = pybind11;
 
 namespace vantrel {
 
-namespace {
-
-using vnt::node::MessageDemux;
-
-constexpr const char* SET_PROCESSOR_DOC =
-    "Set on which processor the node should run (ZQV2 only)\n\n"
-    "Parameter ``type``:\n    Processor type - Leon CSS or Leon MSS";
-constexpr const char* GET_PROCESSOR_DOC = "Get on which processor the node should run\n\nReturns:\n    Processor type - Leon CSS or Leon MSS";
-constexpr const char* SET_RUN_ON_HOST_DOC = "Specify whether to run on host or device By default, the node will run on\ndevice.";
-
-}  // namespace
-
 void MessageDemuxBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using vnt::node::MessageDemux;
     // Declarations.
     vantrel::NodeUnit<MessageDemux> unit(m, "MessageDemux", vantrel::NodeKind::HostCapable);
     auto properties = unit.properties<vnt::MessageDemuxProperties>("MessageDemuxProperties", "Specify properties for MessageDemux.");
@@ -30,9 +19,9 @@ void MessageDemuxBindings::bind(py::module_& m, BindingCallstack* callstack) {
     properties.def_readwrite("processor", &vnt::MessageDemuxProperties::processor, "Which processor should execute the node.");
     unit.endpoint("outputs", &MessageDemux::outputs, "A map of outputs, where keys are same as in the input MessageGroup")
         .endpoint("input", &MessageDemux::input, "Input message of type MessageGroup")
-        .def("setProcessor", &MessageDemux::setProcessor, SET_PROCESSOR_DOC)
-        .def("getProcessor", &MessageDemux::getProcessor, GET_PROCESSOR_DOC)
-        .setRunOnHost(SET_RUN_ON_HOST_DOC)
+        .def("setProcessor", &MessageDemux::setProcessor, node_doc::SET_PROCESSOR)
+        .def("getProcessor", &MessageDemux::getProcessor, node_doc::GET_PROCESSOR)
+        .setRunOnHost(node_doc::SET_RUN_ON_HOST)
         .runOnHost("Check if the node is set to run on host");
     unit.finish();
 }

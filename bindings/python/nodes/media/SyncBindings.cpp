@@ -13,7 +13,7 @@
 
 namespace py = pybind11;
 
-namespace {
+namespace vantrel::sync_unit {
 
 using vnt::node::Sync;
 using Source = vnt::SyncProperties::TimestampSource;
@@ -29,11 +29,6 @@ constexpr const char* SET_SYNC_ATTEMPTS_DOC =
     "Parameter ``syncAttempts``:\n    Number of attempts to get the messages in sync: -1 (the default) sends only\n"
     "    synchronized groups, 0 sends a group as soon as it is filled, N > 0 makes N\n    attempts and then sends";
 constexpr const char* GET_SYNC_THRESHOLD_DOC = "Gets the maximal interval between messages in the group";
-constexpr const char* SET_PROCESSOR_DOC =
-    "Set on which processor the node should run (ZQV2 only)\n\n"
-    "Parameter ``type``:\n    Processor type - Leon CSS or Leon MSS";
-constexpr const char* GET_PROCESSOR_DOC = "Get on which processor the node should run\n\nReturns:\n    Processor type - Leon CSS or Leon MSS";
-constexpr const char* SET_RUN_ON_HOST_DOC = "Specify whether to run on host or device By default, the node will run on\ndevice.";
 constexpr const char* RUN_ON_HOST_DOC = "Check if the node is set to run on host";
 
 /// A duration whose conversion from Python is checked (see the caster below).
@@ -41,7 +36,7 @@ struct CheckedNanoseconds {
     std::chrono::nanoseconds value;
 };
 
-}  // namespace
+}  // namespace vantrel::sync_unit
 
 namespace pybind11::detail {
 
@@ -51,8 +46,8 @@ namespace pybind11::detail {
  * instead of wrapping around. An int matches no signature (TypeError).
  */
 template <>
-struct type_caster<CheckedNanoseconds> {
-    PYBIND11_TYPE_CASTER(CheckedNanoseconds, const_name("datetime.timedelta"));
+struct type_caster<vantrel::sync_unit::CheckedNanoseconds> {
+    PYBIND11_TYPE_CASTER(vantrel::sync_unit::CheckedNanoseconds, const_name("datetime.timedelta"));
 
     bool load(handle src, bool) {
         if(!PyDateTimeAPI) PyDateTime_IMPORT;
@@ -80,12 +75,10 @@ struct type_caster<CheckedNanoseconds> {
 
 }  // namespace pybind11::detail
 
-namespace {
-}  // namespace
-
 namespace vantrel {
 
 void SyncBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace sync_unit;
     // Declarations: the properties class (the message base names its
     // TimestampSource, so it is declared early in the chain), the node, its creator.
     auto properties = vantrel::declareProperties<vnt::SyncProperties>(m, "SyncProperties", "Specify properties for Sync.");
@@ -117,11 +110,11 @@ void SyncBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setSyncAttempts", &Sync::setSyncAttempts, py::arg("maxDataSize"), SET_SYNC_ATTEMPTS_DOC)
         .def("getSyncThreshold", &Sync::getSyncThreshold, GET_SYNC_THRESHOLD_DOC)
         .def("getSyncAttempts", &Sync::getSyncAttempts, "Gets the number of sync attempts")
-        .def("setProcessor", &Sync::setProcessor, py::arg("processorType"), SET_PROCESSOR_DOC)
-        .def("getProcessor", &Sync::getProcessor, GET_PROCESSOR_DOC)
+        .def("setProcessor", &Sync::setProcessor, py::arg("processorType"), node_doc::SET_PROCESSOR)
+        .def("getProcessor", &Sync::getProcessor, node_doc::GET_PROCESSOR)
         .def("setTimestampSource", &Sync::setTimestampSource, py::arg("source"), "Specify the timestamp source")
         .def("getTimestampSource", &Sync::getTimestampSource, "Get the timestamp source")
-        .setRunOnHost(SET_RUN_ON_HOST_DOC)
+        .setRunOnHost(node_doc::SET_RUN_ON_HOST)
         .runOnHost(RUN_ON_HOST_DOC);
     unit.finish();
 }

@@ -18,7 +18,7 @@
 #include "pipeline/nodeunit/NodeUnitTypes.hpp"
 
 namespace vantrel {
-namespace {
+namespace node_unit {
 
 using Input = Node::Input;
 using Output = Node::Output;
@@ -89,9 +89,10 @@ constexpr const char* GET_SOURCE_DEVICES_DOC =
     "of the map; None for inputs fed from the host. Inputs created with a group\n"
     "are keyed \"<group>/<name>\".";
 
-}  // namespace
+}  // namespace node_unit
 
 void defineInputQueueSends(NodeUnitTypes& t) {
+    using namespace node_unit;
     auto& inputQueue = t.inputQueue;
     inputQueue
         .def(
@@ -104,6 +105,7 @@ void defineInputQueueSends(NodeUnitTypes& t) {
 }
 
 void defineMaps(NodeUnitTypes& t) {
+    using namespace node_unit;
     auto& inputMap = t.inputMap;
     auto& outputMap = t.outputMap;
     defineEndpointMap<Node::InputMap>(inputMap, t.node);
@@ -126,6 +128,7 @@ void defineDatatypeHierarchy(NodeUnitTypes& t) {
 }
 
 void defineInput(NodeUnitTypes& t) {
+    using namespace node_unit;
     auto& input = t.input;
     auto& inputType = t.inputType;
     inputType.value("SReceiver", Input::Type::SReceiver).value("MReceiver", Input::Type::MReceiver);
@@ -185,6 +188,7 @@ void defineInput(NodeUnitTypes& t) {
 }
 
 void defineOutput(NodeUnitTypes& t) {
+    using namespace node_unit;
     auto& output = t.output;
     auto& outputType = t.outputType;
     outputType.value("MSender", Output::Type::MSender).value("SSender", Output::Type::SSender);

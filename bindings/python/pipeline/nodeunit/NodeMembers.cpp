@@ -15,7 +15,7 @@
 #include "vantrel/pipeline/Pipeline.hpp"
 
 namespace vantrel {
-namespace {
+namespace node_unit {
 
 using Output = Node::Output;
 
@@ -36,9 +36,10 @@ void logText(vnt::ThreadedNode& node, spdlog::level::level_enum level, const std
     node.getLogger()->log(spdlog::source_loc{}, level, spdlog::string_view_t(text));
 }
 
-}  // namespace
+}  // namespace node_unit
 
 void defineNode(NodeUnitTypes& t) {
+    using namespace node_unit;
     auto& node = t.node;
     constexpr auto refInternal = py::return_value_policy::reference_internal;
     node.def(
@@ -85,6 +86,7 @@ void defineNode(NodeUnitTypes& t) {
 }
 
 void defineThreadedNode(NodeUnitTypes& t) {
+    using namespace node_unit;
     auto& threadedNode = t.threadedNode;
     auto& deviceNode = t.deviceNode;
     constexpr auto refInternal = py::return_value_policy::reference_internal;

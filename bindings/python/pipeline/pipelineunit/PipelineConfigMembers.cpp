@@ -25,7 +25,7 @@ namespace vantrel {
 
 using vnt::PipelineImpl;
 
-namespace {
+namespace pipeline_unit {
 
 py::list devicesToPython(const std::vector<std::shared_ptr<vnt::Device>>& devices) {
     py::list result;
@@ -42,7 +42,7 @@ constexpr const char* XLINK_CHUNK_DOC =
     "modify the device defaults - configured per protocol, currently 64*1024 for both\n"
     "USB and Ethernet.";
 
-}  // namespace
+}  // namespace pipeline_unit
 
 // The accessors release the lock around the core, which takes its mutex.
 void definePropertyAccessors(PipelineUnitTypes& t) {
@@ -80,6 +80,7 @@ void definePropertyAccessors(PipelineUnitTypes& t) {
 }
 
 void defineDeviceSettings(PipelineUnitTypes& t) {
+    using namespace pipeline_unit;
     auto& pipeline = t.pipeline;
     using Path = const std::filesystem::path&;
     defDefaultForm<void(Path)>(pipeline, "setCameraTuningBlobPath", &PipelineImpl::setCameraTuningBlobPath,
@@ -172,6 +173,7 @@ void defineAutoCalibration(PipelineUnitTypes& t) {
 }
 
 void defineDevices(PipelineUnitTypes& t) {
+    using namespace pipeline_unit;
     auto& pipeline = t.pipeline;
     pipeline
         .def(

@@ -41,7 +41,7 @@ void PipelineHandleDeleter::operator()(Pipeline* pipeline) const {
     }
 }
 
-namespace {
+namespace pipeline_unit {
 
 // Pipelines made from Python, so that the ones still running when the
 // interpreter exits are stopped while it can still run their nodes: a node
@@ -234,9 +234,10 @@ py::object create(py::object self, py::object nodeClass, const py::args& args, c
     return createRegisteredNode(self.cast<Pipeline&>(), std::move(nodeClass), args, kwargs);
 }
 
-}  // namespace
+}  // namespace pipeline_unit
 
 void defineConstructionAndRun(PipelineUnitTypes& t) {
+    using namespace pipeline_unit;
     auto& pipeline = t.pipeline;
     pipeline
         .def(py::init([](bool createImplicitDevice) {
@@ -288,6 +289,7 @@ void defineConstructionAndRun(PipelineUnitTypes& t) {
 }
 
 void defineExitHook() {
+    using namespace pipeline_unit;
     py::module_::import("atexit").attr("register")(py::cpp_function(&stopLivePipelines));
 }
 

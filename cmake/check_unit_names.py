@@ -1,0 +1,329 @@
+#!/usr/bin/env python3
+"""Fails when two binding units define the same namespace-scope name.
+
+The module's units compile in batches (several sources as one translation
+unit), so a helper, constant, alias or macro of one unit is seen by the units
+batched after it. Which units share a batch shifts whenever a unit is added,
+so this check looks at all units at once instead of waiting for the compiler
+to meet a clash in some batch.
+
+    check_unit_names.py [--stamp FILE] SOURCE...
+
+It reads each source without preprocessing: comments and literals are
+dropped, then every definition at namespace scope (functions, classes,
+enumerations, variables, aliases, using-declarations) is keyed by its
+namespace path, anonymous namespaces left out (in a batch they are one).
+The same key defined in two sources is a clash, except identical aliases and
+using-declarations. Also reported: macros defined and not undefined again,
+and using-directives at namespace scope, which both reach later units.
+"""
+import argparse
+import collections
+import pathlib
+import re
+import sys
+
+TOKEN = re.compile(r"[A-Za-z_]\w*|::|\d[\w.']*|\S")
+DEFINE = re.compile(r"^\s*#\s*define\s+([A-Za-z_]\w*)")
+UNDEF = re.compile(r"^\s*#\s*undef\s+([A-Za-z_]\w*)")
+KEYWORDS = {"const", "constexpr", "consteval", "constinit", "inline", "static", "extern", "thread_local", "volatile",
+            "mutable", "unsigned", "signed", "long", "short", "int", "char", "bool", "float", "double", "void", "auto"}
+
+
+def strip(text):
+    """Comments, string and character literals and preprocessor lines removed; line numbers kept."""
+    out, i, n = [], 0, len(text)
+    directives = []
+    line_start = True
+    while i < n:
+        c = text[i]
+        if line_start and c == "#" or (line_start and c in " \t" and text[i:].lstrip(" \t").startswith("#")):
+            end = i
+            while True:  # a directive runs on over escaped line ends
+                end = text.find("\n", end)
+                if end == -1:
+                    end = n
+                    break
+                if text[end - 1] != "\\":
+                    break
+                end += 1
+            directives.append(text[i:end])
+            out.append("\n" * text.count("\n", i, end))
+            i = end
+            continue
+        if c == "\n":
+            line_start = True
+            out.append(c)
+            i += 1
+            continue
+        if c not in " \t":
+            line_start = False
+        if text.startswith("//", i):
+            i = text.find("\n", i)
+            i = n if i == -1 else i
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end == -1 else end + 2
+            out.append("\n" * text.count("\n", i, end))
+            i = end
+        elif c == "R" and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            delim = text[i + 2:text.index("(", i)]
+            end = text.index(")" + delim + '"', i) + len(delim) + 2
+            out.append('""' + "\n" * text.count("\n", i, end))
+            i = end
+        elif c in "\"'" and not (c == "'" and i > 0 and text[i - 1].isalnum()):
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == "\\" else 1
+            out.append('""' if c == '"' else "0")
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out), directives
+
+
+def tokens(code):
+    for number, line in enumerate(code.split("\n"), 1):
+        for match in TOKEN.finditer(line):
+            yield match.group(), number
+
+
+def skip_template_head(stmt):
+    """Drops a leading `template <...>` from a statement's tokens."""
+    while len(stmt) > 1 and stmt[0][0] == "template" and stmt[1][0] == "<":
+        depth, k = 0, 1
+        for k in range(1, len(stmt)):
+            depth += {"<": 1, ">": -1}.get(stmt[k][0], 0)
+            if depth == 0:
+                break
+        stmt = stmt[k + 1:]
+    return stmt
+
+
+def top_level(stmt, wanted):
+    """Index of the first of `wanted` outside parentheses and brackets, or None."""
+    depth = 0
+    for k, (tok, _) in enumerate(stmt):
+        if depth == 0 and tok in wanted:
+            return k
+        depth += {"(": 1, "[": 1, ")": -1, "]": -1}.get(tok, 0)
+    return None
+
+
+def declared(stmt, opens_body):
+    """(name, kind, text) a namespace-scope statement defines, or None when it defines nothing of its own."""
+    stmt = skip_template_head(stmt)
+    words = [tok for tok, _ in stmt]
+    if not words or words[0] in ("static_assert", "friend", "extern", "typedef" if opens_body else ""):
+        return None
+    text = " ".join(words)
+    if words[0] == "using":
+        if len(words) > 1 and words[1] == "namespace":
+            return ("", "using-directive", text)
+        if "=" in words:
+            return (words[1], "alias", text)
+        return (words[-1], "alias", text)  # using-declaration: the same one twice is allowed
+    if words[0] == "typedef":
+        return (words[-1], "alias", text)
+    if words[0] == "namespace" and "=" in words:
+        return (words[1], "alias", text)
+    for k, word in enumerate(words):
+        if word in ("struct", "class", "union", "enum"):
+            if not opens_body and top_level(stmt, {"=", "("}) is None:
+                return None  # a forward declaration names, it defines nothing
+            names = [w for w in words[k + 1:top_level(stmt, {":", "{"}) or len(words)]
+                     if w not in ("class", "struct", "final")]
+            name = names[0] if names else ""
+            rest = words[k + 1 + words[k + 1:].index(name) + 1:] if name else []
+            if rest[:1] == ["<"]:  # an explicit specialisation is keyed with its arguments
+                depth, args = 0, []
+                for w in rest:
+                    depth += {"<": 1, ">": -1}.get(w, 0)
+                    args.append(w)
+                    if depth == 0:
+                        break
+                name += "".join(args)
+            if name and name != "::":
+                return (name, "type", text)
+            break
+    equals, paren = top_level(stmt, {"="}), top_level(stmt, {"("})
+    if equals is not None and (paren is None or equals < paren):
+        cut = equals
+    elif paren is not None:
+        if not opens_body:
+            return None  # a function declared here is defined elsewhere
+        if "operator" in words[:paren]:
+            return None
+        cut = paren
+    else:
+        cut = top_level(stmt, {"{"}) if opens_body else len(stmt)
+        cut = len(stmt) if cut is None else cut
+    while cut > 0 and words[cut - 1] in ("]", ">", "*", "&"):
+        cut -= 1  # arrays, template arguments of a variable template
+        if words[cut] in ("]", ">"):
+            closing = {"]": "[", ">": "<"}[words[cut]]
+            while cut > 0 and words[cut] != closing:
+                cut -= 1
+    if cut == 0 or not re.match(r"[A-Za-z_]", words[cut - 1]) or words[cut - 1] in KEYWORDS:
+        return None
+    if cut > 1 and words[cut - 2] == "::":
+        return None  # a qualified name belongs to something declared elsewhere
+    return (words[cut - 1], "function" if paren is not None and cut == paren else "variable", text)
+
+
+def scan(path):
+    """The namespace-scope definitions, leaking macros and using-directives of one source."""
+    code, directives = strip(path.read_text(encoding="utf-8"))
+    problems = []
+    defined = collections.OrderedDict()
+    for d in directives:
+        if m := DEFINE.match(d):
+            defined[m.group(1)] = True
+        elif (m := UNDEF.match(d)) and m.group(1) in defined:
+            del defined[m.group(1)]
+    for name in defined:
+        problems.append(f"{path}: macro {name} is defined and not #undef'd at the end of the unit; "
+                        "it would reach the units batched after it")
+    scopes = []  # the open namespaces, '' for an anonymous one
+    stmt = []
+    drop = False  # after a class body or a braced initialiser: the rest up to ';' defines nothing new
+    toks = list(tokens(code))
+
+    def skip_body(start):
+        depth = 0
+        for k in range(start, len(toks)):
+            depth += {"{": 1, "}": -1}.get(toks[k][0], 0)
+            if depth == 0:
+                return k + 1
+        raise ValueError("unbalanced braces")
+
+    def record(opens_body):
+        d = declared(stmt, opens_body)
+        if not d:
+            return
+        name, kind, text = d
+        line = stmt[0][1]
+        if kind == "using-directive":
+            problems.append(f"{path}:{line}: '{text}' at namespace scope reaches the units batched after this one; "
+                            "write it inside a function, or qualify the names")
+        else:
+            results.append(("::".join(s for s in scopes if s) + "::" + name, kind, text, line))
+
+    results = []
+    i = 0
+    while i < len(toks):
+        tok, line = toks[i]
+        if drop:
+            if tok == "{":
+                i = skip_body(i)
+                continue
+            drop = tok != ";"
+            i += 1
+            continue
+        if tok == "}":
+            if not scopes:
+                raise ValueError(f"unbalanced '}}' on line {line}")
+            scopes.pop()
+            stmt = []
+            i += 1
+            continue
+        # A macro call at namespace scope (PYBIND11_MAKE_OPAQUE(T)) may end without a semicolon.
+        if not stmt and re.fullmatch(r"[A-Z][A-Z0-9_]+", tok) and i + 1 < len(toks) and toks[i + 1][0] == "(":
+            depth, k = 0, i + 1
+            for k in range(i + 1, len(toks)):
+                depth += {"(": 1, ")": -1}.get(toks[k][0], 0)
+                if depth == 0:
+                    break
+            i = k + 1
+            if i < len(toks) and toks[i][0] == ";":
+                i += 1
+            continue
+        if tok == ";":
+            if stmt:
+                record(False)
+            stmt = []
+            i += 1
+            continue
+        if tok != "{":
+            stmt.append((tok, line))
+            i += 1
+            continue
+        words = [t for t, _ in stmt]
+        if "namespace" in words[:2] and "=" not in words:
+            scopes.append("".join(words[words.index("namespace") + 1:]))  # '' when anonymous
+            stmt = []
+            i += 1
+            continue
+        if words[:1] == ["extern"] and len(words) == 2:  # extern "C" { ... }
+            scopes.append("")
+            stmt = []
+            i += 1
+            continue
+        colon = top_level(stmt, {":"})
+        if colon is not None and ")" in words[:colon] and words[-1] not in (")", "}", "const", "noexcept"):
+            # a constructor's initialiser list: a brace after a member's name initialises it
+            i = skip_body(i)
+            stmt.append(("{}", line))
+            continue
+        if stmt:
+            record(True)
+        i = skip_body(i)
+        function_like = top_level(skip_template_head(stmt), {"("}) is not None and top_level(stmt, {"="}) is None
+        drop = bool(stmt) and not function_like
+        stmt = []
+    if scopes:
+        raise ValueError("a namespace is not closed")
+    return results, problems
+
+
+def encloses(outer, inner):
+    """Whether a name in `outer` is visible, unqualified, from code in `inner` (or the other way round)."""
+    a, b = sorted((outer, inner), key=len)
+    return b == a or b.startswith(a + "::") or a == ""
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--stamp")
+    parser.add_argument("sources", nargs="+", type=pathlib.Path)
+    args = parser.parse_args()
+    problems = []
+    definitions = collections.defaultdict(list)
+    for source in args.sources:
+        try:
+            found, trouble = scan(source)
+        except (ValueError, IndexError) as error:
+            problems.append(f"{source}: could not be read as C++ ({error})")
+            continue
+        problems += trouble
+        for key, kind, text, line in found:
+            definitions[key].append((source, line, kind, text))
+    # A name clashes with the same name in the same namespace, and also with one in an enclosing
+    # namespace: code of the inner namespace would silently find the other unit's definition.
+    by_name = collections.defaultdict(list)
+    for key, places in definitions.items():
+        by_name[key.rsplit("::", 1)[1]] += [(key.rsplit("::", 1)[0], *place) for place in places]
+    for name, places in sorted(by_name.items()):
+        clashing = [(scope, source, line, kind, text) for scope, source, line, kind, text in places
+                    if any(other_source != source and encloses(scope, other_scope)
+                           for other_scope, other_source, *_ in places)]
+        if not clashing:
+            continue
+        if all(kind == "alias" for *_, kind, _ in clashing) and len({text for *_, text in clashing}) == 1:
+            continue
+        where = "\n".join(f"    {source}:{line}: {scope or '(global)'}::{name}" for scope, source, line, *_ in clashing)
+        problems.append(f"'{name}' is defined by more than one binding unit:\n{where}")
+    if problems:
+        print("Binding units compile in batches and must not share namespace-scope names.\n"
+              "Put a unit's private helpers in its own namespace, vantrel::<unit>_unit "
+              "(see CONTRIBUTING.md, \"One binding namespace\").\n", file=sys.stderr)
+        print("\n".join(problems), file=sys.stderr)
+        return 1
+    if args.stamp:
+        pathlib.Path(args.stamp).write_text("")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
