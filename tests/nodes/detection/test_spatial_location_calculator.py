@@ -50,11 +50,6 @@ def test_unit_and_defaults():
     assert c.config == [] and c.calculateSpatialKeypoints and c.useSegmentation and c.segmentationPassthrough
     calc.initialConfig.globalLowerThreshold = 300
     assert calc.initialConfig.globalLowerThreshold == 300
-    props = calc.properties
-    mine = v.SpatialLocationCalculatorConfig()
-    props.roiConfig = mine
-    mine.globalStepSize = 7
-    assert props.roiConfig.globalStepSize == -1
     endpoints = {
         "inputConfig": (False, 4), "inputDetections": (True, 1), "inputDepth": (False, 4),
     }

@@ -115,10 +115,16 @@ TEST(ImgDetectionsFilterNode, FiltersRoundsOnTheHost) {
     auto replacement = std::make_shared<ImgDetectionsFilterConfig>();
     replacement->labelsToKeep = std::vector<std::uint32_t>{7};
     config->send(replacement);
-    in->send(message({pixelBox(0, 0, 10, 10, 0.9f, 1), pixelBox(0, 0, 10, 10, 0.2f, 7)}));
-    const auto second = vnt::testing::nextWithin<ImgDetections>(*out);
-    ASSERT_TRUE(second);
-    EXPECT_EQ(confidences(*second), (std::vector<float>{0.2f}));
+    // The two input queues are independent: the configuration arrives with one of the next rounds.
+    std::vector<float> kept;
+    for(int round = 0; round < 50 && kept != std::vector<float>{0.2f}; ++round) {
+        in->send(message({pixelBox(0, 0, 10, 10, 0.9f, 1), pixelBox(0, 0, 10, 10, 0.2f, 7)}));
+        const auto next = vnt::testing::nextWithin<ImgDetections>(*out);
+        ASSERT_TRUE(next);
+        kept = confidences(*next);
+        if(kept != std::vector<float>{0.2f}) ASSERT_EQ(kept, (std::vector<float>{0.9f}));
+    }
+    EXPECT_EQ(kept, (std::vector<float>{0.2f}));
     pipeline.stop();
 }
 
