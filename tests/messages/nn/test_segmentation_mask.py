@@ -69,6 +69,9 @@ def test_rewrites_never_reach_earlier_views_or_copies():
     assert list(view) == [1, 2, 3] and list(m.getData()) == [7, 8, 9]
     copy.setMask([4, 4, 4], 3, 1)
     assert m.getMaskData().tolist() == [[7, 8, 9]]
+    view = m.getData()
+    m.setCvMask(np.full((1, 3), 6, np.uint8))
+    assert list(view) == [7, 8, 9] and m.getMaskData().tolist() == [[6, 6, 6]]
     first = m.prepareMask(2, 2)
     first[:] = 5
     assert m.getMaskData().tolist() == [[5, 5], [5, 5]]

@@ -110,6 +110,9 @@ def test_segmentation_mask_conversions():
     assert msg.getCvSegmentationMaskByIndex(1).sum() == 1
     assert msg.getCvSegmentationMaskByClass(1)[1, 2] == 1
     assert msg.getSegmentationMask().getWidth() == 4
+    view = msg.getData()
+    msg.setCvSegmentationMask(np.zeros((3, 4), np.uint8))
+    assert view[0] == 255  # the earlier view keeps the old mask
     msg.setCvSegmentationMask(np.ascontiguousarray(np.zeros((4, 6), np.uint8))[::2, ::2])  # non-contiguous: copied
     assert msg.getCvSegmentationMask().shape == (2, 3)
     for bad in ([[1, 2]], ):

@@ -1,35 +1,16 @@
 // SpatialImgDetection and SpatialImgDetections: detections with positions in
 // space, the message with its segmentation mask, unit and transformation.
-#include "external/pybind11_opencv_numpy/NumpyApi.hpp"
-#include "external/pybind11_opencv_numpy/ndarray_converter.h"
-
-#include <cstring>
-#include <optional>
-
-#include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
 #include "messages/MessageBindingHelpers.hpp"
+#include "messages/nn/DetectionMessageMembers.hpp"
 #include "vantrel/messages/nn/SpatialImgDetections.hpp"
 
 namespace vantrel {
 
 namespace py = pybind11;
 
-namespace spatialimgdetections_unit {
-
-/// A mask matrix the core allocated through globalNumpyAllocator, handed over as its array (None for none).
-py::object spatialMaskArray(const std::optional<cv::Mat>& mask) {
-    if(!mask) return py::none();
-    PyObject* array = NDArrayConverter::toNDArray(*mask);
-    if(array == nullptr) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(array);
-}
-
-}  // namespace spatialimgdetections_unit
-
 void SpatialImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using namespace spatialimgdetections_unit;
     using vnt::SpatialImgDetection;
     using vnt::SpatialImgDetections;
     using Edge = SpatialImgDetection::Edge;
@@ -123,55 +104,11 @@ void SpatialImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callst
     // Items read from the list are views that stay valid after the list is replaced.
     constexpr vnt::SharedItemVector<SpatialImgDetection> SpatialImgDetections::*detectionsField = &SpatialImgDetections::detections;
     defineFields(detections, Field{"detections", detectionsField});
-    detections.def("getTransformation", &SpatialImgDetections::getTransformation, "Retrieves image transformation data")
-        .def(
-            "setTransformation",
-            [](SpatialImgDetections& self, const std::optional<vnt::ImgTransformation>& transformation) {
-                const auto guard = self.lock();
-                self.transformation = transformation;
-            },
-            "Specifies image transformation data (a copy is stored); None clears it.")
-        .def("getSegmentationMaskWidth", &SpatialImgDetections::getSegmentationMaskWidth, "Returns the width of the segmentation mask.")
-        .def("getSegmentationMaskHeight", &SpatialImgDetections::getSegmentationMaskHeight,
-             "Returns the height of the segmentation mask.")
-        .def("setSegmentationMask", &SpatialImgDetections::setSegmentationMask, py::arg("frame"),
-             "Sets the segmentation mask from a GRAY8 (or RAW8) frame whose byte count equals\nwidth x height.")
-        .def(
-            "getMaskData",
-            [](const SpatialImgDetections& self) -> py::object {
-                const auto bytes = self.getMaskData();
-                if(!bytes) return py::none();
-                py::array_t<std::uint8_t> array(static_cast<py::ssize_t>(bytes->size()));
-                std::memcpy(array.mutable_data(), bytes->data(), bytes->size());
-                return std::move(array);
-            },
-            "Returns a copy of the segmentation mask bytes, or None if no mask is set.")
-        .def("getSegmentationMask", &SpatialImgDetections::getSegmentationMask,
-             "Returns the segmentation mask as a GRAY8 frame, or None if no mask is set.")
-        .def("transformTo", &SpatialImgDetections::transformTo, py::arg("target"),
-             "Returns a new message whose detections are mapped into the target\n"
-             "transformation: each box is taken to lie on the plane parallel to the image at\n"
-             "the depth of its spatialCoordinates. This message is unchanged.")
-        .def("setCvSegmentationMask", &SpatialImgDetections::setCvSegmentationMask, py::arg("mask"),
-             "Sets the segmentation mask from a single-channel 8-bit array (copied).")
-        .def(
-            "getCvSegmentationMask",
-            [](const SpatialImgDetections& self) { return spatialMaskArray(self.getCvSegmentationMask(&globalNumpyAllocator)); },
-            "Returns a copy of the segmentation mask (height x width, uint8), or None if no mask is set.")
-        .def(
-            "getCvSegmentationMaskByIndex",
-            [](const SpatialImgDetections& self, std::uint8_t index) {
-                return spatialMaskArray(self.getCvSegmentationMaskByIndex(index, &globalNumpyAllocator));
-            },
-            py::arg("index"),
-            "Returns a mask of ones where the pixel belongs to the detection of that index\nand zeros elsewhere, or None if no mask is set.")
-        .def(
-            "getCvSegmentationMaskByClass",
-            [](const SpatialImgDetections& self, std::uint8_t semanticClass) {
-                return spatialMaskArray(self.getCvSegmentationMaskByClass(semanticClass, &globalNumpyAllocator));
-            },
-            py::arg("semantic_class"),
-            "Returns a mask of ones where the pixel belongs to a detection of the given\nsemantic class, or None if no mask is set.");
+    defineDetectionMessageMembers<SpatialImgDetections>(
+        detections,
+        "Returns a new message whose detections are mapped into the target\n"
+        "transformation: each box is taken to lie on the plane parallel to the image at\n"
+        "the depth of its spatialCoordinates. This message is unchanged.");
 }
 
 }  // namespace vantrel

@@ -250,6 +250,70 @@ std::optional<cv::Mat> ImgDetectionsT<DetectionT>::getCvSegmentationMaskByClass(
     return selectMask(allocator, [&selected](std::uint8_t v) { return selected[v]; });
 }
 
+template <class DetectionT>
+std::string ImgDetectionsT<DetectionT>::describe(const char* name) const {
+    const auto guard = this->lock();
+    std::string text = fmt::format("{}(sequenceNum={}, detections=[", name, sequenceNum);
+    for(std::size_t i = 0; i < detections.size(); ++i) {
+        if(i != 0) text += ", ";
+        text += detections[i].str();
+    }
+    text += fmt::format("], segmentationMask={}x{})", segmentationMaskWidth, segmentationMaskHeight);
+    return text;
+}
+
+template <class DetectionT>
+nlohmann::json ImgDetectionsT<DetectionT>::detectionsMetadata(const std::function<nlohmann::json(const DetectionT&)>& toJson) const {
+    const auto guard = this->lock();
+    nlohmann::json j = nlohmann::json::object();
+    detail::writeBufferMetadata(*this, j);
+    j["segmentationMaskWidth"] = segmentationMaskWidth;
+    j["segmentationMaskHeight"] = segmentationMaskHeight;
+    nlohmann::json list = nlohmann::json::array();
+    for(const auto& d : detections) list.push_back(toJson(d));
+    j["detections"] = std::move(list);
+    return j;
+}
+
+template <class DetectionT>
+void ImgDetectionsT<DetectionT>::readDetectionsMetadata(const nlohmann::json& j,
+                                                        const std::function<DetectionT(const nlohmann::json&)>& fromJson,
+                                                        const char* name,
+                                                        const std::function<void()>& more) {
+    try {
+        std::vector<DetectionT> newDetections;
+        for(const auto& d : j.at("detections")) newDetections.push_back(fromJson(d));
+        const auto width = j.at("segmentationMaskWidth").get<std::uint64_t>();
+        const auto height = j.at("segmentationMaskHeight").get<std::uint64_t>();
+        const auto guard = this->lock();
+        detail::readBufferMetadata(*this, j);
+        detections = newDetections;
+        segmentationMaskWidth = width;
+        segmentationMaskHeight = height;
+        if(more) more();
+    } catch(const nlohmann::json::exception& e) {
+        throw std::runtime_error(fmt::format("Serialized {} has malformed metadata: {}", name, e.what()));
+    }
+}
+
+template <class DetectionT>
+void ImgDetectionsT<DetectionT>::remapDetections(
+    const ImgTransformation& target,
+    const char* name,
+    const std::function<void(DetectionT&, const ImgTransformation&, const ImgTransformation&)>& remap) {
+    auto* transformable = dynamic_cast<Transformable*>(this);
+    const auto guard = this->lock();
+    if(transformable == nullptr || !transformable->transformation) {
+        throw std::runtime_error(fmt::format("{} has no transformation to remap from; set one with setTransformation first", name));
+    }
+    // All or nothing: remap copies, then install them.
+    const ImgTransformation from = *transformable->transformation;
+    std::vector<DetectionT> remapped = detections.toVector();
+    for(auto& detection : remapped) remap(detection, from, target);
+    detections = remapped;
+    transformable->transformation = target;
+}
+
 template class ImgDetectionsT<ImgDetection>;
 template class ImgDetectionsT<SpatialImgDetection>;
 
@@ -303,39 +367,18 @@ ImgDetection detectionFromJson(const nlohmann::json& j) {
     return d;
 }
 
-nlohmann::json metadataJson(const ImgDetections& message) {
-    const auto guard = message.lock();
-    nlohmann::json j = nlohmann::json::object();
-    detail::writeBufferMetadata(message, j);
-    j["segmentationMaskWidth"] = message.segmentationMaskWidth;
-    j["segmentationMaskHeight"] = message.segmentationMaskHeight;
-    nlohmann::json detections = nlohmann::json::array();
-    for(const auto& d : message.detections) detections.push_back(detectionToJson(d));
-    j["detections"] = std::move(detections);
-    return j;
-}
-
 }  // namespace
 
 ImgDetections::~ImgDetections() = default;
 
 void ImgDetections::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    const std::string text = metadataJson(*this).dump();
+    const std::string text = detectionsMetadata(detectionToJson).dump();
     metadata.assign(text.begin(), text.end());
     datatype = getDatatype();
 }
 
 void ImgDetections::transformToInternal(const ImgTransformation& target) {
-    const auto guard = lock();
-    if(!transformation) {
-        throw std::runtime_error("ImgDetections has no transformation to remap from; set one with setTransformation first");
-    }
-    // All or nothing: remap copies, then install them.
-    std::vector<ImgDetection> remapped = detections.toVector();
-    for(auto& detection : remapped) detection.transform(*transformation, target);
-    detections = remapped;
-    transformation = target;
+    remapDetections(target, "ImgDetections", [](ImgDetection& d, const ImgTransformation& from, const ImgTransformation& to) { d.transform(from, to); });
 }
 
 ImgDetections ImgDetections::transformTo(const ImgTransformation& target) const {
@@ -349,25 +392,12 @@ ImgDetections ImgDetections::transformTo(const ImgTransformation& target) const 
 }
 
 std::vector<std::uint8_t> ImgDetections::serializeProto(bool metadataOnly) const {
-    return encodeEnvelope(DatatypeEnum::ImgDetections, metadataJson(*this), getRecordData(), metadataOnly);
+    return encodeEnvelope(DatatypeEnum::ImgDetections, detectionsMetadata(detectionToJson), getRecordData(), metadataOnly);
 }
 
 void ImgDetections::deserializeProto(const std::vector<std::uint8_t>& bytes) {
     Envelope envelope = decodeEnvelope(bytes, DatatypeEnum::ImgDetections);
-    try {
-        const nlohmann::json& j = envelope.metadata;
-        std::vector<ImgDetection> newDetections;
-        for(const auto& d : j.at("detections")) newDetections.push_back(detectionFromJson(d));
-        const auto width = j.at("segmentationMaskWidth").get<std::uint64_t>();
-        const auto height = j.at("segmentationMaskHeight").get<std::uint64_t>();
-        const auto guard = lock();
-        detail::readBufferMetadata(*this, j);
-        detections = newDetections;
-        segmentationMaskWidth = width;
-        segmentationMaskHeight = height;
-    } catch(const nlohmann::json::exception& e) {
-        throw std::runtime_error(std::string("Serialized ImgDetections has malformed metadata: ") + e.what());
-    }
+    readDetectionsMetadata(envelope.metadata, detectionFromJson, "ImgDetections");
     if(envelope.hasData) setData(std::move(envelope.data));
 }
 
@@ -380,14 +410,7 @@ std::vector<std::uint8_t> ImgDetections::serializeSchema() const {
 }
 
 std::string ImgDetections::str() const {
-    const auto guard = lock();
-    std::string text = fmt::format("ImgDetections(sequenceNum={}, detections=[", sequenceNum);
-    for(std::size_t i = 0; i < detections.size(); ++i) {
-        if(i != 0) text += ", ";
-        text += detections[i].str();
-    }
-    text += fmt::format("], segmentationMask={}x{})", segmentationMaskWidth, segmentationMaskHeight);
-    return text;
+    return describe("ImgDetections");
 }
 
 }  // namespace vnt

@@ -259,39 +259,31 @@ SpatialImgDetection spatialDetectionFromJson(const nlohmann::json& j) {
     return d;
 }
 
-nlohmann::json spatialMetadataJson(const SpatialImgDetections& message) {
-    const auto guard = message.lock();
-    nlohmann::json j = nlohmann::json::object();
-    detail::writeBufferMetadata(message, j);
-    j["segmentationMaskWidth"] = message.segmentationMaskWidth;
-    j["segmentationMaskHeight"] = message.segmentationMaskHeight;
-    j["unit"] = static_cast<std::int32_t>(message.unit);
-    nlohmann::json detections = nlohmann::json::array();
-    for(const auto& d : message.detections) detections.push_back(spatialDetectionJson(d));
-    j["detections"] = std::move(detections);
-    return j;
-}
-
 }  // namespace
 
 SpatialImgDetections::~SpatialImgDetections() = default;
 
 void SpatialImgDetections::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const std::string text = spatialMetadataJson(*this).dump();
+    const std::string text = metadataJson().dump();
     metadata.assign(text.begin(), text.end());
     datatype = getDatatype();
 }
 
-void SpatialImgDetections::transformToInternal(const ImgTransformation& target) {
+nlohmann::json SpatialImgDetections::metadataJson() const {
+    nlohmann::json j = detectionsMetadata(spatialDetectionJson);
     const auto guard = lock();
-    if(!transformation) {
-        throw std::runtime_error("SpatialImgDetections has no transformation to remap from; set one with setTransformation first");
-    }
-    // All or nothing: remap copies, then install them.
-    std::vector<SpatialImgDetection> remapped = detections.toVector();
-    for(auto& detection : remapped) detection.transform(*transformation, target, unit);
-    detections = remapped;
-    transformation = target;
+    j["unit"] = static_cast<std::int32_t>(unit);
+    return j;
+}
+
+void SpatialImgDetections::transformToInternal(const ImgTransformation& target) {
+    const LengthUnit lengthUnit = [&] {
+        const auto guard = lock();
+        return unit;
+    }();
+    remapDetections(target, "SpatialImgDetections", [lengthUnit](SpatialImgDetection& d, const ImgTransformation& from, const ImgTransformation& to) {
+        d.transform(from, to, lengthUnit);
+    });
 }
 
 SpatialImgDetections SpatialImgDetections::transformTo(const ImgTransformation& target) const {
@@ -305,27 +297,18 @@ SpatialImgDetections SpatialImgDetections::transformTo(const ImgTransformation& 
 }
 
 std::vector<std::uint8_t> SpatialImgDetections::serializeProto(bool metadataOnly) const {
-    return encodeEnvelope(DatatypeEnum::SpatialImgDetections, spatialMetadataJson(*this), getRecordData(), metadataOnly);
+    return encodeEnvelope(DatatypeEnum::SpatialImgDetections, metadataJson(), getRecordData(), metadataOnly);
 }
 
 void SpatialImgDetections::deserializeProto(const std::vector<std::uint8_t>& bytes) {
     Envelope envelope = decodeEnvelope(bytes, DatatypeEnum::SpatialImgDetections);
+    LengthUnit newUnit = LengthUnit::MILLIMETER;
     try {
-        const nlohmann::json& j = envelope.metadata;
-        std::vector<SpatialImgDetection> newDetections;
-        for(const auto& d : j.at("detections")) newDetections.push_back(spatialDetectionFromJson(d));
-        const auto width = j.at("segmentationMaskWidth").get<std::uint64_t>();
-        const auto height = j.at("segmentationMaskHeight").get<std::uint64_t>();
-        const auto newUnit = static_cast<LengthUnit>(j.at("unit").get<std::int32_t>());
-        const auto guard = lock();
-        detail::readBufferMetadata(*this, j);
-        detections = newDetections;
-        segmentationMaskWidth = width;
-        segmentationMaskHeight = height;
-        unit = newUnit;
+        newUnit = static_cast<LengthUnit>(envelope.metadata.at("unit").get<std::int32_t>());
     } catch(const nlohmann::json::exception& e) {
         throw std::runtime_error(std::string("Serialized SpatialImgDetections has malformed metadata: ") + e.what());
     }
+    readDetectionsMetadata(envelope.metadata, spatialDetectionFromJson, "SpatialImgDetections", [&] { unit = newUnit; });
     if(envelope.hasData) setData(std::move(envelope.data));
 }
 
@@ -338,14 +321,7 @@ std::vector<std::uint8_t> SpatialImgDetections::serializeSchema() const {
 }
 
 std::string SpatialImgDetections::str() const {
-    const auto guard = lock();
-    std::string text = fmt::format("SpatialImgDetections(sequenceNum={}, detections=[", sequenceNum);
-    for(std::size_t i = 0; i < detections.size(); ++i) {
-        if(i != 0) text += ", ";
-        text += detections[i].str();
-    }
-    text += fmt::format("], segmentationMask={}x{})", segmentationMaskWidth, segmentationMaskHeight);
-    return text;
+    return describe("SpatialImgDetections");
 }
 
 }  // namespace vnt

@@ -151,6 +151,9 @@ class SpatialImgDetections : public ImgDetectionsT<SpatialImgDetection>, public 
 
     /// Length unit used by all imgDetections' `spatialCoordinates` in this list.
     LengthUnit unit = LengthUnit::MILLIMETER;
+
+   private:
+    nlohmann::json metadataJson() const;
 };
 
 extern template class ImgDetectionsT<SpatialImgDetection>;
