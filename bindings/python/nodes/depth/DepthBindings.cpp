@@ -1,0 +1,7 @@
+#include "core/RegistrationUnits.hpp"
+
+namespace vantrel {
+
+void DepthBindings::bind(pybind11::module_& m, BindingCallstack* callstack) { passChainOn(m, callstack); }
+
+}  // namespace vantrel
