@@ -12,14 +12,42 @@
 #include "nodes/nn/DetectingNetworkMembers.hpp"
 #include "pipeline/ImplicitPipeline.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
+#include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/nn/DetectionNetwork.hpp"
 
 namespace py = pybind11;
 
 namespace vantrel {
 
+namespace detection_network_unit {
+
+using vnt::node::DetectionNetwork;
+
+constexpr const char* BUILD_CAMERA_DOC =
+    "Build DetectionNetwork node. Connect Camera output to this node's input and\nconfigure the inference model.\n\nParameter ``input:``:\n    "
+    "Camera node\n\nParameter ``model:``:\n    Neural network model description, NNArchive or Tarvik model id string\n\nParameter "
+    "``fps:``:\n    Desired frames per second\n\nParameter ``resizeMode:``:\n    Resize mode of the camera output fed to the "
+    "network\n\nReturns:\n    Shared pointer to DetectionNetwork node";
+constexpr const char* BUILD_CAPABILITY_DOC =
+    "Build DetectionNetwork node. Connect Camera output to this node's input and\nconfigure the inference model.\n\nParameter ``input:``:\n    "
+    "Camera node\n\nParameter ``model:``:\n    Neural network model description, NNArchive or Tarvik model id string\n\nParameter "
+    "``capability:``:\n    Camera capabilities override\n\nReturns:\n    Shared pointer to DetectionNetwork node";
+
+using CameraPtr = std::shared_ptr<vnt::node::Camera>;
+
+// The camera form of build for one kind of model argument; returns the group's own Python object.
+template <class ModelArg>
+auto buildFromCamera() {
+    return [](py::object self, const CameraPtr& input, ModelArg model, std::optional<float> fps, std::optional<vnt::ImgResizeMode> resizeMode) {
+        self.cast<DetectionNetwork&>().build(input, vnt::node::NNModel(std::move(model)), fps, resizeMode);
+        return self;
+    };
+}
+
+}  // namespace detection_network_unit
+
 void DetectionNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using vnt::node::DetectionNetwork;
+    using namespace detection_network_unit;
     using vnt::node::DetectionParser;
     using vnt::node::NeuralNetwork;
 
@@ -41,6 +69,21 @@ void DetectionNetworkBindings::bind(py::module_& m, BindingCallstack* callstack)
             return self;
         },
         py::arg("input"), py::arg("nnArchive"), py::arg("confidenceThreshold") = py::none());
+    cls.def("build", buildFromCamera<vnt::node::NNModel>(), py::arg("input"), py::arg("model"), py::arg("fps") = py::none(),
+            py::arg("resizeMode") = py::none(), BUILD_CAMERA_DOC)
+        .def(
+            "build",
+            [](py::object self, const CameraPtr& input, const vnt::node::NNModel& model, const vnt::ImgFrameCapability& capability) {
+                self.cast<DetectionNetwork&>().build(input, model, capability);
+                return self;
+            },
+            py::arg("input"), py::arg("model"), py::arg("capability"), BUILD_CAPABILITY_DOC)
+        .def("build", buildFromCamera<vnt::NNModelDescription>(), py::arg("input"), py::arg("model"), py::arg("fps") = py::none(),
+             py::arg("resizeMode") = py::none(), BUILD_CAMERA_DOC)
+        .def("build", buildFromCamera<vnt::NNArchive>(), py::arg("input"), py::arg("nnArchive"), py::arg("fps") = py::none(),
+             py::arg("resizeMode") = py::none(), BUILD_CAMERA_DOC)
+        .def("build", buildFromCamera<std::string>(), py::arg("input"), py::arg("model"), py::arg("fps") = py::none(),
+             py::arg("resizeMode") = py::none(), BUILD_CAMERA_DOC);
     cls.def(py::init([](vnt::Node::Output& input, const vnt::NNArchive& nnArchive, std::optional<float> confidenceThreshold) {
                 vnt::Pipeline* pipeline = getImplicitPipeline();
                 if(pipeline == nullptr) throw std::runtime_error("No implicit pipeline was found. Use `with Pipeline()` to use one");

@@ -15,6 +15,7 @@
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
+#include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/nn/NeuralNetwork.hpp"
 
 namespace py = pybind11;
@@ -28,7 +29,7 @@ using vnt::node::NeuralNetwork;
 
 /// One model: a zoo description, an archive or a model id string.
 struct NeuralNetworkModel {
-    std::variant<vnt::NNModelDescription, vnt::NNArchive, std::string> value;
+    vnt::node::NNModel value;
 };
 
 constexpr const char* NODE_DOC = "NeuralNetwork node. Runs a neural inference on input data.";
@@ -44,6 +45,27 @@ constexpr const char* BLOB_PATH_DOC =
 constexpr const char* BUILD_OUTPUT_DOC =
     "Build NeuralNetwork node. Connect output to this node's input and sets up the\nNNArchive.\n\nParameter ``output:``:\n    Output to "
     "link\n\nParameter ``nnArchive:``:\n    Neural network archive\n\nReturns:\n    Shared pointer to NeuralNetwork node";
+
+constexpr const char* BUILD_CAMERA_DOC =
+    "Build NeuralNetwork node. Connect Camera output to this node's input and\nconfigure the inference model.\n\nParameter ``input:``:\n    "
+    "Camera node\n\nParameter ``model:``:\n    Neural network model description, NNArchive or Tarvik model id string\n\nParameter "
+    "``fps:``:\n    Desired frames per second\n\nParameter ``resizeMode:``:\n    Override the archive's resize mode. If omitted, CROP "
+    "resize mode is used.\n\nReturns:\n    Shared pointer to NeuralNetwork node";
+constexpr const char* BUILD_CAPABILITY_DOC =
+    "Build NeuralNetwork node. Connect Camera output to this node's input and\nconfigure the inference model.\n\nParameter ``input:``:\n    "
+    "Camera node\n\nParameter ``model:``:\n    Neural network model description, NNArchive or Tarvik model id string\n\nParameter "
+    "``capability:``:\n    Camera capabilities override\n\nReturns:\n    Shared pointer to NeuralNetwork node";
+
+using CameraPtr = std::shared_ptr<vnt::node::Camera>;
+
+// The camera form of build for one kind of model argument; returns the node's own Python object.
+template <class ModelArg>
+auto buildFromCamera() {
+    return [](py::object self, const CameraPtr& input, ModelArg model, std::optional<float> fps, std::optional<vnt::ImgResizeMode> resizeMode) {
+        self.cast<NeuralNetwork&>().build(input, vnt::node::NNModel(std::move(model)), fps, resizeMode);
+        return self;
+    };
+}
 
 std::vector<std::uint8_t> bytesOf(const py::bytes& data) {
     const std::string_view view = data;
@@ -128,6 +150,21 @@ void NeuralNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
                 return self;
             },
             py::arg("input"), py::arg("nnArchive"), BUILD_OUTPUT_DOC)
+        .def("build", buildFromCamera<vnt::node::NNModel>(), py::arg("input"), py::arg("model"), py::arg("fps") = py::none(),
+             py::arg("resizeMode") = py::none(), BUILD_CAMERA_DOC)
+        .def(
+            "build",
+            [](py::object self, const CameraPtr& input, const vnt::node::NNModel& model, const vnt::ImgFrameCapability& capability) {
+                self.cast<NeuralNetwork&>().build(input, model, capability);
+                return self;
+            },
+            py::arg("input"), py::arg("model"), py::arg("capability"), BUILD_CAPABILITY_DOC)
+        .def("build", buildFromCamera<vnt::NNModelDescription>(), py::arg("input"), py::arg("modelDesc"), py::arg("fps") = py::none(),
+             py::arg("resizeMode") = py::none(), BUILD_CAMERA_DOC)
+        .def("build", buildFromCamera<vnt::NNArchive>(), py::arg("input"), py::arg("model"), py::arg("fps") = py::none(),
+             py::arg("resizeMode") = py::none(), BUILD_CAMERA_DOC)
+        .def("build", buildFromCamera<std::string>(), py::arg("input"), py::arg("model"), py::arg("fps") = py::none(),
+             py::arg("resizeMode") = py::none(), BUILD_CAMERA_DOC)
         .def("setBlob", py::overload_cast<vnt::OpenVINO::Blob>(&NeuralNetwork::setBlob), py::arg("blob"),
              "Load network blob into assets and use once pipeline is started.\n\nParameter ``blob:``:\n    Network blob")
         .def("setBlob", py::overload_cast<const std::filesystem::path&>(&NeuralNetwork::setBlob), py::arg("path"),

@@ -292,5 +292,18 @@ DetectionNetwork& DetectionNetwork::build(Node::Output& output, const NNArchive&
     return *this;
 }
 
+DetectionNetwork& DetectionNetwork::build(const std::shared_ptr<Camera>& input, const NNModel& model, std::optional<float> fps,
+                                          std::optional<ImgResizeMode> resizeMode) {
+    neuralNetwork->build(input, model, fps, resizeMode);
+    detectionParser->setNNArchive(neuralNetwork->getNNArchive()->get());
+    return *this;
+}
+
+DetectionNetwork& DetectionNetwork::build(const std::shared_ptr<Camera>& input, const NNModel& model, const ImgFrameCapability& capability) {
+    neuralNetwork->build(input, model, capability);
+    detectionParser->setNNArchive(neuralNetwork->getNNArchive()->get());
+    return *this;
+}
+
 }  // namespace node
 }  // namespace vnt

@@ -7,8 +7,10 @@
 #include <limits>
 #include <stdexcept>
 
+#include "vantrel/device/Device.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
+#include "vantrel/nodes/camera/Camera.hpp"
 
 namespace vnt {
 namespace node {
@@ -116,6 +118,22 @@ TensorInfo::StorageOrder orderOfRank(int rank) {
     }
 }
 
+// The frame type an image input asks for: the archive's by name, else one by channel count.
+FrameType inputFrameType(const nn_archive::v1::Input& description) {
+    if(const auto& named = description.preprocessing.vntType) {
+        for(const auto type : kFrameTypesInPublishedOrder) {
+            if(frameTypeName(type) == *named) return type;
+        }
+        throw std::runtime_error("The model input '" + description.name + "' names an unknown frame type '" + *named + "'");
+    }
+    const auto& shape = description.shape;
+    if(shape.size() == 4) {
+        const bool interleaved = description.layout ? *description.layout == "NHWC" : shape[3] <= 4;
+        if(shape[interleaved ? 3 : 1] == 1) return FrameType::GRAY8;
+    }
+    return FrameType::BGR888p;
+}
+
 }  // namespace neural_network_detail
 using namespace neural_network_detail;
 
@@ -124,6 +142,78 @@ NeuralNetwork::~NeuralNetwork() = default;
 NeuralNetwork& NeuralNetwork::build(Output& output, const NNArchive& nnArchive) {
     setNNArchive(nnArchive);
     output.link(input);
+    return *this;
+}
+
+NNArchive NeuralNetwork::resolveModel(const NNModel& model) const {
+    if(const auto* archive = std::get_if<NNArchive>(&model)) return *archive;
+    NNModelDescription description;
+    if(const auto* given = std::get_if<NNModelDescription>(&model)) {
+        description = *given;
+    } else {
+        description.model = std::get<std::string>(model);
+    }
+    if(description.platform.empty()) {
+        const auto device = getDevice();
+        if(!device) throw std::runtime_error("NeuralNetwork: a model from the zoo needs the node's device for its platform");
+        description.platform = device->getPlatformAsString();
+    }
+    const auto path = getModelFromZoo(description, true);
+    if(model::readModelType(path) != model::ModelType::NNARCHIVE) {
+        throw std::invalid_argument("NeuralNetwork: the zoo's model '" + description.model + "' is no model archive ('" + path.filename().string()
+                                    + "'); building from a camera needs the archive's input description");
+    }
+    return NNArchive(path);
+}
+
+ImgFrameCapability NeuralNetwork::inputCapability(const NNArchive& archive, std::optional<float> fps, std::optional<ImgResizeMode> resizeMode) {
+    const auto& config = archive.getConfig<nn_archive::v1::Config>();
+    const auto size = config.model.inputs.empty() ? std::nullopt : archive.getInputSize(0);
+    if(!size || size->first <= 0 || size->second <= 0) {
+        throw std::runtime_error("NeuralNetwork: the model's first input has no image size (layout NCHW or NHWC with known height and width)");
+    }
+    ImgFrameCapability capability;
+    capability.size.fixed({static_cast<std::uint32_t>(size->first), static_cast<std::uint32_t>(size->second)});
+    capability.type = inputFrameType(config.model.inputs.front());
+    if(fps) capability.fps.fixed(*fps);
+    capability.resizeMode = resizeMode ? *resizeMode : archive.getInputResizeMode(0).value_or(ImgResizeMode::CROP);
+    return capability;
+}
+
+NeuralNetwork& NeuralNetwork::build(const std::shared_ptr<Camera>& input, const NNModel& model, std::optional<float> fps,
+                                    std::optional<ImgResizeMode> resizeMode) {
+    checkCamera(input);
+    const auto archive = resolveModel(model);
+    return connectCamera(*input, archive, inputCapability(archive, fps, resizeMode));
+}
+
+NeuralNetwork& NeuralNetwork::build(const std::shared_ptr<Camera>& input, const NNModel& model, const ImgFrameCapability& capability) {
+    checkCamera(input);
+    const auto archive = resolveModel(model);
+    // Whatever the given capability leaves open comes from the model's input.
+    ImgFrameCapability request = capability;
+    if(!request.size.value || !request.type) {
+        const auto fromModel = inputCapability(archive, std::nullopt, std::nullopt);
+        if(!request.size.value) request.size = fromModel.size;
+        if(!request.type) request.type = fromModel.type;
+    }
+    return connectCamera(*input, archive, request);
+}
+
+void NeuralNetwork::checkCamera(const std::shared_ptr<Camera>& camera) const {
+    if(!camera) throw std::invalid_argument("NeuralNetwork.build: the camera is None");
+    // Checked before the camera gains an output that could not be linked.
+    if(!camera->raw.isSamePipeline(input)) {
+        throw std::invalid_argument("NeuralNetwork.build: the camera '" + std::string(camera->getName()) + "' and this node are in different pipelines");
+    }
+    if(!camera->isBuilt()) throw std::runtime_error("NeuralNetwork.build: call build() on the camera first");
+}
+
+NeuralNetwork& NeuralNetwork::connectCamera(Camera& camera, const NNArchive& archive, const ImgFrameCapability& capability) {
+    auto* output = camera.requestOutput(capability, false);
+    setNNArchive(archive);
+    setResizeMode(capability.resizeMode);
+    output->link(input);
     return *this;
 }
 

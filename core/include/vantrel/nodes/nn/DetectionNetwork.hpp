@@ -147,6 +147,12 @@ class DetectionNetwork : public DeviceNodeCRTP<DeviceNodeGroup, DetectionNetwork
      * parser keeps the archive's confidence threshold unless one is given.
      */
     DetectionNetwork& build(Node::Output& output, const NNArchive& nnArchive, std::optional<float> confidenceThreshold = std::nullopt);
+    /// Builds the network from a camera (see NeuralNetwork::build) and sets the parser from the model's archive.
+    DetectionNetwork& build(const std::shared_ptr<Camera>& input,
+                            const NNModel& model,
+                            std::optional<float> fps = std::nullopt,
+                            std::optional<ImgResizeMode> resizeMode = std::nullopt);
+    DetectionNetwork& build(const std::shared_ptr<Camera>& input, const NNModel& model, const ImgFrameCapability& capability);
     using DetectingNetwork::setFromModelZoo;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "vantrel/core/common/Enumerations.hpp"
@@ -43,6 +44,11 @@ struct NeuralNetworkProperties : PropertiesSerializable<Properties, NeuralNetwor
 
 namespace node {
 
+class Camera;
+
+/// A model: a zoo description, an archive, or a model id string (looked up in the zoo for the node's platform).
+using NNModel = std::variant<NNModelDescription, NNArchive, std::string>;
+
 /**
  * NeuralNetwork node. Runs a neural inference on input data.
  *
@@ -73,6 +79,35 @@ class NeuralNetwork : public DeviceNodeCRTP<DeviceNode, NeuralNetwork, NeuralNet
 
     /// Connects `output` to this node's input and sets the archive.
     NeuralNetwork& build(Output& output, const NNArchive& nnArchive);
+    /**
+     * Requests a camera output fitted to the model's first input (its size, and
+     * its frame type: the archive's, else BGR888p for three channels and GRAY8
+     * for one), at `fps` (empty: the sensor's) and `resizeMode` (empty: the
+     * archive's, else CROP), links it to this node's input and sets the model.
+     * A description or model id is resolved through the zoo (cached copies
+     * first); an empty platform is the device's.
+     * @throws std::invalid_argument for a null camera or a model that is no archive
+     * @throws std::runtime_error when the camera is not built or the model has no image input size
+     */
+    NeuralNetwork& build(const std::shared_ptr<Camera>& input,
+                         const NNModel& model,
+                         std::optional<float> fps = std::nullopt,
+                         std::optional<ImgResizeMode> resizeMode = std::nullopt);
+    /**
+     * The same with the camera output's capability given; its empty size and
+     * type are filled from the model's first input.
+     */
+    NeuralNetwork& build(const std::shared_ptr<Camera>& input, const NNModel& model, const ImgFrameCapability& capability);
+
+    /// The archive `model` stands for on this node's device (zoo lookups for descriptions and ids).
+    NNArchive resolveModel(const NNModel& model) const;
+    /**
+     * The frame capability that feeds the archive's first input: its size and
+     * frame type, the given rate, and the resize mode (given, else the
+     * archive's, else CROP).
+     * @throws std::runtime_error when the input has no image size
+     */
+    static ImgFrameCapability inputCapability(const NNArchive& archive, std::optional<float> fps, std::optional<ImgResizeMode> resizeMode);
 
     void setNNArchive(const NNArchive& nnArchive);
     /// @throws std::invalid_argument when the archive's model is not a superblob
@@ -110,6 +145,8 @@ class NeuralNetwork : public DeviceNodeCRTP<DeviceNode, NeuralNetwork, NeuralNet
    private:
     enum class ModelKind { NONE, BLOB, OTHER, DEVICE_ZOO };
     void setModelBytes(ModelKind kind, std::vector<std::uint8_t> bytes, const std::string& name);
+    void checkCamera(const std::shared_ptr<Camera>& camera) const;
+    NeuralNetwork& connectCamera(Camera& camera, const NNArchive& archive, const ImgFrameCapability& capability);
 
     std::optional<NNArchive> archive;
     ModelKind modelKind = ModelKind::NONE;
