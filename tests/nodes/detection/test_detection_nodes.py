@@ -1,5 +1,6 @@
 """AprilTag, ImgDetectionsFilter, ObjectTracker and SegmentationParser running for
 real on hand-made inputs, on the host and on an emulated device."""
+import time
 from datetime import timedelta
 
 import numpy as np
@@ -85,13 +86,14 @@ def test_filter_keeps_what_the_configuration_allows(pipeline):
     configs.send(replacement)
     # The two input queues are independent: the configuration reaches the node
     # with one of the next rounds, and from then on every round uses it.
-    labels = []
-    for _ in range(50):
+    labels, deadline = [], time.monotonic() + WAIT.total_seconds()
+    while time.monotonic() < deadline:
         inputs.send(detections([((0, 0, 10, 10), 0.6, 1), ((5, 5, 10, 10), 0.8, 2)]))
         labels = [d.label for d in take(out).detections]
         if labels == [1]:
             break
         assert labels == [2, 1]
+        time.sleep(0.02)
     assert labels == [1]
 
 

@@ -1,5 +1,6 @@
 """SpatialDetectionNetwork and the DetectionParser unit: the units, and an SSD
 head decoded on an emulated device with the detections' depth from a depth frame."""
+import time
 from datetime import timedelta
 
 import numpy as np
@@ -25,15 +26,6 @@ def take(queue):
 def device(emulated_devices):
     with vt.Device() as opened:
         yield opened
-
-
-@pytest.fixture
-def ssd_archive(make_archive, make_onnx, archive_config):
-    config = archive_config("ssd.onnx")
-    config["model"]["inputs"][0].update(shape=[1, 1, 4, 7], layout="NCHW")
-    config["model"]["heads"] = [{"parser": "SSD", "metadata": {"conf_threshold": 0.4, "iou_threshold": 0.5, "classes": ["cat", "dog"]}}]
-    model = make_onnx(shape=(1, 1, 4, 7), scale=1.0, offset=0.0)
-    return vt.NNArchive(make_archive(model=model, model_path="ssd.onnx", config=config))
 
 
 def depth_frame():
@@ -156,11 +148,12 @@ def test_detection_parser_build_and_runtime_thresholds(device, ssd_archive):
     stricter = vt.DetectionParserConfig()
     stricter.confidenceThreshold = 0.7
     configs.send(stricter)
-    names = []
-    for _ in range(50):
+    names, deadline = [], time.monotonic() + WAIT.total_seconds()
+    while time.monotonic() < deadline:
         inputs.send(data)
         names = [d.labelName for d in take(out).detections]
         if names == ["dog"]:
             break
+        time.sleep(0.02)
     assert names == ["dog"]
     pipeline.stop()

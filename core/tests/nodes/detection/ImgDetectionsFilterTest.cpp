@@ -3,6 +3,9 @@
 
 #include "TestSupport.hpp"
 
+#include <chrono>
+#include <thread>
+
 #include "vantrel/nodes/detection/ImgDetectionsFilter.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
@@ -117,12 +120,15 @@ TEST(ImgDetectionsFilterNode, FiltersRoundsOnTheHost) {
     config->send(replacement);
     // The two input queues are independent: the configuration arrives with one of the next rounds.
     std::vector<float> kept;
-    for(int round = 0; round < 50 && kept != std::vector<float>{0.2f}; ++round) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while(std::chrono::steady_clock::now() < deadline && kept != std::vector<float>{0.2f}) {
         in->send(message({pixelBox(0, 0, 10, 10, 0.9f, 1), pixelBox(0, 0, 10, 10, 0.2f, 7)}));
         const auto next = vnt::testing::nextWithin<ImgDetections>(*out);
         ASSERT_TRUE(next);
         kept = confidences(*next);
-        if(kept != std::vector<float>{0.2f}) ASSERT_EQ(kept, (std::vector<float>{0.9f}));
+        if(kept == std::vector<float>{0.2f}) break;
+        ASSERT_EQ(kept, (std::vector<float>{0.9f}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(kept, (std::vector<float>{0.2f}));
     pipeline.stop();
