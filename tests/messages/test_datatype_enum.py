@@ -30,7 +30,8 @@ def test_enum_conventions():
     assert D(28) == D.MessageGroup
     assert [1, 2, 3][D.Buffer] == 2  # usable as an index
     assert pickle.loads(pickle.dumps(D.ImgFrame)) == D.ImgFrame
-    assert not hasattr(v, "COUNT") and not hasattr(v, "CoverageData")  # members are not exported
+    # Members are not exported (the module name CoverageData is the message class).
+    assert not hasattr(v, "COUNT") and v.CoverageData is not D.CoverageData
     unnamed = D(500)  # not refused: a value without a member name
     assert int(unnamed) == 500
 

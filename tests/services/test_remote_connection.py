@@ -134,6 +134,31 @@ def test_other_messages_are_published_as_json(served):
     assert header["data"]["detections"][0]["label"] == 7
 
 
+def test_annotations_are_published_in_their_saved_form(served):
+    c, v = served
+    queue = c.addTopic("notes", "cams")
+    v.subscribe("*")
+    circle = vt.CircleAnnotation()
+    circle.position, circle.diameter = vt.Point2f(0.25, 0.5), 0.1
+    circle.outlineColor = vt.Color(1.0, 0.0, 0.0, 1.0)
+    line = vt.PointsAnnotation()
+    line.type = vt.PointsAnnotationType.LINE_LOOP
+    line.points = vt.VectorPoint2f([vt.Point2f(0.1, 0.1), vt.Point2f(0.9, 0.1), vt.Point2f(0.5, 0.9)])
+    layer = vt.ImgAnnotation()
+    layer.circles = [circle]
+    layer.points = [line]
+    notes = vt.ImgAnnotations()
+    notes.annotations = [layer]
+    queue.send(notes)
+    header, _ = v.next_of_type("message")
+    assert (header["topic"], header["group"]) == ("notes", "cams")
+    [published] = header["data"]["annotations"]
+    assert published["circles"][0]["position"] == [0.25, 0.5]
+    assert published["circles"][0]["outlineColor"] == [1.0, 0.0, 0.0, 1.0]
+    assert published["points"][0]["type"] == int(vt.PointsAnnotationType.LINE_LOOP)
+    assert [c for point in published["points"][0]["points"] for c in point] == pytest.approx([0.1, 0.1, 0.9, 0.1, 0.5, 0.9])
+
+
 def test_registered_pipeline_reaches_viewers(served):
     c, v = served
     p = vt.Pipeline(False)

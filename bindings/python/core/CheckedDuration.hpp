@@ -21,6 +21,7 @@ struct CheckedDuration {
 };
 
 using CheckedMilliseconds = CheckedDuration<std::milli>;
+using CheckedNanoseconds = CheckedDuration<std::nano>;
 
 }  // namespace vantrel
 
@@ -38,15 +39,15 @@ struct type_caster<vantrel::CheckedDuration<Period>> {
 
     bool load(handle src, bool) {
         if(!PyDateTimeAPI) PyDateTime_IMPORT;
-        static_assert(Period::num == 1 && Period::den <= 1000000, "periods down to microseconds");
+        static_assert(Period::num == 1, "periods of a second or a fraction of one");
         constexpr std::int64_t perSecond = Period::den;
         static const char* const overflow = "the duration is outside the range of a signed 64-bit count";
         if(!PyDateTime_Check(src.ptr()) && PyDelta_Check(src.ptr())) {
-            // In microseconds first (a 128-bit count cannot overflow), then truncated.
+            // In microseconds first, then scaled and truncated: a 128-bit count cannot overflow.
             const __int128 micros = static_cast<__int128>(PyDateTime_DELTA_GET_DAYS(src.ptr())) * 86400000000
                                     + static_cast<__int128>(PyDateTime_DELTA_GET_SECONDS(src.ptr())) * 1000000
                                     + PyDateTime_DELTA_GET_MICROSECONDS(src.ptr());
-            const __int128 count = micros / (1000000 / perSecond);
+            const __int128 count = micros * perSecond / 1000000;
             if(count > std::numeric_limits<std::int64_t>::max() || count < std::numeric_limits<std::int64_t>::min()) {
                 throw std::overflow_error(overflow);
             }

@@ -48,6 +48,17 @@ inline nlohmann::json toJson(pybind11::handle value, const std::string& what) {
     return pyjson::to_json(value);
 }
 
+/// A Python argument that must have a JSON form: a value without one (a set, an
+/// arbitrary object) raises TypeError, as a parameter of JSON type would.
+inline nlohmann::json toJsonArgument(pybind11::handle value, const std::string& what) {
+    checkJsonDepth(value, what);
+    try {
+        return pyjson::to_json(value);
+    } catch(const std::runtime_error& e) {
+        throw pybind11::type_error(what + ": " + e.what());
+    }
+}
+
 /// A JSON value as Python objects, refused past the nesting limit.
 inline pybind11::object fromJson(const nlohmann::json& value, const std::string& what) {
     vnt::checkJsonDepth(value, what);

@@ -1,3 +1,10 @@
+// CalibrationHandler and CBACalibrationHandler: one device calibration record
+// with its camera, extrinsics, stereo and IMU operations, JSON form and files.
+#include <pybind11/critical_section.h>
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include "core/JsonConversion.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/device/CalibrationHandler.hpp"
 
@@ -5,33 +12,480 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-// The calibration handlers as far as the device operations need them: built
-// from a calibration record and read back as one. Their JSON forms, camera
-// accessors and validation come with the calibration unit's later work.
+namespace calibration_handler_unit {
+
+using vnt::CalibrationHandler;
+using vnt::CameraBoardSocket;
+using vnt::CBACalibrationHandler;
+using vnt::LengthUnit;
+using Matrix = std::vector<std::vector<float>>;
+
+// Every member runs under a critical section on the handler, so free-threaded
+// callers never see a record half replaced (a no-op with the interpreter lock).
+template <typename Handler>
+py::scoped_critical_section lockHandler(Handler& self) {
+    return py::scoped_critical_section(py::cast(&self, py::return_value_policy::reference));
+}
+
+template <typename Handler, typename R, typename Owner, typename... A>
+auto guarded(R (Owner::*f)(A...) const) {
+    return [f](const Handler& self, A... args) -> R {
+        const auto guard = lockHandler(self);
+        return (self.*f)(std::forward<A>(args)...);
+    };
+}
+
+template <typename Handler, typename R, typename Owner, typename... A>
+auto guarded(R (Owner::*f)(A...)) {
+    return [f](Handler& self, A... args) -> R {
+        const auto guard = lockHandler(self);
+        return (self.*f)(std::forward<A>(args)...);
+    };
+}
+
+constexpr const char* GET_EEPROM_DATA_DOC = "Get the Eeprom Data object\n\nReturns:\n    EepromData object which contains the raw calibration data";
+constexpr const char* HAS_CALIBRATION_DATA_DOC =
+    "Whether the record holds calibration data: its version is at least 4 and it\nholds at least one camera.";
+constexpr const char* EEPROM_TO_JSON_FILE_DOC =
+    "Write raw calibration/board data to json file.\n\nParameter ``destPath``:\n    Full path to the json file in which raw calibration data will be stored\n\n"
+    "Returns:\n    True on success, false otherwise";
+constexpr const char* EEPROM_TO_JSON_DOC = "Get JSON representation of calibration data\n\nReturns:\n    JSON structure";
+constexpr const char* VALIDATE_DOC =
+    "Validate the calibration: loops, missing and dangling extrinsics links, cameras\n"
+    "without a common origin, malformed intrinsics, rotations and distortion, stereo\n"
+    "and IMU links to missing cameras.\n\nParameter ``throwOnError``:\n    Raise RuntimeError listing every problem when one is found";
+constexpr const char* FROM_JSON_DOC =
+    "Construct a new Calibration Handler object from JSON EepromData.\n\nParameter ``eepromDataJson``:\n    EepromData as JSON\n\n"
+    "Parameter ``validateExtrinsics``:\n    Check the extrinsics links (loops, links to missing cameras); None checks them";
+constexpr const char* INTRINSICS_DOC =
+    "Get the Camera Intrinsics object\n\n"
+    "Parameter ``cameraId``:\n    Uses the cameraId to identify which camera intrinsics to return\n\n"
+    "Parameter ``resizewidth``:\n    resized width of the image for which intrinsics is requested. resizewidth = -1\n"
+    "    represents width is same as default intrinsics\n\n"
+    "Parameter ``resizeHeight``:\n    resized height of the image for which intrinsics is requested. resizeHeight =\n"
+    "    -1 represents height is same as default intrinsics\n\n"
+    "Parameter ``topLeftPixelId``:\n    (x, y) point represents the top left corner coordinates of the cropped image.\n\n"
+    "Parameter ``bottomRightPixelId``:\n    (x, y) point represents the bottom right corner coordinates of the cropped image.\n\n"
+    "Parameter ``keepAspectRatio``:\n    Enabling this will scale on width or height depending on which provides the max\n"
+    "    resolution and crops the remaining part of the other side\n\n"
+    "Returns:\n    Represents the 3x3 intrinsics matrix of the respective camera at the requested\n    size and crop dimensions.";
+
+void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
+    using H = CalibrationHandler;
+    const auto validateArg = py::arg("validateExtrinsics") = py::none();
+    cls.def(py::init<>(), "")
+        .def(py::init<const std::filesystem::path&, std::optional<bool>>(),
+             py::arg("eepromDataPath"),
+             validateArg,
+             "Construct a new Calibration Handler object using the eeprom json file created\nfrom calibration procedure.\n\n"
+             "Parameter ``eepromDataPath``:\n    takes the full path to the json file containing the calibration and device\n    info.")
+        .def(py::init<const std::filesystem::path&, const std::filesystem::path&, std::optional<bool>>(),
+             py::arg("calibrationDataPath"),
+             py::arg("boardConfigPath"),
+             validateArg,
+             "Construct a new Calibration Handler object using the board config json file and\n.calib binary files created using gen1 calibration.\n\n"
+             "First-generation .calib files are an unsupported format: the constructor raises\nRuntimeError.")
+        .def(py::init([](const vnt::EepromData& eepromData, std::optional<bool> validateExtrinsics) {
+                 vnt::EepromData copy = eepromData;
+                 return CalibrationHandler(std::move(copy), validateExtrinsics);
+             }),
+             py::arg("eepromData"),
+             validateArg,
+             "Construct a new Calibration Handler object from EepromData object.\n\nParameter ``eepromData``:\n    EepromData data structure containing the calibration data.")
+        .def(
+            "getExtrinsicsToOrigin",
+            [](const H& self, CameraBoardSocket cameraId, bool useSpecTranslation) {
+                CameraBoardSocket origin = CameraBoardSocket::AUTO;
+                Matrix matrix;
+                {
+                    const auto guard = lockHandler(self);
+                    matrix = self.getExtrinsicsToOrigin(cameraId, useSpecTranslation, origin);
+                }
+                py::list rows;
+                for(const auto& row : matrix) {
+                    py::list values;
+                    for(float v : row) values.append(py::float_(v));
+                    rows.append(std::move(values));
+                }
+                return py::make_tuple(std::move(rows), origin);
+            },
+            py::arg("cameraId"),
+            py::arg("useSpecTranslation") = false,
+            "Get the transformation matrix from the camera to the calibration origin (the\ncamera at the end of its chain of extrinsics links).\n\n"
+            "Returns:\n    (4x4 transformation matrix, socket of the origin camera)")
+        .def("updateCameraExtrinsics",
+             guarded<H>(&H::updateCameraExtrinsics),
+             py::arg("srcCameraId"),
+             py::arg("destCameraId"),
+             py::arg("rotationMatrix"),
+             py::arg("translation"),
+             "Overwrite the rotation and translation (centimetres) of the existing extrinsics\nlink from srcCameraId to destCameraId.")
+        .def("validateCameraArray",
+             guarded<H>(&H::validateCameraArray),
+             "Walk the extrinsics links starting at the left camera.\n\nReturns:\n    True when every camera is connected to one origin and no loop exists")
+        .def_static(
+            "fromJson",
+            [](const py::object& eepromDataJson, std::optional<bool> validateExtrinsics) {
+                return H::fromJson(toJsonArgument(eepromDataJson, "Calibration JSON"), validateExtrinsics);
+            },
+            py::arg("eepromDataJson"),
+            validateArg,
+            FROM_JSON_DOC)
+        .def("getEepromData", guarded<H>(&H::getEepromData), GET_EEPROM_DATA_DOC)
+        .def("hasCalibrationData", guarded<H>(&H::hasCalibrationData), HAS_CALIBRATION_DATA_DOC)
+        .def("hasCameraCalibration",
+             guarded<H>(&H::hasCameraCalibration),
+             py::arg("cameraId"),
+             "Whether the calibration holds data of the camera (and hasCalibrationData()).")
+        .def("getCameraIntrinsics",
+             guarded<H>(py::overload_cast<CameraBoardSocket, int, int, vnt::Point2f, vnt::Point2f, bool>(&H::getCameraIntrinsics, py::const_)),
+             py::arg("cameraId"),
+             py::arg("resizeWidth") = -1,
+             py::arg("resizeHeight") = -1,
+             py::arg("topLeftPixelId") = vnt::Point2f(),
+             py::arg("bottomRightPixelId") = vnt::Point2f(),
+             py::arg("keepAspectRatio") = true,
+             INTRINSICS_DOC)
+        .def("getCameraIntrinsics",
+             guarded<H>(py::overload_cast<CameraBoardSocket, vnt::Size2f, vnt::Point2f, vnt::Point2f, bool>(&H::getCameraIntrinsics, py::const_)),
+             py::arg("cameraId"),
+             py::arg("destShape"),
+             py::arg("topLeftPixelId") = vnt::Point2f(),
+             py::arg("bottomRightPixelId") = vnt::Point2f(),
+             py::arg("keepAspectRatio") = true,
+             INTRINSICS_DOC)
+        .def("getCameraIntrinsics",
+             guarded<H>(py::overload_cast<CameraBoardSocket, std::tuple<int, int>, vnt::Point2f, vnt::Point2f, bool>(&H::getCameraIntrinsics, py::const_)),
+             py::arg("cameraId"),
+             py::arg("destShape"),
+             py::arg("topLeftPixelId") = vnt::Point2f(),
+             py::arg("bottomRightPixelId") = vnt::Point2f(),
+             py::arg("keepAspectRatio") = true,
+             INTRINSICS_DOC)
+        .def("getDefaultIntrinsics",
+             guarded<H>(&H::getDefaultIntrinsics),
+             py::arg("cameraId"),
+             "Get the Default Intrinsics object\n\nReturns:\n    (3x3 intrinsics matrix, width, height) as calibrated")
+        .def("getSourceHeight", guarded<H>(&H::getSourceHeight), py::arg("cameraId"), "The camera's source height from the calibration.")
+        .def("getSourceWidth", guarded<H>(&H::getSourceWidth), py::arg("cameraId"), "The camera's source width from the calibration.")
+        .def("getDistortionCoefficients",
+             guarded<H>(&H::getDistortionCoefficients),
+             py::arg("cameraId"),
+             "Get the Distortion Coefficients\n\nReturns:\n    [k1, k2, p1, p2, k3, k4, k5, k6, s1, s2, s3, s4, tx, ty] for Perspective,\n"
+             "    [k1, k2, k3, k4] for Fisheye")
+        .def("getFov",
+             guarded<H>(&H::getFov),
+             py::arg("cameraId"),
+             py::arg("useSpec") = true,
+             "Get the Fov of the camera\n\nParameter ``useSpec``:\n    True: the datasheet value; False: computed from the intrinsics\n\n"
+             "Returns:\n    horizontal field of view in degrees")
+        .def("getLensPosition", guarded<H>(&H::getLensPosition), py::arg("cameraId"), "The lens position at which the camera was calibrated.")
+        .def("getDistortionModel", guarded<H>(&H::getDistortionModel), py::arg("cameraId"), "The camera's model.")
+        .def("getCameraWithLowestId", guarded<H>(&H::getCameraWithLowestId), "The lowest camera socket present.")
+        .def("getCameraExtrinsics",
+             guarded<H>(&H::getCameraExtrinsics),
+             py::arg("srcCamera"),
+             py::arg("dstCamera"),
+             py::arg("useSpecTranslation") = false,
+             py::arg("unit") = LengthUnit::CENTIMETER,
+             "Get the Camera Extrinsics object between two cameras: the 4x4 transformation\nfrom srcCamera to dstCamera along the extrinsics links.\n\n"
+             "Parameter ``useSpecTranslation``:\n    take the translations from the board design")
+        .def("getHousingCalibration",
+             guarded<H>(&H::getHousingCalibration),
+             py::arg("srcCamera"),
+             py::arg("housingCS"),
+             py::arg("useSpecTranslation") = true,
+             py::arg("unit") = LengthUnit::CENTIMETER,
+             "Get the 4x4 transformation from the camera's coordinate system into the housing\ncoordinate system.")
+        .def("getCameraTranslationVector",
+             guarded<H>(&H::getCameraTranslationVector),
+             py::arg("srcCamera"),
+             py::arg("dstCamera"),
+             py::arg("useSpecTranslation") = true,
+             py::arg("unit") = LengthUnit::CENTIMETER,
+             "Get the translation vector [x, y, z] from srcCamera to dstCamera.")
+        .def("getCameraRotationMatrix",
+             guarded<H>(&H::getCameraRotationMatrix),
+             py::arg("srcCamera"),
+             py::arg("dstCamera"),
+             "Get the 3x3 rotation from srcCamera to dstCamera.")
+        .def("getBaselineDistance",
+             guarded<H>(&H::getBaselineDistance),
+             py::arg("cam1") = CameraBoardSocket::CAM_C,
+             py::arg("cam2") = CameraBoardSocket::CAM_B,
+             py::arg("useSpecTranslation") = true,
+             py::arg("unit") = LengthUnit::CENTIMETER,
+             "Get the baseline distance between two cameras.")
+        .def("getCameraToImuExtrinsics",
+             guarded<H>(&H::getCameraToImuExtrinsics),
+             py::arg("cameraId"),
+             py::arg("useSpecTranslation") = false,
+             py::arg("unit") = LengthUnit::CENTIMETER,
+             "Get the 4x4 transformation from the camera to the IMU.")
+        .def("getImuToCameraExtrinsics",
+             guarded<H>(&H::getImuToCameraExtrinsics),
+             py::arg("cameraId"),
+             py::arg("useSpecTranslation") = false,
+             py::arg("unit") = LengthUnit::CENTIMETER,
+             "Get the 4x4 transformation from the IMU to the camera.")
+        .def("getStereoRightRectificationRotation", guarded<H>(&H::getStereoRightRectificationRotation), "The right camera's 3x3 rectification rotation.")
+        .def("getStereoLeftRectificationRotation", guarded<H>(&H::getStereoLeftRectificationRotation), "The left camera's 3x3 rectification rotation.")
+        .def("getStereoLeftCameraId", guarded<H>(&H::getStereoLeftCameraId), "The camera used as the left camera of the stereo pair.")
+        .def("getStereoRightCameraId", guarded<H>(&H::getStereoRightCameraId), "The camera used as the right camera of the stereo pair.")
+        .def("getAccelerometerCalibration", guarded<H>(&H::getAccelerometerCalibration), "The accelerometer's 3x4 [Q|b] calibration.")
+        .def("getGyroscopeCalibration", guarded<H>(&H::getGyroscopeCalibration), "The gyroscope's 3x4 [Q|b] calibration.")
+        .def("getImuNoiseParameters", guarded<H>(&H::getImuNoiseParameters), "A copy of the IMU noise parameters.")
+        .def("getImuParameters", guarded<H>(&H::getImuParameters), "A copy of the whole IMU payload: noise and both calibrations.")
+        .def("eepromToJsonFile", guarded<H>(&H::eepromToJsonFile), py::arg("destPath"), EEPROM_TO_JSON_FILE_DOC)
+        .def(
+            "eepromToJson",
+            [](const H& self) {
+                nlohmann::json json;
+                {
+                    const auto guard = lockHandler(self);
+                    json = self.eepromToJson();
+                }
+                return fromJson(json, "Calibration JSON");
+            },
+            EEPROM_TO_JSON_DOC)
+        .def("setBoardInfo",
+             guarded<H>(py::overload_cast<std::string, std::string>(&H::setBoardInfo)),
+             py::arg("boardName"),
+             py::arg("boardRev"),
+             "Set the Board Info object\n\nParameter ``boardName``:\n    board name\n\nParameter ``boardRev``:\n    board revision")
+        .def("setBoardInfo",
+             guarded<H>(py::overload_cast<std::string, std::string, std::string, std::string, std::string, std::string, std::uint64_t, std::uint32_t,
+                                          std::string>(&H::setBoardInfo)),
+             py::arg("productName"),
+             py::arg("boardName"),
+             py::arg("boardRev"),
+             py::arg("boardConf"),
+             py::arg("hardwareConf"),
+             py::arg("batchName"),
+             py::arg("batchTime"),
+             py::arg("boardOptions"),
+             py::arg("boardCustom") = "",
+             "Set the Board Info of a version 7 record; batchName is deprecated and ignored.")
+        .def("setBoardInfo",
+             guarded<H>(py::overload_cast<std::string, std::string, std::string, std::string, std::string, std::string, std::string, std::uint64_t,
+                                          std::uint32_t, std::string>(&H::setBoardInfo)),
+             py::arg("deviceName"),
+             py::arg("productName"),
+             py::arg("boardName"),
+             py::arg("boardRev"),
+             py::arg("boardConf"),
+             py::arg("hardwareConf"),
+             py::arg("batchName"),
+             py::arg("batchTime"),
+             py::arg("boardOptions"),
+             py::arg("boardCustom") = "",
+             "Set the Board Info of a version 7 record with the device name; batchName is\ndeprecated and ignored.")
+        .def("setDeviceName", guarded<H>(&H::setDeviceName), py::arg("deviceName"), "Set the deviceName which responses to getDeviceName on Device")
+        .def("setProductName",
+             guarded<H>(&H::setProductName),
+             py::arg("productName"),
+             "Set the productName which acts as alisas for users to identify the device")
+        .def("setCameraIntrinsics",
+             guarded<H>(py::overload_cast<CameraBoardSocket, Matrix, vnt::Size2f>(&H::setCameraIntrinsics)),
+             py::arg("cameraId"),
+             py::arg("intrinsics"),
+             py::arg("frameSize"),
+             "Set the Camera Intrinsics object and the frame size they were computed at.")
+        .def("setCameraIntrinsics",
+             guarded<H>(py::overload_cast<CameraBoardSocket, Matrix, int, int>(&H::setCameraIntrinsics)),
+             py::arg("cameraId"),
+             py::arg("intrinsics"),
+             py::arg("width"),
+             py::arg("height"),
+             "Set the Camera Intrinsics object and the frame size they were computed at.")
+        .def("setCameraIntrinsics",
+             guarded<H>(py::overload_cast<CameraBoardSocket, Matrix, std::tuple<int, int>>(&H::setCameraIntrinsics)),
+             py::arg("cameraId"),
+             py::arg("intrinsics"),
+             py::arg("frameSize"),
+             "Set the Camera Intrinsics object and the frame size they were computed at.")
+        .def("setDistortionCoefficients",
+             guarded<H>(&H::setDistortionCoefficients),
+             py::arg("cameraId"),
+             py::arg("distortionCoefficients"),
+             "Sets the distortion Coefficients obtained from camera calibration")
+        .def("setFov", guarded<H>(&H::setFov), py::arg("cameraId"), py::arg("hfov"), "Set the Fov of the Camera (from the datasheet)")
+        .def("setLensPosition",
+             guarded<H>(&H::setLensPosition),
+             py::arg("cameraId"),
+             py::arg("lensPosition"),
+             "Sets the distortion Coefficients obtained from camera calibration")
+        .def("setCameraType",
+             guarded<H>(&H::setCameraType),
+             py::arg("cameraId"),
+             py::arg("cameraModel"),
+             "Set the Camera Type object")
+        .def("setCameraExtrinsics",
+             guarded<H>(&H::setCameraExtrinsics),
+             py::arg("srcCameraId"),
+             py::arg("destCameraId"),
+             py::arg("rotationMatrix"),
+             py::arg("translation"),
+             py::arg("specTranslation") = std::vector<float>{0.0f, 0.0f, 0.0f},
+             "Set the Camera Extrinsics object: the link from srcCameraId to destCameraId\n(translations in centimetres).")
+        .def("setImuExtrinsics",
+             guarded<H>(&H::setImuExtrinsics),
+             py::arg("destCameraId"),
+             py::arg("rotationMatrix"),
+             py::arg("translation"),
+             py::arg("specTranslation") = std::vector<float>{0.0f, 0.0f, 0.0f},
+             "Set the Imu to Camera Extrinsics object (translations in centimetres).")
+        .def("setStereoLeft",
+             guarded<H>(&H::setStereoLeft),
+             py::arg("cameraId"),
+             py::arg("rectifiedRotation"),
+             "Set the Stereo Left Rectification object")
+        .def("setStereoRight",
+             guarded<H>(&H::setStereoRight),
+             py::arg("cameraId"),
+             py::arg("rectifiedRotation"),
+             "Set the Stereo Right Rectification object")
+        .def("setAccelerometerCalibration",
+             guarded<H>(&H::setAccelerometerCalibration),
+             py::arg("calibration"),
+             "Set the accelerometer's 3x4 [Q|b] calibration.")
+        .def("setGyroscopeCalibration", guarded<H>(&H::setGyroscopeCalibration), py::arg("calibration"), "Set the gyroscope's 3x4 [Q|b] calibration.")
+        .def("setImuParameters", guarded<H>(&H::setImuParameters), py::arg("imuParameters"), "Store a copy of the whole IMU payload.")
+        .def("validateCalibrationHandler", guarded<H>(&H::validateCalibrationHandler), py::arg("throwOnError") = true, VALIDATE_DOC);
+}
+
+void defineCbaCalibrationHandler(py::class_<CBACalibrationHandler>& cls) {
+    using C = CBACalibrationHandler;
+    const auto validateArg = py::arg("validateExtrinsics") = py::none();
+    cls.def(py::init<>(), "")
+        .def(py::init([](const vnt::EepromData& eepromData, std::optional<bool> validateExtrinsics) {
+                 vnt::EepromData copy = eepromData;
+                 return C(std::move(copy), validateExtrinsics);
+             }),
+             py::arg("eepromData"),
+             validateArg,
+             "")
+        .def_static(
+            "fromJson",
+            [](const py::object& eepromDataJson, std::optional<bool> validateExtrinsics) {
+                return C::fromJson(toJsonArgument(eepromDataJson, "Calibration JSON"), validateExtrinsics);
+            },
+            py::arg("eepromDataJson"),
+            validateArg,
+            "")
+        .def(
+            "getEepromData",
+            [](const C& self) {
+                const auto guard = lockHandler(self);
+                return self.getEepromData();
+            },
+            GET_EEPROM_DATA_DOC)
+        .def(
+            "hasCalibrationData",
+            [](const C& self) {
+                const auto guard = lockHandler(self);
+                return self.hasCalibrationData();
+            },
+            HAS_CALIBRATION_DATA_DOC)
+        .def(
+            "eepromToJsonFile",
+            [](const C& self, const std::filesystem::path& destPath) {
+                const auto guard = lockHandler(self);
+                return self.eepromToJsonFile(destPath);
+            },
+            py::arg("destPath"),
+            EEPROM_TO_JSON_FILE_DOC)
+        .def(
+            "eepromToJson",
+            [](const C& self) {
+                nlohmann::json json;
+                {
+                    const auto guard = lockHandler(self);
+                    json = self.eepromToJson();
+                }
+                return fromJson(json, "Calibration JSON");
+            },
+            EEPROM_TO_JSON_DOC)
+        .def(
+            "validateCalibrationHandler",
+            [](const C& self, bool throwOnError) {
+                const auto guard = lockHandler(self);
+                self.validateCalibrationHandler(throwOnError);
+            },
+            py::arg("throwOnError") = true,
+            VALIDATE_DOC)
+        .def("hasCameraCalibration", guarded<C>(&C::hasCameraCalibration), "")
+        .def("getCameraIntrinsics",
+             guarded<C>(py::overload_cast<int, int, vnt::Point2f, vnt::Point2f, bool>(&C::getCameraIntrinsics, py::const_)),
+             py::arg("resizeWidth") = -1,
+             py::arg("resizeHeight") = -1,
+             py::arg("topLeftPixelId") = vnt::Point2f(),
+             py::arg("bottomRightPixelId") = vnt::Point2f(),
+             py::arg("keepAspectRatio") = true,
+             "")
+        .def("getCameraIntrinsics",
+             guarded<C>(py::overload_cast<vnt::Size2f, vnt::Point2f, vnt::Point2f, bool>(&C::getCameraIntrinsics, py::const_)),
+             py::arg("destShape"),
+             py::arg("topLeftPixelId") = vnt::Point2f(),
+             py::arg("bottomRightPixelId") = vnt::Point2f(),
+             py::arg("keepAspectRatio") = true,
+             "")
+        .def("getCameraIntrinsics",
+             guarded<C>(py::overload_cast<std::tuple<int, int>, vnt::Point2f, vnt::Point2f, bool>(&C::getCameraIntrinsics, py::const_)),
+             py::arg("destShape"),
+             py::arg("topLeftPixelId") = vnt::Point2f(),
+             py::arg("bottomRightPixelId") = vnt::Point2f(),
+             py::arg("keepAspectRatio") = true,
+             "")
+        .def("getDefaultIntrinsics", guarded<C>(&C::getDefaultIntrinsics), "")
+        .def("getSourceHeight", guarded<C>(&C::getSourceHeight), "")
+        .def("getSourceWidth", guarded<C>(&C::getSourceWidth), "")
+        .def("getDistortionCoefficients", guarded<C>(&C::getDistortionCoefficients), "")
+        .def("getFov", guarded<C>(&C::getFov), py::arg("useSpec") = true, "")
+        .def("getLensPosition", guarded<C>(&C::getLensPosition), "")
+        .def("getDistortionModel", guarded<C>(&C::getDistortionModel), "")
+        .def("setCameraIntrinsics",
+             guarded<C>(py::overload_cast<Matrix, vnt::Size2f>(&C::setCameraIntrinsics)),
+             py::arg("intrinsics"),
+             py::arg("frameSize"),
+             "")
+        .def("setCameraIntrinsics",
+             guarded<C>(py::overload_cast<Matrix, int, int>(&C::setCameraIntrinsics)),
+             py::arg("intrinsics"),
+             py::arg("width"),
+             py::arg("height"),
+             "")
+        .def("setCameraIntrinsics",
+             guarded<C>(py::overload_cast<Matrix, std::tuple<int, int>>(&C::setCameraIntrinsics)),
+             py::arg("intrinsics"),
+             py::arg("frameSize"),
+             "")
+        .def("setDistortionCoefficients", guarded<C>(&C::setDistortionCoefficients), py::arg("distortionCoefficients"), "")
+        .def("setFov", guarded<C>(&C::setFov), py::arg("hfov"), "")
+        .def("setLensPosition", guarded<C>(&C::setLensPosition), py::arg("lensPosition"), "")
+        .def("setCameraType", guarded<C>(&C::setCameraType), py::arg("cameraModel"), "");
+}
+
+}  // namespace calibration_handler_unit
+
 void CalibrationHandlerBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations. CBACalibrationHandler is no Python subclass of
     // CalibrationHandler: its core base is not public.
     py::class_<vnt::CalibrationHandler> calibrationHandler(m, "CalibrationHandler");
     py::class_<vnt::CBACalibrationHandler> cbaCalibrationHandler(
-        m, "CBACalibrationHandler",
-        "Single-camera calibration of a camera board assembly, read from or written to its own EEPROM.\n\n"
+        m,
+        "CBACalibrationHandler",
+        "Single-camera calibration interface for calibration data read from a CBA\n"
+        "EEPROM. It preserves the EepromData layout, cameraData map included; the\n"
+        "camera-specific operations use the CBA socket as the logical single-camera key\n"
+        "without requiring the caller to pass it.\n\n"
         "Experimental feature. This API might change or be removed in a future release.");
 
     passChainOn(m, callstack);
 
     // Definitions.
-    calibrationHandler.def(py::init<>())
-        .def(py::init<vnt::EepromData>(), py::arg("eepromData"))
-        .def("getEepromData", &vnt::CalibrationHandler::getEepromData,
-             "Get the Eeprom Data object\n\nReturns:\n    EepromData object which contains the raw calibration data")
-        .def("hasCalibrationData", &vnt::CalibrationHandler::hasCalibrationData,
-             "Whether the record holds calibration data of at least one camera");
-    cbaCalibrationHandler.def(py::init<>())
-        .def(py::init<vnt::EepromData>(), py::arg("eepromData"))
-        .def("getEepromData", [](const vnt::CBACalibrationHandler& self) { return self.getEepromData(); },
-             "Get the Eeprom Data object\n\nReturns:\n    EepromData object which contains the raw calibration data")
-        .def("hasCalibrationData", [](const vnt::CBACalibrationHandler& self) { return self.hasCalibrationData(); },
-             "Whether the record holds calibration data of at least one camera");
+    calibration_handler_unit::defineCalibrationHandler(calibrationHandler);
+    calibration_handler_unit::defineCbaCalibrationHandler(cbaCalibrationHandler);
 }
 
 }  // namespace vantrel

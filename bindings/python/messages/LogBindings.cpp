@@ -1,6 +1,6 @@
 #include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
 #include "core/FieldBindings.hpp"
+#include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/LogMessage.hpp"
 
 namespace vantrel {
@@ -24,12 +24,10 @@ void LogBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .value("CRITICAL", vnt::LogLevel::CRITICAL)
         .value("OFF", vnt::LogLevel::OFF);
 
-    vantrel::defineFields(logMessage, vantrel::Field{"nodeIdName", &vnt::LogMessage::nodeIdName});
-    logMessage.def_readwrite("level", &vnt::LogMessage::level)
-        .def_readwrite("time", &vnt::LogMessage::time)
-        .def_readwrite("colorRangeStart", &vnt::LogMessage::colorRangeStart)
-        .def_readwrite("colorRangeEnd", &vnt::LogMessage::colorRangeEnd);
-    vantrel::defineFields(logMessage, vantrel::Field{"payload", &vnt::LogMessage::payload});
+    vantrel::defineFields(
+        logMessage, vantrel::Field{"nodeIdName", &vnt::LogMessage::nodeIdName}, vantrel::Field{"level", &vnt::LogMessage::level},
+        vantrel::Field{"time", &vnt::LogMessage::time}, vantrel::Field{"colorRangeStart", &vnt::LogMessage::colorRangeStart},
+        vantrel::Field{"colorRangeEnd", &vnt::LogMessage::colorRangeEnd}, vantrel::Field{"payload", &vnt::LogMessage::payload});
 }
 
 }  // namespace vantrel

@@ -8,7 +8,8 @@ namespace py = pybind11;
 void MapDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
     // The core class declares no datatype of its own: it reports Buffer's.
-    auto mapData = declareMessage<vnt::MapData, vnt::Buffer>(m, "MapData", vnt::DatatypeEnum::Buffer,
+    auto mapData = declareMessage<vnt::MapData, vnt::Buffer>(
+        m, "MapData", vnt::DatatypeEnum::Buffer,
         "MapData message. Carries grid map data and minX/minY messages to help place it\nin 3D space.");
 
     passChainOn(m, callstack);
@@ -30,9 +31,8 @@ void MapDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
                 }
                 const auto guard = self.map.lock();
                 self.map = std::move(copy);
-            })
-        .def_readwrite("minX", &vnt::MapData::minX)
-        .def_readwrite("minY", &vnt::MapData::minY);
+            });
+    defineFields(mapData, Field{"minX", &vnt::MapData::minX}, Field{"minY", &vnt::MapData::minY});
 }
 
 }  // namespace vantrel

@@ -166,7 +166,7 @@ void DeviceBase::flashCalibration(CalibrationHandler calibrationDataHandler) {
     auto device = impl->device(4096, 32);
     auto data = calibrationDataHandler.getEepromData();
     checkCameras(data, "Flashing calibration");
-    device->withState([&](EmulatedDeviceState& state) { state.userCalibration = std::move(data); });
+    device->withState([&](EmulatedDeviceState& state) { state.userCalibration = emulated::throughEeprom(data); });
     impl->deviceLog(LogLevel::INFO, "system", "Calibration flashed to the EEPROM User area");
 }
 
@@ -183,7 +183,7 @@ void DeviceBase::flashCBACalibration(CBACalibrationHandler calibrationDataHandle
     auto device = impl->device(2048, 32);
     requireCbaEeprom(camSocket);
     auto data = calibrationDataHandler.getEepromData();
-    device->withState([&](EmulatedDeviceState& state) { state.cbaUserCalibration = std::move(data); });
+    device->withState([&](EmulatedDeviceState& state) { state.cbaUserCalibration = emulated::throughEeprom(data); });
 }
 
 bool DeviceBase::tryFlashCBACalibration(CBACalibrationHandler calibrationDataHandler, CameraBoardSocket camSocket) {
@@ -200,7 +200,7 @@ void DeviceBase::flashFactoryCalibration(CalibrationHandler calibrationHandler) 
     requireFactory("Flashing factory calibration");
     auto data = calibrationHandler.getEepromData();
     checkCameras(data, "Flashing factory calibration");
-    device->withState([&](EmulatedDeviceState& state) { state.factoryCalibration = std::move(data); });
+    device->withState([&](EmulatedDeviceState& state) { state.factoryCalibration = emulated::throughEeprom(data); });
 }
 
 void DeviceBase::flashFactoryCBACalibration(CBACalibrationHandler calibrationHandler, CameraBoardSocket camSocket) {
@@ -208,7 +208,7 @@ void DeviceBase::flashFactoryCBACalibration(CBACalibrationHandler calibrationHan
     requireCbaEeprom(camSocket);
     requireFactory("Flashing factory calibration of a camera board assembly");
     auto data = calibrationHandler.getEepromData();
-    device->withState([&](EmulatedDeviceState& state) { state.cbaFactoryCalibration = std::move(data); });
+    device->withState([&](EmulatedDeviceState& state) { state.cbaFactoryCalibration = emulated::throughEeprom(data); });
 }
 
 void DeviceBase::factoryResetCalibration() {

@@ -46,9 +46,9 @@ void EmulatedDevice::resetToFactory() {
     state_ = EmulatedDeviceState{};
     state_.runtime = std::move(runtime);
     // Shipped calibrated: the User area holds a copy of the factory calibration.
-    state_.factoryCalibration = emulated::factoryCalibration(name_);
+    state_.factoryCalibration = emulated::throughEeprom(emulated::factoryCalibration(name_));
     state_.userCalibration = state_.factoryCalibration;
-    state_.cbaFactoryCalibration = emulated::cbaFactoryCalibration(name_, emulated::CBA_EEPROM_SOCKET);
+    state_.cbaFactoryCalibration = emulated::throughEeprom(emulated::cbaFactoryCalibration(name_, emulated::CBA_EEPROM_SOCKET));
     state_.cbaUserCalibration = state_.cbaFactoryCalibration;
     state_.flash = std::make_shared<emulated::BootMemory>(emulated::FLASH_SIZE, "Emulated NOR flash, kept in memory for the process");
     state_.emmc = std::make_shared<emulated::BootMemory>(emulated::EMMC_SIZE, "Emulated eMMC, kept in memory for the process");

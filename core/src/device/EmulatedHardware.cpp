@@ -2,12 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/device/CalibrationHandler.hpp"
+#include "vantrel/device/DeviceBase.hpp"
 #include "vantrel/device/EmulatedDeviceState.hpp"
 
 namespace vnt::emulated {
 namespace {
 
 constexpr float PI = 3.14159265358979f;
+constexpr const char* EEPROM_HEADER = "VANTREL-EMULATED-EEPROM 2\n";
 
 CameraSensorConfig sensorConfig(std::int32_t width, std::int32_t height, float maxFps, CameraSensorType type) {
     CameraSensorConfig config;
@@ -121,23 +125,20 @@ std::vector<std::tuple<std::string, int, int>> irDrivers() {
 }
 
 std::vector<std::uint8_t> eepromImage(const EepromData& data) {
-    nlohmann::json summary = {
-        {"version", data.version},
-        {"productName", data.productName},
-        {"boardName", data.boardName},
-        {"boardRev", data.boardRev},
-        {"deviceName", data.deviceName},
-    };
-    nlohmann::json cameras = nlohmann::json::array();
-    for(const auto& [socket, info] : data.cameraData) {
-        cameras.push_back({{"socket", toString(socket)}, {"width", info.width}, {"height", info.height}});
-    }
-    // Sorted so that the image does not depend on the map's order.
-    std::sort(cameras.begin(), cameras.end(), [](const auto& a, const auto& b) { return a["socket"] < b["socket"]; });
-    summary["cameras"] = std::move(cameras);
-    // Texts of a record may hold any bytes; the image shows them replaced.
-    const std::string text = "VANTREL-EMULATED-EEPROM 1\n" + summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string text = std::string(EEPROM_HEADER) + eepromDataToJson(data).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+EepromData eepromRecord(const std::vector<std::uint8_t>& image) {
+    const std::string text(image.begin(), image.end());
+    if(text.rfind(EEPROM_HEADER, 0) != 0) throw EepromError("The EEPROM holds no calibration record");
+    try {
+        return eepromDataFromJson(parseJson(std::string_view(text).substr(std::char_traits<char>::length(EEPROM_HEADER)), "EEPROM calibration record"));
+    } catch(const nlohmann::json::exception& e) {
+        throw EepromError(std::string("The EEPROM calibration record is damaged: ") + e.what());
+    } catch(const std::invalid_argument& e) {
+        throw EepromError(std::string("The EEPROM calibration record is damaged: ") + e.what());
+    }
 }
 
 }  // namespace vnt::emulated

@@ -120,13 +120,18 @@ void ImgAnnotations::setTransformation(const std::optional<ImgTransformation>& t
     previous = std::exchange(transformation_, transformation);
 }
 
+nlohmann::json ImgAnnotations::annotationsJson() const {
+    const auto guard = lock();
+    nlohmann::json layers = nlohmann::json::array();
+    for(const auto& layer : annotations) layers.push_back(layerJson(layer));
+    return layers;
+}
+
 nlohmann::json ImgAnnotations::metadataJson() const {
     const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
-    nlohmann::json layers = nlohmann::json::array();
-    for(const auto& layer : annotations) layers.push_back(layerJson(layer));
-    j["annotations"] = std::move(layers);
+    j["annotations"] = annotationsJson();
     j["transformation"] = transformation_ ? nlohmann::json(*transformation_) : nlohmann::json(nullptr);
     return j;
 }

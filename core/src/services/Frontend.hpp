@@ -59,9 +59,13 @@ function viewFor(topic, group, kind) {
   return view;
 }
 
+// Annotations come in the saved form of ImgAnnotations: points as [x, y] and
+// colours as [r, g, b, a], all in 0..1; point-list types are the enumeration's values.
+const POINTS = 1, LINE_LOOP = 2, LINE_LIST = 4;
+
 function color(c, fallback) {
   if (!c) return fallback;
-  return 'rgba(' + [c.r * 255, c.g * 255, c.b * 255, c.a === undefined ? 1 : c.a].join(',') + ')';
+  return 'rgba(' + [c[0] * 255, c[1] * 255, c[2] * 255, c[3] === undefined ? 1 : c[3]].join(',') + ')';
 }
 
 function drawAnnotations(ctx, w, h, layers) {
@@ -70,28 +74,35 @@ function drawAnnotations(ctx, w, h, layers) {
       ctx.strokeStyle = color(c.outlineColor, 'lime');
       ctx.lineWidth = c.thickness || 2;
       ctx.beginPath();
-      ctx.arc(c.position.x * w, c.position.y * h, (c.diameter || 0) * w / 2, 0, 2 * Math.PI);
-      if (c.fillColor && c.fillColor.a > 0) { ctx.fillStyle = color(c.fillColor); ctx.fill(); }
+      ctx.arc(c.position[0] * w, c.position[1] * h, (c.diameter || 0) * w / 2, 0, 2 * Math.PI);
+      if (c.fillColor && c.fillColor[3] > 0) { ctx.fillStyle = color(c.fillColor); ctx.fill(); }
       ctx.stroke();
     }
     for (const p of layer.points || []) {
       ctx.strokeStyle = color(p.outlineColor, 'lime');
       ctx.fillStyle = color(p.fillColor, 'lime');
       ctx.lineWidth = p.thickness || 2;
-      const pts = p.points || [];
-      if (p.type === 'POINTS' || p.type === 0) {
-        for (const q of pts) ctx.fillRect(q.x * w - 2, q.y * h - 2, 4, 4);
+      const pts = (p.points || []).map((q) => [q[0] * w, q[1] * h]);
+      if (p.type === POINTS) {
+        for (const [x, y] of pts) ctx.fillRect(x - 2, y - 2, 4, 4);
         continue;
       }
       ctx.beginPath();
-      pts.forEach((q, i) => (i ? ctx.lineTo(q.x * w, q.y * h) : ctx.moveTo(q.x * w, q.y * h)));
-      if (p.type === 'LINE_LOOP' || p.type === 2) ctx.closePath();
+      if (p.type === LINE_LIST) {
+        for (let i = 0; i + 1 < pts.length; i += 2) { ctx.moveTo(...pts[i]); ctx.lineTo(...pts[i + 1]); }
+      } else {
+        pts.forEach((q, i) => (i ? ctx.lineTo(...q) : ctx.moveTo(...q)));
+        if (p.type === LINE_LOOP) {
+          ctx.closePath();
+          if (p.fillColor && p.fillColor[3] > 0) ctx.fill();
+        }
+      }
       ctx.stroke();
     }
     for (const t of layer.texts || []) {
       ctx.fillStyle = color(t.textColor, 'yellow');
       ctx.font = (t.fontSize || 16) + 'px sans-serif';
-      ctx.fillText(t.text || '', t.position.x * w, t.position.y * h);
+      ctx.fillText(t.text || '', t.position[0] * w, t.position[1] * h);
     }
   }
   for (const d of layers && layers.detections || []) {

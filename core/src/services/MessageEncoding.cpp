@@ -9,6 +9,7 @@
 #include <opencv2/core.hpp>
 
 #include "vantrel/messages/Buffer.hpp"
+#include "vantrel/messages/ImgAnnotations.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 
@@ -110,6 +111,7 @@ nlohmann::json messageToJson(const ADatatype& message) {
         out["timestamp"] = buffer->getTimestamp().time_since_epoch().count();
     }
     if(const auto* detections = dynamic_cast<const ImgDetections*>(&message)) out.update(detectionsToJson(*detections));
+    if(const auto* notes = dynamic_cast<const ImgAnnotations*>(&message)) out["annotations"] = notes->annotationsJson();
     return out;
 }
 

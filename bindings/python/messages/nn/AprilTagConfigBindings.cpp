@@ -11,8 +11,8 @@ void AprilTagConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using QuadThresholds = AprilTagConfig::QuadThresholds;
 
     // Declarations.
-    auto config = declareMessage<AprilTagConfig, vnt::Buffer>(m, "AprilTagConfig", vnt::DatatypeEnum::AprilTagConfig,
-                                                                            "AprilTagConfig message.");
+    auto config =
+        declareMessage<AprilTagConfig, vnt::Buffer>(m, "AprilTagConfig", vnt::DatatypeEnum::AprilTagConfig, "AprilTagConfig message.");
     auto family = declareEnum<Family>(config, "Family", "Supported AprilTag families.");
     py::class_<QuadThresholds> quadThresholds(config, "QuadThresholds", "AprilTag quad threshold parameters.");
 
@@ -26,52 +26,50 @@ void AprilTagConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
                                {"TAG_CIR21H7", Family::TAG_CIR21H7},
                                {"TAG_STAND41H12", Family::TAG_STAND41H12}});
 
-    quadThresholds.def(py::init<>())
-        .def_readwrite("minClusterPixels", &QuadThresholds::minClusterPixels, "Reject quads containing too few pixels.")
-        .def_readwrite("maxNmaxima", &QuadThresholds::maxNmaxima,
-                       "How many corner candidates to consider when segmenting a group of pixels into a quad.")
-        .def_readwrite("criticalDegree", &QuadThresholds::criticalDegree,
-                       "Reject quads where pairs of edges have angles that are close to straight or close to 180\n"
-                       "degrees. Zero means that no quads are rejected. (In degrees).")
-        .def_readwrite("maxLineFitMse", &QuadThresholds::maxLineFitMse,
-                       "When fitting lines to the contours, what is the maximum mean squared error allowed?")
-        .def_readwrite("minWhiteBlackDiff", &QuadThresholds::minWhiteBlackDiff,
-                       "When we build our model of black & white pixels, we add an extra check that the white model\n"
-                       "must be (overall) brighter than the black model. How much brighter? (in pixel values:\n"
-                       "[0,255]).")
-        .def_readwrite("deglitch", &QuadThresholds::deglitch,
-                       "Should the thresholded image be deglitched? Only useful for very noisy images");
+    quadThresholds.def(py::init<>());
+    defineFields(
+        quadThresholds, Field{"minClusterPixels", &QuadThresholds::minClusterPixels, "Reject quads containing too few pixels."},
+        Field{"maxNmaxima", &QuadThresholds::maxNmaxima,
+              "How many corner candidates to consider when segmenting a group of pixels into a quad."},
+        Field{"criticalDegree", &QuadThresholds::criticalDegree,
+              "Reject quads where pairs of edges have angles that are close to straight or close to 180\n"
+              "degrees. Zero means that no quads are rejected. (In degrees)."},
+        Field{"maxLineFitMse", &QuadThresholds::maxLineFitMse,
+              "When fitting lines to the contours, what is the maximum mean squared error allowed?"},
+        Field{"minWhiteBlackDiff", &QuadThresholds::minWhiteBlackDiff,
+              "When we build our model of black & white pixels, we add an extra check that the white model\n"
+              "must be (overall) brighter than the black model. How much brighter? (in pixel values:\n"
+              "[0,255])."},
+        Field{"deglitch", &QuadThresholds::deglitch, "Should the thresholded image be deglitched? Only useful for very noisy images"});
 
-    // family is handed out as a copy (a member read from the property must not
-    // follow later writes); quadThresholds as a view that keeps the config alive.
+    // family reads as a copy (a member read from it must not follow later writes);
+    // quadThresholds as a view that keeps the config alive.
     config.def(py::init<>())
-        .def_property(
-            "family", [](const AprilTagConfig& self) { return self.family; },
-            [](AprilTagConfig& self, Family value) { self.family = value; }, "AprilTag family.")
-        .def_readwrite("quadDecimate", &AprilTagConfig::quadDecimate,
-                       "Detection of quads can be done on a lower-resolution image, improving speed at a cost of\n"
-                       "pose accuracy and a slight decrease in detection rate. Decoding the binary payload is still\n"
-                       "done at full resolution.")
-        .def_readwrite("quadSigma", &AprilTagConfig::quadSigma,
-                       "What Gaussian blur should be applied to the segmented image. Parameter is the standard\n"
-                       "deviation in pixels. Very noisy images benefit from non-zero values (e.g. 0.8).")
-        .def_readwrite("refineEdges", &AprilTagConfig::refineEdges,
-                       "When non-zero, the edges of the each quad are adjusted to \"snap to\" strong gradients\n"
-                       "nearby. This is useful when decimation is employed, as it can increase the quality of the\n"
-                       "initial quad estimate substantially. Generally recommended to be on. Very computationally\n"
-                       "inexpensive. Option is ignored if quadDecimate = 1.")
-        .def_readwrite("decodeSharpening", &AprilTagConfig::decodeSharpening,
-                       "How much sharpening should be done to decoded images? This can help decode small tags but\n"
-                       "may or may not help in odd lighting conditions or low light conditions. The default value is\n"
-                       "0.25.")
-        .def_readwrite("maxHammingDistance", &AprilTagConfig::maxHammingDistance,
-                       "Max number of error bits that should be corrected. Accepting large numbers of corrected\n"
-                       "errors leads to greatly increased false positive rates. As of this implementation, the\n"
-                       "detector cannot detect tags with a hamming distance greater than 2.")
-        .def_readwrite("quadThresholds", &AprilTagConfig::quadThresholds, "AprilTag quad threshold parameters.")
         .def("__repr__", &AprilTagConfig::str)
         .def("setFamily", &AprilTagConfig::setFamily, py::arg("family"), py::return_value_policy::reference_internal,
              "Parameter ``family``:\n    AprilTag family");
+    defineFields(config, Field{"family", &AprilTagConfig::family, "AprilTag family."},
+                 Field{"quadDecimate", &AprilTagConfig::quadDecimate,
+                       "Detection of quads can be done on a lower-resolution image, improving speed at a cost of\n"
+                       "pose accuracy and a slight decrease in detection rate. Decoding the binary payload is still\n"
+                       "done at full resolution."},
+                 Field{"quadSigma", &AprilTagConfig::quadSigma,
+                       "What Gaussian blur should be applied to the segmented image. Parameter is the standard\n"
+                       "deviation in pixels. Very noisy images benefit from non-zero values (e.g. 0.8)."},
+                 Field{"refineEdges", &AprilTagConfig::refineEdges,
+                       "When non-zero, the edges of the each quad are adjusted to \"snap to\" strong gradients\n"
+                       "nearby. This is useful when decimation is employed, as it can increase the quality of the\n"
+                       "initial quad estimate substantially. Generally recommended to be on. Very computationally\n"
+                       "inexpensive. Option is ignored if quadDecimate = 1."},
+                 Field{"decodeSharpening", &AprilTagConfig::decodeSharpening,
+                       "How much sharpening should be done to decoded images? This can help decode small tags but\n"
+                       "may or may not help in odd lighting conditions or low light conditions. The default value is\n"
+                       "0.25."},
+                 Field{"maxHammingDistance", &AprilTagConfig::maxHammingDistance,
+                       "Max number of error bits that should be corrected. Accepting large numbers of corrected\n"
+                       "errors leads to greatly increased false positive rates. As of this implementation, the\n"
+                       "detector cannot detect tags with a hamming distance greater than 2."},
+                 Field{"quadThresholds", &AprilTagConfig::quadThresholds, "AprilTag quad threshold parameters."});
 }
 
 }  // namespace vantrel

@@ -1,12 +1,8 @@
 // The Sync node unit: SyncProperties with its TimestampSource enumeration,
 // and the host-capable node Sync.
 #include <pybind11/chrono.h>
-#include <datetime.h>
 
-#include <cmath>
-#include <limits>
-#include <stdexcept>
-
+#include "core/CheckedDuration.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/media/Sync.hpp"
@@ -31,49 +27,7 @@ constexpr const char* SET_SYNC_ATTEMPTS_DOC =
 constexpr const char* GET_SYNC_THRESHOLD_DOC = "Gets the maximal interval between messages in the group";
 constexpr const char* RUN_ON_HOST_DOC = "Check if the node is set to run on host";
 
-/// A duration whose conversion from Python is checked (see the caster below).
-struct CheckedNanoseconds {
-    std::chrono::nanoseconds value;
-};
-
 }  // namespace vantrel::sync_unit
-
-namespace pybind11::detail {
-
-/**
- * A nanosecond count from a datetime.timedelta or float seconds, in checked
- * arithmetic: a value outside the signed 64-bit range raises OverflowError
- * instead of wrapping around. An int matches no signature (TypeError).
- */
-template <>
-struct type_caster<vantrel::sync_unit::CheckedNanoseconds> {
-    PYBIND11_TYPE_CASTER(vantrel::sync_unit::CheckedNanoseconds, const_name("datetime.timedelta"));
-
-    bool load(handle src, bool) {
-        if(!PyDateTimeAPI) PyDateTime_IMPORT;
-        constexpr std::int64_t nsPerDay = 86400000000000;
-        static const char* const overflow = "the duration is outside the range of a signed 64-bit count of nanoseconds (about 106751 days)";
-        if(!PyDateTime_Check(src.ptr()) && PyDelta_Check(src.ptr())) {
-            const std::int64_t days = PyDateTime_DELTA_GET_DAYS(src.ptr());
-            const std::int64_t rest = std::int64_t{PyDateTime_DELTA_GET_SECONDS(src.ptr())} * 1000000000
-                                      + std::int64_t{PyDateTime_DELTA_GET_MICROSECONDS(src.ptr())} * 1000;
-            std::int64_t total = 0;
-            if(__builtin_mul_overflow(days, nsPerDay, &total) || __builtin_add_overflow(total, rest, &total)) throw std::overflow_error(overflow);
-            value.value = std::chrono::nanoseconds(total);
-            return true;
-        }
-        if(PyFloat_Check(src.ptr())) {
-            const double ns = std::trunc(PyFloat_AsDouble(src.ptr()) * 1e9);
-            // 2^63 is exact in a double; valid counts lie below it.
-            if(!std::isfinite(ns) || ns >= 9223372036854775808.0 || ns < -9223372036854775808.0) throw std::overflow_error(overflow);
-            value.value = std::chrono::nanoseconds(static_cast<std::int64_t>(ns));
-            return true;
-        }
-        return false;
-    }
-};
-
-}  // namespace pybind11::detail
 
 namespace vantrel {
 

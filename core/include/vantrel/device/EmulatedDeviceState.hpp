@@ -67,8 +67,20 @@ std::vector<std::tuple<std::string, int, int>> irDrivers();
 inline constexpr std::int64_t EMMC_SIZE = 16LL * 1024 * 1024 * 1024;
 
 /// The raw EEPROM image that holds a calibration record: a header line and
-/// the record's identity and camera summary as JSON text.
+/// the record's calibration JSON form (texts that are not UTF-8 have their
+/// invalid bytes replaced).
 std::vector<std::uint8_t> eepromImage(const EepromData& data);
+
+/**
+ * The record an EEPROM image holds.
+ * @throws EepromError when the image is not one eepromImage writes
+ */
+EepromData eepromRecord(const std::vector<std::uint8_t>& image);
+
+/// What reading the EEPROM gives after `data` was written to it.
+inline EepromData throughEeprom(const EepromData& data) {
+    return eepromRecord(eepromImage(data));
+}
 
 }  // namespace emulated
 

@@ -65,11 +65,15 @@ class ADatatype {
      */
     [[nodiscard]] std::unique_lock<MessageMutex> lock() const { return std::unique_lock<MessageMutex>(mutex_); }
 
-    /// A share of the message's current memory, taken under the message's lock.
-    std::shared_ptr<Memory> shareData() const {
+    /// A copy of one of the message's fields, read under the message's lock.
+    template <typename T>
+    T lockedCopy(const T& field) const {
         const auto guard = lock();
-        return data;
+        return field;
     }
+
+    /// A share of the message's current memory, taken under the message's lock.
+    std::shared_ptr<Memory> shareData() const { return lockedCopy(data); }
 
     /// The message's memory. Replaced as a whole (never resized in place) when
     /// new data is set, so views of the old memory keep the old bytes.

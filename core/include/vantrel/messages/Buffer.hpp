@@ -69,31 +69,19 @@ class Buffer : public ADatatype {
     void setData(std::span<const std::uint8_t> data);
 
     /// Retrieves timestamp related to vnt::Clock::now()
-    SteadyTimePoint getTimestamp() const {
-        const auto guard = lock();
-        return ts;
-    }
+    SteadyTimePoint getTimestamp() const { return lockedCopy(ts); }
     /**
      * Retrieves timestamp directly captured from device's monotonic clock,
      * not synchronized to host time. Used mostly for debugging
      */
-    SteadyTimePoint getTimestampDevice() const {
-        const auto guard = lock();
-        return tsDevice;
-    }
+    SteadyTimePoint getTimestampDevice() const { return lockedCopy(tsDevice); }
     /**
      * Retrieves timestamp directly captured from device's system clock,
      * which can be synchronized using PTP. Empty when not set.
      */
-    std::optional<SystemTimePoint> getTimestampSystem() const {
-        const auto guard = lock();
-        return tsSystem;
-    }
+    std::optional<SystemTimePoint> getTimestampSystem() const { return lockedCopy(tsSystem); }
     /// Retrieves sequence number
-    std::int64_t getSequenceNum() const {
-        const auto guard = lock();
-        return sequenceNum;
-    }
+    std::int64_t getSequenceNum() const { return lockedCopy(sequenceNum); }
 
     /// Sets timestamp related to vnt::Clock::now()
     void setTimestamp(SteadyTimePoint timestamp) {

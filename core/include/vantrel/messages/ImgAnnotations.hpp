@@ -84,6 +84,9 @@ class ImgAnnotations : public Buffer, public ProtoSerializable {
     /// Stores a copy of the transformation; empty removes the stored one.
     void setTransformation(const std::optional<ImgTransformation>& transformation);
 
+    /// The layers as JSON, in the form the saved message uses, read under the message's lock.
+    nlohmann::json annotationsJson() const;
+
     SharedItemVector<ImgAnnotation> annotations;
 
    private:

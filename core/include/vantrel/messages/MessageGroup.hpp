@@ -86,10 +86,7 @@ class MessageGroup : public Buffer {
     std::string str() const;
 
     /// Get the timestamp source this group was synced with.
-    SyncProperties::TimestampSource getTimestampSource() const {
-        const auto guard = lock();
-        return timestampSource;
-    }
+    SyncProperties::TimestampSource getTimestampSource() const { return lockedCopy(timestampSource); }
     /// Set the timestamp source this group was synced with. Used by the host Sync node;
     /// groups received from a device keep the DEVICE default.
     void setTimestampSource(SyncProperties::TimestampSource source) {

@@ -112,30 +112,6 @@ ColorCamera::ColorCamera() = default;
 ColorCamera::ColorCamera(std::shared_ptr<Device> device) : DeviceNodeCRTP(std::move(device)) {}
 ColorCamera::~ColorCamera() = default;
 
-void ColorCamera::setBoardSocket(CameraBoardSocket boardSocket) {
-    properties().boardSocket = boardSocket;
-}
-CameraBoardSocket ColorCamera::getBoardSocket() const {
-    return properties().boardSocket;
-}
-void ColorCamera::setCamera(std::string name) {
-    properties().cameraName = std::move(name);
-}
-std::string ColorCamera::getCamera() const {
-    return properties().cameraName;
-}
-void ColorCamera::setCamId(std::int64_t id) {
-    properties().boardSocket = static_cast<CameraBoardSocket>(id);
-}
-std::int64_t ColorCamera::getCamId() const {
-    return static_cast<std::int64_t>(properties().boardSocket);
-}
-void ColorCamera::setImageOrientation(CameraImageOrientation imageOrientation) {
-    properties().imageOrientation = imageOrientation;
-}
-CameraImageOrientation ColorCamera::getImageOrientation() const {
-    return properties().imageOrientation;
-}
 void ColorCamera::setColorOrder(ColorOrder colorOrder) {
     auto f = previewFormat(properties().previewType);
     f.order = colorOrder;
@@ -182,27 +158,6 @@ void ColorCamera::setStillSize(int width, int height) {
 void ColorCamera::setStillSize(std::tuple<int, int> size) {
     setStillSize(std::get<0>(size), std::get<1>(size));
 }
-void ColorCamera::setResolution(SensorResolution resolution) {
-    properties().resolution = resolution;
-}
-SensorResolution ColorCamera::getResolution() const {
-    return properties().resolution;
-}
-void ColorCamera::setFps(float fps) {
-    properties().fps = fps;
-}
-void ColorCamera::setIsp3aFps(int isp3aFps) {
-    properties().isp3aFps = isp3aFps;
-}
-float ColorCamera::getFps() const {
-    return properties().fps;
-}
-void ColorCamera::setFrameEventFilter(const std::vector<FrameEvent>& events) {
-    properties().eventFilter = events;
-}
-std::vector<FrameEvent> ColorCamera::getFrameEventFilter() const {
-    return properties().eventFilter;
-}
 std::tuple<int, int> ColorCamera::getPreviewSize() const {
     return {getPreviewWidth(), getPreviewHeight()};
 }
@@ -231,16 +186,6 @@ int ColorCamera::getStillWidth() const {
 }
 int ColorCamera::getStillHeight() const {
     return properties().stillHeight != ColorCameraProperties::AUTO ? properties().stillHeight : getIspHeight();
-}
-std::tuple<int, int> ColorCamera::getResolutionSize() const {
-    const auto size = sensorResolutionSize(properties().resolution);
-    return {size.first, size.second};
-}
-int ColorCamera::getResolutionWidth() const {
-    return sensorResolutionSize(properties().resolution).first;
-}
-int ColorCamera::getResolutionHeight() const {
-    return sensorResolutionSize(properties().resolution).second;
 }
 void ColorCamera::sensorCenterCrop() {
     properties().sensorCropX = ColorCameraProperties::AUTO;
@@ -300,9 +245,6 @@ void ColorCamera::setVideoNumFramesPool(int num) {
 void ColorCamera::setStillNumFramesPool(int num) {
     properties().numFramesPoolStill = num;
 }
-void ColorCamera::setRawNumFramesPool(int num) {
-    properties().numFramesPoolRaw = num;
-}
 void ColorCamera::setIspNumFramesPool(int num) {
     properties().numFramesPoolIsp = num;
 }
@@ -322,14 +264,8 @@ int ColorCamera::getVideoNumFramesPool() const {
 int ColorCamera::getStillNumFramesPool() const {
     return properties().numFramesPoolStill;
 }
-int ColorCamera::getRawNumFramesPool() const {
-    return properties().numFramesPoolRaw;
-}
 int ColorCamera::getIspNumFramesPool() const {
     return properties().numFramesPoolIsp;
-}
-void ColorCamera::setRawOutputPacked(bool packed) {
-    properties().rawPacked = packed;
 }
 
 void ColorCamera::runHostImplementation() {

@@ -27,75 +27,11 @@ MonoCamera::MonoCamera() = default;
 MonoCamera::MonoCamera(std::shared_ptr<Device> device) : DeviceNodeCRTP(std::move(device)) {}
 MonoCamera::~MonoCamera() = default;
 
-void MonoCamera::setBoardSocket(CameraBoardSocket boardSocket) {
-    properties().boardSocket = boardSocket;
-}
-CameraBoardSocket MonoCamera::getBoardSocket() const {
-    return properties().boardSocket;
-}
-void MonoCamera::setCamera(std::string name) {
-    properties().cameraName = std::move(name);
-}
-std::string MonoCamera::getCamera() const {
-    return properties().cameraName;
-}
-void MonoCamera::setCamId(std::int64_t id) {
-    properties().boardSocket = static_cast<CameraBoardSocket>(id);
-}
-std::int64_t MonoCamera::getCamId() const {
-    return static_cast<std::int64_t>(properties().boardSocket);
-}
-void MonoCamera::setImageOrientation(CameraImageOrientation imageOrientation) {
-    properties().imageOrientation = imageOrientation;
-}
-CameraImageOrientation MonoCamera::getImageOrientation() const {
-    return properties().imageOrientation;
-}
-void MonoCamera::setResolution(MonoCameraProperties::SensorResolution resolution) {
-    properties().resolution = resolution;
-}
-MonoCameraProperties::SensorResolution MonoCamera::getResolution() const {
-    return properties().resolution;
-}
-void MonoCamera::setFrameEventFilter(const std::vector<FrameEvent>& events) {
-    properties().eventFilter = events;
-}
-std::vector<FrameEvent> MonoCamera::getFrameEventFilter() const {
-    return properties().eventFilter;
-}
-void MonoCamera::setFps(float fps) {
-    properties().fps = fps;
-}
-void MonoCamera::setIsp3aFps(int isp3aFps) {
-    properties().isp3aFps = isp3aFps;
-}
-float MonoCamera::getFps() const {
-    return properties().fps;
-}
-std::tuple<int, int> MonoCamera::getResolutionSize() const {
-    const auto size = sensorResolutionSize(properties().resolution);
-    return {size.first, size.second};
-}
-int MonoCamera::getResolutionWidth() const {
-    return sensorResolutionSize(properties().resolution).first;
-}
-int MonoCamera::getResolutionHeight() const {
-    return sensorResolutionSize(properties().resolution).second;
-}
 void MonoCamera::setNumFramesPool(int num) {
     properties().numFramesPool = num;
 }
-void MonoCamera::setRawNumFramesPool(int num) {
-    properties().numFramesPoolRaw = num;
-}
 int MonoCamera::getNumFramesPool() const {
     return properties().numFramesPool;
-}
-int MonoCamera::getRawNumFramesPool() const {
-    return properties().numFramesPoolRaw;
-}
-void MonoCamera::setRawOutputPacked(bool packed) {
-    properties().rawPacked = packed;
 }
 
 void MonoCamera::runHostImplementation() {

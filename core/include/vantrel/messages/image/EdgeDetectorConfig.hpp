@@ -54,10 +54,7 @@ class EdgeDetectorConfig : public Buffer {
      * Returns:
      *     EdgeDetectorConfigData: sobel filter horizontal and vertical 3x3 kernels
      */
-    EdgeDetectorConfigData getConfigData() const {
-        const auto guard = lock();
-        return config;
-    }
+    EdgeDetectorConfigData getConfigData() const { return lockedCopy(config); }
 
     EdgeDetectorConfigData config;
 };

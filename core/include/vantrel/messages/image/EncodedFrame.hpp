@@ -42,75 +42,36 @@ class EncodedFrame : public Buffer, public ProtoSerializable {
     std::string str() const;
 
     /// Retrieves instance number
-    std::uint32_t getInstanceNum() const {
-        const auto guard = lock();
-        return instanceNum;
-    }
+    std::uint32_t getInstanceNum() const { return lockedCopy(instanceNum); }
     /// Retrieves image width in pixels
-    std::uint32_t getWidth() const {
-        const auto guard = lock();
-        return width;
-    }
+    std::uint32_t getWidth() const { return lockedCopy(width); }
     /// Retrieves image height in pixels
-    std::uint32_t getHeight() const {
-        const auto guard = lock();
-        return height;
-    }
+    std::uint32_t getHeight() const { return lockedCopy(height); }
     /// Retrieves exposure time
     std::chrono::microseconds getExposureTime() const {
         const auto guard = lock();
         return std::chrono::microseconds(cam.exposureTimeUs);
     }
     /// Retrieves sensitivity, as an ISO value
-    std::int32_t getSensitivity() const {
-        const auto guard = lock();
-        return cam.sensitivityIso;
-    }
+    std::int32_t getSensitivity() const { return lockedCopy(cam.sensitivityIso); }
     /// Retrieves white-balance color temperature of the light source, in kelvins
-    std::int32_t getColorTemperature() const {
-        const auto guard = lock();
-        return cam.wbColorTemp;
-    }
+    std::int32_t getColorTemperature() const { return lockedCopy(cam.wbColorTemp); }
     /// Retrieves lens position, range 0..255. Returns -1 if not available
-    std::int32_t getLensPosition() const {
-        const auto guard = lock();
-        return cam.lensPosition;
-    }
+    std::int32_t getLensPosition() const { return lockedCopy(cam.lensPosition); }
     /// Retrieves lens position, range 0.0f..1.0f. Returns -1 if not available
-    float getLensPositionRaw() const {
-        const auto guard = lock();
-        return cam.lensPositionRaw;
-    }
+    float getLensPositionRaw() const { return lockedCopy(cam.lensPositionRaw); }
     /// Retrieves effective frame sync mode for this frame.
-    ImgFrame::Fsync getFsync() const {
-        const auto guard = lock();
-        return cam.fsync;
-    }
+    ImgFrame::Fsync getFsync() const { return lockedCopy(cam.fsync); }
     /// Retrieves selected sensor mode index for this frame.
-    std::int32_t getSensorMode() const {
-        const auto guard = lock();
-        return cam.sensorMode;
-    }
+    std::int32_t getSensorMode() const { return lockedCopy(cam.sensorMode); }
     /// Retrieves sensor FPS for this frame.
-    float getFps() const {
-        const auto guard = lock();
-        return cam.fps;
-    }
+    float getFps() const { return lockedCopy(cam.fps); }
     /// Retrieves sensor temperature in degrees Celsius. Returns an empty optional if not available.
-    std::optional<float> getSensorTemperature() const {
-        const auto guard = lock();
-        return cam.sensorTemperatureC;
-    }
+    std::optional<float> getSensorTemperature() const { return lockedCopy(cam.sensorTemperatureC); }
     /// Retrieves the encoding quality
-    std::uint32_t getQuality() const {
-        const auto guard = lock();
-        return quality;
-    }
+    std::uint32_t getQuality() const { return lockedCopy(quality); }
     /// Retrieves the encoding bitrate
-    std::uint32_t getBitrate() const {
-        const auto guard = lock();
-        return bitrate;
-    }
+    std::uint32_t getBitrate() const { return lockedCopy(bitrate); }
     /**
      * Retrieves frame type (H26x only). A JPEG frame is always I; an H26x
      * frame whose type is Unknown is classified from the slice header of its
@@ -120,20 +81,11 @@ class EncodedFrame : public Buffer, public ProtoSerializable {
      */
     FrameType getFrameType();
     /// Returns true if encoding is lossless (JPEG only)
-    bool getLossless() const {
-        const auto guard = lock();
-        return lossless;
-    }
+    bool getLossless() const { return lockedCopy(lossless); }
     /// Retrieves the encoding profile (JPEG, AVC or HEVC)
-    Profile getProfile() const {
-        const auto guard = lock();
-        return profile;
-    }
+    Profile getProfile() const { return lockedCopy(profile); }
     /// Retrieves image transformation data
-    ImgTransformation getTransformation() const {
-        const auto guard = lock();
-        return transformation;
-    }
+    ImgTransformation getTransformation() const { return lockedCopy(transformation); }
 
     /**
      * An ImgFrame that carries this frame's metadata (no pixels): type

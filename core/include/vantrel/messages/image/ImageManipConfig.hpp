@@ -277,55 +277,22 @@ class ImageManipConfig : public Buffer {
     ImageManipConfig& setUndistort(bool undistort);
 
     /// Gets the undistort flag
-    bool getUndistort() const {
-        const auto guard = lock();
-        return undistort;
-    }
+    bool getUndistort() const { return lockedCopy(undistort); }
     /// Instruct ImageManip to not remove current image from its queue and use the same for next message.
-    bool getReusePreviousImage() const {
-        const auto guard = lock();
-        return reusePreviousImage;
-    }
+    bool getReusePreviousImage() const { return lockedCopy(reusePreviousImage); }
     /// Instructs ImageManip to skip current image and wait for next in queue.
-    bool getSkipCurrentImage() const {
-        const auto guard = lock();
-        return skipCurrentImage;
-    }
+    bool getSkipCurrentImage() const { return lockedCopy(skipCurrentImage); }
 
     /// The operations, in the order they apply.
-    std::vector<ManipOp> getOperations() const {
-        const auto guard = lock();
-        return operations;
-    }
-    std::uint32_t getOutputWidth() const {
-        const auto guard = lock();
-        return outputWidth;
-    }
-    std::uint32_t getOutputHeight() const {
-        const auto guard = lock();
-        return outputHeight;
-    }
-    ResizeMode getResizeMode() const {
-        const auto guard = lock();
-        return resizeMode;
-    }
-    bool getOutputCenter() const {
-        const auto guard = lock();
-        return center;
-    }
+    std::vector<ManipOp> getOperations() const { return lockedCopy(operations); }
+    std::uint32_t getOutputWidth() const { return lockedCopy(outputWidth); }
+    std::uint32_t getOutputHeight() const { return lockedCopy(outputHeight); }
+    ResizeMode getResizeMode() const { return lockedCopy(resizeMode); }
+    bool getOutputCenter() const { return lockedCopy(center); }
     /// The background colour: red, green, blue.
-    std::array<std::uint32_t, 3> getBackgroundColor() const {
-        const auto guard = lock();
-        return background;
-    }
-    Colormap getColormap() const {
-        const auto guard = lock();
-        return colormap;
-    }
-    FrameType getFrameType() const {
-        const auto guard = lock();
-        return outputFrameType;
-    }
+    std::array<std::uint32_t, 3> getBackgroundColor() const { return lockedCopy(background); }
+    Colormap getColormap() const { return lockedCopy(colormap); }
+    FrameType getFrameType() const { return lockedCopy(outputFrameType); }
 
    private:
     std::vector<ManipOp> operations;

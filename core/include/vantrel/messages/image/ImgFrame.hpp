@@ -104,30 +104,15 @@ class ImgFrame : public Buffer, public ProtoSerializable {
     // ---- Geometry and settings ----
 
     /// Retrieves instance number
-    std::uint32_t getInstanceNum() const {
-        const auto guard = lock();
-        return instanceNum;
-    }
+    std::uint32_t getInstanceNum() const { return lockedCopy(instanceNum); }
     /// Retrieves image category
-    std::uint32_t getCategory() const {
-        const auto guard = lock();
-        return category;
-    }
+    std::uint32_t getCategory() const { return lockedCopy(category); }
     /// Retrieves image width in pixels
-    std::uint32_t getWidth() const {
-        const auto guard = lock();
-        return fb.width;
-    }
+    std::uint32_t getWidth() const { return lockedCopy(fb.width); }
     /// Retrieves image line stride in bytes
-    std::uint32_t getStride() const {
-        const auto guard = lock();
-        return fb.stride;
-    }
+    std::uint32_t getStride() const { return lockedCopy(fb.stride); }
     /// Retrieves image height in pixels
-    std::uint32_t getHeight() const {
-        const auto guard = lock();
-        return fb.height;
-    }
+    std::uint32_t getHeight() const { return lockedCopy(fb.height); }
     /**
      * Retrieves image plane stride (offset to next plane) in bytes: the
      * distance from the start of plane `planeIndex` to the start of the next
@@ -140,10 +125,7 @@ class ImgFrame : public Buffer, public ProtoSerializable {
     /// Retrieves image plane height in lines: the first plane's stride divided by the line stride.
     std::uint32_t getPlaneHeight() const;
     /// Retrieves image type
-    Type getType() const {
-        const auto guard = lock();
-        return fb.type;
-    }
+    Type getType() const { return lockedCopy(fb.type); }
     /// Retrieves image bytes per pixel, averaged over all planes (1.5 for NV12); 0 for types without a layout
     float getBytesPerPixel() const;
     /// Retrieves exposure time
@@ -152,45 +134,21 @@ class ImgFrame : public Buffer, public ProtoSerializable {
         return std::chrono::microseconds(cam.exposureTimeUs);
     }
     /// Retrieves sensitivity, as an ISO value
-    std::int32_t getSensitivity() const {
-        const auto guard = lock();
-        return cam.sensitivityIso;
-    }
+    std::int32_t getSensitivity() const { return lockedCopy(cam.sensitivityIso); }
     /// Retrieves white-balance color temperature of the light source, in kelvins
-    std::int32_t getColorTemperature() const {
-        const auto guard = lock();
-        return cam.wbColorTemp;
-    }
+    std::int32_t getColorTemperature() const { return lockedCopy(cam.wbColorTemp); }
     /// Retrieves lens position, range 0..255. Returns -1 if not available
-    std::int32_t getLensPosition() const {
-        const auto guard = lock();
-        return cam.lensPosition;
-    }
+    std::int32_t getLensPosition() const { return lockedCopy(cam.lensPosition); }
     /// Retrieves lens position, range 0.0f..1.0f. Returns -1 if not available
-    float getLensPositionRaw() const {
-        const auto guard = lock();
-        return cam.lensPositionRaw;
-    }
+    float getLensPositionRaw() const { return lockedCopy(cam.lensPositionRaw); }
     /// Retrieves effective frame sync mode for this frame.
-    Fsync getFsync() const {
-        const auto guard = lock();
-        return cam.fsync;
-    }
+    Fsync getFsync() const { return lockedCopy(cam.fsync); }
     /// Retrieves selected sensor mode index for this frame.
-    std::int32_t getSensorMode() const {
-        const auto guard = lock();
-        return cam.sensorMode;
-    }
+    std::int32_t getSensorMode() const { return lockedCopy(cam.sensorMode); }
     /// Retrieves sensor FPS for this frame.
-    float getFps() const {
-        const auto guard = lock();
-        return cam.fps;
-    }
+    float getFps() const { return lockedCopy(cam.fps); }
     /// Retrieves sensor temperature in degrees Celsius. Returns an empty optional if not available.
-    std::optional<float> getSensorTemperature() const {
-        const auto guard = lock();
-        return cam.sensorTemperatureC;
-    }
+    std::optional<float> getSensorTemperature() const { return lockedCopy(cam.sensorTemperatureC); }
     /// Retrieves the horizontal field of view of the source image in degrees (from the transformation)
     float getSourceHFov() const;
     /// Retrieves the vertical field of view of the source image in degrees (from the transformation)
@@ -198,20 +156,11 @@ class ImgFrame : public Buffer, public ProtoSerializable {
     /// Retrieves the diagonal field of view of the source image in degrees (from the transformation)
     float getSourceDFov() const;
     /// Retrieves source image width in pixels
-    std::uint32_t getSourceWidth() const {
-        const auto guard = lock();
-        return sourceFb.width;
-    }
+    std::uint32_t getSourceWidth() const { return lockedCopy(sourceFb.width); }
     /// Retrieves source image height in pixels
-    std::uint32_t getSourceHeight() const {
-        const auto guard = lock();
-        return sourceFb.height;
-    }
+    std::uint32_t getSourceHeight() const { return lockedCopy(sourceFb.height); }
     /// Retrieves image transformation data (a copy)
-    ImgTransformation getTransformation() const {
-        const auto guard = lock();
-        return transformation;
-    }
+    ImgTransformation getTransformation() const { return lockedCopy(transformation); }
     /**
      * Checks that the frame's transformation describes it: the transformation
      * is valid and its size and source size are the frame's and the source

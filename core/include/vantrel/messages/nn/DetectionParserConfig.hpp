@@ -28,20 +28,14 @@ class DetectionParserConfig : public Buffer {
         confidenceThreshold = threshold;
     }
     /// Get the minimum detection confidence.
-    float getConfidenceThreshold() const {
-        const auto guard = lock();
-        return confidenceThreshold;
-    }
+    float getConfidenceThreshold() const { return lockedCopy(confidenceThreshold); }
     /// Set the IoU threshold for non-maximum suppression.
     void setIouThreshold(float threshold) {
         const auto guard = lock();
         iouThreshold = threshold;
     }
     /// Get the IoU threshold for non-maximum suppression.
-    float getIouThreshold() const {
-        const auto guard = lock();
-        return iouThreshold;
-    }
+    float getIouThreshold() const { return lockedCopy(iouThreshold); }
 
     /// Minimum detection confidence. Default matches DetectionParser's startup threshold.
     float confidenceThreshold = 0.0f;

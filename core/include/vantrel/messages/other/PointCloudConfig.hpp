@@ -38,10 +38,7 @@ class PointCloudConfig : public Buffer {
     void serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const override;
     std::string str() const;
 
-    bool getOrganized() const {
-        const auto guard = lock();
-        return organized;
-    }
+    bool getOrganized() const { return lockedCopy(organized); }
     /**
      * Set whether the point cloud is organized: when true all width x height
      * points stay in the output, when false only points with z > 0 are emitted.
@@ -49,10 +46,7 @@ class PointCloudConfig : public Buffer {
     PointCloudConfig& setOrganized(bool organized);
 
     /// The row-major 4x4 matrix applied to every output point (identity by default).
-    Matrix4f getTransformationMatrix() const {
-        const auto guard = lock();
-        return transformationMatrix;
-    }
+    Matrix4f getTransformationMatrix() const { return lockedCopy(transformationMatrix); }
     /**
      * Set the 4x4 transformation matrix applied to every output point (identity
      * by default). A 3x3 matrix is a rotation (or any linear map) without
@@ -62,10 +56,7 @@ class PointCloudConfig : public Buffer {
     PointCloudConfig& setTransformationMatrix(const Matrix4f& matrix);
 
     /// Unit of the output point coordinates.
-    LengthUnit getLengthUnit() const {
-        const auto guard = lock();
-        return lengthUnit;
-    }
+    LengthUnit getLengthUnit() const { return lockedCopy(lengthUnit); }
     /// @throws std::invalid_argument for a value that names no length unit
     PointCloudConfig& setLengthUnit(LengthUnit unit);
 
@@ -95,29 +86,14 @@ class PointCloudConfig : public Buffer {
     /// Deprecated: use setTargetCoordinateSystem(housingCS).
     PointCloudConfig& setTargetCoordinateSystem(HousingCoordinateSystem housingCS, bool useSpecTranslation);
 
-    CoordinateSystemType getCoordinateSystemType() const {
-        const auto guard = lock();
-        return coordinateSystemType;
-    }
+    CoordinateSystemType getCoordinateSystemType() const { return lockedCopy(coordinateSystemType); }
     /// Valid when the type is CAMERA_SOCKET.
-    CameraBoardSocket getTargetCameraSocket() const {
-        const auto guard = lock();
-        return targetCameraSocket;
-    }
+    CameraBoardSocket getTargetCameraSocket() const { return lockedCopy(targetCameraSocket); }
     /// Valid when the type is HOUSING.
-    HousingCoordinateSystem getTargetHousingCS() const {
-        const auto guard = lock();
-        return targetHousingCS;
-    }
+    HousingCoordinateSystem getTargetHousingCS() const { return lockedCopy(targetHousingCS); }
     /// Device owning the target coordinate system; empty for the device owning the reference camera.
-    std::string getTargetDeviceId() const {
-        const auto guard = lock();
-        return targetDeviceId;
-    }
-    bool getUseSpecTranslation() const {
-        const auto guard = lock();
-        return useSpecTranslation;
-    }
+    std::string getTargetDeviceId() const { return lockedCopy(targetDeviceId); }
+    bool getUseSpecTranslation() const { return lockedCopy(useSpecTranslation); }
 
    private:
     void target(const std::string& deviceId, CameraBoardSocket socket, bool specTranslation);

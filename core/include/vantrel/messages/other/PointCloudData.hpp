@@ -89,51 +89,21 @@ class PointCloudData : public Buffer, public ProtoSerializable, public Transform
     /// Recomputes the bounds from all stored points whatever their z; all six are 0 for an empty cloud.
     PointCloudData& updateBoundingBox();
 
-    std::uint32_t getWidth() const {
-        const auto guard = lock();
-        return width;
-    }
-    std::uint32_t getHeight() const {
-        const auto guard = lock();
-        return height;
-    }
-    float getMinX() const {
-        const auto guard = lock();
-        return minx;
-    }
-    float getMinY() const {
-        const auto guard = lock();
-        return miny;
-    }
-    float getMinZ() const {
-        const auto guard = lock();
-        return minz;
-    }
-    float getMaxX() const {
-        const auto guard = lock();
-        return maxx;
-    }
-    float getMaxY() const {
-        const auto guard = lock();
-        return maxy;
-    }
-    float getMaxZ() const {
-        const auto guard = lock();
-        return maxz;
-    }
-    std::uint32_t getInstanceNum() const {
-        const auto guard = lock();
-        return instanceNum;
-    }
+    std::uint32_t getWidth() const { return lockedCopy(width); }
+    std::uint32_t getHeight() const { return lockedCopy(height); }
+    float getMinX() const { return lockedCopy(minx); }
+    float getMinY() const { return lockedCopy(miny); }
+    float getMinZ() const { return lockedCopy(minz); }
+    float getMaxX() const { return lockedCopy(maxx); }
+    float getMaxY() const { return lockedCopy(maxy); }
+    float getMaxZ() const { return lockedCopy(maxz); }
+    std::uint32_t getInstanceNum() const { return lockedCopy(instanceNum); }
     /// Whether the cloud keeps the width x height grid of its source: its height is above 1.
     bool isOrganized() const {
         const auto guard = lock();
         return height > 1;
     }
-    bool isColor() const {
-        const auto guard = lock();
-        return color;
-    }
+    bool isColor() const { return lockedCopy(color); }
 
     PointCloudData& setWidth(std::uint32_t value);
     PointCloudData& setHeight(std::uint32_t value);

@@ -35,15 +35,9 @@ class RGBDData : public Buffer, public ProtoSerializable {
     std::vector<std::uint8_t> serializeSchema() const override;
 
     /// The RGB frame, or nothing when none is set.
-    std::optional<FrameVariant> getRGBFrame() const {
-        const auto guard = lock();
-        return rgbFrame;
-    }
+    std::optional<FrameVariant> getRGBFrame() const { return lockedCopy(rgbFrame); }
     /// The depth frame, or nothing when none is set.
-    std::optional<FrameVariant> getDepthFrame() const {
-        const auto guard = lock();
-        return depthFrame;
-    }
+    std::optional<FrameVariant> getDepthFrame() const { return lockedCopy(depthFrame); }
     /// Sets the RGB frame (shared); an empty pointer clears the slot.
     void setRGBFrame(const FrameVariant& frame) {
         std::optional<FrameVariant> replaced = slot(frame);

@@ -12,6 +12,7 @@
 #include "vantrel/core/common/Enumerations.hpp"
 #include "vantrel/messages/image/CameraControl.hpp"
 #include "vantrel/messages/image/FrameType.hpp"
+#include "vantrel/nodes/camera/SensorSettings.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 
 namespace vnt {
@@ -144,7 +145,7 @@ namespace node {
  * metadata-only start-of-frame events. On emulated devices the sensor is the
  * test pattern of SensorEmulation.hpp.
  */
-class ColorCamera : public DeviceNodeCRTP<DeviceNode, ColorCamera, ColorCameraProperties> {
+class ColorCamera : public DeviceNodeCRTP<DeviceNode, ColorCamera, ColorCameraProperties>, public SensorSettings<ColorCamera, ColorCameraProperties> {
    public:
     static constexpr const char* NAME = "ColorCamera";
 
@@ -172,17 +173,6 @@ class ColorCamera : public DeviceNodeCRTP<DeviceNode, ColorCamera, ColorCameraPr
     /// Outputs metadata-only ImgFrame message as an early indicator of an incoming frame.
     Output frameEvent{*this, {"frameEvent", "", {{DatatypeEnum::ImgFrame, false}}}};
 
-    /// Set which board socket to use
-    void setBoardSocket(CameraBoardSocket boardSocket);
-    CameraBoardSocket getBoardSocket() const;
-    /// Set which camera to use by name
-    void setCamera(std::string name);
-    std::string getCamera() const;
-    /// Set which color camera to use (deprecated board-socket number)
-    void setCamId(std::int64_t id);
-    std::int64_t getCamId() const;
-    void setImageOrientation(CameraImageOrientation imageOrientation);
-    CameraImageOrientation getImageOrientation() const;
     void setColorOrder(ColorCameraProperties::ColorOrder colorOrder);
     ColorCameraProperties::ColorOrder getColorOrder() const;
     void setInterleaved(bool interleaved);
@@ -195,13 +185,6 @@ class ColorCamera : public DeviceNodeCRTP<DeviceNode, ColorCamera, ColorCameraPr
     void setVideoSize(std::tuple<int, int> size);
     void setStillSize(int width, int height);
     void setStillSize(std::tuple<int, int> size);
-    void setResolution(ColorCameraProperties::SensorResolution resolution);
-    ColorCameraProperties::SensorResolution getResolution() const;
-    void setFps(float fps);
-    void setIsp3aFps(int isp3aFps);
-    float getFps() const;
-    void setFrameEventFilter(const std::vector<FrameEvent>& events);
-    std::vector<FrameEvent> getFrameEventFilter() const;
     std::tuple<int, int> getPreviewSize() const;
     int getPreviewWidth() const;
     int getPreviewHeight() const;
@@ -213,9 +196,6 @@ class ColorCamera : public DeviceNodeCRTP<DeviceNode, ColorCamera, ColorCameraPr
     std::tuple<int, int> getStillSize() const;
     int getStillWidth() const;
     int getStillHeight() const;
-    std::tuple<int, int> getResolutionSize() const;
-    int getResolutionWidth() const;
-    int getResolutionHeight() const;
     void sensorCenterCrop();
     void setSensorCrop(float x, float y);
     std::tuple<float, float> getSensorCrop() const;
@@ -234,15 +214,12 @@ class ColorCamera : public DeviceNodeCRTP<DeviceNode, ColorCamera, ColorCameraPr
     void setPreviewNumFramesPool(int num);
     void setVideoNumFramesPool(int num);
     void setStillNumFramesPool(int num);
-    void setRawNumFramesPool(int num);
     void setIspNumFramesPool(int num);
     void setNumFramesPool(int raw, int isp, int preview, int video, int still);
     int getPreviewNumFramesPool() const;
     int getVideoNumFramesPool() const;
     int getStillNumFramesPool() const;
-    int getRawNumFramesPool() const;
     int getIspNumFramesPool() const;
-    void setRawOutputPacked(bool packed);
 
     bool hasHostImplementation() const override { return true; }
 

@@ -11,6 +11,7 @@
 #include "vantrel/core/common/CameraBoardSocket.hpp"
 #include "vantrel/core/common/Enumerations.hpp"
 #include "vantrel/messages/image/CameraControl.hpp"
+#include "vantrel/nodes/camera/SensorSettings.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 
 namespace vnt {
@@ -68,7 +69,7 @@ namespace node {
  * RAW10 frames and `frameEvent` metadata-only start-of-frame events. On
  * emulated devices the sensor is the test pattern of SensorEmulation.hpp.
  */
-class MonoCamera : public DeviceNodeCRTP<DeviceNode, MonoCamera, MonoCameraProperties> {
+class MonoCamera : public DeviceNodeCRTP<DeviceNode, MonoCamera, MonoCameraProperties>, public SensorSettings<MonoCamera, MonoCameraProperties> {
    public:
     static constexpr const char* NAME = "MonoCamera";
 
@@ -90,29 +91,8 @@ class MonoCamera : public DeviceNodeCRTP<DeviceNode, MonoCamera, MonoCameraPrope
     /// Outputs metadata-only ImgFrame message as an early indicator of an incoming frame.
     Output frameEvent{*this, {"frameEvent", "", {{DatatypeEnum::ImgFrame, false}}}};
 
-    void setBoardSocket(CameraBoardSocket boardSocket);
-    CameraBoardSocket getBoardSocket() const;
-    void setCamera(std::string name);
-    std::string getCamera() const;
-    void setCamId(std::int64_t id);
-    std::int64_t getCamId() const;
-    void setImageOrientation(CameraImageOrientation imageOrientation);
-    CameraImageOrientation getImageOrientation() const;
-    void setResolution(MonoCameraProperties::SensorResolution resolution);
-    MonoCameraProperties::SensorResolution getResolution() const;
-    void setFrameEventFilter(const std::vector<FrameEvent>& events);
-    std::vector<FrameEvent> getFrameEventFilter() const;
-    void setFps(float fps);
-    void setIsp3aFps(int isp3aFps);
-    float getFps() const;
-    std::tuple<int, int> getResolutionSize() const;
-    int getResolutionWidth() const;
-    int getResolutionHeight() const;
     void setNumFramesPool(int num);
-    void setRawNumFramesPool(int num);
     int getNumFramesPool() const;
-    int getRawNumFramesPool() const;
-    void setRawOutputPacked(bool packed);
 
     bool hasHostImplementation() const override { return true; }
 

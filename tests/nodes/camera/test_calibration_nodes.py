@@ -1,0 +1,127 @@
+"""DynamicCalibration, AutoCalibration and the multi-device MultiDeviceCalibration
+node: creation per creator kind, endpoints, configuration, and the clear refusal
+to run (their calibration work is not part of the library yet)."""
+
+import pytest
+
+import vantrel as v
+
+node = v.node
+S = v.CameraBoardSocket
+
+
+@pytest.fixture
+def host_pipeline():
+    p = v.Pipeline(False)
+    yield p
+    p.stop()
+
+
+@pytest.fixture
+def device(emulated_devices):
+    with v.Device(emulated_devices[0]) as opened:
+        yield opened
+
+
+def test_dynamic_calibration_endpoints(host_pipeline):
+    dc = host_pipeline.create(node.DynamicCalibration)
+    assert type(dc) is node.DynamicCalibration and dc.getDevice() is None
+    assert node.DynamicCalibration.Properties is v.DynamicCalibrationProperties
+    assert dc.coverageOutput.getName() == "coverageResult"
+    assert dc.inputControl.getMaxSize() == 5
+    assert isinstance(dc.sync, node.Sync)
+    assert [dc.left.getName(), dc.right.getName(), dc.rgb.getName()] == ["left", "right", "rgb"]
+    assert dc.inputs["left"].getName() == "left"
+    assert dc.getWorldConstraints() is None
+    dc.setWorldConstraintsFromJson('{"markerSizes": [{"marker": 3, "size": 0.05}]}')
+    assert dc.getWorldConstraints().markerSizes[0].size == pytest.approx(0.05)
+    dc.clearWorldConstraints()
+    assert dc.getWorldConstraints() is None
+    with pytest.raises(TypeError):
+        node.DynamicCalibration()
+
+
+@pytest.mark.timeout(30)
+def test_nodes_carry_the_device(device):
+    pipeline = v.Pipeline(device)
+    dc = pipeline.create(node.DynamicCalibration)
+    assert dc.getDevice() is not None and dc.sync.getDevice() is not None
+    ac = pipeline.create(node.AutoCalibration)
+    assert ac.getDevice() is not None
+
+
+def test_auto_calibration_configuration(host_pipeline):
+    ac = host_pipeline.create(node.AutoCalibration)
+    assert not hasattr(node.AutoCalibration, "Properties")
+    config = ac.initialConfig
+    assert repr(config) == "<AutoCalibrationConfig mode=1 sleepingTime=30>"
+    config.sleepingTime = 10
+    assert ac.initialConfig.sleepingTime == 10
+    mine = v.AutoCalibrationConfig()
+    ac.initialConfig = mine
+    mine.sleepingTime = 3
+    assert ac.initialConfig.sleepingTime == 3
+    with pytest.raises(TypeError):
+        ac.initialConfig = None
+    with pytest.raises(TypeError):
+        ac.build(None, None)
+    assert ac.getWorldConstraints() is None
+    ac.setWorldConstraints(v.WorldConstraints())
+    assert ac.getWorldConstraints() is not None
+
+    props = v.AutoCalibrationProperties()
+    assert props.initialConfig.sleepingTime == 30
+    assigned = v.AutoCalibrationConfig()
+    props.initialConfig = assigned
+    assigned.sleepingTime = 7
+    assert props.initialConfig.sleepingTime == 30
+    props.initialConfig.sleepingTime = 8
+    assert props.initialConfig.sleepingTime == 8
+    with pytest.raises(TypeError):
+        props.initialConfig = None
+
+
+def test_multi_device_calibration_configuration(host_pipeline):
+    cls = v.beta.node.MultiDeviceCalibration
+    assert cls.__module__ == "vantrel.beta.node" and not hasattr(cls, "Properties")
+    mdc = host_pipeline.create(cls)
+    assert type(mdc) is cls and mdc in host_pipeline.getAllNodes() or any(n is mdc for n in host_pipeline.getAllNodes())
+    mdc.setSampleCount(5)
+    assert mdc.getSampleCount() == 5
+    with pytest.raises(TypeError):
+        mdc.setSampleCount(-1)
+    source = host_pipeline.create(node.Sync)
+    mdc.addCamera("dev-1", S.CAM_A, source.out)
+    mdc.setKnownDistance("dev-1", S.CAM_A, "dev-2", S.CAM_B, 150)
+    mdc.setInitialGuesses([])
+    mdc.setInitialGuesses(v.beta.MultiDeviceCalibrationHandler())
+    mdc.setStereoPair("dev-1", S.CAM_B, S.CAM_C)
+    mdc.setDeviceCalibration("dev-1", v.CalibrationHandler())
+    assert mdc.inputControl is not None and mdc.calibrationOutput.getName() == "calibrationOutput"
+    assert isinstance(mdc.sync, node.Sync)
+
+
+@pytest.mark.timeout(30)
+def test_multi_device_calibration_refuses_a_device(device):
+    cls = v.beta.node.MultiDeviceCalibration
+    pipeline = v.Pipeline(device)
+    with pytest.raises(ValueError) as raised:
+        pipeline.create(cls, device)
+    assert str(raised.value) == str(cls) + " is a host node and cannot be created for a specific device"
+    assert type(pipeline.create(cls)) is cls
+
+
+@pytest.mark.timeout(30)
+@pytest.mark.parametrize(
+    ("cls", "what"),
+    [
+        (node.DynamicCalibration, "dynamic stereo recalibration"),
+        (node.AutoCalibration, "automatic stereo recalibration"),
+        (v.beta.node.MultiDeviceCalibration, "multi-device calibration"),
+    ],
+)
+def test_starting_fails_naming_the_node(host_pipeline, cls, what):
+    created = host_pipeline.create(cls)
+    with pytest.raises(RuntimeError, match=rf"Node '{cls.__name__}' \(id {created.id}\) cannot run: {what} is not available"):
+        host_pipeline.start()
+    assert not host_pipeline.isRunning()
