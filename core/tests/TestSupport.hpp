@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "vantrel/messages/MessageQueue.hpp"
 #include "vantrel/messages/image/FrameGeometry.hpp"
 
 namespace vnt::testing {
@@ -71,6 +73,15 @@ inline std::string errorText(const std::function<void()>& call) {
         return e.what();
     }
     return "";
+}
+
+/// The next message of a queue of type T; a test failure (and null) when none arrives in time or it is of another type.
+template <class T>
+std::shared_ptr<T> nextWithin(vnt::MessageQueue& queue, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) {
+    bool timedOut = false;
+    auto message = std::dynamic_pointer_cast<T>(queue.get(timeout, timedOut));
+    if(timedOut) ADD_FAILURE() << "no message within " << timeout.count() << " ms";
+    return message;
 }
 
 }  // namespace vnt::testing

@@ -26,6 +26,7 @@
 #include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/device/XLinkError.hpp"
 #include "vantrel/messages/image/ImgTransformation.hpp"
+#include "vantrel/nodes/detection/AprilTag.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/media/Sync.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
@@ -136,6 +137,10 @@ void defineTestHooks(py::module_& m) {
     m.def("profiling_data", [](std::int64_t written, std::int64_t read) { return vnt::ProfilingData{written, read}; });
     m.def("telemetry_uses_python", [] { return vnt::utility::Telemetry::telemetryUsesPython(); });
 
+    // A printed AprilTag (white border included) for detection tests.
+    m.def("render_apriltag", [](vnt::AprilTagConfig::Family family, int id, int pixelsPerCell) {
+        return vnt::apriltag::render(family, id, pixelsPerCell);
+    });
     // toMat on an object: a description of the matrix (raises the conversion's error).
     m.def("to_mat", [](py::object o) { return describe(toMatOrThrow(o)); });
     // toMat of None into an empty matrix: does it become NumPy-backed?

@@ -155,3 +155,15 @@ def make_onnx():
 @pytest.fixture
 def make_onnx_graph():
     return onnx_bytes
+
+
+@pytest.fixture
+def ssd_archive(make_archive, make_onnx, archive_config):
+    """An archive whose model passes its [1, 1, 4, 7] input through to an SSD head (classes cat, dog)."""
+    import vantrel
+
+    config = archive_config("ssd.onnx")
+    config["model"]["inputs"][0].update(shape=[1, 1, 4, 7], layout="NCHW")
+    config["model"]["heads"] = [{"parser": "SSD", "metadata": {"conf_threshold": 0.4, "iou_threshold": 0.5, "classes": ["cat", "dog"]}}]
+    model = make_onnx(shape=(1, 1, 4, 7), scale=1.0, offset=0.0)
+    return vantrel.NNArchive(make_archive(model=model, model_path="ssd.onnx", config=config))

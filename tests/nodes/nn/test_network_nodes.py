@@ -161,15 +161,6 @@ SSD_ROWS = [
 ]
 
 
-@pytest.fixture
-def ssd_archive(make_archive, make_onnx, archive_config):
-    config = archive_config("ssd.onnx")
-    config["model"]["inputs"][0].update(shape=[1, 1, 4, 7], layout="NCHW")
-    config["model"]["heads"] = [{"parser": "SSD", "metadata": {"conf_threshold": 0.4, "iou_threshold": 0.5, "classes": ["cat", "dog"]}}]
-    model = make_onnx(shape=(1, 1, 4, 7), scale=1.0, offset=0.0)
-    return vt.NNArchive(make_archive(model=model, model_path="ssd.onnx", config=config))
-
-
 def ssd_input():
     data = vt.NNData()
     data.addTensor("input", np.array(SSD_ROWS, dtype=np.float32).reshape(1, 1, 4, 7), vt.TensorInfo.DataType.FP32)

@@ -11,6 +11,7 @@
 
 #include "core/PointVectorBindings.hpp"
 #include "messages/MessageBindingHelpers.hpp"
+#include "messages/nn/DetectionMessageMembers.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 
 namespace vantrel {
@@ -24,15 +25,6 @@ constexpr const char* IMG_DETECTIONS_DOC =
     "mask. The segmentation mask is stored as a single-channel INT8 2-d array, where\n"
     "the value represents the instance index in the list of detections. The value 255\n"
     "is treated as a background pixel (no instance).";
-
-/// A mask matrix as a NumPy array (None for no mask or an empty matrix). The
-/// core allocated it through globalNumpyAllocator, so the array is handed over as is.
-py::object maskToNumpy(const std::optional<cv::Mat>& mask) {
-    if(!mask) return py::none();
-    PyObject* array = NDArrayConverter::toNDArray(*mask);
-    if(array == nullptr) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(array);
-}
 
 }  // namespace imgdetections_unit
 
@@ -121,62 +113,13 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     defineFields(imgDetections, Field{"detections", detectionsField, ""});
     imgDetections.def_readwrite("segmentationMaskWidth", &ImgDetections::segmentationMaskWidth, "")
         .def_readwrite("segmentationMaskHeight", &ImgDetections::segmentationMaskHeight, "")
-        .def("__repr__", &ImgDetections::str)
-        .def("getTransformation", &ImgDetections::getTransformation, "Retrieves image transformation data")
-        .def(
-            "setTransformation",
-            [](ImgDetections& self, const std::optional<vnt::ImgTransformation>& transformation) {
-                const auto guard = self.lock();
-                self.transformation = transformation;
-            },
-            py::arg("transformation"),
-            "Specifies image transformation data (a copy is stored); None clears it.")
-        .def("getSegmentationMaskWidth", &ImgDetections::getSegmentationMaskWidth,
-             "Returns the width of the segmentation mask.")
-        .def("getSegmentationMaskHeight", &ImgDetections::getSegmentationMaskHeight,
-             "Returns the height of the segmentation mask.")
-        .def("setSegmentationMask", &ImgDetections::setSegmentationMask, py::arg("frame"),
-             "Sets the segmentation mask from a GRAY8 (or RAW8) frame: its pixels are copied and its size\n"
-             "becomes the mask's size.")
-        .def(
-            "getMaskData",
-            [](const ImgDetections& self) -> py::object {
-                const auto bytes = self.getMaskData();
-                if(!bytes) return py::none();
-                py::array_t<std::uint8_t> array(static_cast<py::ssize_t>(bytes->size()));
-                std::memcpy(array.mutable_data(), bytes->data(), bytes->size());
-                return std::move(array);
-            },
-            "Returns a copy of the segmentation mask bytes, or None if no mask is set.")
-        .def("getSegmentationMask", &ImgDetections::getSegmentationMask,
-             "Returns the segmentation mask as a GRAY8 frame, or None if no mask is set.")
-        .def("transformTo", &ImgDetections::transformTo, py::arg("target"),
-             "Returns a new message whose detections are remapped into the target transformation; this\n"
-             "message is unchanged. When the target has another source coordinate system (for example\n"
-             "another camera socket) the remapping is inaccurate, for lack of depth information. The\n"
-             "segmentation mask is not transformed.")
-        .def("setCvSegmentationMask", &ImgDetections::setCvSegmentationMask, py::arg("mask"),
-             "Sets the segmentation mask from a single-channel 8-bit array (copied).")
-        .def(
-            "getCvSegmentationMask",
-            [](const ImgDetections& self) { return maskToNumpy(self.getCvSegmentationMask(&globalNumpyAllocator)); },
-            "Returns a copy of the segmentation mask (height x width, uint8), or None if no mask is set.")
-        .def(
-            "getCvSegmentationMaskByIndex",
-            [](const ImgDetections& self, std::uint8_t index) {
-                return maskToNumpy(self.getCvSegmentationMaskByIndex(index, &globalNumpyAllocator));
-            },
-            py::arg("index"),
-            "Returns a mask of ones where the pixel belongs to instance index and zeros elsewhere, or None\n"
-            "if no mask is set.")
-        .def(
-            "getCvSegmentationMaskByClass",
-            [](const ImgDetections& self, std::uint8_t semanticClass) {
-                return maskToNumpy(self.getCvSegmentationMaskByClass(semanticClass, &globalNumpyAllocator));
-            },
-            py::arg("semantic_class"),
-            "Returns a mask of ones where the pixel belongs to a detection whose label is semantic_class\n"
-            "and zeros elsewhere, or None if no mask is set.");
+        .def("__repr__", &ImgDetections::str);
+    defineDetectionMessageMembers<ImgDetections>(
+        imgDetections,
+        "Returns a new message whose detections are remapped into the target transformation; this\n"
+        "message is unchanged. When the target has another source coordinate system (for example\n"
+        "another camera socket) the remapping is inaccurate, for lack of depth information. The\n"
+        "segmentation mask is not transformed.");
 }
 
 }  // namespace vantrel

@@ -9,6 +9,7 @@
 #include <pybind11/stl/filesystem.h>
 
 #include "core/RegistrationUnits.hpp"
+#include "nodes/nn/DetectingNetworkMembers.hpp"
 #include "pipeline/ImplicitPipeline.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
@@ -22,15 +23,6 @@ namespace vantrel {
 namespace detection_network_unit {
 
 using vnt::node::DetectionNetwork;
-
-// An endpoint or subnode of the group, kept alive by the group.
-template <class Get>
-auto subnodePart(Get get) {
-    return [get](py::object self) {
-        auto& group = self.cast<DetectionNetwork&>();
-        return py::cast(get(group), py::return_value_policy::reference_internal, self);
-    };
-}
 
 constexpr const char* BUILD_CAMERA_DOC =
     "Build DetectionNetwork node. Connect Camera output to this node's input and\nconfigure the inference model.\n\nParameter ``input:``:\n    "
@@ -124,51 +116,23 @@ void DetectionNetworkBindings::bind(py::module_& m, BindingCallstack* callstack)
                 return node;
             }),
             py::arg("input"), py::arg("nnArchive"), py::arg("confidenceThreshold") = py::none());
-    cls.def("setBlobPath", &DetectionNetwork::setBlobPath, py::arg("path"), "Load network blob into assets and use once pipeline is started.")
-        .def("setNumPoolFrames", &DetectionNetwork::setNumPoolFrames, py::arg("numFrames"),
-             "Specifies how many frames will be available in the pool")
-        .def("setNumInferenceThreads", &DetectionNetwork::setNumInferenceThreads, py::arg("numThreads"),
-             "How many threads should the node use to run the network.")
-        .def("setNumNCEPerInferenceThread", &DetectionNetwork::setNumNCEPerInferenceThread, py::arg("numNCEPerThread"),
-             "How many Neural Compute Engines should a single thread use for inference")
-        .def("getNumInferenceThreads", &DetectionNetwork::getNumInferenceThreads,
-             "How many inference threads will be used to run the network\n\nReturns:\n    Number of threads, 0, 1 or 2. Zero means AUTO")
-        .def("setNNArchive", py::overload_cast<const vnt::NNArchive&>(&DetectionNetwork::setNNArchive), py::arg("archive"),
-             "Set NNArchive for this Node. If the archive's type is SUPERBLOB, use default\nnumber of shaves.")
-        .def("setNNArchive", py::overload_cast<const vnt::NNArchive&, int>(&DetectionNetwork::setNNArchive), py::arg("archive"),
-             py::arg("numShaves"), "Set NNArchive for this Node, throws if the archive's type is not SUPERBLOB")
-        .def("setFromModelZoo", py::overload_cast<vnt::NNModelDescription, bool>(&DetectionNetwork::setFromModelZoo),
-             py::arg("description"), py::arg("useCached") = true, "Download model from zoo and set it for this Node")
-        .def("setFromModelZoo", py::overload_cast<vnt::NNModelDescription, int, bool>(&DetectionNetwork::setFromModelZoo),
-             py::arg("description"), py::arg("numShaves"), py::arg("useCached") = true, "Download model from zoo and set it for this node.")
-        .def("setBlob", py::overload_cast<vnt::OpenVINO::Blob>(&DetectionNetwork::setBlob), py::arg("blob"),
-             "Load network blob into assets and use once pipeline is started.")
-        .def("setBlob", py::overload_cast<const std::filesystem::path&>(&DetectionNetwork::setBlob), py::arg("path"),
-             "Same functionality as the setBlobPath().")
-        .def("setModelPath", &DetectionNetwork::setModelPath, py::arg("modelPath"), "Load network model into assets.")
-        .def("setNumShavesPerInferenceThread", &DetectionNetwork::setNumShavesPerInferenceThread, py::arg("numShavesPerInferenceThread"),
-             "How many Shaves should a single thread use for inference")
-        .def("setBackend", &DetectionNetwork::setBackend, py::arg("setBackend"), "Specifies backend to use")
-        .def("setBackendProperties", &DetectionNetwork::setBackendProperties, py::arg("setBackendProperties"), "Set backend properties")
-        .def_property_readonly("input", subnodePart([](DetectionNetwork& g) -> vnt::Node::Input& { return g.neuralNetwork->input; }),
-                               "Input message with data to be inferred upon")
-        .def_property_readonly("out", subnodePart([](DetectionNetwork& g) -> vnt::Node::Output& { return g.detectionParser->out; }),
+    cls.def("setFromModelZoo", py::overload_cast<vnt::NNModelDescription, int, bool>(&DetectionNetwork::setFromModelZoo),
+            py::arg("description"), py::arg("numShaves"), py::arg("useCached") = true, "Download model from zoo and set it for this node.");
+    defineDetectingNetworkMembers<DetectionNetwork>(cls);
+    cls.def_property_readonly("input", groupPart<DetectionNetwork>([](DetectionNetwork& g) -> vnt::Node::Input& { return g.neuralNetwork->input; }),
+                              "Input message with data to be inferred upon")
+        .def_property_readonly("out", groupPart<DetectionNetwork>([](DetectionNetwork& g) -> vnt::Node::Output& { return g.detectionParser->out; }),
                                "Outputs ImgDetections message that carries parsed detection results. Overrides\nNeuralNetwork::out with "
                                "ImgDetections output message type.")
-        .def_property_readonly("outNetwork", subnodePart([](DetectionNetwork& g) -> vnt::Node::Output& { return g.neuralNetwork->out; }),
+        .def_property_readonly("outNetwork",
+                               groupPart<DetectionNetwork>([](DetectionNetwork& g) -> vnt::Node::Output& { return g.neuralNetwork->out; }),
                                "Outputs unparsed inference results.")
         .def_property_readonly("passthrough",
-                               subnodePart([](DetectionNetwork& g) -> vnt::Node::Output& { return g.neuralNetwork->passthrough; }),
+                               groupPart<DetectionNetwork>([](DetectionNetwork& g) -> vnt::Node::Output& { return g.neuralNetwork->passthrough; }),
                                "Passthrough message on which the inference was performed.\n\nSuitable for when input queue is set to "
                                "non-blocking behavior.")
         .def_property_readonly("detectionParser", [](DetectionNetwork& g) { return g.detectionParser; })
-        .def_property_readonly("neuralNetwork", [](DetectionNetwork& g) { return g.neuralNetwork; })
-        .def("setConfidenceThreshold", &DetectionNetwork::setConfidenceThreshold, py::arg("thresh"),
-             "Specifies confidence threshold at which to filter the rest of the detections.\n\nParameter ``thresh:``:\n    Detection "
-             "confidence must be greater than specified threshold to be added to the list")
-        .def("getClasses", &DetectionNetwork::getClasses)
-        .def("getConfidenceThreshold", &DetectionNetwork::getConfidenceThreshold,
-             "Retrieves threshold at which to filter the rest of the detections.\n\nReturns:\n    Detection confidence");
+        .def_property_readonly("neuralNetwork", [](DetectionNetwork& g) { return g.neuralNetwork; });
     unit.finish();
 }
 

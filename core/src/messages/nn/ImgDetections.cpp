@@ -1,5 +1,7 @@
 #include "vantrel/messages/nn/ImgDetections.hpp"
 
+#include "vantrel/messages/nn/SpatialImgDetections.hpp"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -10,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "messages/BufferMetadata.hpp"
+#include "messages/nn/MaskFrames.hpp"
 #include "vantrel/messages/image/FrameGeometry.hpp"
 
 namespace vnt {
@@ -164,61 +167,21 @@ std::string ImgDetection::str() const {
 
 template <class DetectionT>
 std::span<const std::uint8_t> ImgDetectionsT<DetectionT>::checkedMask() const {
-    const std::span<const std::uint8_t> bytes = std::as_const(*data).getData();
-    if(bytes.empty() && segmentationMaskWidth == 0 && segmentationMaskHeight == 0) return {};
-    // Width and height are plain fields that anyone may write: they must
-    // describe exactly the bytes held before anything is read through them.
-    const std::uint64_t w = segmentationMaskWidth;
-    const std::uint64_t h = segmentationMaskHeight;
-    const bool overflows = w != 0 && h > std::numeric_limits<std::uint64_t>::max() / w;
-    if(overflows || w * h != bytes.size() || w > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-       || h > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-        throw std::runtime_error(fmt::format("Segmentation mask is {}x{} pixels but holds {} bytes", w, h, bytes.size()));
-    }
-    return bytes;
+    return detail::checkedMaskBytes(std::as_const(*data).getData(), segmentationMaskWidth, segmentationMaskHeight, "Segmentation mask");
 }
 
 template <class DetectionT>
 void ImgDetectionsT<DetectionT>::setSegmentationMask(const ImgFrame& frame) {
-    // Layout and bytes read together: another thread may change the frame meanwhile.
-    const auto [frameGeometry, memory] = frame.pixelSnapshot();
-    if(frameGeometry.type != FrameType::GRAY8 && frameGeometry.type != FrameType::RAW8) {
-        throw std::invalid_argument("Segmentation mask frame must be of type GRAY8 or RAW8, not "
-                                    + describeFrameType(frameGeometry.type));
-    }
-    FrameGeometry geometry;
-    geometry.type = frameGeometry.type;
-    geometry.width = frameGeometry.width;
-    geometry.height = frameGeometry.height;
-    geometry.stride = frameGeometry.stride;
-    const std::span<const std::uint8_t> bytes = memory->getData();
-    FrameLayout layout;
-    try {
-        layout = checkFrameLayout(geometry, bytes.size());
-    } catch(const std::exception& e) {
-        throw std::invalid_argument(std::string("Segmentation mask frame: ") + e.what());
-    }
-    const FramePlane& plane = layout.planes[0];
-    std::vector<std::uint8_t> mask(static_cast<std::size_t>(geometry.width) * geometry.height);
-    for(std::uint32_t row = 0; row < geometry.height; ++row) {
-        std::memcpy(mask.data() + static_cast<std::size_t>(row) * geometry.width, bytes.data() + plane.offset + row * plane.stride,
-                    geometry.width);
-    }
+    detail::MaskPixels mask = detail::maskPixelsFromFrame(frame, "Segmentation mask");
     const auto guard = this->lock();
-    setData(std::move(mask));
-    segmentationMaskWidth = geometry.width;
-    segmentationMaskHeight = geometry.height;
+    setData(std::move(mask.bytes));
+    segmentationMaskWidth = mask.width;
+    segmentationMaskHeight = mask.height;
 }
 
 template <class DetectionT>
 void ImgDetectionsT<DetectionT>::setCvSegmentationMask(const cv::Mat& mask) {
-    if(mask.type() != CV_8UC1 || mask.dims > 2) {
-        throw std::invalid_argument("Segmentation mask must be a two-dimensional single-channel 8-bit matrix (CV_8UC1)");
-    }
-    std::vector<std::uint8_t> bytes(mask.total());
-    for(int row = 0; row < mask.rows; ++row) {
-        std::memcpy(bytes.data() + static_cast<std::size_t>(row) * mask.cols, mask.ptr(row), static_cast<std::size_t>(mask.cols));
-    }
+    std::vector<std::uint8_t> bytes = detail::maskBytesFromMat(mask, "Segmentation mask");
     const auto guard = this->lock();
     setData(std::move(bytes));
     segmentationMaskWidth = static_cast<std::uint64_t>(mask.cols);
@@ -238,12 +201,7 @@ std::optional<ImgFrame> ImgDetectionsT<DetectionT>::getSegmentationMask() const 
     const auto guard = this->lock();
     const auto mask = checkedMask();
     if(mask.empty()) return std::nullopt;
-    ImgFrame frame;
-    frame.setType(FrameType::GRAY8)
-        .setWidth(static_cast<std::uint32_t>(segmentationMaskWidth))
-        .setHeight(static_cast<std::uint32_t>(segmentationMaskHeight))
-        .setStride(static_cast<std::uint32_t>(segmentationMaskWidth));
-    frame.setData(mask);
+    ImgFrame frame = detail::maskFrame(mask, segmentationMaskWidth, segmentationMaskHeight);
     frame.setSequenceNum(sequenceNum);
     frame.setTimestamp(ts);
     frame.setTimestampDevice(tsDevice);
@@ -267,12 +225,7 @@ std::optional<cv::Mat> ImgDetectionsT<DetectionT>::selectMask(cv::MatAllocator* 
         height = segmentationMaskHeight;
     }
     if(mask.empty()) return std::nullopt;
-    cv::Mat result;
-    if(allocator != nullptr) result.allocator = allocator;
-    result.create(static_cast<int>(height), static_cast<int>(width), CV_8UC1);
-    std::uint8_t* out = result.ptr();  // freshly created: continuous
-    for(std::size_t i = 0; i < mask.size(); ++i) out[i] = select(mask[i]);
-    return result;
+    return detail::selectedMaskMat(mask, width, height, allocator, select);
 }
 
 template <class DetectionT>
@@ -297,7 +250,72 @@ std::optional<cv::Mat> ImgDetectionsT<DetectionT>::getCvSegmentationMaskByClass(
     return selectMask(allocator, [&selected](std::uint8_t v) { return selected[v]; });
 }
 
+template <class DetectionT>
+std::string ImgDetectionsT<DetectionT>::describe(const char* name) const {
+    const auto guard = this->lock();
+    std::string text = fmt::format("{}(sequenceNum={}, detections=[", name, sequenceNum);
+    for(std::size_t i = 0; i < detections.size(); ++i) {
+        if(i != 0) text += ", ";
+        text += detections[i].str();
+    }
+    text += fmt::format("], segmentationMask={}x{})", segmentationMaskWidth, segmentationMaskHeight);
+    return text;
+}
+
+template <class DetectionT>
+nlohmann::json ImgDetectionsT<DetectionT>::detectionsMetadata(const std::function<nlohmann::json(const DetectionT&)>& toJson) const {
+    const auto guard = this->lock();
+    nlohmann::json j = nlohmann::json::object();
+    detail::writeBufferMetadata(*this, j);
+    j["segmentationMaskWidth"] = segmentationMaskWidth;
+    j["segmentationMaskHeight"] = segmentationMaskHeight;
+    nlohmann::json list = nlohmann::json::array();
+    for(const auto& d : detections) list.push_back(toJson(d));
+    j["detections"] = std::move(list);
+    return j;
+}
+
+template <class DetectionT>
+void ImgDetectionsT<DetectionT>::readDetectionsMetadata(const nlohmann::json& j,
+                                                        const std::function<DetectionT(const nlohmann::json&)>& fromJson,
+                                                        const char* name,
+                                                        const std::function<void()>& more) {
+    try {
+        std::vector<DetectionT> newDetections;
+        for(const auto& d : j.at("detections")) newDetections.push_back(fromJson(d));
+        const auto width = j.at("segmentationMaskWidth").get<std::uint64_t>();
+        const auto height = j.at("segmentationMaskHeight").get<std::uint64_t>();
+        const auto guard = this->lock();
+        detail::readBufferMetadata(*this, j);
+        detections = newDetections;
+        segmentationMaskWidth = width;
+        segmentationMaskHeight = height;
+        if(more) more();
+    } catch(const nlohmann::json::exception& e) {
+        throw std::runtime_error(fmt::format("Serialized {} has malformed metadata: {}", name, e.what()));
+    }
+}
+
+template <class DetectionT>
+void ImgDetectionsT<DetectionT>::remapDetections(
+    const ImgTransformation& target,
+    const char* name,
+    const std::function<void(DetectionT&, const ImgTransformation&, const ImgTransformation&)>& remap) {
+    auto* transformable = dynamic_cast<Transformable*>(this);
+    const auto guard = this->lock();
+    if(transformable == nullptr || !transformable->transformation) {
+        throw std::runtime_error(fmt::format("{} has no transformation to remap from; set one with setTransformation first", name));
+    }
+    // All or nothing: remap copies, then install them.
+    const ImgTransformation from = *transformable->transformation;
+    std::vector<DetectionT> remapped = detections.toVector();
+    for(auto& detection : remapped) remap(detection, from, target);
+    detections = remapped;
+    transformable->transformation = target;
+}
+
 template class ImgDetectionsT<ImgDetection>;
+template class ImgDetectionsT<SpatialImgDetection>;
 
 // ---------------------------------------------------------------------------
 // ImgDetections
@@ -349,39 +367,18 @@ ImgDetection detectionFromJson(const nlohmann::json& j) {
     return d;
 }
 
-nlohmann::json metadataJson(const ImgDetections& message) {
-    const auto guard = message.lock();
-    nlohmann::json j = nlohmann::json::object();
-    detail::writeBufferMetadata(message, j);
-    j["segmentationMaskWidth"] = message.segmentationMaskWidth;
-    j["segmentationMaskHeight"] = message.segmentationMaskHeight;
-    nlohmann::json detections = nlohmann::json::array();
-    for(const auto& d : message.detections) detections.push_back(detectionToJson(d));
-    j["detections"] = std::move(detections);
-    return j;
-}
-
 }  // namespace
 
 ImgDetections::~ImgDetections() = default;
 
 void ImgDetections::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    const std::string text = metadataJson(*this).dump();
+    const std::string text = detectionsMetadata(detectionToJson).dump();
     metadata.assign(text.begin(), text.end());
     datatype = getDatatype();
 }
 
 void ImgDetections::transformToInternal(const ImgTransformation& target) {
-    const auto guard = lock();
-    if(!transformation) {
-        throw std::runtime_error("ImgDetections has no transformation to remap from; set one with setTransformation first");
-    }
-    // All or nothing: remap copies, then install them.
-    std::vector<ImgDetection> remapped = detections.toVector();
-    for(auto& detection : remapped) detection.transform(*transformation, target);
-    detections = remapped;
-    transformation = target;
+    remapDetections(target, "ImgDetections", [](ImgDetection& d, const ImgTransformation& from, const ImgTransformation& to) { d.transform(from, to); });
 }
 
 ImgDetections ImgDetections::transformTo(const ImgTransformation& target) const {
@@ -395,25 +392,12 @@ ImgDetections ImgDetections::transformTo(const ImgTransformation& target) const 
 }
 
 std::vector<std::uint8_t> ImgDetections::serializeProto(bool metadataOnly) const {
-    return encodeEnvelope(DatatypeEnum::ImgDetections, metadataJson(*this), getRecordData(), metadataOnly);
+    return encodeEnvelope(DatatypeEnum::ImgDetections, detectionsMetadata(detectionToJson), getRecordData(), metadataOnly);
 }
 
 void ImgDetections::deserializeProto(const std::vector<std::uint8_t>& bytes) {
     Envelope envelope = decodeEnvelope(bytes, DatatypeEnum::ImgDetections);
-    try {
-        const nlohmann::json& j = envelope.metadata;
-        std::vector<ImgDetection> newDetections;
-        for(const auto& d : j.at("detections")) newDetections.push_back(detectionFromJson(d));
-        const auto width = j.at("segmentationMaskWidth").get<std::uint64_t>();
-        const auto height = j.at("segmentationMaskHeight").get<std::uint64_t>();
-        const auto guard = lock();
-        detail::readBufferMetadata(*this, j);
-        detections = newDetections;
-        segmentationMaskWidth = width;
-        segmentationMaskHeight = height;
-    } catch(const nlohmann::json::exception& e) {
-        throw std::runtime_error(std::string("Serialized ImgDetections has malformed metadata: ") + e.what());
-    }
+    readDetectionsMetadata(envelope.metadata, detectionFromJson, "ImgDetections");
     if(envelope.hasData) setData(std::move(envelope.data));
 }
 
@@ -426,14 +410,7 @@ std::vector<std::uint8_t> ImgDetections::serializeSchema() const {
 }
 
 std::string ImgDetections::str() const {
-    const auto guard = lock();
-    std::string text = fmt::format("ImgDetections(sequenceNum={}, detections=[", sequenceNum);
-    for(std::size_t i = 0; i < detections.size(); ++i) {
-        if(i != 0) text += ", ";
-        text += detections[i].str();
-    }
-    text += fmt::format("], segmentationMask={}x{})", segmentationMaskWidth, segmentationMaskHeight);
-    return text;
+    return describe("ImgDetections");
 }
 
 }  // namespace vnt

@@ -21,13 +21,21 @@ struct Candidate {
     int label;
 };
 
-void decodeYolo(const xt::xarray<float>& tensor, const DetectionParserProperties& p, std::vector<Candidate>& found) {
+// What one decoding pass needs: the class count, the network's input size and the threshold.
+struct Decoding {
+    int classes = 0;
+    double width = 1.0;
+    double height = 1.0;
+    float confidenceThreshold = 0.0f;
+};
+
+void decodeYolo(const xt::xarray<float>& tensor, const Decoding& p, std::vector<Candidate>& found) {
     if(tensor.dimension() != 3 || tensor.shape()[0] != 1) {
         throw std::runtime_error("YOLO output must have shape [1, N, 5 + classes] or [1, 4 + classes, N]");
     }
     const std::size_t a = tensor.shape()[1];
     const std::size_t b = tensor.shape()[2];
-    const int classes = p.numClasses > 0 ? p.numClasses : (p.classes ? static_cast<int>(p.classes->size()) : 0);
+    const int classes = p.classes;
     // With objectness the rows run along the second axis; without it the attributes do.
     bool objectness = classes <= 0 || b == static_cast<std::size_t>(5 + classes);
     const bool attributesLast = objectness ? true : a != static_cast<std::size_t>(4 + classes);
@@ -36,8 +44,8 @@ void decodeYolo(const xt::xarray<float>& tensor, const DetectionParserProperties
     if(attributes < 5) throw std::runtime_error("YOLO output rows hold fewer than 5 values");
     auto at = [&](std::size_t row, std::size_t attribute) { return attributesLast ? tensor(0, row, attribute) : tensor(0, attribute, row); };
     const std::size_t first = objectness ? 5 : 4;
-    const double width = p.inputWidth > 0 ? p.inputWidth : 1.0;
-    const double height = p.inputHeight > 0 ? p.inputHeight : 1.0;
+    const double width = p.width;
+    const double height = p.height;
     for(std::size_t r = 0; r < rows; ++r) {
         int best = 0;
         float bestScore = attributes > first ? at(r, first) : 1.0f;
@@ -54,7 +62,7 @@ void decodeYolo(const xt::xarray<float>& tensor, const DetectionParserProperties
     }
 }
 
-void decodeSsd(const xt::xarray<float>& tensor, const DetectionParserProperties& p, std::vector<Candidate>& found) {
+void decodeSsd(const xt::xarray<float>& tensor, const Decoding& p, std::vector<Candidate>& found) {
     if(tensor.size() % 7 != 0) throw std::runtime_error("SSD output must hold rows of 7 values");
     for(std::size_t r = 0; r < tensor.size() / 7; ++r) {
         const float* row = tensor.data() + r * 7;
@@ -69,51 +77,154 @@ using namespace detection_parser_detail;
 
 DetectionParser::~DetectionParser() = default;
 
+DetectionParser& DetectionParser::build(Node::Output& output, const NNArchive& nnArchive) {
+    setNNArchive(nnArchive);
+    output.link(input);
+    return *this;
+}
+
+DetectionParser& DetectionParser::build(Node::Output& output, const nn_archive::v1::Head& head) {
+    setNNArchiveHead(head);
+    output.link(input);
+    return *this;
+}
+
 void DetectionParser::setNNArchive(const NNArchive& archive) {
-    auto& p = properties();
     const auto& config = archive.getConfig<nn_archive::v1::Config>();
-    if(config.model.heads && !config.model.heads->empty()) {
-        const auto& head = config.model.heads->front();
-        p.parser = head.parser;
-        const auto& metadata = head.metadata;
-        if(metadata.classes) p.classes = metadata.classes;
-        if(metadata.nClasses) p.numClasses = static_cast<int>(*metadata.nClasses);
-        if(metadata.confThreshold) p.confidenceThreshold = static_cast<float>(*metadata.confThreshold);
-        if(metadata.iouThreshold) p.iouThreshold = static_cast<float>(*metadata.iouThreshold);
-        if(metadata.subtype) p.subtype = *metadata.subtype;
+    if(config.model.heads) {
+        // The last YOLO or SSD head decides; with none of those, the last head.
+        const nn_archive::v1::Head* chosen = nullptr;
+        for(const auto& head : *config.model.heads) {
+            std::string parser = head.parser;
+            std::transform(parser.begin(), parser.end(), parser.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+            if(parser.find("YOLO") != std::string::npos || parser.find("SSD") != std::string::npos || chosen == nullptr) chosen = &head;
+        }
+        if(chosen != nullptr) setNNArchiveHead(*chosen);
     }
-    if(const auto size = archive.getInputSize(0)) {
-        p.inputWidth = size->first;
-        p.inputHeight = size->second;
+    if(const auto size = archive.getInputSize(0)) setInputImageSize(size->first, size->second);
+    archiveConfig = archive.getVersionedConfig();
+}
+
+void DetectionParser::setNNArchiveHead(const nn_archive::v1::Head& head) {
+    auto& p = properties().parser;
+    std::string parser = head.parser;
+    std::transform(parser.begin(), parser.end(), parser.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    p.nnFamily = parser.find("SSD") != std::string::npos ? DetectionNetworkType::MOBILENET : DetectionNetworkType::YOLO;
+    const auto& metadata = head.metadata;
+    if(metadata.classes) {
+        p.classNames = metadata.classes;
+        p.classes = static_cast<std::int32_t>(metadata.classes->size());
+    }
+    if(metadata.nClasses) p.classes = static_cast<std::int32_t>(*metadata.nClasses);
+    if(metadata.subtype) p.subtype = *metadata.subtype;
+    if(metadata.nKeypoints) p.nKeypoints = static_cast<std::int32_t>(*metadata.nKeypoints);
+    if(metadata.strides) p.strides.assign(metadata.strides->begin(), metadata.strides->end());
+    if(metadata.anchors) {
+        p.anchorsV2.clear();
+        for(const auto& layer : *metadata.anchors) {
+            auto& out = p.anchorsV2.emplace_back();
+            for(const auto& anchor : layer) out.emplace_back(anchor.begin(), anchor.end());
+        }
+    }
+    if(metadata.confThreshold) setConfidenceThreshold(static_cast<float>(*metadata.confThreshold));
+    if(metadata.iouThreshold) setIouThreshold(static_cast<float>(*metadata.iouThreshold));
+    if(head.outputs) p.outputNamesToUse = *head.outputs;
+}
+
+const NNArchiveVersionedConfig& DetectionParser::getNNArchiveVersionedConfig() const {
+    if(!archiveConfig) throw std::runtime_error("DetectionParser has no NNArchive set; call setNNArchive or build first");
+    return *archiveConfig;
+}
+
+void DetectionParser::setBlob(const OpenVINO::Blob& blob) {
+    properties().networkInputs = {blob.networkInputs.begin(), blob.networkInputs.end()};
+    if(!blob.networkInputs.empty()) {
+        const TensorInfo& first = blob.networkInputs.begin()->second;
+        if(first.dims.size() >= 2) setInputImageSize(static_cast<std::int32_t>(first.getWidth()), static_cast<std::int32_t>(first.getHeight()));
     }
 }
 
-void DetectionParser::setConfidenceThreshold(float threshold) { properties().confidenceThreshold = threshold; }
-float DetectionParser::getConfidenceThreshold() const { return properties().confidenceThreshold; }
-void DetectionParser::setIouThreshold(float threshold) { properties().iouThreshold = threshold; }
-float DetectionParser::getIouThreshold() const { return properties().iouThreshold; }
-void DetectionParser::setNumClasses(int numClasses) { properties().numClasses = numClasses; }
-int DetectionParser::getNumClasses() const { return properties().numClasses; }
-void DetectionParser::setClasses(const std::vector<std::string>& classes) {
-    properties().classes = classes;
-    properties().numClasses = static_cast<int>(classes.size());
+void DetectionParser::setBlobPath(const std::filesystem::path& path) {
+    setBlob(OpenVINO::Blob(path));
 }
-std::optional<std::vector<std::string>> DetectionParser::getClasses() const { return properties().classes; }
+
+void DetectionParser::setModelPath(const std::filesystem::path& modelPath) {
+    if(!std::filesystem::is_regular_file(modelPath)) throw std::runtime_error("Model file " + modelPath.string() + " does not exist");
+}
+
+void DetectionParser::setNumFramesPool(std::int32_t numFramesPool) { properties().numFramesPool = numFramesPool; }
+std::int32_t DetectionParser::getNumFramesPool() const { return properties().numFramesPool; }
+void DetectionParser::setInputImageSize(std::int32_t width, std::int32_t height) {
+    inputWidth = width;
+    inputHeight = height;
+}
+void DetectionParser::setNNFamily(DetectionNetworkType type) { properties().parser.nnFamily = type; }
+DetectionNetworkType DetectionParser::getNNFamily() const { return properties().parser.nnFamily; }
+void DetectionParser::setConfidenceThreshold(float threshold) {
+    properties().parser.confidenceThreshold = threshold;
+    if(initialConfig) initialConfig->setConfidenceThreshold(threshold);
+}
+float DetectionParser::getConfidenceThreshold() const { return properties().parser.confidenceThreshold; }
+void DetectionParser::setIouThreshold(float threshold) {
+    properties().parser.iouThreshold = threshold;
+    if(initialConfig) initialConfig->setIouThreshold(threshold);
+}
+float DetectionParser::getIouThreshold() const { return properties().parser.iouThreshold; }
+void DetectionParser::setNumClasses(std::int32_t numClasses) {
+    properties().parser.classes = numClasses;
+    properties().parser.classNames.reset();
+}
+std::int32_t DetectionParser::getNumClasses() const { return properties().parser.classes; }
+void DetectionParser::setClasses(const std::vector<std::string>& classes) {
+    properties().parser.classNames = classes;
+    properties().parser.classes = static_cast<std::int32_t>(classes.size());
+}
+std::optional<std::vector<std::string>> DetectionParser::getClasses() const { return properties().parser.classNames; }
+void DetectionParser::setCoordinateSize(std::int32_t coordinates) { properties().parser.coordinates = coordinates; }
+std::int32_t DetectionParser::getCoordinateSize() const { return properties().parser.coordinates; }
+void DetectionParser::setAnchors(const std::vector<std::vector<std::vector<float>>>& anchors) { properties().parser.anchorsV2 = anchors; }
+void DetectionParser::setAnchors(const std::vector<float>& anchors) { properties().parser.anchors = anchors; }
+std::vector<float> DetectionParser::getAnchors() const { return properties().parser.anchors; }
+void DetectionParser::setAnchorMasks(const std::map<std::string, std::vector<std::int32_t>>& anchorMasks) {
+    properties().parser.anchorMasks = anchorMasks;
+}
+std::map<std::string, std::vector<std::int32_t>> DetectionParser::getAnchorMasks() const { return properties().parser.anchorMasks; }
+void DetectionParser::setSubtype(const std::string& subtype) { properties().parser.subtype = subtype; }
+std::string DetectionParser::getSubtype() const { return properties().parser.subtype; }
+void DetectionParser::setDecodeKeypoints(bool decode) { properties().parser.decodeKeypoints = decode; }
+bool DetectionParser::getDecodeKeypoints() const { return properties().parser.decodeKeypoints; }
+void DetectionParser::setDecodeSegmentation(bool decode) { properties().parser.decodeSegmentation = decode; }
+bool DetectionParser::getDecodeSegmentation() const { return properties().parser.decodeSegmentation; }
+void DetectionParser::setNumKeypoints(std::int32_t numKeypoints) {
+    properties().parser.nKeypoints = numKeypoints;
+    properties().parser.decodeKeypoints = true;
+}
+std::int32_t DetectionParser::getNKeypoints() const { return properties().parser.nKeypoints.value_or(0); }
+void DetectionParser::setStrides(const std::vector<std::int32_t>& strides) { properties().parser.strides = strides; }
+std::vector<std::int32_t> DetectionParser::getStrides() const { return properties().parser.strides; }
+void DetectionParser::setKeypointEdges(const std::vector<std::array<std::uint32_t, 2>>& edges) { properties().parser.keypointEdges = edges; }
 
 void DetectionParser::runHostImplementation() {
-    const auto p = properties();
-    std::string family = p.parser;
-    std::transform(family.begin(), family.end(), family.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    const bool ssd = family.find("SSD") != std::string::npos;
-    if(!ssd && family.find("YOLO") == std::string::npos) {
-        throw std::runtime_error("DetectionParser cannot decode heads of the parser '" + p.parser + "' (YOLO and SSD heads only)");
+    const DetectionParserOptions options = properties().parser;
+    const bool ssd = options.nnFamily == DetectionNetworkType::MOBILENET;
+    Decoding p;
+    p.classes = options.classes > 0 ? options.classes : (options.classNames ? static_cast<int>(options.classNames->size()) : 0);
+    p.width = inputWidth > 0 ? inputWidth : 1.0;
+    p.height = inputHeight > 0 ? inputHeight : 1.0;
+    auto config = std::make_shared<DetectionParserConfig>();
+    if(initialConfig) {
+        config->setConfidenceThreshold(initialConfig->getConfidenceThreshold());
+        config->setIouThreshold(initialConfig->getIouThreshold());
     }
     while(mainLoop()) {
-        std::vector<std::reference_wrapper<MessageQueue>> queues{input};
+        std::vector<std::reference_wrapper<MessageQueue>> queues{inputConfig, input};
         if(!MessageQueue::waitAny(queues)) {
             if(!isRunning()) break;
             continue;
         }
+        while(auto c = inputConfig.tryGet<DetectionParserConfig>()) config = c;
+        p.confidenceThreshold = config->getConfidenceThreshold();
+        const float iouThreshold = config->getIouThreshold();
         auto data = std::dynamic_pointer_cast<NNData>(input.tryGet());
         if(!data) continue;
         const auto names = data->getAllLayerNames();
@@ -146,14 +257,14 @@ void DetectionParser::runHostImplementation() {
                 index.push_back(static_cast<int>(i));
             }
             std::vector<int> classKept;
-            cv::dnn::NMSBoxes(classBoxes, classScores, p.confidenceThreshold, p.iouThreshold, classKept);
+            cv::dnn::NMSBoxes(classBoxes, classScores, p.confidenceThreshold, iouThreshold, classKept);
             for(const int k : classKept) kept.push_back(index[k]);
         }
         std::sort(kept.begin(), kept.end(), [&](int a, int b) { return scores[a] > scores[b]; });
         auto detections = std::make_shared<ImgDetections>();
         for(const int i : kept) {
             const auto label = static_cast<std::uint32_t>(std::max(0, labels[i]));
-            const std::string name = p.classes && label < p.classes->size() ? (*p.classes)[label] : "";
+            const std::string name = options.classNames && label < options.classNames->size() ? (*options.classNames)[label] : "";
             const RotatedRect box(Point2f(static_cast<float>(boxes[i].x + boxes[i].width / 2), static_cast<float>(boxes[i].y + boxes[i].height / 2)),
                                   Size2f(static_cast<float>(boxes[i].width), static_cast<float>(boxes[i].height)), 0.0f);
             detections->detections.push_back(ImgDetection(box, name, scores[i], label));
@@ -166,9 +277,7 @@ void DetectionParser::runHostImplementation() {
 }
 
 DetectionNetwork::DetectionNetwork(std::shared_ptr<Device> device)
-    : DeviceNodeCRTP(device),
-      neuralNetwork(std::make_shared<NeuralNetwork>(device)),
-      detectionParser(std::make_shared<DetectionParser>(device)) {
+    : DeviceNodeCRTP(device), DetectingNetwork(std::make_shared<NeuralNetwork>(device), std::make_shared<DetectionParser>(device)) {
     add(neuralNetwork);
     add(detectionParser);
     neuralNetwork->out.link(detectionParser->input);
@@ -201,41 +310,6 @@ DetectionNetwork& DetectionNetwork::build(const std::shared_ptr<ReplayVideo>& in
     detectionParser->setNNArchive(neuralNetwork->getNNArchive()->get());
     return *this;
 }
-
-void DetectionNetwork::setNNArchive(const NNArchive& nnArchive) {
-    neuralNetwork->setNNArchive(nnArchive);
-    detectionParser->setNNArchive(nnArchive);
-}
-void DetectionNetwork::setNNArchive(const NNArchive& nnArchive, int numShaves) {
-    neuralNetwork->setNNArchive(nnArchive, numShaves);
-    detectionParser->setNNArchive(nnArchive);
-}
-void DetectionNetwork::setFromModelZoo(NNModelDescription description, bool useCached) {
-    neuralNetwork->setFromModelZoo(std::move(description), useCached);
-    if(const auto archive = neuralNetwork->getNNArchive()) detectionParser->setNNArchive(archive->get());
-}
-void DetectionNetwork::setFromModelZoo(NNModelDescription description, int numShaves, bool useCached) {
-    const auto path = getModelFromZoo(description, useCached);
-    setNNArchive(NNArchive(path), numShaves);
-}
-void DetectionNetwork::setBlobPath(const std::filesystem::path& path) { neuralNetwork->setBlobPath(path); }
-void DetectionNetwork::setBlob(OpenVINO::Blob blob) { neuralNetwork->setBlob(std::move(blob)); }
-void DetectionNetwork::setBlob(const std::filesystem::path& path) { neuralNetwork->setBlob(path); }
-void DetectionNetwork::setModelPath(const std::filesystem::path& modelPath) { neuralNetwork->setModelPath(modelPath); }
-void DetectionNetwork::setNumPoolFrames(int numFrames) { neuralNetwork->setNumPoolFrames(numFrames); }
-void DetectionNetwork::setNumInferenceThreads(int numThreads) { neuralNetwork->setNumInferenceThreads(numThreads); }
-void DetectionNetwork::setNumNCEPerInferenceThread(int numNCEPerThread) { neuralNetwork->setNumNCEPerInferenceThread(numNCEPerThread); }
-void DetectionNetwork::setNumShavesPerInferenceThread(int numShavesPerThread) {
-    neuralNetwork->setNumShavesPerInferenceThread(numShavesPerThread);
-}
-int DetectionNetwork::getNumInferenceThreads() const { return neuralNetwork->getNumInferenceThreads(); }
-void DetectionNetwork::setBackend(std::string backend) { neuralNetwork->setBackend(std::move(backend)); }
-void DetectionNetwork::setBackendProperties(std::map<std::string, std::string> backendProperties) {
-    neuralNetwork->setBackendProperties(std::move(backendProperties));
-}
-void DetectionNetwork::setConfidenceThreshold(float threshold) { detectionParser->setConfidenceThreshold(threshold); }
-float DetectionNetwork::getConfidenceThreshold() const { return detectionParser->getConfidenceThreshold(); }
-std::optional<std::vector<std::string>> DetectionNetwork::getClasses() const { return detectionParser->getClasses(); }
 
 }  // namespace node
 }  // namespace vnt

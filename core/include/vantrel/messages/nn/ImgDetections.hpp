@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
 
 #include "vantrel/core/SharedItems.hpp"
@@ -186,6 +188,25 @@ class ImgDetectionsT : public Buffer {
      * @throws std::runtime_error when the mask's width and height do not match its bytes
      */
     std::optional<cv::Mat> getCvSegmentationMaskByClass(std::uint8_t semanticClass, cv::MatAllocator* allocator = nullptr) const;
+
+   protected:
+    /// "<name>(sequenceNum=..., detections=[...], segmentationMask=WxH)", under the lock.
+    std::string describe(const char* name) const;
+    /// The Buffer metadata, the mask size and the detections (each through toJson), under the lock.
+    nlohmann::json detectionsMetadata(const std::function<nlohmann::json(const DetectionT&)>& toJson) const;
+    /**
+     * Installs metadata that detectionsMetadata wrote, each detection through fromJson, then
+     * runs `more` under the same lock; malformed metadata throws std::runtime_error naming
+     * `name`, and nothing changes.
+     */
+    void readDetectionsMetadata(const nlohmann::json& j,
+                                const std::function<DetectionT(const nlohmann::json&)>& fromJson,
+                                const char* name,
+                                const std::function<void()>& more = {});
+    /// Remaps every detection with `remap(detection, from, target)` (all or nothing) and takes `target` as the transformation.
+    void remapDetections(const ImgTransformation& target,
+                         const char* name,
+                         const std::function<void(DetectionT&, const ImgTransformation&, const ImgTransformation&)>& remap);
 
    private:
     /// The mask bytes after checking them against width and height; empty span when no mask is set.

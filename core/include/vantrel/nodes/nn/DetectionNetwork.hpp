@@ -5,22 +5,28 @@
 #include <string>
 #include <vector>
 
+#include <array>
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+
+#include "vantrel/core/common/DetectionParserOptions.hpp"
+#include "vantrel/messages/nn/DetectionParserConfig.hpp"
+#include "vantrel/messages/nn/TensorInfo.hpp"
+#include "vantrel/nodes/nn/DetectingNetwork.hpp"
+#include "vantrel/nodes/nn/NNArchiveVersionedConfig.hpp"
 #include "vantrel/nodes/nn/NeuralNetwork.hpp"
 
 namespace vnt {
 
 /// Specify properties for DetectionParser.
 struct DetectionParserProperties : PropertiesSerializable<Properties, DetectionParserProperties> {
-    /// Decoder family: "YOLO" or "SSD".
-    std::string parser = "YOLO";
-    std::optional<std::vector<std::string>> classes;
-    int numClasses = 0;
-    float confidenceThreshold = 0.5f;
-    float iouThreshold = 0.5f;
-    /// Network input size the box coordinates of YOLO heads refer to (0: coordinates already normalized).
-    int inputWidth = 0;
-    int inputHeight = 0;
-    std::string subtype;
+    /// Num frames in output pool
+    std::int32_t numFramesPool = 8;
+    /// Network inputs
+    std::unordered_map<std::string, TensorInfo> networkInputs;
+    /// Options for parser
+    DetectionParserOptions parser;
 };
 
 /// A detection network keeps its settings in its subnodes.
@@ -29,14 +35,17 @@ struct DetectionNetworkProperties : PropertiesSerializable<Properties, Detection
 namespace node {
 
 /**
- * DetectionParser node. Decodes the NNData of a detection network into
- * ImgDetections with normalized boxes.
+ * DetectionParser node. Parses detection results from Mobilenet-SSD or YOLO neural
+ * networks.
  *
  * YOLO heads: one tensor [1, N, 5 + C] (centre x, centre y, width, height,
  * objectness, class scores) or, without objectness, [1, 4 + C, N]; boxes in
- * input pixels. SSD heads: [1, 1, N, 7] rows of (image, label, confidence,
- * xmin, ymin, xmax, ymax), normalized. Boxes of one class overlapping more
- * than the IoU threshold are suppressed.
+ * input pixels. Mobilenet-SSD heads: [1, 1, N, 7] rows of (image, label,
+ * confidence, xmin, ymin, xmax, ymax), normalized. Boxes of one class overlapping
+ * more than the IoU threshold are suppressed. If multiple detection heads are
+ * present in the NNArchive, only one type is supported (either YOLO or
+ * Mobilenet-SSD) and the last one will be used. Keypoint and segmentation options
+ * are kept but not decoded.
  */
 class DetectionParser : public DeviceNodeCRTP<DeviceNode, DetectionParser, DetectionParserProperties>, public HostRunnable {
    public:
@@ -46,37 +55,92 @@ class DetectionParser : public DeviceNodeCRTP<DeviceNode, DetectionParser, Detec
     explicit DetectionParser(std::shared_ptr<Device> device) : DeviceNodeCRTP(std::move(device)) {}
     ~DetectionParser() override;
 
-    /// Input NN results with detection data to parse
+    /// Initial runtime thresholds. Send a config to inputConfig to change them after startup.
+    std::shared_ptr<DetectionParserConfig> initialConfig = std::make_shared<DetectionParserConfig>();
+    /// Runtime threshold configuration. Non-blocking queue of size 4; does not wait by default.
+    Input inputConfig{*this, {"inputConfig", "", false, 4, {{DatatypeEnum::DetectionParserConfig, false}}, false}};
+    /// Input NN results with detection data to parse Default queue is blocking with size 5
     Input input{*this, {"in", "", true, 5, {{DatatypeEnum::NNData, true}}, true}};
-    /// Outputs image frame with detected edges
+    /// Outputs the parsed detections.
     Output out{*this, {"out", "", {{DatatypeEnum::ImgDetections, false}}}};
 
-    /// Takes the parser, classes and thresholds of the archive's first head, and the input size.
+    /// Links `output` to this node's input and configures the node from the archive.
+    DetectionParser& build(Node::Output& output, const NNArchive& nnArchive);
+    /// Links `output` to this node's input and configures the node from one archive head.
+    DetectionParser& build(Node::Output& output, const nn_archive::v1::Head& head);
+
+    /// Configures the node from the archive's last YOLO or SSD head, and the input size.
     void setNNArchive(const NNArchive& archive);
+    /// Configures the node from one archive head.
+    void setNNArchiveHead(const nn_archive::v1::Head& head);
+    /**
+     * Get NNArchive set for this node
+     * @throws std::runtime_error when no archive was set
+     */
+    const NNArchiveVersionedConfig& getNNArchiveVersionedConfig() const;
+    /// Takes the input tensors of the blob.
+    void setBlob(const OpenVINO::Blob& blob);
+    /// Loads a network blob and takes its input tensors. Throws if the file doesn't exist or isn't a valid network blob.
+    void setBlobPath(const std::filesystem::path& path);
+    /// Records network xml and bin files; throws when the file does not exist.
+    void setModelPath(const std::filesystem::path& modelPath);
+    void setNumFramesPool(std::int32_t numFramesPool);
+    std::int32_t getNumFramesPool() const;
+    /// The network's input image size (instead of setBlob, not besides it).
+    void setInputImageSize(std::int32_t width, std::int32_t height);
+    void setNNFamily(DetectionNetworkType type);
+    DetectionNetworkType getNNFamily() const;
+    /// Sets the startup confidence threshold (a detection passes when its confidence is greater).
     void setConfidenceThreshold(float threshold);
     float getConfidenceThreshold() const;
+    /// Sets the startup IoU threshold of non-maximum suppression.
     void setIouThreshold(float threshold);
     float getIouThreshold() const;
-    void setNumClasses(int numClasses);
-    int getNumClasses() const;
+    /// This clears any previously set class names.
+    void setNumClasses(std::int32_t numClasses);
+    std::int32_t getNumClasses() const;
+    /// This clears any previously set number of classes (it becomes the number of names).
     void setClasses(const std::vector<std::string>& classes);
     std::optional<std::vector<std::string>> getClasses() const;
+    void setCoordinateSize(std::int32_t coordinates);
+    std::int32_t getCoordinateSize() const;
+    void setAnchors(const std::vector<std::vector<std::vector<float>>>& anchors);
+    /// The flat (older) form of the anchors.
+    void setAnchors(const std::vector<float>& anchors);
+    std::vector<float> getAnchors() const;
+    void setAnchorMasks(const std::map<std::string, std::vector<std::int32_t>>& anchorMasks);
+    std::map<std::string, std::vector<std::int32_t>> getAnchorMasks() const;
+    void setSubtype(const std::string& subtype);
+    std::string getSubtype() const;
+    /// If enabled, number of keypoints must also be set.
+    void setDecodeKeypoints(bool decode);
+    bool getDecodeKeypoints() const;
+    void setDecodeSegmentation(bool decode);
+    bool getDecodeSegmentation() const;
+    /// Automatically enables keypoints decoding.
+    void setNumKeypoints(std::int32_t numKeypoints);
+    std::int32_t getNKeypoints() const;
+    void setStrides(const std::vector<std::int32_t>& strides);
+    std::vector<std::int32_t> getStrides() const;
+    void setKeypointEdges(const std::vector<std::array<std::uint32_t, 2>>& edges);
     void setRunOnHost(bool runOnHost) { DeviceNode::setRunOnHost(runOnHost); }
 
    protected:
     void runHostImplementation() override;
+
+   private:
+    std::optional<NNArchiveVersionedConfig> archiveConfig;
+    std::int32_t inputWidth = 0;
+    std::int32_t inputHeight = 0;
 };
 
 /// DetectionNetwork, base for different network specializations
-class DetectionNetwork : public DeviceNodeCRTP<DeviceNodeGroup, DetectionNetwork, DetectionNetworkProperties> {
+class DetectionNetwork : public DeviceNodeCRTP<DeviceNodeGroup, DetectionNetwork, DetectionNetworkProperties>, public DetectingNetwork {
    public:
     static constexpr const char* NAME = "DetectionNetwork";
 
     explicit DetectionNetwork(std::shared_ptr<Device> device);
     ~DetectionNetwork() override;
-
-    std::shared_ptr<NeuralNetwork> neuralNetwork;
-    std::shared_ptr<DetectionParser> detectionParser;
 
     /**
      * Links `output` to the network and sets the archive on both subnodes. The
@@ -91,26 +155,7 @@ class DetectionNetwork : public DeviceNodeCRTP<DeviceNodeGroup, DetectionNetwork
     DetectionNetwork& build(const std::shared_ptr<Camera>& input, const NNModel& model, const ImgFrameCapability& capability);
     /// Builds the network from a replayed video (see NeuralNetwork::build) and sets the parser from the model's archive.
     DetectionNetwork& build(const std::shared_ptr<ReplayVideo>& input, const NNModel& model, std::optional<float> fps = std::nullopt);
-
-    void setNNArchive(const NNArchive& nnArchive);
-    void setNNArchive(const NNArchive& nnArchive, int numShaves);
-    void setFromModelZoo(NNModelDescription description, bool useCached = true);
-    void setFromModelZoo(NNModelDescription description, int numShaves, bool useCached = true);
-    void setBlobPath(const std::filesystem::path& path);
-    void setBlob(OpenVINO::Blob blob);
-    void setBlob(const std::filesystem::path& path);
-    void setModelPath(const std::filesystem::path& modelPath);
-    void setNumPoolFrames(int numFrames);
-    void setNumInferenceThreads(int numThreads);
-    void setNumNCEPerInferenceThread(int numNCEPerThread);
-    void setNumShavesPerInferenceThread(int numShavesPerThread);
-    int getNumInferenceThreads() const;
-    void setBackend(std::string backend);
-    void setBackendProperties(std::map<std::string, std::string> properties);
-    /// Specifies confidence threshold at which to filter the rest of the detections.
-    void setConfidenceThreshold(float threshold);
-    float getConfidenceThreshold() const;
-    std::optional<std::vector<std::string>> getClasses() const;
+    using DetectingNetwork::setFromModelZoo;
 };
 
 }  // namespace node

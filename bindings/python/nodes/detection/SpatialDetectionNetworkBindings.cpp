@@ -1,0 +1,77 @@
+// The SpatialDetectionNetwork node unit: a device node group of a NeuralNetwork,
+// a DetectionParser and a SpatialLocationCalculator, exposing their endpoints.
+#include <pybind11/stl.h>
+
+#include "core/FieldBindings.hpp"
+#include "core/RegistrationUnits.hpp"
+#include "nodes/nn/DetectingNetworkMembers.hpp"
+#include "pipeline/NodeBindingHelpers.hpp"
+#include "vantrel/nodes/detection/SpatialDetectionNetwork.hpp"
+
+namespace py = pybind11;
+
+namespace vantrel {
+
+void SpatialDetectionNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using vnt::SpatialDetectionNetworkProperties;
+    using vnt::node::SpatialDetectionNetwork;
+    using Group = SpatialDetectionNetwork;
+
+    // Declarations.
+    auto properties = declareProperties<SpatialDetectionNetworkProperties, std::shared_ptr<SpatialDetectionNetworkProperties>>(
+        m, "SpatialDetectionNetworkProperties", "Specify properties for SpatialDetectionNetwork");
+    NodeUnit<SpatialDetectionNetwork, vnt::DeviceNode> unit(
+        m, "SpatialDetectionNetwork", NodeKind::Device,
+        "SpatialDetectionNetwork node. Runs a neural inference on input image and\ncalculates spatial location data.");
+    unit.adoptProperties(properties);
+    // One class object for every network node's model variant.
+    unit.cls().attr("Model") = m.attr("node").attr("NeuralNetwork").attr("Model");
+
+    passChainOn(m, callstack);
+
+    // Definitions.
+    defineFields(properties, Field{"detectedBBScaleFactor", &SpatialDetectionNetworkProperties::detectedBBScaleFactor},
+                 Field{"depthThresholds", &SpatialDetectionNetworkProperties::depthThresholds},
+                 Field{"calculationAlgorithm", &SpatialDetectionNetworkProperties::calculationAlgorithm},
+                 Field{"stepSize", &SpatialDetectionNetworkProperties::stepSize});
+    auto& cls = unit.cls();
+    cls.def("setSpatialCalculationStepSize", &Group::setSpatialCalculationStepSize, py::arg("stepSize"),
+            "Sets the step size of the depth sampling: 1 takes every pixel, 2 every second\npixel, and so on.");
+    defineDetectingNetworkMembers<Group>(cls);
+    cls.def_property_readonly("input", groupPart<Group>([](Group& g) -> vnt::Node::Input& { return g.neuralNetwork->input; }),
+                              "Input message with data to be inferred upon")
+        .def_property_readonly("out", groupPart<Group>([](Group& g) -> vnt::Node::Output& { return g.spatialLocationCalculator->outputDetections; }),
+                               "Outputs ImgDetections message that carries parsed detection results.")
+        .def_property_readonly("outNetwork", groupPart<Group>([](Group& g) -> vnt::Node::Output& { return g.neuralNetwork->out; }),
+                               "Outputs unparsed inference results.")
+        .def_property_readonly("passthrough", groupPart<Group>([](Group& g) -> vnt::Node::Output& { return g.neuralNetwork->passthrough; }),
+                               "Passthrough message on which the inference was performed.\n\n"
+                               "Suitable for when input queue is set to non-blocking behavior.")
+        .def_property_readonly("detectionParser", [](Group& g) { return g.detectionParser; }, "")
+        .def_property_readonly("spatialLocationCalculator", [](Group& g) { return g.spatialLocationCalculator; }, "")
+        .def_property_readonly("neuralNetwork", [](Group& g) { return g.neuralNetwork; }, "")
+        .def_property_readonly("inputDepth",
+                               groupPart<Group>([](Group& g) -> vnt::Node::Input& { return g.spatialLocationCalculator->inputDepth; }),
+                               "Input message with depth data used to retrieve spatial information about\n"
+                               "detected object Default queue is non-blocking with size 4")
+        .def_property_readonly("passthroughDepth",
+                               groupPart<Group>([](Group& g) -> vnt::Node::Output& { return g.spatialLocationCalculator->passthroughDepth; }),
+                               "Passthrough message for depth frame on which the spatial location calculation\n"
+                               "was performed. Suitable for when input queue is set to non-blocking behavior.")
+        .def("setDepthLowerThreshold", &Group::setDepthLowerThreshold, py::arg("lowerThreshold"),
+             "Specifies lower threshold in depth units (millimeter by default) for depth values\n"
+             "which will used to calculate spatial data\n\nParameter ``lowerThreshold``:\n    LowerThreshold must be in the "
+             "interval [0,upperThreshold] and less than\n    upperThreshold.")
+        .def("setBoundingBoxScaleFactor", &Group::setBoundingBoxScaleFactor, py::arg("scaleFactor"),
+             "Specifies scale factor for detected bounding boxes.\n\nParameter ``scaleFactor``:\n    Scale factor must be in the interval (0,1].")
+        .def("setDepthUpperThreshold", &Group::setDepthUpperThreshold, py::arg("upperThreshold"),
+             "Specifies upper threshold in depth units (millimeter by default) for depth values\n"
+             "which will used to calculate spatial data\n\nParameter ``upperThreshold``:\n    UpperThreshold must be in the "
+             "interval (lowerThreshold,65535].")
+        .def("setSpatialCalculationAlgorithm", &Group::setSpatialCalculationAlgorithm, py::arg("calculationAlgorithm"),
+             "Specifies spatial location calculator algorithm: Average/Min/Max\n\nParameter ``calculationAlgorithm``:\n"
+             "    Calculation algorithm.");
+    unit.finish();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,159 @@
+"""SpatialDetectionNetwork and the DetectionParser unit: the units, and an SSD
+head decoded on an emulated device with the detections' depth from a depth frame."""
+import time
+from datetime import timedelta
+
+import numpy as np
+import pytest
+
+import vantrel as vt
+from vantrel import node
+
+pytestmark = pytest.mark.timeout(90)
+
+WAIT = timedelta(seconds=10)
+# Rows of an SSD head: image, label, confidence, xmin, ymin, xmax, ymax.
+ROWS = [[0, 1, 0.9, 0.0, 0.0, 0.5, 0.5], [0, 0, 0.6, 0.5, 0.5, 1.0, 1.0], [-1, 0, 0, 0, 0, 0, 0], [0, 0, 0, 0, 0, 0, 0]]
+
+
+def take(queue):
+    message = queue.get(WAIT)
+    assert message is not None, "no message within the timeout"
+    return message
+
+
+@pytest.fixture
+def device(emulated_devices):
+    with vt.Device() as opened:
+        yield opened
+
+
+def depth_frame():
+    depth = np.full((8, 8), 3000, np.uint16)
+    depth[:4, :4] = 1000  # under the first box
+    frame = vt.ImgFrame()
+    frame.setCvFrame(depth, vt.ImgFrame.Type.RAW16)
+    frame.setTransformation(vt.ImgTransformation(8, 8, [[8.0, 0.0, 4.0], [0.0, 8.0, 4.0], [0.0, 0.0, 1.0]]))
+    return frame
+
+
+def test_unit_and_members(device):
+    assert node.SpatialDetectionNetwork.Model is node.NeuralNetwork.Model
+    assert node.SpatialDetectionNetwork.Properties is vt.SpatialDetectionNetworkProperties
+    with pytest.raises(RuntimeError, match="^Pipeline is host only, cannot create device node$"):
+        vt.Pipeline(False).create(node.SpatialDetectionNetwork)
+    pipeline = vt.Pipeline(device)
+    sdn = pipeline.create(node.SpatialDetectionNetwork)
+    assert isinstance(sdn.neuralNetwork, node.NeuralNetwork) and isinstance(sdn.detectionParser, node.DetectionParser)
+    calc = sdn.spatialLocationCalculator
+    assert isinstance(calc, node.SpatialLocationCalculator)
+    assert sdn.input.getName() == sdn.neuralNetwork.input.getName()
+    assert sdn.out.getName() == calc.outputDetections.getName() == "outputDetections"
+    assert sdn.inputDepth.getName() == "inputDepth" and sdn.passthroughDepth.getName() == "passthroughDepth"
+    sdn.setDepthLowerThreshold(200)
+    sdn.setDepthUpperThreshold(5000)
+    sdn.setSpatialCalculationAlgorithm(vt.SpatialLocationCalculatorAlgorithm.MIN)
+    sdn.setSpatialCalculationStepSize(1)
+    sdn.setBoundingBoxScaleFactor(0.5)
+    c = calc.initialConfig
+    assert c.getDepthThresholds() == (200, 5000) and c.getStepSize() == 1 and c.getBoundingBoxScaleFactor() == 0.5
+    assert c.getCalculationAlgorithm() == vt.SpatialLocationCalculatorAlgorithm.MIN
+    with pytest.raises(ValueError):
+        sdn.setDepthUpperThreshold(100)
+    with pytest.raises(TypeError):
+        sdn.setDepthLowerThreshold(-1)
+    with pytest.raises(ValueError):
+        sdn.setBoundingBoxScaleFactor(1.5)
+    sdn.setBackend(setBackend="cpu")
+    sdn.setBackendProperties(setBackendProperties={"a": "b"})
+    assert sdn.getClasses() is None
+
+
+def test_ssd_detections_get_their_depth(device, ssd_archive):
+    pipeline = vt.Pipeline(device)
+    sdn = pipeline.create(node.SpatialDetectionNetwork)
+    sdn.setNNArchive(ssd_archive)
+    sdn.setSpatialCalculationStepSize(1)
+    assert sdn.getClasses() == ["cat", "dog"] and sdn.getConfidenceThreshold() == pytest.approx(0.4)
+    data_in, depth_in = sdn.input.createInputQueue(), sdn.inputDepth.createInputQueue()
+    out, passthrough = sdn.out.createOutputQueue(), sdn.passthroughDepth.createOutputQueue()
+    pipeline.start()
+    depth_in.send(depth_frame())
+    assert isinstance(take(passthrough), vt.ImgFrame)
+    data = vt.NNData()
+    data.addTensor("input", np.array(ROWS, dtype=np.float32).reshape(1, 1, 4, 7), vt.TensorInfo.DataType.FP32)
+    data_in.send(data)
+    result = take(out)
+    assert isinstance(result, vt.SpatialImgDetections)
+    assert [d.labelName for d in result.detections] == ["dog", "cat"]
+    first, second = result.detections
+    # The first box covers the 1000 mm quarter: centre (2, 2), X = (2 - 4) * 1000 / 8.
+    assert (first.spatialCoordinates.x, first.spatialCoordinates.z) == (-250, 1000)
+    assert second.spatialCoordinates.z == 3000
+    pipeline.stop()
+
+
+def test_detection_parser_unit():
+    props = vt.DetectionParserProperties()
+    assert (props.numFramesPool, props.networkInputs) == (8, {})
+    assert props.parser.strides == [8, 16, 32] and props.parser.classNames is None
+    assert props.parser.nnFamily == vt.DetectionNetworkType.YOLO and props.parser.confidenceThreshold == 0.0
+    p = vt.Pipeline(False)
+    parser = p.create(node.DetectionParser)
+    assert (parser.initialConfig.confidenceThreshold, parser.initialConfig.iouThreshold) == (0.0, 0.0)
+    assert (parser.input.getName(), parser.input.getBlocking(), parser.input.getMaxSize()) == ("in", True, 5)
+    assert (parser.inputConfig.getBlocking(), parser.inputConfig.getMaxSize()) == (False, 4)
+    with pytest.raises(RuntimeError):
+        parser.getNNArchiveVersionedConfig()
+    parser.setNumKeypoints(17)
+    assert parser.getNkeypoints() == parser.getNKeypoints() == 17 and parser.getDecodeKeypoints()
+    parser.setAnchors([1.0, 2.0])
+    assert parser.getAnchors() == [1.0, 2.0]
+    parser.setAnchors([])
+    assert parser.getAnchors() == [1.0, 2.0]  # the layered form takes an empty list
+    parser.setAnchors([[[1.0, 2.0]]])
+    parser.setInputImageSize(640, 480)
+    parser.setInputImageSize((640, 480))
+    parser.setClasses(["a", "b"])
+    assert (parser.getClasses(), parser.getNumClasses()) == (["a", "b"], 2)
+    parser.setNumClasses(3)
+    assert (parser.getClasses(), parser.getNumClasses()) == (None, 3)
+    parser.setNNFamily(vt.DetectionNetworkType.MOBILENET)
+    assert parser.getNNFamily() == vt.DetectionNetworkType.MOBILENET
+    parser.setConfidenceThreshold(0.25)
+    assert parser.initialConfig.confidenceThreshold == 0.25
+    parser.setAnchorMasks({"side": [0, 1]})
+    assert parser.getAnchorMasks() == {"side": [0, 1]}
+    parser.setKeypointEdges([[0, 1], [1, 2]])
+    with pytest.raises(TypeError):
+        parser.setKeypointEdges([[0, 1, 2]])
+    parser.setStrides([16])
+    assert parser.getStrides() == [16]
+
+
+def test_detection_parser_build_and_runtime_thresholds(device, ssd_archive):
+    pipeline = vt.Pipeline(device)
+    network = pipeline.create(node.NeuralNetwork)
+    network.setNNArchive(ssd_archive)
+    parser = pipeline.create(node.DetectionParser)
+    assert parser.build(network.out, ssd_archive) is parser
+    assert parser.getNNArchiveVersionedConfig() is not None
+    assert parser.getNNFamily() == vt.DetectionNetworkType.MOBILENET and parser.getClasses() == ["cat", "dog"]
+    inputs, configs, out = network.input.createInputQueue(), parser.inputConfig.createInputQueue(), parser.out.createOutputQueue()
+    pipeline.start()
+    data = vt.NNData()
+    data.addTensor("input", np.array(ROWS, dtype=np.float32).reshape(1, 1, 4, 7), vt.TensorInfo.DataType.FP32)
+    inputs.send(data)
+    assert [d.labelName for d in take(out).detections] == ["dog", "cat"]
+    stricter = vt.DetectionParserConfig()
+    stricter.confidenceThreshold = 0.7
+    configs.send(stricter)
+    names, deadline = [], time.monotonic() + WAIT.total_seconds()
+    while time.monotonic() < deadline:
+        inputs.send(data)
+        names = [d.labelName for d in take(out).detections]
+        if names == ["dog"]:
+            break
+        time.sleep(0.02)
+    assert names == ["dog"]
+    pipeline.stop()
