@@ -144,7 +144,7 @@ void checkDistortion(const CameraInfo& c, CameraBoardSocket socket, std::vector<
 Extrinsics makeLink(CameraBoardSocket to, Matrix rotationMatrix, const std::vector<float>& translation, const std::vector<float>& specTranslation) {
     requireShape(rotationMatrix, 3, 3, "The rotation matrix");
     requireVector3(translation, "The translation");
-    requireVector3(specTranslation, "The spec translation");
+    requireVector3(specTranslation, "The design translation");
     Extrinsics e;
     e.rotationMatrix = std::move(rotationMatrix);
     e.translation = Point3f(translation[0], translation[1], translation[2]);
