@@ -205,6 +205,35 @@ def test_detection_parser_unit():
     assert parser.getStrides() == [16]
 
 
+def test_detection_parser_decodes_keypoints_and_masks_on_the_host():
+    # One YOLO row for a 4x4 input: box (centre 1, 2, size 2x4), score, one keypoint (1, 1, 0.7), one mask coefficient.
+    rows = np.array([[[1, 2, 2, 4, 0.9, 1, 1, 0.7, 1.0]]], np.float32)
+    with vt.Pipeline(False) as pipeline:
+        parser = pipeline.create(node.DetectionParser)
+        parser.setClasses(["cup"])
+        parser.setNumKeypoints(1)
+        parser.setDecodeSegmentation(True)
+        parser.setInputImageSize(4, 4)
+        parser.setConfidenceThreshold(0.5)
+        data_in, out = parser.input.createInputQueue(), parser.out.createOutputQueue()
+        pipeline.start()
+        data = vt.NNData()
+        data.addTensor("output", rows, vt.TensorInfo.DataType.FP32)
+        data.addTensor("protos", np.ones((1, 1, 4, 4), np.float32), vt.TensorInfo.DataType.FP32)
+        data_in.send(data)
+        result = take(out)
+        pipeline.stop()
+    (detection,) = result.detections
+    assert detection.labelName == "cup"
+    assert (detection.xmin, detection.ymin, detection.xmax, detection.ymax) == pytest.approx((0, 0, 0.5, 1))
+    (keypoint,) = detection.getKeypoints()
+    assert (keypoint.imageCoordinates.x, keypoint.imageCoordinates.y) == pytest.approx((0.25, 0.25))
+    assert keypoint.confidence == pytest.approx(0.7)
+    expected = np.full((4, 4), 255, np.uint8)
+    expected[:, :2] = 0
+    np.testing.assert_array_equal(result.getCvSegmentationMask(), expected)
+
+
 def test_detection_parser_build_and_runtime_thresholds(device, ssd_archive):
     pipeline = vt.Pipeline(device)
     network = pipeline.create(node.NeuralNetwork)
