@@ -1,11 +1,15 @@
 #include "vantrel/nodes/detection/SegmentationParser.hpp"
 
+#include "vantrel/device/Device.hpp"
+
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
+
+#include "vantrel/device/Device.hpp"
 
 namespace vnt {
 namespace segmentation {
