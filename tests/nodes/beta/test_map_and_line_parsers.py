@@ -182,6 +182,23 @@ def test_mlsd_parser_takes_configurations_on_input_config(pipeline):
     assert len(lines) == 1 and lines[0].confidence == pytest.approx(0.95)
 
 
+@pytest.mark.parametrize(
+    "tensors, error",
+    [
+        ({"lines_tpMap": np.zeros((1, 5, 2, 3)), "lines_heat": np.zeros((1, 1, 2, 2))}, "one score per tpMap grid position"),
+        ({"lines_tpMap": np.zeros((1, 4, 2, 3)), "lines_heat": np.zeros((1, 1, 2, 3))}, "at least 5 channels"),
+        ({"lines_tpMap": np.zeros((1, 5, 2, 3))}, "no heat output layer 'lines_heat'"),
+    ],
+)
+def test_mlsd_parser_stops_on_tensors_that_do_not_fit(host_pipeline, tensors, error):
+    parser = mlsd_parser(host_pipeline, 10)
+    inputs = parser.input.createInputQueue()
+    host_pipeline.start()
+    inputs.send(nndata(**tensors))
+    with pytest.raises(RuntimeError, match=rf"^Node 'MLSDParser' \(id {parser.id}\) failed: MLSDParser: .*{error}"):
+        host_pipeline.wait()
+
+
 def test_mlsd_parser_without_layers_refuses_to_start(host_pipeline):
     parser = host_pipeline.create(bnode.MLSDParser)
     parser.input.createInputQueue()

@@ -90,6 +90,20 @@ def test_mono_parser_matches_against_the_triggered_reference(pipeline):
     assert matched.getSequenceNum() == 4
 
 
+def test_mono_parser_trigger_from_threads_while_frames_flow(host_pipeline, hammer):
+    parser = configured(host_pipeline, bnode.XFeatMonoParser)
+    inputs, out = parser.input.createInputQueue(), parser.out.createOutputQueue()
+    host_pipeline.start()
+    sizes = set()
+
+    def frame():
+        inputs.send(xfeat_data([(5, 3)]))
+        sizes.add(len(features(take(out))))
+
+    hammer(parser.setTrigger, parser.setTrigger, frame)
+    assert sizes <= {0, 2} and 2 in sizes
+
+
 def test_mono_parser_takes_configurations_on_input_config(pipeline):
     parser = configured(pipeline, bnode.XFeatMonoParser)
     parser.setTrigger()
