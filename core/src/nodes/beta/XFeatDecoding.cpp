@@ -226,23 +226,33 @@ std::vector<std::pair<std::size_t, std::size_t>> matchXFeat(const XFeatFrame& re
         throw std::invalid_argument(fmt::format("XFeat: descriptors of {} and {} values cannot be matched", reference.descriptorSize,
                                                 other.descriptorSize));
     }
-    const std::size_t d = reference.descriptorSize;
+    const int d = static_cast<int>(reference.descriptorSize);
+    // The other frame's descriptors by component, so each similarity row is a sum of scaled
+    // rows: independent multiply-adds along j that the compiler vectorizes.
+    std::vector<float> byComponent(static_cast<std::size_t>(d) * n2);
+    for(std::size_t j = 0; j < n2; ++j) {
+        for(int c = 0; c < d; ++c) byComponent[static_cast<std::size_t>(c) * n2 + j] = other.descriptors[j * static_cast<std::size_t>(d) + c];
+    }
     std::vector<std::size_t> best12(n1, 0), best21(n2, 0);
     std::vector<float> column(n2, -std::numeric_limits<float>::infinity());
+    std::vector<float> row(n2);
     for(std::size_t i = 0; i < n1; ++i) {
-        const float* a = reference.descriptors.data() + i * d;
+        const float* a = reference.descriptors.data() + i * static_cast<std::size_t>(d);
+        std::fill(row.begin(), row.end(), 0.0f);
+        for(int c = 0; c < d; ++c) {
+            const float weight = a[c];
+            const float* component = byComponent.data() + static_cast<std::size_t>(c) * n2;
+            for(std::size_t j = 0; j < n2; ++j) row[j] += weight * component[j];
+        }
         float rowBest = -std::numeric_limits<float>::infinity();
         for(std::size_t j = 0; j < n2; ++j) {
-            const float* b = other.descriptors.data() + j * d;
-            float similarity = 0.0f;
-            for(std::size_t c = 0; c < d; ++c) similarity += a[c] * b[c];
             // Strictly greater: the lower index wins a tie.
-            if(similarity > rowBest) {
-                rowBest = similarity;
+            if(row[j] > rowBest) {
+                rowBest = row[j];
                 best12[i] = j;
             }
-            if(similarity > column[j]) {
-                column[j] = similarity;
+            if(row[j] > column[j]) {
+                column[j] = row[j];
                 best21[j] = i;
             }
         }
