@@ -170,10 +170,12 @@ def test_tracker_follows_the_tracker_frame_without_detections(tracker_type, expe
     tracker.setTrackerType(getattr(v.TrackerType, tracker_type))
     tracker.setTrackletBirthThreshold(1)
     frames, inputs, out = tracker.inputTrackerFrame.createInputQueue(), tracker.inputDetections.createInputQueue(), tracker.out.createOutputQueue()
+    seen = tracker.passthroughTrackerFrame.createOutputQueue()
     p.start()
     # Detected at x = 40 for three frames, then the square moves 8 px a frame and nothing is detected.
     for x in [40, 40, 40, 48, 56, 64, 72]:
         frames.send(frame_with_square_at(x))
+        take(seen)  # the tracker has the frame before its detections are sent
         inputs.send(detections([((40 / 200, 45 / 120, 30 / 200, 30 / 120), 0.9, 1)] if x == 40 else []))
         (tracklet,) = take(out).tracklets
     p.stop()
