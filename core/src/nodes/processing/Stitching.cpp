@@ -309,9 +309,8 @@ Stitching::Stitching()
 }
 
 Stitching::Stitching(std::shared_ptr<Device> device) : Stitching() {
-    setDevice(device);
     // The subnode follows its parent onto the device (it runs there once the node is moved off the host).
-    if(sync) sync->setDevice(std::move(device));
+    setDevice(std::move(device));
 }
 
 Stitching::~Stitching() = default;
