@@ -5,6 +5,7 @@ import tarfile
 from datetime import timedelta
 
 import numpy as np
+import pytest
 
 import vantrel as v
 
@@ -57,3 +58,14 @@ def archive_bytes(heads, inputs=None, outputs=("out",)):
 
 def head(parser, outputs=("out",), **metadata):
     return {"parser": parser, "outputs": list(outputs), "metadata": metadata}
+
+
+def assert_stops_with(pipeline, parser, data, error):
+    """Starts the pipeline, sends `data` to the parser's input and expects the node
+    to fail with `error` (a pattern) after its own name, which stops the pipeline."""
+    inputs = parser.input.createInputQueue()
+    pipeline.start()
+    inputs.send(data)
+    name = type(parser).__name__
+    with pytest.raises(RuntimeError, match=rf"^Node '{name}' \(id {parser.id}\) failed: {name}: .*{error}"):
+        pipeline.wait()

@@ -4,7 +4,7 @@ import numpy as np
 import pytest
 
 import vantrel as v
-from parser_helpers import head, nndata, parse_one, take
+from parser_helpers import assert_stops_with, head, nndata, parse_one, take
 from vantrel.beta import node as bnode
 
 pytestmark = pytest.mark.timeout(60)
@@ -150,19 +150,12 @@ def test_super_animal_parser_through_a_pipeline(pipeline, input_size, expected):
     ],
 )
 def test_keypoint_parsers_stop_on_a_tensor_that_does_not_fit(host_pipeline, cls, maps, error):
-    parser = host_pipeline.create(cls)
-    inputs = parser.input.createInputQueue()
-    host_pipeline.start()
     data = v.NNData()
-    order = v.TensorInfo.StorageOrder.NHWC if cls is bnode.SuperAnimalParser else None
-    if order is None:
-        data.addTensor("h", np.asarray(maps, np.float32), dataType=v.TensorInfo.DataType.FP32)
+    if cls is bnode.SuperAnimalParser:
+        data.addTensor("h", np.asarray(maps, np.float32), v.TensorInfo.StorageOrder.NHWC)
     else:
-        data.addTensor("h", np.asarray(maps, np.float32), order)
-    inputs.send(data)
-    name = cls.__name__
-    with pytest.raises(RuntimeError, match=rf"^Node '{name}' \(id {parser.id}\) failed: {name}: .*{error}"):
-        host_pipeline.wait()
+        data.addTensor("h", np.asarray(maps, np.float32), dataType=v.TensorInfo.DataType.FP32)
+    assert_stops_with(host_pipeline, host_pipeline.create(cls), data, error)
 
 
 @pytest.mark.parametrize("cls", PARSERS)

@@ -4,7 +4,7 @@ import numpy as np
 import pytest
 
 import vantrel as v
-from parser_helpers import head, nndata, parse_one, take
+from parser_helpers import assert_stops_with, head, nndata, parse_one, take
 from vantrel.beta import node as bnode
 
 pytestmark = pytest.mark.timeout(60)
@@ -118,12 +118,7 @@ def test_map_output_parser_takes_configurations_on_input_config(pipeline):
     ],
 )
 def test_map_output_parser_stops_on_a_tensor_that_does_not_fit(host_pipeline, tensors, error):
-    parser = host_pipeline.create(bnode.MapOutputParser)
-    inputs = parser.input.createInputQueue()
-    host_pipeline.start()
-    inputs.send(nndata(**tensors))
-    with pytest.raises(RuntimeError, match=rf"^Node 'MapOutputParser' \(id {parser.id}\) failed: MapOutputParser: .*{error}"):
-        host_pipeline.wait()
+    assert_stops_with(host_pipeline, host_pipeline.create(bnode.MapOutputParser), nndata(**tensors), error)
 
 
 # M-LSD on a 2 x 3 grid. Heat: 0.9 0.05 0.5 / 0.5 0.95 0.2. The segments start and end at
@@ -191,12 +186,7 @@ def test_mlsd_parser_takes_configurations_on_input_config(pipeline):
     ],
 )
 def test_mlsd_parser_stops_on_tensors_that_do_not_fit(host_pipeline, tensors, error):
-    parser = mlsd_parser(host_pipeline, 10)
-    inputs = parser.input.createInputQueue()
-    host_pipeline.start()
-    inputs.send(nndata(**tensors))
-    with pytest.raises(RuntimeError, match=rf"^Node 'MLSDParser' \(id {parser.id}\) failed: MLSDParser: .*{error}"):
-        host_pipeline.wait()
+    assert_stops_with(host_pipeline, mlsd_parser(host_pipeline, 10), nndata(**tensors), error)
 
 
 def test_mlsd_parser_without_layers_refuses_to_start(host_pipeline):

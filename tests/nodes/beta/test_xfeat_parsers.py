@@ -7,7 +7,7 @@ import numpy as np
 import pytest
 
 import vantrel as v
-from parser_helpers import head, nndata, take
+from parser_helpers import assert_stops_with, head, nndata, take
 from vantrel.beta import node as bnode
 
 pytestmark = pytest.mark.timeout(60)
@@ -179,8 +179,4 @@ def test_xfeat_heads_that_do_not_fit_are_refused(host_pipeline, make_archive, ou
 def test_a_frame_that_does_not_fit_the_input_size_stops_the_pipeline(host_pipeline):
     parser = host_pipeline.create(bnode.XFeatMonoParser)
     parser.setOriginalSize(32, 16)  # the input size stays 640 x 352
-    inputs = parser.input.createInputQueue()
-    host_pipeline.start()
-    inputs.send(xfeat_data([(5, 3)]))
-    with pytest.raises(RuntimeError, match=r"failed: XFeatMonoParser: the keypoint logits cover 16x8 pixels"):
-        host_pipeline.wait()
+    assert_stops_with(host_pipeline, parser, xfeat_data([(5, 3)]), "the keypoint logits cover 16x8 pixels")

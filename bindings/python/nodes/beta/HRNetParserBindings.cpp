@@ -25,11 +25,6 @@ constexpr const char* NODE_DOC =
     "score threshold are dropped, and the skeleton edges are remapped to the kept\n"
     "keypoints.";
 
-constexpr const char* INPUT_CONFIG_DOC =
-    "Input for runtime parser configuration. When synchronized, one configuration\n"
-    "is consumed per frame; otherwise all queued configurations are drained and\n"
-    "the newest valid one is used.";
-
 }  // namespace hrnetparser_unit
 
 void HRNetParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
@@ -49,7 +44,7 @@ void HRNetParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
                  Field{"outputLayerName", &HRNetParserProperties::outputLayerName},
                  Field{"labelNames", &HRNetParserProperties::labelNames},
                  Field{"edges", &HRNetParserProperties::edges});
-    unit.endpoint("inputConfig", &HRNetParser::inputConfig, INPUT_CONFIG_DOC)
+    unit.endpoint("inputConfig", &HRNetParser::inputConfig, parser_doc::INPUT_CONFIG)
         .initialConfig()
         .endpoint("input", &HRNetParser::input, "Input NN results with heatmaps data to parse.")
         .endpoint("out", &HRNetParser::out, "Outputs Keypoints message with the detected body keypoints.")

@@ -26,11 +26,6 @@ constexpr const char* NODE_DOC =
     "grid units, strictly above the distance threshold. Coordinates are normalized\n"
     "by the model input size: x by the width, y by the height.";
 
-constexpr const char* INPUT_CONFIG_DOC =
-    "Input for runtime parser configuration. When synchronized, one configuration\n"
-    "is consumed per frame; otherwise all queued configurations are drained and\n"
-    "the newest valid one is used.";
-
 constexpr const char* HEAD_RULE = "an MLSDParser head with exactly two output layers";
 constexpr const char* ARCHIVE_NOTE =
     "The archive must contain exactly one model input; the input size is derived from its declared shape and "
@@ -87,7 +82,7 @@ void MLSDParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
                  Field{"outputLayerTPMap", &MLSDParserProperties::outputLayerTPMap},
                  Field{"outputLayerHeat", &MLSDParserProperties::outputLayerHeat},
                  Field{"inputSize", &MLSDParserProperties::inputSize});
-    unit.endpoint("inputConfig", &MLSDParser::inputConfig, INPUT_CONFIG_DOC)
+    unit.endpoint("inputConfig", &MLSDParser::inputConfig, parser_doc::INPUT_CONFIG)
         .initialConfig()
         .endpoint("input", &MLSDParser::input, "Input NN results with line detection data to parse.")
         .endpoint("out", &MLSDParser::out, "Outputs Lines message with the detected lines and confidence scores.")

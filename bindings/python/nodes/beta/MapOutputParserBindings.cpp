@@ -24,11 +24,6 @@ constexpr const char* NODE_DOC =
     "dimension is 1 and is squeezed as well. When min-max scaling is enabled the\n"
     "values are scaled to [0, 1]; a constant map is left unchanged.";
 
-constexpr const char* INPUT_CONFIG_DOC =
-    "Input for runtime parser configuration. When synchronized, one configuration\n"
-    "is consumed per frame; otherwise all queued configurations are drained and\n"
-    "the newest valid one is used.";
-
 constexpr const char* SET_MIN_MAX_SCALING_DOC =
     "Sets the flag indicating whether the map is scaled to the [0, 1] range.\n\n"
     "When true, the map values are min-max scaled to [0, 1]; a constant map is\n"
@@ -54,7 +49,7 @@ void MapOutputParserBindings::bind(py::module_& m, BindingCallstack* callstack) 
     defineFields(properties,
                  Field{"initialConfig", &MapOutputParserProperties::initialConfig},
                  Field{"outputLayerName", &MapOutputParserProperties::outputLayerName});
-    unit.endpoint("inputConfig", &MapOutputParser::inputConfig, INPUT_CONFIG_DOC)
+    unit.endpoint("inputConfig", &MapOutputParser::inputConfig, parser_doc::INPUT_CONFIG)
         .initialConfig()
         .endpoint("input", &MapOutputParser::input, "Input NN results with map tensor data to parse.")
         .endpoint("out", &MapOutputParser::out, "Outputs Map2D message with the parsed 2D map, e.g. a depth or density map.")

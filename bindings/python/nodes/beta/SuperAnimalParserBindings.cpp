@@ -28,11 +28,6 @@ constexpr const char* NODE_DOC =
     "score threshold are dropped, and the skeleton edges are remapped to the kept\n"
     "keypoints.";
 
-constexpr const char* INPUT_CONFIG_DOC =
-    "Input for runtime parser configuration. When synchronized, one configuration\n"
-    "is consumed per frame; otherwise all queued configurations are drained and\n"
-    "the newest valid one is used.";
-
 }  // namespace superanimalparser_unit
 
 void SuperAnimalParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
@@ -54,7 +49,7 @@ void SuperAnimalParserBindings::bind(py::module_& m, BindingCallstack* callstack
                  Field{"nKeypoints", &SuperAnimalParserProperties::nKeypoints},
                  Field{"labelNames", &SuperAnimalParserProperties::labelNames},
                  Field{"edges", &SuperAnimalParserProperties::edges});
-    unit.endpoint("inputConfig", &SuperAnimalParser::inputConfig, INPUT_CONFIG_DOC)
+    unit.endpoint("inputConfig", &SuperAnimalParser::inputConfig, parser_doc::INPUT_CONFIG)
         .initialConfig()
         .endpoint("input", &SuperAnimalParser::input, "Input NN results with heatmaps data to parse.")
         .endpoint("out", &SuperAnimalParser::out, "Outputs Keypoints message with the detected animal keypoints.")

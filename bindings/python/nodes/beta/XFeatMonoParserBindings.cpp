@@ -27,11 +27,6 @@ constexpr const char* NODE_DOC =
     "message. After setTrigger(), the next frame with candidates becomes the\n"
     "reference once its own message is emitted.";
 
-constexpr const char* INPUT_CONFIG_DOC =
-    "Input for runtime parser configuration. When synchronized, one configuration\n"
-    "is consumed per frame; otherwise all queued configurations are drained and\n"
-    "the newest valid one is used.";
-
 constexpr const char* HEAD_RULE = "an XFeatMonoParser head with exactly three output layers";
 constexpr const char* ARCHIVE_NOTE =
     "When the head metadata carries no input size, the input size is derived from the model input's declared shape "
@@ -57,7 +52,7 @@ void XFeatMonoParserBindings::bind(py::module_& m, BindingCallstack* callstack) 
 
     // Definitions.
     defineXFeatPropertiesFields(properties);
-    unit.endpoint("inputConfig", &XFeatMonoParser::inputConfig, INPUT_CONFIG_DOC)
+    unit.endpoint("inputConfig", &XFeatMonoParser::inputConfig, parser_doc::INPUT_CONFIG)
         .initialConfig()
         .endpoint("input", &XFeatMonoParser::input, "Input NN results with XFeat data to parse.")
         .endpoint("out", &XFeatMonoParser::out, "Outputs TrackedFeatures message with the matched keypoint pairs.")
