@@ -17,6 +17,7 @@ namespace tracking {
 namespace {
 
 constexpr float MIN_IOU = 0.3f;  // the 2D gate every accepted pair passes
+constexpr std::size_t MAX_CORRELATION_TRACKS = 60;  // SHORT_TERM_KCF tracks at most this many, whatever is set
 
 struct Box {
     float x0, y0, x1, y1;
@@ -319,7 +320,8 @@ std::vector<Tracklet> Tracker::update(const std::vector<Observation>& all, const
     }
     toRemove.clear();
 
-    const std::size_t limit = static_cast<std::size_t>(std::max(0, settings.maxObjectsToTrack));
+    std::size_t limit = static_cast<std::size_t>(std::max(0, settings.maxObjectsToTrack));
+    if(settings.trackerType == TrackerType::SHORT_TERM_KCF) limit = std::min<std::size_t>(limit, MAX_CORRELATION_TRACKS);
     for(std::size_t j = 0; j < cols; ++j) {
         if(used[j]) continue;
         const Box candidate = boxOf(observations[j]->detection);
