@@ -1,6 +1,7 @@
 #include "vantrel/nodes/detection/ObjectTracker.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -426,7 +427,8 @@ cv::Mat ObjectTracker::imageFor(const std::shared_ptr<ImgFrame>& frame) {
 
 void ObjectTracker::runHostImplementation() {
     tracking::Tracker tracker(properties());
-    std::shared_ptr<ImgFrame> trackerFrame;
+    // The latest tracker frames: detections take the newest one of their own sequence number, else the newest.
+    std::deque<std::shared_ptr<ImgFrame>> recentFrames;
     while(mainLoop()) {
         std::vector<std::reference_wrapper<MessageQueue>> queues{inputConfig, inputDetections, inputTrackerFrame, inputDetectionFrame};
         if(!MessageQueue::waitAny(queues)) {
@@ -438,7 +440,8 @@ void ObjectTracker::runHostImplementation() {
             tracker.forceRemove(config->trackletIdsToRemove);
         }
         while(auto frame = inputTrackerFrame.tryGet<ImgFrame>()) {
-            trackerFrame = frame;
+            recentFrames.push_back(frame);
+            if(recentFrames.size() > 8) recentFrames.pop_front();
             passthroughTrackerFrame.send(frame);
         }
         while(auto frame = inputDetectionFrame.tryGet<ImgFrame>()) passthroughDetectionFrame.send(frame);
@@ -470,6 +473,13 @@ void ObjectTracker::runHostImplementation() {
                 source = spatial;
             } else {
                 continue;
+            }
+            std::shared_ptr<ImgFrame> trackerFrame = recentFrames.empty() ? nullptr : recentFrames.back();
+            for(auto it = recentFrames.rbegin(); it != recentFrames.rend(); ++it) {
+                if((*it)->getSequenceNum() == source->getSequenceNum()) {
+                    trackerFrame = *it;
+                    break;
+                }
             }
             tracklets->tracklets = tracker.update(observations, imageFor(trackerFrame));
             if(trackerFrame) {

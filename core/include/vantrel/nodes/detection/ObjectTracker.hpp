@@ -119,7 +119,8 @@ namespace node {
 
 /**
  * ObjectTracker node. Performs object tracking using Kalman filter and hungarian
- * algorithm.
+ * algorithm. Detections are tracked on the newest of the last eight tracker
+ * frames that has their sequence number, else on the newest tracker frame.
  */
 class ObjectTracker : public DeviceNodeCRTP<DeviceNode, ObjectTracker, ObjectTrackerProperties>, public HostRunnable {
    public:
