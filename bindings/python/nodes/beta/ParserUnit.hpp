@@ -78,10 +78,6 @@ namespace parser_doc {
 inline constexpr const char* SET_RUN_ON_HOST = "Select whether the node runs on the host or device.";
 inline constexpr const char* RUN_ON_HOST = "Returns true when this node runs on the host.\n\nHost-only pipelines always run the node on the host.";
 inline constexpr const char* INITIAL_CONFIG = "Configuration used until a message is received on inputConfig.";
-inline constexpr const char* INPUT_CONFIG =
-    "Input for runtime parser configuration. When synchronized, one configuration\n"
-    "is consumed per frame; otherwise all queued configurations are drained and\n"
-    "the newest valid one is used.";
 inline constexpr const char* SET_OUTPUT_LAYER_NAME =
     "Sets the name of the model output layer to parse.\n\n"
     "When left empty, the parser selects the tensor automatically if the incoming\n"
