@@ -110,6 +110,47 @@ void inheritMetadata(const std::shared_ptr<NNData>& input, Result& result) {
     }
 }
 
+/**
+ * The runtime configuration of a running parser: a copy of the initial
+ * configuration at start, then what arrives on the configuration input. With
+ * that input set to wait for messages (synchronized), one configuration is
+ * taken per decoded message; otherwise the waiting ones are drained and the
+ * newest valid one is kept. Invalid ones are logged and dropped.
+ */
+template <class Config>
+class RuntimeConfig {
+   public:
+    void start(const Config& initial) {
+        const auto guard = initial.lock();
+        current = std::make_shared<Config>(initial);
+    }
+    /// Before a message is decoded; `running()` ends a wait for a synchronized configuration.
+    template <class Running>
+    void update(MessageQueue& input, bool synchronized, std::string_view parser, Running&& running) {
+        if(synchronized) {
+            std::vector<std::reference_wrapper<MessageQueue>> queues{input};
+            while(running() && !MessageQueue::waitAny(queues, std::chrono::milliseconds(100))) {
+            }
+            if(auto next = input.tryGet<Config>()) take(*next, parser);
+            return;
+        }
+        while(auto next = input.tryGet<Config>()) take(*next, parser);
+    }
+    const Config& get() const { return *current; }
+
+   private:
+    void take(const Config& next, std::string_view parser) {
+        if(!next.validate()) {
+            logDroppedConfig(parser, next.str());
+            return;
+        }
+        const auto guard = next.lock();
+        current = std::make_shared<Config>(next);
+    }
+
+    std::shared_ptr<Config> current = std::make_shared<Config>();
+};
+
 }  // namespace parsing
 
 namespace node {
@@ -198,9 +239,14 @@ class ParserBase : public DeviceNodeCRTP<BetaNode, Derived, Props> {
     /// The settings of the running node: a copy taken when it starts, so setters called meanwhile change nothing under decode().
     const Props& settings() const { return runSettings; }
 
-    void runHostImplementation() override {
+    /// Takes the settings copy and prepares the run; a parser with a loop of its own calls it first.
+    void beginRun() {
         runSettings = this->properties();
         prepareRun();
+    }
+
+    void runHostImplementation() override {
+        beginRun();
         auto& input = dataInput();
         auto& out = resultOutput();
         while(this->mainLoop()) {
@@ -276,33 +322,15 @@ class ConfigurableParserNode : public ParserBase<Derived, Props, Result> {
     Node::Output& resultOutput() override { return out; }
 
     /// The configuration in force (valid on the node's thread while it runs).
-    const Config& config() const { return *current; }
+    const Config& config() const { return runtime.get(); }
 
-    void prepareRun() override {
-        const auto guard = initialConfig->lock();
-        current = std::make_shared<Config>(*initialConfig);
-    }
+    void prepareRun() override { runtime.start(*initialConfig); }
     void beforeDecode() override {
-        if(inputConfig.getWaitForMessage()) {
-            std::vector<std::reference_wrapper<MessageQueue>> queues{inputConfig};
-            while(this->isRunning() && !MessageQueue::waitAny(queues, std::chrono::milliseconds(100))) {
-            }
-            if(auto next = inputConfig.template tryGet<Config>()) take(std::move(next));
-            return;
-        }
-        while(auto next = inputConfig.template tryGet<Config>()) take(std::move(next));
+        runtime.update(inputConfig, inputConfig.getWaitForMessage(), Derived::NAME, [this] { return this->isRunning(); });
     }
 
    private:
-    void take(std::shared_ptr<Config> next) {
-        if(!next->validate()) {
-            parsing::logDroppedConfig(Derived::NAME, next->str());
-            return;
-        }
-        const auto guard = next->lock();
-        current = std::make_shared<Config>(*next);
-    }
-    std::shared_ptr<Config> current = std::make_shared<Config>();
+    parsing::RuntimeConfig<Config> runtime;
 };
 
 }  // namespace node
