@@ -110,47 +110,6 @@ void inheritMetadata(const std::shared_ptr<NNData>& input, Result& result) {
     }
 }
 
-/**
- * The runtime configuration of a running parser: a copy of the initial
- * configuration at start, then what arrives on the configuration input. With
- * that input set to wait for messages (synchronized), one configuration is
- * taken per decoded message; otherwise the waiting ones are drained and the
- * newest valid one is kept. Invalid ones are logged and dropped.
- */
-template <class Config>
-class RuntimeConfig {
-   public:
-    void start(const Config& initial) {
-        const auto guard = initial.lock();
-        current = std::make_shared<Config>(initial);
-    }
-    /// Before a message is decoded; `running()` ends a wait for a synchronized configuration.
-    template <class Running>
-    void update(MessageQueue& input, bool synchronized, std::string_view parser, Running&& running) {
-        if(synchronized) {
-            std::vector<std::reference_wrapper<MessageQueue>> queues{input};
-            while(running() && !MessageQueue::waitAny(queues, std::chrono::milliseconds(100))) {
-            }
-            if(auto next = input.tryGet<Config>()) take(*next, parser);
-            return;
-        }
-        while(auto next = input.tryGet<Config>()) take(*next, parser);
-    }
-    const Config& get() const { return *current; }
-
-   private:
-    void take(const Config& next, std::string_view parser) {
-        if(!next.validate()) {
-            logDroppedConfig(parser, next.str());
-            return;
-        }
-        const auto guard = next.lock();
-        current = std::make_shared<Config>(next);
-    }
-
-    std::shared_ptr<Config> current = std::make_shared<Config>();
-};
-
 }  // namespace parsing
 
 namespace node {
@@ -239,14 +198,9 @@ class ParserBase : public DeviceNodeCRTP<BetaNode, Derived, Props> {
     /// The settings of the running node: a copy taken when it starts, so setters called meanwhile change nothing under decode().
     const Props& settings() const { return runSettings; }
 
-    /// Takes the settings copy and prepares the run; a parser with a loop of its own calls it first.
-    void beginRun() {
+    void runHostImplementation() override {
         runSettings = this->properties();
         prepareRun();
-    }
-
-    void runHostImplementation() override {
-        beginRun();
         auto& input = dataInput();
         auto& out = resultOutput();
         while(this->mainLoop()) {
@@ -296,12 +250,51 @@ class ParserNode : public ParserBase<Derived, Props, Result> {
 };
 
 /**
+ * The runtime configuration of a running parser: a copy of `initialConfig`
+ * first, then what arrives on the parser's `inputConfig`. With that input set
+ * to wait for messages (synchronized), one configuration is taken per step;
+ * otherwise the waiting ones are drained and the newest valid one is kept
+ * (invalid ones are logged and dropped). Used on the node's thread only.
+ */
+template <class Config>
+class RuntimeConfig {
+   public:
+    /// Starts over from a copy of `initial`.
+    void start(const Config& initial) {
+        const auto guard = initial.lock();
+        current = std::make_shared<Config>(initial);
+    }
+    /// Takes the configurations waiting on `input`; a synchronized wait ends when `running` turns false.
+    template <class Running>
+    void update(Node::Input& input, Running&& running, std::string_view parser) {
+        if(input.getWaitForMessage()) {
+            std::vector<std::reference_wrapper<MessageQueue>> queues{input};
+            while(running() && !MessageQueue::waitAny(queues, std::chrono::milliseconds(100))) {
+            }
+            if(auto next = input.template tryGet<Config>()) take(std::move(next), parser);
+            return;
+        }
+        while(auto next = input.template tryGet<Config>()) take(std::move(next), parser);
+    }
+    /// The configuration in force.
+    const Config& get() const { return *current; }
+
+   private:
+    void take(std::shared_ptr<Config> next, std::string_view parser) {
+        if(!next->validate()) {
+            parsing::logDroppedConfig(parser, next->str());
+            return;
+        }
+        const auto guard = next->lock();
+        current = std::make_shared<Config>(*next);
+    }
+    std::shared_ptr<Config> current = std::make_shared<Config>();
+};
+
+/**
  * A parser with one data input and a runtime configuration: `initialConfig`
- * applies until a configuration arrives on `inputConfig`. With the config
- * input set to wait for messages (synchronized), one configuration is taken
- * per input message; otherwise the waiting ones are drained before each
- * message and the newest valid one is kept (invalid ones are logged and
- * dropped). decode() reads the configuration in force through config().
+ * applies until a configuration arrives on `inputConfig` (RuntimeConfig).
+ * decode() reads the configuration in force through config().
  */
 template <class Derived, class Props, class Result, class Config>
 class ConfigurableParserNode : public ParserBase<Derived, Props, Result> {
@@ -326,11 +319,11 @@ class ConfigurableParserNode : public ParserBase<Derived, Props, Result> {
 
     void prepareRun() override { runtime.start(*initialConfig); }
     void beforeDecode() override {
-        runtime.update(inputConfig, inputConfig.getWaitForMessage(), Derived::NAME, [this] { return this->isRunning(); });
+        runtime.update(inputConfig, [this] { return this->isRunning(); }, Derived::NAME);
     }
 
    private:
-    parsing::RuntimeConfig<Config> runtime;
+    RuntimeConfig<Config> runtime;
 };
 
 }  // namespace node
