@@ -158,11 +158,12 @@ def test_tracker_keeps_identities(pipeline):
 def test_tracker_follows_the_tracker_frame_without_detections(tracker_type, expected_x):
     texture = np.random.default_rng(7).integers(0, 256, (30, 30, 3), dtype=np.uint8)
 
-    def frame_with_square_at(x):
+    def frame_with_square_at(x, seq):
         image = np.full((120, 200, 3), 90, np.uint8)
         image[45:75, x:x + 30] = texture
         frame = v.ImgFrame()
         frame.setCvFrame(image, v.ImgFrame.Type.BGR888i)
+        frame.setSequenceNum(seq)
         return frame
 
     p = v.Pipeline(False)
@@ -173,10 +174,13 @@ def test_tracker_follows_the_tracker_frame_without_detections(tracker_type, expe
     seen = tracker.passthroughTrackerFrame.createOutputQueue()
     p.start()
     # Detected at x = 40 for three frames, then the square moves 8 px a frame and nothing is detected.
-    for x in [40, 40, 40, 48, 56, 64, 72]:
-        frames.send(frame_with_square_at(x))
-        take(seen)  # the tracker has the frame before its detections are sent
-        inputs.send(detections([((40 / 200, 45 / 120, 30 / 200, 30 / 120), 0.9, 1)] if x == 40 else []))
+    # A later frame of another sequence number (the square far off) comes in between: the detections
+    # take the frame of their own number.
+    for seq, x in enumerate([40, 40, 40, 48, 56, 64, 72]):
+        frames.send(frame_with_square_at(x, seq))
+        frames.send(frame_with_square_at(150, 1000 + seq))
+        take(seen), take(seen)  # the tracker has both frames before the detections are sent
+        inputs.send(detections([((40 / 200, 45 / 120, 30 / 200, 30 / 120), 0.9, 1)] if x == 40 else [], seq=seq))
         (tracklet,) = take(out).tracklets
     p.stop()
     assert tracklet.status == v.Tracklet.TrackingStatus.LOST

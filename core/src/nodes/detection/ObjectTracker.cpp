@@ -1,6 +1,7 @@
 #include "vantrel/nodes/detection/ObjectTracker.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -17,6 +18,7 @@ namespace tracking {
 namespace {
 
 constexpr float MIN_IOU = 0.3f;  // the 2D gate every accepted pair passes
+constexpr std::size_t MAX_CORRELATION_TRACKS = 60;  // SHORT_TERM_KCF tracks at most this many, whatever is set
 
 struct Box {
     float x0, y0, x1, y1;
@@ -319,7 +321,8 @@ std::vector<Tracklet> Tracker::update(const std::vector<Observation>& all, const
     }
     toRemove.clear();
 
-    const std::size_t limit = static_cast<std::size_t>(std::max(0, settings.maxObjectsToTrack));
+    std::size_t limit = static_cast<std::size_t>(std::max(0, settings.maxObjectsToTrack));
+    if(settings.trackerType == TrackerType::SHORT_TERM_KCF) limit = std::min<std::size_t>(limit, MAX_CORRELATION_TRACKS);
     for(std::size_t j = 0; j < cols; ++j) {
         if(used[j]) continue;
         const Box candidate = boxOf(observations[j]->detection);
@@ -424,7 +427,8 @@ cv::Mat ObjectTracker::imageFor(const std::shared_ptr<ImgFrame>& frame) {
 
 void ObjectTracker::runHostImplementation() {
     tracking::Tracker tracker(properties());
-    std::shared_ptr<ImgFrame> trackerFrame;
+    // The latest tracker frames: detections take the newest one of their own sequence number, else the newest.
+    std::deque<std::shared_ptr<ImgFrame>> recentFrames;
     while(mainLoop()) {
         std::vector<std::reference_wrapper<MessageQueue>> queues{inputConfig, inputDetections, inputTrackerFrame, inputDetectionFrame};
         if(!MessageQueue::waitAny(queues)) {
@@ -436,7 +440,8 @@ void ObjectTracker::runHostImplementation() {
             tracker.forceRemove(config->trackletIdsToRemove);
         }
         while(auto frame = inputTrackerFrame.tryGet<ImgFrame>()) {
-            trackerFrame = frame;
+            recentFrames.push_back(frame);
+            if(recentFrames.size() > 8) recentFrames.pop_front();
             passthroughTrackerFrame.send(frame);
         }
         while(auto frame = inputDetectionFrame.tryGet<ImgFrame>()) passthroughDetectionFrame.send(frame);
@@ -468,6 +473,13 @@ void ObjectTracker::runHostImplementation() {
                 source = spatial;
             } else {
                 continue;
+            }
+            std::shared_ptr<ImgFrame> trackerFrame = recentFrames.empty() ? nullptr : recentFrames.back();
+            for(auto it = recentFrames.rbegin(); it != recentFrames.rend(); ++it) {
+                if((*it)->getSequenceNum() == source->getSequenceNum()) {
+                    trackerFrame = *it;
+                    break;
+                }
             }
             tracklets->tracklets = tracker.update(observations, imageFor(trackerFrame));
             if(trackerFrame) {

@@ -175,6 +175,16 @@ INSTANTIATE_TEST_SUITE_P(Tracker,
                                            ImageCase{"Imageless", TrackerType::SHORT_TERM_IMAGELESS, 40.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Tracker, CorrelationTracksAreCappedAtSixty) {
+    std::vector<tracking::Observation> grid;
+    for(int i = 0; i < 64; ++i) grid.push_back(at(0.12f * static_cast<float>(i % 8), 0.12f * static_cast<float>(i / 8)));
+    ObjectTrackerProperties settings;
+    settings.maxObjectsToTrack = 100;
+    EXPECT_EQ(tracking::Tracker(settings).update(grid).size(), 64u);
+    settings.trackerType = TrackerType::SHORT_TERM_KCF;
+    EXPECT_EQ(tracking::Tracker(settings).update(grid).size(), 60u);
+}
+
 class ZeroTermImage : public ::testing::TestWithParam<ImageCase> {};
 
 // A red object (tracklet 0) at x 20..60 and a blue one far off; next frame a blue box at 0..40 overlaps the red

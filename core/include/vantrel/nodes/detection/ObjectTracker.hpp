@@ -84,7 +84,8 @@ struct Observation {
  *   started on its last detection's box. Every frame the filter searches the image
  *   first; where it finds the object, its box becomes the track's box (and a
  *   measurement of the Kalman filter), so a track without detections follows the
- *   object in the image instead of extrapolating.
+ *   object in the image instead of extrapolating. At most 60 tracks, whatever
+ *   maxObjectsToTrack says.
  * - ZERO_TERM_COLOR_HISTOGRAM: each track keeps the colour histogram of its last
  *   detection (hue and saturation, 30 x 32 bins; 32 grey bins for a grey frame).
  *   The association cost is the mean of 1 - IoU and the Bhattacharyya distance of
@@ -118,7 +119,8 @@ namespace node {
 
 /**
  * ObjectTracker node. Performs object tracking using Kalman filter and hungarian
- * algorithm.
+ * algorithm. Detections are tracked on the newest of the last eight tracker
+ * frames that has their sequence number, else on the newest tracker frame.
  */
 class ObjectTracker : public DeviceNodeCRTP<DeviceNode, ObjectTracker, ObjectTrackerProperties>, public HostRunnable {
    public:
