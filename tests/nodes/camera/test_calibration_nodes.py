@@ -1,9 +1,9 @@
 """DynamicCalibration, AutoCalibration and the multi-device MultiDeviceCalibration
-node: creation per creator kind, endpoints, configuration, and the clear refusal
-to run (their calibration work is not part of the library yet)."""
+node: creation per creator kind, endpoints, configuration, and their runs."""
 
 from datetime import timedelta
 
+import numpy as np
 import pytest
 
 import vantrel as v
@@ -129,11 +129,50 @@ def test_multi_device_calibration_refuses_a_device(device):
     assert type(pipeline.create(cls)) is cls
 
 
+def rotation_x(degrees):
+    a = np.radians(degrees)
+    return np.array([[1, 0, 0], [0, np.cos(a), -np.sin(a)], [0, np.sin(a), np.cos(a)]])
+
+
+def angle_between(a, b):
+    return np.degrees(np.arccos(np.clip((np.trace(np.asarray(a) @ np.asarray(b).T) - 1) / 2, -1, 1)))
+
+
+@pytest.mark.timeout(120)
+@pytest.mark.parametrize("on_host", [False, True])
+def test_auto_calibration_corrects_a_perturbed_device(device, on_host):
+    """The emulated pair sees its scene as the EEPROM calibration says; the
+    device runs with that calibration tilted by 0.3 degrees, and one cycle
+    must bring it back to within 0.05 degrees without flashing it."""
+    left, right = S.CAM_B, S.CAM_C
+    factory = device.readCalibration()
+    truth = np.array(factory.getCameraRotationMatrix(left, right))
+    bad = v.CalibrationHandler(factory.getEepromData())
+    bad.setCameraExtrinsics(left, right, (rotation_x(0.3) @ truth).tolist(), factory.getCameraTranslationVector(left, right, False))
+    device.setCalibration(bad)
+    pipeline = v.Pipeline(device)
+    cameras = [pipeline.create(node.Camera).build(socket) for socket in (left, right)]
+    ac = pipeline.create(node.AutoCalibration).build(*cameras)
+    ac.setRunOnHost(on_host)
+    config = ac.initialConfig
+    config.maxImagesPerRecalibration, config.validationSetSize, config.flashCalibration = 3, 2, False
+    results = ac.output.createOutputQueue()
+    pipeline.start()
+    try:
+        result = results.get(timeout=timedelta(seconds=60))
+    finally:
+        pipeline.stop()
+    assert type(result) is v.AutoCalibrationResult
+    assert result.passed and result.calibrationConfidence >= config.calibrationConfidenceThreshold
+    assert angle_between(result.calibration.getCameraRotationMatrix(left, right), truth) < 0.05
+    assert angle_between(device.getCalibration().getCameraRotationMatrix(left, right), truth) < 0.05
+    assert angle_between(device.readCalibration().getCameraRotationMatrix(left, right), truth) < 1e-6
+
+
 @pytest.mark.timeout(30)
 @pytest.mark.parametrize(
     ("cls", "what"),
     [
-        (node.AutoCalibration, "automatic stereo recalibration"),
         (v.beta.node.MultiDeviceCalibration, "multi-device calibration"),
     ],
 )

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -53,7 +54,10 @@ TEST(CalibrationNodes, AutoCalibrationOwnsItsSubnodesAndConfiguration) {
     node->setWorldConstraints(constraints);
     EXPECT_TRUE(node->dynamicCalibration->getWorldConstraints());
     EXPECT_THROW(node->build(nullptr, nullptr), std::invalid_argument);
-    expectBuildRefused(pipeline, node, "automatic stereo recalibration");
+    // The gate starts closed: image sets reach the recalibration only during a cycle.
+    EXPECT_FALSE(node->gate->initialConfig->open);
+    const auto linked = node->sync->out.getConnectedInputs();
+    EXPECT_EQ(std::count(linked.begin(), linked.end(), &node->gate->input), 1);
 }
 
 TEST(CalibrationNodes, MultiDeviceCalibrationKeepsItsConfiguration) {
