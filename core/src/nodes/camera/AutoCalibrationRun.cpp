@@ -138,6 +138,8 @@ void AutoCalibration::runHostImplementation() {
         out.passed = out.dataConfidence >= dataThreshold && out.calibrationConfidence >= config.calibrationConfidenceThreshold;
         if(out.passed && fresh->calibrationConfidence >= old->calibrationConfidence) {
             command(Control::applyCalibration(result->newCalibration, config.flashCalibration));
+            // Commands are handled in order: the answer to this one means the calibration is in place.
+            metricsOf(result->newCalibration);
         }
         return out;
     };

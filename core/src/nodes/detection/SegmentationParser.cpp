@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "vantrel/device/Device.hpp"
+
 namespace vnt {
 namespace segmentation {
 
