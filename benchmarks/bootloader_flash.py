@@ -14,23 +14,12 @@ benchmarks/point_cloud.py describes.
 
 import argparse
 import os
-import statistics
 import tempfile
-import time
 
 os.environ.setdefault("VANTREL_EMULATED_DEVICES", "1")
 
 import vantrel as v  # noqa: E402  the variable is read by the core at each search
-
-
-def median_s(fn, repeat):
-    fn()  # warm up
-    samples = []
-    for _ in range(repeat):
-        start = time.perf_counter()
-        fn()
-        samples.append(time.perf_counter() - start)
-    return statistics.median(samples)
+from timing import median_seconds  # noqa: E402
 
 
 def main():
@@ -74,8 +63,8 @@ def main():
             assert ok and len(back) == size
 
         mib = size / (1024 * 1024)
-        write_ref = mib / median_s(file_write, args.repeat)
-        read_ref = mib / median_s(file_read, args.repeat)
+        write_ref = mib / median_seconds(file_write, args.repeat)
+        read_ref = mib / median_seconds(file_read, args.repeat)
         print(f"{args.mib} MiB, median of {args.repeat}")
         for label, fn, ref in [
             ("flashCustom", flash, write_ref),
@@ -83,7 +72,7 @@ def main():
             ("readCustom", read, read_ref),
             ("readCustom with progress", read_progress, read_ref),
         ]:
-            ours = mib / median_s(fn, args.repeat)
+            ours = mib / median_seconds(fn, args.repeat)
             print(f"  {label:<28} {ours:>8.0f} MiB/s   file {ref:>8.0f} MiB/s   ratio {ours / ref:5.2f}")
         flash()
         assert bytes(bl.readCustom(memory, offset, size)[2]) == data

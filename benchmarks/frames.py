@@ -21,12 +21,11 @@ beside it without touching it:
 """
 
 import argparse
-import statistics
-import time
 
 import numpy as np
 
 import vantrel as v
+from timing import median_seconds
 
 try:
     import cv2
@@ -37,13 +36,7 @@ SIZES = [(640, 480), (1920, 1080), (3840, 2160)]
 
 
 def median_us(fn, repeat):
-    fn()  # warm up: first-touch page faults and caches
-    samples = []
-    for _ in range(repeat):
-        start = time.perf_counter()
-        fn()
-        samples.append(time.perf_counter() - start)
-    return statistics.median(samples) * 1e6
+    return median_seconds(fn, repeat) * 1e6
 
 
 def row(label, ours, reference=None):

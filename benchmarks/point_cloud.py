@@ -20,22 +20,15 @@ it without touching it:
 """
 
 import argparse
-import statistics
-import time
 
 import numpy as np
 
 import vantrel as v
+from timing import median_seconds
 
 
 def median_ms(fn, repeat):
-    fn()  # warm up: first-touch page faults and caches
-    samples = []
-    for _ in range(repeat):
-        start = time.perf_counter()
-        fn()
-        samples.append(time.perf_counter() - start)
-    return statistics.median(samples) * 1e3
+    return median_seconds(fn, repeat) * 1e3
 
 
 def row(label, ours, reference):

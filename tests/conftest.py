@@ -112,6 +112,41 @@ def emulated_devices(monkeypatch):
 
 
 @pytest.fixture
+def device(emulated_devices):
+    """The first emulated device, open for the test."""
+    import vantrel
+
+    with vantrel.Device(emulated_devices[0]) as opened:
+        yield opened
+
+
+@pytest.fixture
+def host_pipeline():
+    """A host-only pipeline, stopped at the end of the test."""
+    import vantrel
+
+    p = vantrel.Pipeline(False)
+    yield p
+    p.stop()
+
+
+@pytest.fixture
+def device_pipeline(device):
+    """A pipeline on the first emulated device, stopped at the end of the test."""
+    import vantrel
+
+    p = vantrel.Pipeline(device)
+    yield p
+    p.stop()
+
+
+@pytest.fixture(params=["host", "emulated device"])
+def host_or_device_pipeline(request):
+    """A host-only pipeline, then one on the first emulated device; stopped at the end of the test."""
+    return request.getfixturevalue("host_pipeline" if request.param == "host" else "device_pipeline")
+
+
+@pytest.fixture
 def no_devices(monkeypatch):
     """No emulated devices and a short search time: searches find nothing."""
     monkeypatch.delenv("VANTREL_EMULATED_DEVICES", raising=False)

@@ -137,6 +137,14 @@ class TestIdentityAndLink:
         assert device.getProtocol() == v.X_LINK_USB_VSC
         assert device.getPlatform() == v.Platform.ZQV2 and device.getPlatformAsString() == "ZQV2"
 
+    @pytest.mark.parametrize("chosen, platform, xlink", [
+        ("zqv4", v.Platform.ZQV4, v.X_LINK_ZQV4), ("ZQV3", v.Platform.ZQV3, v.X_LINK_ZQV3), ("ZQV2", v.Platform.ZQV2, v.X_LINK_MYRIAD_X),
+        ("", v.Platform.ZQV2, v.X_LINK_MYRIAD_X), ("ZQV9", v.Platform.ZQV2, v.X_LINK_MYRIAD_X)])
+    def test_the_platform_variable_picks_the_chip(self, emulated_devices, monkeypatch, chosen, platform, xlink):
+        monkeypatch.setenv("VANTREL_EMULATED_PLATFORM", chosen)
+        with v.Device(emulated_devices[0]) as device:
+            assert (device.getPlatform(), device.getDeviceInfo().platform) == (platform, xlink)
+
     def test_get_mx_id_as_error_does_not_query(self, device):
         with warnings.catch_warnings():
             warnings.simplefilter("error", DeprecationWarning)

@@ -90,12 +90,16 @@ def test_python_list_converts_but_tuple_does_not():
     assert len(v.VectorColor((v.Color(),))) == 1
     pa.points = [v.Point2f(1, 2)]
     assert len(pa.points) == 1
+    with pytest.raises(TypeError):
+        pa.points = (v.Point2f(),)
+    assert len(v.VectorPoint2f((v.Point2f(),))) == 1
 
 
 @pytest.mark.parametrize(
     "list_cls, item_cls",
     [
         (v.VectorColor, v.Color),
+        (v.VectorPoint2f, v.Point2f),
         (v.VectorCircleAnnotation, v.CircleAnnotation),
         (v.VectorPointsAnnotation, v.PointsAnnotation),
         (v.VectorTextAnnotation, v.TextAnnotation),
@@ -144,6 +148,28 @@ def test_item_assignment_and_pop_copy():
     popped = colors.pop()
     popped.r = 0.0
     assert len(colors) == 0
+
+
+def _replace_points(pa):
+    pa.points = [v.Point2f(7, 7)]
+
+
+@pytest.mark.parametrize(
+    "change",
+    [
+        lambda pa: (pa.points.clear(), pa.points.append(v.Point2f(7, 7))),
+        lambda pa: pa.points.__delitem__(0),
+        _replace_points,
+    ],
+)
+def test_point_items_are_copies_the_list_cannot_invalidate(change):
+    pa = v.PointsAnnotation()
+    pa.points = [v.Point2f(1, 2), v.Point2f(3, 4)]
+    first, iterated = pa.points[0], next(iter(pa.points))
+    change(pa)
+    assert (first.x, first.y, iterated.x, iterated.y) == (1, 2, 1, 2)
+    first.x = 9
+    assert pa.points[0].x != 9
 
 
 def test_message_constructors_copy_the_layers():

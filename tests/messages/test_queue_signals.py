@@ -51,13 +51,19 @@ def test_message_arriving_with_a_raising_signal_is_not_lost(python_run):
             m = v.Buffer()
             m.setSequenceNum(i)
 
+            started = threading.Event()
+
             def deliver():
+                # Signal only once the main thread is past Thread.start, so the
+                # handler cannot fire inside start() on a loaded machine.
+                started.wait()
                 time.sleep(0.05)
                 os.kill(os.getpid(), signal.SIGUSR1)  # the handler is due before the message lands
                 q.send(m)
 
             t = threading.Thread(target=deliver)
             t.start()
+            started.set()
             try:
                 got = q.get()
                 # The handler may run only after the take (a signal arriving late):

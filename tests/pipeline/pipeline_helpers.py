@@ -46,3 +46,15 @@ class Plus(vantrel.node.HostNode):
         result = vantrel.Buffer()
         result.setSequenceNum(item.getSequenceNum() + 100)
         return result
+
+
+class Two(vantrel.node.ThreadedHostNode):
+    """One input "in" and one output "out", and no work."""
+
+    def __init__(self):
+        super().__init__()
+        self.input = self.createInput("in")
+        self.output = self.createOutput("out")
+
+    def run(self):
+        pass

@@ -3,17 +3,7 @@ linking, reading the graph and configuring nodes race without a crash, and
 the graph ends consistent."""
 
 import vantrel
-from pipeline_helpers import pipeline  # noqa: F401  (a fixture)
-
-
-class Two(vantrel.node.ThreadedHostNode):
-    def __init__(self):
-        super().__init__()
-        self.input = self.createInput("in")
-        self.output = self.createOutput("out")
-
-    def run(self):
-        pass
+from pipeline_helpers import Two, pipeline  # noqa: F401  (pipeline is a fixture)
 
 
 def test_graph_built_and_read_from_several_threads(pipeline, hammer):  # noqa: F811

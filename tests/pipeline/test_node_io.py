@@ -6,20 +6,10 @@ import numpy as np
 import pytest
 
 import vantrel
-from pipeline_helpers import Source, pipeline, wait_until  # noqa: F401  (pipeline is a fixture)
+from pipeline_helpers import Source, Two, pipeline, wait_until  # noqa: F401  (pipeline is a fixture)
 
 Node = vantrel.Node
 DT = vantrel.DatatypeEnum
-
-
-class Two(vantrel.node.ThreadedHostNode):
-    def __init__(self):
-        super().__init__()
-        self.input = self.createInput("in")
-        self.output = self.createOutput("out")
-
-    def run(self):
-        pass
 
 
 @pytest.fixture

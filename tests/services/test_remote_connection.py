@@ -224,6 +224,17 @@ def test_binary_service_failures(served, callback, error):
     assert header["id"] == 2 and error in header["error"]
 
 
+@pytest.mark.parametrize("binary", [False, True])
+def test_unknown_service_is_answered_with_an_error(served, binary):
+    c, v = served
+    if binary:
+        v.binary({"type": "binaryService", "id": 3, "name": "nope"}, b"x")
+    else:
+        v.send(type="service", id=3, name="nope", request={})
+    header, _ = v.next_of_type("serviceResponse")
+    assert header == {"type": "serviceResponse", "id": 3, "error": "Unknown service 'nope'"}
+
+
 def test_keys_from_the_viewer(served):
     c, v = served
     assert c.waitKey(delay=1) == -1

@@ -1,8 +1,7 @@
 #include "core/PointVectorBindings.hpp"
 
-#include <pybind11/stl_bind.h>
-
 #include "core/OpaqueTypes.hpp"
+#include "core/SharedItemListBinding.hpp"
 
 namespace vantrel {
 
@@ -13,9 +12,7 @@ py::object bindVectorPoint2f(py::module_& m) {
     if(auto* registered = py::detail::get_type_info(typeid(Points))) {
         return py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(registered->type));
     }
-    auto cls = py::bind_vector<Points>(m, "VectorPoint2f");
-    py::implicitly_convertible<py::iterable, Points>();
-    return std::move(cls);
+    return bindValueList<vnt::Point2f>(m, "VectorPoint2f");
 }
 
 }  // namespace vantrel

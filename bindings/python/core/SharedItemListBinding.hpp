@@ -1,12 +1,16 @@
 #pragma once
 
-// Python list classes over vnt::SharedItemVector (a field read as such a list
-// is a view of the stored list: appending to it appends to the owner).
+// Python list classes over vnt::SharedItemVector and over plain std::vector
+// of small value records (a field read as such a list is a view of the stored
+// list: appending to it appends to the owner).
 //
 // What Python sees:
-//   - `lst[i]` and iteration give views of the items: changes through them
-//     change the list. A view co-owns its item, so it stays valid when the
-//     list grows, shrinks, is cleared or replaced (it then keeps the old item).
+//   - Over a SharedItemVector, `lst[i]` and iteration give views of the items:
+//     changes through them change the list. A view co-owns its item, so it
+//     stays valid when the list grows, shrinks, is cleared or replaced (it then
+//     keeps the old item).
+//   - Over a std::vector, `lst[i]` and iteration give copies: a reference into
+//     the vector would dangle as soon as the vector grows or is replaced.
 //   - append, insert, extend, item and slice assignment copy the given items
 //     in; pop returns the removed item as a new object; slices read as new
 //     lists of copies.
@@ -44,24 +48,50 @@ inline std::size_t wrapIndex(std::ptrdiff_t i, std::size_t size) {
     return static_cast<std::size_t>(i);
 }
 
+/// How a list class hands its items to Python: `Held` is what a read takes
+/// out of the list under its critical section, `toPython` makes the Python
+/// object after the section, `value` is the item as a new record.
+template <class List>
+struct Items;
+
+template <class T>
+struct Items<vnt::SharedItemVector<T>> {
+    using Held = std::shared_ptr<T>;
+    static Held hold(const vnt::SharedItemVector<T>& list, std::size_t at) { return list.share(at); }
+    static pybind11::object toPython(Held item) { return sharedItemView(std::move(item)); }
+    static T value(const Held& item) { return *item; }
+    static std::vector<T> copies(const vnt::SharedItemVector<T>& list) { return list.toVector(); }
+};
+
+template <class T>
+struct Items<std::vector<T>> {
+    using Held = T;
+    static Held hold(const std::vector<T>& list, std::size_t at) { return list[at]; }
+    static pybind11::object toPython(Held item) { return pybind11::cast(std::move(item)); }
+    static T value(Held item) { return item; }
+    static std::vector<T> copies(const std::vector<T>& list) { return list; }
+};
+
 /// Copies of the items of `list`, taken under a critical section on its Python
 /// object when it has one (another thread may be changing it).
-template <class T>
-std::vector<T> copyItems(const vnt::SharedItemVector<T>& list) {
+template <class List>
+auto copyItems(const List& list) {
     namespace py = pybind11;
-    const py::handle object = py::detail::get_object_handle(&list, py::detail::get_type_info(typeid(vnt::SharedItemVector<T>)));
-    if(!object) return list.toVector();
+    const py::handle object = py::detail::get_object_handle(&list, py::detail::get_type_info(typeid(List)));
+    if(!object) return Items<List>::copies(list);
     const py::scoped_critical_section section(object);
-    return list.toVector();
+    return Items<List>::copies(list);
 }
 
 }  // namespace shared_item_list
 
-/// Registers `name` in `scope` as the list class of SharedItemVector<T> (see above).
-template <class T>
-pybind11::class_<vnt::SharedItemVector<T>> bindSharedItemList(pybind11::handle scope, const char* name) {
+/// Registers `name` in `scope` as the list class of `List`, a SharedItemVector
+/// or a std::vector (see above).
+template <class List>
+pybind11::class_<List> bindItemList(pybind11::handle scope, const char* name) {
     namespace py = pybind11;
-    using List = vnt::SharedItemVector<T>;
+    using T = typename List::value_type;
+    using Items = shared_item_list::Items<List>;
     using shared_item_list::wrapIndex;
     using Section = py::scoped_critical_section;
 
@@ -122,29 +152,29 @@ pybind11::class_<vnt::SharedItemVector<T>> bindSharedItemList(pybind11::handle s
         .def(
             "pop",
             [](py::object self) {
-                std::shared_ptr<T> item;
+                typename Items::Held item;
                 {
                     const Section section(self);
                     auto& list = self.cast<List&>();
                     if(list.empty()) throw py::index_error();
-                    item = list.share(list.size() - 1);
+                    item = Items::hold(list, list.size() - 1);
                     list.pop_back();
                 }
-                return T(*item);
+                return Items::value(item);
             },
             "Remove and return the last item")
         .def(
             "pop",
             [](py::object self, std::ptrdiff_t i) {
-                std::shared_ptr<T> item;
+                typename Items::Held item;
                 {
                     const Section section(self);
                     auto& list = self.cast<List&>();
                     const std::size_t at = wrapIndex(i, list.size());
-                    item = list.share(at);
+                    item = Items::hold(list, at);
                     list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
                 }
-                return T(*item);
+                return Items::value(item);
             },
             py::arg("i"), "Remove and return the item at index ``i``")
         .def("__setitem__",
@@ -209,27 +239,27 @@ pybind11::class_<vnt::SharedItemVector<T>> bindSharedItemList(pybind11::handle s
             "Delete list elements using a slice object")
         .def("__getitem__",
              [](py::object self, std::ptrdiff_t i) {
-                 std::shared_ptr<T> item;
+                 typename Items::Held item;
                  {
                      const Section section(self);
                      const auto& list = self.cast<const List&>();
-                     item = list.share(wrapIndex(i, list.size()));
+                     item = Items::hold(list, wrapIndex(i, list.size()));
                  }
-                 return sharedItemView(std::move(item));
+                 return Items::toPython(std::move(item));
              })
         .def(
             "__iter__",
             [](py::object self) {
-                std::vector<std::shared_ptr<T>> shares;
+                std::vector<typename Items::Held> held;
                 {
                     const Section section(self);
                     const auto& list = self.cast<const List&>();
-                    shares.reserve(list.size());
-                    for(std::size_t k = 0; k < list.size(); ++k) shares.push_back(list.share(k));
+                    held.reserve(list.size());
+                    for(std::size_t k = 0; k < list.size(); ++k) held.push_back(Items::hold(list, k));
                 }
-                py::list views(shares.size());
-                for(std::size_t k = 0; k < shares.size(); ++k) views[k] = sharedItemView(std::move(shares[k]));
-                return py::iter(views);
+                py::list items(held.size());
+                for(std::size_t k = 0; k < held.size(); ++k) items[k] = Items::toPython(std::move(held[k]));
+                return py::iter(items);
             })
         .def(
             "__bool__",
@@ -244,6 +274,18 @@ pybind11::class_<vnt::SharedItemVector<T>> bindSharedItemList(pybind11::handle s
         });
     py::implicitly_convertible<py::list, List>();
     return cls;
+}
+
+/// The list class of SharedItemVector<T>: items read as views.
+template <class T>
+pybind11::class_<vnt::SharedItemVector<T>> bindSharedItemList(pybind11::handle scope, const char* name) {
+    return bindItemList<vnt::SharedItemVector<T>>(scope, name);
+}
+
+/// The list class of std::vector<T> of a small value record: items read as copies.
+template <class T>
+pybind11::class_<std::vector<T>> bindValueList(pybind11::handle scope, const char* name) {
+    return bindItemList<std::vector<T>>(scope, name);
 }
 
 }  // namespace vantrel

@@ -1,6 +1,7 @@
 #include "vantrel/device/EmulatedDevice.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -29,6 +30,19 @@ void warnOnce(const std::string& value, const std::string& message) {
     static std::set<std::string> warned;
     std::lock_guard<std::mutex> lock(mutex);
     if(warned.insert(value).second) logger()->warn("{}", message);
+}
+
+// The chip EMULATED_PLATFORM_ENV asks for; ZQV2 when unset or not understood.
+XLinkPlatform_t emulatedPlatform() {
+    const char* raw = std::getenv(EMULATED_PLATFORM_ENV);
+    if(raw == nullptr || *raw == '\0') return X_LINK_MYRIAD_X;
+    std::string value(raw);
+    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if(value == "ZQV2") return X_LINK_MYRIAD_X;
+    if(value == "ZQV3") return X_LINK_ZQV3;
+    if(value == "ZQV4") return X_LINK_ZQV4;
+    warnOnce(value, std::string(EMULATED_PLATFORM_ENV) + "='" + raw + "' is not ZQV2, ZQV3 or ZQV4; emulated devices report ZQV2");
+    return X_LINK_MYRIAD_X;
 }
 
 }  // namespace
@@ -74,9 +88,10 @@ std::string EmulatedDevice::productName() {
 }
 
 DeviceInfo EmulatedDevice::getDeviceInfo() const {
+    const XLinkPlatform_t platform = emulatedPlatform();  // may log: outside the device lock
     std::lock_guard<std::mutex> lock(mutex_);
     const XLinkDeviceState_t state = open_ ? X_LINK_BOOTED : (state_.bootloader ? X_LINK_BOOTLOADER : X_LINK_UNBOOTED);
-    return DeviceInfo(name_, deviceId_, state, X_LINK_USB_VSC, X_LINK_MYRIAD_X, X_LINK_SUCCESS);
+    return DeviceInfo(name_, deviceId_, state, X_LINK_USB_VSC, platform, X_LINK_SUCCESS);
 }
 
 bool EmulatedDevice::isOpen() const {

@@ -22,6 +22,10 @@ std::shared_ptr<Device> DeviceNode::getDevice() const {
 
 void DeviceNode::setDevice(std::shared_ptr<Device> newDevice) {
     device = std::move(newDevice);
+    // Device subnodes belong to their parent's device, down to the last level.
+    for(const auto& child : getAllNodes()) {
+        if(auto* subnode = dynamic_cast<DeviceNode*>(child.get())) subnode->setDevice(device);
+    }
 }
 
 const Properties& DeviceNode::getProperties() const {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <thread>
 
 #include <boost/asio.hpp>
@@ -125,6 +126,12 @@ struct RemoteConnection::Impl {
     bool originAllowed(std::string_view origin, std::string_view host) const;
     void handleText(const std::shared_ptr<ViewerSession>& session, const std::string& text);
     void handleBinary(const std::shared_ptr<ViewerSession>& session, const std::string& data);
+    template <class Handler, class Request, class MakeReply>
+    void serve(const std::shared_ptr<ViewerSession>& session,
+               const std::map<std::string, Handler>& registry,
+               const json& request,
+               Request body,
+               MakeReply makeReply);
 };
 
 // ---------------------------------------------------------------- viewers
@@ -390,27 +397,23 @@ void RemoteConnection::Impl::publish(Topic& topic) {
                 }
             }
             const json base{{"topic", topic.name}, {"group", topic.group}};
-            if(auto frame = std::dynamic_pointer_cast<ImgFrame>(shown)) {
-                const auto jpeg = services::encodeJpeg(*frame);
+            // Frames go out as JPEG with their size, sequence number and timestamp in the header.
+            const auto sendImage = [&](const auto& image, std::span<const std::uint8_t> jpeg) {
                 json header = base;
                 header.update({{"type", "image"},
-                               {"width", frame->getWidth()},
-                               {"height", frame->getHeight()},
-                               {"sequenceNum", frame->getSequenceNum()},
-                               {"timestamp", frame->getTimestamp().time_since_epoch().count()}});
+                               {"width", image.getWidth()},
+                               {"height", image.getHeight()},
+                               {"sequenceNum", image.getSequenceNum()},
+                               {"timestamp", image.getTimestamp().time_since_epoch().count()}});
                 broadcast(topic.name, binaryFrame(header, jpeg.data(), jpeg.size()));
+            };
+            if(auto frame = std::dynamic_pointer_cast<ImgFrame>(shown)) {
+                sendImage(*frame, services::encodeJpeg(*frame));
                 continue;
             }
             if(auto encoded = std::dynamic_pointer_cast<EncodedFrame>(shown); encoded && encoded->getProfile() == EncodedFrame::Profile::JPEG) {
                 const auto memory = encoded->shareData();
-                const auto bytes = memory ? memory->getData() : std::span<std::uint8_t>{};
-                json header = base;
-                header.update({{"type", "image"},
-                               {"width", encoded->getWidth()},
-                               {"height", encoded->getHeight()},
-                               {"sequenceNum", encoded->getSequenceNum()},
-                               {"timestamp", encoded->getTimestamp().time_since_epoch().count()}});
-                broadcast(topic.name, binaryFrame(header, bytes.data(), bytes.size()));
+                sendImage(*encoded, memory ? memory->getData() : std::span<std::uint8_t>{});
                 continue;
             }
             json out = base;
@@ -446,6 +449,41 @@ void RemoteConnection::Impl::runJobs() {
     }
 }
 
+/// Answers a service request (its "id" and "name" in `request`): the handler
+/// runs on the service thread, never on the network one; an unknown name or a
+/// failing handler is answered with an error reply.
+template <class Handler, class Request, class MakeReply>
+void RemoteConnection::Impl::serve(const std::shared_ptr<ViewerSession>& session,
+                                   const std::map<std::string, Handler>& registry,
+                                   const json& request,
+                                   Request body,
+                                   MakeReply makeReply) {
+    const json id = request.value("id", json());
+    const std::string name = request.at("name").get<std::string>();
+    const auto errorReply = [id](const std::string& error) {
+        return textFrame({{"type", "serviceResponse"}, {"id", id}, {"error", error}});
+    };
+    std::optional<Handler> handler;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        if(auto it = registry.find(name); it != registry.end()) handler = it->second;
+    }
+    if(!handler) {
+        session->send(errorReply("Unknown service '" + name + "'"));
+        return;
+    }
+    post([session, id, errorReply, makeReply, handler = std::move(*handler), body = std::move(body)]() mutable {
+        std::shared_ptr<const Outgoing> reply;
+        try {
+            reply = makeReply(id, handler(body));
+        } catch(const std::exception& e) {
+            reply = errorReply(e.what());
+        }
+        handler = nullptr;
+        session->send(reply);
+    });
+}
+
 void RemoteConnection::Impl::handleText(const std::shared_ptr<ViewerSession>& session, const std::string& text) {
     const json message = parseJson(text, "Viewer message");
     const std::string type = message.value("type", "");
@@ -464,27 +502,8 @@ void RemoteConnection::Impl::handleText(const std::shared_ptr<ViewerSession>& se
         }
         keyArrived.notify_all();
     } else if(type == "service") {
-        const json id = message.value("id", json());
-        const std::string name = message.at("name").get<std::string>();
-        std::optional<JsonService> handler;
-        {
-            std::lock_guard<std::mutex> guard(mutex);
-            if(auto it = services.find(name); it != services.end()) handler = it->second;
-        }
-        if(!handler) {
-            session->send(textFrame({{"type", "serviceResponse"}, {"id", id}, {"error", "Unknown service '" + name + "'"}}));
-            return;
-        }
-        json request = message.value("request", json());
-        post([session, id, handler = std::move(*handler), request = std::move(request)]() mutable {
-            json reply{{"type", "serviceResponse"}, {"id", id}};
-            try {
-                reply["response"] = handler(request);
-            } catch(const std::exception& e) {
-                reply["error"] = e.what();
-            }
-            handler = nullptr;
-            session->send(textFrame(reply));
+        serve(session, services, message, message.value("request", json()), [](const json& id, const json& response) {
+            return textFrame({{"type", "serviceResponse"}, {"id", id}, {"response", response}});
         });
     } else {
         throw std::invalid_argument("Unknown message type '" + type + "'");
@@ -498,28 +517,9 @@ void RemoteConnection::Impl::handleBinary(const std::shared_ptr<ViewerSession>& 
     if(length > data.size() - 4) throw std::invalid_argument("A binary message's header is longer than the message");
     const json header = parseJson(std::string_view(data).substr(4, length), "Viewer message header");
     if(header.value("type", "") != "binaryService") throw std::invalid_argument("Unknown binary message type");
-    const json id = header.value("id", json());
-    const std::string name = header.at("name").get<std::string>();
-    std::optional<BinaryService> handler;
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        if(auto it = binaryServices.find(name); it != binaryServices.end()) handler = it->second;
-    }
-    if(!handler) {
-        session->send(textFrame({{"type", "serviceResponse"}, {"id", id}, {"error", "Unknown service '" + name + "'"}}));
-        return;
-    }
     std::vector<std::uint8_t> body(data.begin() + 4 + length, data.end());
-    post([session, id, handler = std::move(*handler), body = std::move(body)]() mutable {
-        std::shared_ptr<const Outgoing> reply;
-        try {
-            const auto response = handler(body);
-            reply = binaryFrame({{"type", "binaryServiceResponse"}, {"id", id}}, response.data(), response.size());
-        } catch(const std::exception& e) {
-            reply = textFrame({{"type", "serviceResponse"}, {"id", id}, {"error", e.what()}});
-        }
-        handler = nullptr;
-        session->send(reply);
+    serve(session, binaryServices, header, std::move(body), [](const json& id, const std::vector<std::uint8_t>& response) {
+        return binaryFrame({{"type", "binaryServiceResponse"}, {"id", id}}, response.data(), response.size());
     });
 }
 

@@ -49,6 +49,20 @@ class FirmwareOnly : public vnt::DeviceNodeCRTP<vnt::DeviceNode, FirmwareOnly, F
     Output out{*this, {"out", "", {{vnt::DatatypeEnum::Buffer, true}}}};
 };
 
+// Three levels of device nodes: subnodes of subnodes.
+class Middle : public vnt::DeviceNodeCRTP<vnt::DeviceNode, Middle, FirmwareOnlyProperties> {
+   public:
+    static constexpr const char* NAME = "Middle";
+    using DeviceNodeCRTP::DeviceNodeCRTP;
+    Subnode<FirmwareOnly> leaf{*this, "leaf"};
+};
+class Top : public vnt::DeviceNodeCRTP<vnt::DeviceNode, Top, FirmwareOnlyProperties> {
+   public:
+    static constexpr const char* NAME = "Top";
+    using DeviceNodeCRTP::DeviceNodeCRTP;
+    Subnode<Middle> middle{*this, "middle"};
+};
+
 // A node whose post-construction step fails.
 class FailsAfterConstruction : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, FailsAfterConstruction> {
    public:
@@ -175,6 +189,21 @@ TEST_F(EmulatedDevicePipeline, DeviceToDeviceLinksGoThroughTheHost) {
     EXPECT_EQ(std::dynamic_pointer_cast<Buffer>((*inner)["a"])->getSequenceNum(), 3);
     EXPECT_GT(second->getProfilingData().numBytesWritten, 0);
     pipeline.stop();
+}
+
+TEST_F(EmulatedDevicePipeline, SubnodesAtEveryLevelFollowTheirParentsDevice) {
+    auto device = std::make_shared<vnt::Device>();
+    Top built(device);
+    EXPECT_EQ(built.middle->getDevice(), device);
+    EXPECT_EQ(built.middle->leaf->getDevice(), device);
+
+    Top moved;
+    ASSERT_EQ(moved.middle->leaf->getDevice(), nullptr);
+    moved.setDevice(device);
+    EXPECT_EQ(moved.middle->getDevice(), device);
+    EXPECT_EQ(moved.middle->leaf->getDevice(), device);
+    moved.setDevice(nullptr);
+    EXPECT_EQ(moved.middle->leaf->getDevice(), nullptr);
 }
 
 TEST_F(EmulatedDevicePipeline, ClosingTheDeviceStopsItsNodes) {

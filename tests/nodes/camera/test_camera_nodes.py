@@ -24,13 +24,6 @@ def take(queue):
 
 
 @pytest.fixture
-def host_pipeline():
-    p = v.Pipeline(False)
-    yield p
-    p.stop()
-
-
-@pytest.fixture
 def pipeline(emulated_devices):
     with v.Device(emulated_devices[0]) as device:
         p = v.Pipeline(device)

@@ -47,21 +47,8 @@ def expected_points(depth=DEPTH, scale=1.0, organized=False):
 
 
 @pytest.fixture
-def device(emulated_devices):
-    with v.Device(emulated_devices[0]) as d:
-        yield d
-
-
-@pytest.fixture
 def pipeline(device):
     p = v.Pipeline(device)
-    yield p
-    p.stop()
-
-
-@pytest.fixture
-def host_pipeline():
-    p = v.Pipeline(False)
     yield p
     p.stop()
 

@@ -29,12 +29,6 @@ def take(queue):
 
 
 @pytest.fixture
-def device(emulated_devices):
-    with v.Device(emulated_devices[0]) as d:
-        yield d
-
-
-@pytest.fixture
 def pipeline(device):
     p = v.Pipeline(device)
     yield p

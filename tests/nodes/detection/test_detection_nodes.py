@@ -108,12 +108,29 @@ def test_filter_merges_duplicates_of_two_cameras():
     p.stop()
 
 
-def test_filter_refuses_source_masks_at_start():
+def test_filter_waits_for_a_source_mask_and_drops_hidden_boxes():
+    p = v.Pipeline(False)
+    f = p.create(node.ImgDetectionsFilter)
+    inputs, masks, out = f.inputs["a"].createInputQueue(), f.inputSourceMasks["a"].createInputQueue(), f.out.createOutputQueue()
+    assert f.runOnHost()
+    p.start()
+    inputs.send(detections([((10, 10, 20, 20), 0.9, 1), ((70, 10, 20, 20), 0.8, 1)]))
+    assert out.get(timedelta(milliseconds=200)) is None  # no mask yet
+    shown = np.zeros((100, 100), np.uint8)
+    shown[:, :50] = 255  # the left half is visible
+    mask = v.ImgFrame()
+    mask.setCvFrame(shown, v.ImgFrame.Type.GRAY8)
+    masks.send(mask)
+    assert [d.confidence for d in take(out).detections] == pytest.approx([0.9])
+    p.stop()
+
+
+def test_filter_refuses_a_source_mask_without_its_input():
     p = v.Pipeline(False)
     f = p.create(node.ImgDetectionsFilter)
     f.inputs["a"].createInputQueue()
-    f.inputSourceMasks["a"].createInputQueue()
-    with pytest.raises(RuntimeError, match="source masks"):
+    f.inputSourceMasks["b"].createInputQueue()
+    with pytest.raises(RuntimeError, match=r"inputSourceMasks\['b'\] is linked but inputs\['b'\] is not"):
         p.start()
 
 

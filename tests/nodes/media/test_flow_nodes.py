@@ -32,19 +32,10 @@ def nothing(queue, seconds=0.2):
     return queue.tryGet() if seconds == 0 else queue.get(timedelta(seconds=seconds))
 
 
-@pytest.fixture(params=["host", "emulated device"])
-def place(request):
+@pytest.fixture
+def place(host_or_device_pipeline):
     """Where the flow nodes run: a host-only pipeline or a pipeline on an emulated device."""
-    if request.param == "host":
-        pipeline = v.Pipeline(False)
-        yield pipeline
-        pipeline.stop()
-        return
-    request.getfixturevalue("emulated_devices")
-    with v.Device() as device:
-        pipeline = v.Pipeline(device)
-        yield pipeline
-        pipeline.stop()
+    return host_or_device_pipeline
 
 
 def test_sync_groups_within_the_threshold(place):

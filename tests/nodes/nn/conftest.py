@@ -167,3 +167,58 @@ def ssd_archive(make_archive, make_onnx, archive_config):
     config["model"]["heads"] = [{"parser": "SSD", "metadata": {"conf_threshold": 0.4, "iou_threshold": 0.5, "classes": ["cat", "dog"]}}]
     model = make_onnx(shape=(1, 1, 4, 7), scale=1.0, offset=0.0)
     return vantrel.NNArchive(make_archive(model=model, model_path="ssd.onnx", config=config))
+
+
+@pytest.fixture
+def make_constant_ssd(make_archive, make_onnx_graph, archive_config):
+    """An archive (input [1, 1, 4, 7], classes cat and dog, threshold 0.4) whose model answers with the given
+    SSD rows (image, label, confidence, xmin, ymin, xmax, ymax) whatever it is shown."""
+    import vantrel
+
+    def make(rows):
+        config = archive_config("ssd.onnx")
+        config["model"]["inputs"][0].update(shape=[1, 1, 4, 7], layout="NCHW")
+        config["model"]["heads"] = [{"parser": "SSD", "metadata": {"conf_threshold": 0.4, "classes": ["cat", "dog"]}}]
+        model = make_onnx_graph(
+            [("Mul", ["input", "zero"], ["zeros"]), ("Add", ["zeros", "rows"], ["output"])],
+            [("input", (1, 1, 4, 7))],
+            [("output", (1, 1, 4, 7))],
+            [("zero", [0.0], [1]), ("rows", [v for row in rows for v in row], [1, 1, 4, 7])],
+        )
+        return vantrel.NNArchive(make_archive(model=model, model_path="ssd.onnx", config=config))
+
+    return make
+
+
+@pytest.fixture
+def make_image_archive(make_archive, make_onnx, archive_config):
+    """Archive bytes of an affine model on a [1, 3, height, width] image."""
+
+    def make(width, height):
+        config = archive_config("affine.onnx")
+        config["model"]["inputs"][0]["shape"] = [1, 3, height, width]
+        return make_archive(model=make_onnx(shape=(1, 3, height, width)), model_path="affine.onnx", config=config)
+
+    return make
+
+
+@pytest.fixture
+def device_pipeline(emulated_devices):
+    import vantrel
+
+    with vantrel.Device() as device:
+        pipeline = vantrel.Pipeline(device)
+        yield pipeline
+        pipeline.stop()
+
+
+@pytest.fixture
+def zoo_model(device_pipeline, make_image_archive, tmp_path, monkeypatch):
+    """A model id "tiny" whose archive (input 8x5) waits in the zoo's cache for the device's platform."""
+    platform = device_pipeline.getDefaultDevice().getPlatformAsString()
+    folder = tmp_path / "zoo" / f"tiny_{platform}____"
+    folder.mkdir(parents=True)
+    (folder / "tiny.tar").write_bytes(make_image_archive(8, 5))
+    (folder / ".complete").write_text("tiny.tar\n")
+    monkeypatch.setenv("VANTREL_ZOO_CACHE_PATH", str(tmp_path / "zoo"))
+    return "tiny"

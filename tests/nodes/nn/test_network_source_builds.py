@@ -31,14 +31,6 @@ def take(queue):
 
 
 @pytest.fixture
-def device_pipeline(emulated_devices):
-    with vt.Device() as device:
-        pipeline = vt.Pipeline(device)
-        yield pipeline
-        pipeline.stop()
-
-
-@pytest.fixture
 def camera(device_pipeline):
     return device_pipeline.create(node.Camera).build(vt.CameraBoardSocket.CAM_A)
 
@@ -69,28 +61,9 @@ def clip(tmp_path):
     return path
 
 
-def image_archive(make_archive, make_onnx, archive_config, width, height):
-    config = archive_config("affine.onnx")
-    config["model"]["inputs"][0]["shape"] = [1, 3, height, width]
-    model = make_onnx(shape=(1, 3, height, width))
-    return make_archive(model=model, model_path="affine.onnx", config=config)
-
-
 @pytest.fixture
-def archive(make_archive, make_onnx, archive_config):
-    return vt.NNArchive(image_archive(make_archive, make_onnx, archive_config, 6, 4))
-
-
-@pytest.fixture
-def zoo_model(device_pipeline, make_archive, make_onnx, archive_config, tmp_path, monkeypatch):
-    """A model id "tiny" whose archive (input 8x5) waits in the zoo's cache for the device's platform."""
-    platform = device_pipeline.getDefaultDevice().getPlatformAsString()
-    folder = tmp_path / "zoo" / f"tiny_{platform}____"
-    folder.mkdir(parents=True)
-    (folder / "tiny.tar").write_bytes(image_archive(make_archive, make_onnx, archive_config, 8, 5))
-    (folder / ".complete").write_text("tiny.tar\n")
-    monkeypatch.setenv("VANTREL_ZOO_CACHE_PATH", str(tmp_path / "zoo"))
-    return "tiny"
+def archive(make_image_archive):
+    return vt.NNArchive(make_image_archive(6, 4))
 
 
 def capability():
@@ -176,18 +149,8 @@ def test_neural_network_runs_on_camera_frames(device_pipeline, camera, archive):
     np.testing.assert_allclose(result.getTensor("output"), expected)
 
 
-def test_detection_network_runs_on_camera_frames(device_pipeline, camera, make_archive, make_onnx_graph, archive_config):
-    config = archive_config("ssd.onnx")
-    config["model"]["inputs"][0].update(shape=[1, 1, 4, 7], layout="NCHW")
-    config["model"]["heads"] = [{"parser": "SSD", "metadata": {"conf_threshold": 0.4, "classes": ["cat", "dog"]}}]
-    # Whatever the camera shows, the model answers with the rows above.
-    model = make_onnx_graph(
-        [("Mul", ["input", "zero"], ["zeros"]), ("Add", ["zeros", "rows"], ["output"])],
-        [("input", (1, 1, 4, 7))],
-        [("output", (1, 1, 4, 7))],
-        [("zero", [0.0], [1]), ("rows", [v for row in SSD_ROWS for v in row], [1, 1, 4, 7])],
-    )
-    archive = vt.NNArchive(make_archive(model=model, model_path="ssd.onnx", config=config))
+def test_detection_network_runs_on_camera_frames(device_pipeline, camera, make_constant_ssd):
+    archive = make_constant_ssd(SSD_ROWS)
     detection = device_pipeline.create(node.DetectionNetwork)
     assert detection.build(camera, nnArchive=archive) is detection
     assert detection.getConfidenceThreshold() == pytest.approx(0.4)

@@ -1,5 +1,6 @@
-"""SpatialDetectionNetwork and the DetectionParser unit: the units, and an SSD
-head decoded on an emulated device with the detections' depth from a depth frame."""
+"""SpatialDetectionNetwork and the DetectionParser unit: the units, the build
+forms from a camera and a depth source, and an SSD head decoded on an emulated
+device with the detections' depth from a depth frame or the emulated stereo scene."""
 import time
 from datetime import timedelta
 
@@ -93,6 +94,79 @@ def test_ssd_detections_get_their_depth(device, ssd_archive):
     pipeline.stop()
 
 
+def capability():
+    cap = vt.ImgFrameCapability()
+    cap.size.fixed((64, 48))
+    cap.fps.fixed(5.0)
+    return cap
+
+
+# (arguments after the camera, keywords, what the camera is asked for as (width, height, fps)). The archive's
+# input is 6x4, the model id's 8x5; the depth source is a StereoDepth, "stereo" in the arguments.
+SPATIAL_BUILDS = [
+    ("positional archive", lambda s, a, z: ((s, a), {}), (6, 4, 0)),
+    ("positional model id with fps", lambda s, a, z: ((s, z, 12.0), {}), (8, 5, 12)),
+    ("description and resize mode", lambda s, a, z: ((s, vt.NNModelDescription(z)), {"resizeMode": vt.ImgResizeMode.STRETCH}), (8, 5, 0)),
+    ("capability", lambda s, a, z: ((s, a, capability()), {}), (64, 48, 5)),
+    ("depthSource keyword", lambda s, a, z: ((), {"depthSource": s, "model": a, "fps": 3.0}), (6, 4, 3)),
+    ("stereo keyword and model id", lambda s, a, z: ((), {"stereo": s, "model": z}), (8, 5, 0)),
+    ("stereo keyword and nnArchive", lambda s, a, z: ((), {"stereo": s, "nnArchive": a, "fps": 2.0}), (6, 4, 2)),
+    ("stereo keyword and capability", lambda s, a, z: ((), {"stereo": s, "model": a, "capability": capability()}), (64, 48, 5)),
+    ("depthSource keyword with nnArchive", lambda s, a, z: ((), {"depthSource": s, "nnArchive": a}), TypeError),
+    ("no depth source", lambda s, a, z: ((None, a), {}), TypeError),
+    ("camera as depth source", lambda s, a, z: ((s.getParentPipeline().create(node.Camera), a), {}), TypeError),
+    ("number as model", lambda s, a, z: ((s, 3), {}), TypeError),
+]
+
+
+@pytest.mark.parametrize("form,arguments,expected", SPATIAL_BUILDS, ids=[row[0] for row in SPATIAL_BUILDS])
+def test_build_forms(device_pipeline, make_image_archive, zoo_model, form, arguments, expected):
+    camera = device_pipeline.create(node.Camera).build(vt.CameraBoardSocket.CAM_A)
+    stereo = device_pipeline.create(node.StereoDepth)
+    sdn = device_pipeline.create(node.SpatialDetectionNetwork)
+    args, kwargs = arguments(stereo, vt.NNArchive(make_image_archive(6, 4)), zoo_model)
+    asked = lambda: (camera.getMaxRequestedWidth(), camera.getMaxRequestedHeight(), camera.getMaxRequestedFps())
+    if expected is TypeError:
+        with pytest.raises(TypeError):
+            sdn.build(camera, *args, **kwargs)
+        assert asked() == (0, 0, 0) and not sdn.inputDepth.isConnected()
+        return
+    assert sdn.build(camera, *args, **kwargs) is sdn
+    assert asked()[:2] == expected[:2] and asked()[2] == pytest.approx(expected[2])
+    assert sdn.input.isConnected() and sdn.inputDepth.isConnected()
+    assert sdn.detectionParser.getNNArchiveVersionedConfig() is not None
+
+
+def test_build_refuses_a_depth_source_of_another_pipeline(device_pipeline, ssd_archive):
+    camera = device_pipeline.create(node.Camera).build(vt.CameraBoardSocket.CAM_A)
+    other = vt.Pipeline(device_pipeline.getDefaultDevice())
+    sdn = device_pipeline.create(node.SpatialDetectionNetwork)
+    with pytest.raises(ValueError, match="different pipelines"):
+        sdn.build(camera, other.create(node.StereoDepth), ssd_archive)
+    assert not sdn.input.isConnected() and camera.getMaxRequestedWidth() == 0
+
+
+@pytest.mark.parametrize("source", ["StereoDepth", "Depth"])
+def test_detections_get_depth_from_the_emulated_scene(device_pipeline, make_constant_ssd, source):
+    # The emulated scene: a panel 1 m away in the middle of the view, a wall 2 m away around it.
+    rows = [[0, 1, 0.9, 0.45, 0.4, 0.55, 0.6], [0, 0, 0.8, 0.0, 0.0, 0.08, 0.15], [-1, 0, 0, 0, 0, 0, 0], [0] * 7]
+    camera = device_pipeline.create(node.Camera).build(vt.CameraBoardSocket.CAM_A)
+    if source == "StereoDepth":
+        depth = device_pipeline.create(node.StereoDepth).build(True)
+    else:
+        depth = device_pipeline.create(node.Depth).build(node.Depth.Algorithm.STEREO)
+    sdn = device_pipeline.create(node.SpatialDetectionNetwork).build(camera, depth, make_constant_ssd(rows))
+    out, depth_frames = sdn.out.createOutputQueue(4, False), sdn.passthroughDepth.createOutputQueue(4, False)
+    device_pipeline.start()
+    # Depth is aligned to the camera the detections come from.
+    assert take(depth_frames).getInstanceNum() == int(vt.CameraBoardSocket.CAM_A)
+    result = take(out)
+    assert isinstance(result, vt.SpatialImgDetections)
+    assert [d.labelName for d in result.detections] == ["dog", "cat"]
+    panel, wall = (d.spatialCoordinates.z for d in result.detections)
+    assert panel == pytest.approx(1000, rel=0.05) and wall == pytest.approx(2000, rel=0.05)
+
+
 def test_detection_parser_unit():
     props = vt.DetectionParserProperties()
     assert (props.numFramesPool, props.networkInputs) == (8, {})
@@ -129,6 +203,35 @@ def test_detection_parser_unit():
         parser.setKeypointEdges([[0, 1, 2]])
     parser.setStrides([16])
     assert parser.getStrides() == [16]
+
+
+def test_detection_parser_decodes_keypoints_and_masks_on_the_host():
+    # One YOLO row for a 4x4 input: box (centre 1, 2, size 2x4), score, one keypoint (1, 1, 0.7), one mask coefficient.
+    rows = np.array([[[1, 2, 2, 4, 0.9, 1, 1, 0.7, 1.0]]], np.float32)
+    with vt.Pipeline(False) as pipeline:
+        parser = pipeline.create(node.DetectionParser)
+        parser.setClasses(["cup"])
+        parser.setNumKeypoints(1)
+        parser.setDecodeSegmentation(True)
+        parser.setInputImageSize(4, 4)
+        parser.setConfidenceThreshold(0.5)
+        data_in, out = parser.input.createInputQueue(), parser.out.createOutputQueue()
+        pipeline.start()
+        data = vt.NNData()
+        data.addTensor("output", rows, vt.TensorInfo.DataType.FP32)
+        data.addTensor("protos", np.ones((1, 1, 4, 4), np.float32), vt.TensorInfo.DataType.FP32)
+        data_in.send(data)
+        result = take(out)
+        pipeline.stop()
+    (detection,) = result.detections
+    assert detection.labelName == "cup"
+    assert (detection.xmin, detection.ymin, detection.xmax, detection.ymax) == pytest.approx((0, 0, 0.5, 1))
+    (keypoint,) = detection.getKeypoints()
+    assert (keypoint.imageCoordinates.x, keypoint.imageCoordinates.y) == pytest.approx((0.25, 0.25))
+    assert keypoint.confidence == pytest.approx(0.7)
+    expected = np.full((4, 4), 255, np.uint8)
+    expected[:, :2] = 0
+    np.testing.assert_array_equal(result.getCvSegmentationMask(), expected)
 
 
 def test_detection_parser_build_and_runtime_thresholds(device, ssd_archive):

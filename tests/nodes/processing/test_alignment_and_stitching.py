@@ -32,17 +32,10 @@ def frame_of(image, frame_type, transformation):
     return frame
 
 
-@pytest.fixture
-def host():
-    p = v.Pipeline(False)
-    yield p
-    p.stop()
-
-
 @pytest.mark.parametrize(("cls", "props"), [(node.ImageAlign, v.ImageAlignProperties), (node.Align, v.AlignProperties)])
-def test_alignment_units(host, hooks, emulated_devices, cls, props):
+def test_alignment_units(host_pipeline, hooks, emulated_devices, cls, props):
     assert cls.Properties is props
-    built = host.create(cls)
+    built = host_pipeline.create(cls)
     assert built.getDevice() is None and not built.runOnHost()
     with v.Device(emulated_devices[0]) as device:
         on_device = v.Pipeline(device).create(cls)
@@ -59,22 +52,22 @@ def test_alignment_units(host, hooks, emulated_devices, cls, props):
     assert built.setRunOnHost(True) is None and built.runOnHost()
 
 
-def test_image_align_defaults_and_chained_setters(host, hooks):
-    align = host.create(node.ImageAlign)
+def test_image_align_defaults_and_chained_setters(host_pipeline, hooks):
+    align = host_pipeline.create(node.ImageAlign)
     record = hooks.node_properties(align)
     assert (record.alignWidth, record.alignHeight, record.warpHwIds, record.outKeepAspectRatio, record.numShaves) == (0, 0, [], True, 2)
     assert align.setOutputSize(32, 24).setOutKeepAspectRatio(False).setNumShaves(1) is align
     assert (record.alignWidth, record.alignHeight, record.outKeepAspectRatio, record.numShaves) == (32, 24, False, 1)
 
 
-def test_image_align_shifts_by_the_static_plane_disparity(host):
-    align = host.create(node.ImageAlign)
+def test_image_align_shifts_by_the_static_plane_disparity(host_pipeline):
+    align = host_pipeline.create(node.ImageAlign)
     align.setRunOnHost(True)
     align.initialConfig.staticDepthPlane = 1000
     images = align.input.createInputQueue()
     targets = align.inputAlignTo.createInputQueue()
     out = align.outputAligned.createOutputQueue()
-    host.start()
+    host_pipeline.start()
     image = np.zeros((48, 64), np.uint8)
     image[:, 30] = 255
     targets.send(frame_of(np.zeros((48, 64), np.uint8), Type.GRAY8, camera()))
@@ -86,15 +79,15 @@ def test_image_align_shifts_by_the_static_plane_disparity(host):
     assert aligned.getTransformation().isEqualTransformation(camera())
 
 
-def test_align_needs_to_be_told_to_run_on_the_host(host):
-    host.create(node.Align)
+def test_align_needs_to_be_told_to_run_on_the_host(host_pipeline):
+    host_pipeline.create(node.Align)
     with pytest.raises(RuntimeError, match="has no device and cannot run on the host"):
-        host.start()
+        host_pipeline.start()
 
 
-def test_stitching_unit_and_defaults(host, hooks):
+def test_stitching_unit_and_defaults(host_pipeline, hooks):
     assert Stitching.Properties is v.StitchingProperties and not hasattr(v.StitchingProperties, "Mode")
-    stitching = host.create(Stitching)
+    stitching = host_pipeline.create(Stitching)
     assert stitching.getMode() == Stitching.Mode.PANORAMA and stitching.getSeamFinder() == Stitching.SeamFinder.GRAPHCUT_COLOR
     assert stitching.getCameraModel() == v.CameraModel.Equirectangular and stitching.getEstimationFrames() == 10
     assert stitching.getPanoConfidenceThreshold() == 1.0 and stitching.getMinIncidenceAngle() == 5.0
@@ -112,7 +105,7 @@ def test_stitching_unit_and_defaults(host, hooks):
     assert record.maxPanoramaWidth == 2**32 - 1 and record.maxViewWidth == 1920 and record.plane is None
 
 
-def test_plane_and_virtual_camera_records(host):
+def test_plane_and_virtual_camera_records(host_pipeline):
     plane = Stitching.Plane()
     assert (plane.point.x, plane.normal.z, plane.unit) == (0, 0, v.LengthUnit.CENTIMETER)
     given = Stitching.Plane(v.Point3f(0, 0, 100), v.Point3f(0, 0, -1))
@@ -123,7 +116,7 @@ def test_plane_and_virtual_camera_records(host):
     assert (view.width, view.height) == (0, 0)
     with pytest.raises(TypeError):
         view.pose = [[1, 2, 3]]
-    stitching = host.create(Stitching)
+    stitching = host_pipeline.create(Stitching)
     stitching.setPlane(v.Point3f(1, 2, 3), v.Point3f(0, 0, 1))
     assert stitching.getPlane().unit == v.LengthUnit.CENTIMETER and stitching.getPlane().point.y == 2
     view.width, view.height = 10, 8
@@ -133,8 +126,8 @@ def test_plane_and_virtual_camera_records(host):
     assert stitching.getView() is None
 
 
-def test_build_fixes_the_inputs(host):
-    stitching = host.create(Stitching)
+def test_build_fixes_the_inputs(host_pipeline):
+    stitching = host_pipeline.create(Stitching)
     with pytest.raises(ValueError, match="at least two"):
         stitching.build(1)
     assert stitching.build(3) is stitching and stitching.getNumInputs() == 3
@@ -143,8 +136,8 @@ def test_build_fixes_the_inputs(host):
     assert stitching.inputs["input2"] is not None
 
 
-def test_stitches_a_calibrated_panorama_on_the_host(host):
-    stitching = host.create(Stitching).build(2)
+def test_stitches_a_calibrated_panorama_on_the_host(host_pipeline):
+    stitching = host_pipeline.create(Stitching).build(2)
     stitching.setSeamFinder(Stitching.SeamFinder.NONE)
     stitching.setCameraModel(v.CameraModel.Cylindrical)
     stitching.setSyncThreshold(timedelta(milliseconds=50))
@@ -152,7 +145,7 @@ def test_stitches_a_calibrated_panorama_on_the_host(host):
     right = stitching.inputs["input1"].createInputQueue()
     out = stitching.out.createOutputQueue()
     mask = stitching.outSourceMasks["input0"].createOutputQueue()
-    host.start()
+    host_pipeline.start()
     for queue, yaw, colour in ((left, -30, (255, 0, 0)), (right, 30, (0, 0, 255))):
         frame = frame_of(np.full((48, 64, 3), colour, np.uint8), Type.BGR888i, camera(yaw))
         frame.setTimestamp(timedelta(seconds=1))
@@ -167,9 +160,9 @@ def test_stitches_a_calibrated_panorama_on_the_host(host):
     assert mask.get(WAIT).getFrame()[row, 2] == 255
 
 
-def test_visual_registration_fails_at_start_saying_what_to_use(host):
-    stitching = host.create(Stitching).build(2)
+def test_visual_registration_fails_at_start_saying_what_to_use(host_pipeline):
+    stitching = host_pipeline.create(Stitching).build(2)
     stitching.setUseInputCalibration(False)
-    host.start()
+    host_pipeline.start()
     with pytest.raises(RuntimeError, match="setUseInputCalibration"):
-        host.wait()
+        host_pipeline.wait()

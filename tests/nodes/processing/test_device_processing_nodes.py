@@ -27,12 +27,6 @@ DEVICE_NODES = [
 
 
 @pytest.fixture
-def device(emulated_devices):
-    with v.Device(emulated_devices[0]) as opened:
-        yield opened
-
-
-@pytest.fixture
 def pipeline(device):
     p = v.Pipeline(device)
     yield p

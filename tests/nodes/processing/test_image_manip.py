@@ -16,19 +16,10 @@ Mode = v.ImageManipConfig.ResizeMode
 Type = v.ImgFrame.Type
 
 
-@pytest.fixture(params=["host", "device"])
-def manip_pipeline(request):
+@pytest.fixture
+def manip_pipeline(host_or_device_pipeline):
     """A pipeline where ImageManip runs on the host, or on an emulated device."""
-    if request.param == "host":
-        pipeline = v.Pipeline(False)
-        yield pipeline
-        pipeline.stop()
-        return
-    request.getfixturevalue("emulated_devices")
-    with v.Device() as device:
-        pipeline = v.Pipeline(device)
-        yield pipeline
-        pipeline.stop()
+    return host_or_device_pipeline
 
 
 def positions(width, height):

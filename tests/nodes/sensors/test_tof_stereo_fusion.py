@@ -1,10 +1,15 @@
 """ToFStereoFusionConfig: defaults, the checked threshold setter (NaN included), the
-unchecked property, setters that return copies, the beta alias."""
+unchecked property, setters that return copies, the beta alias; the ToFStereoFusion node:
+creation on ZQV4 only, members, build and its refusals, the start that fails for want of a
+time-of-flight sensor."""
 import math
 
 import pytest
 
 import vantrel as v
+from vantrel import node
+
+pytestmark = pytest.mark.timeout(60)
 
 
 def test_defaults_and_beta_alias():
@@ -39,3 +44,101 @@ def test_property_is_unchecked_and_setters_return_copies():
     assert c.cropToOverlap  # chained on the copy: the first record keeps its flag
     with pytest.raises(TypeError):
         c.setConfidenceThreshold("x")
+
+
+# ---- the node ----
+
+FUSION_START_ERROR = (r"^Node 'ToFStereoFusion' \(id \d+\) cannot run on device emulated-1: the device has no time-of-flight sensor$")
+
+
+@pytest.fixture
+def zqv4_pipeline(emulated_devices, monkeypatch):
+    """A pipeline on an emulated device that reports the ZQV4 chip."""
+    monkeypatch.setenv("VANTREL_EMULATED_PLATFORM", "ZQV4")
+    with v.Device(emulated_devices[0]) as device:
+        pipeline = v.Pipeline(device)
+        yield pipeline
+        pipeline.stop()
+
+
+@pytest.fixture
+def pair(zqv4_pipeline):
+    cameras = [zqv4_pipeline.create(node.Camera).build(s) for s in (v.CameraBoardSocket.CAM_B, v.CameraBoardSocket.CAM_C)]
+    return zqv4_pipeline, cameras
+
+
+def test_creation_refused_off_zqv4(device_pipeline):
+    with pytest.raises(RuntimeError, match="^ToFStereoFusion is supported on ZQV4 devices only; device emulated-1 is ZQV2$"):
+        device_pipeline.create(v.beta.node.ToFStereoFusion)
+    assert device_pipeline.getAllNodes() == []
+    with pytest.raises(RuntimeError, match="^Pipeline is host only, cannot create device node$"):
+        v.Pipeline(False).create(v.beta.node.ToFStereoFusion)
+
+
+def test_node_members(zqv4_pipeline):
+    fusion = zqv4_pipeline.create(v.beta.node.ToFStereoFusion)
+    assert isinstance(fusion, v.DeviceNode) and not hasattr(v.node, "ToFStereoFusion")
+    assert type(fusion.tof) is node.ToF and type(fusion.neuralDepth) is node.NeuralDepth and type(fusion.neuralNetwork) is node.NeuralNetwork
+    assert [n.id for n in fusion.getAllNodes()] == [fusion.tof.id, fusion.neuralDepth.id, fusion.neuralNetwork.id]
+    # The shared configuration: a change through one read is seen by the next.
+    fusion.initialConfig.confidenceThreshold = 0.75
+    assert fusion.initialConfig.confidenceThreshold == 0.75
+    assert [(h.datatype, h.descendants) for h in fusion.depth.getPossibleDatatypes()] == [(v.DatatypeEnum.ImgFrame, False)]
+    assert [fusion.depth.getName(), fusion.confidence.getName()] == ["depth", "confidence"]
+    assert fusion.inputLeft.getParent() is fusion.neuralDepth.left.getParent()
+    assert (fusion.inputLeft.getName(), fusion.inputRight.getName()) == (fusion.neuralDepth.left.getName(), fusion.neuralDepth.right.getName())
+    links = {(c.outputId, c.outputName, c.inputId, c.inputName, c.inputGroup) for c in zqv4_pipeline.getConnections()}
+    network, stereo = fusion.neuralNetwork.id, fusion.neuralDepth.id
+    assert {(fusion.tof.imageFiltersNode.id, "output", network, "tofDepth", "inputs"),
+            (stereo, "depth", network, "stereoDepth", "inputs"), (stereo, "confidence", network, "stereoConfidence", "inputs"),
+            (network, "out", fusion.id, "fusionInput", "")} <= links
+    cls = v.beta.node.ToFStereoFusion
+    assert cls.depth.__doc__ == "Fused depth output, aligned to the ToF sensor. Optional cropping updates\nintrinsics and preserves the ToF camera pose."
+    assert cls.inputRight.__doc__ == "Right camera input used when the node runs outside the ZQV4 device build."
+
+
+def test_build_links_the_pair_and_defaults_to_30_fps(pair, hooks):
+    pipeline, (left, right) = pair
+    fusion = pipeline.create(v.beta.node.ToFStereoFusion)
+    assert fusion.build(left, right) is fusion
+    assert hooks.node_properties(fusion.tof.tofBaseNode).fps == 30.0
+    assert fusion.inputLeft.isConnected() and fusion.inputRight.isConnected()
+    assert fusion.build(right=left, left=right, fps=12) is fusion
+    assert hooks.node_properties(fusion.tof.tofBaseNode).fps == 12.0
+
+
+@pytest.mark.parametrize("args, error, text", [
+    (lambda l, r, u: (None, r), TypeError, "^ToFStereoFusion.build needs two Camera nodes, not None$"),
+    (lambda l, r, u: (l, None), TypeError, "^ToFStereoFusion.build needs two Camera nodes, not None$"),
+    (lambda l, r, u: (l, "camera"), TypeError, "incompatible function arguments"),
+    (lambda l, r, u: (l, r, "fast"), TypeError, "incompatible function arguments"),
+    (lambda l, r, u: (l, l), ValueError, "^ToFStereoFusion.build: the left and right cameras are the same node$"),
+    (lambda l, r, u: (l, u), RuntimeError, "^ToFStereoFusion.build: call build\\(\\) on the right camera first$"),
+    (lambda l, r, u: (l, r, 0.0), ValueError, "^ToFStereoFusion.build: fps must be finite and positive, got 0$"),
+    (lambda l, r, u: (l, r, math.nan), ValueError, "^ToFStereoFusion.build: fps must be finite and positive, got nan$"),
+    (lambda l, r, u: (l, r, -math.inf), ValueError, "^ToFStereoFusion.build: fps must be finite and positive, got -inf$"),
+])
+def test_build_refuses_bad_arguments_and_changes_nothing(pair, args, error, text):
+    pipeline, (left, right) = pair
+    unbuilt = pipeline.create(node.Camera)
+    fusion = pipeline.create(v.beta.node.ToFStereoFusion)
+    with pytest.raises(error, match=text):
+        fusion.build(*args(left, right, unbuilt))
+    assert not fusion.inputLeft.isConnected() and not fusion.inputRight.isConnected()
+
+
+def test_build_refuses_a_camera_of_another_pipeline(pair, emulated_devices):
+    pipeline, (left, _) = pair
+    with v.Device(emulated_devices[1]) as other:
+        stranger = v.Pipeline(other).create(node.Camera).build(v.CameraBoardSocket.CAM_C)
+        fusion = pipeline.create(v.beta.node.ToFStereoFusion)
+        with pytest.raises(ValueError, match="^ToFStereoFusion.build: the right camera 'Camera' and this node are in different pipelines$"):
+            fusion.build(left, stranger)
+
+
+def test_start_fails_for_want_of_a_time_of_flight_sensor(pair):
+    pipeline, (left, right) = pair
+    pipeline.create(v.beta.node.ToFStereoFusion).build(left, right)
+    with pytest.raises(RuntimeError, match=FUSION_START_ERROR):
+        pipeline.start()
+    assert not pipeline.isRunning()

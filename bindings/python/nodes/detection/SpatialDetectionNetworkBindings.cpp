@@ -6,11 +6,61 @@
 #include "core/RegistrationUnits.hpp"
 #include "nodes/nn/DetectingNetworkMembers.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
+#include "vantrel/nodes/camera/Camera.hpp"
+#include "vantrel/nodes/depth/Depth.hpp"
+#include "vantrel/nodes/depth/NeuralDepth.hpp"
+#include "vantrel/nodes/depth/StereoDepth.hpp"
 #include "vantrel/nodes/detection/SpatialDetectionNetwork.hpp"
+#include "vantrel/nodes/sensors/ToF.hpp"
 
 namespace py = pybind11;
 
 namespace vantrel {
+
+namespace spatial_detection_network_unit {
+
+using vnt::node::SpatialDetectionNetwork;
+using CameraPtr = std::shared_ptr<vnt::node::Camera>;
+
+constexpr const char* BUILD_DOC =
+    "Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to\nthis node's inputs and configure the inference "
+    "model.\n\nParameter ``input:``:\n    Camera node\n\nParameter ``depthSource:``:\n    Depth source node (Depth, StereoDepth, "
+    "NeuralDepth or ToF)\n\nParameter ``model:``:\n    Neural network model description, NNArchive or Tarvik model id "
+    "string\n\nParameter ``fps:``:\n    Desired frames per second\n\nParameter ``resizeMode:``:\n    Resize mode of the camera "
+    "output fed to the network. If omitted, CROP\n\nReturns:\n    Shared pointer to SpatialDetectionNetwork node";
+constexpr const char* BUILD_CAPABILITY_DOC =
+    "Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to\nthis node's inputs and configure the inference "
+    "model.\n\nParameter ``input:``:\n    Camera node\n\nParameter ``depthSource:``:\n    Depth source node (Depth, StereoDepth, "
+    "NeuralDepth or ToF)\n\nParameter ``model:``:\n    Neural network model description, NNArchive or Tarvik model id "
+    "string\n\nParameter ``capability:``:\n    Camera capabilities override\n\nReturns:\n    Shared pointer to "
+    "SpatialDetectionNetwork node";
+
+// None would reach the core as an empty handle of the first alternative; it is no depth source.
+void requireDepthSource(const vnt::node::DepthSource& depthSource) {
+    if(std::visit([](const auto& node) { return node == nullptr; }, depthSource)) {
+        throw py::type_error("build(): the depth source must be a Depth, StereoDepth, NeuralDepth or ToF node, not None");
+    }
+}
+
+// The rate form of build for one kind of model argument; returns the node's own Python object.
+template <class ModelArg>
+auto buildWithRate() {
+    return [](py::object self, const CameraPtr& input, const vnt::node::DepthSource& depthSource, ModelArg model, std::optional<float> fps,
+              std::optional<vnt::ImgResizeMode> resizeMode) {
+        requireDepthSource(depthSource);
+        self.cast<SpatialDetectionNetwork&>().build(input, depthSource, vnt::node::NNModel(std::move(model)), fps, resizeMode);
+        return self;
+    };
+}
+
+py::object buildWithCapability(py::object self, const CameraPtr& input, const vnt::node::DepthSource& depthSource,
+                               const vnt::node::NNModel& model, const vnt::ImgFrameCapability& capability) {
+    requireDepthSource(depthSource);
+    self.cast<SpatialDetectionNetwork&>().build(input, depthSource, model, capability);
+    return self;
+}
+
+}  // namespace spatial_detection_network_unit
 
 void SpatialDetectionNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::SpatialDetectionNetworkProperties;
@@ -35,6 +85,24 @@ void SpatialDetectionNetworkBindings::bind(py::module_& m, BindingCallstack* cal
                  Field{"calculationAlgorithm", &SpatialDetectionNetworkProperties::calculationAlgorithm},
                  Field{"stepSize", &SpatialDetectionNetworkProperties::stepSize});
     auto& cls = unit.cls();
+    {
+        using namespace spatial_detection_network_unit;
+        using vnt::NNArchive;
+        using vnt::NNModelDescription;
+        using vnt::node::NNModel;
+        cls.def("build", buildWithRate<NNModel>(), py::arg("input"), py::arg("depthSource"), py::arg("model"), py::arg("fps") = py::none(),
+                py::arg("resizeMode") = py::none(), BUILD_DOC)
+            .def("build", &buildWithCapability, py::arg("input"), py::arg("depthSource"), py::arg("model"), py::arg("capability"),
+                 BUILD_CAPABILITY_DOC)
+            .def("build", buildWithRate<NNModelDescription>(), py::arg("input"), py::arg("stereo"), py::arg("model"),
+                 py::arg("fps") = py::none(), py::arg("resizeMode") = py::none(), BUILD_DOC)
+            .def("build", buildWithRate<NNArchive>(), py::arg("input"), py::arg("stereo"), py::arg("nnArchive"), py::arg("fps") = py::none(),
+                 py::arg("resizeMode") = py::none(), BUILD_DOC)
+            .def("build", buildWithRate<std::string>(), py::arg("input"), py::arg("stereo"), py::arg("model"), py::arg("fps") = py::none(),
+                 py::arg("resizeMode") = py::none(), BUILD_DOC)
+            .def("build", &buildWithCapability, py::arg("input"), py::arg("stereo"), py::arg("model"), py::arg("capability"),
+                 BUILD_CAPABILITY_DOC);
+    }
     cls.def("setSpatialCalculationStepSize", &Group::setSpatialCalculationStepSize, py::arg("stepSize"),
             "Sets the step size of the depth sampling: 1 takes every pixel, 2 every second\npixel, and so on.");
     defineDetectingNetworkMembers<Group>(cls);

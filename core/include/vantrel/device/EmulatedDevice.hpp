@@ -17,6 +17,11 @@ namespace vnt {
 /// makes every device search also find N emulated devices.
 inline constexpr const char* EMULATED_DEVICES_ENV = "VANTREL_EMULATED_DEVICES";
 
+/// Environment variable that picks the chip emulated devices report: ZQV2
+/// (the default), ZQV3 or ZQV4, any case. Read on every search and
+/// description; another value warns once and counts as ZQV2.
+inline constexpr const char* EMULATED_PLATFORM_ENV = "VANTREL_EMULATED_PLATFORM";
+
 /// Upper bound of N; a larger value is clamped to it (with a warning).
 inline constexpr int MAX_EMULATED_DEVICES = 64;
 
@@ -63,7 +68,8 @@ class EmulatedDevice {
 
     /// The description a search reports now: state X_LINK_BOOTED while open,
     /// else X_LINK_BOOTLOADER or X_LINK_UNBOOTED (see the class); protocol
-    /// X_LINK_USB_VSC; platform X_LINK_MYRIAD_X.
+    /// X_LINK_USB_VSC; platform X_LINK_MYRIAD_X unless EMULATED_PLATFORM_ENV
+    /// names another chip.
     DeviceInfo getDeviceInfo() const;
 
     /// Whether a connection holds the device open now.

@@ -401,17 +401,13 @@ void Camera::runHostImplementation() {
     if(!built) build();
     const CameraSensorConfig config = resolveSensorConfig();
     const bool colour = isColor();
-    camera::SensorSpec sensor;
-    sensor.socket = properties().boardSocket;
-    sensor.width = static_cast<std::uint32_t>(config.width);
-    sensor.height = static_cast<std::uint32_t>(config.height);
-    sensor.fps = config.maxFps;
-    sensor.color = colour;
-    sensor.orientation = properties().imageOrientation;
-    sensor.label = "emulated " + toString(sensor.socket);
-    sensor.intrinsics = camera::calibratedView(getDevice().get(), sensor.socket, sensor.width, sensor.height);
-    // Mono sensors of a calibrated device see the stereo scene; colour ones keep the test pattern.
-    if(!colour) sensor.scene = sensor.intrinsics;
+    const camera::SensorSpec sensor = camera::emulatedSensor(getDevice().get(),
+                                                             properties().boardSocket,
+                                                             static_cast<std::uint32_t>(config.width),
+                                                             static_cast<std::uint32_t>(config.height),
+                                                             config.maxFps,
+                                                             colour,
+                                                             properties().imageOrientation);
 
     std::vector<camera::StreamSpec> streams = streamsOf(properties(), getRequestedOutputs(), sensor, false);
     camera::StreamSpec rawStream;

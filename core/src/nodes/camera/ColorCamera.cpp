@@ -270,18 +270,17 @@ int ColorCamera::getIspNumFramesPool() const {
 
 void ColorCamera::runHostImplementation() {
     const auto& props = properties();
-    camera::SensorSpec sensor;
-    sensor.socket = props.boardSocket == CameraBoardSocket::AUTO ? CameraBoardSocket::CAM_A : props.boardSocket;
+    const CameraBoardSocket socket = props.boardSocket == CameraBoardSocket::AUTO ? CameraBoardSocket::CAM_A : props.boardSocket;
     // The socket must hold a camera of the device the node runs on.
-    if(const auto device = getDevice()) camera::connectedCamera(*device, sensor.socket);
+    if(const auto device = getDevice()) camera::connectedCamera(*device, socket);
     // The ISP output is the image every stream is cut from.
-    sensor.width = static_cast<std::uint32_t>(getIspWidth());
-    sensor.height = static_cast<std::uint32_t>(getIspHeight());
-    sensor.fps = props.fps;
-    sensor.color = true;
-    sensor.orientation = props.imageOrientation;
-    sensor.label = "emulated " + toString(sensor.socket);
-    sensor.intrinsics = camera::calibratedView(getDevice().get(), sensor.socket, sensor.width, sensor.height);
+    const camera::SensorSpec sensor = camera::emulatedSensor(getDevice().get(),
+                                                             socket,
+                                                             static_cast<std::uint32_t>(getIspWidth()),
+                                                             static_cast<std::uint32_t>(getIspHeight()),
+                                                             props.fps,
+                                                             true,
+                                                             props.imageOrientation);
 
     const auto stream = [&](Output& out, int width, int height, FrameType type) {
         camera::StreamSpec spec;

@@ -36,18 +36,16 @@ int MonoCamera::getNumFramesPool() const {
 
 void MonoCamera::runHostImplementation() {
     const auto& props = properties();
-    camera::SensorSpec sensor;
-    sensor.socket = props.boardSocket == CameraBoardSocket::AUTO ? CameraBoardSocket::CAM_B : props.boardSocket;
+    const CameraBoardSocket socket = props.boardSocket == CameraBoardSocket::AUTO ? CameraBoardSocket::CAM_B : props.boardSocket;
     // The socket must hold a camera of the device the node runs on.
-    if(const auto device = getDevice()) camera::connectedCamera(*device, sensor.socket);
-    sensor.width = static_cast<std::uint32_t>(getResolutionWidth());
-    sensor.height = static_cast<std::uint32_t>(getResolutionHeight());
-    sensor.fps = props.fps;
-    sensor.color = false;
-    sensor.orientation = props.imageOrientation;
-    sensor.label = "emulated " + toString(sensor.socket);
-    sensor.intrinsics = camera::calibratedView(getDevice().get(), sensor.socket, sensor.width, sensor.height);
-    sensor.scene = sensor.intrinsics;  // a mono sensor of a calibrated device sees the stereo scene
+    if(const auto device = getDevice()) camera::connectedCamera(*device, socket);
+    const camera::SensorSpec sensor = camera::emulatedSensor(getDevice().get(),
+                                                             socket,
+                                                             static_cast<std::uint32_t>(getResolutionWidth()),
+                                                             static_cast<std::uint32_t>(getResolutionHeight()),
+                                                             props.fps,
+                                                             false,
+                                                             props.imageOrientation);
 
     std::vector<camera::StreamSpec> streams;
     for(auto [output, type] : {std::pair{&out, FrameType::GRAY8}, std::pair{&raw, FrameType::RAW10}}) {

@@ -164,6 +164,26 @@ std::optional<SceneView> calibratedView(Device* device, CameraBoardSocket socket
     }
 }
 
+SensorSpec emulatedSensor(Device* device,
+                          CameraBoardSocket socket,
+                          std::uint32_t width,
+                          std::uint32_t height,
+                          float fps,
+                          bool color,
+                          CameraImageOrientation orientation) {
+    SensorSpec sensor;
+    sensor.socket = socket;
+    sensor.width = width;
+    sensor.height = height;
+    sensor.fps = fps;
+    sensor.color = color;
+    sensor.orientation = orientation;
+    sensor.label = "emulated " + toString(socket);
+    sensor.intrinsics = calibratedView(device, socket, width, height);
+    if(!color) sensor.scene = sensor.intrinsics;
+    return sensor;
+}
+
 cv::Mat renderScene(std::uint32_t width, std::uint32_t height, const SceneView& view, bool color) {
     cv::Mat image(static_cast<int>(height), static_cast<int>(width), color ? CV_8UC3 : CV_8UC1);
     const auto& r = view.rotation;

@@ -10,16 +10,7 @@ namespace node {
 NeuralDepth::~NeuralDepth() = default;
 GPUStereo::~GPUStereo() = default;
 Vpp::~Vpp() = default;
-NeuralAssistedStereo::NeuralAssistedStereo(const std::shared_ptr<Device>& device) : DeviceNodeCRTP(device) {
-    // The neural stage was made before it had a device: hand it to its own subnodes too.
-    if(neuralDepth) {
-        if(neuralDepth->neuralNetwork) neuralDepth->neuralNetwork->setDevice(device);
-        if(neuralDepth->rectification) neuralDepth->rectification->setDevice(device);
-        if(neuralDepth->messageDemux) neuralDepth->messageDemux->setDevice(device);
-        if(neuralDepth->sync) neuralDepth->sync->setDevice(device);
-    }
-    if(vpp && vpp->sync) vpp->sync->setDevice(device);
-}
+NeuralAssistedStereo::NeuralAssistedStereo(const std::shared_ptr<Device>& device) : DeviceNodeCRTP(device) {}
 
 NeuralAssistedStereo::~NeuralAssistedStereo() = default;
 

@@ -21,6 +21,7 @@ struct Candidate {
     RotatedRect pixels;  // the box in output pixels (or as given when the output has no size)
     std::size_t input = 0;
     std::size_t index = 0;  // position in its message, for the mask
+    float visible = 1.0f;   // fraction of the box's pixel centres its source mask shows
 };
 
 bool contains(const std::optional<std::vector<std::uint32_t>>& list, std::uint32_t label) {
@@ -63,12 +64,37 @@ float rotatedIou(const RotatedRect& a, const RotatedRect& b) {
     return uni > 0.0 ? static_cast<float>(inter / uni) : 0.0f;
 }
 
+// The fraction of pixel centres inside the rotated box that the mask shows (0 when none lies inside).
+float visibleFraction(const RotatedRect& box, const cv::Mat& mask, float sx, float sy) {
+    const double cx = box.center.x * sx, cy = box.center.y * sy;
+    const double halfW = box.size.width * sx / 2.0, halfH = box.size.height * sy / 2.0;
+    const double radians = box.angle * CV_PI / 180.0, c = std::cos(radians), s = std::sin(radians);
+    const double reachX = std::abs(c) * halfW + std::abs(s) * halfH, reachY = std::abs(s) * halfW + std::abs(c) * halfH;
+    const int x0 = std::max(0, static_cast<int>(std::floor(cx - reachX))), x1 = std::min(mask.cols - 1, static_cast<int>(std::ceil(cx + reachX)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(cy - reachY))), y1 = std::min(mask.rows - 1, static_cast<int>(std::ceil(cy + reachY)));
+    std::size_t inside = 0, shown = 0;
+    for(int y = y0; y <= y1; ++y) {
+        const auto* row = mask.ptr<std::uint8_t>(y);
+        for(int x = x0; x <= x1; ++x) {
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            if(std::abs(dx * c + dy * s) > halfW || std::abs(-dx * s + dy * c) > halfH) continue;
+            ++inside;
+            if(row[x] != 0) ++shown;
+        }
+    }
+    return inside == 0 ? 0.0f : static_cast<float>(shown) / static_cast<float>(inside);
+}
+
 // Suppresses or averages duplicates of one label from different inputs; the result keeps the leaders in input order.
 std::vector<Candidate> mergeDuplicates(std::vector<Candidate> all, const ImgDetectionsFilterConfig& config, std::size_t inputCount) {
     if(inputCount < 2 || config.overlapMode == ImgDetectionsFilterConfig::OverlapMode::OFF) return all;
     std::vector<std::size_t> order(all.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return all[a].detection.confidence > all[b].detection.confidence; });
+    // The most visible leads, then the most confident.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if(all[a].visible != all[b].visible) return all[a].visible > all[b].visible;
+        return all[a].detection.confidence > all[b].detection.confidence;
+    });
     std::vector<bool> absorbed(all.size(), false);
     std::vector<bool> leader(all.size(), false);
     for(const std::size_t i : order) {
@@ -86,7 +112,7 @@ std::vector<Candidate> mergeDuplicates(std::vector<Candidate> all, const ImgDete
         if(config.overlapMode == ImgDetectionsFilterConfig::OverlapMode::AVERAGE && group.size() > 1) {
             double weight = 0.0, cx = 0.0, cy = 0.0, w = 0.0, h = 0.0;
             for(const std::size_t k : group) {
-                const double c = std::max(1e-6f, all[k].detection.confidence);
+                const double c = std::max(1e-6f, all[k].detection.confidence * all[k].visible);
                 const auto [sw, sh] = standardSize(all[k].pixels);
                 weight += c;
                 cx += c * all[k].pixels.center.x;
@@ -111,7 +137,8 @@ std::vector<Candidate> mergeDuplicates(std::vector<Candidate> all, const ImgDete
 
 std::shared_ptr<ImgDetections> filterRound(const std::vector<std::shared_ptr<ImgDetections>>& messages,
                                            const ImgDetectionsFilterConfig& config,
-                                           const std::optional<ImgTransformation>& reference) {
+                                           const std::optional<ImgTransformation>& reference,
+                                           const std::vector<cv::Mat>& sourceMasks) {
     if(const std::string fault = config.validationError(); !fault.empty()) throw std::invalid_argument("ImgDetectionsFilterConfig: " + fault);
     auto result = std::make_shared<ImgDetections>();
     if(messages.empty()) return result;
@@ -139,7 +166,17 @@ std::shared_ptr<ImgDetections> filterRound(const std::vector<std::shared_ptr<Img
             } else if(normalized && outWidth != 0 && outHeight != 0) {
                 c.pixels = c.pixels.denormalize(static_cast<std::uint32_t>(outWidth), static_cast<std::uint32_t>(outHeight));
             }
-            if(passes(c, config)) candidates.push_back(std::move(c));
+            if(!passes(c, config)) continue;
+            if(m < sourceMasks.size() && !sourceMasks[m].empty()) {
+                const cv::Mat& mask = sourceMasks[m];
+                // Boxes in output pixels scale to the mask; normalized ones (no output size) stretch over it.
+                const bool sized = outWidth != 0 && outHeight != 0;
+                const float sx = sized ? static_cast<float>(mask.cols) / static_cast<float>(outWidth) : (c.pixels.isNormalized() ? mask.cols : 1.0f);
+                const float sy = sized ? static_cast<float>(mask.rows) / static_cast<float>(outHeight) : (c.pixels.isNormalized() ? mask.rows : 1.0f);
+                c.visible = visibleFraction(c.pixels, mask, sx, sy);
+                if(c.visible <= 0.0f) continue;
+            }
+            candidates.push_back(std::move(c));
         }
     }
     candidates = mergeDuplicates(std::move(candidates), config, messages.size());
@@ -209,16 +246,28 @@ std::size_t ImgDetectionsFilter::linkedKeys() const {
     return count;
 }
 
+std::vector<std::string> ImgDetectionsFilter::linkedMaskKeys() const {
+    std::vector<std::string> keys;
+    for(const auto& [key, input] : inputSourceMasks.entries()) {
+        if(input->isConnected()) keys.push_back(key.second);
+    }
+    return keys;
+}
+
 bool ImgDetectionsFilter::runOnHost() const {
     if(placement) return *placement;
-    return !getDevice() || linkedKeys() > 1;
+    return !getDevice() || linkedKeys() > 1 || !linkedMaskKeys().empty();
 }
 
 void ImgDetectionsFilter::buildStage1() {
-    for(const auto& [key, input] : inputSourceMasks.entries()) {
-        if(input->isConnected()) {
-            throw std::runtime_error("ImgDetectionsFilter: source masks are not supported; unlink inputSourceMasks['" + key.second + "']");
-        }
+    const auto maskKeys = linkedMaskKeys();
+    for(const auto& key : maskKeys) {
+        const auto input = inputs.entries();
+        const bool keyLinked = std::any_of(input.begin(), input.end(), [&](const auto& entry) { return entry.first.second == key && entry.second->isConnected(); });
+        if(!keyLinked) throw std::runtime_error("ImgDetectionsFilter: inputSourceMasks['" + key + "'] is linked but inputs['" + key + "'] is not");
+    }
+    if(!runOnHost() && !maskKeys.empty()) {
+        throw std::runtime_error("ImgDetectionsFilter: device execution with source masks is rejected; call setRunOnHost(True)");
     }
     if(!runOnHost() && linkedKeys() > 1) {
         throw std::runtime_error("ImgDetectionsFilter: device execution with multiple linked keys is rejected; call setRunOnHost(True)");
@@ -241,6 +290,22 @@ void ImgDetectionsFilter::runHostImplementation() {
     for(auto& [key, input] : inputs.entries()) {
         if(input->isConnected()) linked.emplace(key.second, input);
     }
+    // The newest mask of each linked source-mask key, in the order of `linked`.
+    std::map<std::string, std::shared_ptr<Input>> maskInputs;
+    for(auto& [key, input] : inputSourceMasks.entries()) {
+        if(input->isConnected()) maskInputs.emplace(key.second, input);
+    }
+    std::map<std::string, cv::Mat> latched;
+    const auto latch = [&](const std::string& key, Input& input) {
+        while(auto frame = input.tryGet<ImgFrame>()) {
+            const auto type = frame->getType();
+            if(type != ImgFrame::Type::GRAY8 && type != ImgFrame::Type::RAW8) {
+                spdlog::warn("ImgDetectionsFilter: source mask '{}' ignored: it must be GRAY8 or RAW8", key);
+                continue;
+            }
+            latched[key] = frame->getFrame(true);
+        }
+    };
     std::vector<std::shared_ptr<ImgDetections>> round;
     auto next = linked.begin();
     while(mainLoop()) {
@@ -272,8 +337,24 @@ void ImgDetectionsFilter::runHostImplementation() {
                 spdlog::warn("ImgDetectionsFilter: configuration refused: {}", fault);
             }
         }
+        // Linked masks must be there before the round is processed.
+        bool stopped = false;
+        for(auto& [key, input] : maskInputs) {
+            latch(key, *input);
+            while(!latched.count(key) || latched[key].empty()) {
+                if(!MessageQueue::waitAny({*input})) {  // closed: the pipeline stops
+                    stopped = true;
+                    break;
+                }
+                latch(key, *input);
+            }
+            if(stopped) break;
+        }
+        if(stopped) break;
+        std::vector<cv::Mat> masks;
+        for(const auto& [key, input] : linked) masks.push_back(maskInputs.count(key) ? latched[key] : cv::Mat());
         try {
-            out.send(detectionfilter::filterRound(round, *config, reference));
+            out.send(detectionfilter::filterRound(round, *config, reference, masks));
         } catch(const std::exception& e) {
             spdlog::warn("ImgDetectionsFilter: round skipped: {}", e.what());
         }

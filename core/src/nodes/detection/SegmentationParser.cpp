@@ -1,5 +1,7 @@
 #include "vantrel/nodes/detection/SegmentationParser.hpp"
 
+#include "vantrel/device/Device.hpp"
+
 #include <algorithm>
 #include <functional>
 #include <stdexcept>

@@ -4,6 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "vantrel/nodes/camera/Camera.hpp"
+#include "vantrel/nodes/depth/Depth.hpp"
+#include "vantrel/nodes/depth/NeuralDepth.hpp"
+#include "vantrel/nodes/depth/StereoDepth.hpp"
+#include "vantrel/nodes/sensors/ToF.hpp"
+#include "vantrel/pipeline/Pipeline.hpp"
+
 namespace vnt::node {
 
 SpatialDetectionNetwork::SpatialDetectionNetwork(std::shared_ptr<Device> device)
@@ -18,6 +25,70 @@ SpatialDetectionNetwork::SpatialDetectionNetwork(std::shared_ptr<Device> device)
 }
 
 SpatialDetectionNetwork::~SpatialDetectionNetwork() = default;
+
+namespace {
+
+// Refuses a missing source or one of another pipeline before anything changes.
+void checkDepthSource(const DepthSource& depthSource, const Node& network) {
+    const Node* source = std::visit([](const auto& node) -> const Node* { return node.get(); }, depthSource);
+    if(source == nullptr) throw std::invalid_argument("SpatialDetectionNetwork.build: the depth source is None");
+    const bool samePipeline = source->hasParentPipeline() && network.hasParentPipeline()
+                              && source->getParentPipeline().getImpl() == network.getParentPipeline().getImpl();
+    if(!samePipeline) {
+        throw std::invalid_argument(
+            fmt::format("SpatialDetectionNetwork.build: the depth source '{}' and this node are in different pipelines", source->getName()));
+    }
+}
+
+// Left unaligned, stereo depth is in the left camera's view; the detections are in the camera's.
+void alignToCamera(StereoDepth& stereo, const Camera& camera) {
+    if(stereo.properties().depthAlignCamera == CameraBoardSocket::AUTO && !stereo.inputAlignTo.isConnected()) stereo.setDepthAlign(camera.getBoardSocket());
+}
+
+}  // namespace
+
+Node::Output& SpatialDetectionNetwork::depthOutputOf(const DepthSource& depthSource, const Camera& camera) {
+    if(const auto* group = std::get_if<std::shared_ptr<Depth>>(&depthSource)) {
+        Output& depth = (*group)->depth();  // wires the backend
+        for(const auto& part : (*group)->getAllNodes()) {
+            if(auto stereo = std::dynamic_pointer_cast<StereoDepth>(part)) alignToCamera(*stereo, camera);
+        }
+        return depth;
+    }
+    if(const auto* stereo = std::get_if<std::shared_ptr<StereoDepth>>(&depthSource)) {
+        alignToCamera(**stereo, camera);
+        return (*stereo)->depth;
+    }
+    if(const auto* neural = std::get_if<std::shared_ptr<NeuralDepth>>(&depthSource)) return (*neural)->depth;
+    return std::get<std::shared_ptr<ToF>>(depthSource)->depth;
+}
+
+void SpatialDetectionNetwork::finishBuild(const DepthSource& depthSource, const Camera& camera) {
+    Output& depth = depthOutputOf(depthSource, camera);
+    detectionParser->setNNArchive(neuralNetwork->getNNArchive()->get());
+    depth.link(spatialLocationCalculator->inputDepth);
+}
+
+SpatialDetectionNetwork& SpatialDetectionNetwork::build(const std::shared_ptr<Camera>& input,
+                                                        const DepthSource& depthSource,
+                                                        const NNModel& model,
+                                                        std::optional<float> fps,
+                                                        std::optional<ImgResizeMode> resizeMode) {
+    checkDepthSource(depthSource, *this);
+    neuralNetwork->build(input, model, fps, resizeMode);
+    finishBuild(depthSource, *input);
+    return *this;
+}
+
+SpatialDetectionNetwork& SpatialDetectionNetwork::build(const std::shared_ptr<Camera>& input,
+                                                        const DepthSource& depthSource,
+                                                        const NNModel& model,
+                                                        const ImgFrameCapability& capability) {
+    checkDepthSource(depthSource, *this);
+    neuralNetwork->build(input, model, capability);
+    finishBuild(depthSource, *input);
+    return *this;
+}
 
 void SpatialDetectionNetwork::setSpatialCalculationStepSize(std::int32_t stepSize) {
     properties().stepSize = stepSize;

@@ -1,79 +1,14 @@
 #include "vantrel/nodes/nn/DetectionNetwork.hpp"
 
-#include <opencv2/dnn.hpp>
-
 #include <algorithm>
-#include <cmath>
-#include <set>
 #include <stdexcept>
 
+#include "nodes/nn/DetectionDecoding.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
 
 namespace vnt {
 namespace node {
-
-namespace detection_parser_detail {
-
-struct Candidate {
-    cv::Rect2d box;  // normalized
-    float confidence;
-    int label;
-};
-
-// What one decoding pass needs: the class count, the network's input size and the threshold.
-struct Decoding {
-    int classes = 0;
-    double width = 1.0;
-    double height = 1.0;
-    float confidenceThreshold = 0.0f;
-};
-
-void decodeYolo(const xt::xarray<float>& tensor, const Decoding& p, std::vector<Candidate>& found) {
-    if(tensor.dimension() != 3 || tensor.shape()[0] != 1) {
-        throw std::runtime_error("YOLO output must have shape [1, N, 5 + classes] or [1, 4 + classes, N]");
-    }
-    const std::size_t a = tensor.shape()[1];
-    const std::size_t b = tensor.shape()[2];
-    const int classes = p.classes;
-    // With objectness the rows run along the second axis; without it the attributes do.
-    bool objectness = classes <= 0 || b == static_cast<std::size_t>(5 + classes);
-    const bool attributesLast = objectness ? true : a != static_cast<std::size_t>(4 + classes);
-    const std::size_t rows = attributesLast ? a : b;
-    const std::size_t attributes = attributesLast ? b : a;
-    if(attributes < 5) throw std::runtime_error("YOLO output rows hold fewer than 5 values");
-    auto at = [&](std::size_t row, std::size_t attribute) { return attributesLast ? tensor(0, row, attribute) : tensor(0, attribute, row); };
-    const std::size_t first = objectness ? 5 : 4;
-    const double width = p.width;
-    const double height = p.height;
-    for(std::size_t r = 0; r < rows; ++r) {
-        int best = 0;
-        float bestScore = attributes > first ? at(r, first) : 1.0f;
-        for(std::size_t c = first + 1; c < attributes; ++c) {
-            if(at(r, c) > bestScore) {
-                bestScore = at(r, c);
-                best = static_cast<int>(c - first);
-            }
-        }
-        const float confidence = objectness ? at(r, 4) * bestScore : bestScore;
-        if(!(confidence > p.confidenceThreshold)) continue;
-        const double cx = at(r, 0) / width, cy = at(r, 1) / height, w = at(r, 2) / width, h = at(r, 3) / height;
-        found.push_back({cv::Rect2d(cx - w / 2, cy - h / 2, w, h), confidence, best});
-    }
-}
-
-void decodeSsd(const xt::xarray<float>& tensor, const Decoding& p, std::vector<Candidate>& found) {
-    if(tensor.size() % 7 != 0) throw std::runtime_error("SSD output must hold rows of 7 values");
-    for(std::size_t r = 0; r < tensor.size() / 7; ++r) {
-        const float* row = tensor.data() + r * 7;
-        if(row[0] < 0) break;  // end marker
-        if(!(row[2] > p.confidenceThreshold)) continue;
-        found.push_back({cv::Rect2d(row[3], row[4], row[5] - row[3], row[6] - row[4]), row[2], static_cast<int>(row[1])});
-    }
-}
-
-}  // namespace detection_parser_detail
-using namespace detection_parser_detail;
 
 DetectionParser::~DetectionParser() = default;
 
@@ -117,7 +52,11 @@ void DetectionParser::setNNArchiveHead(const nn_archive::v1::Head& head) {
     }
     if(metadata.nClasses) p.classes = static_cast<std::int32_t>(*metadata.nClasses);
     if(metadata.subtype) p.subtype = *metadata.subtype;
-    if(metadata.nKeypoints) p.nKeypoints = static_cast<std::int32_t>(*metadata.nKeypoints);
+    if(metadata.nKeypoints) {
+        p.nKeypoints = static_cast<std::int32_t>(*metadata.nKeypoints);
+        p.decodeKeypoints = *metadata.nKeypoints > 0;
+    }
+    if(metadata.nPrototypes || metadata.protosOutputs) p.decodeSegmentation = true;
     if(metadata.strides) p.strides.assign(metadata.strides->begin(), metadata.strides->end());
     if(metadata.anchors) {
         p.anchorsV2.clear();
@@ -206,11 +145,6 @@ void DetectionParser::setKeypointEdges(const std::vector<std::array<std::uint32_
 
 void DetectionParser::runHostImplementation() {
     const DetectionParserOptions options = properties().parser;
-    const bool ssd = options.nnFamily == DetectionNetworkType::MOBILENET;
-    Decoding p;
-    p.classes = options.classes > 0 ? options.classes : (options.classNames ? static_cast<int>(options.classNames->size()) : 0);
-    p.width = inputWidth > 0 ? inputWidth : 1.0;
-    p.height = inputHeight > 0 ? inputHeight : 1.0;
     auto config = std::make_shared<DetectionParserConfig>();
     if(initialConfig) {
         config->setConfidenceThreshold(initialConfig->getConfidenceThreshold());
@@ -223,56 +157,9 @@ void DetectionParser::runHostImplementation() {
             continue;
         }
         while(auto c = inputConfig.tryGet<DetectionParserConfig>()) config = c;
-        p.confidenceThreshold = config->getConfidenceThreshold();
-        const float iouThreshold = config->getIouThreshold();
         auto data = std::dynamic_pointer_cast<NNData>(input.tryGet());
         if(!data) continue;
-        const auto names = data->getAllLayerNames();
-        if(names.empty()) throw std::runtime_error("DetectionParser got NNData without tensors");
-        const auto tensor = data->getTensor<float>(names.front());
-        std::vector<Candidate> found;
-        if(ssd) {
-            decodeSsd(tensor, p, found);
-        } else {
-            decodeYolo(tensor, p, found);
-        }
-        // Non-maximum suppression per class.
-        std::vector<cv::Rect2d> boxes;
-        std::vector<float> scores;
-        std::vector<int> labels;
-        for(const auto& c : found) {
-            boxes.push_back(c.box);
-            scores.push_back(c.confidence);
-            labels.push_back(c.label);
-        }
-        std::vector<int> kept;
-        for(const int label : std::set<int>(labels.begin(), labels.end())) {
-            std::vector<cv::Rect2d> classBoxes;
-            std::vector<float> classScores;
-            std::vector<int> index;
-            for(std::size_t i = 0; i < labels.size(); ++i) {
-                if(labels[i] != label) continue;
-                classBoxes.push_back(boxes[i]);
-                classScores.push_back(scores[i]);
-                index.push_back(static_cast<int>(i));
-            }
-            std::vector<int> classKept;
-            cv::dnn::NMSBoxes(classBoxes, classScores, p.confidenceThreshold, iouThreshold, classKept);
-            for(const int k : classKept) kept.push_back(index[k]);
-        }
-        std::sort(kept.begin(), kept.end(), [&](int a, int b) { return scores[a] > scores[b]; });
-        auto detections = std::make_shared<ImgDetections>();
-        for(const int i : kept) {
-            const auto label = static_cast<std::uint32_t>(std::max(0, labels[i]));
-            const std::string name = options.classNames && label < options.classNames->size() ? (*options.classNames)[label] : "";
-            const RotatedRect box(Point2f(static_cast<float>(boxes[i].x + boxes[i].width / 2), static_cast<float>(boxes[i].y + boxes[i].height / 2)),
-                                  Size2f(static_cast<float>(boxes[i].width), static_cast<float>(boxes[i].height)), 0.0f);
-            detections->detections.push_back(ImgDetection(box, name, scores[i], label));
-        }
-        detections->setTimestamp(data->getTimestamp());
-        detections->setTimestampDevice(data->getTimestampDevice());
-        detections->setSequenceNum(data->getSequenceNum());
-        out.send(detections);
+        out.send(detection_decoding::decode(*data, options, inputWidth, inputHeight, {config->getConfidenceThreshold(), config->getIouThreshold()}));
     }
 }
 

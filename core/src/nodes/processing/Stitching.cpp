@@ -92,6 +92,28 @@ std::shared_ptr<ImgFrame> StitchingComposer::compose(const std::vector<std::shar
         for(const auto& frame : frames) made->cameras.push_back(cameraOf(*frame));
         // The rays of the output: a direction per pixel and where it starts.
         std::function<bool(double, double, Vec3&, Vec3&)> ray;
+        // Fills each input's remap and weight from the ray of every output pixel and
+        // `lookup(camera, origin, direction, px, py)`, the camera pixel that sees it.
+        const auto fillMaps = [&](const auto& lookup) {
+            for(std::size_t i = 0; i < made->cameras.size(); ++i) {
+                made->mapX.emplace_back(made->height, made->width, CV_32F, cv::Scalar(-1));
+                made->mapY.emplace_back(made->height, made->width, CV_32F, cv::Scalar(-1));
+                made->weight.emplace_back(made->height, made->width, CV_32F, cv::Scalar(0));
+            }
+            for(int y = 0; y < made->height; ++y) {
+                for(int x = 0; x < made->width; ++x) {
+                    Vec3 origin, direction;
+                    if(!ray(x + 0.5, y + 0.5, origin, direction)) continue;
+                    for(std::size_t i = 0; i < made->cameras.size(); ++i) {
+                        double px = 0, py = 0;
+                        if(!lookup(made->cameras[i], origin, direction, px, py)) continue;
+                        made->mapX[i].at<float>(y, x) = static_cast<float>(px - 0.5);
+                        made->mapY[i].at<float>(y, x) = static_cast<float>(py - 0.5);
+                        made->weight[i].at<float>(y, x) = static_cast<float>(borderWeight(made->cameras[i], px, py));
+                    }
+                }
+            }
+        };
         Vec3 meanCentre{0, 0, 0};
         for(const auto& c : made->cameras)
             for(int i = 0; i < 3; ++i) meanCentre[i] += c.centre[i] / static_cast<double>(made->cameras.size());
@@ -201,51 +223,16 @@ std::shared_ptr<ImgFrame> StitchingComposer::compose(const std::vector<std::shar
                 return true;
             };
             made->transformation = ImgTransformation(made->width, made->height);
-            const auto lookupPlanar = [maxRange, minSine, normal](const Camera& c, const Vec3& onPlane, double& px, double& py) {
+            fillMaps([maxRange, minSine, normal](const Camera& c, const Vec3& onPlane, const Vec3&, double& px, double& py) {
                 const Vec3 toPoint{onPlane[0] - c.centre[0], onPlane[1] - c.centre[1], onPlane[2] - c.centre[2]};
                 const double distance = std::sqrt(dot(toPoint, toPoint));
                 if(distance <= 0 || distance > maxRange) return false;
                 if(std::abs(dot(toPoint, normal)) / distance < minSine) return false;
                 return c.project(toPoint, px, py);
-            };
-            for(std::size_t i = 0; i < made->cameras.size(); ++i) {
-                made->mapX.emplace_back(made->height, made->width, CV_32F, cv::Scalar(-1));
-                made->mapY.emplace_back(made->height, made->width, CV_32F, cv::Scalar(-1));
-                made->weight.emplace_back(made->height, made->width, CV_32F, cv::Scalar(0));
-            }
-            for(int y = 0; y < made->height; ++y) {
-                for(int x = 0; x < made->width; ++x) {
-                    Vec3 onPlane, unused;
-                    if(!ray(x + 0.5, y + 0.5, onPlane, unused)) continue;
-                    for(std::size_t i = 0; i < made->cameras.size(); ++i) {
-                        double px = 0, py = 0;
-                        if(!lookupPlanar(made->cameras[i], onPlane, px, py)) continue;
-                        made->mapX[i].at<float>(y, x) = static_cast<float>(px - 0.5);
-                        made->mapY[i].at<float>(y, x) = static_cast<float>(py - 0.5);
-                        made->weight[i].at<float>(y, x) = static_cast<float>(borderWeight(made->cameras[i], px, py));
-                    }
-                }
-            }
+            });
         }
         if(made->mapX.empty()) {
-            for(std::size_t i = 0; i < made->cameras.size(); ++i) {
-                made->mapX.emplace_back(made->height, made->width, CV_32F, cv::Scalar(-1));
-                made->mapY.emplace_back(made->height, made->width, CV_32F, cv::Scalar(-1));
-                made->weight.emplace_back(made->height, made->width, CV_32F, cv::Scalar(0));
-            }
-            for(int y = 0; y < made->height; ++y) {
-                for(int x = 0; x < made->width; ++x) {
-                    Vec3 origin, direction;
-                    if(!ray(x + 0.5, y + 0.5, origin, direction)) continue;
-                    for(std::size_t i = 0; i < made->cameras.size(); ++i) {
-                        double px = 0, py = 0;
-                        if(!made->cameras[i].project(direction, px, py)) continue;
-                        made->mapX[i].at<float>(y, x) = static_cast<float>(px - 0.5);
-                        made->mapY[i].at<float>(y, x) = static_cast<float>(py - 0.5);
-                        made->weight[i].at<float>(y, x) = static_cast<float>(borderWeight(made->cameras[i], px, py));
-                    }
-                }
-            }
+            fillMaps([](const Camera& c, const Vec3&, const Vec3& direction, double& px, double& py) { return c.project(direction, px, py); });
         }
         // Direct composition: the first input that sees a pixel keeps it alone.
         if(settings.seamFinder == StitchingProperties::SeamFinder::NONE) {
@@ -309,9 +296,8 @@ Stitching::Stitching()
 }
 
 Stitching::Stitching(std::shared_ptr<Device> device) : Stitching() {
-    setDevice(device);
     // The subnode follows its parent onto the device (it runs there once the node is moved off the host).
-    if(sync) sync->setDevice(std::move(device));
+    setDevice(std::move(device));
 }
 
 Stitching::~Stitching() = default;

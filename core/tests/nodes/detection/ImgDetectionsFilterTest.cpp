@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include <opencv2/core.hpp>
+
 #include "vantrel/nodes/detection/ImgDetectionsFilter.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
@@ -134,17 +136,57 @@ TEST(ImgDetectionsFilterNode, FiltersRoundsOnTheHost) {
     pipeline.stop();
 }
 
-TEST(ImgDetectionsFilterNode, RefusesSourceMasksAndBadConfigurationsAtStart) {
+TEST(ImgDetectionsFilterNode, RefusesUnmatchedSourceMasksAndBadConfigurationsAtStart) {
     {
         Pipeline pipeline(false);
         auto filter = pipeline.create<node::ImgDetectionsFilter>();
         filter->inputs["a"].createInputQueue();
-        filter->inputSourceMasks["a"].createInputQueue();
-        vnt::testing::expectError([&] { pipeline.start(); }, {"source masks"});
+        filter->inputSourceMasks["b"].createInputQueue();
+        EXPECT_TRUE(filter->runOnHost());
+        vnt::testing::expectError([&] { pipeline.start(); }, {"inputSourceMasks['b'] is linked but inputs['b'] is not"});
     }
     Pipeline pipeline(false);
     auto filter = pipeline.create<node::ImgDetectionsFilter>();
     filter->inputs["a"].createInputQueue();
     filter->initialConfig->overlapIouThreshold = -1.0f;
     vnt::testing::expectError([&] { pipeline.start(); }, {"overlapIouThreshold"});
+}
+
+// A 100x100 output; `visible` marks the shown part of a mask of `size` x `size` (scaled to the output).
+cv::Mat sourceMask(int size, cv::Rect visible) {
+    cv::Mat mask(size, size, CV_8UC1, cv::Scalar(0));
+    const double s = size / 100.0;
+    mask(cv::Rect(static_cast<int>(visible.x * s), static_cast<int>(visible.y * s), static_cast<int>(visible.width * s),
+                  static_cast<int>(visible.height * s)))
+        .setTo(255);
+    return mask;
+}
+
+class SourceMaskScale : public ::testing::TestWithParam<int> {};
+
+TEST_P(SourceMaskScale, BoxesWithoutVisiblePixelsAreDropped) {
+    const auto input = message({pixelBox(0, 0, 10, 10, 0.9f, 1), pixelBox(50, 50, 10, 10, 0.5f, 1), pixelBox(0, 90, 10, 10, 0.4f, 2)});
+    const cv::Mat mask = sourceMask(GetParam(), cv::Rect(0, 0, 10, 100));  // the left tenth
+    const ImgDetectionsFilterConfig config;
+    EXPECT_EQ(confidences(*detectionfilter::filterRound({input}, config, std::nullopt, {mask})), (std::vector<float>{0.9f, 0.4f}));
+    EXPECT_EQ(confidences(*detectionfilter::filterRound({input}, config, std::nullopt, {cv::Mat()})), (std::vector<float>{0.9f, 0.5f, 0.4f}));
+}
+
+INSTANTIATE_TEST_SUITE_P(DetectionFilter, SourceMaskScale, ::testing::Values(100, 50));
+
+TEST(DetectionFilter, VisibleFractionLeadsDuplicatesAndWeighsAverages) {
+    const auto a = message({pixelBox(10, 10, 20, 20, 0.9f, 1)});
+    const auto b = message({pixelBox(12, 10, 20, 20, 0.6f, 1)});
+    const cv::Mat half = sourceMask(100, cv::Rect(0, 0, 100, 20));  // the top half of a's box
+    const cv::Mat all = sourceMask(100, cv::Rect(0, 0, 100, 100));
+    ImgDetectionsFilterConfig config;
+    EXPECT_EQ(confidences(*detectionfilter::filterRound({a, b}, config, std::nullopt)), (std::vector<float>{0.9f}));
+    EXPECT_EQ(confidences(*detectionfilter::filterRound({a, b}, config, std::nullopt, {half, all})), (std::vector<float>{0.6f}));
+    config.overlapMode = ImgDetectionsFilterConfig::OverlapMode::AVERAGE;
+    const auto averaged = detectionfilter::filterRound({a, b}, config, std::nullopt, {half, all});
+    ASSERT_EQ(averaged->detections.size(), 1u);
+    // Weights 0.9 * 0.5 and 0.6 * 1: centre x (0.45 * 20 + 0.6 * 22) / 1.05.
+    const auto box = averaged->detections[0].getBoundingBox();
+    EXPECT_NEAR(box.center.x, (0.45 * 20 + 0.6 * 22) / 1.05, 1e-4);
+    EXPECT_NEAR(box.center.y, 20.0, 1e-4);
 }

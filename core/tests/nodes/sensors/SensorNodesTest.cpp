@@ -1,5 +1,5 @@
-// Thermal and the odometry/mapping host nodes: settings, and the clear start failures where the
-// sensor or the algorithm library is missing.
+// Thermal, the ToF/stereo fusion node and the odometry/mapping host nodes: settings, and the clear
+// start failures where the chip, the sensor or the algorithm library is missing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,9 +10,10 @@
 #include "vantrel/device/Device.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
+#include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/sensors/Odometry.hpp"
 #include "vantrel/nodes/sensors/Thermal.hpp"
-#include "vantrel/nodes/sensors/ToFStereoFusionConfig.hpp"
+#include "vantrel/nodes/sensors/ToFStereoFusion.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 
 using vnt::testing::errorText;
@@ -136,4 +137,37 @@ TEST(ToFStereoFusionConfig, ThresholdsOutsideTheUnitRangeAndNaNAreRefused) {
     }
     EXPECT_EQ(config.confidenceThreshold, 1.0f);
     EXPECT_TRUE(config.setCropToOverlap(true).cropToOverlap);
+}
+
+TEST(ToFStereoFusion, CreatedOnZqv4OnlyAndStartFailsForWantOfTheSensor) {
+    ScopedEnv emulated{vnt::EMULATED_DEVICES_ENV, "1"};
+    ScopedEnv timeout{vnt::SEARCH_TIMEOUT_ENV, "200"};
+    using vnt::beta::node::ToFStereoFusion;
+    {
+        ScopedEnv chip{vnt::EMULATED_PLATFORM_ENV, std::nullopt};
+        auto device = std::make_shared<vnt::Device>();
+        vnt::Pipeline pipeline(device);
+        EXPECT_EQ(errorText([&] { pipeline.create<ToFStereoFusion>(device); }),
+                  "ToFStereoFusion is supported on ZQV4 devices only; device " + device->getDeviceInfo().name + " is ZQV2");
+        EXPECT_TRUE(pipeline.getAllNodes().empty());
+    }
+    ScopedEnv chip{vnt::EMULATED_PLATFORM_ENV, "ZQV4"};
+    auto device = std::make_shared<vnt::Device>();
+    vnt::Pipeline pipeline(device);
+    auto left = pipeline.create<vnt::node::Camera>(device);
+    auto right = pipeline.create<vnt::node::Camera>(device);
+    auto fusion = pipeline.create<ToFStereoFusion>(device);
+    EXPECT_EQ(&fusion->inputLeft, &fusion->neuralDepth->left());
+    EXPECT_THROW(fusion->build(nullptr, right), std::invalid_argument);
+    EXPECT_EQ(errorText([&] { fusion->build(left, right); }), "ToFStereoFusion.build: call build() on the left camera first");
+    left->build(vnt::CameraBoardSocket::CAM_B);
+    right->build(vnt::CameraBoardSocket::CAM_C);
+    EXPECT_TRUE(left->getRequestedOutputs().empty());
+    EXPECT_EQ(&fusion->build(left, right), fusion.get());
+    EXPECT_EQ(fusion->tof->tofBaseNode->properties().fps, 30.0f);
+    EXPECT_TRUE(fusion->inputLeft.isConnected() && fusion->inputRight.isConnected());
+    EXPECT_EQ(errorText([&] { pipeline.start(); }),
+              "Node 'ToFStereoFusion' (id " + std::to_string(fusion->id) + ") cannot run on device " + device->getDeviceInfo().name
+                  + ": the device has no time-of-flight sensor");
+    EXPECT_FALSE(pipeline.isRunning());
 }

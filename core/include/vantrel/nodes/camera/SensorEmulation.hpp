@@ -132,6 +132,20 @@ struct SensorSpec {
 };
 
 /**
+ * The emulated sensor on `socket` of `device` (null: none) in a mode of
+ * `width` x `height`: labelled "emulated <socket>", with the device's
+ * calibrated intrinsics. A mono sensor of a calibrated device sees the stereo
+ * scene; a colour one keeps the test pattern.
+ */
+SensorSpec emulatedSensor(Device* device,
+                          CameraBoardSocket socket,
+                          std::uint32_t width,
+                          std::uint32_t height,
+                          float fps,
+                          bool color,
+                          CameraImageOrientation orientation);
+
+/**
  * Draws the test pattern of sensor frame `sequenceNum`: colour bars that move
  * by a few pixels per frame, a square that moves across, and a text line
  * with the label, the sequence number and the exposure. BGR (CV_8UC3) at the

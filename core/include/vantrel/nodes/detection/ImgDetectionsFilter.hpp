@@ -33,14 +33,19 @@ namespace detectionfilter {
  * corners inside). Duplicates of one label from different inputs whose rotated boxes
  * overlap by an IoU strictly above the threshold are suppressed (NMS: the most
  * confident stays) or averaged (AVERAGE: confidence-weighted box, the highest
- * confidence). Then the detections are sorted and capped as configured. With one input
+ * confidence). With source masks (one per message, GRAY8 in output pixels, scaled
+ * to the output size; empty for none), a detection whose rotated box holds no pixel
+ * centre the mask shows is dropped; among duplicates the larger visible fraction of
+ * the box leads before the higher confidence, and averaging weighs each box by
+ * confidence times visible fraction. Then the detections are sorted and capped as configured. With one input
  * the segmentation mask goes along, its indices renumbered to the kept detections.
  * The result takes its metadata from the message with the newest host timestamp (the
  * earlier key on ties).
  */
 std::shared_ptr<ImgDetections> filterRound(const std::vector<std::shared_ptr<ImgDetections>>& messages,
                                            const ImgDetectionsFilterConfig& config,
-                                           const std::optional<ImgTransformation>& reference);
+                                           const std::optional<ImgTransformation>& reference,
+                                           const std::vector<cv::Mat>& sourceMasks = {});
 
 }  // namespace detectionfilter
 
@@ -49,10 +54,12 @@ namespace node {
 /**
  * Filter detections or combine already synchronized camera detections into a
  * reference image. Linked keys are consumed once per round in lexicographic order.
- * Use Sync and MessageDemux upstream. Multiple inputs run on the host; one input runs
- * on the device, or on the host for device-free pipelines. Remapping uses calibration
- * and rotation without depth or camera translation. Source masks are not supported:
- * starting with one linked fails.
+ * Use Sync and MessageDemux upstream. Multiple inputs or linked source masks run on
+ * the host; one input otherwise runs on the device, or on the host for device-free
+ * pipelines. Remapping uses calibration and rotation without depth or camera
+ * translation. A source mask must be keyed like a linked input; the newest one
+ * (GRAY8 or RAW8, others are ignored with a warning) is latched, and a round waits
+ * until every linked mask has sent one.
  */
 class ImgDetectionsFilter : public DeviceNodeCRTP<DeviceNode, ImgDetectionsFilter, ImgDetectionsFilterProperties>,
                             public HostRunnable {
@@ -77,7 +84,7 @@ class ImgDetectionsFilter : public DeviceNodeCRTP<DeviceNode, ImgDetectionsFilte
     /// Initial configuration; runtime configs replace all filter options.
     std::shared_ptr<ImgDetectionsFilterConfig> initialConfig = std::make_shared<ImgDetectionsFilterConfig>();
 
-    /// Override automatic placement. Device execution with multiple linked keys is rejected at start.
+    /// Override automatic placement. Device execution with multiple linked keys or source masks is rejected at start.
     ImgDetectionsFilter& setRunOnHost(bool runOnHost);
     /// The selected execution placement: the override when set, else the host without a device or with several linked keys.
     bool runOnHost() const override;
@@ -90,6 +97,7 @@ class ImgDetectionsFilter : public DeviceNodeCRTP<DeviceNode, ImgDetectionsFilte
    private:
     std::optional<bool> placement;
     std::size_t linkedKeys() const;
+    std::vector<std::string> linkedMaskKeys() const;
 };
 
 }  // namespace node

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <variant>
 
 #include "vantrel/messages/nn/SpatialLocationCalculatorConfig.hpp"
 #include "vantrel/nodes/detection/SpatialLocationCalculator.hpp"
@@ -18,6 +20,15 @@ struct SpatialDetectionNetworkProperties : PropertiesSerializable<Properties, Sp
 };
 
 namespace node {
+
+class Camera;
+class Depth;
+class StereoDepth;
+class NeuralDepth;
+class ToF;
+
+/// A node whose depth output feeds the spatial calculation.
+using DepthSource = std::variant<std::shared_ptr<Depth>, std::shared_ptr<StereoDepth>, std::shared_ptr<NeuralDepth>, std::shared_ptr<ToF>>;
 
 /**
  * SpatialDetectionNetwork node. Runs a neural inference on input image and
@@ -36,6 +47,29 @@ class SpatialDetectionNetwork : public DeviceNodeCRTP<DeviceNodeGroup, SpatialDe
 
     std::shared_ptr<SpatialLocationCalculator> spatialLocationCalculator;
 
+    /**
+     * Builds the network from the camera (see NeuralNetwork::build), sets the
+     * parser from the model's archive and links the depth source's depth
+     * output to inputDepth. A StereoDepth without a depth alignment of its own
+     * (given directly or wired by a Depth group) is aligned to the camera's
+     * socket; other sources keep their frame, and the calculator maps the
+     * boxes into it through the frames' transformations.
+     * @throws std::invalid_argument for a null camera or depth source, or a
+     *         depth source of another pipeline (nothing is changed then)
+     * @throws std::runtime_error when a Depth group cannot wire its backend
+     *         (the network is built by then, the depth is not linked)
+     */
+    SpatialDetectionNetwork& build(const std::shared_ptr<Camera>& input,
+                                   const DepthSource& depthSource,
+                                   const NNModel& model,
+                                   std::optional<float> fps = std::nullopt,
+                                   std::optional<ImgResizeMode> resizeMode = std::nullopt);
+    /// The same with the camera output's capability given (see NeuralNetwork::build).
+    SpatialDetectionNetwork& build(const std::shared_ptr<Camera>& input,
+                                   const DepthSource& depthSource,
+                                   const NNModel& model,
+                                   const ImgFrameCapability& capability);
+
     /// Step size of the depth sampling: 1 takes every pixel, 2 every second pixel, and so on.
     void setSpatialCalculationStepSize(std::int32_t stepSize);
     /// Lower depth threshold in depth units (millimetres by default).
@@ -46,6 +80,12 @@ class SpatialDetectionNetwork : public DeviceNodeCRTP<DeviceNodeGroup, SpatialDe
     void setBoundingBoxScaleFactor(float scaleFactor);
     /// Specifies spatial location calculator algorithm: Average/Min/Max
     void setSpatialCalculationAlgorithm(SpatialLocationCalculatorAlgorithm calculationAlgorithm);
+
+   private:
+    // The depth output of a checked source, aligned as build describes.
+    Output& depthOutputOf(const DepthSource& depthSource, const Camera& camera);
+    // After the network is built: the parser from its archive, the depth to the calculator.
+    void finishBuild(const DepthSource& depthSource, const Camera& camera);
 };
 
 }  // namespace node

@@ -38,14 +38,18 @@ namespace node {
  * DetectionParser node. Parses detection results from Mobilenet-SSD or YOLO neural
  * networks.
  *
- * YOLO heads: one tensor [1, N, 5 + C] (centre x, centre y, width, height,
- * objectness, class scores) or, without objectness, [1, 4 + C, N]; boxes in
- * input pixels. Mobilenet-SSD heads: [1, 1, N, 7] rows of (image, label,
- * confidence, xmin, ymin, xmax, ymax), normalized. Boxes of one class overlapping
- * more than the IoU threshold are suppressed. If multiple detection heads are
- * present in the NNArchive, only one type is supported (either YOLO or
- * Mobilenet-SSD) and the last one will be used. Keypoint and segmentation options
- * are kept but not decoded.
+ * YOLO heads: one tensor [1, N, 5 + C + extra] (centre x, centre y, width,
+ * height, objectness, class scores, extra) or, without objectness,
+ * [1, 4 + C + extra, N]; boxes in input pixels. The extra values are the
+ * keypoints (x, y, confidence each) when keypoint decoding is on, then one
+ * coefficient per segmentation prototype when segmentation decoding is on; the
+ * prototypes come as a second tensor [1, M, H, W] and give the message's
+ * instance mask. Mobilenet-SSD heads: [1, 1, N, 7] rows of (image, label,
+ * confidence, xmin, ymin, xmax, ymax), normalized. Boxes of one class
+ * overlapping more than the IoU threshold are suppressed. If multiple detection
+ * heads are present in the NNArchive, only one type is supported (either YOLO
+ * or Mobilenet-SSD) and the last one will be used; a head with a keypoint count
+ * turns keypoint decoding on, one with prototypes segmentation decoding.
  */
 class DetectionParser : public DeviceNodeCRTP<DeviceNode, DetectionParser, DetectionParserProperties>, public HostRunnable {
    public:

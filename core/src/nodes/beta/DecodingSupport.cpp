@@ -1,0 +1,85 @@
+#include "nodes/beta/DecodingSupport.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <opencv2/dnn.hpp>
+
+namespace vnt::beta::decoding::support {
+
+std::vector<std::size_t> Layer::squeezedShape() const {
+    std::vector<std::size_t> result;
+    for(const auto extent : shape) {
+        if(extent != 1) result.push_back(extent);
+    }
+    return result;
+}
+
+Layer readLayer(const NNData& data, const std::string& name, std::string_view parser) {
+    if(!data.hasLayer(name)) throw std::runtime_error(fmt::format("{}: the result has no layer '{}'", parser, name));
+    const auto tensor = data.getTensor<float>(name, true);
+    Layer layer;
+    layer.name = name;
+    layer.shape.assign(tensor.shape().begin(), tensor.shape().end());
+    layer.values.assign(tensor.data(), tensor.data() + tensor.size());
+    return layer;
+}
+
+std::string layerByPrefix(const NNData& data, std::string_view prefix, std::string_view parser) {
+    std::vector<std::string> matches;
+    for(auto& name : data.getAllLayerNames()) {
+        if(std::string_view(name).starts_with(prefix)) matches.push_back(std::move(name));
+    }
+    if(matches.size() != 1) {
+        throw std::runtime_error(fmt::format("{}: expected exactly one layer whose name starts with '{}', found {}; set the layer name",
+                                             parser, prefix, matches.size()));
+    }
+    return matches.front();
+}
+
+void require(bool condition, std::string_view parser, const std::string& what) {
+    if(!condition) throw std::runtime_error(fmt::format("{}: {}", parser, what));
+}
+
+std::string shapeText(const std::vector<std::size_t>& shape) {
+    return fmt::format("({})", fmt::join(shape, ", "));
+}
+
+float unitClamp(float value) {
+    if(!(value > 0.0f)) return 0.0f;
+    return std::min(value, 1.0f);
+}
+
+ImgDetection boxDetection(float x1, float y1, float x2, float y2, std::uint32_t width, std::uint32_t height, float confidence,
+                          std::uint32_t label, const std::string* labelName) {
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const float left = unitClamp(x1 / w);
+    const float top = unitClamp(y1 / h);
+    const float right = std::max(left, unitClamp(x2 / w));
+    const float bottom = std::max(top, unitClamp(y2 / h));
+    const RotatedRect box(Point2f(0.5f * (left + right), 0.5f * (top + bottom), true), Size2f(right - left, bottom - top, true), 0.0f);
+    ImgDetection detection;
+    detection.setBoundingBox(box, width, height);
+    detection.confidence = confidence;
+    detection.label = label;
+    if(labelName != nullptr) detection.labelName = *labelName;
+    return detection;
+}
+
+Point2f normalizedPoint(float x, float y, std::uint32_t width, std::uint32_t height) {
+    return Point2f(unitClamp(x / static_cast<float>(width)), unitClamp(y / static_cast<float>(height)), true);
+}
+
+std::vector<int> nmsBoxes(const std::vector<cv::Rect2d>& boxes, const std::vector<float>& scores, float scoreThreshold, float iouThreshold,
+                          int topK) {
+    std::vector<int> kept;
+    if(boxes.empty()) return kept;
+    cv::dnn::NMSBoxes(boxes, scores, scoreThreshold, iouThreshold, kept, 1.0f, std::max(topK, 0));
+    return kept;
+}
+
+}  // namespace vnt::beta::decoding::support

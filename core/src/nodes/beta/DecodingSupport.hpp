@@ -1,0 +1,72 @@
+#pragma once
+
+// Tensor access and result building shared by the parser decoders.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "vantrel/messages/nn/ImgDetections.hpp"
+#include "vantrel/messages/nn/NNData.hpp"
+
+namespace vnt::beta::decoding::support {
+
+/// A layer's values as dense row-major floats (dequantized) with its dimensions.
+struct Layer {
+    std::string name;
+    std::vector<std::size_t> shape;
+    std::vector<float> values;
+
+    std::size_t size() const { return values.size(); }
+    /// The dimensions other than 1, in order.
+    std::vector<std::size_t> squeezedShape() const;
+};
+
+/// Reads a layer; a missing one raises "<parser>: the result has no layer '<name>'".
+Layer readLayer(const NNData& data, const std::string& name, std::string_view parser);
+
+/// The single layer name starting with `prefix`; none or several raise std::runtime_error.
+std::string layerByPrefix(const NNData& data, std::string_view prefix, std::string_view parser);
+
+/// Raises "<parser>: <what>" as std::runtime_error unless `condition` holds.
+void require(bool condition, std::string_view parser, const std::string& what);
+
+/// "(a, b, c)".
+std::string shapeText(const std::vector<std::size_t>& shape);
+
+inline float sigmoid(float x) {
+    return 1.0f / (1.0f + std::exp(-x));
+}
+
+/// Clamps into [0, 1]; NaN becomes 0.
+float unitClamp(float value);
+
+/**
+ * A detection with an axis-aligned box given by its corners in pixels of a
+ * width x height input: corners clipped to the input, box normalized.
+ */
+ImgDetection boxDetection(float x1, float y1, float x2, float y2, std::uint32_t width, std::uint32_t height, float confidence,
+                          std::uint32_t label, const std::string* labelName);
+
+/// A normalized point from pixel coordinates, clipped to [0, 1].
+Point2f normalizedPoint(float x, float y, std::uint32_t width, std::uint32_t height);
+
+/// The first label name, or nullptr for an empty list.
+inline const std::string* firstLabelName(const std::vector<std::string>& names) {
+    return names.empty() ? nullptr : &names.front();
+}
+
+/**
+ * Indices kept by OpenCV's dnn NMSBoxes over `boxes` with their `scores`:
+ * scores strictly above `scoreThreshold`, at most `topK` candidates when it is
+ * positive, in descending score order.
+ */
+std::vector<int> nmsBoxes(const std::vector<cv::Rect2d>& boxes, const std::vector<float>& scores, float scoreThreshold, float iouThreshold,
+                          int topK = 0);
+
+}  // namespace vnt::beta::decoding::support

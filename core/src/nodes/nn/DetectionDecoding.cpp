@@ -1,0 +1,227 @@
+#include "nodes/nn/DetectionDecoding.hpp"
+
+#include <opencv2/dnn.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace vnt::node::detection_decoding {
+
+namespace {
+
+struct Candidate {
+    cv::Rect2d box;  // normalized
+    float confidence;
+    int label;
+    std::size_t row;  // where the keypoints and mask coefficients are
+};
+
+// How the rows of a YOLO tensor are read.
+class YoloRows {
+   public:
+    YoloRows(const xt::xarray<float>& tensor, int classes, std::size_t tail) : tensor(tensor) {
+        if(tensor.dimension() != 3 || tensor.shape()[0] != 1) {
+            throw std::runtime_error("YOLO output must have shape [1, N, 5 + classes + extra] or [1, 4 + classes + extra, N]");
+        }
+        const std::size_t a = tensor.shape()[1];
+        const std::size_t b = tensor.shape()[2];
+        const auto c = static_cast<std::size_t>(std::max(classes, 0));
+        // With objectness the rows run along the second axis; without it the attributes may too.
+        objectness = classes <= 0 || b == 5 + c + tail;
+        attributesLast = objectness || a != 4 + c + tail;
+        rows = attributesLast ? a : b;
+        attributes = attributesLast ? b : a;
+        firstScore = objectness ? 5 : 4;
+        if(attributes < firstScore + tail || (objectness && attributes < 5)) {
+            throw std::runtime_error(fmt::format("YOLO output rows hold {} values, fewer than the {} the options need", attributes, firstScore + tail));
+        }
+        tailStart = attributes - tail;
+    }
+
+    float at(std::size_t row, std::size_t attribute) const { return attributesLast ? tensor(0, row, attribute) : tensor(0, attribute, row); }
+
+    const xt::xarray<float>& tensor;
+    bool objectness = true;
+    bool attributesLast = true;
+    std::size_t rows = 0;
+    std::size_t attributes = 0;
+    std::size_t firstScore = 5;
+    std::size_t tailStart = 0;  // keypoints, then mask coefficients
+};
+
+void decodeYolo(const YoloRows& t, double width, double height, float threshold, std::vector<Candidate>& found) {
+    for(std::size_t r = 0; r < t.rows; ++r) {
+        int best = 0;
+        float bestScore = t.tailStart > t.firstScore ? t.at(r, t.firstScore) : 1.0f;
+        for(std::size_t c = t.firstScore + 1; c < t.tailStart; ++c) {
+            if(t.at(r, c) > bestScore) {
+                bestScore = t.at(r, c);
+                best = static_cast<int>(c - t.firstScore);
+            }
+        }
+        const float confidence = t.objectness ? t.at(r, 4) * bestScore : bestScore;
+        if(!(confidence > threshold)) continue;
+        const double cx = t.at(r, 0) / width, cy = t.at(r, 1) / height, w = t.at(r, 2) / width, h = t.at(r, 3) / height;
+        found.push_back({cv::Rect2d(cx - w / 2, cy - h / 2, w, h), confidence, best, r});
+    }
+}
+
+void decodeSsd(const xt::xarray<float>& tensor, float threshold, std::vector<Candidate>& found) {
+    if(tensor.size() % 7 != 0) throw std::runtime_error("SSD output must hold rows of 7 values");
+    for(std::size_t r = 0; r < tensor.size() / 7; ++r) {
+        const float* row = tensor.data() + r * 7;
+        if(row[0] < 0) break;  // end marker
+        if(!(row[2] > threshold)) continue;
+        found.push_back({cv::Rect2d(row[3], row[4], row[5] - row[3], row[6] - row[4]), row[2], static_cast<int>(row[1]), r});
+    }
+}
+
+// Indices into `found` that survive per-class suppression, best first.
+std::vector<int> suppress(const std::vector<Candidate>& found, Thresholds thresholds) {
+    std::vector<int> kept;
+    std::set<int> labels;
+    for(const auto& c : found) labels.insert(c.label);
+    for(const int label : labels) {
+        std::vector<cv::Rect2d> boxes;
+        std::vector<float> scores;
+        std::vector<int> index;
+        for(std::size_t i = 0; i < found.size(); ++i) {
+            if(found[i].label != label) continue;
+            boxes.push_back(found[i].box);
+            scores.push_back(found[i].confidence);
+            index.push_back(static_cast<int>(i));
+        }
+        std::vector<int> classKept;
+        cv::dnn::NMSBoxes(boxes, scores, thresholds.confidence, thresholds.iou, classKept);
+        for(const int k : classKept) kept.push_back(index[k]);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [&](int a, int b) { return found[a].confidence > found[b].confidence; });
+    return kept;
+}
+
+// The first tensor with `rank` dimensions, or an empty name.
+std::string firstOfRank(const NNData& data, const std::vector<std::string>& names, std::size_t rank) {
+    for(const auto& name : names) {
+        const auto info = data.getTensorInfo(name);
+        if(info && info->dims.size() == rank) return name;
+    }
+    return {};
+}
+
+// Paints each detection's instance into one mask, the better detection first.
+cv::Mat instanceMask(const YoloRows& t,
+                     const std::vector<Candidate>& found,
+                     const std::vector<int>& kept,
+                     std::size_t coefficientsStart,
+                     const xt::xarray<float>& prototypes,
+                     int width,
+                     int height) {
+    const std::size_t m = prototypes.shape()[1];
+    const int ph = static_cast<int>(prototypes.shape()[2]);
+    const int pw = static_cast<int>(prototypes.shape()[3]);
+    const cv::Mat protos(static_cast<int>(m), ph * pw, CV_32F, const_cast<float*>(prototypes.data()));
+    const cv::Size size = width > 0 && height > 0 ? cv::Size(width, height) : cv::Size(pw, ph);
+    cv::Mat mask(size, CV_8UC1, cv::Scalar(255));
+    for(std::size_t i = 0; i < kept.size() && i < 255; ++i) {
+        const Candidate& c = found[kept[i]];
+        cv::Mat coefficients(1, static_cast<int>(m), CV_32F);
+        for(std::size_t k = 0; k < m; ++k) coefficients.at<float>(0, static_cast<int>(k)) = t.at(c.row, coefficientsStart + k);
+        cv::Mat logits = cv::Mat(coefficients * protos).reshape(1, ph);
+        if(logits.size() != size) cv::resize(logits, logits, size, 0, 0, cv::INTER_LINEAR);
+        for(int y = 0; y < size.height; ++y) {
+            const double v = (y + 0.5) / size.height;
+            if(v < c.box.y || v > c.box.y + c.box.height) continue;
+            const float* logit = logits.ptr<float>(y);
+            auto* out = mask.ptr<std::uint8_t>(y);
+            for(int x = 0; x < size.width; ++x) {
+                const double u = (x + 0.5) / size.width;
+                if(out[x] == 255 && logit[x] > 0.0f && u >= c.box.x && u <= c.box.x + c.box.width) out[x] = static_cast<std::uint8_t>(i);
+            }
+        }
+    }
+    return mask;
+}
+
+}  // namespace
+
+std::shared_ptr<ImgDetections> decode(const NNData& data,
+                                      const DetectionParserOptions& options,
+                                      std::int32_t inputWidth,
+                                      std::int32_t inputHeight,
+                                      Thresholds thresholds) {
+    const auto names = data.getAllLayerNames();
+    if(names.empty()) throw std::runtime_error("DetectionParser got NNData without tensors");
+    const double width = inputWidth > 0 ? inputWidth : 1.0;
+    const double height = inputHeight > 0 ? inputHeight : 1.0;
+    const int classes = options.classes > 0 ? options.classes : (options.classNames ? static_cast<int>(options.classNames->size()) : 0);
+    const bool ssd = options.nnFamily == DetectionNetworkType::MOBILENET;
+
+    std::size_t keypoints = 0;
+    if(!ssd && options.decodeKeypoints) {
+        if(options.nKeypoints.value_or(0) <= 0) throw std::runtime_error("DetectionParser: keypoint decoding needs the number of keypoints (setNumKeypoints)");
+        keypoints = static_cast<std::size_t>(*options.nKeypoints);
+        for(const auto& [a, b] : options.keypointEdges) {
+            if(a >= keypoints || b >= keypoints || a == b) {
+                throw std::runtime_error(fmt::format("DetectionParser: the keypoint edge ({}, {}) does not join two of the {} keypoints", a, b, keypoints));
+            }
+        }
+    }
+    xt::xarray<float> prototypes;
+    if(!ssd && options.decodeSegmentation) {
+        const auto name = firstOfRank(data, names, 4);
+        if(name.empty()) throw std::runtime_error("DetectionParser: segmentation decoding needs a prototype tensor of shape [1, M, H, W]");
+        prototypes = data.getTensor<float>(name);
+        if(prototypes.shape()[0] != 1 || prototypes.shape()[1] == 0) throw std::runtime_error("DetectionParser: prototypes must have shape [1, M, H, W]");
+    }
+    const std::size_t coefficients = prototypes.dimension() == 4 ? prototypes.shape()[1] : 0;
+
+    std::vector<Candidate> found;
+    std::optional<xt::xarray<float>> rowsTensor;
+    std::optional<YoloRows> rows;
+    if(ssd) {
+        decodeSsd(data.getTensor<float>(names.front()), thresholds.confidence, found);
+    } else {
+        const auto name = firstOfRank(data, names, 3);
+        rowsTensor = data.getTensor<float>(name.empty() ? names.front() : name);
+        rows.emplace(*rowsTensor, classes, 3 * keypoints + coefficients);
+        decodeYolo(*rows, width, height, thresholds.confidence, found);
+    }
+    const std::vector<int> kept = suppress(found, thresholds);
+
+    auto detections = std::make_shared<ImgDetections>();
+    for(const int i : kept) {
+        const Candidate& c = found[i];
+        const auto label = static_cast<std::uint32_t>(std::max(0, c.label));
+        const std::string name = options.classNames && label < options.classNames->size() ? (*options.classNames)[label] : "";
+        const RotatedRect box(Point2f(static_cast<float>(c.box.x + c.box.width / 2), static_cast<float>(c.box.y + c.box.height / 2)),
+                              Size2f(static_cast<float>(c.box.width), static_cast<float>(c.box.height)), 0.0f);
+        ImgDetection detection(box, name, c.confidence, label);
+        if(keypoints > 0) {
+            std::vector<Keypoint> points;
+            for(std::size_t k = 0; k < keypoints; ++k) {
+                const std::size_t at = rows->tailStart + 3 * k;
+                const std::string keypointName = k < options.keypointLabelNames.size() ? options.keypointLabelNames[k] : "";
+                points.emplace_back(static_cast<float>(rows->at(c.row, at) / width), static_cast<float>(rows->at(c.row, at + 1) / height), 0.0f,
+                                    rows->at(c.row, at + 2), static_cast<std::uint32_t>(k), keypointName);
+            }
+            detection.setKeypoints(points, options.keypointEdges);
+        }
+        detections->detections.push_back(std::move(detection));
+    }
+    if(coefficients > 0) {
+        detections->setCvSegmentationMask(instanceMask(*rows, found, kept, rows->tailStart + 3 * keypoints, prototypes, inputWidth, inputHeight));
+    }
+    detections->setTimestamp(data.getTimestamp());
+    detections->setTimestampDevice(data.getTimestampDevice());
+    detections->setSequenceNum(data.getSequenceNum());
+    return detections;
+}
+
+}  // namespace vnt::node::detection_decoding
