@@ -1,7 +1,6 @@
 """DynamicCalibration, AutoCalibration and the multi-device MultiDeviceCalibration
 node: creation per creator kind, endpoints, configuration, and their runs."""
 
-import time
 from datetime import timedelta
 
 import numpy as np
@@ -11,19 +10,6 @@ import vantrel as v
 
 node = v.node
 S = v.CameraBoardSocket
-
-
-@pytest.fixture
-def host_pipeline():
-    p = v.Pipeline(False)
-    yield p
-    p.stop()
-
-
-@pytest.fixture
-def device(emulated_devices):
-    with v.Device(emulated_devices[0]) as opened:
-        yield opened
 
 
 def test_dynamic_calibration_endpoints(host_pipeline):
@@ -199,25 +185,8 @@ def render_board(k, camera_from_board, size=(1280, 800), columns=9, rows=6, squa
     return image.reshape(h, w).astype(np.uint8)
 
 
-def record_clip(path, image, frames=10):
-    with v.Pipeline(False) as pipeline:
-        rec = pipeline.create(node.RecordVideo).setRecordVideoFile(path)
-        queue = rec.input.createInputQueue(frames, True)
-        pipeline.start()
-        for i in range(frames):
-            f = v.ImgFrame()
-            f.setCvFrame(np.dstack([image] * 3), v.ImgFrame.Type.BGR888i)
-            f.setSequenceNum(i)
-            f.setTimestamp(timedelta(milliseconds=100 * i))
-            queue.send(f)
-        while rec.input.getSize() > 0:
-            time.sleep(0.01)
-        time.sleep(0.3)
-        pipeline.stop()
-
-
 @pytest.mark.timeout(120)
-def test_multi_device_calibration_cycle_on_two_devices(emulated_devices, tmp_path):
+def test_multi_device_calibration_cycle_on_two_devices(emulated_devices, tmp_path, record_clip):
     """Each device's left camera replays a clip of the board rendered from its
     own pose (the second device 20 cm to the side, turned by 10 degrees); one
     cycle must recover that transform."""
@@ -229,8 +198,7 @@ def test_multi_device_calibration_cycle_on_two_devices(emulated_devices, tmp_pat
         mdc = pipeline.create(v.beta.node.MultiDeviceCalibration)
         mdc.sync.setSyncThreshold(timedelta(milliseconds=50))
         for i, (device, seen) in enumerate([(first, board), (second, second_from_first @ board)]):
-            clip = tmp_path / f"board{i}.mkv"
-            record_clip(clip, render_board(k, seen))
+            clip = record_clip(tmp_path / f"board{i}.mkv", [np.dstack([render_board(k, seen)] * 3)] * 10, interval_ms=100)
             replay = pipeline.create(node.ReplayVideo).setReplayVideoFile(clip).setLoop(True).setFps(10)
             camera = pipeline.create(node.Camera, device).build(S.CAM_B, replay)
             mdc.addCamera(device.getDeviceId(), S.CAM_B, camera.requestOutput((1280, 800), v.ImgFrame.Type.GRAY8))

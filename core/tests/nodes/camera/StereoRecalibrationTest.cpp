@@ -210,7 +210,12 @@ TEST(DynamicCalibrationNode, RecalibratesAPerturbedPairFromImages) {
 }
 
 // Runs an auto-calibration node on the host over the rendered pair (sent as a stream of synchronised sets) until it reports.
-std::shared_ptr<vnt::AutoCalibrationResult> autoCalibrate(const std::optional<vnt::CalibrationHandler>& start, double calibrationThreshold) {
+// The results it sends: `count` of them (each within a minute), then any more that come within `thenWait`.
+std::vector<std::shared_ptr<vnt::AutoCalibrationResult>> autoCalibrateCycles(const std::optional<vnt::CalibrationHandler>& start,
+                                                                             double calibrationThreshold,
+                                                                             vnt::AutoCalibrationConfig::Mode mode,
+                                                                             std::size_t count,
+                                                                             std::chrono::milliseconds thenWait) {
     const cv::Matx33d truth = rotation({0.002, -0.004, 0.003});
     const auto [leftImage, rightImage] = renderScene(truth, {-7.5, 0.0, 0.0});
     vnt::Pipeline pipeline(false);
@@ -221,6 +226,8 @@ std::shared_ptr<vnt::AutoCalibrationResult> autoCalibrate(const std::optional<vn
     config->validationSetSize = 1;
     config->calibrationConfidenceThreshold = calibrationThreshold;
     config->flashCalibration = false;
+    config->mode = mode;
+    config->sleepingTime = 0;
     auto left = node->sync->inputs["left"].createInputQueue(2, false);
     auto right = node->sync->inputs["right"].createInputQueue(2, false);
     auto results = node->output.createOutputQueue();
@@ -233,12 +240,23 @@ std::shared_ptr<vnt::AutoCalibrationResult> autoCalibrate(const std::optional<vn
             std::this_thread::sleep_for(std::chrono::milliseconds(40));
         }
     });
-    bool timedOut = false;
-    auto result = std::dynamic_pointer_cast<vnt::AutoCalibrationResult>(results->get(std::chrono::seconds(60), timedOut));
+    std::vector<std::shared_ptr<vnt::AutoCalibrationResult>> out;
+    for(bool more = true; more;) {
+        bool timedOut = false;
+        auto result = std::dynamic_pointer_cast<vnt::AutoCalibrationResult>(results->get(out.size() < count ? std::chrono::seconds(60) : thenWait, timedOut));
+        if(result) out.push_back(result);
+        more = result != nullptr;
+    }
     feeding = false;
     feeder.join();
     pipeline.stop();
-    return result;
+    return out;
+}
+
+// One ON_START cycle's result.
+std::shared_ptr<vnt::AutoCalibrationResult> autoCalibrate(const std::optional<vnt::CalibrationHandler>& start, double calibrationThreshold) {
+    const auto results = autoCalibrateCycles(start, calibrationThreshold, vnt::AutoCalibrationConfig::Mode::ON_START, 1, std::chrono::milliseconds(0));
+    return results.empty() ? nullptr : results.front();
 }
 
 TEST(AutoCalibrationNode, CorrectsAPerturbedPairInOneCycle) {
@@ -261,6 +279,20 @@ TEST(AutoCalibrationNode, FailsACycleBelowTheThresholdsOrWithoutACalibration) {
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->passed);
     EXPECT_EQ(none->calibrationConfidence, 0.0);
+}
+
+TEST(AutoCalibrationNode, RunsOneCycleOnStartAndRepeatsContinuously) {
+    using Mode = vnt::AutoCalibrationConfig::Mode;
+    const cv::Matx33d truth = rotation({0.002, -0.004, 0.003});
+    const auto bad = calibration(rotation({0.3 * CV_PI / 180, 0, 0}) * truth, {-7.5, 0.0, 0.0});
+    EXPECT_EQ(autoCalibrateCycles(bad, 0.9, Mode::ON_START, 1, std::chrono::milliseconds(1500)).size(), 1u);
+    // Cycles repeat while the node runs, each from the calibration the one before applied.
+    const auto cycles = autoCalibrateCycles(bad, 0.9, Mode::CONTINUOUS, 2, std::chrono::milliseconds(0));
+    ASSERT_GE(cycles.size(), 2u);
+    for(const auto& result : cycles) {
+        EXPECT_TRUE(result->passed);
+        EXPECT_LT(angleBetween(stereoRotation(result->calibration), truth), 0.05);
+    }
 }
 
 }  // namespace
