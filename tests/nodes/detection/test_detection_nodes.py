@@ -154,6 +154,39 @@ def test_tracker_keeps_identities(pipeline):
     assert statuses[3] == {0: S.TRACKED, 1: S.LOST}
 
 
+@pytest.mark.parametrize("tracker_type,expected_x", [("SHORT_TERM_KCF", 72), ("SHORT_TERM_IMAGELESS", 40)])
+def test_tracker_follows_the_tracker_frame_without_detections(tracker_type, expected_x):
+    texture = np.random.default_rng(7).integers(0, 256, (30, 30, 3), dtype=np.uint8)
+
+    def frame_with_square_at(x, seq):
+        image = np.full((120, 200, 3), 90, np.uint8)
+        image[45:75, x:x + 30] = texture
+        frame = v.ImgFrame()
+        frame.setCvFrame(image, v.ImgFrame.Type.BGR888i)
+        frame.setSequenceNum(seq)
+        return frame
+
+    p = v.Pipeline(False)
+    tracker = p.create(node.ObjectTracker)
+    tracker.setTrackerType(getattr(v.TrackerType, tracker_type))
+    tracker.setTrackletBirthThreshold(1)
+    frames, inputs, out = tracker.inputTrackerFrame.createInputQueue(), tracker.inputDetections.createInputQueue(), tracker.out.createOutputQueue()
+    seen = tracker.passthroughTrackerFrame.createOutputQueue()
+    p.start()
+    # Detected at x = 40 for three frames, then the square moves 8 px a frame and nothing is detected.
+    # A later frame of another sequence number (the square far off) comes in between: the detections
+    # take the frame of their own number.
+    for seq, x in enumerate([40, 40, 40, 48, 56, 64, 72]):
+        frames.send(frame_with_square_at(x, seq))
+        frames.send(frame_with_square_at(150, 1000 + seq))
+        take(seen), take(seen)  # the tracker has both frames before the detections are sent
+        inputs.send(detections([((40 / 200, 45 / 120, 30 / 200, 30 / 120), 0.9, 1)] if x == 40 else [], seq=seq))
+        (tracklet,) = take(out).tracklets
+    p.stop()
+    assert tracklet.status == v.Tracklet.TrackingStatus.LOST
+    assert tracklet.roi.x * 200 == pytest.approx(expected_x, abs=3)
+
+
 def test_segmentation_parser_masks_network_output(pipeline):
     parser = pipeline.create(node.SegmentationParser)
     parser.setLabels(["sky", "road", "car"])

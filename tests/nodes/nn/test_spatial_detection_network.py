@@ -137,6 +137,14 @@ def test_build_forms(device_pipeline, make_image_archive, zoo_model, form, argum
     assert sdn.detectionParser.getNNArchiveVersionedConfig() is not None
 
 
+@pytest.mark.parametrize("source", ["Depth", "NeuralDepth", "ToF"])
+def test_build_takes_every_depth_source(device_pipeline, make_image_archive, source):
+    camera = device_pipeline.create(node.Camera).build(vt.CameraBoardSocket.CAM_A)
+    sdn = device_pipeline.create(node.SpatialDetectionNetwork)
+    assert sdn.build(camera, device_pipeline.create(getattr(node, source)), vt.NNArchive(make_image_archive(6, 4))) is sdn
+    assert sdn.input.isConnected() and sdn.inputDepth.isConnected()
+
+
 def test_build_refuses_a_depth_source_of_another_pipeline(device_pipeline, ssd_archive):
     camera = device_pipeline.create(node.Camera).build(vt.CameraBoardSocket.CAM_A)
     other = vt.Pipeline(device_pipeline.getDefaultDevice())

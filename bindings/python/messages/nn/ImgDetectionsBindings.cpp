@@ -110,10 +110,11 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Items read from the list are views that stay valid after the list is replaced.
     // (The field belongs to the template base, which has no Python class of its own.)
     constexpr vnt::SharedItemVector<ImgDetection> ImgDetections::*detectionsField = &ImgDetections::detections;
-    defineFields(imgDetections, Field{"detections", detectionsField, ""});
-    imgDetections.def_readwrite("segmentationMaskWidth", &ImgDetections::segmentationMaskWidth, "")
-        .def_readwrite("segmentationMaskHeight", &ImgDetections::segmentationMaskHeight, "")
-        .def("__repr__", &ImgDetections::str);
+    constexpr std::uint64_t ImgDetections::*maskWidthField = &ImgDetections::segmentationMaskWidth;
+    constexpr std::uint64_t ImgDetections::*maskHeightField = &ImgDetections::segmentationMaskHeight;
+    defineFields(imgDetections, Field{"detections", detectionsField, ""}, Field{"segmentationMaskWidth", maskWidthField, ""},
+                 Field{"segmentationMaskHeight", maskHeightField, ""});
+    imgDetections.def("__repr__", &ImgDetections::str);
     defineDetectionMessageMembers<ImgDetections>(
         imgDetections,
         "Returns a new message whose detections are remapped into the target transformation; this\n"

@@ -76,6 +76,11 @@ inline constexpr const char* SET_OUTPUT_LAYER_NAME =
     "NNData contains exactly one tensor, and fails otherwise.\n\n"
     "Parameter ``outputLayerName``:\n    Name of the output layer";
 inline constexpr const char* GET_OUTPUT_LAYER_NAME = "Returns the name of the model output layer to parse.";
+/// The closing note of a setter that changes the startup configuration (initialConfig).
+inline std::string startupNote(const std::string& configName) {
+    return "\n\nNote:\n    Configures the startup behaviour; after the pipeline starts, send a\n    " + configName
+           + " to inputConfig instead.";
+}
 }  // namespace parser_doc
 
 template <class X>

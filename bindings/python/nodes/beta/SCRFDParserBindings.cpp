@@ -1,4 +1,5 @@
-// The SCRFDParser node unit of vantrel.beta.node.
+// The SCRFDParser node unit of vantrel.beta.node and its properties class in vantrel.beta.
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "nodes/beta/ParserUnit.hpp"
 #include "vantrel/nodes/beta/SCRFDParser.hpp"
@@ -7,21 +8,117 @@ namespace py = pybind11;
 
 namespace vantrel {
 
+namespace scrfdparser_unit {
+
+constexpr const char* NODE_DOC =
+    "SCRFDParser node. Decodes the outputs of an SCRFD detector (face detection, or\n"
+    "another SCRFD detection model such as person detection) into an ImgDetections\n"
+    "message with a bounding box, a label, a confidence score and five keypoints per\n"
+    "detection, everything normalized to [0, 1].\n\n"
+    "The parser consumes three output tensors per feature stride, named\n"
+    "score_{stride}, bbox_{stride} and kps_{stride} and looked up in the output layer\n"
+    "names. The score tensor is flattened; the bbox tensor is read as 4 values per\n"
+    "score (distances of the left, top, right and bottom edges from the anchor\n"
+    "centre) and the kps tensor as 10 values per score (5 keypoint coordinate\n"
+    "pairs); batched (1, N, C) and unbatched (N, C) tensors are both accepted.\n"
+    "Scores greater than or equal to the confidence threshold are kept and decoded\n"
+    "against the anchor centres of the input size, stride and number of anchors.\n"
+    "The candidates are sorted by descending score and suppressed with SCRFD's own\n"
+    "non-maximum suppression (box areas with a +1 offset; a candidate survives when\n"
+    "its overlap with every kept box is at most the IoU threshold). At most the\n"
+    "maximum number of detections are kept; every detection carries label 0 and the\n"
+    "first label name, if any. The anchor centres are cached and computed again when\n"
+    "the input size, the strides or the number of anchors change.";
+constexpr const char* INPUT_CONFIG_DOC =
+    "Runtime parser configuration: in synchronized mode one configuration is\n"
+    "consumed per input frame; otherwise all queued configurations are drained and\n"
+    "the newest valid one is retained.";
+constexpr const char* OUT_DOC =
+    "Outputs an ImgDetections message with the bounding boxes, labels, confidence\n"
+    "scores and keypoints of the detected objects.";
+
+}  // namespace scrfdparser_unit
+
 void SCRFDParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
+    using namespace scrfdparser_unit;
+    using vnt::beta::SCRFDParserProperties;
     using vnt::beta::node::SCRFDParser;
+    using Parser = SCRFDParser;
 
     // Declarations.
-    ParserUnit<SCRFDParser> unit(m, "SCRFDParser node.");
-    unit.properties<vnt::beta::SCRFDParserProperties>("SCRFDParserProperties");
+    ParserUnit<Parser> unit(m, NODE_DOC);
+    auto properties = unit.properties<SCRFDParserProperties>("SCRFDParserProperties");
 
     passChainOn(m, callstack);
 
     // Definitions.
-    unit.endpoint("inputConfig", &SCRFDParser::inputConfig)
-        .initialConfig()
-        .endpoint("input", &SCRFDParser::input)
-        .endpoint("out", &SCRFDParser::out)
-        .archive();
+    defineFields(properties, Field{"initialConfig", &SCRFDParserProperties::initialConfig},
+                 Field{"outputLayerNames", &SCRFDParserProperties::outputLayerNames}, Field{"inputSize", &SCRFDParserProperties::inputSize},
+                 Field{"featStrideFpn", &SCRFDParserProperties::featStrideFpn}, Field{"numAnchors", &SCRFDParserProperties::numAnchors},
+                 Field{"labelNames", &SCRFDParserProperties::labelNames});
+    const std::string note = parser_doc::startupNote("SCRFDParserConfig");
+    static const std::string confidenceDoc =
+        "Sets the confidence score threshold for detected objects.\n\n"
+        "Detections with a score greater than or equal to the threshold are kept.\n\n"
+        "Parameter ``threshold``:\n    Confidence score threshold"
+        + note;
+    static const std::string iouThresholdDoc =
+        "Sets the non-maximum suppression (IoU) threshold.\n\n"
+        "Candidates whose overlap with a kept detection is at most the threshold\n"
+        "(inclusive) survive suppression.\n\n"
+        "Parameter ``threshold``:\n    IoU threshold"
+        + note;
+    static const std::string maxDetectionsDoc =
+        "Sets the maximum number of detections to keep.\n\n"
+        "Parameter ``maxDetections``:\n    Maximum number of detections"
+        + note;
+    unit.endpoint("input", &Parser::input, "Input NN results with SCRFD detection data to parse.")
+        .endpoint("inputConfig", &Parser::inputConfig, INPUT_CONFIG_DOC)
+        .endpoint("out", &Parser::out, OUT_DOC)
+        .initialConfig("Configuration used when the parser starts.")
+        .archive({"an SCRFDParser head with equal numbers of score, bbox and kps output layers",
+                  "The input size is derived from the declared shape and layout (NHWC or NCHW) of the model's one input, "
+                  "which the archive must have.",
+                  "A head carries no model input metadata, so the input size keeps its current value; set it with "
+                  "setInputSize() when it differs from the default."})
+        .def("setOutputLayerNames", &Parser::setOutputLayerNames, py::arg("outputLayerNames"),
+             "Sets the names of the model output layers relevant to the parser.\n\n"
+             "The parser looks up the per-stride names score_{stride}, bbox_{stride} and\n"
+             "kps_{stride} in this list; when it is left empty, the list is taken from the\n"
+             "layer names of the first incoming NNData.\n\n"
+             "Parameter ``outputLayerNames``:\n    Output layer names")
+        .def("getOutputLayerNames", &Parser::getOutputLayerNames, "Returns the names of the model output layers relevant to the parser.")
+        .def("setConfidenceThreshold", &Parser::setConfidenceThreshold, py::arg("threshold"), confidenceDoc.c_str())
+        .def("getConfidenceThreshold", &Parser::getConfidenceThreshold, "Returns the confidence score threshold for detected objects.")
+        .def("setIouThreshold", &Parser::setIouThreshold, py::arg("threshold"), iouThresholdDoc.c_str())
+        .def("getIouThreshold", &Parser::getIouThreshold, "Returns the non-maximum suppression (IoU) threshold.")
+        .def("setMaxDetections", &Parser::setMaxDetections, py::arg("maxDetections"), maxDetectionsDoc.c_str())
+        .def("getMaxDetections", &Parser::getMaxDetections, "Returns the maximum number of detections to keep.")
+        .def("setInputSize", &Parser::setInputSize, py::arg("width"), py::arg("height"),
+             "Sets the model input size that the anchor centres are computed for and the\n"
+             "emitted coordinates are normalized by.\n\n"
+             "Defaults to (640, 640). Configuring from a full archive derives it from the\n"
+             "model input's declared shape and layout; the most recent configuration\nwins.\n\n"
+             "Parameter ``width``:\n    Input width in pixels, greater than 0\n\n"
+             "Parameter ``height``:\n    Input height in pixels, greater than 0")
+        .def("getInputSize", &Parser::getInputSize, "Returns the model input image size as (width, height).")
+        .def("setFeatStrideFPN", &Parser::setFeatStrideFPN, py::arg("featStrideFpn"),
+             "Sets the feature strides of the FPN.\n\n"
+             "One score_{stride}, bbox_{stride} and kps_{stride} layer triple is parsed per\n"
+             "stride. Defaults to (8, 16, 32); every stride must be greater than 0.\n\n"
+             "Parameter ``featStrideFpn``:\n    Feature strides")
+        .def("getFeatStrideFPN", &Parser::getFeatStrideFPN, "Returns the feature strides of the FPN.")
+        .def("setNumAnchors", &Parser::setNumAnchors, py::arg("numAnchors"),
+             "Sets the number of anchors per feature map position.\n\n"
+             "Defaults to 2; values of 1 or less yield one anchor per position.\n\n"
+             "Parameter ``numAnchors``:\n    Number of anchors per position")
+        .def("getNumAnchors", &Parser::getNumAnchors, "Returns the number of anchors per feature map position.")
+        .def("setLabelNames", &Parser::setLabelNames, py::arg("labelNames"),
+             "Sets the label names for the detected objects.\n\n"
+             "The first label name is assigned to every detection and all detections carry\n"
+             "label 0; with an empty list no label name is assigned. Defaults to [\"Face\"].\n\n"
+             "Parameter ``labelNames``:\n    Label names")
+        .def("getLabelNames", &Parser::getLabelNames, "Returns the label names for the detected objects.");
     unit.finish();
 }
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "messages/BufferMetadata.hpp"
+#include "messages/nn/DetectionBox.hpp"
 #include "messages/nn/MaskFrames.hpp"
 #include "vantrel/messages/image/FrameGeometry.hpp"
 
@@ -42,21 +43,11 @@ ImgDetection::ImgDetection(
 }
 
 void ImgDetection::setBoundingBox(const RotatedRect& box) {
-    const auto outer = box.getOuterRect();
-    boundingBox = box;
-    xmin = outer[0];
-    ymin = outer[1];
-    xmax = outer[2];
-    ymax = outer[3];
+    detail::setDetectionBox(*this, boundingBox, box, box.getOuterRect());
 }
 
 void ImgDetection::setBoundingBox(const RotatedRect& box, std::uint32_t width, std::uint32_t height) {
-    const auto outer = box.getOuterRectInFrame(width, height);
-    boundingBox = box;
-    xmin = outer[0];
-    ymin = outer[1];
-    xmax = outer[2];
-    ymax = outer[3];
+    detail::setDetectionBox(*this, boundingBox, box, box.getOuterRectInFrame(width, height));
 }
 
 RotatedRect ImgDetection::getBoundingBox() const {
@@ -65,18 +56,12 @@ RotatedRect ImgDetection::getBoundingBox() const {
     return RotatedRect(Rect(Point2f(xmin, ymin), Point2f(xmax, ymax)));
 }
 
-void ImgDetection::setOuterBoundingBox(float xmin, float ymin, float xmax, float ymax) {
-    boundingBox = RotatedRect(Rect(Point2f(xmin, ymin), Point2f(xmax, ymax)));
-    this->xmin = xmin;
-    this->ymin = ymin;
-    this->xmax = xmax;
-    this->ymax = ymax;
+void ImgDetection::setOuterBoundingBox(float x0, float y0, float x1, float y1) {
+    detail::setDetectionBox(*this, boundingBox, RotatedRect(Rect(Point2f(x0, y0), Point2f(x1, y1))), {x0, y0, x1, y1});
 }
 
 std::array<float, 4> ImgDetection::getOuterBoundingBox() const {
-    if(xmin != 0.0f || ymin != 0.0f || xmax != 0.0f || ymax != 0.0f) return {xmin, ymin, xmax, ymax};
-    if(!boundingBox) throw std::runtime_error("ImgDetection has neither a bounding box nor legacy coordinates");
-    return boundingBox->getOuterRect();
+    return detail::outerDetectionBox(*this, boundingBox, "ImgDetection");
 }
 
 void ImgDetection::setKeypoints(const KeypointsList& list) {
@@ -382,13 +367,7 @@ void ImgDetections::transformToInternal(const ImgTransformation& target) {
 }
 
 ImgDetections ImgDetections::transformTo(const ImgTransformation& target) const {
-    ImgDetections result;
-    {
-        const auto guard = lock();
-        result = *this;
-    }
-    result.transformToInternal(target);
-    return result;
+    return transformedCopy<ImgDetections>(target);
 }
 
 std::vector<std::uint8_t> ImgDetections::serializeProto(bool metadataOnly) const {

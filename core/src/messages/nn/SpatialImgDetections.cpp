@@ -10,6 +10,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "messages/BufferMetadata.hpp"
+#include "messages/nn/DetectionBox.hpp"
 
 namespace vnt {
 
@@ -44,21 +45,11 @@ SpatialImgDetection::SpatialImgDetection(const RotatedRect& box,
 }
 
 void SpatialImgDetection::setBoundingBox(const RotatedRect& box) {
-    const auto outer = box.getOuterRect();
-    boundingBox = box;
-    xmin = outer[0];
-    ymin = outer[1];
-    xmax = outer[2];
-    ymax = outer[3];
+    detail::setDetectionBox(*this, boundingBox, box, box.getOuterRect());
 }
 
 void SpatialImgDetection::setBoundingBox(const RotatedRect& box, std::uint32_t width, std::uint32_t height) {
-    const auto outer = box.getOuterRectInFrame(width, height);
-    boundingBox = box;
-    xmin = outer[0];
-    ymin = outer[1];
-    xmax = outer[2];
-    ymax = outer[3];
+    detail::setDetectionBox(*this, boundingBox, box, box.getOuterRectInFrame(width, height));
 }
 
 RotatedRect SpatialImgDetection::getBoundingBox() const {
@@ -71,17 +62,11 @@ RotatedRect SpatialImgDetection::getBoundingBox() const {
 }
 
 std::array<float, 4> SpatialImgDetection::getOuterBoundingBox() const {
-    if(xmin != 0.0f || ymin != 0.0f || xmax != 0.0f || ymax != 0.0f) return {xmin, ymin, xmax, ymax};
-    if(!boundingBox) throw std::runtime_error("SpatialImgDetection has neither a bounding box nor legacy coordinates");
-    return boundingBox->getOuterRect();
+    return detail::outerDetectionBox(*this, boundingBox, "SpatialImgDetection");
 }
 
 void SpatialImgDetection::setOuterBoundingBox(float x0, float y0, float x1, float y1) {
-    boundingBox = RotatedRect(Rect(Point2f(x0, y0), Point2f(x1, y1)));
-    xmin = x0;
-    ymin = y0;
-    xmax = x1;
-    ymax = y1;
+    detail::setDetectionBox(*this, boundingBox, RotatedRect(Rect(Point2f(x0, y0), Point2f(x1, y1))), {x0, y0, x1, y1});
 }
 
 void SpatialImgDetection::setKeypoints(const SpatialKeypointsList& list) {
@@ -287,13 +272,7 @@ void SpatialImgDetections::transformToInternal(const ImgTransformation& target) 
 }
 
 SpatialImgDetections SpatialImgDetections::transformTo(const ImgTransformation& target) const {
-    SpatialImgDetections result;
-    {
-        const auto guard = lock();
-        result = *this;
-    }
-    result.transformToInternal(target);
-    return result;
+    return transformedCopy<SpatialImgDetections>(target);
 }
 
 std::vector<std::uint8_t> SpatialImgDetections::serializeProto(bool metadataOnly) const {

@@ -5,27 +5,12 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
-#include <fmt/ranges.h>
 #include <opencv2/dnn.hpp>
 
-namespace vnt::beta::decoding::support {
-
-std::vector<std::size_t> Layer::squeezedShape() const {
-    std::vector<std::size_t> result;
-    for(const auto extent : shape) {
-        if(extent != 1) result.push_back(extent);
-    }
-    return result;
-}
+namespace vnt::beta::parsing::support {
 
 Layer readLayer(const NNData& data, const std::string& name, std::string_view parser) {
-    if(!data.hasLayer(name)) throw std::runtime_error(fmt::format("{}: the result has no layer '{}'", parser, name));
-    const auto tensor = data.getTensor<float>(name, true);
-    Layer layer;
-    layer.name = name;
-    layer.shape.assign(tensor.shape().begin(), tensor.shape().end());
-    layer.values.assign(tensor.data(), tensor.data() + tensor.size());
-    return layer;
+    return parsing::readTensor(data, parsing::selectTensor(data, name, parser));
 }
 
 std::string layerByPrefix(const NNData& data, std::string_view prefix, std::string_view parser) {
@@ -42,10 +27,6 @@ std::string layerByPrefix(const NNData& data, std::string_view prefix, std::stri
 
 void require(bool condition, std::string_view parser, const std::string& what) {
     if(!condition) throw std::runtime_error(fmt::format("{}: {}", parser, what));
-}
-
-std::string shapeText(const std::vector<std::size_t>& shape) {
-    return fmt::format("({})", fmt::join(shape, ", "));
 }
 
 float unitClamp(float value) {
@@ -82,4 +63,15 @@ std::vector<int> nmsBoxes(const std::vector<cv::Rect2d>& boxes, const std::vecto
     return kept;
 }
 
-}  // namespace vnt::beta::decoding::support
+void checkUnitInterval(float value, std::string_view parser, std::string_view what) {
+    if(!(value >= 0.0f && value <= 1.0f))
+        throw std::invalid_argument(fmt::format("{}: the {} must lie in [0, 1], got {}", parser, what, value));
+}
+
+void checkInputSize(std::uint32_t width, std::uint32_t height, std::string_view parser) {
+    if(width == 0 || height == 0) {
+        throw std::invalid_argument(fmt::format("{}: the input size must be greater than 0, got {} x {}", parser, width, height));
+    }
+}
+
+}  // namespace vnt::beta::parsing::support

@@ -2,6 +2,8 @@
 
 // Tensor access and result building shared by the parser decoders.
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,21 +15,13 @@
 
 #include "vantrel/messages/nn/ImgDetections.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
+#include "vantrel/nodes/beta/BetaNode.hpp"
 
-namespace vnt::beta::decoding::support {
+namespace vnt::beta::parsing::support {
 
-/// A layer's values as dense row-major floats (dequantized) with its dimensions.
-struct Layer {
-    std::string name;
-    std::vector<std::size_t> shape;
-    std::vector<float> values;
+using Layer = parsing::FloatTensor;
 
-    std::size_t size() const { return values.size(); }
-    /// The dimensions other than 1, in order.
-    std::vector<std::size_t> squeezedShape() const;
-};
-
-/// Reads a layer; a missing one raises "<parser>: the result has no layer '<name>'".
+/// Reads a layer (dequantized); a missing one raises std::runtime_error naming the parser and the layer.
 Layer readLayer(const NNData& data, const std::string& name, std::string_view parser);
 
 /// The single layer name starting with `prefix`; none or several raise std::runtime_error.
@@ -35,9 +29,6 @@ std::string layerByPrefix(const NNData& data, std::string_view prefix, std::stri
 
 /// Raises "<parser>: <what>" as std::runtime_error unless `condition` holds.
 void require(bool condition, std::string_view parser, const std::string& what);
-
-/// "(a, b, c)".
-std::string shapeText(const std::vector<std::size_t>& shape);
 
 inline float sigmoid(float x) {
     return 1.0f / (1.0f + std::exp(-x));
@@ -69,4 +60,20 @@ inline const std::string* firstLabelName(const std::vector<std::string>& names) 
 std::vector<int> nmsBoxes(const std::vector<cv::Rect2d>& boxes, const std::vector<float>& scores, float scoreThreshold, float iouThreshold,
                           int topK = 0);
 
-}  // namespace vnt::beta::decoding::support
+// ---- Node settings.
+
+/// @throws std::invalid_argument naming the parser and `what` unless 0 <= value <= 1
+void checkUnitInterval(float value, std::string_view parser, std::string_view what);
+/// @throws std::invalid_argument unless width and height are greater than 0
+void checkInputSize(std::uint32_t width, std::uint32_t height, std::string_view parser);
+
+/// Takes the head metadata's confidence and IoU thresholds and detection limit, where present, into `config`.
+template <class Config>
+void applyThresholdMetadata(const nn_archive::v1::Head& head, Config& config) {
+    const auto& m = head.metadata;
+    if(m.confThreshold) config.setConfidenceThreshold(static_cast<float>(*m.confThreshold));
+    if(m.iouThreshold) config.setIouThreshold(static_cast<float>(*m.iouThreshold));
+    if(m.maxDet) config.setMaxDetections(static_cast<std::int32_t>(std::clamp<std::int64_t>(*m.maxDet, INT32_MIN, INT32_MAX)));
+}
+
+}  // namespace vnt::beta::parsing::support

@@ -9,7 +9,7 @@
 
 #include "nodes/beta/DecodingSupport.hpp"
 
-namespace vnt::beta::decoding {
+namespace vnt::beta::parsing {
 
 namespace face_decoding {
 
@@ -61,16 +61,16 @@ std::vector<std::array<float, 4>> yunetPriors(std::uint32_t width, std::uint32_t
     return priors;
 }
 
-std::vector<ImgDetection> decodeYuNet(const NNData& data, const YuNetLayout& layout, const YuNetParserConfig& config,
+std::vector<ImgDetection> decodeYuNet(const NNData& data, const YuNetParserProperties& settings, const YuNetParserConfig& config,
                                       YuNetAnchors& anchors) {
     using namespace face_decoding;
     using support::require;
-    require(layout.inputSize.has_value(), kYuNet, "the input size is not set; set it with setInputSize() or from an archive");
-    const auto [width, height] = *layout.inputSize;
+    require(settings.inputSize.has_value(), kYuNet, "the input size is not set; set it with setInputSize() or from an archive");
+    const auto [width, height] = *settings.inputSize;
     require(width > 0 && height > 0, kYuNet, "the input size must be greater than 0");
-    if(anchors.inputSize != *layout.inputSize || anchors.priors.empty()) {
+    if(anchors.inputSize != *settings.inputSize || anchors.priors.empty()) {
         anchors.priors = yunetPriors(width, height);
-        anchors.inputSize = *layout.inputSize;
+        anchors.inputSize = *settings.inputSize;
     }
     const auto& priors = anchors.priors;
     const std::size_t count = priors.size();
@@ -78,13 +78,13 @@ std::vector<ImgDetection> decodeYuNet(const NNData& data, const YuNetLayout& lay
     const auto name = [&](const std::string& configured, std::string_view prefix) {
         return configured.empty() ? support::layerByPrefix(data, prefix, kYuNet) : configured;
     };
-    const auto loc = support::readLayer(data, name(layout.locLayer, "loc"), kYuNet);
-    const auto conf = support::readLayer(data, name(layout.confLayer, "conf"), kYuNet);
-    const auto iou = support::readLayer(data, name(layout.iouLayer, "iou"), kYuNet);
+    const auto loc = support::readLayer(data, name(settings.locOutputLayerName, "loc"), kYuNet);
+    const auto conf = support::readLayer(data, name(settings.confOutputLayerName, "conf"), kYuNet);
+    const auto iou = support::readLayer(data, name(settings.iouOutputLayerName, "iou"), kYuNet);
     const auto fits = [&](const support::Layer& layer, std::size_t perPrior) {
-        require(layer.size() == count * perPrior, kYuNet,
+        require(layer.values.size() == count * perPrior, kYuNet,
                 fmt::format("layer '{}' of shape {} holds {} values; the {} anchors of a {}x{} input need {} per anchor", layer.name,
-                            support::shapeText(layer.shape), layer.size(), count, width, height, perPrior));
+                            layer.shapeText(), layer.values.size(), count, width, height, perPrior));
     };
     fits(loc, 14);
     fits(conf, 2);
@@ -123,7 +123,7 @@ std::vector<ImgDetection> decodeYuNet(const NNData& data, const YuNetLayout& lay
         const auto& b = boxes[k];
         auto detection = support::boxDetection(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.x + b.width),
                                                static_cast<float>(b.y + b.height), width, height, scores[k], 0,
-                                               support::firstLabelName(layout.labelNames));
+                                               support::firstLabelName(settings.labelNames));
         detection.setKeypoints(pixelKeypoints(keypoints[k].data(), width, height, true));
         detections.push_back(std::move(detection));
     }
@@ -147,20 +147,20 @@ std::vector<std::array<float, 2>> scrfdAnchorCentres(const InputSize& inputSize,
     return centres;
 }
 
-std::vector<ImgDetection> decodeSCRFD(const NNData& data, const SCRFDLayout& layout, const SCRFDParserConfig& config,
+std::vector<ImgDetection> decodeSCRFD(const NNData& data, const SCRFDParserProperties& settings, const SCRFDParserConfig& config,
                                       SCRFDAnchors& anchors) {
     using namespace face_decoding;
     using support::require;
-    const auto [width, height] = layout.inputSize;
+    const auto [width, height] = settings.inputSize;
     if(width == 0 || height == 0) throw std::invalid_argument("SCRFDParser: the input size must be greater than 0");
-    if(anchors.inputSize != layout.inputSize || anchors.strides != layout.featStrideFpn || anchors.numAnchors != layout.numAnchors
-       || anchors.centres.size() != layout.featStrideFpn.size()) {
-        SCRFDAnchors fresh{layout.inputSize, layout.featStrideFpn, layout.numAnchors, {}};
-        for(const auto stride : layout.featStrideFpn)
-            fresh.centres.push_back(scrfdAnchorCentres(layout.inputSize, stride, layout.numAnchors));
+    if(anchors.inputSize != settings.inputSize || anchors.strides != settings.featStrideFpn || anchors.numAnchors != settings.numAnchors
+       || anchors.centres.size() != settings.featStrideFpn.size()) {
+        SCRFDAnchors fresh{settings.inputSize, settings.featStrideFpn, settings.numAnchors, {}};
+        for(const auto stride : settings.featStrideFpn)
+            fresh.centres.push_back(scrfdAnchorCentres(settings.inputSize, stride, settings.numAnchors));
         anchors = std::move(fresh);
     }
-    const auto names = layout.outputLayerNames.empty() ? data.getAllLayerNames() : layout.outputLayerNames;
+    const auto names = settings.outputLayerNames.empty() ? data.getAllLayerNames() : settings.outputLayerNames;
     const auto layerOf = [&](const std::string& wanted) {
         require(std::find(names.begin(), names.end(), wanted) != names.end(), kSCRFD,
                 fmt::format("no output layer named '{}' among the output layer names", wanted));
@@ -174,8 +174,8 @@ std::vector<ImgDetection> decodeSCRFD(const NNData& data, const SCRFDLayout& lay
     };
     std::vector<Candidate> candidates;
     const float threshold = config.getConfidenceThreshold();
-    for(std::size_t s = 0; s < layout.featStrideFpn.size(); ++s) {
-        const auto stride = layout.featStrideFpn[s];
+    for(std::size_t s = 0; s < settings.featStrideFpn.size(); ++s) {
+        const auto stride = settings.featStrideFpn[s];
         const auto score = layerOf(fmt::format("score_{}", stride));
         const auto bbox = layerOf(fmt::format("bbox_{}", stride));
         const auto kps = layerOf(fmt::format("kps_{}", stride));
@@ -183,10 +183,10 @@ std::vector<ImgDetection> decodeSCRFD(const NNData& data, const SCRFDLayout& lay
         const std::size_t n = centres.size();
         const auto fits = [&](const support::Layer& layer, std::size_t perAnchor) {
             require(
-                layer.size() == n * perAnchor, kSCRFD,
+                layer.values.size() == n * perAnchor, kSCRFD,
                 fmt::format("layer '{}' of shape {} holds {} values; stride {} of a {}x{} input with {} anchor(s) per position needs {}",
-                            layer.name, support::shapeText(layer.shape), layer.size(), stride, width, height,
-                            std::max<std::int64_t>(layout.numAnchors, 1), n * perAnchor));
+                            layer.name, layer.shapeText(), layer.values.size(), stride, width, height,
+                            std::max<std::int64_t>(settings.numAnchors, 1), n * perAnchor));
         };
         fits(score, 1);
         fits(bbox, 4);
@@ -229,11 +229,11 @@ std::vector<ImgDetection> decodeSCRFD(const NNData& data, const SCRFDLayout& lay
     for(const auto* candidate : kept) {
         const auto& b = candidate->box;
         auto detection =
-            support::boxDetection(b[0], b[1], b[2], b[3], width, height, candidate->score, 0, support::firstLabelName(layout.labelNames));
+            support::boxDetection(b[0], b[1], b[2], b[3], width, height, candidate->score, 0, support::firstLabelName(settings.labelNames));
         detection.setKeypoints(pixelKeypoints(candidate->keypoints.data(), width, height, false));
         detections.push_back(std::move(detection));
     }
     return detections;
 }
 
-}  // namespace vnt::beta::decoding
+}  // namespace vnt::beta::parsing

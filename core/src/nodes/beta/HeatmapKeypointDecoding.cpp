@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "vantrel/nodes/beta/BetaNode.hpp"
 #include "vantrel/nodes/beta/ParserTensors.hpp"
 
 namespace vnt::beta::parsing {
@@ -63,7 +64,7 @@ std::string labelNameOf(const HeatmapKeypointSettings& settings, std::size_t k) 
 
 std::shared_ptr<Keypoints> decodeHRNet(const NNData& data, const HeatmapKeypointSettings& settings) {
     constexpr std::string_view parser = "HRNetParser";
-    const std::string layer = selectOutputLayer(data, settings.outputLayerName, parser);
+    const std::string layer = selectTensor(data, settings.outputLayerName, parser);
     const auto info = data.getTensorInfo(layer);
     const std::size_t rank = info ? info->dims.size() : 0;
     if(rank != 3 && rank != 4) {
@@ -90,14 +91,13 @@ std::shared_ptr<Keypoints> decodeHRNet(const NNData& data, const HeatmapKeypoint
                          0.0f, score, static_cast<std::uint32_t>(k), labelNameOf(settings, k));
     }
     auto result = keptKeypoints(std::move(all), settings);
-    stampResult(data, *result, *result);
     return result;
 }
 
 std::shared_ptr<Keypoints> decodeSuperAnimal(const NNData& data, const HeatmapKeypointSettings& settings, float scaleFactor) {
     constexpr std::string_view parser = "SuperAnimalParser";
     if(!(scaleFactor > 0.0f)) throw std::invalid_argument(fmt::format("{}: the scale factor must be greater than 0", parser));
-    const std::string layer = selectOutputLayer(data, settings.outputLayerName, parser);
+    const std::string layer = selectTensor(data, settings.outputLayerName, parser);
     const auto tensor = readFloatTensor(data, layer, parser);
     const auto& shape = tensor.shape();
     if(shape.size() != 4 || shape[0] != 1 || shape[1] == 0 || shape[2] == 0) {
@@ -133,7 +133,6 @@ std::shared_ptr<Keypoints> decodeSuperAnimal(const NNData& data, const HeatmapKe
         all.emplace_back(x, y, 0.0f, peak.value, static_cast<std::uint32_t>(k), labelNameOf(settings, k));
     }
     auto result = keptKeypoints(std::move(all), settings);
-    stampResult(data, *result, *result);
     return result;
 }
 

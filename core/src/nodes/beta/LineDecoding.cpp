@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "vantrel/nodes/beta/BetaNode.hpp"
 #include "vantrel/nodes/beta/ParserTensors.hpp"
 
 namespace vnt::beta::parsing {
@@ -69,7 +70,6 @@ std::shared_ptr<Lines> decodeMLSD(const NNData& data, const MLSDSettings& settin
         line.confidence = std::clamp(score, 0.0f, 1.0f);
         result->lines.push_back(line);
     }
-    stampResult(data, *result, *result);
     return result;
 }
 

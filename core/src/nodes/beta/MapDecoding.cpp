@@ -8,13 +8,14 @@
 
 #include <fmt/format.h>
 
+#include "vantrel/nodes/beta/BetaNode.hpp"
 #include "vantrel/nodes/beta/ParserTensors.hpp"
 
 namespace vnt::beta::parsing {
 
 std::shared_ptr<Map2D> decodeMap(const NNData& data, const std::string& outputLayerName, bool minMaxScaling) {
     constexpr std::string_view parser = "MapOutputParser";
-    const std::string layer = selectOutputLayer(data, outputLayerName, parser);
+    const std::string layer = selectTensor(data, outputLayerName, parser);
     xt::xarray<float> tensor = readFloatTensor(data, layer, parser);
 
     std::vector<std::size_t> dims(tensor.shape().begin(), tensor.shape().end());
@@ -48,7 +49,6 @@ std::shared_ptr<Map2D> decodeMap(const NNData& data, const std::string& outputLa
 
     auto result = std::make_shared<Map2D>();
     result->setMap(values, width, height);
-    stampResult(data, *result, *result);
     return result;
 }
 

@@ -1,21 +1,34 @@
 #include "vantrel/nodes/beta/MapOutputParser.hpp"
 
-#include <stdexcept>
+#include "vantrel/nodes/beta/MapDecoding.hpp"
 
 namespace vnt::beta::node {
 
 MapOutputParser::~MapOutputParser() = default;
 
-std::shared_ptr<Map2D> MapOutputParser::decode(const NNData&) {
-    throw std::runtime_error("MapOutputParser: decoding is not written yet");
+void MapOutputParser::setOutputLayerName(const std::string& outputLayerName) {
+    properties().outputLayerName = outputLayerName;
 }
 
-void MapOutputParser::configureFromHead(const Head&) {
-    throw std::runtime_error("MapOutputParser: configuring from an archive head is not written yet");
+std::string MapOutputParser::getOutputLayerName() const {
+    return properties().outputLayerName;
 }
 
-void MapOutputParser::checkSettings() const {
-    refuseStart("its decoding is not written yet");
+void MapOutputParser::setMinMaxScaling(bool minMaxScaling) {
+    initialConfig->setMinMaxScaling(minMaxScaling);
+    properties().initialConfig.setMinMaxScaling(minMaxScaling);
+}
+
+bool MapOutputParser::getMinMaxScaling() const {
+    return initialConfig->getMinMaxScaling();
+}
+
+std::shared_ptr<Map2D> MapOutputParser::decode(const NNData& data) {
+    return parsing::decodeMap(data, settings().outputLayerName, config().minMaxScaling);
+}
+
+void MapOutputParser::configureFromHead(const Head& head) {
+    properties().outputLayerName = parsing::singleOutput(head, NAME);
 }
 
 }  // namespace vnt::beta::node

@@ -10,7 +10,7 @@
 
 #include "nodes/beta/DecodingSupport.hpp"
 
-namespace vnt::beta::decoding {
+namespace vnt::beta::parsing {
 
 namespace rotated_box_decoding {
 
@@ -52,13 +52,14 @@ std::vector<std::array<float, 2>> palmAnchors(std::int32_t scale) {
     return anchors;
 }
 
-std::vector<ImgDetection> decodePalms(const NNData& data, const PalmLayout& layout, const MPPalmDetectionParserConfig& config) {
+std::vector<ImgDetection> decodePalms(const NNData& data, const MPPalmDetectionParserProperties& settings,
+                                      const MPPalmDetectionParserConfig& config) {
     using namespace rotated_box_decoding;
     using support::require;
-    const auto names = layout.outputLayerNames.empty() ? data.getAllLayerNames() : layout.outputLayerNames;
+    const auto names = settings.outputLayerNames.empty() ? data.getAllLayerNames() : settings.outputLayerNames;
     require(names.size() == 2, kPalm,
-            layout.outputLayerNames.empty() ? fmt::format("the result has {} layers; set the two output layer names", names.size())
-                                            : fmt::format("exactly two output layer names are required, {} are set", names.size()));
+            settings.outputLayerNames.empty() ? fmt::format("the result has {} layers; set the two output layer names", names.size())
+                                              : fmt::format("exactly two output layer names are required, {} are set", names.size()));
     auto first = support::readLayer(data, names[0], kPalm);
     auto second = support::readLayer(data, names[1], kPalm);
     const auto last = [](const support::Layer& layer) { return layer.shape.empty() ? std::size_t{1} : layer.shape.back(); };
@@ -67,16 +68,16 @@ std::vector<ImgDetection> decodePalms(const NNData& data, const PalmLayout& layo
     const auto& boxes = last(first) > last(second) ? first : second;
     const auto& scores = last(first) > last(second) ? second : first;
     require(last(boxes) == kPalmRow, kPalm,
-            fmt::format("box layer '{}' of shape {} must have rows of {} values", boxes.name, support::shapeText(boxes.shape), kPalmRow));
+            fmt::format("box layer '{}' of shape {} must have rows of {} values", boxes.name, boxes.shapeText(), kPalmRow));
 
-    const auto anchors = palmAnchors(layout.scale);
-    const std::size_t count = boxes.size() / kPalmRow;
-    require(count == anchors.size() && scores.size() == anchors.size(), kPalm,
-            fmt::format("anchor count mismatch: the model gives {} boxes and {} scores, scale {} has {} anchors", count, scores.size(),
-                        layout.scale, anchors.size()));
+    const auto anchors = palmAnchors(settings.scale);
+    const std::size_t count = boxes.values.size() / kPalmRow;
+    require(count == anchors.size() && scores.values.size() == anchors.size(), kPalm,
+            fmt::format("anchor count mismatch: the model gives {} boxes and {} scores, scale {} has {} anchors", count, scores.values.size(),
+                        settings.scale, anchors.size()));
 
     const float threshold = config.getConfidenceThreshold();
-    const auto scale = static_cast<float>(layout.scale);
+    const auto scale = static_cast<float>(settings.scale);
     std::vector<cv::Rect2d> rects;
     std::vector<float> confidences;
     std::vector<cv::RotatedRect> squares;
@@ -104,27 +105,21 @@ std::vector<ImgDetection> decodePalms(const NNData& data, const PalmLayout& layo
     const auto limit = config.getMaxDetections();
     if(limit > 0 && kept.size() > static_cast<std::size_t>(limit)) kept.resize(static_cast<std::size_t>(limit));
 
-    const auto size = static_cast<std::uint32_t>(layout.scale);
+    const auto size = static_cast<std::uint32_t>(settings.scale);
     std::vector<ImgDetection> detections;
     detections.reserve(kept.size());
     for(const int k : kept) {
         detections.push_back(
-            rotatedDetection(squares[k], angles[k], size, size, confidences[k], support::firstLabelName(layout.labelNames)));
+            rotatedDetection(squares[k], angles[k], size, size, confidences[k], support::firstLabelName(settings.labelNames)));
     }
     return detections;
 }
 
-std::vector<ImgDetection> decodeTextRegions(const NNData& data, const std::string& outputLayerName,
+std::vector<ImgDetection> decodeTextRegions(const NNData& data, const PPTextDetectionParserProperties& settings,
                                             const PPTextDetectionParserConfig& config) {
     using namespace rotated_box_decoding;
     using support::require;
-    std::string name = outputLayerName;
-    if(name.empty()) {
-        const auto names = data.getAllLayerNames();
-        require(names.size() == 1, kText, fmt::format("the result has {} layers; set the output layer name", names.size()));
-        name = names.front();
-    }
-    const auto layer = support::readLayer(data, name, kText);
+    const auto layer = support::readLayer(data, settings.outputLayerName, kText);
     const auto& s = layer.shape;
     std::size_t mapRows = 0;
     std::size_t mapCols = 0;
@@ -137,7 +132,7 @@ std::vector<ImgDetection> decodeTextRegions(const NNData& data, const std::strin
     }
     constexpr std::size_t kMaxSide = 1u << 20;
     require(mapRows > 0 && mapCols > 0 && mapRows <= kMaxSide && mapCols <= kMaxSide, kText,
-            fmt::format("layer '{}' has shape {}; expected (1, 1, H, W) or (1, H, W, 1)", layer.name, support::shapeText(s)));
+            fmt::format("layer '{}' has shape {}; expected (1, 1, H, W) or (1, H, W, 1)", layer.name, layer.shapeText()));
     const int rows = static_cast<int>(mapRows);
     const int cols = static_cast<int>(mapCols);
 
@@ -192,4 +187,4 @@ std::vector<ImgDetection> decodeTextRegions(const NNData& data, const std::strin
     return detections;
 }
 
-}  // namespace vnt::beta::decoding
+}  // namespace vnt::beta::parsing

@@ -10,7 +10,7 @@
 
 #include "nodes/beta/DecodingSupport.hpp"
 
-namespace vnt::beta::decoding {
+namespace vnt::beta::parsing {
 
 namespace segmentation_decoding {
 
@@ -25,7 +25,7 @@ std::size_t leadingCount(const support::Layer& layer, std::size_t trailing, std:
     const auto larger =
         std::count_if(s.begin(), s.end() - static_cast<std::ptrdiff_t>(std::min(trailing, s.size())), [](std::size_t d) { return d != 1; });
     support::require(s.size() >= trailing && larger <= 1, parser,
-                     fmt::format("{} layer '{}' has shape {}", what, layer.name, support::shapeText(s)));
+                     fmt::format("{} layer '{}' has shape {}", what, layer.name, layer.shapeText()));
     std::size_t count = 1;
     for(std::size_t i = 0; i + trailing < s.size(); ++i) count *= s[i];
     return count;
@@ -56,32 +56,30 @@ void claimFree(cv::Mat& target, const cv::Mat& instance, std::uint8_t index) {
 std::array<std::size_t, 3> chw(const support::Layer& layer, std::string_view what) {
     const auto& s = layer.shape;
     support::require(s.size() == 4 && s[0] == 1 && s[2] > 0 && s[3] > 0 && s[2] <= kMaxSide && s[3] <= kMaxSide, kFastSAM,
-                     fmt::format("{} layer '{}' has shape {}; expected (1, C, H, W)", what, layer.name, support::shapeText(s)));
+                     fmt::format("{} layer '{}' has shape {}; expected (1, C, H, W)", what, layer.name, layer.shapeText()));
     return {s[1], s[2], s[3]};
 }
 
 }  // namespace segmentation_decoding
 
-RFDETRResult decodeRFDETR(const NNData& data, const RFDETRLayout& layout, const RFDETRParserConfig& config) {
+RFDETRResult decodeRFDETR(const NNData& data, const RFDETRParserProperties& settings, const RFDETRParserConfig& config) {
     using namespace segmentation_decoding;
     using support::require;
-    const auto names = layout.outputLayerNames.empty() ? data.getAllLayerNames() : layout.outputLayerNames;
+    const auto names = settings.outputLayerNames.empty() ? data.getAllLayerNames() : settings.outputLayerNames;
     require(names.size() == 2 || names.size() == 3, kRFDETR,
             fmt::format("expected 2 output layers (boxes, class logits) or 3 (and mask logits), got {}", names.size()));
     const bool segmentation = names.size() == 3;
-    require(!segmentation || layout.inputSize.has_value(), kRFDETR,
+    require(!segmentation || settings.inputSize.has_value(), kRFDETR,
             "segmentation needs the input size; set it with setInputSize() or from an archive");
 
     const auto boxes = support::readLayer(data, names[0], kRFDETR);
     const auto logits = support::readLayer(data, names[1], kRFDETR);
     require(!boxes.shape.empty() && boxes.shape.back() == 4, kRFDETR,
-            fmt::format("boxes layer '{}' has shape {}; expected (N, 4)", boxes.name, support::shapeText(boxes.shape)));
+            fmt::format("boxes layer '{}' has shape {}; expected (N, 4)", boxes.name, boxes.shapeText()));
     const std::size_t queries = leadingCount(boxes, 1, kRFDETR, "boxes");
-    require(
-        logits.shape.size() >= 2 && logits.shape[logits.shape.size() - 2] == queries && logits.shape.back() > 0
-            && leadingCount(logits, 2, kRFDETR, "class logits") == 1,
-        kRFDETR,
-        fmt::format("class logits layer '{}' has shape {}; expected (1, {}, C)", logits.name, support::shapeText(logits.shape), queries));
+    require(logits.shape.size() >= 2 && logits.shape[logits.shape.size() - 2] == queries && logits.shape.back() > 0
+                && leadingCount(logits, 2, kRFDETR, "class logits") == 1,
+            kRFDETR, fmt::format("class logits layer '{}' has shape {}; expected (1, {}, C)", logits.name, logits.shapeText(), queries));
     const std::size_t classes = logits.shape.back();
 
     std::vector<float> scores(queries);
@@ -110,8 +108,8 @@ RFDETRResult decodeRFDETR(const NNData& data, const RFDETRLayout& layout, const 
                                      support::unitClamp(b[0] + 0.5f * b[2]), support::unitClamp(b[1] + 0.5f * b[3])};
         corners.push_back(c);
         std::string name;
-        if(!layout.labelNames.empty()) {
-            name = labels[q] < layout.labelNames.size() ? layout.labelNames[labels[q]] : fmt::format("class_{}", labels[q]);
+        if(!settings.labelNames.empty()) {
+            name = labels[q] < settings.labelNames.size() ? settings.labelNames[labels[q]] : fmt::format("class_{}", labels[q]);
         }
         result.detections.push_back(
             support::boxDetection(c[0], c[1], c[2], c[3], 1, 1, scores[q], labels[q], name.empty() ? nullptr : &name));
@@ -120,14 +118,13 @@ RFDETRResult decodeRFDETR(const NNData& data, const RFDETRLayout& layout, const 
 
     const auto masks = support::readLayer(data, names[2], kRFDETR);
     require(masks.shape.size() >= 2, kRFDETR,
-            fmt::format("mask logits layer '{}' has shape {}; expected (N, H, W)", masks.name, support::shapeText(masks.shape)));
+            fmt::format("mask logits layer '{}' has shape {}; expected (N, H, W)", masks.name, masks.shapeText()));
     const std::size_t maskRows = masks.shape[masks.shape.size() - 2];
     const std::size_t maskCols = masks.shape.back();
     require(leadingCount(masks, 2, kRFDETR, "mask logits") == queries && maskRows > 0 && maskCols > 0 && maskRows <= kMaxSide
                 && maskCols <= kMaxSide,
-            kRFDETR,
-            fmt::format("mask logits layer '{}' has shape {}; expected ({}, H, W)", masks.name, support::shapeText(masks.shape), queries));
-    const auto [width, height] = *layout.inputSize;
+            kRFDETR, fmt::format("mask logits layer '{}' has shape {}; expected ({}, H, W)", masks.name, masks.shapeText(), queries));
+    const auto [width, height] = *settings.inputSize;
     require(width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide, kRFDETR, "the input size must be greater than 0");
 
     const float maskConfidence = config.getMaskConfidence();
@@ -145,10 +142,10 @@ RFDETRResult decodeRFDETR(const NNData& data, const RFDETRLayout& layout, const 
     return result;
 }
 
-cv::Mat decodeFastSAM(const NNData& data, const FastSAMLayout& layout, const FastSAMParserConfig& config) {
+cv::Mat decodeFastSAM(const NNData& data, const FastSAMParserProperties& settings, const FastSAMParserConfig& config) {
     using namespace segmentation_decoding;
     using support::require;
-    require(layout.numClasses > 0, kFastSAM, fmt::format("the number of classes must be greater than 0, got {}", layout.numClasses));
+    require(settings.numClasses > 0, kFastSAM, fmt::format("the number of classes must be greater than 0, got {}", settings.numClasses));
     const auto layerNames = data.getAllLayerNames();
     const auto containing = [](const std::vector<std::string>& names, std::string_view part) {
         std::vector<std::string> found;
@@ -157,19 +154,19 @@ cv::Mat decodeFastSAM(const NNData& data, const FastSAMLayout& layout, const Fas
         std::sort(found.begin(), found.end());
         return found;
     };
-    auto yoloNames = layout.yoloOutputs.empty() ? containing(layerNames, "_yolo") : layout.yoloOutputs;
+    auto yoloNames = settings.yoloOutputs.empty() ? containing(layerNames, "_yolo") : settings.yoloOutputs;
     std::sort(yoloNames.begin(), yoloNames.end());
-    auto maskNames = containing(layout.maskOutputs, "mask");
+    auto maskNames = containing(settings.maskOutputs, "mask");
     if(maskNames.empty()) maskNames = containing(layerNames, "mask");
     require(!yoloNames.empty() && yoloNames.size() <= 3, kFastSAM,
             fmt::format("expected 1 to 3 YOLO output layers (strides 8, 16, 32), got {}", yoloNames.size()));
     require(maskNames.size() == yoloNames.size(), kFastSAM,
             fmt::format("{} mask-coefficient layers for {} YOLO output layers", maskNames.size(), yoloNames.size()));
 
-    const auto protos = support::readLayer(data, layout.protosOutput.empty() ? "protos_output" : layout.protosOutput, kFastSAM);
+    const auto protos = support::readLayer(data, settings.protosOutput.empty() ? "protos_output" : settings.protosOutput, kFastSAM);
     const auto [prototypes, protoRows, protoCols] = chw(protos, "prototype");
     require(prototypes > 0, kFastSAM, "the prototype layer has no channels");
-    const std::size_t channels = static_cast<std::size_t>(layout.numClasses) + 5;
+    const std::size_t channels = static_cast<std::size_t>(settings.numClasses) + 5;
 
     struct Candidate {
         cv::Rect2d box;
@@ -185,12 +182,12 @@ cv::Mat decodeFastSAM(const NNData& data, const FastSAMLayout& layout, const Fas
         const auto coefficients = support::readLayer(data, maskNames[head], kFastSAM);
         const auto [yoloChannels, rows, cols] = chw(yolo, "YOLO output");
         require(yoloChannels == channels, kFastSAM,
-                fmt::format("YOLO output layer '{}' has {} channels; {} classes need {}", yolo.name, yoloChannels, layout.numClasses,
+                fmt::format("YOLO output layer '{}' has {} channels; {} classes need {}", yolo.name, yoloChannels, settings.numClasses,
                             channels));
         const auto maskShape = chw(coefficients, "mask-coefficient");
         require(maskShape == std::array<std::size_t, 3>{prototypes, rows, cols}, kFastSAM,
                 fmt::format("mask-coefficient layer '{}' has shape {}; expected (1, {}, {}, {})", coefficients.name,
-                            support::shapeText(coefficients.shape), prototypes, rows, cols));
+                            coefficients.shapeText(), prototypes, rows, cols));
         const float stride = static_cast<float>(8 << head);
         if(head == 0) {
             width = cols * 8;
@@ -317,4 +314,4 @@ cv::Mat decodeFastSAM(const NNData& data, const FastSAMLayout& layout, const Fas
     return result;
 }
 
-}  // namespace vnt::beta::decoding
+}  // namespace vnt::beta::parsing

@@ -146,6 +146,14 @@ std::vector<std::size_t> xfeatCandidates(const std::vector<float>& heat, std::si
     return candidates;
 }
 
+// The sequence number and timestamps of the message a result answers.
+void stampFeatures(const Buffer& source, Buffer& result) {
+    result.setSequenceNum(source.getSequenceNum());
+    result.setTimestamp(source.getTimestamp());
+    result.setTimestampDevice(source.getTimestampDevice());
+    result.setTimestampSystem(source.getTimestampSystem());
+}
+
 }  // namespace
 
 XFeatFrame decodeXFeat(const NNData& data, const XFeatSettings& settings, std::string_view parser) {
@@ -265,7 +273,7 @@ void appendMatches(TrackedFeatures& out, const XFeatFrame& reference, const XFea
 
 std::shared_ptr<TrackedFeatures> XFeatReferenceMatcher::process(const Buffer& source, XFeatFrame frame) {
     auto result = std::make_shared<TrackedFeatures>();
-    stampResult(source, *result);
+    stampFeatures(source, *result);
     if(!frame.hasCandidates) return result;
     if(reference_) appendMatches(*result, *reference_, frame);
     if(triggerPending_.exchange(false)) reference_ = std::move(frame);
@@ -276,7 +284,7 @@ std::shared_ptr<TrackedFeatures> matchStereoPair(const Buffer& referenceSource, 
                                                  const XFeatFrame& target) {
     auto result = std::make_shared<TrackedFeatures>();
     const Buffer& stampedBy = !reference.hasCandidates ? referenceSource : targetSource;
-    stampResult(stampedBy, *result);
+    stampFeatures(stampedBy, *result);
     result->setSequenceNum(referenceSource.getSequenceNum());
     if(reference.hasCandidates && target.hasCandidates) appendMatches(*result, reference, target);
     return result;

@@ -1,21 +1,27 @@
 #include "vantrel/nodes/beta/XFeatMonoParser.hpp"
 
-#include <stdexcept>
-
 namespace vnt::beta::node {
 
 XFeatMonoParser::~XFeatMonoParser() = default;
 
-std::shared_ptr<TrackedFeatures> XFeatMonoParser::decode(const NNData&) {
-    throw std::runtime_error("XFeatMonoParser: decoding is not written yet");
+void XFeatMonoParser::setTrigger() {
+    matcher.trigger();
 }
 
-void XFeatMonoParser::configureFromHead(const Head&) {
-    throw std::runtime_error("XFeatMonoParser: configuring from an archive head is not written yet");
+std::shared_ptr<TrackedFeatures> XFeatMonoParser::decode(const NNData& data) {
+    return matcher.process(data, parsing::decodeXFeat(data, parsing::xfeatDecodingSettings(settings(), config().maxKeypoints), NAME));
+}
+
+void XFeatMonoParser::configureFromHead(const Head& head) {
+    configureXFeat(head);
+}
+
+void XFeatMonoParser::configureFromArchive(const NNArchive& archive, const Head& head) {
+    if(!configureXFeat(head)) properties().inputSize = parsing::singleInputSize(archive, NAME);
 }
 
 void XFeatMonoParser::checkSettings() const {
-    refuseStart("its decoding is not written yet");
+    if(!properties().originalSize) refuseStart(parsing::XFEAT_NO_ORIGINAL_SIZE);
 }
 
 }  // namespace vnt::beta::node

@@ -1,12 +1,16 @@
 #include "vantrel/nodes/detection/ObjectTracker.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <set>
 
+#include <opencv2/imgproc.hpp>
+#include <opencv2/tracking.hpp>
 #include <opencv2/video/tracking.hpp>
+#include <spdlog/spdlog.h>
 
 namespace vnt {
 namespace tracking {
@@ -14,6 +18,7 @@ namespace tracking {
 namespace {
 
 constexpr float MIN_IOU = 0.3f;  // the 2D gate every accepted pair passes
+constexpr std::size_t MAX_CORRELATION_TRACKS = 60;  // SHORT_TERM_KCF tracks at most this many, whatever is set
 
 struct Box {
     float x0, y0, x1, y1;
@@ -95,6 +100,44 @@ std::vector<int> hungarian(const std::vector<std::vector<double>>& cost) {
     return result;
 }
 
+// The box in the image's pixels, clipped to it; empty when too small to look at.
+cv::Rect pixelRect(const Box& b, bool normalized, const cv::Mat& image) {
+    const float sx = normalized ? static_cast<float>(image.cols) : 1.0f, sy = normalized ? static_cast<float>(image.rows) : 1.0f;
+    const cv::Rect r(cv::Point(static_cast<int>(std::lround(b.x0 * sx)), static_cast<int>(std::lround(b.y0 * sy))),
+                     cv::Point(static_cast<int>(std::lround(b.x1 * sx)), static_cast<int>(std::lround(b.y1 * sy))));
+    const cv::Rect clipped = r & cv::Rect(0, 0, image.cols, image.rows);
+    return clipped.width >= 2 && clipped.height >= 2 ? clipped : cv::Rect();
+}
+
+Box boxOfPixels(const cv::Rect& r, bool normalized, const cv::Mat& image) {
+    const float sx = normalized ? static_cast<float>(image.cols) : 1.0f, sy = normalized ? static_cast<float>(image.rows) : 1.0f;
+    return {static_cast<float>(r.x) / sx, static_cast<float>(r.y) / sy, static_cast<float>(r.x + r.width) / sx, static_cast<float>(r.y + r.height) / sy};
+}
+
+// Normalized hue-saturation histogram of a colour region, grey-level of a grey one; empty for an empty region.
+cv::Mat colourHistogram(const cv::Mat& image, const cv::Rect& region) {
+    if(region.empty()) return {};
+    cv::Mat hist;
+    if(image.channels() == 3) {
+        cv::Mat hsv;
+        cv::cvtColor(image(region), hsv, cv::COLOR_BGR2HSV);
+        const int channels[] = {0, 1};
+        const int bins[] = {30, 32};
+        const float hue[] = {0, 180}, saturation[] = {0, 256};
+        const float* ranges[] = {hue, saturation};
+        cv::calcHist(&hsv, 1, channels, cv::Mat(), hist, 2, bins, ranges);
+    } else {
+        const cv::Mat grey = image(region);
+        const int channels[] = {0};
+        const int bins[] = {32};
+        const float range[] = {0, 256};
+        const float* ranges[] = {range};
+        cv::calcHist(&grey, 1, channels, cv::Mat(), hist, 1, bins, ranges);
+    }
+    cv::normalize(hist, hist, 1.0, 0.0, cv::NORM_L1);
+    return hist;
+}
+
 }  // namespace
 
 struct Tracker::Track {
@@ -111,6 +154,28 @@ struct Tracker::Track {
     ImgDetection source;
     Point3f spatialCoordinates;
     std::optional<Point3f> spatialMillimetres;
+    cv::Ptr<cv::Tracker> correlation;  // SHORT_TERM_KCF with a frame
+    cv::Mat histogram;                 // ZERO_TERM_COLOR_HISTOGRAM with a frame
+
+    // Starts the correlation filter on the last detection's box.
+    void follow(const cv::Mat& image) {
+        correlation.reset();
+        const cv::Rect r = pixelRect(boxOf(source), normalized, image);
+        if(r.empty()) return;
+        correlation = cv::TrackerKCF::create();
+        correlation->init(image, r);
+        // OpenCV's filter learns the patch on its first update only; without this it would lag a frame.
+        cv::Rect same = r;
+        correlation->update(image, same);
+    }
+    // Where the correlation filter finds the object now, taken as a measurement.
+    void search(const cv::Mat& image) {
+        cv::Rect found;
+        if(!correlation || !correlation->update(image, found)) return;
+        const Box seen = boxOfPixels(found, normalized, image);
+        filter.correct(measurement(seen));
+        box = seen;
+    }
 
     void start(const Observation& o, bool predict) {
         box = boxOf(o.detection);
@@ -170,10 +235,12 @@ void Tracker::forceRemove(const std::vector<std::int32_t>& ids) {
     toRemove.insert(toRemove.end(), ids.begin(), ids.end());
 }
 
-std::vector<Tracklet> Tracker::update(const std::vector<Observation>& all) {
+std::vector<Tracklet> Tracker::update(const std::vector<Observation>& all, const cv::Mat& image) {
     // Tracks reported as REMOVED last time are gone now.
     tracks.erase(std::remove_if(tracks.begin(), tracks.end(), [](const auto& t) { return t->removed; }), tracks.end());
     const bool predictive = settings.trackerType == TrackerType::SHORT_TERM_KCF || settings.trackerType == TrackerType::SHORT_TERM_IMAGELESS;
+    const bool correlation = settings.trackerType == TrackerType::SHORT_TERM_KCF && !image.empty();
+    const bool histograms = settings.trackerType == TrackerType::ZERO_TERM_COLOR_HISTOGRAM && !image.empty();
 
     std::vector<const Observation*> observations;
     for(const Observation& o : all) {
@@ -184,6 +251,14 @@ std::vector<Tracklet> Tracker::update(const std::vector<Observation>& all) {
     }
     for(auto& t : tracks) {
         if(predictive) t->predict();
+        if(correlation) t->search(image);
+    }
+    std::vector<cv::Mat> looks(observations.size());
+    if(histograms) {
+        for(std::size_t j = 0; j < observations.size(); ++j) {
+            const ImgDetection& d = observations[j]->detection;
+            looks[j] = colourHistogram(image, pixelRect(boxOf(d), d.getBoundingBox().isNormalized(), image));
+        }
     }
 
     const std::size_t rows = tracks.size(), cols = observations.size();
@@ -197,6 +272,9 @@ std::vector<Tracklet> Tracker::update(const std::vector<Observation>& all) {
             const float overlap = iou(t.box, boxOf(o.detection));
             if(overlap < MIN_IOU) continue;
             double c = 1.0 - overlap;
+            if(histograms && !t.histogram.empty() && !looks[j].empty()) {
+                c = 0.5 * c + 0.5 * cv::compareHist(t.histogram, looks[j], cv::HISTCMP_BHATTACHARYYA);
+            }
             if(settings.spatialAssociation && t.spatialMillimetres && o.spatialMillimetres && t.spatialMillimetres->z > 0.0f
                && o.spatialMillimetres->z > 0.0f) {
                 const Point3f& a = *t.spatialMillimetres;
@@ -224,6 +302,8 @@ std::vector<Tracklet> Tracker::update(const std::vector<Observation>& all) {
                 t.box = boxOf(observations[static_cast<std::size_t>(j)]->detection);
                 t.observe(*observations[static_cast<std::size_t>(j)]);
             }
+            if(correlation) t.follow(image);
+            if(histograms && !looks[static_cast<std::size_t>(j)].empty()) t.histogram = looks[static_cast<std::size_t>(j)];
             ++t.hits;
             t.misses = 0;
             if(t.hits >= settings.trackletBirthThreshold) t.born = true;
@@ -241,7 +321,8 @@ std::vector<Tracklet> Tracker::update(const std::vector<Observation>& all) {
     }
     toRemove.clear();
 
-    const std::size_t limit = static_cast<std::size_t>(std::max(0, settings.maxObjectsToTrack));
+    std::size_t limit = static_cast<std::size_t>(std::max(0, settings.maxObjectsToTrack));
+    if(settings.trackerType == TrackerType::SHORT_TERM_KCF) limit = std::min<std::size_t>(limit, MAX_CORRELATION_TRACKS);
     for(std::size_t j = 0; j < cols; ++j) {
         if(used[j]) continue;
         const Box candidate = boxOf(observations[j]->detection);
@@ -254,6 +335,8 @@ std::vector<Tracklet> Tracker::update(const std::vector<Observation>& all) {
         if(occluded || static_cast<std::size_t>(live) >= limit) continue;
         auto t = std::make_shared<Track>();
         t->start(*observations[j], predictive);
+        if(correlation) t->follow(image);
+        if(histograms) t->histogram = looks[j];
         t->id = newId();
         t->hits = 1;
         t->age = 1;
@@ -328,9 +411,24 @@ void ObjectTracker::setSpatialDepthAwareScale(float scale) {
     properties().spatialDepthAwareScale = scale;
 }
 
+cv::Mat ObjectTracker::imageFor(const std::shared_ptr<ImgFrame>& frame) {
+    const TrackerType type = properties().trackerType;
+    if(!frame || (type != TrackerType::SHORT_TERM_KCF && type != TrackerType::ZERO_TERM_COLOR_HISTOGRAM)) return {};
+    try {
+        cv::Mat image = frame->getCvFrame();
+        if(image.depth() != CV_8U || (image.channels() != 1 && image.channels() != 3)) throw std::runtime_error("not an 8-bit colour or grey image");
+        return image;
+    } catch(const std::exception& e) {
+        if(!warnedAboutFrame) spdlog::warn("ObjectTracker: the tracker frame cannot be used ({}); tracking without the image", e.what());
+        warnedAboutFrame = true;
+        return {};
+    }
+}
+
 void ObjectTracker::runHostImplementation() {
     tracking::Tracker tracker(properties());
-    std::shared_ptr<ImgFrame> trackerFrame;
+    // The latest tracker frames: detections take the newest one of their own sequence number, else the newest.
+    std::deque<std::shared_ptr<ImgFrame>> recentFrames;
     while(mainLoop()) {
         std::vector<std::reference_wrapper<MessageQueue>> queues{inputConfig, inputDetections, inputTrackerFrame, inputDetectionFrame};
         if(!MessageQueue::waitAny(queues)) {
@@ -342,7 +440,8 @@ void ObjectTracker::runHostImplementation() {
             tracker.forceRemove(config->trackletIdsToRemove);
         }
         while(auto frame = inputTrackerFrame.tryGet<ImgFrame>()) {
-            trackerFrame = frame;
+            recentFrames.push_back(frame);
+            if(recentFrames.size() > 8) recentFrames.pop_front();
             passthroughTrackerFrame.send(frame);
         }
         while(auto frame = inputDetectionFrame.tryGet<ImgFrame>()) passthroughDetectionFrame.send(frame);
@@ -375,7 +474,14 @@ void ObjectTracker::runHostImplementation() {
             } else {
                 continue;
             }
-            tracklets->tracklets = tracker.update(observations);
+            std::shared_ptr<ImgFrame> trackerFrame = recentFrames.empty() ? nullptr : recentFrames.back();
+            for(auto it = recentFrames.rbegin(); it != recentFrames.rend(); ++it) {
+                if((*it)->getSequenceNum() == source->getSequenceNum()) {
+                    trackerFrame = *it;
+                    break;
+                }
+            }
+            tracklets->tracklets = tracker.update(observations, imageFor(trackerFrame));
             if(trackerFrame) {
                 tracklets->setTransformation(trackerFrame->getTransformation());
             } else if(transformation) {

@@ -9,8 +9,6 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "vantrel/device/Device.hpp"
-
 namespace vnt {
 namespace segmentation {
 

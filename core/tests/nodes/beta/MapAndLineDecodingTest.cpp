@@ -1,7 +1,6 @@
 // Map-output and line-segment decoding of hand-made network outputs.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -82,27 +81,17 @@ TEST(MapDecoding, MinMaxScaling) {
     EXPECT_EQ(std::vector<float>(withNan.begin() + 1, withNan.end()), (std::vector<float>{0.0f, 0.5f, 1.0f}));
 }
 
-TEST(MapDecoding, LayerSelectionQuantizationAndMetadata) {
+TEST(MapDecoding, LayerSelectionAndQuantization) {
     NNData data;
     data.addTensor<float>("a", shaped({1, 2}, {1, 2}), TensorInfo::DataType::FP32, Order::NC);
     data.addTensor<float>("b", shaped({10, 14}, {1, 2}), TensorInfo::DataType::U8F, Order::NC);
     data.tensors.back().quantization = true;
     data.tensors.back().qpScale = 0.5f;
     data.tensors.back().qpZp = 10.0f;
-    data.setSequenceNum(41);
-    data.setTimestamp(Buffer::SteadyTimePoint(std::chrono::milliseconds(5)));
-    data.setTimestampDevice(Buffer::SteadyTimePoint(std::chrono::milliseconds(7)));
-    data.transformation = ImgTransformation(640, 480);
-
     EXPECT_THROW(decodeMap(data, "", false), std::runtime_error);
     EXPECT_THROW(decodeMap(data, "c", false), std::runtime_error);
     const auto map = decodeMap(data, "b", false);
     EXPECT_EQ(map->getMap(), (std::vector<float>{0.0f, 2.0f}));
-    EXPECT_EQ(map->getSequenceNum(), 41);
-    EXPECT_EQ(map->getTimestamp(), data.getTimestamp());
-    EXPECT_EQ(map->getTimestampDevice(), data.getTimestampDevice());
-    ASSERT_TRUE(map->getTransformation().has_value());
-    EXPECT_EQ(map->getTransformation()->getSize(), (std::pair<std::size_t, std::size_t>{640, 480}));
 }
 
 TEST(MapDecoding, RecordBeyondTheDataIsRefused) {

@@ -12,7 +12,7 @@
 
 using namespace vnt;
 using namespace vnt::beta;
-using namespace vnt::beta::decoding;
+using namespace vnt::beta::parsing;
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST_P(YuNetDecoding, ThresholdsSuppressionAndLimit) {
     config.confidenceThreshold = c.confidence;
     config.iouThreshold = c.iou;
     config.maxDetections = c.maxDetections;
-    YuNetLayout layout;
+    YuNetParserProperties layout;
     layout.inputSize = InputSize{32, 32};
     layout.labelNames = {"Face"};
     YuNetAnchors anchors;
@@ -120,18 +120,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, YuNetDecoding,
 TEST(YuNetDecodingErrors, RefusesWhatDoesNotFit) {
     YuNetParserConfig config;
     YuNetAnchors anchors;
-    YuNetLayout layout;
+    YuNetParserProperties layout;
     EXPECT_THROW(decodeYuNet(yunetOutputs(), layout, config, anchors), std::runtime_error);  // no input size
     layout.inputSize = InputSize{64, 64};                                                    // 235 priors
     EXPECT_THROW(decodeYuNet(yunetOutputs(), layout, config, anchors), std::runtime_error);
     layout.inputSize = InputSize{32, 32};
-    layout.iouLayer = "missing";
+    layout.iouOutputLayerName = "missing";
     EXPECT_THROW(decodeYuNet(yunetOutputs(), layout, config, anchors), std::runtime_error);
-    layout.iouLayer.clear();
+    layout.iouOutputLayerName.clear();
     auto twoLocs = yunetOutputs();
     addLayer(twoLocs, "loc2", {1}, {0.0f});
     EXPECT_THROW(decodeYuNet(twoLocs, layout, config, anchors), std::runtime_error);
-    layout.locLayer = "loc";
+    layout.locOutputLayerName = "loc";
     EXPECT_NO_THROW(decodeYuNet(twoLocs, layout, config, anchors));
 }
 
@@ -174,8 +174,8 @@ NNData scrfdOutputs(bool batched) {
     return data;
 }
 
-SCRFDLayout scrfdLayout() {
-    SCRFDLayout layout;
+SCRFDParserProperties scrfdLayout() {
+    SCRFDParserProperties layout;
     layout.inputSize = {16, 16};
     layout.featStrideFpn = {8};
     layout.labelNames = {"Face", "Other"};
@@ -304,7 +304,7 @@ TEST_P(PalmDecoding, RotatedSquaresSuppressionAndLimit) {
     config.confidenceThreshold = c.confidence;
     config.iouThreshold = c.iou;
     config.maxDetections = c.maxDetections;
-    PalmLayout layout;
+    MPPalmDetectionParserProperties layout;
     layout.labelNames = {"Palm"};
     const auto detections = decodePalms(palmOutputs(), layout, config);
     const auto scores = confidences(detections);
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PalmDecoding,
 
 TEST(PalmDecodingErrors, RefusesWhatDoesNotFit) {
     MPPalmDetectionParserConfig config;
-    PalmLayout layout;
+    MPPalmDetectionParserProperties layout;
     layout.scale = 128;
     EXPECT_THROW(decodePalms(palmOutputs(), layout, config), std::runtime_error);  // 896 anchors
     layout.scale = 192;
@@ -362,6 +362,12 @@ NNData textMap(const cv::Mat& probability, bool channelsLast) {
     return data;
 }
 
+PPTextDetectionParserProperties textLayer(const std::string& name) {
+    PPTextDetectionParserProperties settings;
+    settings.outputLayerName = name;
+    return settings;
+}
+
 // Text of probability 0.9 on rows 8-15, columns 10-29; a 5 x 5 blob (too small);
 // a faint 12 x 30 region of 0.3 (inside the mask, under the confidence).
 cv::Mat textScene() {
@@ -377,7 +383,7 @@ cv::Mat textScene() {
 TEST(TextDecoding, RectanglesScoredGrownAndNormalized) {
     for(const bool channelsLast : {false, true}) {
         PPTextDetectionParserConfig config;
-        const auto detections = decodeTextRegions(textMap(textScene(), channelsLast), "", config);
+        const auto detections = decodeTextRegions(textMap(textScene(), channelsLast), textLayer(""), config);
         ASSERT_EQ(detections.size(), 1u);
         const auto& d = detections[0];
         EXPECT_NEAR(d.confidence, 0.9f, 1e-5);
@@ -396,14 +402,14 @@ TEST(TextDecoding, RectanglesScoredGrownAndNormalized) {
 TEST(TextDecoding, ThresholdsAndLimitChooseTheCandidates) {
     PPTextDetectionParserConfig config;
     config.confidenceThreshold = 0.2f;  // the faint region passes
-    EXPECT_EQ(decodeTextRegions(textMap(textScene(), false), "map", config).size(), 2u);
+    EXPECT_EQ(decodeTextRegions(textMap(textScene(), false), textLayer("map"), config).size(), 2u);
     config.maxDetections = 1;  // only the largest contour (the faint region) remains
-    const auto largest = decodeTextRegions(textMap(textScene(), false), "map", config);
+    const auto largest = decodeTextRegions(textMap(textScene(), false), textLayer("map"), config);
     ASSERT_EQ(largest.size(), 1u);
     EXPECT_NEAR(largest[0].confidence, 0.3f, 1e-5);
     config = PPTextDetectionParserConfig();
     config.maskThreshold = 0.95f;  // nothing in the mask
-    EXPECT_TRUE(decodeTextRegions(textMap(textScene(), false), "", config).empty());
+    EXPECT_TRUE(decodeTextRegions(textMap(textScene(), false), textLayer(""), config).empty());
 }
 
 TEST(TextDecoding, TurnedTextKeepsItsAngle) {
@@ -413,7 +419,7 @@ TEST(TextDecoding, TurnedTextKeepsItsAngle) {
     std::vector<cv::Point> polygon(corners, corners + 4);
     cv::fillConvexPoly(p, polygon, cv::Scalar(0.8f));
     PPTextDetectionParserConfig config;
-    const auto detections = decodeTextRegions(textMap(p, false), "", config);
+    const auto detections = decodeTextRegions(textMap(p, false), textLayer(""), config);
     ASSERT_EQ(detections.size(), 1u);
     const auto box = detections[0].getBoundingBox();
     EXPECT_NEAR(box.angle, 30.0f, 1.0f);
@@ -426,11 +432,11 @@ TEST(TextDecodingErrors, RefusesWhatDoesNotFit) {
     PPTextDetectionParserConfig config;
     NNData wrong;
     addLayer(wrong, "map", {1, 2, 4, 4}, std::vector<float>(32));
-    EXPECT_THROW(decodeTextRegions(wrong, "", config), std::runtime_error);
+    EXPECT_THROW(decodeTextRegions(wrong, textLayer(""), config), std::runtime_error);
     auto two = textMap(textScene(), false);
     addLayer(two, "other", {1}, {0.0f});
-    EXPECT_THROW(decodeTextRegions(two, "", config), std::runtime_error);
-    EXPECT_EQ(decodeTextRegions(two, "map", config).size(), 1u);
+    EXPECT_THROW(decodeTextRegions(two, textLayer(""), config), std::runtime_error);
+    EXPECT_EQ(decodeTextRegions(two, textLayer("map"), config).size(), 1u);
 }
 
 // ---- RF-DETR: three queries, two classes.
@@ -456,7 +462,7 @@ NNData rfdetrOutputs(bool masks) {
 
 TEST(RFDETRDecoding, ScoresLabelsOrderAndNames) {
     RFDETRParserConfig config;
-    RFDETRLayout layout;
+    RFDETRParserProperties layout;
     layout.labelNames = {"cat"};
     const auto result = decodeRFDETR(rfdetrOutputs(false), layout, config);
     EXPECT_TRUE(result.segmentation.empty());
@@ -483,7 +489,7 @@ TEST(RFDETRDecoding, ScoresLabelsOrderAndNames) {
 
 TEST(RFDETRDecoding, InstanceMaskClaimsPixelsByScore) {
     RFDETRParserConfig config;
-    RFDETRLayout layout;
+    RFDETRParserProperties layout;
     layout.inputSize = {{8, 8}};
     const auto result = decodeRFDETR(rfdetrOutputs(true), layout, config);
     ASSERT_EQ(result.detections.size(), 2u);
@@ -499,7 +505,7 @@ TEST(RFDETRDecoding, InstanceMaskClaimsPixelsByScore) {
 
 TEST(RFDETRDecodingErrors, RefusesWhatDoesNotFit) {
     RFDETRParserConfig config;
-    RFDETRLayout layout;
+    RFDETRParserProperties layout;
     EXPECT_THROW(decodeRFDETR(rfdetrOutputs(true), layout, config), std::runtime_error);  // no input size
     layout.outputLayerNames = {"dets"};
     EXPECT_THROW(decodeRFDETR(rfdetrOutputs(false), layout, config), std::runtime_error);
@@ -550,8 +556,8 @@ const std::vector<Cell> kCells{{5, 5, 1.5f, 1.5f, 1.5f, 1.5f, 0.9f, 1.0f},
                                {1, 1, 1.0f, 1.0f, 2.0f, 2.0f, 0.7f, 1.0f},
                                {12, 12, 1.0f, 1.0f, 1.0f, 1.0f, 0.3f, 1.0f}};
 
-FastSAMLayout fastsamLayout() {
-    FastSAMLayout layout;
+FastSAMParserProperties fastsamLayout() {
+    FastSAMParserProperties layout;
     layout.yoloOutputs = {"output1_yolov8"};
     layout.maskOutputs = {"output1_masks"};
     return layout;

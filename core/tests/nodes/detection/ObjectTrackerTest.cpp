@@ -11,6 +11,8 @@
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 
+#include <opencv2/core.hpp>
+
 using namespace vnt;
 using Status = Tracklet::TrackingStatus;
 
@@ -128,6 +130,89 @@ void runTracker(const std::shared_ptr<Device>& device) {
 }
 
 }  // namespace
+
+// A textured square of 30 px on a 200 x 120 grey frame, its top-left corner at x.
+cv::Mat squareAt(int x) {
+    cv::Mat frame(120, 200, CV_8UC3, cv::Scalar(90, 90, 90));
+    cv::Mat texture(30, 30, CV_8UC3);
+    cv::RNG rng(7);
+    rng.fill(texture, cv::RNG::UNIFORM, 0, 256);
+    texture.copyTo(frame(cv::Rect(x, 45, 30, 30)));
+    return frame;
+}
+
+tracking::Observation pixels(float x, float y, float w, float h) {
+    return {ImgDetection(RotatedRect(Rect(x, y, w, h, false)), 0.9f, 1), std::nullopt, Point3f()};
+}
+
+struct ImageCase {
+    const char* name;
+    TrackerType type;
+    float expectedX;  // of tracklet 0 at the end
+};
+
+class ShortTermImage : public ::testing::TestWithParam<ImageCase> {};
+
+// Detected while still at x = 40, then moving 8 px a frame for four frames without detections:
+// the correlation filter follows the square in the image, the imageless filter keeps its (zero) velocity.
+TEST_P(ShortTermImage, TrackWithoutDetectionsFollowsTheImage) {
+    ObjectTrackerProperties settings;
+    settings.trackerType = GetParam().type;
+    settings.trackletBirthThreshold = 1;
+    tracking::Tracker tracker(settings);
+    for(int frame = 0; frame < 3; ++frame) tracker.update({pixels(40, 45, 30, 30)}, squareAt(40));
+    std::vector<Tracklet> result;
+    for(int step = 1; step <= 4; ++step) result = tracker.update({}, squareAt(40 + 8 * step));
+    const Tracklet& t = byId(result, 0);
+    EXPECT_EQ(t.status, Status::LOST);
+    EXPECT_NEAR(t.roi.x, GetParam().expectedX, 3.0f);
+    EXPECT_NEAR(t.roi.width, 30.0f, 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracker,
+                         ShortTermImage,
+                         ::testing::Values(ImageCase{"Kcf", TrackerType::SHORT_TERM_KCF, 72.0f},
+                                           ImageCase{"Imageless", TrackerType::SHORT_TERM_IMAGELESS, 40.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Tracker, CorrelationTracksAreCappedAtSixty) {
+    std::vector<tracking::Observation> grid;
+    for(int i = 0; i < 64; ++i) grid.push_back(at(0.12f * static_cast<float>(i % 8), 0.12f * static_cast<float>(i / 8)));
+    ObjectTrackerProperties settings;
+    settings.maxObjectsToTrack = 100;
+    EXPECT_EQ(tracking::Tracker(settings).update(grid).size(), 64u);
+    settings.trackerType = TrackerType::SHORT_TERM_KCF;
+    EXPECT_EQ(tracking::Tracker(settings).update(grid).size(), 60u);
+}
+
+class ZeroTermImage : public ::testing::TestWithParam<ImageCase> {};
+
+// A red object (tracklet 0) at x 20..60 and a blue one far off; next frame a blue box at 0..40 overlaps the red
+// track slightly more (IoU 0.33) than a red box at 41..81 (IoU 0.31). By position the red track takes the blue
+// box; by colour it takes the red one.
+TEST_P(ZeroTermImage, ColourDecidesBetweenCloseCandidates) {
+    ObjectTrackerProperties settings;
+    settings.trackerType = GetParam().type;
+    settings.trackletBirthThreshold = 1;
+    tracking::Tracker tracker(settings);
+    const cv::Scalar red(0, 0, 255), blue(255, 0, 0);
+    cv::Mat first(40, 200, CV_8UC3, cv::Scalar(0, 0, 0));
+    first(cv::Rect(20, 0, 40, 40)).setTo(red);
+    first(cv::Rect(150, 0, 40, 40)).setTo(blue);
+    tracker.update({pixels(20, 0, 40, 40), pixels(150, 0, 40, 40)}, first);
+    cv::Mat second(40, 200, CV_8UC3, cv::Scalar(0, 0, 0));
+    second(cv::Rect(0, 0, 40, 40)).setTo(blue);
+    second(cv::Rect(41, 0, 40, 40)).setTo(red);
+    const auto result = tracker.update({pixels(0, 0, 40, 40), pixels(41, 0, 40, 40)}, second);
+    EXPECT_EQ(byId(result, 0).status, Status::TRACKED);
+    EXPECT_FLOAT_EQ(byId(result, 0).roi.x, GetParam().expectedX);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracker,
+                         ZeroTermImage,
+                         ::testing::Values(ImageCase{"ColorHistogram", TrackerType::ZERO_TERM_COLOR_HISTOGRAM, 41.0f},
+                                           ImageCase{"Imageless", TrackerType::ZERO_TERM_IMAGELESS, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ObjectTrackerNode, TracksSpatialDetectionsOnTheHost) {
     runTracker(nullptr);

@@ -167,6 +167,16 @@ TEST_F(NetworkNodes, DetectionNetworkDecodesSsdRowsAndKeepsTheArchiveThreshold) 
     pipeline.stop();
 }
 
+TEST(DetectionParserArchive, HeadsWithKeypointsOrPrototypesTurnTheirDecodingOn) {
+    vnt::node::DetectionParser parser;
+    parser.setNNArchive(archiveOf(affineOnnx({1, 1, 2, 7}, 1.0f, 0.0f), R"({"parser": "YOLO", "metadata": {"n_keypoints": 17}})"));
+    EXPECT_TRUE(parser.getDecodeKeypoints());
+    EXPECT_EQ(parser.getNKeypoints(), 17);
+    EXPECT_FALSE(parser.getDecodeSegmentation());
+    parser.setNNArchive(archiveOf(affineOnnx({1, 1, 2, 7}, 1.0f, 0.0f), R"({"parser": "YOLO", "metadata": {"n_prototypes": 32}})"));
+    EXPECT_TRUE(parser.getDecodeSegmentation());
+}
+
 // Camera builds: what the camera is asked for, given the archive's first input.
 struct CapabilityCase {
     const char* name;

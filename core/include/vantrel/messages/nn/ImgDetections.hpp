@@ -203,6 +203,17 @@ class ImgDetectionsT : public Buffer {
                                 const std::function<DetectionT(const nlohmann::json&)>& fromJson,
                                 const char* name,
                                 const std::function<void()>& more = {});
+    /// A copy of this message, taken under its lock, remapped into `target` by its transformToInternal.
+    template <class Message>
+    Message transformedCopy(const ImgTransformation& target) const {
+        Message result;
+        {
+            const auto guard = this->lock();
+            result = static_cast<const Message&>(*this);
+        }
+        result.transformToInternal(target);
+        return result;
+    }
     /// Remaps every detection with `remap(detection, from, target)` (all or nothing) and takes `target` as the transformation.
     void remapDetections(const ImgTransformation& target,
                          const char* name,

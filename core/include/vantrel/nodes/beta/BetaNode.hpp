@@ -250,12 +250,51 @@ class ParserNode : public ParserBase<Derived, Props, Result> {
 };
 
 /**
+ * The runtime configuration of a running parser: a copy of `initialConfig`
+ * first, then what arrives on the parser's `inputConfig`. With that input set
+ * to wait for messages (synchronized), one configuration is taken per step;
+ * otherwise the waiting ones are drained and the newest valid one is kept
+ * (invalid ones are logged and dropped). Used on the node's thread only.
+ */
+template <class Config>
+class RuntimeConfig {
+   public:
+    /// Starts over from a copy of `initial`.
+    void start(const Config& initial) {
+        const auto guard = initial.lock();
+        current = std::make_shared<Config>(initial);
+    }
+    /// Takes the configurations waiting on `input`; a synchronized wait ends when `running` turns false.
+    template <class Running>
+    void update(Node::Input& input, Running&& running, std::string_view parser) {
+        if(input.getWaitForMessage()) {
+            std::vector<std::reference_wrapper<MessageQueue>> queues{input};
+            while(running() && !MessageQueue::waitAny(queues, std::chrono::milliseconds(100))) {
+            }
+            if(auto next = input.template tryGet<Config>()) take(std::move(next), parser);
+            return;
+        }
+        while(auto next = input.template tryGet<Config>()) take(std::move(next), parser);
+    }
+    /// The configuration in force.
+    const Config& get() const { return *current; }
+
+   private:
+    void take(std::shared_ptr<Config> next, std::string_view parser) {
+        if(!next->validate()) {
+            parsing::logDroppedConfig(parser, next->str());
+            return;
+        }
+        const auto guard = next->lock();
+        current = std::make_shared<Config>(*next);
+    }
+    std::shared_ptr<Config> current = std::make_shared<Config>();
+};
+
+/**
  * A parser with one data input and a runtime configuration: `initialConfig`
- * applies until a configuration arrives on `inputConfig`. With the config
- * input set to wait for messages (synchronized), one configuration is taken
- * per input message; otherwise the waiting ones are drained before each
- * message and the newest valid one is kept (invalid ones are logged and
- * dropped). decode() reads the configuration in force through config().
+ * applies until a configuration arrives on `inputConfig` (RuntimeConfig).
+ * decode() reads the configuration in force through config().
  */
 template <class Derived, class Props, class Result, class Config>
 class ConfigurableParserNode : public ParserBase<Derived, Props, Result> {
@@ -276,33 +315,15 @@ class ConfigurableParserNode : public ParserBase<Derived, Props, Result> {
     Node::Output& resultOutput() override { return out; }
 
     /// The configuration in force (valid on the node's thread while it runs).
-    const Config& config() const { return *current; }
+    const Config& config() const { return runtime.get(); }
 
-    void prepareRun() override {
-        const auto guard = initialConfig->lock();
-        current = std::make_shared<Config>(*initialConfig);
-    }
+    void prepareRun() override { runtime.start(*initialConfig); }
     void beforeDecode() override {
-        if(inputConfig.getWaitForMessage()) {
-            std::vector<std::reference_wrapper<MessageQueue>> queues{inputConfig};
-            while(this->isRunning() && !MessageQueue::waitAny(queues, std::chrono::milliseconds(100))) {
-            }
-            if(auto next = inputConfig.template tryGet<Config>()) take(std::move(next));
-            return;
-        }
-        while(auto next = inputConfig.template tryGet<Config>()) take(std::move(next));
+        runtime.update(inputConfig, [this] { return this->isRunning(); }, Derived::NAME);
     }
 
    private:
-    void take(std::shared_ptr<Config> next) {
-        if(!next->validate()) {
-            parsing::logDroppedConfig(Derived::NAME, next->str());
-            return;
-        }
-        const auto guard = next->lock();
-        current = std::make_shared<Config>(*next);
-    }
-    std::shared_ptr<Config> current = std::make_shared<Config>();
+    RuntimeConfig<Config> runtime;
 };
 
 }  // namespace node

@@ -11,20 +11,34 @@
 #include "vantrel/messages/beta/YuNetParserConfig.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
+#include "vantrel/pipeline/Properties.hpp"
 
-namespace vnt::beta::decoding {
+namespace vnt::beta {
 
 /// Model input size as (width, height) in pixels.
 using InputSize = std::pair<std::uint32_t, std::uint32_t>;
 
-/// Where a YuNet model's outputs are and what the detections are called.
-struct YuNetLayout {
-    std::string locLayer;   ///< empty: the single layer whose name starts with "loc"
-    std::string confLayer;  ///< empty: the single layer whose name starts with "conf"
-    std::string iouLayer;   ///< empty: the single layer whose name starts with "iou"
-    std::optional<InputSize> inputSize;
-    std::vector<std::string> labelNames;  ///< the first one names every detection
+/// Settings of YuNetParser: where the model's outputs are and what the detections are called.
+struct YuNetParserProperties : PropertiesSerializable<Properties, YuNetParserProperties> {
+    std::string locOutputLayerName;               ///< empty: the single layer whose name starts with "loc"
+    std::string confOutputLayerName;              ///< empty: the single layer whose name starts with "conf"
+    std::string iouOutputLayerName;               ///< empty: the single layer whose name starts with "iou"
+    YuNetParserConfig initialConfig;              ///< startup configuration
+    std::optional<InputSize> inputSize;           ///< anchors and normalization; must be set before decoding
+    std::vector<std::string> labelNames{"Face"};  ///< the first one names every detection
 };
+
+/// Settings of SCRFDParser: where the model's outputs are and how its anchors are laid out.
+struct SCRFDParserProperties : PropertiesSerializable<Properties, SCRFDParserProperties> {
+    std::vector<std::string> outputLayerNames;  ///< empty: the layer names of the decoded message
+    SCRFDParserConfig initialConfig;            ///< startup configuration
+    InputSize inputSize{640, 640};
+    std::vector<std::int64_t> featStrideFpn{8, 16, 32};
+    std::int64_t numAnchors = 2;  ///< 1 or less: one anchor per position
+    std::vector<std::string> labelNames{"Face"};
+};
+
+namespace parsing {
 
 /// YuNet prior boxes for one input size, normalized (centre x, centre y, width, height).
 struct YuNetAnchors {
@@ -65,17 +79,8 @@ std::vector<std::array<float, 4>> yunetPriors(std::uint32_t width, std::uint32_t
  * @throws std::runtime_error when the input size is unset, a layer is missing
  *         or cannot be resolved, or a tensor's element count does not fit
  */
-std::vector<ImgDetection> decodeYuNet(const NNData& data, const YuNetLayout& layout, const YuNetParserConfig& config,
+std::vector<ImgDetection> decodeYuNet(const NNData& data, const YuNetParserProperties& settings, const YuNetParserConfig& config,
                                       YuNetAnchors& anchors);
-
-/// Where an SCRFD model's outputs are and how its anchors are laid out.
-struct SCRFDLayout {
-    std::vector<std::string> outputLayerNames;  ///< empty: the layer names of the decoded message
-    InputSize inputSize{640, 640};
-    std::vector<std::int64_t> featStrideFpn{8, 16, 32};
-    std::int64_t numAnchors = 2;  ///< 1 or less: one anchor per position
-    std::vector<std::string> labelNames;
-};
 
 /// SCRFD anchor centres in pixels, one list per stride.
 struct SCRFDAnchors {
@@ -118,7 +123,8 @@ std::vector<std::array<float, 2>> scrfdAnchorCentres(const InputSize& inputSize,
  *         count does not fit, std::invalid_argument for a stride of 0 or less
  *         or an input size of 0
  */
-std::vector<ImgDetection> decodeSCRFD(const NNData& data, const SCRFDLayout& layout, const SCRFDParserConfig& config,
+std::vector<ImgDetection> decodeSCRFD(const NNData& data, const SCRFDParserProperties& settings, const SCRFDParserConfig& config,
                                       SCRFDAnchors& anchors);
 
-}  // namespace vnt::beta::decoding
+}  // namespace parsing
+}  // namespace vnt::beta

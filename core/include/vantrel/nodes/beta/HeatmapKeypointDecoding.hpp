@@ -39,8 +39,6 @@ struct HeatmapKeypointSettings {
  *   An edge is kept, renumbered to the kept keypoints, when both its
  *   keypoints are kept and it joins two different ones; edges naming a
  *   keypoint the model does not have are left out.
- * - The result carries the input's sequence number, timestamps and image
- *   transformation.
  *
  * @throws std::runtime_error for a missing or ambiguous layer or a tensor of
  *         another shape

@@ -42,8 +42,6 @@ struct MLSDSettings {
  *   over two (the network's output stride, as its published decoding scales
  *   them), so a point is (2 x grid x / inputWidth, 2 x grid y / inputHeight);
  *   points are not clipped. The confidence is the score clipped to [0, 1].
- * - The result carries the input's sequence number, timestamps and image
- *   transformation.
  *
  * @throws std::invalid_argument when topK, the input width or height is not
  *         positive

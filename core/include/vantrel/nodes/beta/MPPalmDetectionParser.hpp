@@ -1,28 +1,51 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "vantrel/messages/beta/MPPalmDetectionParserConfig.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 #include "vantrel/nodes/beta/BetaNode.hpp"
+#include "vantrel/nodes/beta/RotatedBoxDecoding.hpp"
 
-namespace vnt::beta {
+namespace vnt::beta::node {
 
-/// Settings of MPPalmDetectionParser.
-struct MPPalmDetectionParserProperties : PropertiesSerializable<Properties, MPPalmDetectionParserProperties> {};
-
-namespace node {
-
-/// MPPalmDetectionParser node. Its decoding is not written yet: a pipeline that holds it refuses to start, naming it.
-class MPPalmDetectionParser : public ConfigurableParserNode<MPPalmDetectionParser, MPPalmDetectionParserProperties, ImgDetections, MPPalmDetectionParserConfig> {
-   public:
+/**
+ * MPPalmDetectionParser node. Decodes the box and score outputs of the
+ * MediaPipe palm detection model into ImgDetections with rotated square boxes
+ * (wrist to middle finger upright), label 0 with the first label name and a
+ * score, normalized to [0, 1] (parsing::decodePalms). The thresholds and the
+ * detection limit set here are the startup configuration (initialConfig);
+ * MPPalmDetectionParserConfig messages on inputConfig change them while the
+ * pipeline runs.
+ */
+class MPPalmDetectionParser
+    : public ConfigurableParserNode<MPPalmDetectionParser, MPPalmDetectionParserProperties, ImgDetections, MPPalmDetectionParserConfig> {
+ public:
     static constexpr const char* NAME = "MPPalmDetectionParser";
     using ConfigurableParserNode::ConfigurableParserNode;
     ~MPPalmDetectionParser() override;
 
-   protected:
+    /// @throws std::invalid_argument unless exactly two names are given
+    void setOutputLayerNames(const std::vector<std::string>& outputLayerNames);
+    std::vector<std::string> getOutputLayerNames() const;
+    void setConfidenceThreshold(float threshold);
+    float getConfidenceThreshold() const;
+    void setIouThreshold(float threshold);
+    float getIouThreshold() const;
+    void setMaxDetections(int maxDetections);
+    int getMaxDetections() const;
+    /// @throws std::invalid_argument when the scale is not positive
+    void setScale(int scale);
+    int getScale() const;
+    void setLabelNames(const std::vector<std::string>& labelNames);
+    std::vector<std::string> getLabelNames() const;
+
+ protected:
     std::shared_ptr<ImgDetections> decode(const NNData& data) override;
+    /// The head must have exactly two outputs, which become the output layer names.
     void configureFromHead(const Head& head) override;
-    void checkSettings() const override;
 };
 
-}  // namespace node
-}  // namespace vnt::beta
+}  // namespace vnt::beta::node

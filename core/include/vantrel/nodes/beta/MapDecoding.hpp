@@ -24,8 +24,6 @@ namespace vnt::beta::parsing {
  * - With `minMaxScaling`, values become (v - min) / (max - min), min and max
  *   taken over the values that are not NaN; a constant map (max == min) is
  *   left unchanged.
- * - The result carries the input's sequence number, timestamps and image
- *   transformation.
  *
  * @throws std::runtime_error for a missing or ambiguous layer or a tensor that
  *         is not a map

@@ -1,28 +1,43 @@
 #pragma once
 
+#include <string>
+
 #include "vantrel/messages/beta/PPTextDetectionParserConfig.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 #include "vantrel/nodes/beta/BetaNode.hpp"
+#include "vantrel/nodes/beta/RotatedBoxDecoding.hpp"
 
-namespace vnt::beta {
+namespace vnt::beta::node {
 
-/// Settings of PPTextDetectionParser.
-struct PPTextDetectionParserProperties : PropertiesSerializable<Properties, PPTextDetectionParserProperties> {};
-
-namespace node {
-
-/// PPTextDetectionParser node. Its decoding is not written yet: a pipeline that holds it refuses to start, naming it.
-class PPTextDetectionParser : public ConfigurableParserNode<PPTextDetectionParser, PPTextDetectionParserProperties, ImgDetections, PPTextDetectionParserConfig> {
-   public:
+/**
+ * PPTextDetectionParser node. Decodes the probability map of the PaddlePaddle
+ * OCR text detection model into ImgDetections with rotated boxes and scores,
+ * normalized to [0, 1], without labels (parsing::decodeTextRegions). The
+ * thresholds and the detection limit set here are the startup configuration
+ * (initialConfig); PPTextDetectionParserConfig messages on inputConfig change
+ * them while the pipeline runs. An archive head sets them from its metadata
+ * ("conf_threshold", "mask_threshold", "max_det") where present; its output
+ * names are not used.
+ */
+class PPTextDetectionParser
+    : public ConfigurableParserNode<PPTextDetectionParser, PPTextDetectionParserProperties, ImgDetections, PPTextDetectionParserConfig> {
+ public:
     static constexpr const char* NAME = "PPTextDetectionParser";
     using ConfigurableParserNode::ConfigurableParserNode;
     ~PPTextDetectionParser() override;
 
-   protected:
+    void setOutputLayerName(const std::string& outputLayerName);
+    std::string getOutputLayerName() const;
+    void setConfidenceThreshold(float threshold);
+    float getConfidenceThreshold() const;
+    void setMaskThreshold(float maskThreshold);
+    float getMaskThreshold() const;
+    void setMaxDetections(int maxDetections);
+    int getMaxDetections() const;
+
+ protected:
     std::shared_ptr<ImgDetections> decode(const NNData& data) override;
     void configureFromHead(const Head& head) override;
-    void checkSettings() const override;
 };
 
-}  // namespace node
-}  // namespace vnt::beta
+}  // namespace vnt::beta::node

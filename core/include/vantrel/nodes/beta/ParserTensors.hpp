@@ -5,21 +5,9 @@
 
 #include <xtensor/xarray.hpp>
 
-#include "vantrel/messages/Buffer.hpp"
-#include "vantrel/messages/Transformable.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
 
 namespace vnt::beta::parsing {
-
-/**
- * The output layer a single-output parser reads: `configured` when it is not
- * empty, else the one tensor of `data`.
- *
- * @param parser the parser's name, which starts every error text
- * @throws std::runtime_error when the configured layer is missing, or none is
- *         configured and `data` does not hold exactly one tensor
- */
-std::string selectOutputLayer(const NNData& data, const std::string& configured, std::string_view parser);
 
 /**
  * A configured output layer that must exist.
@@ -49,11 +37,5 @@ inline bool scoreBefore(float a, float b) {
 
 /// The shape as text, "(1, 2, 3)", for error messages.
 std::string shapeText(const xt::xarray<float>::shape_type& shape);
-
-/// Gives a parser's result the sequence number and timestamps of the message it decodes.
-void stampResult(const Buffer& source, Buffer& result);
-
-/// The same, and the network input's image transformation when the data carries one.
-void stampResult(const NNData& source, Buffer& result, Transformable& transformable);
 
 }  // namespace vnt::beta::parsing

@@ -9,16 +9,26 @@
 #include "vantrel/messages/beta/PPTextDetectionParserConfig.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
+#include "vantrel/pipeline/Properties.hpp"
 
-namespace vnt::beta::decoding {
+namespace vnt::beta {
 
-/// Where a palm detection model's outputs are and what the detections are called.
-struct PalmLayout {
+/// Settings of MPPalmDetectionParser: where the model's outputs are and what the detections are called.
+struct MPPalmDetectionParserProperties : PropertiesSerializable<Properties, MPPalmDetectionParserProperties> {
     /// The two output layers; empty: the two layers of the message when it has exactly two.
     std::vector<std::string> outputLayerNames;
-    std::int32_t scale = 192;  ///< model input size in pixels (square)
-    std::vector<std::string> labelNames;
+    MPPalmDetectionParserConfig initialConfig;  ///< startup configuration
+    std::int32_t scale = 192;                   ///< model input size in pixels (square); the anchors follow it
+    std::vector<std::string> labelNames{"Palm"};
 };
+
+/// Settings of PPTextDetectionParser.
+struct PPTextDetectionParserProperties : PropertiesSerializable<Properties, PPTextDetectionParserProperties> {
+    std::string outputLayerName;                ///< empty: the single tensor of each message
+    PPTextDetectionParserConfig initialConfig;  ///< startup configuration
+};
+
+namespace parsing {
 
 /**
  * The SSD anchor centres of the palm detection model for a square input of
@@ -55,7 +65,8 @@ std::vector<std::array<float, 2>> palmAnchors(std::int32_t scale);
  * @throws std::runtime_error when the layers cannot be found, there are not
  *         exactly two of them, or their sizes do not match the anchors
  */
-std::vector<ImgDetection> decodePalms(const NNData& data, const PalmLayout& layout, const MPPalmDetectionParserConfig& config);
+std::vector<ImgDetection> decodePalms(const NNData& data, const MPPalmDetectionParserProperties& settings,
+                                      const MPPalmDetectionParserConfig& config);
 
 /**
  * Decodes one text detection probability map (shape (1, 1, H, W) or
@@ -77,11 +88,12 @@ std::vector<ImgDetection> decodePalms(const NNData& data, const PalmLayout& layo
  *   centre; centre and size are normalized by the map's width and height,
  *   the angle (of the rectangle's width axis, clockwise, brought into
  *   [-45, 45) by swapping the sides) is rounded to whole degrees. No labels.
- * `outputLayerName` empty: the single tensor of the message.
+ * An empty output layer name: the single tensor of the message.
  * @throws std::runtime_error when the layer cannot be resolved or its shape
  *         is not one of the two above
  */
-std::vector<ImgDetection> decodeTextRegions(const NNData& data, const std::string& outputLayerName,
+std::vector<ImgDetection> decodeTextRegions(const NNData& data, const PPTextDetectionParserProperties& settings,
                                             const PPTextDetectionParserConfig& config);
 
-}  // namespace vnt::beta::decoding
+}  // namespace parsing
+}  // namespace vnt::beta

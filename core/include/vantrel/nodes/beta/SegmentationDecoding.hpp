@@ -12,16 +12,31 @@
 #include "vantrel/messages/beta/RFDETRParserConfig.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
+#include "vantrel/pipeline/Properties.hpp"
 
-namespace vnt::beta::decoding {
+namespace vnt::beta {
 
-/// Where an RF-DETR model's outputs are, what its classes are called and its input size.
-struct RFDETRLayout {
+/// Settings of RFDETRParser: where the model's outputs are, what its classes are called and its input size.
+struct RFDETRParserProperties : PropertiesSerializable<Properties, RFDETRParserProperties> {
+    RFDETRParserConfig initialConfig;     ///< startup configuration
+    std::vector<std::string> labelNames;  ///< indexed by class
     /// Boxes, class logits and (segmentation) mask logits, in that order; empty: the message's layers in order.
     std::vector<std::string> outputLayerNames;
-    std::vector<std::string> labelNames;                               ///< indexed by class
     std::optional<std::pair<std::uint32_t, std::uint32_t>> inputSize;  ///< (width, height); segmentation needs it
 };
+
+/// Settings of FastSAMParser: where the model's outputs are and how many classes it has.
+struct FastSAMParserProperties : PropertiesSerializable<Properties, FastSAMParserProperties> {
+    FastSAMParserConfig initialConfig;  ///< startup configuration
+    std::int32_t numClasses = 1;
+    /// Empty: the message's layers whose names contain "_yolo".
+    std::vector<std::string> yoloOutputs{"output1_yolov8", "output2_yolov8", "output3_yolov8"};
+    /// Only names containing "mask" count; none: the message's such layers.
+    std::vector<std::string> maskOutputs{"output1_masks", "output2_masks", "output3_masks"};
+    std::string protosOutput = "protos_output";  ///< empty: "protos_output"
+};
+
+namespace parsing {
 
 /// Detections, and in segmentation mode their instance mask (inputSize, CV_8UC1, 255 background).
 struct RFDETRResult {
@@ -52,15 +67,7 @@ struct RFDETRResult {
  * @throws std::runtime_error when the layers are not 2 or 3, a layer is
  *         missing, the shapes disagree, or segmentation lacks the input size
  */
-RFDETRResult decodeRFDETR(const NNData& data, const RFDETRLayout& layout, const RFDETRParserConfig& config);
-
-/// Where a FastSAM model's outputs are and how many classes it has.
-struct FastSAMLayout {
-    std::int32_t numClasses = 1;
-    std::vector<std::string> yoloOutputs;  ///< empty: the message's layers whose names contain "_yolo"
-    std::vector<std::string> maskOutputs;  ///< names containing "mask"; none: the message's such layers
-    std::string protosOutput;              ///< empty: "protos_output"
-};
+RFDETRResult decodeRFDETR(const NNData& data, const RFDETRParserProperties& settings, const RFDETRParserConfig& config);
 
 /**
  * Decodes one FastSAM result into an instance mask at the model input size
@@ -93,6 +100,7 @@ struct FastSAMLayout {
  *         three heads, a numClasses under 1, or a prompt without its point,
  *         label or box (or a box whose x2 or y2 is 0)
  */
-cv::Mat decodeFastSAM(const NNData& data, const FastSAMLayout& layout, const FastSAMParserConfig& config);
+cv::Mat decodeFastSAM(const NNData& data, const FastSAMParserProperties& settings, const FastSAMParserConfig& config);
 
-}  // namespace vnt::beta::decoding
+}  // namespace parsing
+}  // namespace vnt::beta

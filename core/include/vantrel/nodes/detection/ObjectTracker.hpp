@@ -77,12 +77,30 @@ struct Observation {
  * then TRACKED; unmatched tracks are LOST and REMOVED (reported once) after
  * `trackletMaxLifespan` frames, a NEW one at once. A detection covered by a tracked
  * box by more than `occlusionRatioThreshold` of its area starts no track.
+ *
+ * The image types use the tracker frame given to update (normalized boxes are
+ * scaled to its size, pixel boxes taken as its pixels):
+ * - SHORT_TERM_KCF: each track keeps an OpenCV kernelized correlation filter,
+ *   started on its last detection's box. Every frame the filter searches the image
+ *   first; where it finds the object, its box becomes the track's box (and a
+ *   measurement of the Kalman filter), so a track without detections follows the
+ *   object in the image instead of extrapolating. At most 60 tracks, whatever
+ *   maxObjectsToTrack says.
+ * - ZERO_TERM_COLOR_HISTOGRAM: each track keeps the colour histogram of its last
+ *   detection (hue and saturation, 30 x 32 bins; 32 grey bins for a grey frame).
+ *   The association cost is the mean of 1 - IoU and the Bhattacharyya distance of
+ *   the histograms, so among overlapping candidates the one that looks like the
+ *   track wins.
+ * Without a frame the image types behave like their imageless counterparts.
  */
 class Tracker {
    public:
     explicit Tracker(const ObjectTrackerProperties& properties);
-    /// Advances by one frame and returns the tracklets of every track, removed ones last time.
-    std::vector<Tracklet> update(const std::vector<Observation>& observations);
+    /**
+     * Advances by one frame and returns the tracklets of every track, removed ones last time.
+     * `image` is the tracker frame (8-bit BGR or grey), empty when there is none.
+     */
+    std::vector<Tracklet> update(const std::vector<Observation>& observations, const cv::Mat& image = cv::Mat());
     /// Removes the tracks with these IDs at once (reported as REMOVED next update).
     void forceRemove(const std::vector<std::int32_t>& ids);
 
@@ -101,7 +119,8 @@ namespace node {
 
 /**
  * ObjectTracker node. Performs object tracking using Kalman filter and hungarian
- * algorithm.
+ * algorithm. Detections are tracked on the newest of the last eight tracker
+ * frames that has their sequence number, else on the newest tracker frame.
  */
 class ObjectTracker : public DeviceNodeCRTP<DeviceNode, ObjectTracker, ObjectTrackerProperties>, public HostRunnable {
    public:
@@ -155,6 +174,11 @@ class ObjectTracker : public DeviceNodeCRTP<DeviceNode, ObjectTracker, ObjectTra
 
    protected:
     void runHostImplementation() override;
+
+   private:
+    // The tracker frame as the image types use it; empty for the other types or a frame they cannot use.
+    cv::Mat imageFor(const std::shared_ptr<ImgFrame>& frame);
+    bool warnedAboutFrame = false;
 };
 
 }  // namespace node
