@@ -150,7 +150,7 @@ def test_auto_calibration_corrects_a_perturbed_device(device, on_host):
     finally:
         pipeline.stop()
     assert type(result) is v.AutoCalibrationResult
-    assert result.passed and result.calibrationConfidence >= config.calibrationConfidenceThreshold
+    assert result.passed and result.calibrationConfidence >= config.calibrationConfidenceThreshold, (result.dataConfidence, result.calibrationConfidence)
     assert angle_between(result.calibration.getCameraRotationMatrix(left, right), truth) < 0.05
     assert angle_between(device.getCalibration().getCameraRotationMatrix(left, right), truth) < 0.05
     assert angle_between(device.readCalibration().getCameraRotationMatrix(left, right), truth) < 1e-6

@@ -115,7 +115,7 @@ void AutoCalibration::runHostImplementation() {
         out.calibration = result->newCalibration;
         if(config.validationSetSize > 0) {
             command(Control::resetData());
-            collect(config.validationSetSize, false);
+            collect(config.validationSetSize, true);
         }
         setGate(false);
         const auto fresh = metricsOf(result->newCalibration);
