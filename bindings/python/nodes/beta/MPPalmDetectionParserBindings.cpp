@@ -27,10 +27,6 @@ constexpr const char* NODE_DOC =
     "Non-maximum suppression with the IoU threshold keeps at most the maximum number\n"
     "of detections; every detection carries label 0 and the first label name, if\n"
     "any.";
-constexpr const char* INPUT_CONFIG_DOC =
-    "Runtime parser configuration: in synchronized mode one configuration is\n"
-    "consumed per input frame; otherwise all queued configurations are drained and\n"
-    "the newest valid one is retained.";
 constexpr const char* OUT_DOC =
     "Outputs an ImgDetections message with the rotated bounding boxes, labels and\n"
     "confidence scores of the detected hands.";
@@ -54,22 +50,8 @@ void MPPalmDetectionParserBindings::bind(py::module_& m, BindingCallstack* calls
                  Field{"outputLayerNames", &MPPalmDetectionParserProperties::outputLayerNames},
                  Field{"scale", &MPPalmDetectionParserProperties::scale},
                  Field{"labelNames", &MPPalmDetectionParserProperties::labelNames});
-    const std::string note = parser_doc::startupNote("MPPalmDetectionParserConfig");
-    static const std::string confidenceDoc =
-        "Sets the confidence score threshold for detected hands.\n\n"
-        "Detections with a sigmoid score strictly above the threshold are kept.\n\n"
-        "Parameter ``threshold``:\n    Confidence score threshold"
-        + note;
-    static const std::string iouThresholdDoc =
-        "Sets the non-maximum suppression (IoU) threshold.\n\n"
-        "Parameter ``threshold``:\n    IoU threshold"
-        + note;
-    static const std::string maxDetectionsDoc =
-        "Sets the maximum number of detections to keep.\n\n"
-        "Parameter ``maxDetections``:\n    Maximum number of detections"
-        + note;
     unit.endpoint("input", &Parser::input, "Input NN results with palm detection data to parse.")
-        .endpoint("inputConfig", &Parser::inputConfig, INPUT_CONFIG_DOC)
+        .endpoint("inputConfig", &Parser::inputConfig, parser_doc::INPUT_CONFIG)
         .endpoint("out", &Parser::out, OUT_DOC)
         .initialConfig("Configuration used when the parser starts.")
         .archive({"an MPPalmDetectionParser head with exactly two output layers"})
@@ -78,12 +60,7 @@ void MPPalmDetectionParserBindings::bind(py::module_& m, BindingCallstack* calls
              "Exactly two layer names are required.\n\n"
              "Parameter ``outputLayerNames``:\n    The two output layer names")
         .def("getOutputLayerNames", &Parser::getOutputLayerNames, "Returns the names of the model output layers relevant to the parser.")
-        .def("setConfidenceThreshold", &Parser::setConfidenceThreshold, py::arg("threshold"), confidenceDoc.c_str())
-        .def("getConfidenceThreshold", &Parser::getConfidenceThreshold, "Returns the confidence score threshold for detected hands.")
-        .def("setIouThreshold", &Parser::setIouThreshold, py::arg("threshold"), iouThresholdDoc.c_str())
-        .def("getIouThreshold", &Parser::getIouThreshold, "Returns the non-maximum suppression (IoU) threshold.")
-        .def("setMaxDetections", &Parser::setMaxDetections, py::arg("maxDetections"), maxDetectionsDoc.c_str())
-        .def("getMaxDetections", &Parser::getMaxDetections, "Returns the maximum number of detections to keep.")
+        .detectionThresholds({"hands", "Detections with a sigmoid score strictly above the threshold are kept.", nullptr, nullptr})
         .def("setScale", &Parser::setScale, py::arg("scale"),
              "Sets the scale of the model input image in pixels (192 for a 192x192 model).\n\n"
              "The SSD anchors used for decoding are generated from the scale; a scale that\n"

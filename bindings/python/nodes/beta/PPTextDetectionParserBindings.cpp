@@ -24,10 +24,6 @@ constexpr const char* NODE_DOC =
     "polygon, and candidates scoring below the confidence threshold are dropped. The\n"
     "kept rectangles are expanded by sqrt(2) in both dimensions and normalized, with\n"
     "angles in degrees rounded to whole numbers; the detections carry no labels.";
-constexpr const char* INPUT_CONFIG_DOC =
-    "Runtime parser configuration: in synchronized mode one configuration is\n"
-    "consumed per input frame; otherwise all queued configurations are drained and\n"
-    "the newest valid one is retained.";
 constexpr const char* OUT_DOC =
     "Outputs an ImgDetections message with the rotated bounding boxes and confidence\n"
     "scores of the detected text.";
@@ -67,7 +63,7 @@ void PPTextDetectionParserBindings::bind(py::module_& m, BindingCallstack* calls
         "Parameter ``maxDetections``:\n    Maximum number of candidates"
         + note;
     unit.endpoint("input", &Parser::input, "Input NN results with text detection probability map to parse.")
-        .endpoint("inputConfig", &Parser::inputConfig, INPUT_CONFIG_DOC)
+        .endpoint("inputConfig", &Parser::inputConfig, parser_doc::INPUT_CONFIG)
         .endpoint("out", &Parser::out, OUT_DOC)
         .initialConfig("Configuration used when the parser starts.")
         .archive({"a PPTextDetectionParser head", nullptr,

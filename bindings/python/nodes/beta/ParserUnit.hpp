@@ -56,6 +56,14 @@ inline std::string wrapParserDoc(std::string_view text) {
     return result;
 }
 
+/// The words that differ between the threshold setters of the detection parsers.
+struct DetectionThresholdDocs {
+    const char* detected;   ///< what is detected: "faces", "objects", "hands"
+    const char* keptRule;   ///< which scores the confidence threshold keeps (a sentence)
+    const char* iouRule;    ///< how suppression uses the IoU threshold (a sentence, or nullptr)
+    const char* limitRule;  ///< how the detection limit applies (a sentence, or nullptr)
+};
+
 /// What an archive head of a parser must be, where it differs from "exactly one output layer".
 struct ParserArchiveDocs {
     /// Replaces "a <X> head with exactly one output layer" in setNNArchiveHead's text.
@@ -76,6 +84,10 @@ inline constexpr const char* SET_OUTPUT_LAYER_NAME =
     "NNData contains exactly one tensor, and fails otherwise.\n\n"
     "Parameter ``outputLayerName``:\n    Name of the output layer";
 inline constexpr const char* GET_OUTPUT_LAYER_NAME = "Returns the name of the model output layer to parse.";
+inline constexpr const char* INPUT_CONFIG =
+    "Runtime parser configuration: in synchronized mode one configuration is\n"
+    "consumed per input frame; otherwise all queued configurations are drained and\n"
+    "the newest valid one is retained.";
 /// The closing note of a setter that changes the startup configuration (initialConfig).
 inline std::string startupNote(const std::string& configName) {
     return "\n\nNote:\n    Configures the startup behaviour; after the pipeline starts, send a\n    " + configName
@@ -150,6 +162,27 @@ class ParserUnit {
     ParserUnit& outputLayerName(const char* setDoc = parser_doc::SET_OUTPUT_LAYER_NAME, const char* getDoc = parser_doc::GET_OUTPUT_LAYER_NAME) {
         unit.def("setOutputLayerName", &X::setOutputLayerName, pybind11::arg("outputLayerName"), setDoc)
             .def("getOutputLayerName", &X::getOutputLayerName, getDoc);
+        return *this;
+    }
+
+    /// The confidence threshold, IoU threshold and detection limit of a parser whose configuration has all three.
+    ParserUnit& detectionThresholds(const DetectionThresholdDocs& docs) {
+        namespace py = pybind11;
+        const std::string note = parser_doc::startupNote(std::string(X::NAME) + "Config");
+        const auto paragraph = [](const char* sentence) { return sentence ? std::string("\n\n") + wrapParserDoc(sentence) : std::string(); };
+        const std::string confidence = std::string("Sets the confidence score threshold for detected ") + docs.detected + "." + paragraph(docs.keptRule)
+                                       + "\n\nParameter ``threshold``:\n    Confidence score threshold" + note;
+        const std::string iou = "Sets the non-maximum suppression (IoU) threshold." + paragraph(docs.iouRule)
+                                + "\n\nParameter ``threshold``:\n    IoU threshold" + note;
+        const std::string limit = "Sets the maximum number of detections to keep." + paragraph(docs.limitRule)
+                                  + "\n\nParameter ``maxDetections``:\n    Maximum number of detections" + note;
+        const std::string getConfidence = std::string("Returns the confidence score threshold for detected ") + docs.detected + ".";
+        unit.def("setConfidenceThreshold", &X::setConfidenceThreshold, py::arg("threshold"), confidence.c_str())
+            .def("getConfidenceThreshold", &X::getConfidenceThreshold, getConfidence.c_str())
+            .def("setIouThreshold", &X::setIouThreshold, py::arg("threshold"), iou.c_str())
+            .def("getIouThreshold", &X::getIouThreshold, "Returns the non-maximum suppression (IoU) threshold.")
+            .def("setMaxDetections", &X::setMaxDetections, py::arg("maxDetections"), limit.c_str())
+            .def("getMaxDetections", &X::getMaxDetections, "Returns the maximum number of detections to keep.");
         return *this;
     }
 

@@ -33,10 +33,6 @@ constexpr const char* NODE_DOC =
     "instance) and resized with nearest-neighbour interpolation; every pixel that no\n"
     "higher-scoring detection has claimed receives the detection's index, and 255\n"
     "marks background.";
-constexpr const char* INPUT_CONFIG_DOC =
-    "Runtime parser configuration: in synchronized mode one configuration is\n"
-    "consumed per input frame; otherwise all queued configurations are drained and\n"
-    "the newest valid one is retained.";
 constexpr const char* OUT_DOC =
     "Outputs the ImgDetections message with the bounding boxes, labels and\n"
     "confidence scores of the detected objects and, in segmentation mode, the\n"
@@ -83,7 +79,7 @@ void RFDETRParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
         "Parameter ``maskConfidence``:\n    Mask confidence threshold between 0 and 1"
         + note;
     unit.endpoint("input", &Parser::input, "Input NN results with RF-DETR detection data to parse.")
-        .endpoint("inputConfig", &Parser::inputConfig, INPUT_CONFIG_DOC)
+        .endpoint("inputConfig", &Parser::inputConfig, parser_doc::INPUT_CONFIG)
         .endpoint("out", &Parser::out, OUT_DOC)
         .initialConfig("Configuration used when the parser starts.")
         .archive({"an RFDETRParser head with 2 output layers (boxes, class logits) for detection or 3 (boxes, class "

@@ -29,10 +29,6 @@ constexpr const char* NODE_DOC =
     "maximum number of detections are kept; every detection carries label 0 and the\n"
     "first label name, if any. The anchor centres are cached and computed again when\n"
     "the input size, the strides or the number of anchors change.";
-constexpr const char* INPUT_CONFIG_DOC =
-    "Runtime parser configuration: in synchronized mode one configuration is\n"
-    "consumed per input frame; otherwise all queued configurations are drained and\n"
-    "the newest valid one is retained.";
 constexpr const char* OUT_DOC =
     "Outputs an ImgDetections message with the bounding boxes, labels, confidence\n"
     "scores and keypoints of the detected objects.";
@@ -56,24 +52,8 @@ void SCRFDParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
                  Field{"outputLayerNames", &SCRFDParserProperties::outputLayerNames}, Field{"inputSize", &SCRFDParserProperties::inputSize},
                  Field{"featStrideFpn", &SCRFDParserProperties::featStrideFpn}, Field{"numAnchors", &SCRFDParserProperties::numAnchors},
                  Field{"labelNames", &SCRFDParserProperties::labelNames});
-    const std::string note = parser_doc::startupNote("SCRFDParserConfig");
-    static const std::string confidenceDoc =
-        "Sets the confidence score threshold for detected objects.\n\n"
-        "Detections with a score greater than or equal to the threshold are kept.\n\n"
-        "Parameter ``threshold``:\n    Confidence score threshold"
-        + note;
-    static const std::string iouThresholdDoc =
-        "Sets the non-maximum suppression (IoU) threshold.\n\n"
-        "Candidates whose overlap with a kept detection is at most the threshold\n"
-        "(inclusive) survive suppression.\n\n"
-        "Parameter ``threshold``:\n    IoU threshold"
-        + note;
-    static const std::string maxDetectionsDoc =
-        "Sets the maximum number of detections to keep.\n\n"
-        "Parameter ``maxDetections``:\n    Maximum number of detections"
-        + note;
     unit.endpoint("input", &Parser::input, "Input NN results with SCRFD detection data to parse.")
-        .endpoint("inputConfig", &Parser::inputConfig, INPUT_CONFIG_DOC)
+        .endpoint("inputConfig", &Parser::inputConfig, parser_doc::INPUT_CONFIG)
         .endpoint("out", &Parser::out, OUT_DOC)
         .initialConfig("Configuration used when the parser starts.")
         .archive({"an SCRFDParser head with equal numbers of score, bbox and kps output layers",
@@ -88,12 +68,9 @@ void SCRFDParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "layer names of the first incoming NNData.\n\n"
              "Parameter ``outputLayerNames``:\n    Output layer names")
         .def("getOutputLayerNames", &Parser::getOutputLayerNames, "Returns the names of the model output layers relevant to the parser.")
-        .def("setConfidenceThreshold", &Parser::setConfidenceThreshold, py::arg("threshold"), confidenceDoc.c_str())
-        .def("getConfidenceThreshold", &Parser::getConfidenceThreshold, "Returns the confidence score threshold for detected objects.")
-        .def("setIouThreshold", &Parser::setIouThreshold, py::arg("threshold"), iouThresholdDoc.c_str())
-        .def("getIouThreshold", &Parser::getIouThreshold, "Returns the non-maximum suppression (IoU) threshold.")
-        .def("setMaxDetections", &Parser::setMaxDetections, py::arg("maxDetections"), maxDetectionsDoc.c_str())
-        .def("getMaxDetections", &Parser::getMaxDetections, "Returns the maximum number of detections to keep.")
+        .detectionThresholds({"objects", "Detections with a score greater than or equal to the threshold are kept.",
+                              "Candidates whose overlap with a kept detection is at most the threshold (inclusive) survive suppression.",
+                              nullptr})
         .def("setInputSize", &Parser::setInputSize, py::arg("width"), py::arg("height"),
              "Sets the model input size that the anchor centres are computed for and the\n"
              "emitted coordinates are normalized by.\n\n"

@@ -28,10 +28,6 @@ constexpr const char* NODE_DOC =
     "come in descending score order; keypoints are truncated to whole pixels before\n"
     "they are normalized. The anchors are cached and generated again when the input\n"
     "size changes.";
-constexpr const char* INPUT_CONFIG_DOC =
-    "Runtime parser configuration: in synchronized mode one configuration is\n"
-    "consumed per input frame; otherwise all queued configurations are drained and\n"
-    "the newest valid one is retained.";
 constexpr const char* OUT_DOC =
     "Outputs an ImgDetections message with the bounding boxes, labels, confidence\n"
     "scores and keypoints of the detected faces.";
@@ -64,29 +60,11 @@ void YuNetParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
                  Field{"confOutputLayerName", &YuNetParserProperties::confOutputLayerName},
                  Field{"iouOutputLayerName", &YuNetParserProperties::iouOutputLayerName},
                  Field{"inputSize", &YuNetParserProperties::inputSize}, Field{"labelNames", &YuNetParserProperties::labelNames});
-    const std::string note = parser_doc::startupNote("YuNetParserConfig");
     static const std::string locDoc = layerDoc("location", "loc", "locOutputLayerName");
     static const std::string confDoc = layerDoc("confidence", "conf", "confOutputLayerName");
     static const std::string iouDoc = layerDoc("IoU", "iou", "iouOutputLayerName");
-    static const std::string confidenceDoc =
-        "Sets the confidence score threshold for detected faces.\n\n"
-        "Detections with a score strictly greater than the threshold are kept.\n\n"
-        "Parameter ``threshold``:\n    Confidence score threshold"
-        + note;
-    static const std::string iouThresholdDoc =
-        "Sets the non-maximum suppression (IoU) threshold.\n\n"
-        "Candidates whose overlap with a kept detection is at most the threshold\n"
-        "(inclusive) survive suppression.\n\n"
-        "Parameter ``threshold``:\n    IoU threshold"
-        + note;
-    static const std::string maxDetectionsDoc =
-        "Sets the maximum number of detections to keep.\n\n"
-        "It is the top-k limit of the non-maximum suppression; 0 or a negative value\n"
-        "means no limit.\n\n"
-        "Parameter ``maxDetections``:\n    Maximum number of detections"
-        + note;
     unit.endpoint("input", &Parser::input, "Input NN results with YuNet detection data to parse.")
-        .endpoint("inputConfig", &Parser::inputConfig, INPUT_CONFIG_DOC)
+        .endpoint("inputConfig", &Parser::inputConfig, parser_doc::INPUT_CONFIG)
         .endpoint("out", &Parser::out, OUT_DOC)
         .initialConfig("Configuration used when the parser starts.")
         .archive({"a YuNetParser head",
@@ -102,12 +80,9 @@ void YuNetParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Returns the name of the output layer containing the confidence predictions.")
         .def("setOutputLayerIou", &Parser::setOutputLayerIou, py::arg("iouOutputLayerName"), iouDoc.c_str())
         .def("getOutputLayerIou", &Parser::getOutputLayerIou, "Returns the name of the output layer containing the IoU predictions.")
-        .def("setConfidenceThreshold", &Parser::setConfidenceThreshold, py::arg("threshold"), confidenceDoc.c_str())
-        .def("getConfidenceThreshold", &Parser::getConfidenceThreshold, "Returns the confidence score threshold for detected faces.")
-        .def("setIouThreshold", &Parser::setIouThreshold, py::arg("threshold"), iouThresholdDoc.c_str())
-        .def("getIouThreshold", &Parser::getIouThreshold, "Returns the non-maximum suppression (IoU) threshold.")
-        .def("setMaxDetections", &Parser::setMaxDetections, py::arg("maxDetections"), maxDetectionsDoc.c_str())
-        .def("getMaxDetections", &Parser::getMaxDetections, "Returns the maximum number of detections to keep.")
+        .detectionThresholds({"faces", "Detections with a score strictly greater than the threshold are kept.",
+                              "Candidates whose overlap with a kept detection is at most the threshold (inclusive) survive suppression.",
+                              "It is the top-k limit of the non-maximum suppression; 0 or a negative value means no limit."})
         .def("setInputSize", &Parser::setInputSize, py::arg("width"), py::arg("height"),
              "Sets the model input size that the anchors are computed for and the emitted\n"
              "coordinates are normalized by.\n\n"

@@ -1,8 +1,9 @@
 #include "vantrel/nodes/beta/ClassificationParser.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
-#include <numeric>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -32,14 +33,22 @@ std::shared_ptr<Classifications> decodeClassification(const NNData& data, const 
         throw std::runtime_error(fmt::format("ClassificationParser: tensor '{}' of shape {} holds {} scores for {} class names", tensor.name,
                                              tensor.shapeText(), scores.size(), settings.classes.size()));
     }
+    if(scores.size() > UINT32_MAX) throw std::runtime_error(fmt::format("ClassificationParser: tensor '{}' holds too many scores", tensor.name));
     if(!settings.isSoftmax) softmax(scores.data(), scores.size());
-    std::vector<std::size_t> order(scores.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
+    // Descending scores, equal scores in output order: one integer sort of (inverted score key, index), which orders
+    // as a stable sort by score would, at a fraction of its cost.
+    std::vector<std::uint64_t> order(scores.size());
+    for(std::size_t i = 0; i < scores.size(); ++i) {
+        std::uint32_t bits = std::bit_cast<std::uint32_t>(scores[i]);
+        bits = (bits & 0x80000000u) != 0 ? ~bits : (bits | 0x80000000u);  // ascending as the floats are
+        order[i] = (static_cast<std::uint64_t>(~bits) << 32) | static_cast<std::uint32_t>(i);
+    }
+    std::sort(order.begin(), order.end());
     auto result = std::make_shared<Classifications>();
     result->classes.reserve(order.size());
     result->scores.reserve(order.size());
-    for(const auto index : order) {
+    for(const auto key : order) {
+        const std::size_t index = key & 0xffffffffu;
         result->classes.push_back(className(settings.classes, index));
         result->scores.push_back(scores[index]);
     }

@@ -177,9 +177,8 @@ void ClassificationSequenceParser::configureFromHead(const Head& head) {
 void ClassificationSequenceParser::checkSettings() const {
     const auto nClasses = properties().nClasses;
     for(const auto index : initialConfig->getIgnoredIndexes()) {
-        if(index < 0 || (nClasses > 0 && index >= nClasses)) {
-            refuseStart(fmt::format("the ignored class index {} is outside [0, {}]", index, nClasses > 0 ? nClasses - 1 : 0));
-        }
+        if(index < 0) refuseStart(fmt::format("the ignored class index {} is negative", index));
+        if(nClasses > 0 && index >= nClasses) refuseStart(fmt::format("the ignored class index {} is outside [0, {}]", index, nClasses - 1));
     }
 }
 
