@@ -146,6 +146,37 @@ def host_or_device_pipeline(request):
     return request.getfixturevalue("host_pipeline" if request.param == "host" else "device_pipeline")
 
 
+def _record_clip(path, images, interval_ms=20):
+    """Writes BGR images (H x W x 3, uint8) as a clip with RecordVideo, one
+    frame every interval_ms, numbered from 0; returns the path."""
+    import time
+    from datetime import timedelta
+
+    import vantrel
+
+    with vantrel.Pipeline(False) as pipeline:
+        rec = pipeline.create(vantrel.node.RecordVideo).setRecordVideoFile(path)
+        queue = rec.input.createInputQueue(len(images), True)
+        pipeline.start()
+        for i, image in enumerate(images):
+            f = vantrel.ImgFrame()
+            f.setCvFrame(image, vantrel.ImgFrame.Type.BGR888i)
+            f.setSequenceNum(i)
+            f.setTimestamp(timedelta(milliseconds=interval_ms * i))
+            queue.send(f)
+        while rec.input.getSize() > 0:
+            time.sleep(0.01)
+        time.sleep(0.3)
+        pipeline.stop()
+    return path
+
+
+@pytest.fixture
+def record_clip():
+    """Writes images as a video clip for replays (see _record_clip)."""
+    return _record_clip
+
+
 @pytest.fixture
 def no_devices(monkeypatch):
     """No emulated devices and a short search time: searches find nothing."""

@@ -1,6 +1,5 @@
 """The camera's replay forms: build with a ReplayVideo (with and without a
 socket) and setMockIsp, on an emulated device, from a clip made in the test."""
-import time
 from datetime import timedelta
 
 import numpy as np
@@ -13,24 +12,8 @@ pytestmark = pytest.mark.timeout(60)
 
 
 @pytest.fixture
-def clip(tmp_path):
-    path = tmp_path / "clip.mkv"
-    with v.Pipeline(False) as pipeline:
-        rec = pipeline.create(node.RecordVideo).setRecordVideoFile(path)
-        queue = rec.input.createInputQueue(8, True)
-        pipeline.start()
-        for i in range(5):
-            image = np.full((96, 160, 3), 40 * i, np.uint8)
-            f = v.ImgFrame()
-            f.setCvFrame(image, v.ImgFrame.Type.BGR888i)
-            f.setSequenceNum(i)
-            f.setTimestamp(timedelta(milliseconds=20 * i))
-            queue.send(f)
-        while rec.input.getSize() > 0:
-            time.sleep(0.01)
-        time.sleep(0.3)
-        pipeline.stop()
-    return path
+def clip(tmp_path, record_clip):
+    return record_clip(tmp_path / "clip.mkv", [np.full((96, 160, 3), 40 * i, np.uint8) for i in range(5)])
 
 
 @pytest.mark.parametrize("form", ["socket and replay", "replay", "setMockIsp"])

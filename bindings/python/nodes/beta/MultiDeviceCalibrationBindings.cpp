@@ -26,7 +26,9 @@ void MultiDeviceCalibrationBindings::bind(py::module_& m, BindingCallstack* call
         "of another. Configure it before the start command (cameras, sample count, known\n"
         "distances, initial guesses, stereo pairs, device calibrations); it runs once per\n"
         "cycle, sends a pure-data MultiDeviceCalibrationResult and a reset command permits\n"
-        "another run.",
+        "another run. The calibration board is a chessboard of 9 x 6 inner corners with\n"
+        "4 cm squares, its top-left square dark, seen whole by cameras of at least two\n"
+        "devices at once.",
         options);
 
     passChainOn(m, callstack);

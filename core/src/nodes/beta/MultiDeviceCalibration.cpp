@@ -6,6 +6,10 @@
 
 namespace vnt::beta::node {
 
+MultiDeviceCalibration::MultiDeviceCalibration() {
+    if(sync) sync->out.link(syncInput);
+}
+
 MultiDeviceCalibration::~MultiDeviceCalibration() = default;
 
 void MultiDeviceCalibration::addCamera(Output& cameraOutput) {
@@ -64,14 +68,15 @@ void MultiDeviceCalibration::setDeviceCalibration(const std::string& deviceId, c
     config.deviceCalibrations.insert_or_assign(deviceId, calibration);
 }
 
+void MultiDeviceCalibration::setBoard(const calibration::ChessboardSpec& board) {
+    calibration::validate(board);
+    std::lock_guard lock(configMutex);
+    config.board = board;
+}
+
 MultiDeviceCalibration::Configuration MultiDeviceCalibration::getConfiguration() const {
     std::lock_guard lock(configMutex);
     return config;
-}
-
-void MultiDeviceCalibration::buildStage1() {
-    throw std::runtime_error(
-        fmt::format("Node '{}' (id {}) cannot run: multi-device calibration is not available in this library", getName(), id));
 }
 
 }  // namespace vnt::beta::node

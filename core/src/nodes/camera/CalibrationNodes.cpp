@@ -1,23 +1,12 @@
-// The dynamic- and auto-calibration nodes: their configuration, and the build
-// step that refuses to run them (their recalibration is not written yet).
+// The dynamic- and auto-calibration nodes: construction and configuration.
 
 #include <stdexcept>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "vantrel/nodes/camera/AutoCalibration.hpp"
 #include "vantrel/nodes/camera/DynamicCalibration.hpp"
 
 namespace vnt::node {
-namespace calibration_nodes {
-
-[[noreturn]] void refuseToRun(const Node& node, const char* what) {
-    throw std::runtime_error(fmt::format("Node '{}' (id {}) cannot run: {} is not available in this library", node.getName(), node.id, what));
-}
-
-}  // namespace calibration_nodes
-
 DynamicCalibration::DynamicCalibration() {
     if(sync) sync->out.link(inSync);
 }
@@ -52,7 +41,37 @@ std::optional<WorldConstraints> DynamicCalibration::getWorldConstraints() const 
     return worldConstraints;
 }
 
+AutoCalibration::AutoCalibration() {
+    wire();
+}
+
+AutoCalibration::AutoCalibration(std::shared_ptr<Device> device) : DeviceNodeCRTP(std::move(device)) {
+    wire();
+}
+
 AutoCalibration::~AutoCalibration() = default;
+
+void AutoCalibration::wire() {
+    if(!sync || !gate || !dynamicCalibration) return;
+    gate->initialConfig = std::make_shared<GateControl>(false, -1, -1);
+    gate->properties().initialConfig = GateControl(false, -1, -1);
+    // The recalibration keeps the latest set (its input holds one); the gate tells this node when, during a cycle, a fresh one has come.
+    sync->out.link(dynamicCalibration->inSync);
+    sync->out.link(gate->input);
+    gate->output.link(gateOutput);
+    gateControlQueue.link(gate->inputControl);
+    dynamicCalibrationCommandQueue.link(dynamicCalibration->inputControl);
+    dynamicCalibration->calibrationOutput.link(dynamicCalibrationQueue);
+    dynamicCalibration->metricsOutput.link(metricsQueue);
+    dynamicCalibration->coverageOutput.link(coverageQueue);
+}
+
+void AutoCalibration::setRunOnHost(bool runOnHost) {
+    DeviceNode::setRunOnHost(runOnHost);
+    for(DeviceNode* child : {static_cast<DeviceNode*>(dynamicCalibration.get().get()), static_cast<DeviceNode*>(sync.get().get()), static_cast<DeviceNode*>(gate.get().get())}) {
+        if(child != nullptr) child->setRunOnHost(runOnHost);
+    }
+}
 
 AutoCalibration& AutoCalibration::build(const std::shared_ptr<Camera>& cameraLeft, const std::shared_ptr<Camera>& cameraRight) {
     if(!cameraLeft || !cameraRight) throw std::invalid_argument("AutoCalibration.build needs two Camera nodes");
@@ -90,10 +109,6 @@ void AutoCalibration::clearWorldConstraints() {
 
 std::optional<WorldConstraints> AutoCalibration::getWorldConstraints() const {
     return dynamicCalibration->getWorldConstraints();
-}
-
-void AutoCalibration::buildStage1() {
-    calibration_nodes::refuseToRun(*this, "automatic stereo recalibration");
 }
 
 }  // namespace vnt::node

@@ -17,6 +17,7 @@
 #include "vantrel/messages/other/DynamicCalibrationResults.hpp"
 #include "vantrel/nodes/camera/DynamicCalibration.hpp"
 #include "vantrel/nodes/camera/StereoRecalibration.hpp"
+#include "vantrel/pipeline/Pipeline.hpp"
 
 namespace vnt::node {
 namespace dynamic_calibration_run {
@@ -86,6 +87,9 @@ void DynamicCalibration::runHostImplementation() {
         } catch(const std::exception&) {
             // No calibration on the device: wait for one to be applied.
         }
+    } else if(hasParentPipeline()) {
+        // On the host without a device: the calibration the pipeline carries, if any.
+        if(auto data = getParentPipeline().impl()->getEepromData()) current = CalibrationHandler(*data);
     }
     std::deque<calibration::StereoMatches> sets;
     std::optional<C::StartCalibration> periodic;

@@ -432,7 +432,10 @@ std::vector<std::pair<std::size_t, std::shared_ptr<ImgFrame>>> SensorEmulation::
 void SensorEmulation::run(Node::Input* control, const std::function<bool()>& keepGoing) {
     using clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / spec.fps));
-    auto next = clock::now();
+    // Frame times lie on one grid of the period (from the clock's epoch), so sensors of one rate capture together,
+    // as hardware-synchronised stereo sensors do; a frame's timestamp is its scheduled time, free of wake-up jitter.
+    const auto onGrid = [&](clock::time_point t) { return clock::time_point((t.time_since_epoch() / period + 1) * period); };
+    auto next = onGrid(clock::now());
     std::int64_t sequenceNum = 0;
     while(keepGoing()) {
         // Wait for the frame time, taking control messages as they come.
@@ -462,9 +465,9 @@ void SensorEmulation::run(Node::Input* control, const std::function<bool()>& kee
             while(auto cc = control->tryGet<CameraControl>()) sensorState.apply(*cc);
         }
         if(!keepGoing()) return;
-        const auto timestamp = clock::now();
+        const auto timestamp = next;
         next += period;
-        if(timestamp > next + period) next = timestamp + period;  // fell behind: skip frames instead of bursting
+        if(const auto now = clock::now(); now > next + period) next = onGrid(now);  // fell behind: skip frames instead of bursting
         // A stopped sensor captures nothing, so sequence numbers continue where they stopped.
         if(!sensorState.streaming) continue;
         for(auto& [index, frame] : capture(sequenceNum, timestamp)) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <set>
 #include <stdexcept>
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
+#include <opencv2/imgproc.hpp>
 
 namespace vnt::calibration {
 namespace stereo_recalibration {
@@ -59,6 +62,37 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// Subpixel offset of a peak from its two neighbours (a parabola through the three).
+double parabolaPeak(float before, float at, float after) {
+    const double denominator = static_cast<double>(before) - 2.0 * at + after;
+    return std::abs(denominator) < 1e-9 ? 0.0 : 0.5 * (before - after) / denominator;
+}
+
+// ORB places features at whole pixels of its pyramid levels, a noise floor of a few tenths of a pixel on every row
+// difference. The match is refined by correlating the left feature's neighbourhood in the right image around the
+// matched feature: the left point becomes the patch centre, the right point the correlation peak to a subpixel.
+// Matches whose patches do not correlate (or do not fit in the images) are dropped.
+constexpr int PATCH = 7;
+constexpr int SEARCH = 3;
+constexpr float MIN_CORRELATION = 0.8f;
+
+std::optional<std::pair<cv::Point2f, cv::Point2f>> refine(const cv::Mat& leftImage, const cv::Mat& rightImage, cv::Point2f left, cv::Point2f right) {
+    const cv::Point l(cvRound(left.x), cvRound(left.y)), r(cvRound(right.x), cvRound(right.y));
+    const cv::Rect patch(l.x - PATCH, l.y - PATCH, 2 * PATCH + 1, 2 * PATCH + 1);
+    const cv::Rect area(r.x - PATCH - SEARCH, r.y - PATCH - SEARCH, 2 * (PATCH + SEARCH) + 1, 2 * (PATCH + SEARCH) + 1);
+    if((patch & cv::Rect(0, 0, leftImage.cols, leftImage.rows)) != patch || (area & cv::Rect(0, 0, rightImage.cols, rightImage.rows)) != area) return std::nullopt;
+    cv::Mat score;
+    cv::matchTemplate(rightImage(area), leftImage(patch), score, cv::TM_CCOEFF_NORMED);
+    cv::Point peak;
+    double best = 0.0;
+    cv::minMaxLoc(score, nullptr, &best, nullptr, &peak);
+    if(best < MIN_CORRELATION || peak.x == 0 || peak.y == 0 || peak.x == score.cols - 1 || peak.y == score.rows - 1) return std::nullopt;
+    const double dx = parabolaPeak(score.at<float>(peak.y, peak.x - 1), score.at<float>(peak.y, peak.x), score.at<float>(peak.y, peak.x + 1));
+    const double dy = parabolaPeak(score.at<float>(peak.y - 1, peak.x), score.at<float>(peak.y, peak.x), score.at<float>(peak.y + 1, peak.x));
+    const cv::Point2f refined(static_cast<float>(area.x + PATCH + peak.x + dx), static_cast<float>(area.y + PATCH + peak.y + dy));
+    return std::pair{cv::Point2f(static_cast<float>(l.x), static_cast<float>(l.y)), refined};
+}
+
 }  // namespace stereo_recalibration
 
 namespace sr = stereo_recalibration;
@@ -75,8 +109,10 @@ StereoMatches matchFeatures(const cv::Mat& leftImage, const cv::Mat& rightImage,
     std::vector<cv::DMatch> matches;
     matcher.match(descriptorsLeft, descriptorsRight, matches);
     for(const auto& m : matches) {
-        out.left.push_back(keypointsLeft[m.queryIdx].pt);
-        out.right.push_back(keypointsRight[m.trainIdx].pt);
+        if(auto refined = sr::refine(leftImage, rightImage, keypointsLeft[m.queryIdx].pt, keypointsRight[m.trainIdx].pt)) {
+            out.left.push_back(refined->first);
+            out.right.push_back(refined->second);
+        }
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -9,18 +10,6 @@
 #include "vantrel/pipeline/Pipeline.hpp"
 
 namespace {
-
-template <class Node>
-void expectBuildRefused(vnt::Pipeline& pipeline, const std::shared_ptr<Node>& node, const std::string& what) {
-    try {
-        pipeline.start();
-        FAIL() << "started";
-    } catch(const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Node '" + std::string(Node::NAME) + "' (id " + std::to_string(node->id) + ") cannot run: " + what + " is not available in this library");
-    }
-    EXPECT_FALSE(pipeline.isRunning());
-}
 
 TEST(CalibrationNodes, DynamicCalibrationHasItsEndpointsAndConstraints) {
     vnt::Pipeline pipeline(false);
@@ -53,7 +42,10 @@ TEST(CalibrationNodes, AutoCalibrationOwnsItsSubnodesAndConfiguration) {
     node->setWorldConstraints(constraints);
     EXPECT_TRUE(node->dynamicCalibration->getWorldConstraints());
     EXPECT_THROW(node->build(nullptr, nullptr), std::invalid_argument);
-    expectBuildRefused(pipeline, node, "automatic stereo recalibration");
+    // The gate starts closed: image sets reach the recalibration only during a cycle.
+    EXPECT_FALSE(node->gate->initialConfig->open);
+    const auto linked = node->sync->out.getConnectedInputs();
+    EXPECT_EQ(std::count(linked.begin(), linked.end(), &node->gate->input), 1);
 }
 
 TEST(CalibrationNodes, MultiDeviceCalibrationKeepsItsConfiguration) {
@@ -69,7 +61,8 @@ TEST(CalibrationNodes, MultiDeviceCalibrationKeepsItsConfiguration) {
     EXPECT_EQ(config.cameras.count("dev-1/CAM_A"), 1u);
     EXPECT_FLOAT_EQ(std::get<4>(config.knownDistances.at(0)), 1.5f);
     EXPECT_THROW(node->addCamera("dev-1", vnt::CameraBoardSocket::CAM_A, source->out), std::invalid_argument);
-    expectBuildRefused(pipeline, node, "multi-device calibration");
+    const auto linked = node->sync->out.getConnectedInputs();
+    EXPECT_EQ(std::count(linked.begin(), linked.end(), &node->syncInput), 1);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <random>
+#include <thread>
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
@@ -9,6 +11,7 @@
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/other/DynamicCalibrationControl.hpp"
 #include "vantrel/messages/other/DynamicCalibrationResults.hpp"
+#include "vantrel/nodes/camera/AutoCalibration.hpp"
 #include "vantrel/nodes/camera/DynamicCalibration.hpp"
 #include "vantrel/nodes/camera/StereoRecalibration.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
@@ -118,12 +121,21 @@ TEST(StereoRecalibration, RefusesWithoutADirectLinkOrEnoughMatches) {
     EXPECT_EQ(vnt::calibration::assessStereoCalibration(h, CameraBoardSocket::CAM_B, CameraBoardSocket::CAM_C, {}).inliers, 0);
 }
 
-std::shared_ptr<vnt::ImgFrame> grayFrame(const cv::Mat& image, CameraBoardSocket socket) {
+std::shared_ptr<vnt::ImgFrame> grayFrame(const cv::Mat& image, CameraBoardSocket socket, std::chrono::milliseconds at = std::chrono::milliseconds(1000)) {
     auto frame = std::make_shared<vnt::ImgFrame>();
     frame->setCvFrame(image, vnt::ImgFrame::Type::GRAY8);
     frame->setInstanceNum(static_cast<std::uint32_t>(socket));
-    frame->setTimestamp(vnt::Buffer::SteadyTimePoint(std::chrono::milliseconds(1000)));
+    frame->setTimestamp(vnt::Buffer::SteadyTimePoint(at));
     return frame;
+}
+
+cv::Matx33d stereoRotation(const vnt::CalibrationHandler& h) {
+    const auto m = h.getCameraRotationMatrix(CameraBoardSocket::CAM_B, CameraBoardSocket::CAM_C);
+    cv::Matx33d r;
+    for(int i = 0; i < 3; ++i) {
+        for(int j = 0; j < 3; ++j) r(i, j) = m[i][j];
+    }
+    return r;
 }
 
 template <class T>
@@ -195,6 +207,92 @@ TEST(DynamicCalibrationNode, RecalibratesAPerturbedPairFromImages) {
     ASSERT_TRUE(empty);
     EXPECT_FALSE(empty->calibrationData);
     pipeline.stop();
+}
+
+// Runs an auto-calibration node on the host over the rendered pair (sent as a stream of synchronised sets) until it reports.
+// The results it sends: `count` of them (each within a minute), then any more that come within `thenWait`.
+std::vector<std::shared_ptr<vnt::AutoCalibrationResult>> autoCalibrateCycles(const std::optional<vnt::CalibrationHandler>& start,
+                                                                             double calibrationThreshold,
+                                                                             vnt::AutoCalibrationConfig::Mode mode,
+                                                                             std::size_t count,
+                                                                             std::chrono::milliseconds thenWait) {
+    const cv::Matx33d truth = rotation({0.002, -0.004, 0.003});
+    const auto [leftImage, rightImage] = renderScene(truth, {-7.5, 0.0, 0.0});
+    vnt::Pipeline pipeline(false);
+    if(start) pipeline.impl()->setEepromData(start->getEepromData());
+    auto node = pipeline.create<vnt::node::AutoCalibration>();
+    auto config = node->getInitialConfig();
+    config->maxImagesPerRecalibration = 2;
+    config->validationSetSize = 1;
+    config->calibrationConfidenceThreshold = calibrationThreshold;
+    config->flashCalibration = false;
+    config->mode = mode;
+    config->sleepingTime = 0;
+    auto left = node->sync->inputs["left"].createInputQueue(2, false);
+    auto right = node->sync->inputs["right"].createInputQueue(2, false);
+    auto results = node->output.createOutputQueue();
+    pipeline.start();
+    std::atomic<bool> feeding{true};
+    std::thread feeder([&] {
+        for(int i = 1; feeding; ++i) {
+            left->send(grayFrame(leftImage, CameraBoardSocket::CAM_B, std::chrono::milliseconds(40 * i)));
+            right->send(grayFrame(rightImage, CameraBoardSocket::CAM_C, std::chrono::milliseconds(40 * i)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+    });
+    std::vector<std::shared_ptr<vnt::AutoCalibrationResult>> out;
+    for(bool more = true; more;) {
+        bool timedOut = false;
+        auto result = std::dynamic_pointer_cast<vnt::AutoCalibrationResult>(results->get(out.size() < count ? std::chrono::seconds(60) : thenWait, timedOut));
+        if(result) out.push_back(result);
+        more = result != nullptr;
+    }
+    feeding = false;
+    feeder.join();
+    pipeline.stop();
+    return out;
+}
+
+// One ON_START cycle's result.
+std::shared_ptr<vnt::AutoCalibrationResult> autoCalibrate(const std::optional<vnt::CalibrationHandler>& start, double calibrationThreshold) {
+    const auto results = autoCalibrateCycles(start, calibrationThreshold, vnt::AutoCalibrationConfig::Mode::ON_START, 1, std::chrono::milliseconds(0));
+    return results.empty() ? nullptr : results.front();
+}
+
+TEST(AutoCalibrationNode, CorrectsAPerturbedPairInOneCycle) {
+    const cv::Matx33d truth = rotation({0.002, -0.004, 0.003});
+    const auto bad = calibration(rotation({0.3 * CV_PI / 180, 0, 0}) * truth, {-7.5, 0.0, 0.0});
+    const auto result = autoCalibrate(bad, vnt::AutoCalibrationConfig().calibrationConfidenceThreshold);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->passed);
+    EXPECT_GT(result->calibrationConfidence, 0.9);
+    EXPECT_GT(result->dataConfidence, vnt::node::AutoCalibration::DEFAULT_DATA_CONFIDENCE);
+    EXPECT_LT(angleBetween(stereoRotation(result->calibration), truth), 0.05);
+}
+
+TEST(AutoCalibrationNode, FailsACycleBelowTheThresholdsOrWithoutACalibration) {
+    const auto strict = autoCalibrate(calibration(rotation({0.002, -0.004, 0.003}), {-7.5, 0.0, 0.0}), 1.01);
+    ASSERT_TRUE(strict);
+    EXPECT_FALSE(strict->passed);
+    EXPECT_GT(strict->calibrationConfidence, 0.0);
+    const auto none = autoCalibrate(std::nullopt, 0.5);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->passed);
+    EXPECT_EQ(none->calibrationConfidence, 0.0);
+}
+
+TEST(AutoCalibrationNode, RunsOneCycleOnStartAndRepeatsContinuously) {
+    using Mode = vnt::AutoCalibrationConfig::Mode;
+    const cv::Matx33d truth = rotation({0.002, -0.004, 0.003});
+    const auto bad = calibration(rotation({0.3 * CV_PI / 180, 0, 0}) * truth, {-7.5, 0.0, 0.0});
+    EXPECT_EQ(autoCalibrateCycles(bad, 0.9, Mode::ON_START, 1, std::chrono::milliseconds(1500)).size(), 1u);
+    // Cycles repeat while the node runs, each from the calibration the one before applied.
+    const auto cycles = autoCalibrateCycles(bad, 0.9, Mode::CONTINUOUS, 2, std::chrono::milliseconds(0));
+    ASSERT_GE(cycles.size(), 2u);
+    for(const auto& result : cycles) {
+        EXPECT_TRUE(result->passed);
+        EXPECT_LT(angleBetween(stereoRotation(result->calibration), truth), 0.05);
+    }
 }
 
 }  // namespace

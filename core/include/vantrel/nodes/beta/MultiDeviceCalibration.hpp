@@ -11,6 +11,7 @@
 #include "vantrel/core/common/CalibrationRecords.hpp"
 #include "vantrel/device/CalibrationHandler.hpp"
 #include "vantrel/device/MultiDeviceCalibrationHandler.hpp"
+#include "vantrel/nodes/beta/CalibrationBoard.hpp"
 #include "vantrel/nodes/media/Sync.hpp"
 #include "vantrel/pipeline/node/ThreadedHostNode.hpp"
 
@@ -23,14 +24,37 @@ namespace vnt::beta::node {
  * distances, initial guesses, stereo pairs, device calibrations) before the
  * start command; it runs once per cycle and a reset permits another run.
  *
- * The estimation itself is not part of this library yet: a pipeline that holds
- * this node fails to build with an error naming it.
+ * The cycle: Start (in the idle state) takes the configuration as it is then
+ * and collects samples: synchronised image sets in which cameras of at least
+ * two devices see the calibration board (a chessboard, see setBoard); each
+ * camera's pose relative to the board comes from solvePnP with the device's
+ * calibration (setDeviceCalibration; without one, the intrinsics the frames
+ * carry, for the device's origin camera only). With sampleCount samples the
+ * node solves, sends a MultiDeviceCalibrationResult and completes; Stop while
+ * collecting sends a result that did not pass and completes; Reset returns to
+ * the idle state. A start in any other state is ignored (and logged).
+ *
+ * Each device takes part with its local calibration origin: the left camera
+ * of its stereo pair (setStereoPair), else the lowest socket it was added
+ * with; a stream added without a device is a device of its own, named after
+ * the stream, with the socket its frames carry. The edges form a spanning
+ * forest joining the devices seen together most often, each edge the mean of
+ * its samples, from the device whose ID sorts first; a pair never seen
+ * together takes an initial guess between the two origins. Known distances
+ * scale every translation by the mean ratio of known to estimated distance
+ * (a board printed at another size scales them all alike). The run passes
+ * when every device is connected and the RMS reprojection error of the board
+ * corners through the edges (sampsonError) is at most
+ * MAX_REPROJECTION_ERROR_PX; dataConfidence is the share of edges that were
+ * observed divided by (1 + that error).
  */
 class MultiDeviceCalibration : public vnt::node::ThreadedHostNode {
    public:
     static constexpr const char* NAME = "MultiDeviceCalibration";
 
-    MultiDeviceCalibration() = default;
+    static constexpr double MAX_REPROJECTION_ERROR_PX = 2.0;
+
+    MultiDeviceCalibration();
     ~MultiDeviceCalibration() override;
 
     const char* getName() const override { return NAME; }
@@ -58,6 +82,11 @@ class MultiDeviceCalibration : public vnt::node::ThreadedHostNode {
     void setInitialGuesses(const MultiDeviceCalibrationHandler& previous);
     void setStereoPair(const std::string& deviceId, CameraBoardSocket leftSocket, CameraBoardSocket rightSocket);
     void setDeviceCalibration(const std::string& deviceId, const CalibrationHandler& calibration);
+    /**
+     * The board to look for (by default 9 x 6 inner corners of 4 cm squares).
+     * @throws std::invalid_argument for a board whose orientation cannot be told (see ChessboardSpec)
+     */
+    void setBoard(const calibration::ChessboardSpec& board);
 
     /// What the node was given, for inspection.
     struct Configuration {
@@ -69,12 +98,11 @@ class MultiDeviceCalibration : public vnt::node::ThreadedHostNode {
         std::vector<MultiDeviceExtrinsics> initialGuesses;
         std::map<std::string, std::pair<CameraBoardSocket, CameraBoardSocket>> stereoPairs;
         std::map<std::string, CalibrationHandler> deviceCalibrations;
+        calibration::ChessboardSpec board;
     };
     Configuration getConfiguration() const;
 
-    void buildStage1() override;
-    /// Never reached: building refuses the node.
-    void run() override {}
+    void run() override;
 
    private:
     mutable std::mutex configMutex;

@@ -29,15 +29,35 @@ namespace node {
  * and a Gate subnode, images from the two cameras given to build(), steered by
  * initialConfig, AutoCalibrationResult messages on output.
  *
- * The recalibration itself is not part of this library yet: a pipeline that
- * holds this node fails to build with an error naming it.
+ * The cameras feed the Sync subnode, whose image sets reach the
+ * DynamicCalibration subnode (which this node drives with commands) and,
+ * through the Gate (open only during a cycle), this node, which loads each
+ * fresh set into the recalibration. One cycle (see runHostImplementation): collect
+ * maxImagesPerRecalibration image sets, ask for a recalibration (up to
+ * maxIterations attempts, collecting again after a refusal), then judge the
+ * new calibration on validationSetSize fresh image sets (on the collected ones
+ * when that is 0 or less). The cycle passes when the data confidence (share of
+ * the image area the matched features cover) reaches dataConfidenceThreshold
+ * and the new calibration's confidence reaches calibrationConfidenceThreshold;
+ * a passed calibration is applied (to the device, and flashed when
+ * flashCalibration is set). Every cycle ends with an
+ * AutoCalibrationResult. (Passing and scoring below the current calibration
+ * keeps the current one.) ON_START runs one cycle; CONTINUOUS runs one every
+ * sleepingTime seconds. The configuration is read at the start of each cycle.
+ *
+ * A negative dataConfidenceThreshold selects DEFAULT_DATA_CONFIDENCE, or
+ * DEFAULT_DATA_CONFIDENCE_FISHEYE when the left camera has a fisheye lens
+ * (its image corners hold little texture).
  */
 class AutoCalibration : public DeviceNodeCRTP<DeviceNode, AutoCalibration, AutoCalibrationProperties>, public HostRunnable {
    public:
     static constexpr const char* NAME = "AutoCalibration";
 
-    AutoCalibration() = default;
-    explicit AutoCalibration(std::shared_ptr<Device> device) : DeviceNodeCRTP(std::move(device)) {}
+    static constexpr double DEFAULT_DATA_CONFIDENCE = 0.4;
+    static constexpr double DEFAULT_DATA_CONFIDENCE_FISHEYE = 0.3;
+
+    AutoCalibration();
+    explicit AutoCalibration(std::shared_ptr<Device> device);
     ~AutoCalibration() override;
 
     Subnode<DynamicCalibration> dynamicCalibration{*this, "dynamicCalibration"};
@@ -53,7 +73,8 @@ class AutoCalibration : public DeviceNodeCRTP<DeviceNode, AutoCalibration, AutoC
      */
     AutoCalibration& build(const std::shared_ptr<Camera>& cameraLeft, const std::shared_ptr<Camera>& cameraRight);
 
-    void setRunOnHost(bool runOnHost) { DeviceNode::setRunOnHost(runOnHost); }
+    /// Where this node runs; its subnodes follow, so image sets stay on one side.
+    void setRunOnHost(bool runOnHost);
 
     /// The node's configuration object itself (shared with whoever assigned it).
     std::shared_ptr<AutoCalibrationConfig> getInitialConfig() const;
@@ -67,9 +88,13 @@ class AutoCalibration : public DeviceNodeCRTP<DeviceNode, AutoCalibration, AutoC
     void clearWorldConstraints();
     std::optional<WorldConstraints> getWorldConstraints() const;
 
-    void buildStage1() override;
+   protected:
+    void runHostImplementation() override;
 
    private:
+    /// Links the subnodes and the internal inputs and outputs; closes the gate until a cycle opens it.
+    void wire();
+
     mutable std::mutex configMutex;
     std::shared_ptr<AutoCalibrationConfig> initialConfig = std::make_shared<AutoCalibrationConfig>();
     Output gateControlQueue{*this, {"gateControlQueue", "", {{DatatypeEnum::GateControl, false}}}};

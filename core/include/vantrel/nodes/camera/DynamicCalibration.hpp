@@ -32,7 +32,8 @@ namespace node {
  * calibration; ApplyCalibration makes a calibration current (on the device
  * too, and flashed on request); StartCalibration loads and calibrates
  * periodically until StopCalibration. The calibration starts as the device's,
- * or, without a device, as the first one applied.
+ * or, without a device, as the pipeline's calibration data, else as the first
+ * one applied.
  */
 class DynamicCalibration : public DeviceNodeCRTP<DeviceNode, DynamicCalibration, DynamicCalibrationProperties>, public HostRunnable {
    public:

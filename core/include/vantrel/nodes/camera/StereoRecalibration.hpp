@@ -29,7 +29,12 @@ struct StereoMatches {
     std::vector<cv::Point2f> right;
 };
 
-/// ORB features matched between two 8-bit grayscale images (brute force, Hamming distance, cross-checked).
+/**
+ * ORB features matched between two 8-bit grayscale images (brute force,
+ * Hamming distance, cross-checked), each match refined to a subpixel by
+ * correlating the left feature's 15x15 neighbourhood in the right image;
+ * matches that do not correlate are dropped.
+ */
 StereoMatches matchFeatures(const cv::Mat& leftImage, const cv::Mat& rightImage, int maxFeatures = 2000);
 
 /**
