@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <stdexcept>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
 #include <opencv2/core.hpp>
 
 #include "vantrel/messages/nn/ImgDetections.hpp"
@@ -26,6 +29,21 @@ Layer readLayer(const NNData& data, const std::string& name, std::string_view pa
 
 /// The single layer name starting with `prefix`; none or several raise std::runtime_error.
 std::string layerByPrefix(const NNData& data, std::string_view prefix, std::string_view parser);
+
+/// An extra parameter of an archive head: absent or null gives nothing, a value of the wrong type raises
+/// std::invalid_argument naming the parser and the key.
+template <class T>
+std::optional<T> headParam(const nn_archive::v1::Head& head, const char* key, std::string_view parser) {
+    const auto& extra = head.metadata.extraParams;
+    if(!extra.is_object()) return std::nullopt;
+    const auto it = extra.find(key);
+    if(it == extra.end() || it->is_null()) return std::nullopt;
+    try {
+        return it->template get<T>();
+    } catch(const std::exception& e) {
+        throw std::invalid_argument(fmt::format("{}: the head's {} cannot be read: {}", parser, key, e.what()));
+    }
+}
 
 /// Raises "<parser>: <what>" as std::runtime_error unless `condition` holds.
 void require(bool condition, std::string_view parser, const std::string& what);

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "DecodingSupport.hpp"
+
 namespace vnt::beta {
 namespace parsing {
 
@@ -40,23 +42,6 @@ std::shared_ptr<Keypoints> decodeKeypoints(const NNData& data, const KeypointPar
 }  // namespace parsing
 
 namespace node {
-
-namespace {
-
-template <class T>
-std::optional<T> keypointHeadParam(const nn_archive::v1::Head& head, const char* key) {
-    const auto& extra = head.metadata.extraParams;
-    if(!extra.is_object()) return std::nullopt;
-    const auto it = extra.find(key);
-    if(it == extra.end() || it->is_null()) return std::nullopt;
-    try {
-        return it->template get<T>();
-    } catch(const std::exception& e) {
-        throw std::invalid_argument(fmt::format("KeypointParser: the head's {} cannot be read: {}", key, e.what()));
-    }
-}
-
-}  // namespace
 
 KeypointParser::~KeypointParser() = default;
 
@@ -119,11 +104,11 @@ void KeypointParser::configureFromHead(const Head& head) {
     const auto output = parsing::singleOutput(head, NAME);
     // Read everything first, so a head that cannot be read changes nothing.
     auto count = head.metadata.nKeypoints;
-    if(!count) count = keypointHeadParam<std::int64_t>(head, "n_keypoints");
-    const auto scale = keypointHeadParam<float>(head, "scale_factor");
-    const auto threshold = keypointHeadParam<float>(head, "score_threshold");
-    const auto names = keypointHeadParam<std::vector<std::string>>(head, "label_names");
-    const auto edges = keypointHeadParam<std::vector<std::array<std::uint32_t, 2>>>(head, "edges");
+    if(!count) count = parsing::support::headParam<std::int64_t>(head, "n_keypoints", "KeypointParser");
+    const auto scale = parsing::support::headParam<float>(head, "scale_factor", "KeypointParser");
+    const auto threshold = parsing::support::headParam<float>(head, "score_threshold", "KeypointParser");
+    const auto names = parsing::support::headParam<std::vector<std::string>>(head, "label_names", "KeypointParser");
+    const auto edges = parsing::support::headParam<std::vector<std::array<std::uint32_t, 2>>>(head, "edges", "KeypointParser");
     auto next = properties();
     next.outputLayerName = output;
     if(count) {

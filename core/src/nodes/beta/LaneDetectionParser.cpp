@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "DecodingSupport.hpp"
+
 namespace vnt::beta {
 namespace parsing {
 
@@ -56,23 +58,6 @@ std::shared_ptr<Clusters> decodeLanes(const NNData& data, const LaneDetectionPar
 }  // namespace parsing
 
 namespace node {
-
-namespace {
-
-template <class T>
-std::optional<T> laneHeadParam(const nn_archive::v1::Head& head, const char* key) {
-    const auto& extra = head.metadata.extraParams;
-    if(!extra.is_object()) return std::nullopt;
-    const auto it = extra.find(key);
-    if(it == extra.end() || it->is_null()) return std::nullopt;
-    try {
-        return it->template get<T>();
-    } catch(const std::exception& e) {
-        throw std::invalid_argument(fmt::format("LaneDetectionParser: the head's {} cannot be read: {}", key, e.what()));
-    }
-}
-
-}  // namespace
 
 LaneDetectionParser::~LaneDetectionParser() = default;
 
@@ -128,9 +113,9 @@ std::shared_ptr<Clusters> LaneDetectionParser::decode(const NNData& data) {
 
 void LaneDetectionParser::configureFromHead(const Head& head) {
     const auto output = parsing::singleOutput(head, NAME);
-    const auto anchors = laneHeadParam<std::vector<std::int64_t>>(head, "row_anchors");
-    const auto griding = laneHeadParam<std::int64_t>(head, "griding_num");
-    const auto rows = laneHeadParam<std::int64_t>(head, "cls_num_per_lane");
+    const auto anchors = parsing::support::headParam<std::vector<std::int64_t>>(head, "row_anchors", "LaneDetectionParser");
+    const auto griding = parsing::support::headParam<std::int64_t>(head, "griding_num", "LaneDetectionParser");
+    const auto rows = parsing::support::headParam<std::int64_t>(head, "cls_num_per_lane", "LaneDetectionParser");
     if(anchors && anchors->empty()) throw std::invalid_argument("LaneDetectionParser: the head's row anchors are empty");
     if(griding && *griding <= 1) throw std::invalid_argument("LaneDetectionParser: the head's griding number must be greater than 1");
     if(rows && *rows <= 0) throw std::invalid_argument("LaneDetectionParser: the head's number of points per lane must be greater than 0");
