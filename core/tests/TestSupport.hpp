@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -63,6 +65,14 @@ void expectError(Fn&& fn, std::initializer_list<std::string> fragments) {
     } catch(const std::runtime_error& e) {
         for(const auto& f : fragments) EXPECT_NE(std::string(e.what()).find(f), std::string::npos) << e.what() << " lacks " << f;
     }
+}
+
+/// Waits (bounded) until `done` holds; the condition is checked under `mutex`.
+template <typename Done>
+bool waitUntil(std::mutex& mutex, std::condition_variable& cv, Done done,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return cv.wait_for(lock, timeout, done);
 }
 
 /// The text of the runtime_error the call throws, or "" when it throws none.

@@ -6,7 +6,7 @@
 
 #include "core/JsonConversion.hpp"
 #include "core/RegistrationUnits.hpp"
-#include "vantrel/device/CalibrationHandler.hpp"
+#include "vantrel/core/common/CalibrationHandler.hpp"
 
 namespace vantrel {
 

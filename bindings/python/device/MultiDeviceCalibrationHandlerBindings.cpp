@@ -4,7 +4,7 @@
 
 #include "core/JsonConversion.hpp"
 #include "core/RegistrationUnits.hpp"
-#include "vantrel/device/MultiDeviceCalibrationHandler.hpp"
+#include "vantrel/core/common/MultiDeviceCalibrationHandler.hpp"
 
 namespace vantrel {
 

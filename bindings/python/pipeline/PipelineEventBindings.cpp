@@ -3,7 +3,7 @@
 #include <pybind11/stl.h>
 
 #include "messages/MessageBindingHelpers.hpp"
-#include "vantrel/pipeline/PipelineEvent.hpp"
+#include "vantrel/messages/PipelineEvent.hpp"
 
 namespace vantrel {
 

@@ -28,7 +28,7 @@
 #include "vantrel/messages/image/ImgTransformation.hpp"
 #include "vantrel/nodes/detection/AprilTag.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
-#include "vantrel/nodes/media/Sync.hpp"
+#include "vantrel/pipeline/node/Sync.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 
 namespace py = pybind11;

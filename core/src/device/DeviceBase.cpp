@@ -222,14 +222,14 @@ void DeviceBase::Impl::shutdown() {
     // Pipeline work on the device ends with it: its nodes are asked to stop
     // (their threads are joined by their pipelines) and its streams close.
     std::vector<std::weak_ptr<XLinkStream>> openStreams;
-    std::vector<std::weak_ptr<DeviceNode>> nodes;
+    std::vector<std::weak_ptr<RunnableNode>> nodes;
     {
         std::lock_guard<std::mutex> lock(mutex);
         openStreams.swap(streams);
         nodes.swap(runningNodes);
     }
     for(const auto& weak : nodes) {
-        if(auto node = weak.lock()) node->requestStop();
+        if(auto node = weak.lock()) node->stopRunning();
     }
     for(const auto& weak : openStreams) {
         if(auto stream = weak.lock()) stream->close();
@@ -690,9 +690,9 @@ void DeviceBase::setPipelineRunning(bool running) {
     impl->deviceLog(LogLevel::DEBUG, "system", running ? "Pipeline started" : "Pipeline stopped");
 }
 
-void DeviceBase::checkCanRunNode(const DeviceNode& node) {
+void DeviceBase::checkCanRunNode(const RunnableNode& node) {
     const DeviceInfo info = impl->info();
-    const std::string nodeText = fmt::format("Node '{}' (id {})", node.getName(), node.id);
+    const std::string nodeText = fmt::format("Node '{}' (id {})", node.runnableName(), node.runnableId());
     if(impl->isClosed()) {
         throw std::runtime_error(fmt::format("{} cannot run on device {}: the device is closed", nodeText, info.name));
     }
@@ -702,19 +702,18 @@ void DeviceBase::checkCanRunNode(const DeviceNode& node) {
     }
 }
 
-void DeviceBase::startNodes(const std::vector<std::shared_ptr<DeviceNode>>& nodes) {
+void DeviceBase::startNodes(const std::vector<std::shared_ptr<RunnableNode>>& nodes) {
     for(const auto& node : nodes) checkCanRunNode(*node);
     {
         std::lock_guard<std::mutex> lock(impl->mutex);
         // Nodes of pipelines since dropped leave no entry behind.
-        std::erase_if(impl->runningNodes, [](const std::weak_ptr<DeviceNode>& node) { return node.expired(); });
+        std::erase_if(impl->runningNodes, [](const std::weak_ptr<RunnableNode>& node) { return node.expired(); });
         for(const auto& node : nodes) impl->runningNodes.push_back(node);
     }
     impl->deviceLog(LogLevel::DEBUG, "system", fmt::format("Starting {} node(s)", nodes.size()));
     for(const auto& node : nodes) {
         // The node's thread holds the node until it ends.
-        node->holdWhileRunning(node);
-        node->start();
+        node->startRunning(node);
     }
 }
 

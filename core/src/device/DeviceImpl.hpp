@@ -16,8 +16,8 @@
 
 #include "vantrel/device/DeviceBase.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
+#include "vantrel/device/RunnableNode.hpp"
 #include "vantrel/device/XLinkConnection.hpp"
-#include "vantrel/pipeline/DeviceNode.hpp"
 
 namespace vnt {
 
@@ -76,7 +76,7 @@ class DeviceBase::Impl : public std::enable_shared_from_this<DeviceBase::Impl> {
     DeviceState linkState = DeviceState::RUNNING;  // guarded by `mutex`
     /// Streams and nodes of pipelines running on the device; closed and stopped with it (guarded by `mutex`).
     std::vector<std::weak_ptr<XLinkStream>> streams;
-    std::vector<std::weak_ptr<DeviceNode>> runningNodes;
+    std::vector<std::weak_ptr<RunnableNode>> runningNodes;
 
    private:
     void run();

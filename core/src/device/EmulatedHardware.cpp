@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "vantrel/core/JsonDepth.hpp"
-#include "vantrel/device/CalibrationHandler.hpp"
+#include "vantrel/core/common/CalibrationHandler.hpp"
 #include "vantrel/device/DeviceBase.hpp"
 #include "vantrel/device/EmulatedDeviceState.hpp"
 

@@ -36,7 +36,7 @@ std::optional<std::pair<std::string, std::shared_ptr<ADatatype>>> MessageGroup::
 std::int64_t MessageGroup::getIntervalNs() const {
     // The members are read after the group's lock is released: one message's lock at a time.
     Map members;
-    SyncProperties::TimestampSource source{};
+    TimestampSource source{};
     {
         const auto guard = lock();
         members = group;
@@ -48,10 +48,10 @@ std::int64_t MessageGroup::getIntervalNs() const {
         if(buffer == nullptr) continue;
         std::int64_t ns = 0;
         switch(source) {
-            case SyncProperties::TimestampSource::DEVICE:
+            case TimestampSource::DEVICE:
                 ns = buffer->getTimestampDevice().time_since_epoch().count();
                 break;
-            case SyncProperties::TimestampSource::SYSTEM: {
+            case TimestampSource::SYSTEM: {
                 const auto system = buffer->getTimestampSystem();
                 if(!system) continue;
                 ns = std::chrono::duration_cast<std::chrono::nanoseconds>(system->time_since_epoch()).count();

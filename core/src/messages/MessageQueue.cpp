@@ -10,7 +10,7 @@
 #endif
 
 #include "vantrel/core/Logging.hpp"
-#include "vantrel/pipeline/PipelineEventDispatcherInterface.hpp"
+#include "vantrel/messages/PipelineEventDispatcherInterface.hpp"
 
 namespace vnt {
 

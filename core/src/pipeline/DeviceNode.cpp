@@ -1,5 +1,7 @@
 #include "vantrel/pipeline/DeviceNode.hpp"
 
+#include <utility>
+
 namespace vnt {
 
 HostRunnable::~HostRunnable() = default;
@@ -57,6 +59,12 @@ bool DeviceNode::hasHostImplementation() const {
 
 void DeviceNode::run() {
     runHostImplementation();
+}
+
+void DeviceNode::startRunning(std::shared_ptr<RunnableNode> self) {
+    // Held as a Node: the alias shares the given owner.
+    holdWhileRunning(std::shared_ptr<Node>(std::move(self), this));
+    start();
 }
 
 void DeviceNode::setLogLevel(LogLevel level) {

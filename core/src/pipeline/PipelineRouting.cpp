@@ -166,7 +166,7 @@ void PipelineImpl::startAll(const std::vector<std::shared_ptr<Node>>& nodes) {
         startedNodes.push_back(node);
     }
     for(const auto& [device, deviceNodes] : onDevices) {
-        device->startNodes(deviceNodes);
+        device->startNodes(std::vector<std::shared_ptr<RunnableNode>>(deviceNodes.begin(), deviceNodes.end()));
         std::lock_guard lock(mutex);
         startedNodes.insert(startedNodes.end(), deviceNodes.begin(), deviceNodes.end());
     }

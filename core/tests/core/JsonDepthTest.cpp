@@ -5,33 +5,14 @@
 #include <functional>
 #include <string>
 
+#include "JsonNesting.hpp"
 #include "vantrel/core/JsonDepth.hpp"
 #include "vantrel/core/Tar.hpp"
 #include "vantrel/core/common/WorldConstraints.hpp"
-#include "vantrel/device/CrashDump.hpp"
 
-namespace {
-
-std::string nestedLists(int depth) {
-    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
-}
-
-nlohmann::json nestedValue(int depth) {
-    nlohmann::json value = 1;
-    for(int i = 0; i < depth; ++i) value = nlohmann::json::array({std::move(value)});
-    return value;
-}
-
-std::string invalidArgumentText(const std::function<void()>& call) {
-    try {
-        call();
-    } catch(const std::invalid_argument& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
-
-}  // namespace
+using vnt::testing::invalidArgumentText;
+using vnt::testing::nestedLists;
+using vnt::testing::nestedValue;
 
 TEST(JsonDepthTest, ParsingStopsPastTheLimit) {
     EXPECT_EQ(vnt::jsonDepth(vnt::parseJson(nestedLists(vnt::MAX_JSON_DEPTH), "doc")), vnt::MAX_JSON_DEPTH);
@@ -64,32 +45,6 @@ TEST(JsonDepthTest, DepthOfValuesWithoutRecursion) {
     EXPECT_NO_THROW(vnt::checkJsonDepth(nestedValue(vnt::MAX_JSON_DEPTH), "value"));
 }
 
-TEST(JsonDepthTest, CrashDumpsRefuseDeepExtraData) {
-    vnt::CrashDumpZQV2 dump;
-    EXPECT_EQ(invalidArgumentText([&] { dump.setExtra(nestedValue(100'000)); }),
-              "The extra data of a crash dump nests arrays and objects deeper than 256 levels");
-    EXPECT_TRUE(dump.getExtra().empty());
-    dump.setExtra(nestedValue(vnt::MAX_JSON_DEPTH));
-    EXPECT_NO_THROW(dump.toBytes());
-    // Set around setExtra: refused when saved.
-    dump.extra = nestedValue(vnt::MAX_JSON_DEPTH + 1);
-    EXPECT_THROW(dump.toBytes(), std::invalid_argument);
-}
-
 TEST(JsonDepthTest, WorldConstraintsRefuseDeepText) {
     EXPECT_THROW(vnt::WorldConstraints::fromJsonString(R"({"x": )" + nestedLists(1000) + "}"), std::invalid_argument);
-}
-
-TEST(JsonDepthTest, CrashDumpArchivesWithDeepFilesAreRefusedOnLoad) {
-    const auto archive = vnt::CrashDumpZQV2().toBytes();
-    for(const char* file : {"extra.json", "metadata.json"}) {
-        auto entries = vnt::utility::readTar(archive);
-        for(auto& entry : entries) {
-            if(entry.name != file) continue;
-            const std::string deep = nestedLists(100'000);
-            entry.data.assign(deep.begin(), deep.end());
-        }
-        EXPECT_EQ(invalidArgumentText([&] { vnt::CrashDump::fromBytes(vnt::utility::writeTar(entries)); }),
-                  std::string("Cannot load crash dump: ") + file + " nests arrays and objects deeper than 256 levels");
-    }
 }

@@ -11,7 +11,7 @@
 #include <opencv2/calib3d.hpp>
 #include <opencv2/core.hpp>
 
-#include "vantrel/device/CalibrationHandler.hpp"
+#include "vantrel/core/common/CalibrationHandler.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "JsonNesting.hpp"
+#include "vantrel/core/JsonDepth.hpp"
 #include "vantrel/core/Tar.hpp"
 #include "vantrel/device/CrashDump.hpp"
 
@@ -421,3 +423,29 @@ TEST(CrashDump, PythonTarfileReadsTheArchive) {
 }
 
 }  // namespace
+
+TEST(CrashDump, DeepExtraDataIsRefused) {
+    vnt::CrashDumpZQV2 dump;
+    EXPECT_EQ(vnt::testing::invalidArgumentText([&] { dump.setExtra(vnt::testing::nestedValue(100'000)); }),
+              "The extra data of a crash dump nests arrays and objects deeper than 256 levels");
+    EXPECT_TRUE(dump.getExtra().empty());
+    dump.setExtra(vnt::testing::nestedValue(vnt::MAX_JSON_DEPTH));
+    EXPECT_NO_THROW(dump.toBytes());
+    // Set around setExtra: refused when saved.
+    dump.extra = vnt::testing::nestedValue(vnt::MAX_JSON_DEPTH + 1);
+    EXPECT_THROW(dump.toBytes(), std::invalid_argument);
+}
+
+TEST(CrashDump, ArchivesWithDeepFilesAreRefusedOnLoad) {
+    const auto archive = vnt::CrashDumpZQV2().toBytes();
+    for(const char* file : {"extra.json", "metadata.json"}) {
+        auto entries = vnt::utility::readTar(archive);
+        for(auto& entry : entries) {
+            if(entry.name != file) continue;
+            const std::string deep = vnt::testing::nestedLists(100'000);
+            entry.data.assign(deep.begin(), deep.end());
+        }
+        EXPECT_EQ(vnt::testing::invalidArgumentText([&] { vnt::CrashDump::fromBytes(vnt::utility::writeTar(entries)); }),
+                  std::string("Cannot load crash dump: ") + file + " nests arrays and objects deeper than 256 levels");
+    }
+}

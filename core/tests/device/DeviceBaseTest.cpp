@@ -19,23 +19,16 @@
 #include "vantrel/device/DeviceDiscovery.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/device/XLinkError.hpp"
-#include "vantrel/pipeline/Pipeline.hpp"
 
 namespace {
 
 using vnt::testing::ScopedEnv;
+using vnt::testing::waitUntil;
 
 using namespace std::chrono_literals;
 using vnt::DeviceBase;
 using vnt::LogLevel;
 
-
-// Waits (bounded) until `done` holds; the condition is checked under `mutex`.
-template <typename Done>
-bool waitUntil(std::mutex& mutex, std::condition_variable& cv, Done done, std::chrono::milliseconds timeout = 5s) {
-    std::unique_lock<std::mutex> lock(mutex);
-    return cv.wait_for(lock, timeout, done);
-}
 
 class OpenEmulatedDevice : public ::testing::Test {
    protected:
@@ -343,42 +336,6 @@ TEST_F(OpenEmulatedDevice, QueriesAreSelfConsistent) {
     EXPECT_NE(message.find("min"), std::string::npos);
     EXPECT_EQ(device.setExternalFrameSyncRole(vnt::ExternalFrameSyncRole::AUTO_DETECT), std::make_tuple(true, std::string()));
     EXPECT_EQ(device.getExternalFrameSyncRole(), vnt::ExternalFrameSyncRole::MASTER);
-}
-
-TEST_F(OpenEmulatedDevice, APipelineOpensItsDeviceAndFollowsItsState) {
-    vnt::Pipeline pipeline;  // the implicit device: the first available one
-    auto device = pipeline.getDefaultDevice();
-    ASSERT_TRUE(device);
-    EXPECT_EQ(device->getDeviceId(), "EMULATED-0000000001");
-    EXPECT_EQ(device->getDeviceState(), vnt::DeviceState::RUNNING);
-
-    std::mutex mutex;
-    std::condition_variable cv;
-    std::vector<vnt::DeviceState> states;
-    pipeline.impl()->setDeviceStateCallback([&](std::shared_ptr<vnt::Device>, vnt::DeviceState state) {
-        std::lock_guard<std::mutex> lock(mutex);
-        states.push_back(state);
-        cv.notify_all();
-    });
-    device->setMaxReconnectionAttempts(0);
-    device->crashDevice();
-    ASSERT_TRUE(waitUntil(mutex, cv, [&] { return states.size() >= 2; }));
-    EXPECT_EQ(states, (std::vector<vnt::DeviceState>{vnt::DeviceState::DISCONNECTED, vnt::DeviceState::FAILED}));
-    EXPECT_EQ(pipeline.impl()->getDeviceState(device), vnt::DeviceState::FAILED);
-}
-
-TEST_F(OpenEmulatedDevice, ADeviceOutsideAnyPipelineIsRunning) {
-    auto device = std::make_shared<vnt::Device>(first());
-    {
-        vnt::Pipeline pipeline(device);
-        device->setMaxReconnectionAttempts(0);
-        device->crashDevice();
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while(device->getDeviceState() != vnt::DeviceState::FAILED && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
-        EXPECT_EQ(device->getDeviceState(), vnt::DeviceState::FAILED);
-    }
-    // The pipeline is gone, and with it the device's membership.
-    EXPECT_EQ(device->getDeviceState(), vnt::DeviceState::RUNNING);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "vantrel/device/MultiDeviceCalibrationHandler.hpp"
+#include "vantrel/core/common/MultiDeviceCalibrationHandler.hpp"
 #include "vantrel/messages/beta/MultiDeviceCalibrationResult.hpp"
 
 namespace {

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
+#include "CapturedLog.hpp"
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
 
@@ -289,4 +291,16 @@ TEST(MessageQueueTest, UnobservedTrySendWakesWaitingReceiver) {
     EXPECT_TRUE(q.trySendUnobserved(message(9)));
     ASSERT_EQ(receiver.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(receiver.get(), 9);
+}
+
+TEST(MessageQueueTest, ACallbackFailingOnEveryMessageLogsItsFirstFailureOnly) {
+    vnt::testing::CapturedLog captured;
+    {
+        vnt::MessageQueue q("frames", 4, false);
+        q.addCallback([](std::shared_ptr<vnt::ADatatype>) { throw std::runtime_error("no good\nsecond line"); });
+        for(int i = 0; i < 500; ++i) q.send(std::make_shared<vnt::Buffer>());
+        EXPECT_EQ(captured.str().rfind("Callback 0 of queue 'frames' failed: no good\nsecond line\n", 0), 0U);
+        EXPECT_LE(captured.lines(), 4U);
+    }
+    EXPECT_NE(captured.str().find("more times (latest: no good)"), std::string::npos);
 }

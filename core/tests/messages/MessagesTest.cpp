@@ -68,7 +68,7 @@ TEST(DatatypeTest, ReportedTypesAndHierarchy) {
 TEST(MessageGroupTest, NamesOrderIntervalAndRefusal) {
     vnt::MessageGroup g;
     EXPECT_EQ(g.getNumMessages(), 0);
-    EXPECT_EQ(g.getTimestampSource(), vnt::SyncProperties::TimestampSource::DEVICE);
+    EXPECT_EQ(g.getTimestampSource(), vnt::TimestampSource::DEVICE);
     auto a = std::make_shared<vnt::Buffer>();
     auto b = std::make_shared<vnt::Buffer>();
     a->setTimestampDevice(vnt::Buffer::SteadyTimePoint(10ms));
@@ -81,7 +81,7 @@ TEST(MessageGroupTest, NamesOrderIntervalAndRefusal) {
     EXPECT_EQ(g.getIntervalNs(), 3'000'000);
     EXPECT_TRUE(g.isSynced(3'000'000));
     EXPECT_FALSE(g.isSynced(2'999'999));
-    g.setTimestampSource(vnt::SyncProperties::TimestampSource::HOST);
+    g.setTimestampSource(vnt::TimestampSource::HOST);
     EXPECT_EQ(g.getIntervalNs(), 0);
     EXPECT_THROW(g.add("c", nullptr), std::invalid_argument);
     EXPECT_EQ(g.getNumMessages(), 2);

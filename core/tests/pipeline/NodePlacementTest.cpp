@@ -13,9 +13,9 @@
 #include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
-#include "vantrel/nodes/media/Sync.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
+#include "vantrel/pipeline/node/Sync.hpp"
 #include "vantrel/pipeline/node/ThreadedHostNode.hpp"
 #include "vantrel/pipeline/node/internal/XLinkBridges.hpp"
 

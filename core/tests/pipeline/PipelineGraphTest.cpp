@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
+#include "vantrel/device/DeviceProperties.hpp"
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
-#include "vantrel/pipeline/DeviceProperties.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 #include "vantrel/pipeline/node/HostNode.hpp"

@@ -15,7 +15,6 @@
 #include "vantrel/core/common/DetectionParserOptions.hpp"
 #include "vantrel/core/common/DeviceStats.hpp"
 #include "vantrel/core/common/Enumerations.hpp"
-#include "vantrel/core/common/Keypoint.hpp"
 #include "vantrel/core/common/LengthUnit.hpp"
 #include "vantrel/core/common/Point2f.hpp"
 #include "vantrel/core/common/Point3d.hpp"
@@ -27,6 +26,7 @@
 #include "vantrel/core/common/Size2f.hpp"
 #include "vantrel/core/common/Timestamp.hpp"
 #include "vantrel/core/common/WorldConstraints.hpp"
+#include "vantrel/messages/Keypoint.hpp"
 
 namespace vantrel {
 

@@ -5,7 +5,7 @@
 #include "core/CheckedDuration.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
-#include "vantrel/nodes/media/Sync.hpp"
+#include "vantrel/pipeline/node/Sync.hpp"
 
 namespace py = pybind11;
 

@@ -8,7 +8,7 @@
 #include <pybind11/stl/filesystem.h>
 
 #include "core/RegistrationUnits.hpp"
-#include "vantrel/nodes/nn/AssetManager.hpp"
+#include "vantrel/pipeline/AssetManager.hpp"
 
 namespace vantrel {
 

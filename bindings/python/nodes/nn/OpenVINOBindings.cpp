@@ -9,7 +9,7 @@
 
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
-#include "vantrel/nodes/nn/OpenVINO.hpp"
+#include "vantrel/device/OpenVINO.hpp"
 
 namespace vantrel {
 

@@ -7,8 +7,8 @@
 
 #include <pybind11/pybind11.h>
 
-#include "vantrel/pipeline/DeviceProperties.hpp"
-#include "vantrel/pipeline/DeviceState.hpp"
+#include "vantrel/device/DeviceProperties.hpp"
+#include "vantrel/device/DeviceState.hpp"
 #include "vantrel/pipeline/GlobalProperties.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 #include "vantrel/pipeline/PipelineStateApi.hpp"

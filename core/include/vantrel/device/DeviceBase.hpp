@@ -12,28 +12,27 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vantrel/core/common/CalibrationHandler.hpp"
 #include "vantrel/core/common/CalibrationRecords.hpp"
 #include "vantrel/core/common/CameraBoardSocket.hpp"
 #include "vantrel/core/common/CameraFeatures.hpp"
 #include "vantrel/core/common/DeviceStats.hpp"
 #include "vantrel/core/common/Enumerations.hpp"
 #include "vantrel/device/BoardConfig.hpp"
-#include "vantrel/device/CalibrationHandler.hpp"
 #include "vantrel/device/CrashDump.hpp"
 #include "vantrel/device/DeviceInfo.hpp"
+#include "vantrel/device/DeviceProperties.hpp"
+#include "vantrel/device/DeviceState.hpp"
 #include "vantrel/device/HealthCheck.hpp"
+#include "vantrel/device/OpenVINO.hpp"
+#include "vantrel/device/RunnableNode.hpp"
 #include "vantrel/device/XLinkStream.hpp"
 #include "vantrel/messages/LogLevel.hpp"
 #include "vantrel/messages/LogMessage.hpp"
 #include "vantrel/messages/Platform.hpp"
 #include "vantrel/messages/Version.hpp"
-#include "vantrel/nodes/nn/OpenVINO.hpp"
-#include "vantrel/pipeline/DeviceProperties.hpp"
-#include "vantrel/pipeline/DeviceState.hpp"
 
 namespace vnt {
-
-class DeviceNode;
 
 /// A failure of EEPROM or calibration storage: nothing flashed, a refused or
 /// failed write, a missing permission.
@@ -193,13 +192,13 @@ class DeviceBase {
      * implementation.
      * @throws std::runtime_error naming the node and the device when it cannot
      */
-    void checkCanRunNode(const DeviceNode& node);
+    void checkCanRunNode(const RunnableNode& node);
     /**
      * Starts device nodes of a pipeline on this device, each on a thread of
      * its own (the node's). Closing the device stops them.
      * @throws std::runtime_error as checkCanRunNode, before any node is started
      */
-    void startNodes(const std::vector<std::shared_ptr<DeviceNode>>& nodes);
+    void startNodes(const std::vector<std::shared_ptr<RunnableNode>>& nodes);
     /**
      * Opens a stream of messages over the device's link (see XLinkStream).
      * Closing the device closes its streams.

@@ -17,10 +17,10 @@
 #include "vantrel/core/common/CalibrationRecords.hpp"
 #include "vantrel/core/common/CameraFeatures.hpp"
 #include "vantrel/core/common/Enumerations.hpp"
+#include "vantrel/device/DeviceProperties.hpp"
 #include "vantrel/device/EmulatedBootMemory.hpp"
 #include "vantrel/messages/LogLevel.hpp"
 #include "vantrel/messages/Version.hpp"
-#include "vantrel/pipeline/DeviceProperties.hpp"
 
 namespace vnt {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "vantrel/core/common/TimestampSource.hpp"
 #include "vantrel/messages/Buffer.hpp"
-#include "vantrel/nodes/media/SyncProperties.hpp"
 
 namespace vnt {
 
@@ -86,16 +86,16 @@ class MessageGroup : public Buffer {
     std::string str() const;
 
     /// Get the timestamp source this group was synced with.
-    SyncProperties::TimestampSource getTimestampSource() const { return lockedCopy(timestampSource); }
+    TimestampSource getTimestampSource() const { return lockedCopy(timestampSource); }
     /// Set the timestamp source this group was synced with. Used by the host Sync node;
     /// groups received from a device keep the DEVICE default.
-    void setTimestampSource(SyncProperties::TimestampSource source) {
+    void setTimestampSource(TimestampSource source) {
         const auto guard = lock();
         timestampSource = source;
     }
 
     Map group;
-    SyncProperties::TimestampSource timestampSource = SyncProperties::TimestampSource::DEVICE;
+    TimestampSource timestampSource = TimestampSource::DEVICE;
 };
 
 }  // namespace vnt

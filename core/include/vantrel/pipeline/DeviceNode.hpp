@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
+#include "vantrel/device/RunnableNode.hpp"
 #include "vantrel/pipeline/Properties.hpp"
 #include "vantrel/pipeline/ThreadedNode.hpp"
 
@@ -25,7 +28,7 @@ class HostRunnable {
  * streams). A node without a host implementation cannot be run by an
  * emulated device; starting a pipeline that needs that fails naming the node.
  */
-class DeviceNode : public ThreadedNode {
+class DeviceNode : public ThreadedNode, public RunnableNode {
    public:
     DeviceNode();
     /// A node for `device` with these properties (taken over).
@@ -50,12 +53,18 @@ class DeviceNode : public ThreadedNode {
      * firmware (on the host, or on an emulated device). By default the nodes
      * that are HostRunnable have one.
      */
-    virtual bool hasHostImplementation() const;
+    bool hasHostImplementation() const override;
     /// Makes a HostRunnable node run on the host (or, with false, on its device when it has one).
     void setRunOnHost(bool runOnHost);
 
     void setLogLevel(LogLevel level) override;
     LogLevel getLogLevel() const override;
+
+    // How the device that runs the node sees it.
+    std::string runnableName() const override { return getName(); }
+    std::int64_t runnableId() const override { return id; }
+    void startRunning(std::shared_ptr<RunnableNode> self) override;
+    void stopRunning() override { requestStop(); }
 
    protected:
     /**

@@ -16,7 +16,7 @@
 
 #include "vantrel/messages/DatatypeEnum.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
-#include "vantrel/nodes/nn/AssetManager.hpp"
+#include "vantrel/pipeline/AssetManager.hpp"
 
 namespace vnt {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "vantrel/pipeline/PipelineEventDispatcherInterface.hpp"
+#include "vantrel/messages/PipelineEventDispatcherInterface.hpp"
 #include "vantrel/pipeline/PipelineState.hpp"
 
 namespace vnt {

@@ -9,7 +9,7 @@
 #include "vantrel/core/SharedItemMap.hpp"
 #include "vantrel/core/SharedItems.hpp"
 #include "vantrel/messages/Buffer.hpp"
-#include "vantrel/pipeline/PipelineEvent.hpp"
+#include "vantrel/messages/PipelineEvent.hpp"
 
 namespace vnt {
 

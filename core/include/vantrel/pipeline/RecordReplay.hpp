@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "vantrel/nodes/media/VideoEncoderProperties.hpp"
+#include "vantrel/pipeline/VideoEncoderProperties.hpp"
 
 namespace vnt {
 

@@ -11,8 +11,8 @@
 #include <spdlog/logger.h>
 
 #include "vantrel/messages/LogLevel.hpp"
+#include "vantrel/messages/PipelineEventDispatcherInterface.hpp"
 #include "vantrel/pipeline/Node.hpp"
-#include "vantrel/pipeline/PipelineEventDispatcherInterface.hpp"
 
 namespace vnt {
 

@@ -12,7 +12,7 @@
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "device/RigidTransform.hpp"
+#include "core/common/RigidTransform.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
 #include "vantrel/messages/beta/MultiDeviceCalibrationControl.hpp"
 #include "vantrel/messages/beta/MultiDeviceCalibrationResult.hpp"

@@ -12,9 +12,9 @@
 #include "vantrel/nodes/media/Benchmark.hpp"
 #include "vantrel/nodes/media/Gate.hpp"
 #include "vantrel/nodes/media/MessageDemux.hpp"
-#include "vantrel/nodes/media/Sync.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
+#include "vantrel/pipeline/node/Sync.hpp"
 
 using namespace std::chrono_literals;
 using vnt::Buffer;

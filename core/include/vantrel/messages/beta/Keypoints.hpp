@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "vantrel/core/common/Keypoint.hpp"
 #include "vantrel/messages/Buffer.hpp"
+#include "vantrel/messages/Keypoint.hpp"
 #include "vantrel/messages/Transformable.hpp"
 
 namespace vnt::beta {

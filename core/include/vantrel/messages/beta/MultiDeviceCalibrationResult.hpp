@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "vantrel/core/common/CalibrationRecords.hpp"
-#include "vantrel/device/MultiDeviceCalibrationHandler.hpp"
+#include "vantrel/core/common/MultiDeviceCalibrationHandler.hpp"
 #include "vantrel/messages/Buffer.hpp"
 
 namespace vnt::beta {

@@ -11,11 +11,11 @@
 #include <opencv2/core.hpp>
 
 #include "vantrel/core/SharedItems.hpp"
-#include "vantrel/core/common/Keypoint.hpp"
 #include "vantrel/core/common/Point2f.hpp"
 #include "vantrel/core/common/Point3f.hpp"
 #include "vantrel/core/common/RotatedRect.hpp"
 #include "vantrel/messages/Buffer.hpp"
+#include "vantrel/messages/Keypoint.hpp"
 #include "vantrel/messages/ProtoSerializable.hpp"
 #include "vantrel/messages/Transformable.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"

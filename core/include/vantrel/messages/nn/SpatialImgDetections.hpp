@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "vantrel/core/SharedItems.hpp"
-#include "vantrel/core/common/Keypoint.hpp"
 #include "vantrel/core/common/LengthUnit.hpp"
 #include "vantrel/core/common/Point3f.hpp"
 #include "vantrel/core/common/RotatedRect.hpp"
+#include "vantrel/messages/Keypoint.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 #include "vantrel/messages/nn/SpatialLocationCalculatorConfig.hpp"
 

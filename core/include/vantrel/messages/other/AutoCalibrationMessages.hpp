@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vantrel/device/CalibrationHandler.hpp"
+#include "vantrel/core/common/CalibrationHandler.hpp"
 #include "vantrel/messages/Buffer.hpp"
 
 namespace vnt {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <variant>
 
-#include "vantrel/device/CalibrationHandler.hpp"
+#include "vantrel/core/common/CalibrationHandler.hpp"
 #include "vantrel/messages/Buffer.hpp"
 
 namespace vnt {

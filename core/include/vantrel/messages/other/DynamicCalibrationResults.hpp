@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "vantrel/core/SharedItems.hpp"
+#include "vantrel/core/common/CalibrationHandler.hpp"
 #include "vantrel/core/common/CameraBoardSocket.hpp"
-#include "vantrel/device/CalibrationHandler.hpp"
 #include "vantrel/messages/Buffer.hpp"
 
 namespace vnt {

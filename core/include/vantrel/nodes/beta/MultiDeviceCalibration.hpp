@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "vantrel/core/common/CalibrationHandler.hpp"
 #include "vantrel/core/common/CalibrationRecords.hpp"
-#include "vantrel/device/CalibrationHandler.hpp"
-#include "vantrel/device/MultiDeviceCalibrationHandler.hpp"
+#include "vantrel/core/common/MultiDeviceCalibrationHandler.hpp"
 #include "vantrel/nodes/beta/CalibrationBoard.hpp"
-#include "vantrel/nodes/media/Sync.hpp"
+#include "vantrel/pipeline/node/Sync.hpp"
 #include "vantrel/pipeline/node/ThreadedHostNode.hpp"
 
 namespace vnt::beta::node {

@@ -11,9 +11,9 @@
 #include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/camera/DynamicCalibration.hpp"
 #include "vantrel/nodes/media/Gate.hpp"
-#include "vantrel/nodes/media/Sync.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/Properties.hpp"
+#include "vantrel/pipeline/node/Sync.hpp"
 
 namespace vnt {
 

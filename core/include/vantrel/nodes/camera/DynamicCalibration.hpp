@@ -7,9 +7,9 @@
 #include <string>
 
 #include "vantrel/core/common/WorldConstraints.hpp"
-#include "vantrel/nodes/media/Sync.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/Properties.hpp"
+#include "vantrel/pipeline/node/Sync.hpp"
 
 namespace vnt {
 

@@ -5,7 +5,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "vantrel/device/CalibrationHandler.hpp"
+#include "vantrel/core/common/CalibrationHandler.hpp"
 
 namespace vnt::calibration {
 

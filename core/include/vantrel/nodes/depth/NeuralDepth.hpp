@@ -10,10 +10,10 @@
 #include "vantrel/nodes/depth/Rectification.hpp"
 #include "vantrel/nodes/depth/StereoDepth.hpp"
 #include "vantrel/nodes/media/MessageDemux.hpp"
-#include "vantrel/nodes/media/Sync.hpp"
 #include "vantrel/nodes/nn/NeuralNetwork.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/Properties.hpp"
+#include "vantrel/pipeline/node/Sync.hpp"
 
 // The composite depth nodes whose work needs the device's own accelerators
 // (neural depth models, the GPU, the projection-pattern engine). They are

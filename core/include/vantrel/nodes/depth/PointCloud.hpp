@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "vantrel/core/common/CalibrationHandler.hpp"
 #include "vantrel/core/common/Point3f.hpp"
-#include "vantrel/device/CalibrationHandler.hpp"
 #include "vantrel/messages/other/PointCloudConfig.hpp"
-#include "vantrel/nodes/media/Sync.hpp"
 #include "vantrel/nodes/processing/ImageManip.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/Properties.hpp"
+#include "vantrel/pipeline/node/Sync.hpp"
 
 namespace vnt {
 

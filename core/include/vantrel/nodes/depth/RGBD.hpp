@@ -9,7 +9,7 @@
 #include "vantrel/nodes/depth/Depth.hpp"
 #include "vantrel/nodes/depth/NeuralDepth.hpp"
 #include "vantrel/nodes/depth/StereoDepth.hpp"
-#include "vantrel/nodes/media/Sync.hpp"
+#include "vantrel/pipeline/node/Sync.hpp"
 #include "vantrel/pipeline/node/ThreadedHostNode.hpp"
 
 namespace vnt {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "vantrel/nodes/media/VideoEncoderProperties.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
+#include "vantrel/pipeline/VideoEncoderProperties.hpp"
 
 namespace vnt {
 namespace node {

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "vantrel/device/OpenVINO.hpp"
 #include "vantrel/messages/ModelType.hpp"
 #include "vantrel/messages/Platform.hpp"
 #include "vantrel/messages/other/Capability.hpp"
 #include "vantrel/nodes/nn/NNArchiveVersionedConfig.hpp"
-#include "vantrel/nodes/nn/OpenVINO.hpp"
 
 namespace vnt {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "vantrel/core/common/Enumerations.hpp"
+#include "vantrel/device/OpenVINO.hpp"
 #include "vantrel/nodes/nn/ModelZoo.hpp"
 #include "vantrel/nodes/nn/NNArchive.hpp"
-#include "vantrel/nodes/nn/OpenVINO.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/Properties.hpp"
 

@@ -15,9 +15,9 @@
 #include "vantrel/core/common/Point3f.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
-#include "vantrel/nodes/media/Sync.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/Properties.hpp"
+#include "vantrel/pipeline/node/Sync.hpp"
 
 namespace vnt {
 

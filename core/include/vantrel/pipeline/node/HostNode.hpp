@@ -5,7 +5,7 @@
 
 #include "vantrel/core/BlockingHooks.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
-#include "vantrel/nodes/media/Sync.hpp"
+#include "vantrel/pipeline/node/Sync.hpp"
 #include "vantrel/pipeline/node/ThreadedHostNode.hpp"
 
 namespace vnt {

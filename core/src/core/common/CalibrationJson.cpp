@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "vantrel/device/CalibrationHandler.hpp"
+#include "vantrel/core/common/CalibrationHandler.hpp"
 
 namespace vnt {
 namespace calibration_json {

@@ -4,8 +4,8 @@
 
 #include "vantrel/core/BlockingHooks.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
-#include "vantrel/nodes/media/SyncProperties.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
+#include "vantrel/pipeline/node/SyncProperties.hpp"
 
 namespace vnt {
 namespace node {

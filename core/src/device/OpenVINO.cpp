@@ -1,4 +1,4 @@
-#include "vantrel/nodes/nn/OpenVINO.hpp"
+#include "vantrel/device/OpenVINO.hpp"
 
 #include <array>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "vantrel/device/MultiDeviceCalibrationHandler.hpp"
+#include "vantrel/core/common/MultiDeviceCalibrationHandler.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "device/RigidTransform.hpp"
+#include "core/common/RigidTransform.hpp"
 #include "vantrel/core/JsonDepth.hpp"
 
 namespace vnt::beta {

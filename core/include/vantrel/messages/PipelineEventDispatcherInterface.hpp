@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "vantrel/pipeline/PipelineEvent.hpp"
+#include "vantrel/messages/PipelineEvent.hpp"
 
 namespace vnt {
 namespace utility {

@@ -1,4 +1,4 @@
-#include "vantrel/pipeline/PipelineEvent.hpp"
+#include "vantrel/messages/PipelineEvent.hpp"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

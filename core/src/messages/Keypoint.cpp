@@ -1,4 +1,4 @@
-#include "vantrel/core/common/Keypoint.hpp"
+#include "vantrel/messages/Keypoint.hpp"
 
 #include <stdexcept>
 #include <utility>

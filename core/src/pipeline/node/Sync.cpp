@@ -1,4 +1,4 @@
-#include "vantrel/nodes/media/Sync.hpp"
+#include "vantrel/pipeline/node/Sync.hpp"
 
 #include <algorithm>
 #include <limits>

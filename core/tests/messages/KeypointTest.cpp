@@ -4,7 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "vantrel/core/common/Keypoint.hpp"
+#include "vantrel/messages/Keypoint.hpp"
 #include "vantrel/messages/image/ImgTransformation.hpp"
 
 using namespace vnt;

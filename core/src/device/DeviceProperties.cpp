@@ -1,4 +1,4 @@
-#include "vantrel/pipeline/DeviceProperties.hpp"
+#include "vantrel/device/DeviceProperties.hpp"
 
 namespace vnt {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-// The properties of the Sync node: the timestamp source a message group was
-// synchronised with (also what messages need), the threshold and the attempts.
+// The properties of the Sync node: the timestamp source, the threshold and the attempts.
 
 #include <cstdint>
 
 #include "vantrel/core/common/Enumerations.hpp"
+#include "vantrel/core/common/TimestampSource.hpp"
 #include "vantrel/pipeline/Properties.hpp"
 
 namespace vnt {
@@ -13,16 +13,7 @@ namespace vnt {
 /// Specify properties for Sync.
 struct SyncProperties : PropertiesSerializable<Properties, SyncProperties> {
     /// Which timestamp synchronisation compares.
-    enum class TimestampSource : std::int32_t {
-        /// DEVICE when the node runs on a device, HOST when it runs on the host
-        DEFAULT = 0,
-        /// the device's monotonic clock
-        DEVICE = 1,
-        /// the host-synchronised steady clock
-        HOST = 2,
-        /// the device's system clock
-        SYSTEM = 3,
-    };
+    using TimestampSource = vnt::TimestampSource;
 
     /// The largest interval between the messages of one group, in nanoseconds.
     std::int64_t syncThresholdNs = 10000000;

@@ -1,4 +1,4 @@
-#include "vantrel/device/CalibrationHandler.hpp"
+#include "vantrel/core/common/CalibrationHandler.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include <opencv2/core.hpp>
 #include <spdlog/spdlog.h>
 
-#include "device/RigidTransform.hpp"
+#include "core/common/RigidTransform.hpp"
 #include "vantrel/core/JsonDepth.hpp"
 
 namespace vnt {

@@ -1,4 +1,4 @@
-#include "vantrel/nodes/nn/AssetManager.hpp"
+#include "vantrel/pipeline/AssetManager.hpp"
 
 #include <fstream>
 #include <stdexcept>
