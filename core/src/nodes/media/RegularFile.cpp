@@ -1,0 +1,39 @@
+#include "nodes/media/RegularFile.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+namespace vnt::media {
+
+RegularFile::RegularFile(const std::filesystem::path& path, const char* what) {
+    // Non-blocking, so opening a FIFO without a writer returns at once instead of waiting for one.
+    descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if(descriptor < 0) throw std::runtime_error(fmt::format("Cannot open {} '{}': {}", what, path.string(), std::strerror(errno)));
+    struct stat info {};
+    if(::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        descriptor = -1;
+        throw std::runtime_error(fmt::format("Cannot open {} '{}': it is not a regular file", what, path.string()));
+    }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if(flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+RegularFile::~RegularFile() {
+    if(descriptor >= 0) ::close(descriptor);
+}
+
+int RegularFile::release() {
+    const int fd = descriptor;
+    descriptor = -1;
+    return fd;
+}
+
+}  // namespace vnt::media
