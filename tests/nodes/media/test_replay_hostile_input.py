@@ -67,7 +67,8 @@ def record(source, path, timestamps):
             rec = pipeline.create(node.RecordMetadataOnly).setRecordFile(path)
         else:
             # At a set rate: the video's own timestamps stay regular, the metadata keeps the frames' stamps.
-            rec = pipeline.create(node.RecordVideo).setRecordVideoFile(path).setRecordMetadataFile(path.with_suffix(".meta")).setFps(30)
+            rec = pipeline.create(node.RecordVideo).setRecordVideoFile(path).setFps(30)
+            rec.setRecordMetadataFile(path.with_suffix(".meta"))
         sender = pipeline.create(source, frames)
         sender.output.link(rec.input)
         pipeline.start()
@@ -93,7 +94,8 @@ JUMP = timedelta(microseconds=2**60 // 1000)  # one flipped high bit of a nanose
 
 DAMAGED = [
     ("ReplayMetadataOnly", "clip.rec", lambda p, f: p.create(node.ReplayMetadataOnly).setReplayFile(f)),
-    ("ReplayVideo", "clip.mkv", lambda p, f: p.create(node.ReplayVideo).setReplayVideoFile(f).setReplayMetadataFile(f.with_suffix(".meta"))),
+    ("ReplayVideo", "clip.mkv",
+     lambda p, f: p.create(node.ReplayVideo).setReplayVideoFile(f).setReplayMetadataFile(f.with_suffix(".meta"))),
 ]
 
 

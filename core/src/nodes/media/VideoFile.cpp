@@ -27,7 +27,7 @@ extern "C" {
 
 #include "vantrel/messages/image/FrameConversion.hpp"
 #include "vantrel/messages/image/FrameGeometry.hpp"
-#include "nodes/media/RegularFile.hpp"
+#include "core/RegularFile.hpp"
 
 namespace vnt::media {
 

@@ -1,4 +1,4 @@
-#include "nodes/media/RegularFile.hpp"
+#include "core/RegularFile.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-namespace vnt::media {
+namespace vnt {
 
 RegularFile::RegularFile(const std::filesystem::path& path, const char* what) {
     // Non-blocking, so opening a FIFO without a writer returns at once instead of waiting for one.
@@ -30,10 +30,23 @@ RegularFile::~RegularFile() {
     if(descriptor >= 0) ::close(descriptor);
 }
 
+std::string RegularFile::readAll(std::size_t limit, const char* what) {
+    std::string text;
+    char chunk[1 << 14];
+    for(;;) {
+        const ssize_t got = ::read(descriptor, chunk, sizeof(chunk));
+        if(got < 0 && errno == EINTR) continue;
+        if(got < 0) throw std::runtime_error(fmt::format("Cannot read {}: {}", what, std::strerror(errno)));
+        if(got == 0) return text;
+        if(text.size() + static_cast<std::size_t>(got) > limit) throw std::runtime_error(fmt::format("{} is larger than {} bytes", what, limit));
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
 int RegularFile::release() {
     const int fd = descriptor;
     descriptor = -1;
     return fd;
 }
 
-}  // namespace vnt::media
+}  // namespace vnt

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
-namespace vnt::media {
+namespace vnt {
 
 /**
  * A regular file opened for reading, by descriptor (closed with the object).
@@ -21,6 +22,8 @@ class RegularFile {
     RegularFile& operator=(const RegularFile&) = delete;
 
     int fd() const { return descriptor; }
+    /// The whole file. @throws std::runtime_error naming `what` and the path when it is larger than `limit` bytes
+    std::string readAll(std::size_t limit, const char* what);
     /// Hands the descriptor over to the caller, who closes it.
     int release();
 
@@ -28,4 +31,4 @@ class RegularFile {
     int descriptor = -1;
 };
 
-}  // namespace vnt::media
+}  // namespace vnt
