@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -23,5 +24,17 @@ class QueuedAtStop {
     std::mutex mutex;
     std::vector<std::shared_ptr<ADatatype>> messages;
 };
+
+inline void QueuedAtStop::take(MessageQueue& input) {
+    // Held while the input closes: the node's thread, woken by the closing, waits here for what was taken.
+    std::lock_guard lock(mutex);
+    auto queued = input.closeAndTakeAll();
+    messages.insert(messages.end(), std::make_move_iterator(queued.begin()), std::make_move_iterator(queued.end()));
+}
+
+inline std::vector<std::shared_ptr<ADatatype>> QueuedAtStop::release() {
+    std::lock_guard lock(mutex);
+    return std::move(messages);
+}
 
 }  // namespace vnt::node
