@@ -43,7 +43,13 @@ class RegularFile {
 inline RegularFile::RegularFile(const std::filesystem::path& path, const char* what) {
     // Non-blocking, so opening a FIFO without a writer returns at once instead of waiting for one.
     descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if(descriptor < 0) throw std::runtime_error(fmt::format("Cannot open {} '{}': {}", what, path.string(), std::strerror(errno)));
+    if(descriptor < 0) {
+        const int error = errno;
+        if(error == ENOENT && path.string().find("://") != std::string::npos) {
+            throw std::runtime_error(fmt::format("Cannot open {} '{}': it is not a regular file (URLs are not opened)", what, path.string()));
+        }
+        throw std::runtime_error(fmt::format("Cannot open {} '{}': {}", what, path.string(), std::strerror(error)));
+    }
     struct stat info {};
     if(::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);

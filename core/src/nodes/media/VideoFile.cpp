@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <numeric>
 #include <queue>
 #include <set>
 #include <stdexcept>
@@ -392,14 +393,14 @@ struct VideoWriter::Impl {
     void settleReorder() {
         if(reorderKnown) return;
         reorderKnown = true;
-        std::vector<std::int64_t> sorted;
-        for(const auto& p : held) sorted.push_back(p.timestampUs);
-        std::sort(sorted.begin(), sorted.end());
-        for(std::size_t k = 0; k < held.size(); ++k) {
-            const auto rank = std::lower_bound(sorted.begin(), sorted.end(), held[k].timestampUs) - sorted.begin();
-            reorderDelay = std::max<std::int64_t>(reorderDelay, static_cast<std::int64_t>(k) - rank);
+        // Display order: by presentation time, arrival order among equal times.
+        std::vector<std::size_t> order(held.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return held[a].timestampUs < held[b].timestampUs; });
+        for(std::size_t rank = 0; rank < order.size(); ++rank) {
+            reorderDelay = std::max<std::int64_t>(reorderDelay, static_cast<std::int64_t>(order[rank]) - static_cast<std::int64_t>(rank));
         }
-        encodedOrigin = sorted.empty() ? 0 : sorted.front();
+        encodedOrigin = order.empty() ? 0 : held[order.front()].timestampUs;
         std::vector<HeldPacket> ready;
         ready.swap(held);
         for(auto& p : ready) writeReordered(p.data, p.keyframe, p.timestampUs);
