@@ -7,7 +7,14 @@ pace), against the same encode and decode through OpenCV's
 Python package (cv2.VideoWriter with the 'avc1'/'mp4v' or 'MJPG' fourcc and
 cv2.VideoCapture) when it is installed. Frames are made once beforehand.
 
-    .venv/bin/python benchmarks/record_replay.py [--frames N]
+With PyAV installed, recording is also compared round by round (alternating,
+warm-up excluded) with the same H.264 encode written through PyAV: libx264,
+the same preset, keyframe interval, bitrate and automatic thread count, from
+the same NV12 frames, with x264's frame threads (what a file wants) and with
+its slice threads (the low-latency choice). The ratios printed are PyAV's time
+over RecordVideo's (above 1: RecordVideo is faster), min/median/max.
+
+    .venv/bin/python benchmarks/record_replay.py [--frames N] [--rounds R]
 
 The test build is lean (-O1); for figures build an optimised module as
 benchmarks/point_cloud.py describes. FFmpeg's own work runs at its full speed
@@ -20,6 +27,7 @@ RecordVideo 107 fps (H.264), ReplayVideo 320 fps (NV12 out); OpenCV's wheel
 """
 
 import argparse
+import statistics
 import tempfile
 import time
 from datetime import timedelta
@@ -103,12 +111,57 @@ def opencv(frames, directory):
     return results
 
 
+def pyav_record(av, frames, path, thread_type):
+    """RecordVideo's H.264 encode at the FASTEST level, written through PyAV from the same NV12 frames."""
+    start = time.perf_counter()
+    with av.open(str(path), "w") as container:
+        stream = container.add_stream("libx264", rate=30)
+        context = stream.codec_context
+        context.width, context.height, context.pix_fmt = W, H, "yuv420p"
+        context.gop_size = 10
+        context.bit_rate = int(W * H * 30 * 0.07)
+        context.thread_count = 0
+        context.thread_type = thread_type
+        context.options = {"preset": "superfast", "maxrate": str(context.bit_rate), "bufsize": str(context.bit_rate)}
+        for frame in frames:
+            container.mux(stream.encode(frame))
+        container.mux(stream.encode())
+    return time.perf_counter() - start
+
+
+def compare_with_pyav(frames, directory, rounds):
+    try:
+        import av
+    except ImportError:
+        print("PyAV is not installed: no recording comparison")
+        return
+    av_frames = []
+    for i, (f, _) in enumerate(frames):
+        frame = av.VideoFrame.from_ndarray(f.getFrame().reshape(H * 3 // 2, W), format="nv12")
+        frame.pts = i
+        av_frames.append(frame)
+    ours = Path(directory) / "ours.mp4"
+    theirs = Path(directory) / "theirs.mp4"
+    ratios = {"FRAME": [], "SLICE": []}
+    record(frames[:30], ours)  # warm-up, both sides
+    pyav_record(av, av_frames[:30], theirs, "FRAME")
+    for _ in range(rounds):
+        for kind in ratios:
+            our_time = len(frames) / record(frames, ours)
+            ratios[kind].append(pyav_record(av, av_frames, theirs, kind) / our_time)
+    for kind, values in ratios.items():
+        print(f"RecordVideo against PyAV ({kind.lower()} threads), time ratio over {rounds} rounds: "
+              f"min {min(values):.2f}  median {statistics.median(values):.2f}  max {max(values):.2f}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--frames", type=int, default=300)
+    parser.add_argument("--rounds", type=int, default=5)
     args = parser.parse_args()
     frames = make_frames(args.frames)
     with tempfile.TemporaryDirectory() as directory:
+        compare_with_pyav(frames, directory, args.rounds)
         path = Path(directory) / "clip.mp4"
         rec_fps = record(frames, path)
         rep_fps, got = replay(path, args.frames)

@@ -83,6 +83,14 @@ if ! .venv/bin/python -c "import onnx" 2>/dev/null; then
   echo "setup: installing onnx into .venv"
   .venv/bin/python -m pip install -q "onnx>=1.16"
 fi
+# PyAV (FFmpeg's Python bindings) reads recorded files back in the tests as a
+# player would, and is the reference of the recording benchmark. Where it has no
+# free-threaded wheel, that run skips those tests.
+if ! .venv/bin/python -c "import av" 2>/dev/null; then
+  echo "setup: installing av into .venv"
+  .venv/bin/python -m pip install -q "av>=14"
+fi
+
 # OpenCV's Python package, only as the reference of the benchmarks (regular
 # interpreter only: its wheels use the stable ABI, which the free-threaded one lacks).
 if ! .venv/bin/python -c "import cv2" 2>/dev/null; then
@@ -250,6 +258,11 @@ if [ "${VANTREL_FREE_THREADED:-1}" != 0 ]; then
     exit 1
   fi
   make_venv .venv-ft "$PY313T"
+  # PyAV only as a ready wheel (no source build); without one the tests that use it skip.
+  if ! .venv-ft/bin/python -c "import av" 2>/dev/null; then
+    .venv-ft/bin/python -m pip install -q --only-binary :all: "av>=14" 2>/dev/null \
+      || echo "setup: no free-threaded PyAV wheel; its tests skip in .venv-ft"
+  fi
 else
   echo "setup: VANTREL_FREE_THREADED=0: the free-threaded interpreter is skipped"
   rm -rf .venv-ft

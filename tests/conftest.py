@@ -177,6 +177,34 @@ def record_clip():
     return _record_clip
 
 
+def _message_source():
+    import threading
+
+    import vantrel
+
+    class MessageSource(vantrel.node.ThreadedHostNode):
+        """Sends the messages given on `output` (each send returns once the linked input holds it), then sets `sent`."""
+
+        def __init__(self, messages):
+            super().__init__()
+            self.messages = list(messages)
+            self.output = self.createOutput()
+            self.sent = threading.Event()
+
+        def run(self):
+            for message in self.messages:
+                self.output.send(message)
+            self.sent.set()
+
+    return MessageSource
+
+
+@pytest.fixture
+def message_source():
+    """A host node class that sends a list of messages: `pipeline.create(message_source, messages)`."""
+    return _message_source()
+
+
 @pytest.fixture
 def no_devices(monkeypatch):
     """No emulated devices and a short search time: searches find nothing."""

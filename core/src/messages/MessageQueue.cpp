@@ -81,6 +81,25 @@ void MessageQueue::close() {
     wake(toWake);
 }
 
+std::vector<std::shared_ptr<ADatatype>> MessageQueue::closeAndTakeAll() {
+    std::vector<std::shared_ptr<ADatatype>> all;
+    std::vector<std::shared_ptr<Waiter>> toWake;
+    {
+        std::lock_guard lock(mutex);
+        all.reserve(store.size());
+        for(auto& msg : store) all.push_back(std::move(msg));
+        store.clear();
+        if(!closed) {
+            closed = true;
+            toWake = waiters;
+        }
+    }
+    spaceCondition.notify_all();
+    arrivalCondition.notify_all();
+    wake(toWake);
+    return all;
+}
+
 void MessageQueue::setBlocking(bool newBlocking) {
     {
         std::lock_guard lock(mutex);

@@ -124,6 +124,22 @@ TEST(MessageQueueTest, CloseWakesEveryWaiterAndReceivesThrow) {
     EXPECT_TRUE(q.isClosed());
 }
 
+TEST(MessageQueueTest, CloseAndTakeAllHandsOverWhatWasLeftAndWakesSenders) {
+    MessageQueue q("q", 2, true);
+    q.send(message(0));
+    q.send(message(1));
+    auto blockedSend = std::async(std::launch::async, [&] { q.send(message(2)); });
+    std::this_thread::sleep_for(30ms);
+    const auto left = q.closeAndTakeAll();
+    ASSERT_EQ(left.size(), 2U);
+    EXPECT_EQ(seqOf(left[0]), 0);
+    EXPECT_EQ(seqOf(left[1]), 1);
+    EXPECT_THROW(blockedSend.get(), MessageQueue::QueueException);
+    EXPECT_TRUE(q.isClosed());
+    EXPECT_THROW(q.tryGet(), MessageQueue::QueueException);
+    EXPECT_TRUE(q.closeAndTakeAll().empty());
+}
+
 TEST(MessageQueueTest, CallbacksRunOnSendingThreadOutsideTheQueueMutex) {
     MessageQueue q("named", 4, false);
     std::thread::id callbackThread;

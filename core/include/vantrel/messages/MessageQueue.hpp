@@ -74,6 +74,8 @@ class MessageQueue {
     bool isClosed() const;
     /// Closes the queue and unblocks any waiting consumers or producers
     void close();
+    /// Closes the queue and returns the messages it still held, oldest first, for a consumer that finishes its work on them.
+    std::vector<std::shared_ptr<ADatatype>> closeAndTakeAll();
 
     /**
      * Sets queue behavior when full (maxSize)

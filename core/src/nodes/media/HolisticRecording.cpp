@@ -12,10 +12,14 @@
 #include "vantrel/nodes/media/Record.hpp"
 #include "vantrel/nodes/media/Replay.hpp"
 #include "vantrel/nodes/media/VideoEncoder.hpp"
+#include "core/RegularFile.hpp"
 
 namespace vnt::detail {
 
 namespace holistic {
+
+// A manifest lists a few streams: anything much larger is not one.
+constexpr std::size_t MAX_MANIFEST_BYTES = 1u << 20;
 
 std::vector<std::shared_ptr<node::Camera>> camerasOf(const PipelineImpl& pipeline) {
     std::vector<std::shared_ptr<node::Camera>> cameras;
@@ -75,9 +79,12 @@ void setUpHolisticRecord(PipelineImpl& pipeline, const RecordConfig& config) {
 
 void setUpHolisticReplay(PipelineImpl& pipeline, const std::string& path) {
     const std::filesystem::path folder(path);
-    std::ifstream in(folder / HOLISTIC_MANIFEST);
-    if(!in) throw std::runtime_error(fmt::format("'{}' holds no holistic recording (no {})", path, HOLISTIC_MANIFEST));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if(!std::filesystem::exists(folder / HOLISTIC_MANIFEST)) throw std::runtime_error(fmt::format("'{}' holds no holistic recording (no {})", path, HOLISTIC_MANIFEST));
+    {
+        RegularFile manifestFile(folder / HOLISTIC_MANIFEST, "recording manifest");
+        text = manifestFile.readAll(holistic::MAX_MANIFEST_BYTES, "The manifest of a recording");
+    }
     nlohmann::json manifest;
     try {
         manifest = parseJson(text, "The manifest of a recording");

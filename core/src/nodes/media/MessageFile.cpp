@@ -15,6 +15,7 @@
 #include "vantrel/messages/nn/NNData.hpp"
 #include "vantrel/messages/other/PointCloudData.hpp"
 #include "vantrel/messages/other/RGBDData.hpp"
+#include "core/RegularFile.hpp"
 
 namespace vnt::media {
 
@@ -160,11 +161,13 @@ void MessageFileWriter::close() {
     }
 }
 
-MessageFileReader::MessageFileReader(const std::filesystem::path& path) : path(path), in(path, std::ios::binary) {
+MessageFileReader::MessageFileReader(const std::filesystem::path& path) : path(path) {
+    RegularFile file(path, "recording");
+    in.reset(::fdopen(file.fd(), "rb"));
     if(!in) throw std::runtime_error(fmt::format("Cannot open recording '{}'", path.string()));
+    file.release();
     std::array<char, 16> header{};
-    in.read(header.data(), header.size());
-    if(in.gcount() != static_cast<std::streamsize>(header.size()) || std::memcmp(header.data(), MAGIC.data(), MAGIC.size()) != 0) {
+    if(read(header.data(), header.size()) != header.size() || std::memcmp(header.data(), MAGIC.data(), MAGIC.size()) != 0) {
         throw std::runtime_error(fmt::format("'{}' is not a message recording", path.string()));
     }
     std::uint32_t version = 0;
@@ -177,20 +180,24 @@ MessageFileReader::MessageFileReader(const std::filesystem::path& path) : path(p
         throw std::runtime_error(fmt::format("Recording '{}' names an unknown compression level {}", path.string(), stored));
     }
     level = static_cast<RecordConfig::CompressionLevel>(stored);
-    firstRecord = in.tellg();
+    firstRecord = std::ftell(in.get());
+}
+
+std::size_t MessageFileReader::read(void* into, std::size_t size) {
+    return std::fread(into, 1, size, in.get());
 }
 
 void MessageFileReader::rewind() {
-    in.clear();
-    in.seekg(firstRecord);
+    std::clearerr(in.get());
+    std::fseek(in.get(), firstRecord, SEEK_SET);
 }
 
 std::optional<RecordedMessage> MessageFileReader::next() {
     std::array<std::uint8_t, 8> head{};
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
-    if(in.gcount() == 0 && in.eof()) return std::nullopt;
+    const std::size_t got = read(head.data(), head.size());
+    if(got == 0 && std::feof(in.get()) != 0) return std::nullopt;
     const auto damaged = [&](const char* what) { return std::runtime_error(fmt::format("Recording '{}' is damaged: {}", path.string(), what)); };
-    if(in.gcount() != static_cast<std::streamsize>(head.size())) throw damaged("it ends inside a record");
+    if(got != head.size()) throw damaged("it ends inside a record");
     std::uint32_t storedSize = 0;
     std::uint32_t plainSize = 0;
     for(int i = 0; i < 4; ++i) {
@@ -206,8 +213,7 @@ std::optional<RecordedMessage> MessageFileReader::next() {
         const std::size_t step = std::min<std::size_t>(storedSize - stored.size(), 1u << 20);
         const std::size_t at = stored.size();
         stored.resize(at + step);
-        in.read(reinterpret_cast<char*>(stored.data() + at), static_cast<std::streamsize>(step));
-        if(in.gcount() != static_cast<std::streamsize>(step)) throw damaged("it ends inside a record");
+        if(read(stored.data() + at, step) != step) throw damaged("it ends inside a record");
     }
     std::vector<std::uint8_t> plain;
     if(level == RecordConfig::CompressionLevel::NONE) {

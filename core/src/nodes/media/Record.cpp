@@ -1,7 +1,9 @@
 #include "vantrel/nodes/media/Record.hpp"
 
 #include <memory>
+#include <queue>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -91,6 +93,11 @@ void RecordVideo::buildStage1() {
     }
 }
 
+void RecordVideo::requestStop() {
+    queuedAtStop.take(input);
+    ThreadedHostNode::requestStop();
+}
+
 void RecordVideo::run() {
     std::filesystem::path videoPath, metadataPath;
     RecordConfig::CompressionLevel level;
@@ -107,16 +114,21 @@ void RecordVideo::run() {
     if(!metadataPath.empty()) metadata = std::make_unique<media::MessageFileWriter>(metadataPath, level);
     bool encodedStream = false;
     std::int64_t frames = 0;
-    const auto timeOf = [&](const Buffer& message) {
-        return rate ? frames * 1000000 / static_cast<std::int64_t>(*rate) : micros(message.getTimestamp());
-    };
-    while(mainLoop()) {
-        std::shared_ptr<ADatatype> message;
-        try {
-            message = input.get();
-        } catch(const MessageQueue::QueueException&) {
-            break;  // stopping: the input was closed
+    std::optional<std::int64_t> firstSequence;
+    // Metadata goes to its file in display order, as the frames are in the video: encoded frames arriving in
+    // decoding order are put back in order through a window longer than any encoder's reordering.
+    constexpr std::size_t METADATA_WINDOW = 32;
+    using Pending = std::pair<std::int64_t, std::shared_ptr<Buffer>>;
+    const auto later = [](const Pending& a, const Pending& b) { return a.first > b.first; };
+    std::priority_queue<Pending, std::vector<Pending>, decltype(later)> pendingMetadata(later);
+    const auto writeMetadata = [&](std::size_t keep) {
+        while(metadata && pendingMetadata.size() > keep) {
+            metadata->write(*pendingMetadata.top().second, true);
+            pendingMetadata.pop();
         }
+    };
+    const auto record = [&](const std::shared_ptr<ADatatype>& message) {
+        std::int64_t displayTime = 0;
         if(auto frame = std::dynamic_pointer_cast<ImgFrame>(message)) {
             if(writer && encodedStream) throw std::runtime_error("RecordVideo: an ImgFrame arrived in a stream of EncodedFrames; one file holds one kind");
             if(!writer) {
@@ -130,9 +142,14 @@ void RecordVideo::run() {
                 settings.preset = presetOf(level);
                 settings.keyframeFrequency = keyframeInterval;
                 settings.quality = level == RecordConfig::CompressionLevel::NONE ? 100 : 90;
+                // Nobody waits for single frames of a file: the encoder may hold a few to work on several at once.
+                settings.lowLatency = false;
                 writer = std::make_unique<media::VideoWriter>(videoPath, settings);
             }
-            writer->writeFrame(*frame, timeOf(*frame));
+            // Frames arrive in display order.
+            displayTime = rate ? frames * 1000000 / static_cast<std::int64_t>(*rate) : micros(frame->getTimestamp());
+            writer->writeFrame(*frame, displayTime);
+            displayTime = frames;
         } else if(auto encoded = std::dynamic_pointer_cast<EncodedFrame>(message)) {
             if(writer && !encodedStream) throw std::runtime_error("RecordVideo: an EncodedFrame arrived in a stream of ImgFrames; one file holds one kind");
             if(!writer) {
@@ -144,26 +161,52 @@ void RecordVideo::run() {
             std::shared_ptr<Memory> memory;
             std::uint32_t offset = 0, size = 0;
             bool key = false;
+            std::int64_t sequence = 0;
+            Buffer::SteadyTimePoint captured;
             {
                 const auto guard = encoded->lock();
                 memory = encoded->data;
                 offset = encoded->frameOffset;
                 size = encoded->frameSize;
                 key = encoded->profile == EncodedFrame::Profile::JPEG || encoded->type == EncodedFrame::FrameType::I;
+                sequence = encoded->sequenceNum;
+                captured = encoded->ts;
             }
             std::span<const std::uint8_t> bytes = std::as_const(*memory).getData();
             if(size != 0) {
                 if(offset > bytes.size() || size > bytes.size() - offset) throw std::runtime_error("RecordVideo: an EncodedFrame's frame range lies outside its data");
                 bytes = bytes.subspan(offset, size);
             }
-            writer->writeEncoded(bytes, key, timeOf(*encoded));
+            // Frames may arrive in decoding order: each is placed by its capture (its presentation), at the
+            // capture time or, at a set rate, by its sequence number.
+            if(rate) {
+                if(!firstSequence) firstSequence = sequence;
+                displayTime = (sequence - *firstSequence) * 1000000 / static_cast<std::int64_t>(*rate);
+            } else {
+                displayTime = micros(captured);
+            }
+            writer->writeEncoded(bytes, key, displayTime);
         } else {
-            continue;
+            return;
         }
-        if(metadata) metadata->write(*std::static_pointer_cast<Buffer>(message), true);
+        if(metadata) {
+            pendingMetadata.emplace(displayTime, std::static_pointer_cast<Buffer>(message));
+            writeMetadata(METADATA_WINDOW);
+        }
         ++frames;
+    };
+    while(mainLoop()) {
+        std::shared_ptr<ADatatype> message;
+        try {
+            message = input.get();
+        } catch(const MessageQueue::QueueException&) {
+            break;  // stopping: the input was closed
+        }
+        record(message);
     }
+    for(const auto& message : queuedAtStop.release()) record(message);
     if(writer) writer->close();
+    writeMetadata(0);
     if(metadata) metadata->close();
 }
 
@@ -195,6 +238,11 @@ void RecordMetadataOnly::buildStage1() {
     }
 }
 
+void RecordMetadataOnly::requestStop() {
+    queuedAtStop.take(input);
+    ThreadedHostNode::requestStop();
+}
+
 void RecordMetadataOnly::run() {
     media::MessageFileWriter writer(getRecordFile(), getCompressionLevel());
     while(mainLoop()) {
@@ -204,6 +252,9 @@ void RecordMetadataOnly::run() {
         } catch(const MessageQueue::QueueException&) {
             break;
         }
+        if(auto buffer = std::dynamic_pointer_cast<Buffer>(message)) writer.write(*buffer);
+    }
+    for(const auto& message : queuedAtStop.release()) {
         if(auto buffer = std::dynamic_pointer_cast<Buffer>(message)) writer.write(*buffer);
     }
     writer.close();

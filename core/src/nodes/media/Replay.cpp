@@ -1,11 +1,14 @@
 #include "vantrel/nodes/media/Replay.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include "vantrel/messages/image/EncodedFrame.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
@@ -30,24 +33,52 @@ bool sleepUntil(ThreadedNode& node, Clock::time_point due) {
 
 /// Where a stream's passes lie in time: each loop starts after the previous one, timestamps and numbers shifted along.
 struct Timeline {
+    /// A gap between two items longer than this, and than 100 times the pace so far, is damage, not a pause.
+    static constexpr std::int64_t MIN_GAP_LIMIT_NS = 10'000'000'000;
+
     Clock::time_point passStart = Clock::now();
     std::chrono::nanoseconds shift{0};
     std::int64_t sequenceShift = 0;
     bool haveFirstRelative = false;
-    std::int64_t firstRelative = 0;
+    std::int64_t previousRelative = 0;
     std::int64_t lastRelative = 0;
     std::int64_t framesInPass = 0;
     bool haveFirstSequence = false;
     std::int64_t firstSequence = 0;
     std::int64_t lastSequence = 0;
+    // Mean gap between items so far (0 while none is known).
+    std::int64_t paceNs = 0;
+    std::int64_t gapsSeen = 0;
+    /// Set by due() when the item's gap was damage: the gap as recorded.
+    std::optional<std::int64_t> damagedGapNs;
 
-    /// Due time of an item `relativeNs` after the pass's first one.
+    /**
+     * Due time of an item recorded at `relativeNs`. Items follow each other by
+     * their recorded gaps; a gap backwards is none, and a gap far beyond the
+     * recording's pace (a damaged timestamp) counts as one ordinary gap, so a
+     * damaged record cannot hold the replay up.
+     */
     Clock::time_point due(std::int64_t relativeNs) {
+        damagedGapNs.reset();
         if(!haveFirstRelative) {
-            firstRelative = relativeNs;
             haveFirstRelative = true;
+            lastRelative = 0;
+        } else {
+            std::int64_t gap = 0;
+            const bool overflow = __builtin_sub_overflow(relativeNs, previousRelative, &gap);
+            const std::int64_t limit = std::max(MIN_GAP_LIMIT_NS, paceNs > INT64_MAX / 100 ? INT64_MAX : paceNs * 100);
+            if(overflow ? relativeNs > previousRelative : gap > limit) {
+                damagedGapNs = overflow ? INT64_MAX : gap;
+                gap = paceNs;
+            } else if(gap < 0 || overflow) {
+                gap = 0;
+            } else {
+                gapsSeen = std::min<std::int64_t>(gapsSeen + 1, 64);
+                paceNs += (gap - paceNs) / gapsSeen;
+            }
+            lastRelative += gap;
         }
-        lastRelative = relativeNs - firstRelative;
+        previousRelative = relativeNs;
         ++framesInPass;
         return passStart + std::chrono::nanoseconds(lastRelative);
     }
@@ -74,6 +105,12 @@ struct Timeline {
         return true;
     }
 };
+
+void warnDamagedGap(ThreadedNode& node, const std::filesystem::path& file, std::int64_t record, std::int64_t gapNs) {
+    node.getLogger()->warn("Recording '{}' is damaged: record {} is stamped {:.3g} s after the one before it, far beyond the recording's pace; "
+                           "it is replayed as if one ordinary gap followed",
+                           file.string(), record, static_cast<double>(gapNs) / 1e9);
+}
 
 void checkRate(float fps, const char* node) {
     if(!(fps > 0.0f) || !std::isfinite(fps)) throw std::invalid_argument(fmt::format("{}: the frame rate must be positive and finite, not {}", node, fps));
@@ -223,6 +260,7 @@ void ReplayVideo::run() {
         }
         ++index;
         const auto due = timeline.due(relative);
+        if(timeline.damagedGapNs) warnDamagedGap(*this, recorded ? getReplayMetadataFile() : getReplayVideoFile(), index, *timeline.damagedGapNs);
         ImgFrame& frame = *decoded->frame;
         if(recorded) {
             applyRecorded(frame, *recorded->message);
@@ -294,6 +332,7 @@ void ReplayMetadataOnly::run() {
         const std::int64_t relative = rate ? static_cast<std::int64_t>(static_cast<double>(index) * 1e9 / *rate) : recorded->timestampNs;
         ++index;
         const auto due = timeline.due(relative);
+        if(timeline.damagedGapNs) warnDamagedGap(*this, getReplayFile(), index, *timeline.damagedGapNs);
         Buffer& message = *recorded->message;
         timeline.sawSequence(message.sequenceNum);
         if(timeline.sequenceShift != 0 || timeline.shift.count() != 0) {

@@ -198,14 +198,7 @@ void VideoEncoder::runHostImplementation() {
             if(consumed(out)) out.send(encoded);
         }
     };
-    while(mainLoop()) {
-        std::shared_ptr<ImgFrame> frame;
-        try {
-            frame = std::dynamic_pointer_cast<ImgFrame>(input.get());
-        } catch(const MessageQueue::QueueException&) {
-            break;
-        }
-        if(!frame) continue;
+    const auto encode = [&](const std::shared_ptr<ImgFrame>& frame) {
         if(!encoder) {
             media::EncoderSettings settings;
             settings.codec = codecOf(props.profile);
@@ -234,7 +227,30 @@ void VideoEncoder::runHostImplementation() {
         while(!pending.empty() && pending.begin()->first < index - 64) pending.erase(pending.begin());
         sendPackets(encoder->encode(*frame, index));
         ++index;
+    };
+    while(mainLoop()) {
+        std::shared_ptr<ImgFrame> frame;
+        try {
+            frame = std::dynamic_pointer_cast<ImgFrame>(input.get());
+        } catch(const MessageQueue::QueueException&) {
+            break;
+        }
+        if(frame) encode(frame);
     }
+    // Stopping: the frames still queued and those the encoder holds (B-frames) go out to whoever still takes them.
+    try {
+        for(const auto& message : queuedAtStop.release()) {
+            if(auto frame = std::dynamic_pointer_cast<ImgFrame>(message)) encode(frame);
+        }
+        if(encoder) sendPackets(encoder->flush());
+    } catch(const MessageQueue::QueueException&) {
+        // The consumers stopped first.
+    }
+}
+
+void VideoEncoder::requestStop() {
+    queuedAtStop.take(input);
+    DeviceNodeCRTP::requestStop();
 }
 
 }  // namespace vnt::node

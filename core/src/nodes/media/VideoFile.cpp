@@ -2,17 +2,25 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <mutex>
+#include <numeric>
+#include <queue>
+#include <set>
 #include <stdexcept>
 
 #include <fmt/format.h>
 #include <opencv2/core.hpp>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/avstring.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
@@ -20,6 +28,7 @@ extern "C" {
 
 #include "vantrel/messages/image/FrameConversion.hpp"
 #include "vantrel/messages/image/FrameGeometry.hpp"
+#include "core/RegularFile.hpp"
 
 namespace vnt::media {
 
@@ -285,14 +294,26 @@ FrameEncoder::FrameEncoder(const EncoderSettings& settings) : impl(std::make_uni
             c->rc_buffer_size = static_cast<int>(std::min<std::int64_t>(bitrate, INT32_MAX));
         }
         c->thread_count = 0;
+        // Slice threads hand each frame out as soon as it is encoded; frame threads encode several at once
+        // (more throughput, a few frames of delay), which suits a file that is flushed at its end.
+        c->thread_type = s.lowLatency ? FF_THREAD_SLICE : FF_THREAD_FRAME;
         const std::string preset = s.preset.empty() ? "veryfast" : s.preset;
-        if(std::string(codec->name) == "libx264" || std::string(codec->name) == "libx265") {
+        const std::string name = codec->name;
+        if(name == "libx264" || name == "libx265") {
             av_opt_set(c->priv_data, "preset", preset.c_str(), 0);
             // Without B-frames a frame leaves the encoder as soon as it is encoded.
-            if(c->max_b_frames == 0) av_opt_set(c->priv_data, "tune", "zerolatency", 0);
-            if(std::string(codec->name) == "libx265") av_opt_set(c->priv_data, "x265-params", "log-level=error", 0);
+            if(s.lowLatency && c->max_b_frames == 0) av_opt_set(c->priv_data, "tune", "zerolatency", 0);
+            if(name == "libx265") av_opt_set(c->priv_data, "x265-params", "log-level=error", 0);
         }
-        if(!s.profile.empty() && s.codec == VideoCodec::H264) av_opt_set(c->priv_data, "profile", s.profile.c_str(), 0);
+        if(!s.profile.empty()) av_opt_set(c->priv_data, "profile", s.profile.c_str(), 0);
+        if(name == "libx264" && !s.profile.empty()) {
+            // x264 takes the profile as a ceiling and reports the lowest one the coding tools in use need:
+            // a fast preset alone makes every stream Constrained Baseline. The tools of the profile asked for
+            // are turned on, so the stream is of that profile (and has its compression).
+            const bool cabac = s.profile != "baseline";
+            av_opt_set(c->priv_data, "coder", cabac ? "cabac" : "cavlc", 0);
+            av_opt_set(c->priv_data, "8x8dct", s.profile == "high" ? "1" : "0", 0);
+        }
     }
     const int rc = avcodec_open2(c, codec, nullptr);
     if(rc < 0) throw std::runtime_error(fmt::format("Cannot open the {} encoder: {}", toString(s.codec), avError(rc)));
@@ -345,6 +366,68 @@ struct VideoWriter::Impl {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     float fps = 30.0f;
+
+    // Already encoded frames arrive in decoding order with presentation times. Their decoding times are the
+    // presentation times in ascending order, `reorderDelay` frames behind: the delay is learnt from the
+    // first frames (how far any of them arrives ahead of its place in display order), which are held back
+    // until then.
+    struct HeldPacket {
+        std::vector<std::uint8_t> data;
+        bool keyframe = false;
+        std::int64_t timestampUs = 0;
+    };
+    static constexpr std::size_t REORDER_PROBE = 16;
+    std::vector<HeldPacket> held;
+    bool reorderKnown = false;
+    std::int64_t reorderDelay = 0;
+    std::int64_t encodedOrigin = 0;
+    std::int64_t encodedArrivals = 0;
+    std::int64_t lastDts = INT64_MIN;
+    std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> undecoded;
+    std::set<std::int64_t> recentPts;
+
+    std::int64_t periodUs() const {
+        return static_cast<std::int64_t>(std::llround(1e6 / (fps > 0.0f && std::isfinite(fps) ? fps : 30.0f)));
+    }
+
+    void settleReorder() {
+        if(reorderKnown) return;
+        reorderKnown = true;
+        // Display order: by presentation time, arrival order among equal times.
+        std::vector<std::size_t> order(held.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return held[a].timestampUs < held[b].timestampUs; });
+        for(std::size_t rank = 0; rank < order.size(); ++rank) {
+            reorderDelay = std::max<std::int64_t>(reorderDelay, static_cast<std::int64_t>(order[rank]) - static_cast<std::int64_t>(rank));
+        }
+        encodedOrigin = order.empty() ? 0 : held[order.front()].timestampUs;
+        std::vector<HeldPacket> ready;
+        ready.swap(held);
+        for(auto& p : ready) writeReordered(p.data, p.keyframe, p.timestampUs);
+    }
+
+    void writeReordered(std::span<const std::uint8_t> data, bool keyframe, std::int64_t timestampUs) {
+        std::int64_t pts = timestampUs - encodedOrigin;
+        // Two frames never share a presentation time.
+        while(recentPts.count(pts) != 0) ++pts;
+        recentPts.insert(pts);
+        undecoded.push(pts);
+        const std::int64_t k = encodedArrivals++;
+        std::int64_t dts = 0;
+        if(k < reorderDelay) {
+            dts = -(reorderDelay - k) * periodUs();
+        } else {
+            dts = undecoded.top();
+            undecoded.pop();
+        }
+        // A stream reordered deeper than its first frames showed: keep the file valid.
+        if(dts > pts) dts = pts;
+        if(dts <= lastDts) dts = lastDts + 1;
+        if(pts < dts) pts = dts;
+        lastDts = dts;
+        while(recentPts.size() > 64) recentPts.erase(recentPts.begin());
+        writeFirstOrNext(data, keyframe, pts, dts);
+    }
 
     void open() {
         quietLibraries();
@@ -449,6 +532,7 @@ struct VideoWriter::Impl {
     void finish() {
         if(closed) return;
         closed = true;
+        settleReorder();
         if(encoder) {
             for(auto& p : encoder->flush()) writeFirstOrNext(p.data, p.keyframe, p.pts, p.dts);
         }
@@ -508,8 +592,12 @@ void VideoWriter::writeFrame(const ImgFrame& frame, std::int64_t timestampUs) {
 void VideoWriter::writeEncoded(std::span<const std::uint8_t> data, bool keyframe, std::int64_t timestampUs) {
     if(impl->encoder) throw std::logic_error("This video file encodes its frames itself");
     if(impl->closed) throw std::runtime_error("The video file is closed");
-    const std::int64_t pts = impl->nextPts(timestampUs);
-    impl->writeFirstOrNext(data, keyframe, pts, pts);
+    if(impl->reorderKnown) {
+        impl->writeReordered(data, keyframe, timestampUs);
+        return;
+    }
+    impl->held.push_back({std::vector<std::uint8_t>(data.begin(), data.end()), keyframe, timestampUs});
+    if(impl->held.size() >= Impl::REORDER_PROBE) impl->settleReorder();
 }
 
 void VideoWriter::close() {
@@ -522,8 +610,66 @@ std::int64_t VideoWriter::framesWritten() const {
 
 // ---- Reading ----
 
+/// FFmpeg input over the descriptor of a regular file, so that FFmpeg itself opens nothing by name.
+class DescriptorInput {
+   public:
+    explicit DescriptorInput(const std::filesystem::path& path) : file(path, "video file") {
+        auto* buffer = static_cast<std::uint8_t*>(av_malloc(BUFFER_SIZE));
+        if(buffer == nullptr) throw std::bad_alloc();
+        context = avio_alloc_context(buffer, BUFFER_SIZE, 0, this, &DescriptorInput::read, nullptr, &DescriptorInput::seek);
+        if(context == nullptr) {
+            av_free(buffer);
+            throw std::bad_alloc();
+        }
+    }
+    ~DescriptorInput() {
+        if(context != nullptr) av_freep(&context->buffer);
+        avio_context_free(&context);
+    }
+    DescriptorInput(const DescriptorInput&) = delete;
+    DescriptorInput& operator=(const DescriptorInput&) = delete;
+
+    AVIOContext* io() const { return context; }
+
+   private:
+    static constexpr int BUFFER_SIZE = 1 << 16;
+
+    static int read(void* opaque, std::uint8_t* into, int size) {
+        const auto* self = static_cast<DescriptorInput*>(opaque);
+        for(;;) {
+            const ssize_t got = ::read(self->file.fd(), into, static_cast<std::size_t>(size));
+            if(got > 0) return static_cast<int>(got);
+            if(got == 0) return AVERROR_EOF;
+            if(errno != EINTR) return AVERROR(errno);
+        }
+    }
+    static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
+        const auto* self = static_cast<DescriptorInput*>(opaque);
+        if((whence & AVSEEK_SIZE) != 0) {
+            struct stat info {};
+            return ::fstat(self->file.fd(), &info) == 0 ? static_cast<std::int64_t>(info.st_size) : AVERROR(errno);
+        }
+        const off_t at = ::lseek(self->file.fd(), static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+        return at < 0 ? AVERROR(errno) : static_cast<std::int64_t>(at);
+    }
+
+    RegularFile file;
+    AVIOContext* context = nullptr;
+};
+
+// Probing and opening a file is bounded in time as well as in bytes: a file that keeps FFmpeg busy
+// longer than this is given up.
+constexpr auto OPEN_TIME_LIMIT = std::chrono::seconds(10);
+
+int openInterrupted(void* opaque) {
+    const auto* deadline = static_cast<const std::chrono::steady_clock::time_point*>(opaque);
+    return std::chrono::steady_clock::now() > *deadline ? 1 : 0;
+}
+
 struct VideoReader::Impl {
     std::filesystem::path path;
+    std::unique_ptr<DescriptorInput> input;
+    std::chrono::steady_clock::time_point openDeadline = std::chrono::steady_clock::time_point::max();
     AVFormatContext* format = nullptr;
     int streamIndex = -1;
     CodecPtr decoder;
@@ -571,10 +717,31 @@ VideoReader::VideoReader(const std::filesystem::path& path) : impl(std::make_uni
     quietLibraries();
     impl->path = path;
     const std::string name = path.string();
-    int rc = avformat_open_input(&impl->format, name.c_str(), nullptr, nullptr);
+    impl->input = std::make_unique<DescriptorInput>(path);
+    // The container is probed here and checked against the list, so that no other demuxer (a playlist that
+    // names other files or URLs, say) ever reads the file.
+    const AVInputFormat* container = nullptr;
+    int rc = av_probe_input_buffer2(impl->input->io(), &container, name.c_str(), nullptr, 0, 0);
+    if(rc < 0 || container == nullptr) throw std::runtime_error(fmt::format("Cannot open video file '{}': {}", name, rc < 0 ? avError(rc) : "unknown format"));
+    if(av_match_list(container->name, READABLE_CONTAINERS, ',') <= 0) {
+        throw std::runtime_error(fmt::format("Cannot open video file '{}': its format ({}) is not one of the containers video files are read from ({})", name, container->name, READABLE_CONTAINERS));
+    }
+    impl->format = avformat_alloc_context();
+    if(impl->format == nullptr) throw std::bad_alloc();
+    impl->format->pb = impl->input->io();
+    impl->format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    impl->openDeadline = std::chrono::steady_clock::now() + OPEN_TIME_LIMIT;
+    impl->format->interrupt_callback = AVIOInterruptCB{&openInterrupted, &impl->openDeadline};
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", READABLE_CONTAINERS, 0);
+    rc = avformat_open_input(&impl->format, name.c_str(), container, &options);
+    av_dict_free(&options);
     if(rc < 0) throw std::runtime_error(fmt::format("Cannot open video file '{}': {}", name, avError(rc)));
     rc = avformat_find_stream_info(impl->format, nullptr);
     if(rc < 0) throw impl->damaged("no stream information", rc);
+    // Reading on is paced by the replay, not bounded by the time the opening took.
+    impl->openDeadline = std::chrono::steady_clock::time_point::max();
     const AVCodec* codec = nullptr;
     rc = av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if(rc < 0 || codec == nullptr) throw std::runtime_error(fmt::format("Cannot read video file '{}': it has no video stream that can be decoded", name));

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <opencv2/core.hpp>
+#include <sys/stat.h>
 
 #include "TestSupport.hpp"
 #include "vantrel/device/Device.hpp"
@@ -202,6 +203,54 @@ TEST(VideoFile, EncodedFramesAreCopiedInWithoutReencoding) {
         while(reader.next(FrameType::GRAY8)) ++count;
         EXPECT_EQ(count, 10) << media::toString(codec);
     }
+}
+
+struct ReorderCase {
+    media::VideoCodec codec;
+    int bFrames;
+    const char* file;
+};
+
+class EncodedStreamsInDecodingOrder : public ::testing::TestWithParam<ReorderCase> {};
+
+// Frames from an encoder with B-frames arrive in decoding order, each stamped with its capture time.
+TEST_P(EncodedStreamsInDecodingOrder, PlayInDisplayOrderAtTheirCaptureTimes) {
+    const ReorderCase c = GetParam();
+    if(!media::encoderAvailable(c.codec)) GTEST_SKIP() << media::toString(c.codec) << " encoder missing";
+    TempDir dir;
+    const auto frames = encodeClip(c.codec, 20, c.bFrames);
+    ASSERT_EQ(frames.size(), 20u);
+    const auto path = dir / c.file;
+    {
+        media::VideoWriter writer(path, c.codec, 160, 96, 1000.0f / 33.0f);
+        for(const auto& f : frames) writer.writeEncoded(f.getData(), f.type == EncodedFrame::FrameType::I, f.getTimestamp().time_since_epoch().count() / 1000);
+    }
+    media::VideoReader reader(path);
+    std::vector<std::int64_t> stamps;
+    while(auto frame = reader.next(FrameType::GRAY8)) stamps.push_back(frame->timestampUs);
+    ASSERT_EQ(stamps.size(), 20u);
+    for(std::size_t i = 1; i < stamps.size(); ++i) EXPECT_NEAR(static_cast<double>(stamps[i] - stamps[i - 1]), 33000.0, 1.0) << "frame " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams,
+                         EncodedStreamsInDecodingOrder,
+                         ::testing::Values(ReorderCase{media::VideoCodec::H264, 0, "ip.mp4"}, ReorderCase{media::VideoCodec::H264, 2, "ipbb.mp4"},
+                                           ReorderCase{media::VideoCodec::H264, 3, "ipbbb.mkv"}, ReorderCase{media::VideoCodec::H265, 2, "hevc.mp4"}),
+                         [](const auto& info) { return std::string(media::toString(info.param.codec)).substr(2) + "b" + std::to_string(info.param.bFrames) + "_" + (std::string(info.param.file).find("mkv") != std::string::npos ? "mkv" : "mp4"); });
+
+TEST(VideoFile, OnlyRegularFilesInTheWritersContainersAreRead) {
+    TempDir dir;
+    writeClip(dir / "clip.mkv", 3, 33333);
+    const auto fifo = dir / "fifo.mp4";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Opening a FIFO without a writer would wait forever: refused at once.
+    vnt::testing::expectError([&] { media::VideoReader reader(fifo); }, {"fifo.mp4", "not a regular file"});
+    vnt::testing::expectError([&] { media::MessageFileReader reader(fifo); }, {"fifo.mp4", "not a regular file"});
+    vnt::testing::expectError([&] { media::VideoReader reader("http://127.0.0.1:9/clip.mp4"); }, {"http://127.0.0.1:9/clip.mp4"});
+    // A playlist would make the file read others (anywhere, over any protocol).
+    const auto playlist = dir / "video.mp4";
+    std::ofstream(playlist) << "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n" << (dir / "clip.mkv").string() << "\n#EXT-X-ENDLIST\n";
+    vnt::testing::expectError([&] { media::VideoReader reader(playlist); }, {"video.mp4", "hls"});
 }
 
 TEST(VideoFile, EncoderFrameTypesAgreeWithTheSliceHeaders) {

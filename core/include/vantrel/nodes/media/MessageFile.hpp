@@ -22,6 +22,7 @@
 // damaged record as an error naming the file.
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -64,7 +65,7 @@ struct RecordedMessage {
     std::int64_t timestampNs = 0;
 };
 
-/// Reads a message stream file. Not thread-safe.
+/// Reads a message stream file (a regular file only: anything else is refused without waiting on it). Not thread-safe.
 class MessageFileReader {
    public:
     /// @throws std::runtime_error when the file cannot be opened or is no message stream of a known version
@@ -77,10 +78,16 @@ class MessageFileReader {
     RecordConfig::CompressionLevel compressionLevel() const { return level; }
 
    private:
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    /// Reads exactly `size` bytes or as many as the file still has; returns how many.
+    std::size_t read(void* into, std::size_t size);
+
     std::filesystem::path path;
-    std::ifstream in;
+    std::unique_ptr<std::FILE, FileCloser> in;
     RecordConfig::CompressionLevel level = RecordConfig::CompressionLevel::NONE;
-    std::streampos firstRecord;
+    long firstRecord = 0;
 };
 
 }  // namespace vnt::media

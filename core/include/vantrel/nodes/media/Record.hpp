@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 
+#include "vantrel/nodes/media/QueuedAtStop.hpp"
 #include "vantrel/pipeline/RecordReplay.hpp"
 #include "vantrel/pipeline/node/ThreadedHostNode.hpp"
 
@@ -22,8 +23,12 @@ namespace node {
  * apart once setFps was called. When a metadata file is set, every frame's
  * metadata (sequence number, timestamps, camera settings, transformation)
  * is written to it as a message recording (MessageFile.hpp) without pixels;
- * ReplayVideo gives it back to the replayed frames. The files are complete
- * when the pipeline stops. Starting without a video file fails.
+ * ReplayVideo gives it back to the replayed frames. Encoded streams may
+ * arrive in decoding order (B-frames): each frame is placed at its own
+ * presentation time, and the metadata file lists frames in display order.
+ * When the pipeline stops, the frames still queued at the input are
+ * recorded and the encoder is flushed before the files are closed.
+ * Starting without a video file fails.
  */
 class RecordVideo : public NodeCRTP<ThreadedHostNode, RecordVideo> {
    public:
@@ -46,8 +51,10 @@ class RecordVideo : public NodeCRTP<ThreadedHostNode, RecordVideo> {
 
     void buildStage1() override;
     void run() override;
+    void requestStop() override;
 
    private:
+    QueuedAtStop queuedAtStop;
     mutable std::mutex settingsMutex;
     std::filesystem::path metadataFile;
     std::filesystem::path videoFile;
@@ -61,8 +68,9 @@ class RecordVideo : public NodeCRTP<ThreadedHostNode, RecordVideo> {
  * RecordMetadataOnly node, used to record a source stream to a file: any
  * Buffer message, with the compression level given, in the message recording
  * format of MessageFile.hpp (messages that serialise themselves keep every
- * field and their data; other types are kept as Buffers). Starting without a
- * record file fails.
+ * field and their data; other types are kept as Buffers). Messages still
+ * queued when the pipeline stops are recorded too. Starting without a record
+ * file fails.
  */
 class RecordMetadataOnly : public NodeCRTP<ThreadedHostNode, RecordMetadataOnly> {
    public:
@@ -80,8 +88,10 @@ class RecordMetadataOnly : public NodeCRTP<ThreadedHostNode, RecordMetadataOnly>
 
     void buildStage1() override;
     void run() override;
+    void requestStop() override;
 
    private:
+    QueuedAtStop queuedAtStop;
     mutable std::mutex settingsMutex;
     std::filesystem::path recordFile;
     RecordConfig::CompressionLevel compressionLevel = RecordConfig::CompressionLevel::DEFAULT;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "vantrel/nodes/media/QueuedAtStop.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/VideoEncoderProperties.hpp"
 
@@ -18,8 +19,12 @@ namespace node {
  * encoder hardware is present (emulated devices) the encoding is FFmpeg's:
  * profile, bitrate and rate-control mode, quality (MJPEG, and H.26x without
  * a bitrate), keyframe frequency, B-frames (not in the baseline profile) and
- * lossless JPEG are honoured. A profile whose encoder the libraries lack fails
- * the pipeline's start, naming the node.
+ * lossless JPEG are honoured; H.264 streams use the coding tools of the
+ * profile asked for and report it. Frames leave the encoder as soon as it can
+ * hand them out (a live consumer waits); with B-frames they leave in decoding
+ * order. When the pipeline stops, queued frames and those inside the encoder
+ * are encoded and sent on while the consumers still take them. A profile
+ * whose encoder the libraries lack fails the pipeline's start, naming the node.
  */
 class VideoEncoder : public DeviceNodeCRTP<DeviceNode, VideoEncoder, VideoEncoderProperties> {
    public:
@@ -65,9 +70,13 @@ class VideoEncoder : public DeviceNodeCRTP<DeviceNode, VideoEncoder, VideoEncode
     bool hasHostImplementation() const override { return true; }
     /// Fails, naming the node, when the profile's encoder is missing.
     void buildStage1() override;
+    void requestStop() override;
 
    protected:
     void runHostImplementation() override;
+
+   private:
+    QueuedAtStop queuedAtStop;
 };
 
 }  // namespace node

@@ -27,7 +27,8 @@ const char* toString(VideoCodec codec);
 /// How frames are encoded. Zero or negative numbers mean "the encoder's choice".
 struct EncoderSettings {
     VideoCodec codec = VideoCodec::H264;
-    /// H.264 profile name ("baseline", "main", "high") or empty for the encoder's default.
+    /// Profile name ("baseline", "main", "high" for H.264; "main" for H.265) or empty for the encoder's default.
+    /// An H.264 stream uses the coding tools of the profile named (CABAC from main, the 8x8 transform in high).
     std::string profile;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -46,6 +47,9 @@ struct EncoderSettings {
     std::string preset;
     /// Timestamps in units of 1/timeBase seconds (packets carry them back).
     std::int32_t timeBase = 1000000;
+    /// Each frame leaves the encoder as soon as it can (slice threads, for a live consumer); otherwise the
+    /// encoder works on several frames at once (frame threads, for files), holding a few back until flushed.
+    bool lowLatency = true;
 };
 
 /**
@@ -91,7 +95,10 @@ class FrameEncoder {
 /**
  * Writes a video file: either image frames, encoded with `settings`, or
  * frames that are already encoded (copied in without re-encoding). Timestamps
- * are in microseconds and made strictly increasing. Not thread-safe.
+ * are in microseconds: presentation times, made strictly increasing in
+ * display order. Encoded frames may arrive in decoding order (B-frames): the
+ * writer learns the stream's reordering from its first frames and gives every
+ * packet a decoding time of its own. Not thread-safe.
  */
 class VideoWriter {
    public:
@@ -104,7 +111,7 @@ class VideoWriter {
     VideoWriter& operator=(const VideoWriter&) = delete;
 
     void writeFrame(const ImgFrame& frame, std::int64_t timestampUs);
-    /// One encoded frame (an H.26x Annex B access unit or a JPEG image).
+    /// One encoded frame (an H.26x Annex B access unit or a JPEG image), in decoding order, with its presentation time.
     void writeEncoded(std::span<const std::uint8_t> data, bool keyframe, std::int64_t timestampUs);
     /// Flushes the encoder and finishes the file (also done by the destructor, which logs errors instead of throwing).
     void close();
@@ -122,9 +129,15 @@ struct DecodedFrame {
     std::int64_t timestampUs = 0;
 };
 
+/// The containers video files are read from: those the writer makes (MP4/MOV, Matroska, AVI, raw H.264/H.265).
+inline constexpr const char* READABLE_CONTAINERS = "mov,mp4,matroska,webm,avi,h264,hevc";
+
 /**
- * Reads any video FFmpeg can open and decodes its first video stream. Not
- * thread-safe. Damaged input ends with std::runtime_error naming the file.
+ * Reads a video file and decodes its first video stream. Only regular files
+ * are opened (a FIFO, a device or a URL is refused at once, never waited
+ * on), in one of READABLE_CONTAINERS; nothing else is opened on the file's
+ * behalf (no playlists, no other protocols). Not thread-safe. Damaged input
+ * ends with std::runtime_error naming the file.
  */
 class VideoReader {
    public:
