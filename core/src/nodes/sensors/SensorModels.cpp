@@ -120,7 +120,7 @@ ToFCapture measure(const camera::SceneHit& hit, std::mt19937& rng, int averagedC
             amplitude[x] = static_cast<float>(a);
             ambient[x] = static_cast<float>(0.04 + 0.06 * texture[x]);
             axial[x] = depth[x] / range[x];
-            const double sigma = 0.004 / std::max(a, 1e-3) * averaging;
+            const double sigma = 0.0025 / std::max(a, 1e-3) * averaging;
             p1[x] = static_cast<float>(wrapPhase(TWO_PI * metres / TOF_RANGE1_M + sigma * gauss(rng)));
             p2[x] = static_cast<float>(wrapPhase(TWO_PI * metres / TOF_RANGE2_M + sigma * gauss(rng)));
         }

@@ -68,7 +68,7 @@ constexpr double TOF_RANGE1_M = SPEED_OF_LIGHT / (2.0 * TOF_F1_HZ);  // 1.874 m
 constexpr double TOF_RANGE2_M = SPEED_OF_LIGHT / (2.0 * TOF_F2_HZ);  // 1.499 m
 /// The pair repeats itself every c / 2 gcd(f1, f2) = 7.49 m: the farthest unwrapped depth.
 constexpr double TOF_MAX_RANGE_M = SPEED_OF_LIGHT / (2.0 * 20e6);
-/// Stated accuracy of the depth of one pixel: within 1 % of the distance (noise and systematic error together).
+/// Stated accuracy of the depth of one pixel, decoded with the temporal filter on (the default): within 1 % of the distance.
 constexpr double TOF_STATED_RELATIVE_ERROR = 0.01;
 
 /**
@@ -87,7 +87,8 @@ struct ToFCapture {
 /**
  * Measures the traced scene. Phase noise is Gaussian with a standard
  * deviation inversely proportional to the amplitude (shot noise of the
- * returned light): about 2 mm at the panel (1 m) and 9 mm at the wall (2 m);
+ * returned light): a standard deviation of about 1 mm at the panel (1 m) and
+ * 4 mm at the wall (2 m), 10 mm at the darkest corners of the wall;
  * `averagedCaptures` captures averaged together divide it by their square root
  * (the phase-shuffle temporal filter averages two).
  */

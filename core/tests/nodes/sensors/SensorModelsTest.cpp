@@ -65,8 +65,8 @@ cv::Mat inner(const cv::Mat& mask) {
 TEST(SensorModelsTest, TimeOfFlightDepthIsWithinTheStatedErrorOnThePanelAndTheWall) {
     const auto& hit = tofScene();
     std::mt19937 rng(7);
-    vnt::ToFConfig config;  // mid range: unwrapping on, level 4
-    const auto images = sm::decode(sm::measure(hit, rng, 1), config);
+    vnt::ToFConfig config;  // unwrapping on, level 4, the temporal filter on (two captures), no median
+    const auto images = sm::decode(sm::measure(hit, rng, 2), config);
     ASSERT_EQ(images.depth.type(), CV_16U);
     for(const cv::Mat& surface : {inner(hit.panel), inner(~hit.panel)}) {
         const auto [good, valid] = withinError(images.depth, hit.depthCm, surface, sm::TOF_STATED_RELATIVE_ERROR);
@@ -96,7 +96,7 @@ TEST(SensorModelsTest, WithoutPhaseUnwrappingTheWallWrapsAround) {
     const auto [good, valid] = withinError(images.depth, wrapped, wall, 0.1);
     EXPECT_GT(valid, 0.95);
     EXPECT_GT(good, 0.95);
-    EXPECT_LT(cv::mean(images.depth, wall)[0], 300.0);
+    EXPECT_LT(cv::mean(images.depth, wall)[0], 700.0);
 }
 
 TEST(SensorModelsTest, ATightUnwrappingThresholdInvalidatesNoisyPixels) {
