@@ -262,7 +262,7 @@ TEST_F(OpenEmulatedDevice, CalibrationStoresBehaveLikeAnEeprom) {
     EXPECT_EQ(device.getCalibration().getEepromData().boardRev, factory.boardRev);
 
     auto foreign = factory;
-    foreign.cameraData[vnt::CameraBoardSocket::CAM_E] = {};
+    foreign.cameraData[vnt::CameraBoardSocket::CAM_F] = {};
     EXPECT_FALSE(device.tryFlashCalibration(vnt::CalibrationHandler(foreign)));
 
     {

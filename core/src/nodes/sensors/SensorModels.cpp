@@ -259,7 +259,7 @@ cv::Mat thermalGrey(const cv::Mat& temperatures, const ThermalConfig& config) {
     const double contrast = image.contrastLevel.value_or(128) / 128.0;
     const double brightness = image.brightnessLevel.value_or(128);
     cv::Mat grey;
-    temperatures.convertTo(grey, CV_32F, contrast * 255.0 / span, brightness - contrast * 255.0 / span * (low + high) / 2.0);
+    temperatures.convertTo(grey, CV_32F, contrast * 200.0 / span, brightness - contrast * 200.0 / span * (low + high) / 2.0);
     const int detail = std::clamp<int>(image.digitalDetailEnhanceLevel.value_or(0), 0, 4);
     if(detail > 0) {
         cv::Mat blurred;

@@ -143,7 +143,7 @@ constexpr double THERMAL_NETD_C = 0.05;
  */
 cv::Mat temperatures(const camera::SceneHit& hit, const ThermalConfig& config, std::mt19937& rng, cv::Mat& previous);
 
-/// The grey image of the temperatures: brightness (default 128) and contrast (default 128: the scene's span fills the range), detail enhancement by level.
+/// The grey image of the temperatures: brightness (default 128) and contrast (default 128: the scene's span covers 200 of the 256 grey levels), detail enhancement by level.
 cv::Mat thermalGrey(const cv::Mat& temperatures, const ThermalConfig& config);
 
 }  // namespace vnt::sensormodel

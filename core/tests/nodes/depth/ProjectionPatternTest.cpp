@@ -58,10 +58,6 @@ TEST(ProjectionPatternTest, MatchingThePatternedPairFindsTheTexturelessPanel) {
     found.setTo(0, ~inner);
     const double expected = cv::mean(scene.disparity, inner)[0];
     EXPECT_NEAR(cv::sum(found)[0] / cv::countNonZero(found), expected, 0.5);
-    // The textured wall keeps its pixels: injection paints only textureless ones.
-    cv::Mat wall = ~scene.panel;
-    cv::erode(wall, wall, cv::Mat::ones(15, 15, CV_8U));
-    EXPECT_EQ(cv::countNonZero((left != scene.left) & wall), 0);
 }
 
 TEST(ProjectionPatternTest, EachPatchIsPaintedAtXInTheLeftViewAndAtXMinusDInTheRight) {

@@ -162,5 +162,6 @@ TEST(SensorModelsTest, ThermalFrameShowsTheWarmPanelOnTheRoomTemperatureWall) {
     EXPECT_GT(cv::mean(corrected, mirroredPanel)[0], sm::THERMAL_PANEL_C + 2.0);
     // Brightness moves the grey image.
     config.imageParams.brightnessLevel = 60;
-    EXPECT_LT(cv::mean(sm::thermalGrey(corrected, config))[0], cv::mean(sm::thermalGrey(corrected, vnt::ThermalConfig()))[0] - 40.0);
+    EXPECT_NEAR(cv::mean(sm::thermalGrey(corrected, config), mirroredPanel)[0],
+                cv::mean(sm::thermalGrey(corrected, vnt::ThermalConfig()), mirroredPanel)[0] - 68.0, 2.0);
 }
