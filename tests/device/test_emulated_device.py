@@ -225,13 +225,16 @@ class TestLoggingAndSystemInformation:
 
 class TestCamerasAndImu:
     def test_cameras(self, device):
-        assert device.getConnectedCameras() == [Socket.CAM_A, Socket.CAM_B, Socket.CAM_C]
+        assert device.getConnectedCameras() == [Socket.CAM_A, Socket.CAM_B, Socket.CAM_C, Socket.CAM_D, Socket.CAM_E]
         assert device.getConnectedCameras(v.CameraSensorType.MONO) == [Socket.CAM_B, Socket.CAM_C]
-        assert device.getConnectedCameras(v.CameraSensorType.TOF) == []
+        assert device.getConnectedCameras(v.CameraSensorType.TOF) == [Socket.CAM_D]
+        assert device.getConnectedCameras(v.CameraSensorType.THERMAL) == [Socket.CAM_E]
         features = device.getConnectedCameraFeatures()
-        assert [f.socket for f in features] == [Socket.CAM_A, Socket.CAM_B, Socket.CAM_C]
+        assert [f.socket for f in features] == [Socket.CAM_A, Socket.CAM_B, Socket.CAM_C, Socket.CAM_D, Socket.CAM_E]
         assert features[0].sensorName == "EMULATED-COLOR" and features[0].hasAutofocus
-        assert device.getCameraSensorNames() == {Socket.CAM_A: "EMULATED-COLOR", Socket.CAM_B: "EMULATED-MONO", Socket.CAM_C: "EMULATED-MONO"}
+        assert (features[3].width, features[3].height, features[4].width, features[4].height) == (640, 480, 256, 192)
+        assert device.getCameraSensorNames() == {Socket.CAM_A: "EMULATED-COLOR", Socket.CAM_B: "EMULATED-MONO", Socket.CAM_C: "EMULATED-MONO",
+                                                 Socket.CAM_D: "EMULATED-TOF", Socket.CAM_E: "EMULATED-THERMAL"}
 
     def test_stereo_pairs(self, device):
         pairs = device.getStereoPairs()

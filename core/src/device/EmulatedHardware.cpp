@@ -47,6 +47,21 @@ CameraFeatures camera(CameraBoardSocket socket, const char* name, bool color) {
     return features;
 }
 
+// A sensor of one kind and one mode: the time-of-flight and thermal modules.
+CameraFeatures singleModeCamera(CameraBoardSocket socket, const char* name, const char* sensorName, CameraSensorType type, std::int32_t width,
+                                std::int32_t height, float maxFps) {
+    CameraFeatures features;
+    features.socket = socket;
+    features.name = name;
+    features.sensorName = sensorName;
+    features.width = width;
+    features.height = height;
+    features.supportedTypes = {type};
+    features.configs = {sensorConfig(width, height, maxFps, type)};
+    features.calibrationResolution = features.configs.front();
+    return features;
+}
+
 // A pinhole camera of the given size and horizontal field of view, principal
 // point at the centre, no distortion.
 CameraInfo pinhole(std::uint16_t width, std::uint16_t height, float hfovDeg, Extrinsics extrinsics) {
@@ -75,7 +90,9 @@ Extrinsics towards(CameraBoardSocket target, Point3f translation) {
 std::vector<CameraFeatures> cameraFeatures() {
     return {camera(CameraBoardSocket::CAM_A, "color", true),
             camera(CameraBoardSocket::CAM_B, "left", false),
-            camera(CameraBoardSocket::CAM_C, "right", false)};
+            camera(CameraBoardSocket::CAM_C, "right", false),
+            singleModeCamera(CameraBoardSocket::CAM_D, "tof", "EMULATED-TOF", CameraSensorType::TOF, TOF_WIDTH, TOF_HEIGHT, 30.0f),
+            singleModeCamera(CameraBoardSocket::CAM_E, "thermal", "EMULATED-THERMAL", CameraSensorType::THERMAL, THERMAL_WIDTH, THERMAL_HEIGHT, 25.0f)};
 }
 
 std::vector<StereoPair> stereoPairs() {
@@ -102,6 +119,9 @@ EepromData factoryCalibration(const std::string& deviceName) {
     data.cameraData[CameraBoardSocket::CAM_B] = pinhole(1280, 800, 80.0f, towards(CameraBoardSocket::CAM_C, Point3f(-7.5f, 0.0f, 0.0f)));
     data.cameraData[CameraBoardSocket::CAM_C] = pinhole(1280, 800, 80.0f, towards(CameraBoardSocket::CAM_A, Point3f(3.75f, 0.0f, 0.0f)));
     data.cameraData[CameraBoardSocket::CAM_A] = pinhole(1920, 1080, 69.0f, Extrinsics());
+    // The time-of-flight module 2 cm below the colour camera, the thermal one 2 cm above it.
+    data.cameraData[CameraBoardSocket::CAM_D] = pinhole(TOF_WIDTH, TOF_HEIGHT, 70.0f, towards(CameraBoardSocket::CAM_A, Point3f(0.0f, 2.0f, 0.0f)));
+    data.cameraData[CameraBoardSocket::CAM_E] = pinhole(THERMAL_WIDTH, THERMAL_HEIGHT, 50.0f, towards(CameraBoardSocket::CAM_A, Point3f(0.0f, -2.0f, 0.0f)));
     data.stereoRectificationData.rectifiedRotationLeft = IDENTITY;
     data.stereoRectificationData.rectifiedRotationRight = IDENTITY;
     data.stereoRectificationData.leftCameraSocket = CameraBoardSocket::CAM_B;

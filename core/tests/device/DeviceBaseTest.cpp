@@ -243,7 +243,7 @@ TEST_F(OpenEmulatedDevice, CalibrationStoresBehaveLikeAnEeprom) {
     vnt::Device device(first());
     EXPECT_TRUE(device.isCalibrationAvailable());
     const auto factory = device.readFactoryCalibration().getEepromData();
-    EXPECT_EQ(factory.cameraData.size(), 3u);
+    EXPECT_EQ(factory.cameraData.size(), 5u);
     EXPECT_EQ(device.readCalibration2().getEepromData().deviceName, "emulated-1");
     EXPECT_THROW(device.flashEepromClear(), vnt::EepromError);
 
@@ -255,7 +255,7 @@ TEST_F(OpenEmulatedDevice, CalibrationStoresBehaveLikeAnEeprom) {
     EXPECT_EQ(device.getCalibration().getEepromData().boardRev, factory.boardRev);
 
     auto foreign = factory;
-    foreign.cameraData[vnt::CameraBoardSocket::CAM_E] = {};
+    foreign.cameraData[vnt::CameraBoardSocket::CAM_F] = {};
     EXPECT_FALSE(device.tryFlashCalibration(vnt::CalibrationHandler(foreign)));
 
     {
@@ -318,8 +318,9 @@ TEST_F(OpenEmulatedDevice, QueriesAreSelfConsistent) {
     device.getLeonCssCpuUsage();
     std::this_thread::sleep_for(50ms);
     EXPECT_GE(device.getLeonCssCpuUsage().msTime, 45);
-    EXPECT_EQ(device.getConnectedCameras().size(), 3u);
+    EXPECT_EQ(device.getConnectedCameras().size(), 5u);
     EXPECT_EQ(device.getConnectedCameras(vnt::CameraSensorType::MONO).size(), 2u);
+    EXPECT_EQ(device.getConnectedCameras(vnt::CameraSensorType::TOF).size(), 1u);
     EXPECT_EQ(device.getCameraSensorNames().at(vnt::CameraBoardSocket::CAM_B), "EMULATED-MONO");
     EXPECT_EQ(device.getPlatform(), vnt::Platform::ZQV2);
     EXPECT_EQ(device.getProductName(), "Emulated device");

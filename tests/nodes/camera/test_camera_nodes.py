@@ -112,8 +112,8 @@ def camera(pipeline):
 
 
 def test_camera_members_and_defaults(camera):
-    with pytest.raises(RuntimeError, match="^No camera is connected on socket CAM_D$"):
-        camera.build(v.CameraBoardSocket.CAM_D)
+    with pytest.raises(RuntimeError, match="^No camera is connected on socket CAM_F$"):
+        camera.build(v.CameraBoardSocket.CAM_F)
     assert camera.build(v.CameraBoardSocket.CAM_A) is camera
     assert camera.getBoardSocket() == v.CameraBoardSocket.CAM_A
     assert (camera.getMaxWidth(), camera.getMaxHeight()) == (1920, 1080)

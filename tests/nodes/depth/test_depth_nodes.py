@@ -199,8 +199,8 @@ def test_depth_unit(pipeline, device):
     A = node.Depth.Algorithm
     assert [(n, int(m)) for n, m in A.__members__.items()][-2:] == [("TOF_STEREO_FUSION", 6), ("GPU_STEREO", 5)]
     assert A(5) == A.GPU_STEREO and A(6) == A.TOF_STEREO_FUSION
-    assert node.Depth.getSupportedAlgorithms(device) == [A.STEREO]
-    assert node.Depth.getDefaultAlgorithm(device) == A.STEREO
+    assert node.Depth.getSupportedAlgorithms(device) == [A.STEREO, A.TOF, A.GPU_STEREO]
+    assert node.Depth.getDefaultAlgorithm(device) == A.TOF  # a ZQV2 device with a time-of-flight sensor
     assert not hasattr(node.Depth, "Properties")
     with pytest.raises(RuntimeError, match="Pipeline is host only"):
         v.Pipeline(False).create(node.Depth)
@@ -238,11 +238,33 @@ def test_depth_group_wires_stereo_and_measures_the_scene(pipeline):
     assert float(np.median(panel[panel > 0])) == pytest.approx(1000, rel=0.03)
 
 
-def test_depth_group_without_a_time_of_flight_sensor(pipeline):
+def test_depth_group_without_neural_stereo_refuses_fusion(pipeline):
     depth = pipeline.create(node.Depth)
-    depth.setAlgorithm(node.Depth.Algorithm.TOF)
-    with pytest.raises(RuntimeError, match="time-of-flight"):
+    depth.setAlgorithm(node.Depth.Algorithm.TOF_STEREO_FUSION)
+    with pytest.raises(RuntimeError, match="model weights"):
         depth.depth
+
+
+def test_depth_group_prefers_stereo_on_zqv4(emulated_devices, monkeypatch):
+    monkeypatch.setenv("VANTREL_EMULATED_PLATFORM", "ZQV4")
+    with v.Device(emulated_devices[0]) as device:
+        assert node.Depth.getDefaultAlgorithm(device) == node.Depth.Algorithm.STEREO
+
+
+def test_depth_group_wires_time_of_flight_and_measures_the_scene(pipeline):
+    depth = pipeline.create(node.Depth)
+    out = depth.depth.createOutputQueue(4, False)
+    confidence = depth.confidence.createOutputQueue(4, False)
+    assert not depth.hasRectifiedOutputs() and depth.getResolvedAlgorithm() == node.Depth.Algorithm.TOF
+    assert depth.getResolvedStereoPair() is None
+    with pytest.raises(RuntimeError, match="no rectified outputs"):
+        depth.rectifiedLeft
+    pipeline.start()
+    frame = take(out)
+    assert (frame.getWidth(), frame.getHeight(), frame.getInstanceNum()) == (640, 480, int(v.CameraBoardSocket.CAM_D))
+    panel = frame.getFrame()[180:280, 230:410]
+    assert float(np.median(panel[panel > 0])) == pytest.approx(1000, rel=0.01)
+    assert take(confidence).getType() == v.ImgFrame.Type.RAW8
 
 
 # ---- composite nodes the emulation cannot run --------------------------------------------------------------------
@@ -283,13 +305,47 @@ def test_gpu_stereo_and_vpp_units(pipeline):
         vpp.build(None, None, None, None)
 
 
-@pytest.mark.parametrize("cls", [node.NeuralDepth, node.GPUStereo, node.NeuralAssistedStereo])
+def grey_frame(image, socket, seq=7, frame_type=v.ImgFrame.Type.RAW8):
+    frame = v.ImgFrame()
+    frame.setCvFrame(image, frame_type)
+    frame.setInstanceNum(int(socket))
+    frame.setSequenceNum(seq)
+    return frame
+
+
+@pytest.mark.parametrize("guidance", ["disparity", "depth"])
+def test_vpp_paints_one_pattern_at_x_and_at_x_minus_d(pipeline, guidance):
+    # A flat pair with a guidance of 12 px (as depth: f B / 12 px, f of the left frame and the 7.5 cm baseline).
+    flat = np.full((80, 120), 100, np.uint8)
+    vpp = pipeline.create(node.Vpp)
+    config = vpp.initialConfig
+    config.blending = 1.0
+    config.distanceGamma = 0.0
+    queues = {name: getattr(vpp, name).createInputQueue() for name in ("left", "right", guidance)}
+    left_out, right_out = vpp.leftOut.createOutputQueue(), vpp.rightOut.createOutputQueue()
+    pipeline.start()
+    left = grey_frame(flat, v.CameraBoardSocket.CAM_B)
+    left.setTransformation(v.ImgTransformation(120, 80, [[96.0, 0.0, 60.0], [0.0, 96.0, 40.0], [0.0, 0.0, 1.0]]))
+    queues["left"].send(left)
+    queues["right"].send(grey_frame(flat, v.CameraBoardSocket.CAM_C))
+    if guidance == "disparity":
+        queues[guidance].send(grey_frame(np.full((80, 120), 12 * 8, np.uint16), v.CameraBoardSocket.CAM_B, frame_type=v.ImgFrame.Type.RAW16))
+    else:
+        queues[guidance].send(grey_frame(np.full((80, 120), 600, np.uint16), v.CameraBoardSocket.CAM_B, frame_type=v.ImgFrame.Type.RAW16))
+    painted_left, painted_right = take(left_out), take(right_out)
+    assert painted_left.getSequenceNum() == 7 and painted_left.getInstanceNum() == int(v.CameraBoardSocket.CAM_B)
+    a, b = painted_left.getFrame(), painted_right.getFrame()
+    assert np.count_nonzero(a != flat) > 1000
+    assert np.array_equal(a[:, 12:], b[:, :-12])
+
+
+@pytest.mark.parametrize("cls", [node.NeuralDepth, node.NeuralAssistedStereo])
 def test_composite_nodes_fail_at_start_naming_the_node(pipeline, cls):
     left = pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_B).requestOutput((640, 400))
     right = pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_C).requestOutput((640, 400))
     created = pipeline.create(cls)
     created.build(left, right)
-    with pytest.raises(RuntimeError, match=r"Node '(NeuralDepth|GPUStereo|NeuralAssistedStereo)' \(id \d+\) .*cannot run"):
+    with pytest.raises(RuntimeError, match=r"Node '(NeuralDepth|NeuralAssistedStereo)' \(id \d+\) .*cannot run"):
         pipeline.start()
 
 

@@ -177,6 +177,26 @@ def test_depth_matches_the_scene(pipeline):
     assert intrinsics[0][0] == pytest.approx(381.4, rel=0.01)
 
 
+@pytest.mark.parametrize("threshold", [10, 0])
+def test_gpu_stereo_depth_matches_the_scene(pipeline, threshold):
+    left, right = stereo_pair(pipeline)
+    gpu = pipeline.create(node.GPUStereo).build(left, right)
+    gpu.initialConfig.confidenceThreshold = threshold
+    queues = {name: getattr(gpu, name).createOutputQueue(4, False) for name in ("depth", "disparity", "confidenceMap")}
+    pipeline.start()
+    out = {name: take(q) for name, q in queues.items()}
+    depth = out["depth"]
+    assert (depth.getType(), depth.getWidth(), depth.getHeight()) == (v.ImgFrame.Type.RAW16, 640, 400)
+    assert median_mm(depth, PANEL) == pytest.approx(1000, rel=0.03)
+    assert median_mm(depth, WALL_LEFT) == pytest.approx(2000, rel=0.04)
+    assert median_mm(out["disparity"], PANEL) == pytest.approx(28.6 * 8, rel=0.03)
+    confidence = out["confidenceMap"]
+    assert confidence.getType() == v.ImgFrame.Type.RAW8
+    # Pixels below the threshold are invalid; a threshold of 0 keeps every match.
+    low = confidence.getFrame() < threshold
+    assert not depth.getFrame()[low].any()
+
+
 @pytest.mark.parametrize("configure, unit_scale", [
     (lambda s: s.initialConfig.setDepthUnit(v.LengthUnit.CENTIMETER), 0.1),
     (lambda s: s.initialConfig.setSubpixel(False), 1.0),

@@ -175,6 +175,19 @@ def test_detections_get_depth_from_the_emulated_scene(device_pipeline, make_cons
     assert panel == pytest.approx(1000, rel=0.05) and wall == pytest.approx(2000, rel=0.05)
 
 
+def test_spatial_detections_take_depth_from_tof(device_pipeline, make_constant_ssd):
+    rows = [[0, 1, 0.9, 0.45, 0.4, 0.55, 0.6], [0, 0, 0.8, 0.0, 0.0, 0.08, 0.15], [-1, 0, 0, 0, 0, 0, 0], [0] * 7]
+    camera = device_pipeline.create(node.Camera).build(vt.CameraBoardSocket.CAM_A)
+    tof = device_pipeline.create(node.ToF).build(vt.CameraBoardSocket.CAM_D, vt.ImageFiltersPresetMode.TOF_MID_RANGE, 15)
+    sdn = device_pipeline.create(node.SpatialDetectionNetwork).build(camera, tof, make_constant_ssd(rows))
+    out = sdn.out.createOutputQueue(4, False)
+    device_pipeline.start()
+    result = take(out)
+    # Unaligned, the module's depth is read under the boxes in its own view, which covers the camera's nearly alike.
+    panel, wall = (d.spatialCoordinates.z for d in result.detections)
+    assert panel == pytest.approx(1000, rel=0.02) and wall == pytest.approx(2000, rel=0.02)
+
+
 def test_detection_parser_unit():
     props = vt.DetectionParserProperties()
     assert (props.numFramesPool, props.networkInputs) == (8, {})

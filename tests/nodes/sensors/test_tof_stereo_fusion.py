@@ -48,7 +48,8 @@ def test_property_is_unchecked_and_setters_return_copies():
 
 # ---- the node ----
 
-FUSION_START_ERROR = (r"^Node 'ToFStereoFusion' \(id \d+\) cannot run on device emulated-1: the device has no time-of-flight sensor$")
+FUSION_START_ERROR = (r"^Node 'ToFStereoFusion' \(id \d+\) cannot run on device emulated-1: "
+                      r"the neural stereo and fusion network weights are not available$")
 
 
 @pytest.fixture
@@ -136,7 +137,7 @@ def test_build_refuses_a_camera_of_another_pipeline(pair, emulated_devices):
             fusion.build(left, stranger)
 
 
-def test_start_fails_for_want_of_a_time_of_flight_sensor(pair):
+def test_start_fails_for_want_of_network_weights(pair):
     pipeline, (left, right) = pair
     pipeline.create(v.beta.node.ToFStereoFusion).build(left, right)
     with pytest.raises(RuntimeError, match=FUSION_START_ERROR):

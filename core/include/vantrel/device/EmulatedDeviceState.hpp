@@ -29,8 +29,15 @@ class CrashDump;
 namespace emulated {
 
 /// The cameras of every emulated device: a colour camera on CAM_A between two
-/// mono cameras on CAM_B (left) and CAM_C (right).
+/// mono cameras on CAM_B (left) and CAM_C (right), a time-of-flight module on
+/// CAM_D and a thermal module on CAM_E.
 std::vector<CameraFeatures> cameraFeatures();
+
+/// The one sensor mode of the time-of-flight and thermal modules.
+inline constexpr std::int32_t TOF_WIDTH = 640;
+inline constexpr std::int32_t TOF_HEIGHT = 480;
+inline constexpr std::int32_t THERMAL_WIDTH = 256;
+inline constexpr std::int32_t THERMAL_HEIGHT = 192;
 
 /// The stereo pairs the board offers (baselines in centimetres).
 std::vector<StereoPair> stereoPairs();

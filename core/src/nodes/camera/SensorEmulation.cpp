@@ -131,6 +131,10 @@ double surfaceTexture(double x, double y, bool panel) {
 
 }  // namespace
 
+double sceneTexture(double x, double y, bool panel) {
+    return surfaceTexture(x, y, panel);
+}
+
 std::optional<SceneView> sceneViewOf(const EepromData& calibration, CameraBoardSocket socket, std::uint32_t width, std::uint32_t height) {
     const auto camera = calibration.cameraData.find(socket);
     if(camera == calibration.cameraData.end() || camera->second.intrinsicMatrix.size() < 3 || camera->second.width == 0) return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "vantrel/device/Device.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
+#include "vantrel/nodes/sensors/ToF.hpp"
 
 namespace vnt {
 namespace node {
@@ -25,22 +26,34 @@ const char* algorithmName(Depth::Algorithm algorithm) {
     return "?";
 }
 
+bool hasTimeOfFlight(Device& device) {
+    return !device.getConnectedCameras(CameraSensorType::TOF).empty();
+}
+
 }  // namespace
 
 Depth::~Depth() = default;
 
 std::vector<Depth::Algorithm> Depth::getSupportedAlgorithms(const std::shared_ptr<Device>& device) {
     if(!device) throw std::runtime_error("Depth: the device is null");
-    // Stereo matching needs a stereo pair; the other backends need accelerators or sensors the device does not report.
+    // Stereo matching (on the CPU or the GPU's stand-in) needs a stereo pair, time of flight its sensor; the neural
+    // backends need model weights the device does not carry.
     std::vector<Algorithm> supported;
-    if(!device->getStereoPairs().empty()) supported.push_back(Algorithm::STEREO);
+    const bool pair = !device->getStereoPairs().empty();
+    if(pair) supported.push_back(Algorithm::STEREO);
+    if(hasTimeOfFlight(*device)) supported.push_back(Algorithm::TOF);
+    if(pair) supported.push_back(Algorithm::GPU_STEREO);
     return supported;
 }
 
 Depth::Algorithm Depth::getDefaultAlgorithm(const std::shared_ptr<Device>& device) {
     if(!device) throw std::runtime_error("Depth: the device is null");
-    if(device->getStereoPairs().empty()) throw std::runtime_error("Depth: the device has neither a stereo pair nor a time-of-flight sensor");
-    return Algorithm::STEREO;
+    const bool pair = !device->getStereoPairs().empty();
+    const bool tofSensor = hasTimeOfFlight(*device);
+    if(!pair && !tofSensor) throw std::runtime_error("Depth: the device has neither a stereo pair nor a time-of-flight sensor");
+    // ZQV4 would prefer neural depth, which needs weights the device lacks: stereo. Elsewhere a ToF sensor wins.
+    if(device->getPlatform() != Platform::ZQV4 && tofSensor) return Algorithm::TOF;
+    return pair ? Algorithm::STEREO : Algorithm::TOF;
 }
 
 void Depth::requireUnwired(const char* what) const {
@@ -107,8 +120,20 @@ void Depth::wire() {
     if(!device) throw std::runtime_error("Depth: the node needs a device to wire its backend");
     Algorithm algorithm = requestedAlgorithm == Algorithm::AUTO ? getDefaultAlgorithm(device) : requestedAlgorithm;
     Config config = (requestedAlgorithm != Algorithm::AUTO && requestedConfig) ? *requestedConfig : Config{};
-    if(algorithm == Algorithm::TOF || algorithm == Algorithm::TOF_STEREO_FUSION) {
+    if((algorithm == Algorithm::TOF || algorithm == Algorithm::TOF_STEREO_FUSION) && !hasTimeOfFlight(*device)) {
         throw std::runtime_error(fmt::format("Depth: the {} algorithm needs a time-of-flight sensor, and the device has none", algorithmName(algorithm)));
+    }
+    if(algorithm == Algorithm::TOF) {
+        tof = std::make_shared<ToF>(device);
+        attachSubnode(tof, "tof");
+        tof->build(CameraBoardSocket::AUTO, ImageFiltersPresetMode::TOF_MID_RANGE, fps);
+        resolvedAlgorithm = algorithm;
+        resolvedConfig = Config{};
+        wired = true;
+        return;
+    }
+    if(algorithm == Algorithm::TOF_STEREO_FUSION) {
+        throw std::runtime_error("Depth: the TOF_STEREO_FUSION algorithm needs neural stereo depth, whose model weights the device does not have");
     }
     StereoPair pair;
     if(requestedPair) {
@@ -201,6 +226,7 @@ Node::Output& Depth::depth() {
     if(stereo) return stereo->depth;
     if(neural) return neural->depth;
     if(assisted) return assisted->depth();
+    if(tof) return tof->depth;
     return gpu->depth;
 }
 
@@ -209,6 +235,7 @@ Node::Output& Depth::confidence() {
     if(stereo) return stereo->confidenceMap;
     if(neural) return neural->confidence;
     if(assisted) return requireSubnode(assisted->stereoDepth, "NeuralAssistedStereo", "stereoDepth").confidenceMap;
+    if(tof) return tof->confidence;
     return gpu->confidenceMap;
 }
 

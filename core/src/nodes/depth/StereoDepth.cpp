@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <opencv2/imgproc.hpp>
 
+#include "nodes/depth/GreyFrames.hpp"
 #include "nodes/depth/StereoEngine.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
@@ -44,18 +45,7 @@ std::optional<cv::Matx33d> frameIntrinsics(const ImgFrame& frame) {
 }
 
 cv::Mat greyOf(const ImgFrame& frame) {
-    cv::Mat image = frame.getCvFrame();
-    if(image.channels() == 3) {
-        cv::Mat grey;
-        cv::cvtColor(image, grey, cv::COLOR_BGR2GRAY);
-        return grey;
-    }
-    if(image.depth() == CV_16U) {
-        cv::Mat grey;
-        image.convertTo(grey, CV_8U, 1.0 / 256.0);
-        return grey;
-    }
-    return image;
+    return stereo::greyImageOf(frame);
 }
 
 // A frame of the node's output that keeps the capture's identity.

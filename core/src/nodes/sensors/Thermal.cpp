@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "nodes/sensors/SensorModels.hpp"
+#include "vantrel/device/Device.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/nodes/sensors/SensorPresence.hpp"
 
 namespace vnt::node {
@@ -31,6 +34,42 @@ CameraBoardSocket Thermal::getBoardSocket() const {
 
 void Thermal::buildStage1() {
     requireSensor(*this, properties().boardSocket, CameraSensorType::THERMAL);
+}
+
+void Thermal::runHostImplementation() {
+    const auto device = getDevice();
+    if(!device) throw std::runtime_error("Thermal: the node needs a device with a thermal sensor");
+    const ThermalProperties props = properties();
+    ThermalConfig config;
+    {
+        const std::shared_ptr<ThermalConfig> initial = initialConfig;
+        const ThermalConfig& source = initial ? *initial : props.initialConfig;
+        const auto guard = source.lock();
+        config = source;
+    }
+    const sensormodel::Module module = sensormodel::findModule(*device, props.boardSocket, CameraSensorType::THERMAL, 50.0);
+    const camera::SceneHit scene = camera::traceScene(module.width, module.height, module.view);
+    std::mt19937 rng(static_cast<std::uint32_t>(id) * 104729U + 3U);
+    sensormodel::FrameClock clock(std::min(props.fps, module.maxFps));
+    cv::Mat previous;
+    std::int64_t sequenceNum = 0;
+
+    while(mainLoop()) {
+        bool closed = false;
+        const bool due = clock.wait(inputConfig, closed);
+        if(closed) break;
+        while(auto update = inputConfig.tryGet<ThermalConfig>()) {
+            const auto guard = update->lock();
+            config = *update;
+        }
+        if(!due) continue;
+        const cv::Mat celsius = sensormodel::temperatures(scene, config, rng, previous);
+        const auto timestamp = clock.frameTime();
+        const auto frame = [&](const cv::Mat& image, ImgFrame::Type type) { return sensormodel::moduleFrame(module, image, type, sequenceNum, timestamp); };
+        temperature.send(frame(celsius, ImgFrame::Type::GRAYF16));
+        color.send(frame(sensormodel::thermalGrey(celsius, config), ImgFrame::Type::YUV422i));
+        ++sequenceNum;
+    }
 }
 
 }  // namespace vnt::node

@@ -6,6 +6,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
+#include "nodes/sensors/SensorModels.hpp"
+#include "vantrel/device/Device.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/nodes/sensors/SensorPresence.hpp"
 
 namespace vnt::node {
@@ -48,6 +53,47 @@ CameraBoardSocket ToFBase::getBoardSocket() const {
 
 void ToFBase::buildStage1() {
     requireSensor(*this, properties().boardSocket, CameraSensorType::TOF);
+}
+
+void ToFBase::runHostImplementation() {
+    const auto device = getDevice();
+    if(!device) throw std::runtime_error("ToFBase: the node needs a device with a time-of-flight sensor");
+    const ToFProperties props = properties();
+    ToFConfig config;
+    {
+        const std::shared_ptr<ToFConfig> initial = initialConfig;
+        const ToFConfig& source = initial ? *initial : props.initialConfig;
+        const auto guard = source.lock();
+        config = source;
+    }
+    const sensormodel::Module module = sensormodel::findModule(*device, props.boardSocket, CameraSensorType::TOF, 70.0);
+    const camera::SceneHit scene = camera::traceScene(module.width, module.height, module.view);
+    const float fps = props.fps > 0.0f ? std::min(props.fps, module.maxFps) : module.maxFps;
+    std::mt19937 rng(static_cast<std::uint32_t>(id) * 7919U + 17U);
+    sensormodel::FrameClock clock(fps);
+    std::int64_t sequenceNum = 0;
+
+    while(mainLoop()) {
+        bool closed = false;
+        const bool due = clock.wait(inputConfig, closed);
+        if(closed) break;
+        while(auto update = inputConfig.tryGet<ToFConfig>()) {
+            const auto guard = update->lock();
+            config = *update;
+        }
+        if(!due) continue;
+        const auto capture = sensormodel::measure(scene, rng, config.enablePhaseShuffleTemporalFilter ? 2 : 1);
+        const auto images = sensormodel::decode(capture, config);
+        const auto timestamp = clock.frameTime();
+        const auto frame = [&](const cv::Mat& image, ImgFrame::Type type) { return sensormodel::moduleFrame(module, image, type, sequenceNum, timestamp); };
+        depth.send(frame(images.depth, ImgFrame::Type::RAW16));
+        amplitude.send(frame(images.amplitude, ImgFrame::Type::RAW16));
+        intensity.send(frame(images.intensity, ImgFrame::Type::RAW16));
+        confidence.send(frame(images.confidence, ImgFrame::Type::RAW8));
+        phase.send(frame(images.phase, ImgFrame::Type::RAW16));
+        if(camera::hasConsumers(raw)) raw.send(frame(sensormodel::rawSamples(capture), ImgFrame::Type::RAW16));
+        ++sequenceNum;
+    }
 }
 
 // ---- ToF ----

@@ -73,6 +73,10 @@ ToFStereoFusion& ToFStereoFusion::build(const std::shared_ptr<vnt::node::Camera>
 void ToFStereoFusion::buildStage1() {
     // Before the subnodes' own checks, so the error names this node.
     vnt::node::requireSensor(*this, CameraBoardSocket::AUTO, CameraSensorType::TOF);
+    if(const auto device = getDevice()) {
+        throw std::runtime_error(fmt::format("Node '{}' (id {}) cannot run on device {}: the neural stereo and fusion network weights are not available",
+                                             getName(), id, device->getDeviceInfo().name));
+    }
 }
 
 }  // namespace vnt::beta::node

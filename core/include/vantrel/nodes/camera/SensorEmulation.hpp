@@ -115,6 +115,20 @@ std::optional<SceneView> calibratedView(Device* device, CameraBoardSocket socket
 /// Renders the scene as `view` sees it: grey (CV_8UC1) or BGR (CV_8UC3).
 cv::Mat renderScene(std::uint32_t width, std::uint32_t height, const SceneView& view, bool color);
 
+/// Brightness 0..1 of the scene's texture at a surface point (centimetres on the panel or on the wall).
+double sceneTexture(double x, double y, bool panel);
+
+/// The geometry of the scene per pixel of a view: what sensors other than cameras (time of flight, thermal) measure.
+struct SceneHit {
+    cv::Mat rangeCm;  ///< CV_32F: distance from the camera centre to the surface seen (0: nothing)
+    cv::Mat depthCm;  ///< CV_32F: the same point's distance along the optical axis
+    cv::Mat texture;  ///< CV_32F: the surface's texture there, 0..1
+    cv::Mat panel;    ///< CV_8U: 255 where the panel is seen, 0 on the wall
+};
+
+/// Casts the rays of `view` for a sensor of `width` x `height` into the scene.
+SceneHit traceScene(std::uint32_t width, std::uint32_t height, const SceneView& view);
+
 /// The sensor's mode and identity.
 struct SensorSpec {
     CameraBoardSocket socket = CameraBoardSocket::CAM_A;

@@ -20,6 +20,8 @@ struct DepthProperties : PropertiesSerializable<Properties, DepthProperties> {};
 
 namespace node {
 
+class ToF;
+
 class Camera;
 
 /**
@@ -95,6 +97,7 @@ class Depth : public DeviceNodeCRTP<DeviceNodeGroup, Depth, DepthProperties> {
     std::shared_ptr<NeuralDepth> neural;
     std::shared_ptr<NeuralAssistedStereo> assisted;
     std::shared_ptr<GPUStereo> gpu;
+    std::shared_ptr<ToF> tof;
 };
 
 }  // namespace node

@@ -15,10 +15,12 @@
 #include "vantrel/pipeline/Properties.hpp"
 #include "vantrel/pipeline/node/Sync.hpp"
 
-// The composite depth nodes whose work needs the device's own accelerators
+// The composite depth nodes whose work uses the device's own accelerators
 // (neural depth models, the GPU, the projection-pattern engine). They are
-// built, configured and wired here; an emulated device cannot run them, so a
-// pipeline that holds one fails at start naming the node.
+// built, configured and wired here. GPU stereo and the projection pattern run
+// on emulated devices with CPU stand-ins (below); the neural ones need model
+// weights the emulation does not have, so a pipeline that holds one fails at
+// start naming the node.
 
 namespace vnt {
 
@@ -96,6 +98,14 @@ class NeuralDepth : public DeviceNodeCRTP<DeviceNode, NeuralDepth, NeuralDepthPr
 /**
  * GPU-accelerated stereo depth node: disparity and depth maps from a
  * synchronized stereo camera pair computed on the device's GPU.
+ *
+ * Without that GPU (emulated devices) the matching is the CPU engine of
+ * StereoDepth: rectification from the device calibration (calib3d, unless
+ * setRectification(false)), semi-global block matching with a left-right
+ * check, subpixel disparity. The confidence map is 255 minus the matching
+ * cost; pixels whose confidence is below `confidenceThreshold` (0: none)
+ * are invalid in disparity and depth. Disparity is RAW16 in eighths of a
+ * pixel, depth RAW16 millimetres, both in the rectified left view.
  */
 class GPUStereo : public DeviceNodeCRTP<DeviceNode, GPUStereo, GPUStereoProperties> {
    public:
@@ -124,11 +134,28 @@ class GPUStereo : public DeviceNodeCRTP<DeviceNode, GPUStereo, GPUStereoProperti
     GPUStereo& setRectification(bool enable);
     bool getRectification() const { return rectify; }
 
+    bool hasHostImplementation() const override { return true; }
+    void runHostImplementation() override;
+    /// Links the sync child through the demultiplexer to the internal inputs (unless linked by hand).
+    void buildStage1() override;
+
    private:
     bool rectify = true;
 };
 
-/// Vpp node. Apply Virtual Projection Pattern algorithm to stereo images based on disparity or depth.
+/**
+ * Vpp node. Apply Virtual Projection Pattern algorithm to stereo images based on disparity or depth.
+ *
+ * On the CPU wherever it runs: each synchronised group (left, right, and
+ * disparity or depth, optionally confidence) gets the pattern of
+ * vpp::apply (the same patch painted at x in the left view and at x - d in
+ * the right one) as the current VppConfig sets it. Disparity is read as RAW8
+ * whole pixels, RAW16 eighths of a pixel or GRAYF16 pixels; depth as RAW16
+ * millimetres, turned into disparity with the left frame's focal length and
+ * the calibrated baseline of the pair; confidence as RAW8 (/255), RAW16
+ * (/65535) or GRAYF16. Guidance of another size is scaled to the images.
+ * The outputs are grey (RAW8), with the metadata of the inputs.
+ */
 class Vpp : public DeviceNodeCRTP<DeviceNode, Vpp, VppProperties> {
    public:
     static constexpr const char* NAME = "Vpp";
@@ -154,6 +181,11 @@ class Vpp : public DeviceNodeCRTP<DeviceNode, Vpp, VppProperties> {
     Output rightOut{*this, {"rightOut", "", {{DatatypeEnum::ImgFrame, false}}}};
 
     Vpp& build(Output& leftInput, Output& rightInput, Output& disparityInput, Output& confidenceInput);
+
+    bool hasHostImplementation() const override { return true; }
+    void runHostImplementation() override;
+    /// Links the sync child to `syncedInputs` (unless linked by hand).
+    void buildStage1() override;
 
    private:
     Input& syncInput(const char* key) { return requireSubnode(sync, NAME, "sync").inputs[key]; }

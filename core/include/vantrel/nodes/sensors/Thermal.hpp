@@ -26,9 +26,17 @@ namespace node {
 /**
  * Thermal node: a thermal sensor's temperature image and its grey image.
  *
- * It runs only on a device with a thermal sensor. Emulated devices have none,
- * so a pipeline with this node fails to start there, naming the node and the
- * missing sensor.
+ * It runs only on a device with a thermal sensor; elsewhere a pipeline with
+ * this node fails to start, naming the node and the missing sensor.
+ *
+ * The emulated module (CAM_E of emulated devices, 256x192, at most 25 fps)
+ * sees the scene of the emulated stereo cameras: the panel at about 36 C, the
+ * wall at about 22 C, with 0.05 C temporal noise (high gain). The ambient
+ * parameters drive the radiometric correction (emissivity, reflected and
+ * atmospheric temperatures, transmittance, gain range), the image parameters
+ * the noise filters, orientation and the grey image's brightness, contrast
+ * and detail. `temperature` is GRAYF16 degrees Celsius, `color` the grey
+ * image as YUV422i.
  */
 class Thermal : public DeviceNodeCRTP<DeviceNode, Thermal, ThermalProperties> {
    public:
@@ -55,6 +63,9 @@ class Thermal : public DeviceNodeCRTP<DeviceNode, Thermal, ThermalProperties> {
 
     /// Checks, before anything starts, that the device has a thermal sensor.
     void buildStage1() override;
+
+    bool hasHostImplementation() const override { return true; }
+    void runHostImplementation() override;
 };
 
 }  // namespace node

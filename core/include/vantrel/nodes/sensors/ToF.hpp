@@ -42,8 +42,21 @@ namespace node {
 /**
  * ToFBase: decodes the raw frames of a time-of-flight sensor into depth,
  * amplitude, intensity, confidence and phase. It runs only on a device with a
- * time-of-flight sensor; emulated devices have none, so a pipeline with this
- * node fails to start there, naming the node and the missing sensor.
+ * time-of-flight sensor; elsewhere a pipeline with this node fails to start,
+ * naming the node and the missing sensor.
+ *
+ * The emulated module (CAM_D of emulated devices, 640x480, at most 30 fps)
+ * sees the scene of the emulated stereo cameras. It modulates at 80 and
+ * 100 MHz (unambiguous ranges 1.87 m and 1.50 m, together 7.49 m) and measures
+ * both phases with Gaussian phase noise inversely proportional to the
+ * returned amplitude. Decoding honours the configuration: phase unwrapping
+ * (on unless `enablePhaseUnwrapping` is false; `phaseUnwrappingLevel` wraps of
+ * the first frequency; disagreements beyond `phaseUnwrapErrorThreshold` mm
+ * invalid), the phase-shuffle temporal filter (two captures averaged), the
+ * depth median. Stated error: within 1 % of the distance per pixel. Outputs:
+ * depth RAW16 mm along the optical axis, amplitude and intensity RAW16
+ * (x 65535), confidence RAW8, phase RAW16 (1/65536 turns of the first
+ * frequency), raw RAW16 (the eight correlation samples stacked vertically).
  */
 class ToFBase : public DeviceNodeCRTP<DeviceNode, ToFBase, ToFProperties> {
    public:
@@ -80,6 +93,9 @@ class ToFBase : public DeviceNodeCRTP<DeviceNode, ToFBase, ToFProperties> {
 
     /// Checks, before anything starts, that the device has a time-of-flight sensor.
     void buildStage1() override;
+
+    bool hasHostImplementation() const override { return true; }
+    void runHostImplementation() override;
 };
 
 /**

@@ -31,10 +31,11 @@ namespace node {
  * ToF sensor) and its confidence. `inputLeft` and `inputRight` are the
  * neural-depth stage's pair inputs, for frames that do not come from `build`.
  *
- * The work needs the ZQV4 chip's own engines and a time-of-flight sensor:
- * constructing the node for any other chip throws, and starting a pipeline
- * that holds it on a device without a time-of-flight sensor (every emulated
- * device) fails, naming the node and the missing sensor.
+ * The work needs the ZQV4 chip's own engines, a time-of-flight sensor and
+ * the weights of the neural stereo and fusion networks: constructing the node
+ * for any other chip throws, and starting a pipeline with it fails naming the
+ * node and what it lacks (the sensor, else the weights, which emulated
+ * devices do not carry).
  */
 class ToFStereoFusion : public DeviceNodeCRTP<DeviceNode, ToFStereoFusion, ToFStereoFusionProperties> {
    public:

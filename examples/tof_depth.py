@@ -1,0 +1,49 @@
+"""Time-of-flight depth with its filters: the ToF node decodes the sensor
+(here with a 5x5 median and phase unwrapping, the mid-range profile), its
+host image filters smooth the result, and a confidence filter drops pixels
+that returned too little light. Prints the median distance of the centre and
+of the left edge of the view.
+
+Without a camera it runs on an emulated device, whose time-of-flight module
+sees a panel 1 m away in front of a wall 2 m away:
+
+    VANTREL_EMULATED_DEVICES=1 python examples/tof_depth.py [--frames N]
+"""
+import argparse
+from datetime import timedelta
+
+import numpy as np
+
+import vantrel
+from vantrel import node
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--frames", type=int, default=5)
+    args = parser.parse_args()
+
+    with vantrel.Pipeline() as pipeline:
+        tof = pipeline.create(node.ToF).build(vantrel.CameraBoardSocket.AUTO, vantrel.ImageFiltersPresetMode.TOF_MID_RANGE, 15)
+        config = tof.getInitialConfig()
+        config.median = vantrel.filters.params.MedianFilter.KERNEL_5x5
+        tof.setInitialConfig(config)
+        confidence = pipeline.create(node.ToFDepthConfidenceFilter).build(tof.depth, tof.amplitude, vantrel.ImageFiltersPresetMode.TOF_LOW_RANGE)
+        depth = confidence.filteredDepth.createOutputQueue(4, False)
+        pipeline.start()
+        for _ in range(args.frames):
+            frame = depth.get(timedelta(seconds=10))
+            if frame is None:
+                raise SystemExit("no depth frame within 10 s")
+            image = frame.getFrame()
+            h, w = image.shape
+            centre = image[h // 3 : 2 * h // 3, w // 3 : 2 * w // 3]
+            edge = image[h // 3 : 2 * h // 3, : w // 6]
+            valid = lambda region: region[region > 0]  # noqa: E731
+            centre_mm = float(np.median(valid(centre))) if valid(centre).size else 0.0
+            edge_text = f"{np.median(valid(edge)):.0f} mm" if valid(edge).size else "too dark"
+            print(f"frame {frame.getSequenceNum()}: centre {centre_mm:.0f} mm, left edge {edge_text}")
+
+
+if __name__ == "__main__":
+    main()

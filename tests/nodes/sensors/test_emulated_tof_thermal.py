@@ -1,0 +1,138 @@
+"""The time-of-flight and thermal modules of emulated devices, seen through their nodes: the emulated scene's
+panel (1 m) and wall (2 m) in ToF depth within the sensor's stated error of 1 %, the configuration honoured on a
+live stream, the nodes built on a ToF source, and a plausible thermal frame. Every wait has a timeout."""
+from datetime import timedelta
+
+import numpy as np
+import pytest
+
+import vantrel as v
+from vantrel import node
+
+pytestmark = pytest.mark.timeout(90)
+
+WAIT = timedelta(seconds=10)
+Socket = v.CameraBoardSocket
+P = v.ImageFiltersPresetMode
+# The ToF module (CAM_D, 640x480, f = 457 px) sits 3.75 cm right of and 2 cm below the left camera: the panel
+# covers about columns 206..434 and rows 162..299; the wall around it is 2 m away. Depth is along the optical axis.
+TOF_PANEL = (slice(180, 280), slice(230, 410))
+TOF_WALL = (slice(180, 280), slice(40, 180))
+# The thermal module (CAM_E, 256x192, f = 274 px) 2 cm above the colour camera: the panel covers about columns
+# 60..196 and rows 61..142.
+THERMAL_PANEL = (slice(75, 130), slice(75, 180))
+THERMAL_WALL = (slice(75, 130), slice(5, 45))
+STATED_ERROR = 0.01
+
+
+def take(queue):
+    message = queue.get(WAIT)
+    assert message is not None, "nothing arrived within the timeout"
+    return message
+
+
+def median_valid(image, region):
+    values = image[region]
+    valid = values[values > 0]
+    assert valid.size > 0.9 * values.size, "too few valid pixels"
+    return float(np.median(valid))
+
+
+def within_stated_error(image, region, truth):
+    values = image[region].astype(float)
+    return float(np.mean(np.abs(values - truth) <= STATED_ERROR * truth))
+
+
+def test_tof_measures_the_panel_and_the_wall(device_pipeline):
+    tof = device_pipeline.create(node.ToF).build(Socket.AUTO, P.TOF_MID_RANGE, 15)
+    names = ("depth", "rawDepth", "amplitude", "intensity", "confidence", "phase", "raw")
+    queues = {name: getattr(tof, name).createOutputQueue(4, False) for name in names}
+    device_pipeline.start()
+    out = {name: take(q) for name, q in queues.items()}
+    T = v.ImgFrame.Type
+    assert [out[n].getType() for n in names] == [T.RAW16, T.RAW16, T.RAW16, T.RAW16, T.RAW8, T.RAW16, T.RAW16]
+    raw = out["rawDepth"]
+    assert (raw.getWidth(), raw.getHeight(), raw.getInstanceNum()) == (640, 480, int(Socket.CAM_D))
+    assert out["raw"].getHeight() == 8 * 480  # four correlation samples of each frequency
+    assert raw.getTransformation().getIntrinsicMatrix()[0][0] == pytest.approx(457.0, rel=0.01)
+    # Every decoded pixel within the stated error, before and after the host filters.
+    for name in ("rawDepth", "depth"):
+        image = out[name].getFrame()
+        assert median_valid(image, TOF_PANEL) == pytest.approx(1000, rel=STATED_ERROR)
+        assert median_valid(image, TOF_WALL) == pytest.approx(2000, rel=STATED_ERROR)
+    assert within_stated_error(raw.getFrame(), TOF_PANEL, 1000) > 0.99
+    assert within_stated_error(raw.getFrame(), TOF_WALL, 2000) > 0.99
+    amplitude = out["amplitude"].getFrame()
+    assert np.median(amplitude[TOF_PANEL]) > 3 * np.median(amplitude[TOF_WALL])
+
+
+def test_a_config_on_the_live_stream_turns_phase_unwrapping_off(device_pipeline):
+    tof = device_pipeline.create(node.ToF).build(Socket.CAM_D, P.TOF_MID_RANGE, 15)
+    depth = tof.rawDepth.createOutputQueue(2, False)
+    config_in = tof.inputConfig.createInputQueue()
+    device_pipeline.start()
+    assert median_valid(take(depth).getFrame(), TOF_WALL) == pytest.approx(2000, rel=STATED_ERROR)
+    config = tof.getInitialConfig()
+    config.enablePhaseUnwrapping = False
+    config_in.send(config)
+    # The wall (2.1 to 2.3 m from the module along the rays) lies beyond the 80 MHz range of 1.874 m: without
+    # unwrapping it folds to a few decimetres, while the panel at 1 m stays where it is.
+    for _ in range(30):
+        image = take(depth).getFrame()
+        wall = float(np.median(image[TOF_WALL]))
+        if wall < 500:
+            break
+    assert 150 < wall < 450
+    assert median_valid(image, TOF_PANEL) == pytest.approx(1000, rel=STATED_ERROR)
+
+
+def test_confidence_filter_on_the_live_stream_keeps_the_bright_panel(device_pipeline):
+    tof = device_pipeline.create(node.ToF).build(Socket.CAM_D, P.TOF_MID_RANGE, 15)
+    confidence_filter = device_pipeline.create(node.ToFDepthConfidenceFilter)
+    confidence_filter.build(tof.rawDepth, tof.amplitude, P.TOF_LOW_RANGE)
+    filtered = confidence_filter.filteredDepth.createOutputQueue(4, False)
+    device_pipeline.start()
+    image = take(filtered).getFrame()
+    assert median_valid(image, TOF_PANEL) == pytest.approx(1000, rel=STATED_ERROR)
+    assert not image[TOF_WALL].any()  # the wall returns too little light for the threshold
+
+
+def test_rgbd_fuses_the_colour_camera_with_tof_depth(device_pipeline):
+    camera = device_pipeline.create(node.Camera).build(Socket.CAM_A)
+    tof = device_pipeline.create(node.ToF).build(Socket.CAM_D, P.TOF_MID_RANGE, 30)
+    rgbd = device_pipeline.create(node.RGBD).build(camera, tof, size=(640, 360))
+    pcl = rgbd.pcl.createOutputQueue(4, False)
+    device_pipeline.start()
+    points = take(pcl).getPoints()
+    assert len(points) > 1000
+    z = points[:, 2]
+    assert np.any(np.abs(z - 1000) < 20) and np.any(np.abs(z - 2000) < 40)
+
+
+@pytest.mark.parametrize("emissivity, panel_celsius", [(None, (35.0, 37.0)), (96, (38.0, 45.0))])
+def test_thermal_frame_shows_a_warm_panel_on_a_room_temperature_wall(device_pipeline, emissivity, panel_celsius):
+    thermal = device_pipeline.create(node.Thermal).build(Socket.AUTO, 10.0)
+    if emissivity is not None:
+        thermal.initialConfig.ambientParams.targetEmissivity = emissivity
+    temperature = thermal.temperature.createOutputQueue(4, False)
+    grey = thermal.color.createOutputQueue(4, False)
+    device_pipeline.start()
+    frame = take(temperature)
+    assert (frame.getType(), frame.getWidth(), frame.getHeight()) == (v.ImgFrame.Type.GRAYF16, 256, 192)
+    assert frame.getInstanceNum() == int(Socket.CAM_E)
+    celsius = frame.getCvFrame()
+    low, high = panel_celsius
+    assert low < float(np.median(celsius[THERMAL_PANEL])) < high
+    assert 21.0 < float(np.median(celsius[THERMAL_WALL])) < 23.0
+    image = take(grey)
+    assert image.getType() == v.ImgFrame.Type.YUV422i
+    shown = image.getCvFrame()
+    assert shown[THERMAL_PANEL].mean() > shown[THERMAL_WALL].mean() + 60
+
+
+@pytest.mark.parametrize("cls, socket, word", [(node.Thermal, Socket.CAM_D, "thermal"), (node.ToF, Socket.CAM_E, "time-of-flight")])
+def test_sensors_refuse_a_socket_of_another_kind(device_pipeline, cls, socket, word):
+    created = device_pipeline.create(cls).build(socket)
+    created.depth.createOutputQueue() if cls is node.ToF else created.temperature.createOutputQueue()
+    with pytest.raises(RuntimeError, match=f"the device has no {word} sensor on socket {socket.name}$"):
+        device_pipeline.start()
