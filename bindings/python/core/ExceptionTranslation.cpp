@@ -1,5 +1,6 @@
 #include "core/ExceptionTranslation.hpp"
 
+#include <deque>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -21,8 +22,8 @@ struct DeclaredType {
 // Filled while the module executes (lock held), read by the translator
 // afterwards; released at exit only while the interpreter lives. Held through
 // pointers that are never freed: static destruction order must not matter.
-std::vector<DeclaredType>& declaredTypes() {
-    static auto* types = new std::vector<DeclaredType>();
+std::deque<DeclaredType>& declaredTypes() {
+    static auto* types = new std::deque<DeclaredType>();
     return *types;
 }
 

@@ -1,5 +1,6 @@
 #include "vantrel/device/DeviceBootloader.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
