@@ -1,5 +1,7 @@
 import json
+import os
 import re
+import signal
 import sys
 from pathlib import Path
 
@@ -170,6 +172,40 @@ def test_failing_core_initialization_warns_and_imports(python_run):
     lines = proc.stdout.splitlines()
     assert lines[0] == "True"
     assert lines[1].startswith("RuntimeWarning vantrel core initialization failed: VANTREL_LEVEL: unknown log level 'chatty'")
+
+
+_DOUBLE_FREE = """
+import ctypes
+libc = ctypes.CDLL(None)
+libc.malloc.restype = ctypes.c_void_p
+libc.free.argtypes = [ctypes.c_void_p]
+block = libc.malloc(8192)  # past the per-thread cache: freed under the arena lock
+neighbour = libc.malloc(64)
+libc.free(block)
+libc.free(block)
+"""
+
+_FAULT_UNDER_RETURNING_HANDLER = """
+import ctypes
+ctypes.string_at(0)
+"""
+
+
+@pytest.mark.skipif("libasan" in os.environ.get("LD_PRELOAD", ""), reason="the address sanitizer owns memory errors and faults")
+@pytest.mark.parametrize(
+    "before_import,fault,signal_number",
+    [
+        # malloc finds the corruption and aborts while holding its lock
+        ("", _DOUBLE_FREE, signal.SIGABRT),
+        # a Python-level handler returns, so the faulting instruction would run again
+        ("import signal; signal.signal(signal.SIGSEGV, lambda *_: None)", _FAULT_UNDER_RETURNING_HANDLER, signal.SIGSEGV),
+    ],
+    ids=["inside-malloc", "previous-handler-returns"],
+)
+def test_fatal_signal_ends_the_process(python_run, before_import, fault, signal_number):
+    proc = python_run(before_import + "\nimport vantrel\n" + fault, env={"PYTHONFAULTHANDLER": ""}, timeout=30)
+    assert proc.returncode == -signal_number, proc.stderr
+    assert "vantrel: fatal signal, backtrace:" in proc.stderr
 
 
 def test_subinterpreters_are_refused(python_run):

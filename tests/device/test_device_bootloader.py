@@ -191,6 +191,59 @@ def test_configuration_that_is_no_json_value(bootloader):
         bootloader.flashConfig({"usb": {}})
 
 
+CONFIG_OFFSET = 2 * 1024 * 1024
+DEEP = 30_000  # levels of nesting; the text still fits the configuration's section
+
+
+def test_deep_configuration_json_is_refused(bootloader, tmp_path):
+    path = tmp_path / "deep.json"
+    path.write_text("[" * DEEP + "]" * DEEP)
+    ok, message = bootloader.flashConfigFile(str(path))
+    assert not ok and "nests arrays and objects deeper than 256 levels" in message
+    text = ("[" * DEEP + "]" * DEEP).encode()
+    stored = b"VNTCONF\0" + len(text).to_bytes(4, "little") + text
+    assert bootloader.flashCustom(Memory.FLASH, CONFIG_OFFSET, stored) == (True, "")
+    with pytest.raises(ValueError, match="^Bootloader configuration in FLASH nests arrays and objects deeper than 256 levels"):
+        bootloader.readConfigData()
+
+
+def _special_file(kind, tmp_path, size):
+    if kind == "device":
+        return "/dev/zero"
+    if kind == "fifo":
+        path = tmp_path / "fifo"
+        os.mkfifo(path)
+        return str(path)
+    if kind == "directory":
+        return str(tmp_path)
+    path = tmp_path / "large.bin"
+    with open(path, "wb") as f:
+        f.truncate(size)  # sparse: nothing is written
+    return str(path)
+
+
+# (call, the most bytes its target takes)
+FILE_ARGUMENTS = {
+    "flashConfigFile": (lambda bl, path: bl.flashConfigFile(path), 64 * 1024),
+    "flashCustom": (lambda bl, path: bl.flashCustom(Memory.FLASH, FLASH_SIZE - 1024, path), 1024),
+    "flashBootloader": (lambda bl, path: bl.flashBootloader(Memory.FLASH, DB.Type.USB, None, path), 960 * 1024),
+    "flashUserBootloader": (lambda bl, path: bl.flashUserBootloader(None, path), 1024 * 1024),
+}
+
+
+@pytest.mark.timeout(30)
+@pytest.mark.parametrize("method", FILE_ARGUMENTS)
+@pytest.mark.parametrize(
+    "kind,reason",
+    [("device", "not a regular file"), ("fifo", "not a regular file"), ("directory", "not a regular file"), ("large", "larger than")],
+)
+def test_file_arguments_are_refused_before_reading(bootloader, tmp_path, method, kind, reason):
+    call, room = FILE_ARGUMENTS[method]
+    path = _special_file(kind, tmp_path, room + 1)
+    ok, message = call(bootloader, path)
+    assert not ok and reason in message and path in message
+
+
 def test_boot_headers(bootloader):
     assert bootloader.flashBootHeader(Memory.FLASH) == (True, "")
     header = list(bootloader.readCustom(Memory.FLASH, 0, 32)[2])

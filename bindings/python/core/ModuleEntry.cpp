@@ -8,6 +8,7 @@
 
 #include "core/AttributeGuard.hpp"
 #include "core/BindingCallstack.hpp"
+#include "core/ExceptionTranslation.hpp"
 #include "core/ModuleStatics.hpp"
 #include "core/VersionInfo.hpp"
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
@@ -179,6 +180,7 @@ static int moduleExec(PyObject* pm) {
             return -1;
         }
         vantrel::moduleentry_unit::setVersionAttributes(m);
+        vantrel::installExceptionTranslator();
         vantrel::runRegistrationChain(m);
         vantrel::guardAttributeAccess();
         vantrel::moduleentry_unit::initializeCore();

@@ -1,4 +1,5 @@
 #include "core/EnumHelpers.hpp"
+#include "core/ExceptionTranslation.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "device/deviceunit/DeviceUnitTypes.hpp"
 
@@ -40,7 +41,7 @@ DeviceUnitTypes::DeviceUnitTypes(py::module_& m)
       uartMap(boardConfig, "UARTMap"),
       cameraMap(boardConfig, "CameraMap") {
     // Any failure of EEPROM or calibration storage, from every bound function.
-    py::register_exception<vnt::EepromError>(m, "EepromError", PyExc_RuntimeError);
+    declareException<vnt::EepromError>(m, "EepromError", PyExc_RuntimeError);
 }
 
 void DeviceBindings::bind(py::module_& m, BindingCallstack* callstack) {

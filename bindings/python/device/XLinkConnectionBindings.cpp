@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "core/EnumHelpers.hpp"
+#include "core/ExceptionTranslation.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "device/DeviceBindingHelpers.hpp"
 #include "device/DeviceSearch.hpp"
@@ -57,10 +58,10 @@ void XLinkConnectionBindings::bind(py::module_& m, BindingCallstack* callstack) 
     auto error = declareCStyleEnum<XLinkError_t>(m, "XLinkError_t");
     py::class_<XLinkConnection, std::shared_ptr<XLinkConnection>> connection(
         m, "XLinkConnection", "Represents connection between host and device over XLink protocol");
-    // Translators are consulted newest first: write, read, then any other XLink error.
-    auto xlinkError = py::register_exception<vnt::XLinkError>(m, "XLinkError", PyExc_RuntimeError);
-    py::register_exception<vnt::XLinkReadError>(m, "XLinkReadError", xlinkError.ptr());
-    py::register_exception<vnt::XLinkWriteError>(m, "XLinkWriteError", xlinkError.ptr());
+    // Declared base first: the translator tries the most derived type first.
+    const auto xlinkError = declareException<vnt::XLinkError>(m, "XLinkError", PyExc_RuntimeError);
+    declareException<vnt::XLinkReadError>(m, "XLinkReadError", xlinkError);
+    declareException<vnt::XLinkWriteError>(m, "XLinkWriteError", xlinkError);
 
     passChainOn(m, callstack);
 

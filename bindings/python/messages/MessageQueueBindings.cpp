@@ -8,6 +8,7 @@
 #include <pybind11/chrono.h>
 #include <pybind11/stl.h>
 
+#include "core/ExceptionTranslation.hpp"
 #include "core/ModuleStatics.hpp"
 #include "core/PythonCallable.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -207,8 +208,7 @@ void MessageQueueBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
     py::classh<MessageQueue> messageQueue(m, "MessageQueue", "Thread safe queue to send messages between nodes");
     // Created as "MessageQueue.QueueException": __module__ "MessageQueue", __name__ "QueueException".
-    py::register_exception<MessageQueue::QueueException>(messageQueue, "QueueException", PyExc_Exception);
-    queueExceptionType.reset(messageQueue.attr("QueueException"));
+    queueExceptionType.reset(declareException<MessageQueue::QueueException>(messageQueue, "QueueException", PyExc_Exception));
 
     passChainOn(m, callstack);
 

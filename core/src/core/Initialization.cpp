@@ -21,27 +21,52 @@ constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 struct sigaction previousActions[sizeof(fatalSignals) / sizeof(fatalSignals[0])];
 bool handlerInstalled = false;
 
-void fatalSignalHandler(int sig) {
-    // Only async-signal-safe calls here: write(2) and backtrace_symbols_fd.
+// Runs on whatever thread faulted, possibly inside malloc with its arena lock
+// held: nothing here may allocate or take a lock. backtrace() loads the
+// unwinder on its first call (dlopen, which allocates), so that call is made at
+// install time; write(2), backtrace_symbols_fd, sigaction, sigprocmask and
+// raise are async-signal-safe.
+void fatalSignalHandler(int sig, siginfo_t* info, void* context) {
     static const char header[] = "vantrel: fatal signal, backtrace:\n";
     (void)!write(STDERR_FILENO, header, sizeof(header) - 1);
     void* frames[64];
-    int count = backtrace(frames, 64);
+    const int count = backtrace(frames, 64);
     backtrace_symbols_fd(frames, count, STDERR_FILENO);
-    // Hand the signal on to whoever was there before us (Python's faulthandler,
-    // or the default action), then re-raise it.
+    // Let a handler that was there before us report too (Python's faulthandler
+    // prints the Python stack). It may return without ending the process (a
+    // Python-level handler only sets a flag), so the end is ours either way.
     for(std::size_t i = 0; i < std::size(fatalSignals); ++i) {
-        if(fatalSignals[i] == sig) sigaction(sig, &previousActions[i], nullptr);
+        if(fatalSignals[i] != sig) continue;
+        const struct sigaction& previous = previousActions[i];
+        if(previous.sa_flags & SA_SIGINFO) {
+            if(previous.sa_sigaction != nullptr) previous.sa_sigaction(sig, info, context);
+        } else if(previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN && previous.sa_handler != nullptr) {
+            previous.sa_handler(sig);
+        }
     }
+    // The default action, delivered now: re-running a faulting instruction
+    // under a handler that returns would fault forever.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(sig, &fallback, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, sig);
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
     raise(sig);
+    _exit(128 + sig);  // a default action that did not end the process (a stopped signal mask)
 }
 
 void installFatalSignalHandler() {
     if(handlerInstalled) return;
+    // The unwinder is loaded here, where allocating is allowed, not in the handler.
+    void* frames[1];
+    (void)backtrace(frames, 1);
     struct sigaction action {};
-    action.sa_handler = fatalSignalHandler;
+    action.sa_sigaction = fatalSignalHandler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER;
     for(std::size_t i = 0; i < std::size(fatalSignals); ++i) {
         sigaction(fatalSignals[i], &action, &previousActions[i]);
     }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/core/RegularFile.hpp"
 #include "vantrel/core/Tar.hpp"
 
 namespace vnt {
@@ -67,11 +68,7 @@ json parseJsonFile(const std::vector<std::uint8_t>& bytes, const char* file) {
 }
 
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if(!file) throw std::runtime_error("Cannot open crash dump file '" + path.string() + "': " + std::strerror(errno));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if(file.bad()) throw std::runtime_error("Cannot read crash dump file '" + path.string() + "'");
-    return bytes;
+    return readRegularFile(path, MAX_DATA_FILE_BYTES, "Cannot open crash dump file");
 }
 
 // Checked readers of JSON members; `path` names the member in messages

@@ -1,12 +1,16 @@
 #include "vantrel/device/DeviceBootloader.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
+#include "vantrel/core/RegularFile.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
+#include "vantrel/core/JsonDepth.hpp"
 #include "vantrel/core/Logging.hpp"
 #include "vantrel/core/build/Version.hpp"
 #include "vantrel/device/EmulatedBootMemory.hpp"
@@ -52,12 +56,19 @@ std::vector<std::uint8_t> bootHeader(BootHeaderKind kind, std::int32_t frequency
     return header;
 }
 
-std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path, const char* what) {
-    std::ifstream file(path, std::ios::binary);
-    if(!file) throw std::runtime_error(std::string("Cannot read ") + what + " '" + path.string() + "': " + std::strerror(errno));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if(file.bad()) throw std::runtime_error(std::string("Cannot read ") + what + " '" + path.string() + "'");
-    return bytes;
+// A file argument is refused before it is read when it is not a regular file
+// or could not fit where it is going.
+std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path, const char* what, std::uint64_t maxBytes) {
+    return readRegularFile(path, maxBytes, std::string("Cannot read ") + what);
+}
+
+// A configuration document, refused as damaged when it is no JSON or nests too deep.
+std::optional<nlohmann::json> parseConfigText(const std::vector<std::uint8_t>& text, const std::string& what) {
+    try {
+        return parseJson(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), what);
+    } catch(const nlohmann::json::parse_error&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -240,7 +251,7 @@ DeviceBootloader::DeviceBootloader(const DeviceInfo& devInfo, const std::filesys
     if(!EmulatedDeviceRegistry::isEmulatedDescription(devInfo)) {
         impl->connect(devInfo, nullptr);  // fails: no transport
     }
-    const auto binary = readWholeFile(pathToBootloader, "bootloader file");
+    const auto binary = readWholeFile(pathToBootloader, "bootloader file", std::max(emulated::BOOTLOADER_MAX_SIZE, emulated::USER_BOOTLOADER_MAX_SIZE));
     if(!emulated::parseBootloaderImage(binary)) throw std::runtime_error("File '" + pathToBootloader.string() + "' holds no bootloader image");
     impl->connect(devInfo, &binary);
 }
@@ -340,7 +351,7 @@ std::tuple<bool, std::string> DeviceBootloader::flashBootloader(Memory memory, T
         image = emulated::embeddedBootloaderImage(wanted);
     } else {
         try {
-            image = readWholeFile(path, "bootloader file");
+            image = readWholeFile(path, "bootloader file", emulated::BOOTLOADER_MAX_SIZE);
         } catch(const std::runtime_error& e) {
             return {false, e.what()};
         }
@@ -362,7 +373,7 @@ std::tuple<bool, std::string> DeviceBootloader::flashUserBootloader(ProgressCall
         image = emulated::embeddedBootloaderImage(impl->runningImage().type);
     } else {
         try {
-            image = readWholeFile(path, "bootloader file");
+            image = readWholeFile(path, "bootloader file", emulated::USER_BOOTLOADER_MAX_SIZE);
         } catch(const std::runtime_error& e) {
             return {false, e.what()};
         }
@@ -393,9 +404,9 @@ nlohmann::json DeviceBootloader::readConfigData(Memory memory, Type type) {
         throw std::runtime_error(std::string("Bootloader configuration in ") + memoryName(impl->resolve(memory)) + " is damaged");
     }
     const auto text = target->read(emulated::BOOTLOADER_CONFIG_OFFSET + CONFIG_PREFIX, length);
-    auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if(json.is_discarded()) throw std::runtime_error(std::string("Bootloader configuration in ") + memoryName(impl->resolve(memory)) + " is damaged");
-    return json;
+    auto json = parseConfigText(text, std::string("Bootloader configuration in ") + memoryName(impl->resolve(memory)));
+    if(!json) throw std::runtime_error(std::string("Bootloader configuration in ") + memoryName(impl->resolve(memory)) + " is damaged");
+    return std::move(*json);
 }
 
 std::tuple<bool, std::string> DeviceBootloader::flashConfigData(nlohmann::json configData, Memory memory, Type type) {
@@ -423,13 +434,19 @@ std::tuple<bool, std::string> DeviceBootloader::flashConfigData(nlohmann::json c
 std::tuple<bool, std::string> DeviceBootloader::flashConfigFile(const std::filesystem::path& configPath, Memory memory, Type type) {
     std::vector<std::uint8_t> text;
     try {
-        text = readWholeFile(configPath, "bootloader configuration file");
+        // Larger than the section, it could not be stored however it is written.
+        text = readWholeFile(configPath, "bootloader configuration file", emulated::BOOTLOADER_CONFIG_MAX_SIZE);
     } catch(const std::runtime_error& e) {
         return {false, e.what()};
     }
-    auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if(json.is_discarded()) return {false, "File '" + configPath.string() + "' holds no JSON"};
-    return flashConfigData(std::move(json), memory, type);
+    std::optional<nlohmann::json> json;
+    try {
+        json = parseConfigText(text, "Bootloader configuration file '" + configPath.string() + "'");
+    } catch(const std::invalid_argument& e) {
+        return {false, e.what()};
+    }
+    if(!json) return {false, "File '" + configPath.string() + "' holds no JSON"};
+    return flashConfigData(std::move(*json), memory, type);
 }
 
 std::tuple<bool, std::string> DeviceBootloader::flashConfigClear(Memory memory, Type type) {
@@ -544,9 +561,13 @@ std::tuple<bool, std::string> DeviceBootloader::flashCustom(Memory memory, std::
 
 std::tuple<bool, std::string> DeviceBootloader::flashCustom(Memory memory, std::uint64_t offset, const std::string& filename,
                                                             const ProgressCallback& progressCb) {
+    std::lock_guard<std::recursive_mutex> lock(impl->operation);
+    impl->requireOpen();
+    // No more than fits between the offset and the end of the memory.
+    const auto capacity = static_cast<std::uint64_t>(impl->memoryOf(memory)->size());
     std::vector<std::uint8_t> data;
     try {
-        data = readWholeFile(filename, "file");
+        data = readWholeFile(filename, "file", offset < capacity ? capacity - offset : 0);
     } catch(const std::runtime_error& e) {
         return {false, e.what()};
     }

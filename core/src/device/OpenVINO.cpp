@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/core/RegularFile.hpp"
 
 namespace vnt {
 
@@ -45,9 +46,7 @@ constexpr char SUPER_MAGIC[9] = "VNTSUPER";
 constexpr std::size_t MAX_HEADER = 16 * 1024 * 1024;
 
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path, const char* what) {
-    std::ifstream file(path, std::ios::binary);
-    if(!file || std::filesystem::is_directory(path)) throw std::runtime_error(std::string("Cannot open ") + what + " file '" + path.string() + "'");
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return readRegularFile(path, MAX_DATA_FILE_BYTES, std::string("Cannot open ") + what + " file");
 }
 
 // The JSON header after an 8-byte magic; `rest` receives the offset of what follows.

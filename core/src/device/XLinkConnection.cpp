@@ -7,6 +7,7 @@
 
 #include "device/DeviceScan.hpp"
 #include "vantrel/core/Logging.hpp"
+#include "vantrel/core/RegularFile.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
 
 namespace vnt {
@@ -37,13 +38,7 @@ std::string emulatedCountText() {
 }
 
 std::vector<std::uint8_t> readFirmwareFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if(!file) {
-        throw std::runtime_error("Cannot read device firmware file '" + path.string() + "': " + std::strerror(errno));
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if(file.bad()) throw std::runtime_error("Cannot read device firmware file '" + path.string() + "'");
-    return bytes;
+    return readRegularFile(path, MAX_DATA_FILE_BYTES, "Cannot read device firmware file");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "vantrel/messages/ProtoSerializable.hpp"
 
 #include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/core/RegularFile.hpp"
 
 #include <fstream>
 #include <iterator>
@@ -75,10 +76,7 @@ void ProtoSerializable::save(const std::filesystem::path& path, bool metadataOnl
 }
 
 void ProtoSerializable::load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if(!in) throw std::runtime_error("Cannot open '" + path.string() + "' for reading");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    deserializeProto(bytes);
+    deserializeProto(readRegularFile(path, MAX_DATA_FILE_BYTES, "Cannot read serialized message file"));
 }
 
 }  // namespace vnt

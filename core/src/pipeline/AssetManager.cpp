@@ -1,5 +1,7 @@
 #include "vantrel/pipeline/AssetManager.hpp"
 
+#include "vantrel/core/RegularFile.hpp"
+
 #include <fstream>
 #include <stdexcept>
 
@@ -8,9 +10,7 @@ namespace vnt {
 namespace asset_store_detail {
 
 std::vector<std::uint8_t> readAssetFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if(!file || std::filesystem::is_directory(path)) throw std::runtime_error("Cannot read asset file '" + path.string() + "'");
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return readRegularFile(path, MAX_DATA_FILE_BYTES, "Cannot read asset file");
 }
 
 }  // namespace asset_store_detail

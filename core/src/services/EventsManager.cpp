@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/MessageEncoding.hpp"
+#include "vantrel/core/JsonDepth.hpp"
 #include "vantrel/core/Logging.hpp"
 #include "vantrel/messages/image/EncodedFrame.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
@@ -542,7 +543,7 @@ void EventsManager::uploadCached() {
         try {
             const auto text = readSmallFile(folder / "request.json");
             if(!text) continue;
-            json stored = json::parse(text->begin(), text->end());
+            json stored = parseJson(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), "A cached event request");
             request.snap = stored.at("snap").get<bool>();
             request.event = stored.at("event");
             for(const auto& entry : stored.at("files")) {
@@ -630,7 +631,12 @@ void EventsManager::process(Request& request) {
         }
         result.snapPayload = answer.transferred ? answer.body : answer.error;
         if(answer.transferred && answer.status >= 200 && answer.status < 300) {
-            json reply = json::parse(answer.body, nullptr, false);
+            json reply;
+            try {
+                reply = parseJson(answer.body, "The events service's reply");
+            } catch(const std::exception&) {
+                reply = nullptr;  // an unreadable reply carries no identifier; the upload itself succeeded
+            }
             if(reply.is_object()) {
                 if(reply.contains("id") && reply["id"].is_string()) result.snapHubID = reply["id"].get<std::string>();
                 if(reply.contains("rejectedFiles") && reply["rejectedFiles"].is_array() && !reply["rejectedFiles"].empty()) {

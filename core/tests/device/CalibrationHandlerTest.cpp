@@ -237,10 +237,19 @@ TEST(CalibrationHandler, ValidationReportsEveryProblem) {
     EXPECT_NO_THROW(threeCameras().validateCalibrationHandler());
 }
 
-TEST(CalibrationHandler, RectificationAlignsRowsAsOpenCvDoes) {
+class StereoRectification : public ::testing::TestWithParam<vnt::CameraModel> {};
+
+// Both camera models, with distortion: the coefficients reach OpenCV intact.
+INSTANTIATE_TEST_SUITE_P(CalibrationHandler, StereoRectification, ::testing::Values(vnt::CameraModel::Perspective, vnt::CameraModel::Fisheye));
+
+TEST_P(StereoRectification, AlignsRowsAsOpenCvDoes) {
     CalibrationHandler h;
     h.setCameraIntrinsics(CameraBoardSocket::CAM_B, pinholeK(800, 630, 410), 1280, 800);
     h.setCameraIntrinsics(CameraBoardSocket::CAM_C, pinholeK(810, 645, 395), 1280, 800);
+    for(const auto socket : {CameraBoardSocket::CAM_B, CameraBoardSocket::CAM_C}) {
+        h.setCameraType(socket, GetParam());
+        h.setDistortionCoefficients(socket, {0.01f, -0.002f, 0.0005f, 0.0001f, 0.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    }
     cv::Matx33d rotation;
     cv::Rodrigues(cv::Vec3d(0.01, -0.02, 0.015), rotation);
     Matrix r(3, std::vector<float>(3));

@@ -133,6 +133,59 @@ def test_onnx_model_runs_on_an_emulated_device(device_pipeline, make_archive, ma
     assert take(passthrough).getSequenceNum() == 7
 
 
+def nhwc_archive(make_archive, make_onnx, archive_config, channels):
+    config = archive_config("affine.onnx")
+    config["model"]["inputs"][0].update(shape=[1, 4, 6, channels], layout="NHWC")
+    config["model"]["inputs"][0]["preprocessing"].update(mean=[0] * channels, scale=[1] * channels)
+    config["model"]["outputs"][0]["shape"] = [1, 4, 6, channels]
+    model = make_onnx(shape=(1, 4, 6, channels))
+    return vt.NNArchive(make_archive(model=model, model_path="affine.onnx", config=config))
+
+
+PIXELS = (np.arange(4 * 6 * 3, dtype=np.uint8).reshape(4, 6, 3) % 50).astype(np.uint8)
+GREY = PIXELS[:, :, 0].copy()
+OPAQUE = np.full((4, 6, 1), 255, np.uint8)
+
+
+@pytest.mark.parametrize(
+    "channels,pixels,frame_type,expected",
+    [
+        (4, PIXELS, "BGR888i", np.concatenate([PIXELS, OPAQUE], axis=2)),
+        (4, GREY, "GRAY8", np.concatenate([np.stack([GREY] * 3, axis=2), OPAQUE], axis=2)),
+        (3, GREY, "GRAY8", np.stack([GREY] * 3, axis=2)),
+    ],
+    ids=["colour-gains-alpha", "grey-gains-colour-and-alpha", "grey-to-colour"],
+)
+def test_image_input_is_converted_to_the_model_channels(
+    device_pipeline, make_archive, make_onnx, archive_config, channels, pixels, frame_type, expected
+):
+    nn = device_pipeline.create(node.NeuralNetwork)
+    nn.setNNArchive(nhwc_archive(make_archive, make_onnx, archive_config, channels))
+    queue = nn.input.createInputQueue()
+    out = nn.out.createOutputQueue()
+    device_pipeline.start()
+    frame = vt.ImgFrame()
+    frame.setCvFrame(pixels, getattr(vt.ImgFrame.Type, frame_type))
+    queue.send(frame)
+    result = take(out).getTensor("output")
+    np.testing.assert_allclose(result, expected[None].astype(np.float32) * 2 + 1)
+
+
+@pytest.mark.parametrize("channels", [2, 64])
+def test_image_input_of_a_depth_no_frame_has_stops_the_pipeline(device_pipeline, make_archive, make_onnx, archive_config, channels):
+    nn = device_pipeline.create(node.NeuralNetwork)
+    nn.setNNArchive(nhwc_archive(make_archive, make_onnx, archive_config, channels))
+    queue = nn.input.createInputQueue()
+    device_pipeline.start()
+    queue.send(frame_of(PIXELS))
+    expected = (
+        rf"^Node 'NeuralNetwork' \(id {nn.id}\) failed: .*the model input 'input' of shape \[1, 4, 6, {channels}\] takes {channels} channels, "
+        r"but the frame of shape \[4, 6, 3\] \(BGR888i\) has 3"
+    )
+    with pytest.raises(RuntimeError, match=expected):
+        device_pipeline.wait()
+
+
 def test_nndata_input_is_taken_as_it_is(device_pipeline, make_archive, make_onnx, archive_config):
     nn = device_pipeline.create(node.NeuralNetwork)
     nn.setNNArchive(vt.NNArchive(make_archive(model=make_onnx(shape=(1, 2, 3)), model_path="t.onnx")))

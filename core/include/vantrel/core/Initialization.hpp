@@ -16,9 +16,9 @@ struct InitializationRecord {
 /**
  * Initialises the core library: logging (level from VANTREL_LEVEL) and, when
  * asked, a handler for fatal signals (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT)
- * that prints a backtrace and then hands the signal to the handler that was in
- * place before. SIGINT is never touched, so a host interpreter keeps its own
- * Ctrl-C handling.
+ * that prints a backtrace, lets the handler that was in place before report,
+ * and ends the process with the signal's default action. SIGINT is never
+ * touched, so a host interpreter keeps its own Ctrl-C handling.
  *
  * @param additionalInfo text logged once at debug level, naming the caller
  * @param installSignalHandler whether to install the fatal-signal handler

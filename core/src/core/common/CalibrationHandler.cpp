@@ -15,6 +15,7 @@
 
 #include "core/common/RigidTransform.hpp"
 #include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/core/RegularFile.hpp"
 
 namespace vnt {
 namespace calibration_handler {
@@ -172,14 +173,10 @@ CalibrationHandler::CalibrationHandler(EepromData eepromData, std::optional<bool
 }
 
 CalibrationHandler::CalibrationHandler(const std::filesystem::path& eepromDataPath, std::optional<bool> validateExtrinsics) {
-    std::ifstream file(eepromDataPath, std::ios::binary);
-    if(!file) throw std::runtime_error("Cannot open calibration file '" + eepromDataPath.string() + "'");
-    std::ostringstream text;
-    text << file.rdbuf();
-    if(file.bad()) throw std::runtime_error("Cannot read calibration file '" + eepromDataPath.string() + "'");
+    const auto text = readRegularTextFile(eepromDataPath, MAX_DOCUMENT_FILE_BYTES, "Cannot open calibration file");
     nlohmann::json json;
     try {
-        json = parseJson(text.str(), "Calibration file '" + eepromDataPath.string() + "'");
+        json = parseJson(text, "Calibration file '" + eepromDataPath.string() + "'");
     } catch(const nlohmann::json::parse_error& e) {
         throw std::runtime_error("Calibration file '" + eepromDataPath.string() + "' is not valid JSON: " + e.what());
     }
@@ -502,14 +499,21 @@ StereoRectificationResult CalibrationHandler::computeStereoRectification(CameraB
     const cv::Vec3d translation(extrinsics(0, 3), extrinsics(1, 3), extrinsics(2, 3));
     const cv::Size size(l.width, l.height);
     cv::Mat r1, r2, p1, p2, q;
-    if(l.cameraType == CameraModel::Fisheye) {
-        const auto dl = getDistortionCoefficients(left), dr = getDistortionCoefficients(right);
-        cv::Mat distLeft(std::vector<double>(dl.begin(), dl.begin() + 4)), distRight(std::vector<double>(dr.begin(), dr.begin() + 4));
+    // The coefficient vectors are named: a cv::Mat made over a vector only
+    // points into it, so one made over a temporary would outlive its data.
+    const bool fisheye = l.cameraType == CameraModel::Fisheye;
+    const auto coefficients = [&](CameraBoardSocket socket) {
+        const auto stored = getDistortionCoefficients(socket);
+        std::vector<double> values(stored.begin(), stored.end());
+        if(fisheye) values.resize(4, 0.0);  // the fisheye model takes exactly k1..k4
+        return values;
+    };
+    const std::vector<double> coefficientsLeft = coefficients(left), coefficientsRight = coefficients(right);
+    const cv::Mat distLeft(coefficientsLeft), distRight(coefficientsRight);
+    if(fisheye) {
         cv::fisheye::stereoRectify(cv::Mat(kl), distLeft, cv::Mat(kr), distRight, size, cv::Mat(rotation), cv::Mat(translation), r1, r2, p1, p2, q,
                                    cv::CALIB_ZERO_DISPARITY);
     } else {
-        const auto dl = getDistortionCoefficients(left), dr = getDistortionCoefficients(right);
-        cv::Mat distLeft(std::vector<double>(dl.begin(), dl.end())), distRight(std::vector<double>(dr.begin(), dr.end()));
         cv::stereoRectify(cv::Mat(kl), distLeft, cv::Mat(kr), distRight, size, cv::Mat(rotation), cv::Mat(translation), r1, r2, p1, p2, q,
                           cv::CALIB_ZERO_DISPARITY, 0.0);
     }

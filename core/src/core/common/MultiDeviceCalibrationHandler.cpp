@@ -13,6 +13,7 @@
 
 #include "core/common/RigidTransform.hpp"
 #include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/core/RegularFile.hpp"
 
 namespace vnt::beta {
 namespace multi_device_handler {
@@ -179,13 +180,10 @@ MultiDeviceCalibrationHandler::MultiDeviceCalibrationHandler(std::vector<MultiDe
 }
 
 MultiDeviceCalibrationHandler::MultiDeviceCalibrationHandler(const std::filesystem::path& calibrationDataPath) {
-    std::ifstream file(calibrationDataPath, std::ios::binary);
-    if(!file) throw std::runtime_error("Cannot open multi-device calibration file '" + calibrationDataPath.string() + "'");
-    std::ostringstream content;
-    content << file.rdbuf();
+    const auto content = readRegularTextFile(calibrationDataPath, MAX_DOCUMENT_FILE_BYTES, "Cannot open multi-device calibration file");
     nlohmann::json json;
     try {
-        json = parseJson(content.str(), "Multi-device calibration file '" + calibrationDataPath.string() + "'");
+        json = parseJson(content, "Multi-device calibration file '" + calibrationDataPath.string() + "'");
     } catch(const nlohmann::json::parse_error& e) {
         throw std::runtime_error("Multi-device calibration file '" + calibrationDataPath.string() + "' is not valid JSON: " + e.what());
     }

@@ -1,6 +1,7 @@
 #include "vantrel/core/common/WorldConstraints.hpp"
 
 #include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/core/RegularFile.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -325,12 +326,13 @@ WorldConstraints WorldConstraints::fromJsonString(const std::string& text) {
 }
 
 WorldConstraints WorldConstraints::fromFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if(!file) throw std::invalid_argument("WorldConstraints: cannot open file '" + path.string() + "'");
-    std::ostringstream content;
-    content << file.rdbuf();
-    if(file.bad()) throw std::invalid_argument("WorldConstraints: cannot read file '" + path.string() + "'");
-    return fromJsonString(content.str());
+    std::string content;
+    try {
+        content = readRegularTextFile(path, MAX_DOCUMENT_FILE_BYTES, "WorldConstraints: cannot open file");
+    } catch(const std::runtime_error& e) {
+        throw std::invalid_argument(e.what());
+    }
+    return fromJsonString(content);
 }
 
 json WorldConstraints::toJson() const {

@@ -11,6 +11,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "vantrel/core/CheckedArithmetic.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 
 namespace vnt::beta {
@@ -38,8 +39,9 @@ std::vector<float> Map2D::getMap() const {
 }
 
 void Map2D::setMap(std::span<const float> values, std::uint64_t newWidth, std::uint64_t newHeight) {
-    if(newWidth != 0 && newHeight > UINT64_MAX / newWidth) throw std::runtime_error("Map2D: width x height overflows");
-    if(values.size() != newWidth * newHeight) {
+    const auto area = checkedMul(newWidth, newHeight);
+    if(!area) throw std::runtime_error("Map2D: width x height overflows");
+    if(values.size() != *area) {
         throw std::runtime_error(fmt::format("Map2D: {} values given for a {} x {} map", values.size(), newWidth, newHeight));
     }
     std::vector<std::uint8_t> bytes(values.size_bytes());
@@ -90,7 +92,8 @@ VisualizationMessage Map2D::getVisualizationMessage() const {
         header.tsDevice = tsDevice;
         header.transformation = transformation;
     }
-    if(values.empty() || w * h != values.size() || w > INT32_MAX || h > INT32_MAX) return std::monostate{};
+    const auto area = checkedMul(w, h);
+    if(values.empty() || !area || *area != values.size() || w > INT32_MAX || h > INT32_MAX) return std::monostate{};
 
     // Maps normalised to [0, 1] use the whole colormap; others are taken as indices.
     const bool unit = std::all_of(values.begin(), values.end(), [](float v) { return !std::isfinite(v) || (v >= 0.0f && v <= 1.0f); });

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "vantrel/core/CheckedArithmetic.hpp"
 #include "vantrel/messages/image/FrameGeometry.hpp"
 
 namespace vnt::detail {
@@ -45,9 +46,9 @@ std::span<const std::uint8_t> checkedMaskBytes(std::span<const std::uint8_t> byt
     if(bytes.empty() && w == 0 && h == 0) return {};
     // Width and height are plain fields that anyone may write: they must
     // describe exactly the bytes held before anything is read through them.
-    const bool overflows = w != 0 && h > std::numeric_limits<std::uint64_t>::max() / w;
+    const auto area = checkedMul(w, h);
     const auto limit = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-    if(overflows || w * h != bytes.size() || w > limit || h > limit) {
+    if(!area || *area != bytes.size() || w > limit || h > limit) {
         throw std::runtime_error(fmt::format("{} is {}x{} pixels but holds {} bytes", what, w, h, bytes.size()));
     }
     return bytes;

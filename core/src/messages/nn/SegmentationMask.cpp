@@ -11,6 +11,7 @@
 
 #include "messages/BufferMetadata.hpp"
 #include "messages/nn/MaskFrames.hpp"
+#include "vantrel/core/CheckedArithmetic.hpp"
 #include "vantrel/messages/Memory.hpp"
 
 namespace vnt {
@@ -18,8 +19,9 @@ namespace vnt {
 namespace {
 
 void checkMaskSize(std::size_t count, std::size_t width, std::size_t height) {
-    if(width != 0 && height > count / width) throw std::invalid_argument("SegmentationMask: width x height overflows");
-    if(width * height != count) {
+    const auto area = checkedMul(width, height);
+    if(!area) throw std::invalid_argument("SegmentationMask: width x height overflows");
+    if(*area != count) {
         throw std::invalid_argument(fmt::format("SegmentationMask: {} bytes given for a {}x{} mask", count, width, height));
     }
 }
@@ -123,8 +125,9 @@ void SegmentationMask::setMask(const ImgFrame& frame) {
 }
 
 std::span<std::uint8_t> SegmentationMask::prepareMask(std::size_t w, std::size_t h) {
-    if(w != 0 && h > SIZE_MAX / w) throw std::invalid_argument("SegmentationMask: width x height overflows");
-    std::vector<std::uint8_t> fresh(w * h, 0);
+    const auto area = checkedMul(w, h);
+    if(!area) throw std::invalid_argument("SegmentationMask: width x height overflows");
+    std::vector<std::uint8_t> fresh(*area, 0);
     const auto guard = lock();
     setData(std::move(fresh));
     width = w;

@@ -11,6 +11,7 @@
 #include <string>
 #include <type_traits>
 
+#include "vantrel/core/CheckedArithmetic.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
 
 namespace vnt {
@@ -318,6 +319,12 @@ ElementLayout checkedElementLayout(const TensorInfo& info, std::size_t dataSize)
                                  + std::to_string(static_cast<std::int32_t>(info.dataType)));
     }
     const std::size_t rank = info.dims.size();
+    // Strides may overlap elements, so the data's size alone does not bound how many there are.
+    const auto elements = checkedProduct<std::uint64_t>(info.dims);
+    const std::uint64_t mostElements = std::max<std::uint64_t>(MAX_TENSOR_ELEMENTS, dataSize);
+    if(!elements || *elements > mostElements) {
+        throw std::runtime_error("Tensor '" + info.name + "' has more than " + std::to_string(mostElements) + " elements");
+    }
     ElementLayout layout;
     layout.offset = info.offset;
     layout.strides.resize(rank);
@@ -326,7 +333,7 @@ ElementLayout checkedElementLayout(const TensorInfo& info, std::size_t dataSize)
         for(std::size_t k = rank; k-- > 0;) {
             layout.strides[k] = running;
             // Extents are 32-bit; the running product only matters while the tensor fits below.
-            running = std::min<std::int64_t>(running * static_cast<std::int64_t>(std::max<std::uint32_t>(info.dims[k], 1)),
+            running = std::min<std::int64_t>(saturatingMul(running, static_cast<std::int64_t>(std::max<std::uint32_t>(info.dims[k], 1))),
                                              std::int64_t(1) << 62);
         }
     } else if(info.strides.size() != rank) {

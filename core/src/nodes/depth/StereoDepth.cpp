@@ -12,6 +12,7 @@
 
 #include "nodes/depth/GreyFrames.hpp"
 #include "nodes/depth/StereoEngine.hpp"
+#include "vantrel/core/RegularFile.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
@@ -143,9 +144,7 @@ void StereoDepth::loadMeshData(const std::vector<std::uint8_t>& dataLeft, const 
 
 void StereoDepth::loadMeshFiles(const std::filesystem::path& pathLeft, const std::filesystem::path& pathRight) {
     const auto read = [](const std::filesystem::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        if(!file) throw std::runtime_error(fmt::format("StereoDepth: cannot read the mesh file '{}'", path.string()));
-        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return readRegularFile(path, MAX_DATA_FILE_BYTES, "StereoDepth: cannot read the mesh file");
     };
     loadMeshData(read(pathLeft), read(pathRight));
 }

@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/core/RegularFile.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/media/Record.hpp"
 #include "vantrel/nodes/media/Replay.hpp"
 #include "vantrel/nodes/media/VideoEncoder.hpp"
-#include "core/RegularFile.hpp"
 
 namespace vnt::detail {
 
@@ -79,12 +79,11 @@ void setUpHolisticRecord(PipelineImpl& pipeline, const RecordConfig& config) {
 
 void setUpHolisticReplay(PipelineImpl& pipeline, const std::string& path) {
     const std::filesystem::path folder(path);
-    std::string text;
-    if(!std::filesystem::exists(folder / HOLISTIC_MANIFEST)) throw std::runtime_error(fmt::format("'{}' holds no holistic recording (no {})", path, HOLISTIC_MANIFEST));
-    {
-        RegularFile manifestFile(folder / HOLISTIC_MANIFEST, "recording manifest");
-        text = manifestFile.readAll(holistic::MAX_MANIFEST_BYTES, "The manifest of a recording");
+    std::error_code missing;
+    if(!std::filesystem::exists(folder / HOLISTIC_MANIFEST, missing)) {
+        throw std::runtime_error(fmt::format("'{}' holds no holistic recording (no {})", path, HOLISTIC_MANIFEST));
     }
+    const std::string text = readRegularTextFile(folder / HOLISTIC_MANIFEST, MAX_DOCUMENT_FILE_BYTES, "Cannot read the manifest of a recording");
     nlohmann::json manifest;
     try {
         manifest = parseJson(text, "The manifest of a recording");

@@ -17,6 +17,7 @@
 #include <spdlog/spdlog.h>
 
 #include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/core/RegularFile.hpp"
 
 namespace vnt {
 
@@ -235,7 +236,7 @@ NNModelDescription NNModelDescription::fromYamlFile(const std::filesystem::path&
     }
     if(!std::filesystem::is_regular_file(path)) throw std::runtime_error("Model description file '" + path.string() + "' does not exist");
     try {
-        const auto root = YAML::LoadFile(path.string());
+        const auto root = YAML::Load(readRegularTextFile(path, MAX_DOCUMENT_FILE_BYTES, "Cannot read model description file"));
         if(!root.IsMap()) throw std::runtime_error("Model description file '" + path.string() + "' is not a YAML mapping");
         NNModelDescription description;
         description.model = yamlString(root, "model");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 
 namespace vnt {
 
@@ -93,6 +94,11 @@ std::optional<std::pair<int, int>> NNArchive::getInputSize(unsigned int index) c
     if(layout != "NCHW" && layout != "NHWC") return std::nullopt;
     const auto w = input.shape[layout.find('W')];
     const auto h = input.shape[layout.find('H')];
+    // Narrowed only when it fits: a wrapped extent would size reads as a different one.
+    if(!std::in_range<int>(w) || !std::in_range<int>(h)) {
+        throw std::runtime_error("Model archive input " + std::to_string(index) + " has a width or height out of range (" + std::to_string(w) + "x"
+                                 + std::to_string(h) + ")");
+    }
     return std::make_pair(static_cast<int>(w), static_cast<int>(h));
 }
 

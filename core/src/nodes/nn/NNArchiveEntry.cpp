@@ -1,5 +1,7 @@
 #include "vantrel/nodes/nn/NNArchiveEntry.hpp"
 
+#include "vantrel/core/RegularFile.hpp"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -175,16 +177,7 @@ int sourceClose(archive* a, void* data) {
 }
 
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if(!file || std::filesystem::is_directory(path)) throw std::runtime_error("Cannot open file '" + path.string() + "'");
-    file.seekg(0, std::ios::end);
-    const auto size = static_cast<std::uint64_t>(file.tellg());
-    if(size > SIZE_CEILING) throw std::runtime_error("File '" + path.string() + "' is larger than 4 GiB");
-    file.seekg(0);
-    std::vector<std::uint8_t> bytes(size);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if(!file) throw std::runtime_error("Cannot read file '" + path.string() + "'");
-    return bytes;
+    return readRegularFile(path, SIZE_CEILING, "Cannot open file");
 }
 
 }  // namespace archive_reading_detail

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
+#include "vantrel/core/RegularFile.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
@@ -19,9 +21,7 @@ namespace node {
 namespace neural_network_detail {
 
 std::vector<std::uint8_t> readModelFile(const std::filesystem::path& path, const char* what) {
-    std::ifstream file(path, std::ios::binary);
-    if(!file || std::filesystem::is_directory(path)) throw std::runtime_error(std::string("Cannot read ") + what + " '" + path.string() + "'");
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return readRegularFile(path, MAX_DATA_FILE_BYTES, std::string("Cannot read ") + what);
 }
 
 std::uint32_t checkedCount(int value, const char* what) {
@@ -64,14 +64,52 @@ struct InputShape {
     int width = 0;
 };
 
+// Largest height, width or depth of an image input the host runs.
+constexpr std::int64_t MAX_INPUT_SIDE = 16384;
+
+std::string shapeText(const std::vector<std::int64_t>& shape) {
+    std::string text = "[";
+    for(std::size_t i = 0; i < shape.size(); ++i) text += (i ? ", " : "") + std::to_string(shape[i]);
+    return text + "]";
+}
+
+// The image with the channel count the network takes. Only conversions with a
+// defined meaning are made (grey and colour both ways, an opaque alpha added or
+// dropped); a network input of any other depth cannot be fed from a frame, and
+// reading the frame's buffer as if it had that depth would read past its end.
+cv::Mat withChannels(const cv::Mat& image, int channels, const ImgFrame& frame, const nn_archive::v1::Input& description) {
+    static constexpr int kNone = -1;
+    // [channels the frame has][channels the network takes]
+    static constexpr int kConversions[5][5] = {
+        {kNone, kNone, kNone, kNone, kNone},
+        {kNone, kNone, kNone, cv::COLOR_GRAY2BGR, cv::COLOR_GRAY2BGRA},
+        {kNone, kNone, kNone, kNone, kNone},
+        {kNone, cv::COLOR_BGR2GRAY, kNone, kNone, cv::COLOR_BGR2BGRA},
+        {kNone, cv::COLOR_BGRA2GRAY, kNone, cv::COLOR_BGRA2BGR, kNone},
+    };
+    const int have = image.channels();
+    if(have == channels) return image;
+    const int code = have < 5 && channels > 0 && channels < 5 ? kConversions[have][channels] : kNone;
+    if(code == kNone) {
+        throw std::runtime_error("the model input '" + description.name + "' of shape " + shapeText(description.shape) + " takes " + std::to_string(channels)
+                                 + " channels, but the frame of shape [" + std::to_string(image.rows) + ", " + std::to_string(image.cols) + ", "
+                                 + std::to_string(have) + "] (" + std::string(frameTypeName(frame.getType())) + ") has " + std::to_string(have)
+                                 + "; no conversion between them is defined");
+    }
+    cv::Mat converted;
+    cv::cvtColor(image, converted, code);
+    return converted;
+}
+
 // The network input blob for an image, as the archive's first input describes it.
 cv::Mat imageBlob(const ImgFrame& frame, const nn_archive::v1::Input& description, const InputShape& shape, ImgResizeMode mode) {
-    cv::Mat image = frame.getCvFrame();
-    if(shape.channels == 3 && image.channels() == 1) cv::cvtColor(image, image, cv::COLOR_GRAY2BGR);
-    if(shape.channels == 1 && image.channels() == 3) cv::cvtColor(image, image, cv::COLOR_BGR2GRAY);
+    cv::Mat image = withChannels(frame.getCvFrame(), shape.channels, frame, description);
     image = resized(image, shape.width, shape.height, mode);
     const auto& pre = description.preprocessing;
-    if(pre.reverseChannels.value_or(false) && image.channels() == 3) cv::cvtColor(image, image, cv::COLOR_BGR2RGB);
+    if(pre.reverseChannels.value_or(false)) {
+        if(image.channels() == 3) cv::cvtColor(image, image, cv::COLOR_BGR2RGB);
+        if(image.channels() == 4) cv::cvtColor(image, image, cv::COLOR_BGRA2RGBA);
+    }
     cv::Mat values;
     image.convertTo(values, CV_32F);
     std::vector<cv::Mat> planes;
@@ -81,17 +119,18 @@ cv::Mat imageBlob(const ImgFrame& frame, const nn_archive::v1::Input& descriptio
         const double scale = pre.scale && c < pre.scale->size() && (*pre.scale)[c] != 0.0 ? (*pre.scale)[c] : 1.0;
         planes[c] = (planes[c] - mean) / scale;
     }
+    const int channels = static_cast<int>(planes.size());
     if(shape.layout == "NHWC") {
         cv::Mat interleaved;
         cv::merge(planes, interleaved);
-        const int dims[] = {1, shape.height, shape.width, shape.channels};
+        const int dims[] = {1, shape.height, shape.width, channels};
         return cv::Mat(4, dims, CV_32F, interleaved.data).clone();
     }
-    const int dims[] = {1, static_cast<int>(planes.size()), shape.height, shape.width};
+    const int dims[] = {1, channels, shape.height, shape.width};
     cv::Mat blob(4, dims, CV_32F);
-    for(std::size_t c = 0; c < planes.size(); ++c) {
-        cv::Mat plane(shape.height, shape.width, CV_32F, blob.ptr<float>(0, static_cast<int>(c)));
-        planes[c].copyTo(plane);
+    for(int c = 0; c < channels; ++c) {
+        cv::Mat plane(shape.height, shape.width, CV_32F, blob.ptr<float>(0, c));
+        planes[static_cast<std::size_t>(c)].copyTo(plane);
     }
     return blob;
 }
@@ -101,7 +140,11 @@ cv::Mat tensorBlob(const NNData& data, const std::string& name) {
     if(names.empty()) throw std::runtime_error("NNData input holds no tensor");
     const auto chosen = std::find(names.begin(), names.end(), name) != names.end() ? name : names.front();
     const auto tensor = data.getTensor<float>(chosen);
-    std::vector<int> dims(tensor.shape().begin(), tensor.shape().end());
+    std::vector<int> dims;
+    for(const auto extent : tensor.shape()) {
+        if(!std::in_range<int>(extent)) throw std::runtime_error("NNData input tensor '" + chosen + "' has an extent of " + std::to_string(extent));
+        dims.push_back(static_cast<int>(extent));
+    }
     if(dims.empty()) dims.push_back(1);
     return cv::Mat(static_cast<int>(dims.size()), dims.data(), CV_32F, const_cast<float*>(tensor.data())).clone();
 }
@@ -364,7 +407,16 @@ void NeuralNetwork::runHostImplementation() {
         }
         const auto layout = description.layout.value_or(description.shape.size() == 4 && description.shape[3] <= 4 ? "NHWC" : "NCHW");
         shape.layout = layout == "NHWC" ? "NHWC" : "NCHW";
-        if(description.shape.size() == 4) shape.channels = static_cast<int>(description.shape[shape.layout == "NHWC" ? 3 : 1]);
+        if(description.shape.size() == 4) {
+            // The archive's extents size the blob: checked here, before any is narrowed or allocated.
+            const auto channels = description.shape[shape.layout == "NHWC" ? 3 : 1];
+            const auto side = [](std::int64_t extent) { return extent >= 0 && extent <= MAX_INPUT_SIDE; };
+            if(channels < 1 || channels > MAX_INPUT_SIDE || !side(shape.width) || !side(shape.height)) {
+                throw std::runtime_error("the model input '" + description.name + "' has the shape " + shapeText(description.shape) + " (" + shape.layout
+                                         + "), which no image can fill");
+            }
+            shape.channels = static_cast<int>(channels);
+        }
     }
     const auto mode = resizeMode ? *resizeMode : archive && archive->getInputResizeMode(0) ? *archive->getInputResizeMode(0) : ImgResizeMode::CROP;
 

@@ -1,8 +1,8 @@
 #include "vantrel/nodes/processing/Script.hpp"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "vantrel/core/RegularFile.hpp"
 
 namespace vnt {
 namespace node {
@@ -10,9 +10,7 @@ namespace node {
 Script::~Script() = default;
 
 void Script::setScriptPath(const std::filesystem::path& path, const std::string& name) {
-    std::ifstream file(path, std::ios::binary);
-    if(!file) throw std::runtime_error("Script: cannot read the script file " + path.string());
-    scriptData.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    scriptData = readRegularFile(path, MAX_DOCUMENT_FILE_BYTES, "Script: cannot read the script file");
     scriptPath = path;
     properties().scriptUri = "asset:__script";
     properties().scriptName = name.empty() ? path.string() : name;

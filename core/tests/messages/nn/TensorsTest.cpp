@@ -218,6 +218,29 @@ TEST(TensorLayout, RecordsAreCheckedAgainstTheData) {
     EXPECT_EQ(tensor::checkedElementLayout(info, 28).strides, (std::vector<std::int64_t>{12, 4}));
 }
 
+TEST(TensorLayout, ExtentsWhoseProductOverflowsAreRefused) {
+    struct Case {
+        std::vector<std::uint32_t> dims;
+        std::vector<std::uint32_t> strides;
+        std::size_t dataSize;
+    };
+    // Packed extents whose row-major strides overflow 64 bits; and overlapping
+    // strides that keep every element inside a small data area while the
+    // element count runs into the trillions.
+    const Case cases[] = {
+        {{1u << 31, 1u << 31, 1u << 31, 2}, {}, 1024},
+        {{65536, 65536, 65536}, {4, 4, 4}, 4 * 3 * 65536},
+    };
+    for(const auto& c : cases) {
+        TensorInfo info;
+        info.name = "t";
+        info.dataType = DataType::FP32;
+        info.dims = c.dims;
+        info.strides = c.strides;
+        EXPECT_EQ(errorText([&] { tensor::checkedElementLayout(info, c.dataSize); }), "Tensor 't' has more than 268435456 elements");
+    }
+}
+
 TEST(TensorInfo, TensorSizeMultipliesIn64Bits) {
     TensorInfo info;
     info.dataType = DataType::U8F;

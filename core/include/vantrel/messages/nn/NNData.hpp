@@ -26,6 +26,10 @@ struct ElementLayout {
     std::vector<std::int64_t> strides;
 };
 
+/// Most elements a tensor may describe (its extents multiplied) beyond one per byte of its data:
+/// strides that overlap elements could otherwise describe more than any reader can hold.
+inline constexpr std::uint64_t MAX_TENSOR_ELEMENTS = std::uint64_t{1} << 28;
+
 /**
  * The layout of a record's elements, checked against a data area of
  * `dataSize` bytes: every element must lie inside it. A record without
@@ -33,7 +37,8 @@ struct ElementLayout {
  * are followed, at exactly its byte offset.
  * @throws std::runtime_error for an unknown data type, a strides list that
  *         does not match the dimensions, a zero stride along a dimension of more
- *         than one element, or elements past the end of the data
+ *         than one element, more elements than MAX_TENSOR_ELEMENTS or the data
+ *         has bytes (whichever is larger), or elements past the end of the data
  */
 ElementLayout checkedElementLayout(const TensorInfo& info, std::size_t dataSize);
 

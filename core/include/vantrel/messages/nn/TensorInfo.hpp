@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "vantrel/core/CheckedArithmetic.hpp"
+
 namespace vnt {
 
 /**
@@ -152,10 +154,7 @@ struct TensorInfo {
         }
         // No usable stride: the packed size, saturating rather than wrapping.
         std::uint64_t size = elementSize;
-        for(const auto d : dims) {
-            if(d != 0 && size > UINT64_MAX / d) return UINT64_MAX;
-            size *= d;
-        }
+        for(const auto d : dims) size = saturatingMul(size, std::uint64_t{d});
         return size;
     }
 

@@ -1,0 +1,67 @@
+// The module's one exception translator. Every native exception that leaves a
+// bound function becomes a Python exception here: of the type the module
+// declares for it (QueueException, XLinkError, ...) or the standard one for a
+// std:: exception, with its text decoded from UTF-8 with replacement. Texts
+// quote file names and file contents, which need not be UTF-8; a strict decode
+// would replace the error with a UnicodeDecodeError and lose it.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string_view>
+
+#include <pybind11/pybind11.h>
+
+namespace vantrel {
+
+/// `text` as a Python str, bytes that are not UTF-8 shown as U+FFFD. Lock held.
+pybind11::str decodeErrorText(std::string_view text);
+
+/// Raises (sets as the current error) `type` with `text`. Lock held.
+void setPythonError(pybind11::handle type, std::string_view text);
+
+/**
+ * A new exception object of the type the module raises for `error`, not
+ * raised (a node failure's cause). A Python exception carried by the error is
+ * returned as it is. Lock held; safe inside a translator, as it does not go
+ * through pybind11's translator list.
+ */
+pybind11::object pythonExceptionOf(const std::exception_ptr& error);
+
+/// Declares the Python exception type `name` (a subclass of `base`) in
+/// `scope`, raised for a native T and whatever derives from it. Returns the type.
+template <class T>
+pybind11::object declareException(pybind11::handle scope, const char* name, pybind11::handle base);
+
+/// Translation of exceptions that carry more than a type and a text: returns
+/// true when it raised the Python error for `error`, false to leave it to the rest.
+using SpecialTranslation = std::function<bool(const std::exception_ptr& error)>;
+void addSpecialTranslation(SpecialTranslation translation);
+
+/// Installs the translator (once, when the module is executed).
+void installExceptionTranslator();
+
+namespace detail {
+using ExceptionMatcher = bool (*)(const std::exception_ptr&);
+void addExceptionType(ExceptionMatcher matches, pybind11::object type);
+
+template <class T>
+bool isException(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch(const T&) {
+        return true;
+    } catch(...) {
+        return false;
+    }
+}
+}  // namespace detail
+
+template <class T>
+pybind11::object declareException(pybind11::handle scope, const char* name, pybind11::handle base) {
+    pybind11::object type = pybind11::exception<T>(scope, name, base);
+    detail::addExceptionType(&detail::isException<T>, type);
+    return type;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds the core library, its tests and the regular module with the address
+# and undefined-behaviour sanitizers (VANTREL_SANITIZE) in build/sanitize, with
+# a virtual environment of their own (.venv-sanitize), so the normal build is
+# left alone; then runs the core tests and the Python suite under them.
+#
+# Every sanitizer report goes to a file under build/sanitize/reports (a report
+# printed to stderr would be swallowed by a passing test); the script lists the
+# files and fails when there is any, whatever the tests themselves said.
+#
+# Usage: scripts/sanitize.sh [pytest arguments]   (default: the whole tests/ tree)
+#        SANITIZE_SKIP_CORE_TESTS=1 scripts/sanitize.sh tests/device   (the Python part only)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+root=build/sanitize
+reports="$PWD/$root/reports"
+venv=.venv-sanitize
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-3}"
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+export CCACHE_BASEDIR="$PWD"
+export PATH="$PWD/.venv/bin:$PATH"  # cmake and ninja of the build requirements
+# Reports do not stop a test run: every fault of the run is reported, not the first one.
+export CXXFLAGS="${CXXFLAGS:-} -fsanitize-recover=address -g1"
+
+if [ ! -x .venv/bin/python ]; then
+  echo "sanitize: run scripts/setup.sh first" >&2
+  exit 1
+fi
+
+# The environment: the interpreter of .venv, with the build and test packages.
+if [ ! -x "$venv/bin/python" ]; then
+  base=$(.venv/bin/python -c 'import sys; print(sys._base_executable)')
+  "$base" -m venv "$venv"
+fi
+if ! "$venv/bin/python" -c 'import pybind11, numpy, pytest, pytest_timeout, websockets, scikit_build_core' 2>/dev/null; then
+  echo "sanitize: installing Python packages into $venv"
+  "$venv/bin/python" -m pip install -q "pybind11>=3.0.3" "numpy>=2.1" "scikit-build-core>=0.10" "pytest>=8" "pytest-timeout>=2.3" \
+    "websockets>=12"
+fi
+
+mkdir -p "$root"
+start=$SECONDS
+if ! { cmake -S . -B "$root/core" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_BUILD_PYTHON=OFF -DVANTREL_BUILD_TESTS=ON \
+         -DVANTREL_LEAN=ON -DVANTREL_SANITIZE=ON && cmake --build "$root/core"; } >"$root/core.log" 2>&1; then
+  tail -n 60 "$root/core.log"
+  echo "sanitize: the core library failed to build (full log: $root/core.log)" >&2
+  exit 1
+fi
+if ! "$venv/bin/python" -m pip install --no-build-isolation --no-deps -v . -C build-dir="$root/cp313" \
+       -C cmake.define.VANTREL_PREBUILT_CORE="$PWD/$root/core" -C cmake.define.VANTREL_BUILD_TESTS=ON \
+       -C cmake.define.VANTREL_LEAN=ON -C cmake.define.VANTREL_SANITIZE=ON >"$root/cp313.log" 2>&1; then
+  tail -n 60 "$root/cp313.log"
+  echo "sanitize: the module failed to build (full log: $root/cp313.log)" >&2
+  exit 1
+fi
+echo "sanitize: built in $((SECONDS - start)) s"
+
+rm -rf "$reports"
+mkdir -p "$reports"
+# The core tests: leaks are errors there. The module under an interpreter
+# that is not instrumented: leak checking is off (the interpreter keeps its
+# objects to the end by design), the sanitizer runtimes come first.
+asan_common="halt_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
+ubsan="halt_on_error=0:print_stacktrace=1:suppressions=$PWD/scripts/sanitize/ubsan.supp:log_path=$reports/ubsan"
+status=0
+
+if [ -z "${SANITIZE_SKIP_CORE_TESTS:-}" ]; then
+  ASAN_OPTIONS="${asan_common}:detect_leaks=1:log_path=$reports/asan-core" UBSAN_OPTIONS="$ubsan-core" \
+    ctest --test-dir "$root/core" -j "$CMAKE_BUILD_PARALLEL_LEVEL" --output-on-failure >"$root/ctest.log" 2>&1 || status=1
+  tail -n 3 "$root/ctest.log"
+fi
+
+preload="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libubsan.so)"
+# Python's own allocator is bypassed so that the sanitizer sees every object.
+LD_PRELOAD="$preload" PYTHONMALLOC=malloc \
+  ASAN_OPTIONS="${asan_common}:detect_leaks=0:log_path=$reports/asan-python" UBSAN_OPTIONS="$ubsan-python" \
+  VANTREL_TEST_HOOKS_DIR="$PWD/$root/cp313/test-hooks" \
+  "$venv/bin/python" -m pytest -p no:cacheprovider -q "${@:-tests}" >"$root/pytest.log" 2>&1 || status=1
+tail -n 3 "$root/pytest.log"
+
+found=$(find "$reports" -type f | sort)
+if [ -n "$found" ]; then
+  echo "sanitize: reports:"
+  for file in $found; do
+    echo "== $file"
+    head -n 40 "$file"
+  done
+  exit 1
+fi
+if [ "$status" -ne 0 ]; then
+  echo "sanitize: no sanitizer reports, but tests failed (logs: $root/ctest.log, $root/pytest.log)" >&2
+  exit 1
+fi
+echo "sanitize: clean"
