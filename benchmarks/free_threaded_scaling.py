@@ -34,6 +34,7 @@ import threading
 import time
 
 import vantrel
+from host_pipeline import Processor  # the same processing stage as the three-stage benchmark
 
 QUEUE_SIZE = 16
 
@@ -51,13 +52,6 @@ class Producer(vantrel.node.ThreadedHostNode):
             message = vantrel.Buffer()
             message.setSequenceNum(i)
             self.output.send(message)
-
-
-class Processor(vantrel.node.HostNode):
-    def process(self, item):
-        result = vantrel.Buffer()
-        result.setSequenceNum(item.getSequenceNum() + 1)
-        return result
 
 
 def _drain(get, count, results, index):
