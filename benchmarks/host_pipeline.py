@@ -2,12 +2,16 @@
 three stages written with plain Python threads and queue.Queue.
 
 Stages: a producer making messages, a processing stage answering each with a
-new message, and the main thread reading the results. Run:
+new message, and the main thread reading the results. Both sides run in every
+round, alternating which goes first, after one warm-up round that is not
+counted; printed: the ratio host pipeline / plain threads, min/median/max over
+the rounds. Run:
 
-    .venv/bin/python benchmarks/host_pipeline.py [--messages N] [--repeats R]
+    .venv/bin/python benchmarks/host_pipeline.py [--messages N] [--rounds R]
 """
 import argparse
 import queue
+import statistics
 import threading
 import time
 
@@ -81,15 +85,21 @@ def run_plain(count):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--messages", type=int, default=20000)
-    parser.add_argument("--repeats", type=int, default=3)
+    parser.add_argument("--rounds", type=int, default=6)
     args = parser.parse_args()
-    pipeline_rates = [run_pipeline(args.messages) for _ in range(args.repeats)]
-    plain_rates = [run_plain(args.messages) for _ in range(args.repeats)]
-    pipeline_rate = max(pipeline_rates)
-    plain_rate = max(plain_rates)
-    print(f"host pipeline : {pipeline_rate:10.0f} messages/s (best of {args.repeats}, {args.messages} messages)")
-    print(f"plain threads : {plain_rate:10.0f} messages/s (queue.Queue)")
-    print(f"ratio         : {pipeline_rate / plain_rate:10.2f} (target >= 0.5)")
+    pipeline_rates, plain_rates = [], []
+    for round_index in range(args.rounds + 1):
+        sides = [(pipeline_rates, run_pipeline), (plain_rates, run_plain)]
+        if round_index % 2:
+            sides.reverse()
+        for rates, run in sides:
+            rate = run(args.messages)
+            if round_index > 0:
+                rates.append(rate)
+    ratios = [p / q for p, q in zip(pipeline_rates, plain_rates)]
+    print(f"host pipeline : {statistics.median(pipeline_rates):10.0f} messages/s (median of {args.rounds}, {args.messages} messages)")
+    print(f"plain threads : {statistics.median(plain_rates):10.0f} messages/s (queue.Queue)")
+    print(f"ratio         : {min(ratios):.2f} / {statistics.median(ratios):.2f} / {max(ratios):.2f} (min / median / max; goal >= 1.0)")
 
 
 if __name__ == "__main__":

@@ -55,6 +55,37 @@ def test_groups_are_synchronised_by_input_name(pipeline):
 
 
 @pytest.mark.timeout(30)
+@pytest.mark.parametrize("replaced", [False, True], ids=["prelude processGroup", "processGroup replaced on the class"])
+def test_one_input_process_gets_the_message_and_a_replaced_process_group_is_kept(pipeline, replaced):
+    seen = []
+
+    class One(vantrel.node.HostNode):
+        def process(self, item):
+            seen.append(type(item))
+            result = vantrel.Buffer()
+            result.setSequenceNum(item.getSequenceNum() + 100)
+            return result
+
+    if replaced:
+        def processGroup(self, group):  # noqa: N802  the name the core calls
+            seen.append(type(group))
+            result = vantrel.Buffer()
+            result.setSequenceNum(group["item"].getSequenceNum() + 200)
+            return result
+
+        One.processGroup = processGroup
+    source = pipeline.create(Source, 3)
+    one = pipeline.create(One)
+    one.link_args(source.output)
+    one.inputs["item"].setBlocking(True)
+    out = one.out.createOutputQueue(8, True)
+    pipeline.start()
+    offset = 200 if replaced else 100
+    assert [out.get().getSequenceNum() for _ in range(3)] == [offset, offset + 1, offset + 2]
+    assert seen == [vantrel.MessageGroup if replaced else vantrel.Buffer] * 3
+
+
+@pytest.mark.timeout(30)
 def test_process_group_returning_none_sends_nothing(pipeline):
     calls = []
 

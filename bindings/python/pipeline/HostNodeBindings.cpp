@@ -66,9 +66,27 @@ void PyThreadedHostNode::onStop() {
     PYBIND11_OVERRIDE(void, vnt::node::ThreadedHostNode, onStop, );
 }
 
+void PyHostNode::findDirectProcess() {
+    direct.store(nullptr);
+    py::function override = py::get_override(static_cast<const vnt::node::HostNode*>(this), "processGroup");
+    if(!override || !PyMethod_Check(override.ptr())) return;
+    const auto function = py::reinterpret_borrow<py::object>(PyMethod_GET_FUNCTION(override.ptr()));
+    const py::object single = py::getattr(function, "_single_input", py::none());
+    if(!py::isinstance<py::tuple>(single) || py::len(single) != 2) return;
+    const auto entry = py::reinterpret_borrow<py::tuple>(single);
+    if(!py::isinstance<py::str>(entry[0])) return;
+    direct.store(std::make_shared<const DirectProcess>(
+        DirectProcess{py::reinterpret_borrow<py::object>(PyMethod_GET_SELF(override.ptr())), entry[1], entry[0].cast<std::string>()}));
+}
+
 std::shared_ptr<vnt::Buffer> PyHostNode::processGroup(std::shared_ptr<vnt::MessageGroup> group) {
     try {
         py::gil_scoped_acquire gil;
+        if(const auto found = direct.load()) {
+            py::object result = found->process(found->self, (*group)[found->input]);
+            if(result.is_none()) return nullptr;
+            return result.cast<std::shared_ptr<vnt::Buffer>>();
+        }
         py::function override = py::get_override(static_cast<const vnt::node::HostNode*>(this), "processGroup");
         if(override) {
             py::object result = override(std::move(group));
@@ -105,16 +123,21 @@ void PyHostNode::run() {
     releaseWhileWaiting.locked = true;
     releaseWhileWaiting.saved = nullptr;
     try {
+        findDirectProcess();
         vnt::node::HostNode::run();
     } catch(...) {
         // Left without the lock only when the interpreter is shutting down:
-        // its thread state is then left to it.
+        // its thread state is then left to it, and so are the objects found.
         if(releaseWhileWaiting.locked) {
+            direct.store(nullptr);
             releaseWhileWaiting.locked = false;
             PyGILState_Release(state);
+        } else if(const auto found = direct.exchange(nullptr)) {
+            new std::shared_ptr<const DirectProcess>(found);
         }
         throw;
     }
+    direct.store(nullptr);
     releaseWhileWaiting.locked = false;
     PyGILState_Release(state);
 }

@@ -19,6 +19,10 @@ def __init_subclass__(cls):
     def processGroup(self, group):
         return process(self, *[group[name] for name in input_names])
 
+    if len(input_names) == 1:
+        # The node's loop hands the one input's message straight to process (no group object is made).
+        processGroup._single_input = (input_names[0], process)
+
     def link_args(self, *args):
         assert len(args) == len(input_desc), "Number of arguments doesn't match the `process` method"
         for (name, annotation), output in zip(input_desc.items(), args):

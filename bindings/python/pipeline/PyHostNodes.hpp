@@ -7,6 +7,7 @@
 // Python object (and its attributes: inputs, outputs, state) alive while the
 // core holds the node.
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -73,7 +74,24 @@ class PyHostNode : public vnt::NodeCRTP<vnt::node::HostNode, PyHostNode, false>,
     vnt::utility::BlockingHooks* blockingHooks() override { return releaseWhileWaiting.locked ? &releaseWhileWaiting : nullptr; }
 
    private:
+    /**
+     * The `process` of a class whose processGroup the host-node prelude made
+     * for a single input, looked up when the loop starts: each group's one
+     * message then goes straight to it (the call the prelude makes), without
+     * a Python group object, an item lookup and the prelude's own frame. Its
+     * objects are made and dropped with the interpreter lock held.
+     */
+    struct DirectProcess {
+        pybind11::object self;
+        pybind11::object process;
+        std::string input;
+    };
+    /// Lock held.
+    void findDirectProcess();
+
     ReleaseWhileWaiting releaseWhileWaiting;
+    // Read by whichever thread processes a group (the loop's, or the pipeline's task thread).
+    std::atomic<std::shared_ptr<const DirectProcess>> direct;
 };
 
 }  // namespace vantrel

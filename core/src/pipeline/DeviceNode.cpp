@@ -1,8 +1,14 @@
 #include "vantrel/pipeline/DeviceNode.hpp"
 
+#include <mutex>
 #include <utility>
 
 namespace vnt {
+
+namespace {
+// The device node whose run() this thread is in: its reads of the properties go to the running copy.
+thread_local const DeviceNode* nodeRunningOnThisThread = nullptr;
+}  // namespace
 
 HostRunnable::~HostRunnable() = default;
 
@@ -31,11 +37,13 @@ void DeviceNode::setDevice(std::shared_ptr<Device> newDevice) {
 }
 
 const Properties& DeviceNode::getProperties() const {
+    if(nodeRunningOnThisThread == this && runningProperties) return *runningProperties;
     if(!propertiesHolder) throw std::runtime_error(std::string("Node '") + getName() + "' has no properties");
     return *propertiesHolder;
 }
 
 Properties& DeviceNode::getProperties() {
+    if(nodeRunningOnThisThread == this && runningProperties) return *runningProperties;
     if(!propertiesHolder) throw std::runtime_error(std::string("Node '") + getName() + "' has no properties");
     return *propertiesHolder;
 }
@@ -58,6 +66,16 @@ bool DeviceNode::hasHostImplementation() const {
 }
 
 void DeviceNode::run() {
+    {
+        // Other threads may go on changing the record while the node runs; the node works from this copy.
+        const std::lock_guard lock(settingsMutex());
+        runningProperties = propertiesHolder ? propertiesHolder->clone() : nullptr;
+    }
+    struct RunningHere {
+        explicit RunningHere(const DeviceNode* node) : previous(std::exchange(nodeRunningOnThisThread, node)) {}
+        ~RunningHere() { nodeRunningOnThisThread = previous; }
+        const DeviceNode* previous;
+    } runningHere(this);
     runHostImplementation();
 }
 

@@ -40,7 +40,8 @@ class DeviceNode : public ThreadedNode, public RunnableNode {
     /// Sets the device this node belongs to
     void setDevice(std::shared_ptr<Device> device);
 
-    /// The node's properties.
+    /// The node's properties: on the node's own thread while it runs, the copy taken when it started (settings
+    /// changed meanwhile by other threads apply from the next start); elsewhere the record itself.
     virtual const Properties& getProperties() const;
     virtual Properties& getProperties();
 
@@ -79,6 +80,8 @@ class DeviceNode : public ThreadedNode, public RunnableNode {
 
    private:
     std::unique_ptr<Properties> propertiesHolder;
+    // Taken under settingsMutex() when run() starts; read only by the running thread.
+    std::unique_ptr<Properties> runningProperties;
     std::shared_ptr<Device> device;
     bool runOnHostRequested = false;
 };

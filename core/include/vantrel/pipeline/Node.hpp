@@ -569,6 +569,15 @@ class Node {
     utility::PipelineEventDispatcher& getEventDispatcher() { return *eventDispatcher; }
     const utility::PipelineEventDispatcher& getEventDispatcher() const { return *eventDispatcher; }
 
+    /**
+     * The lock of the node's settings: every call that reads or changes them
+     * from outside the node's own thread holds it (the Python bindings take
+     * it around each method of a node class). Recursive, so such a call may
+     * make another on the same node. A running node reads the copy it took
+     * when it started (DeviceNode), never the record being changed.
+     */
+    std::recursive_mutex& settingsMutex() const { return settingsLock; }
+
     /// Closes every input and map input of this node, and the host queues of its outputs.
     void closeQueues();
     /// Asks the node to stop without waiting (flags, closed queues). Threaded nodes extend it.
@@ -608,6 +617,8 @@ class Node {
     std::vector<std::shared_ptr<Node>> nodeMap;
     std::atomic<int> uniqueInputCounter{0};
     std::atomic<int> uniqueOutputCounter{0};
+
+    mutable std::recursive_mutex settingsLock;
 
     mutable std::mutex pipelineMutex;
     std::weak_ptr<PipelineImpl> parentPipeline;

@@ -1,0 +1,36 @@
+# pybind11's headers with one small patch for the free-threaded deliverable
+# (cmake/pybind11-thread-type-cache.patch: per-thread caches in front of the
+# internals lock for the type lookups every cast makes; without the interpreter
+# lock that one mutex is otherwise what threads wait for).
+#
+# The installed headers are copied into the build tree and patched there once
+# per pybind11 version; the module's targets then find the copy first. Where
+# the patch does not apply (another pybind11 release), the build goes on with
+# the headers as they are and says so: the module is the same, only slower
+# across threads.
+set(VANTREL_PYBIND11_PATCH ${PROJECT_SOURCE_DIR}/cmake/pybind11-thread-type-cache.patch)
+set(VANTREL_PYBIND11_PATCHED_INCLUDE "")
+if(VANTREL_FREE_THREADED)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VANTREL_PYBIND11_PATCH})
+  file(SHA256 ${VANTREL_PYBIND11_PATCH} _patch_hash)
+  set(_patched_dir ${CMAKE_BINARY_DIR}/pybind11-patched/include)
+  set(_stamp ${CMAKE_BINARY_DIR}/pybind11-patched/${pybind11_VERSION}-${_patch_hash}.applied)
+  if(NOT EXISTS ${_stamp})
+    file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/pybind11-patched)
+    file(COPY ${pybind11_INCLUDE_DIR}/pybind11 DESTINATION ${_patched_dir})
+    find_program(VANTREL_PATCH_PROGRAM patch REQUIRED)
+    execute_process(COMMAND ${VANTREL_PATCH_PROGRAM} -p1 --batch --forward --silent -i ${VANTREL_PYBIND11_PATCH}
+                    WORKING_DIRECTORY ${_patched_dir} RESULT_VARIABLE _patch_result OUTPUT_VARIABLE _patch_output ERROR_VARIABLE _patch_output)
+    if(_patch_result EQUAL 0)
+      file(TOUCH ${_stamp})
+    else()
+      message(WARNING "vantrel: the pybind11 patch does not apply to pybind11 ${pybind11_VERSION}; building with its headers "
+                      "unchanged (casts from several threads then wait on pybind11's internals lock).\n${_patch_output}")
+      file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/pybind11-patched)
+    endif()
+  endif()
+  if(EXISTS ${_stamp})
+    set(VANTREL_PYBIND11_PATCHED_INCLUDE ${_patched_dir})
+  endif()
+endif()
+message(STATUS "vantrel: pybind11 headers patched for threads: ${VANTREL_PYBIND11_PATCHED_INCLUDE}")
