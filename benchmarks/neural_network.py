@@ -18,7 +18,6 @@ own share of the time beside the engine's.
 
 import argparse
 import os
-import time
 from datetime import timedelta
 
 import cv2
@@ -29,7 +28,7 @@ from onnx import TensorProto, helper, numpy_helper
 os.environ.setdefault("VANTREL_EMULATED_DEVICES", "1")
 
 import vantrel as v  # noqa: E402
-from timing import alternate, spread  # noqa: E402
+from timing import alternate, medians, spread, through, timed  # noqa: E402
 
 
 def mobilenet_like(rng):
@@ -91,23 +90,14 @@ def main():
         np.testing.assert_allclose(first.getTensor("output").reshape(-1), net.forward().reshape(-1), rtol=1e-3, atol=1e-3)
 
         def ours():
-            start = time.perf_counter()
-            for _ in range(args.inferences):
-                inputs.send(message)
-            for _ in range(args.inferences):
-                out.get(timedelta(seconds=60))
-            return (time.perf_counter() - start) / args.inferences
+            return through(lambda: inputs.send(message), lambda: out.get(timedelta(seconds=60)), args.inferences)
 
-        def theirs():
-            start = time.perf_counter()
-            for _ in range(args.inferences):
-                net.setInput(blob)
-                net.forward()
-            return (time.perf_counter() - start) / args.inferences
+        def infer():
+            net.setInput(blob)
+            net.forward()
 
-        pairs = alternate(ours, theirs, args.rounds)
-    mine = sorted(a for a, _ in pairs)[len(pairs) // 2]
-    anchor = sorted(b for _, b in pairs)[len(pairs) // 2]
+        pairs = alternate(ours, timed(infer, args.inferences), args.rounds)
+    mine, anchor = medians(pairs)
     print(f"NeuralNetwork 1x3x224x224: node {1 / mine:.1f} inferences/s, cv2.dnn {1 / anchor:.1f} inferences/s")
     print(f"  ratio node / cv2.dnn: {spread([b / a for a, b in pairs])}")
 

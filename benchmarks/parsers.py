@@ -31,7 +31,7 @@ import cv2
 import numpy as np
 
 import vantrel as v
-from timing import alternate, spread, timed
+from timing import alternate, medians, spread, through, timed
 
 CLASSES = 1000
 ANCHORS, YOLO_CLASSES = 8400, 80
@@ -69,20 +69,21 @@ def yolo_tensor(rng):
     return tensor
 
 
-def pipeline_rate(make, message, count):
+def started(make, count):
+    """A running host pipeline with the node `make` creates, its input queue and an output queue for `count` results."""
     pipeline = v.Pipeline(False)
     node = make(pipeline)
     inputs = node.input.createInputQueue(maxSize=8, blocking=True)
     out = node.out.createOutputQueue(maxSize=count + 8, blocking=True)
     pipeline.start()
+    return pipeline, inputs, out
+
+
+def pipeline_rate(make, message, count):
+    pipeline, inputs, out = started(make, count)
     inputs.send(message)
     first = out.get(timedelta(seconds=10))  # warm up
-    start = time.perf_counter()
-    for _ in range(count):
-        inputs.send(message)
-    for _ in range(count):
-        out.get(timedelta(seconds=10))
-    rate = count / (time.perf_counter() - start)
+    rate = 1 / through(lambda: inputs.send(message), lambda: out.get(timedelta(seconds=10)), count)
     pipeline.stop()
     return rate, first
 
@@ -137,29 +138,19 @@ def main():
 
     count = max(args.messages // 10, 20)
     cv2.setNumThreads(1)  # the node decodes on its one thread
-    pipeline = v.Pipeline(False)
-    node = detection(pipeline)
-    inputs = node.input.createInputQueue(maxSize=8, blocking=True)
-    out = node.out.createOutputQueue(maxSize=count + 8, blocking=True)
-    pipeline.start()
+    pipeline, inputs, out = started(detection, count)
     inputs.send(message)
     result = out.get(timedelta(seconds=10))
     corners, _, _ = yolo_reference(tensor)
     assert abs(len(result.detections) - len(corners)) <= 2, (len(result.detections), len(corners))
 
     def ours():
-        start = time.perf_counter()
-        for _ in range(count):
-            inputs.send(message)
-        for _ in range(count):
-            out.get(timedelta(seconds=10))
-        return (time.perf_counter() - start) / count
+        return through(lambda: inputs.send(message), lambda: out.get(timedelta(seconds=10)), count)
 
     pairs = alternate(ours, timed(lambda: yolo_reference(tensor), count), args.rounds)
     pipeline.stop()
     ratios = [theirs / mine for mine, theirs in pairs]
-    mine = sorted(p[0] for p in pairs)[len(pairs) // 2]
-    theirs = sorted(p[1] for p in pairs)[len(pairs) // 2]
+    mine, theirs = medians(pairs)
     print(f"  DetectionParser, YOLO 1x{4 + YOLO_CLASSES}x{ANCHORS}: vantrel {mine * 1e3:.2f} ms/msg, NumPy + NMSBoxesBatched "
           f"{theirs * 1e3:.2f} ms/msg, ratio {spread(ratios)}")
 

@@ -17,7 +17,6 @@ node / matcher alone (target: at least 0.95).
 
 import argparse
 import os
-import time
 from datetime import timedelta
 
 import cv2
@@ -26,7 +25,7 @@ import numpy as np
 os.environ.setdefault("VANTREL_EMULATED_DEVICES", "1")
 
 import vantrel as v  # noqa: E402
-from timing import alternate, spread  # noqa: E402
+from timing import alternate, medians, spread, through, timed  # noqa: E402
 
 WIDTH, HEIGHT, SHIFT = 1280, 800, 24
 
@@ -81,23 +80,11 @@ def main():
         assert valid.mean() > 0.5, f"only {valid.mean():.0%} of the depth is valid"
 
         def ours():
-            start = time.perf_counter()
-            for _ in range(args.frames):
-                send_pair()
-            for _ in range(args.frames):
-                depth.get(timedelta(seconds=30))
-            return (time.perf_counter() - start) / args.frames
+            return through(send_pair, lambda: depth.get(timedelta(seconds=30)), args.frames)
 
-        def theirs():
-            start = time.perf_counter()
-            for _ in range(args.frames):
-                matcher_alone(left, right)
-            return (time.perf_counter() - start) / args.frames
-
-        pairs = alternate(ours, theirs, args.rounds)
+        pairs = alternate(ours, timed(lambda: matcher_alone(left, right), args.frames), args.rounds)
     ratios = [b / a for a, b in pairs]
-    mine = sorted(a for a, _ in pairs)[len(pairs) // 2]
-    anchor = sorted(b for _, b in pairs)[len(pairs) // 2]
+    mine, anchor = medians(pairs)
     print(f"StereoDepth {WIDTH}x{HEIGHT}: node {1 / mine:.1f} frames/s, SGBM alone {1 / anchor:.1f} frames/s")
     print(f"  ratio node / matcher alone: {spread(ratios)}")
 

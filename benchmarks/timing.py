@@ -42,3 +42,19 @@ def timed(fn, inner):
 def spread(ratios):
     """min / median / max of a list of ratios, as text."""
     return f"min {min(ratios):.2f}  median {statistics.median(ratios):.2f}  max {max(ratios):.2f}"
+
+
+def through(send, receive, count):
+    """A round of a running pipeline: `count` sends back to back, then `count` receives; the
+    seconds per message (queue hops overlap with the node's work, as in a stream)."""
+    start = time.perf_counter()
+    for _ in range(count):
+        send()
+    for _ in range(count):
+        receive()
+    return (time.perf_counter() - start) / count
+
+
+def medians(pairs):
+    """The median seconds of each side of alternate()'s pairs."""
+    return statistics.median(a for a, _ in pairs), statistics.median(b for _, b in pairs)
