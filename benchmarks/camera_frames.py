@@ -9,7 +9,12 @@ numbers), the median time of getCvFrame inside the loop, and the same
 conversion alone on one frame (the rate Python could reach if the camera
 cost nothing). "share" is delivered / min(requested, conversion-alone).
 
-    VANTREL_EMULATED_DEVICES=1 .venv/bin/python benchmarks/camera_frames.py [--seconds S] [--fps F]
+Then the CPU a camera output costs: for 1920x1080 NV12 and BGR outputs, the
+process's CPU time per delivered frame while the main thread only takes the
+frames (no conversion), over --rounds windows of one second after a warm-up
+window: min/median/max in milliseconds and as a share of the 2 ms budget.
+
+    VANTREL_EMULATED_DEVICES=1 .venv/bin/python benchmarks/camera_frames.py [--seconds S] [--fps F] [--rounds R]
 """
 
 import argparse
@@ -27,6 +32,7 @@ def main():
     parser.add_argument("--fps", type=float, default=60.0)
     parser.add_argument("--width", type=int, default=1920)
     parser.add_argument("--height", type=int, default=1080)
+    parser.add_argument("--rounds", type=int, default=6)
     args = parser.parse_args()
     os.environ.setdefault("VANTREL_EMULATED_DEVICES", "1")
 
@@ -63,6 +69,30 @@ def main():
     print(f"  getCvFrame in the loop:  {statistics.median(converts) * 1e3:.2f} ms median")
     print(f"  getCvFrame alone:        {alone_ms:.2f} ms median, {alone_rate:.1f} frames/s")
     print(f"  share: {delivered / min(args.fps, alone_rate):.2f}")
+    for frame_type in (v.ImgFrame.Type.NV12, v.ImgFrame.Type.BGR888i):
+        costs = cpu_per_frame(frame_type, args)
+        budget = [c / 2.0 for c in costs]
+        print(f"  CPU per {frame_type.name} frame: {min(costs):.2f} / {statistics.median(costs):.2f} / {max(costs):.2f} ms "
+              f"(min/median/max), of the 2 ms budget {min(budget):.2f} / {statistics.median(budget):.2f} / {max(budget):.2f}")
+
+
+def cpu_per_frame(frame_type, args):
+    """The process's CPU milliseconds per delivered frame, per one-second window."""
+    with v.Pipeline() as pipeline:
+        camera = pipeline.create(v.node.Camera).build(v.CameraBoardSocket.CAM_A)
+        queue = camera.requestOutput((1920, 1080), frame_type, fps=args.fps).createOutputQueue(8, False)
+        pipeline.start()
+        queue.get(timedelta(seconds=5))
+        costs = []
+        for window in range(args.rounds + 1):
+            frames = 0
+            cpu, start = time.process_time(), time.perf_counter()
+            while time.perf_counter() - start < 1.0:
+                queue.get(timedelta(seconds=5))
+                frames += 1
+            if window > 0:
+                costs.append((time.process_time() - cpu) * 1e3 / frames)
+    return costs
 
 
 if __name__ == "__main__":

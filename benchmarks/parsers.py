@@ -5,16 +5,19 @@ pipeline's ClassificationParser (softmax, names, scores sorted in descending
 order), against NumPy doing the same per message (softmax, a stable
 descending argsort, the names in that order). YOLO: a 1x84x8400 float32 head
 (4 box values and 80 class scores per anchor, no objectness) through the
-DetectionParser node, against NumPy decoding the same tensor (best class per
-anchor, the confidence threshold, boxes to corners, non-maximum suppression per
-class at IoU 0.5).
+DetectionParser node, against the vectorised decoding a Python user writes
+(argmax and max over the class axis, the confidence threshold, boxes to
+corners) followed by OpenCV's batched non-maximum suppression
+(cv2.dnn.NMSBoxesBatched, IoU 0.5), both on one thread.
 
 Messages per second: the pipeline figure sends many messages back to back and
 receives every result (queue hops overlapped with the node's work); the NumPy
 figure times the decoding of one tensor already in memory. "ratio" is vantrel
-/ NumPy (target: at least 2).
+/ NumPy (targets: at least 2 for classification, 1.5 for YOLO). The YOLO
+figure runs both sides in turns over --rounds rounds after a warm-up round
+and prints min/median/max of the ratio.
 
-    .venv/bin/python benchmarks/parsers.py [--messages N]
+    .venv/bin/python benchmarks/parsers.py [--messages N] [--rounds R]
 
 For figures, build an optimised module beside the lean test build (see
 benchmarks/frames.py).
@@ -24,9 +27,11 @@ import argparse
 import time
 from datetime import timedelta
 
+import cv2
 import numpy as np
 
 import vantrel as v
+from timing import alternate, medians, spread, through, timed
 
 CLASSES = 1000
 ANCHORS, YOLO_CLASSES = 8400, 80
@@ -42,27 +47,16 @@ def classification_reference(scores, names):
 
 
 def yolo_reference(tensor):
-    rows = tensor[0].T  # (anchors, 4 + classes)
-    scores = rows[:, 4:]
-    labels = scores.argmax(axis=1)
-    confidence = scores[np.arange(len(rows)), labels]
-    keep = confidence > THRESHOLD
-    boxes, confidence, labels = rows[keep, :4], confidence[keep], labels[keep]
-    corners = np.concatenate([boxes[:, :2] - boxes[:, 2:] / 2, boxes[:, :2] + boxes[:, 2:] / 2], axis=1)
-    kept = []
-    for label in np.unique(labels):
-        index = np.flatnonzero(labels == label)
-        index = index[np.argsort(-confidence[index], kind="stable")]
-        while index.size:
-            best, rest = index[0], index[1:]
-            kept.append(best)
-            top_left = np.maximum(corners[best, :2], corners[rest, :2])
-            bottom_right = np.minimum(corners[best, 2:], corners[rest, 2:])
-            overlap = np.prod(np.clip(bottom_right - top_left, 0, None), axis=1)
-            areas = np.prod(corners[rest, 2:] - corners[rest, :2], axis=1)
-            area = np.prod(corners[best, 2:] - corners[best, :2])
-            index = rest[overlap / (area + areas - overlap) <= IOU]
-    return corners[kept], confidence[kept], labels[kept]
+    rows = tensor[0]  # (4 + classes, anchors)
+    scores = rows[4:]
+    labels = scores.argmax(axis=0)
+    confidence = scores.max(axis=0)
+    keep = np.flatnonzero(confidence > THRESHOLD)
+    boxes = rows[:4, keep].T
+    xywh = np.column_stack([boxes[:, 0] - boxes[:, 2] / 2, boxes[:, 1] - boxes[:, 3] / 2, boxes[:, 2], boxes[:, 3]])
+    kept = np.asarray(cv2.dnn.NMSBoxesBatched(xywh, confidence[keep], labels[keep], THRESHOLD, IOU), dtype=int).reshape(-1)
+    corners = np.column_stack([xywh[kept, :2], xywh[kept, :2] + xywh[kept, 2:]])
+    return corners, confidence[keep][kept], labels[keep][kept]
 
 
 def yolo_tensor(rng):
@@ -75,20 +69,21 @@ def yolo_tensor(rng):
     return tensor
 
 
-def pipeline_rate(make, message, count):
+def started(make, count):
+    """A running host pipeline with the node `make` creates, its input queue and an output queue for `count` results."""
     pipeline = v.Pipeline(False)
     node = make(pipeline)
     inputs = node.input.createInputQueue(maxSize=8, blocking=True)
     out = node.out.createOutputQueue(maxSize=count + 8, blocking=True)
     pipeline.start()
+    return pipeline, inputs, out
+
+
+def pipeline_rate(make, message, count):
+    pipeline, inputs, out = started(make, count)
     inputs.send(message)
     first = out.get(timedelta(seconds=10))  # warm up
-    start = time.perf_counter()
-    for _ in range(count):
-        inputs.send(message)
-    for _ in range(count):
-        out.get(timedelta(seconds=10))
-    rate = count / (time.perf_counter() - start)
+    rate = 1 / through(lambda: inputs.send(message), lambda: out.get(timedelta(seconds=10)), count)
     pipeline.stop()
     return rate, first
 
@@ -108,6 +103,7 @@ def report(name, ours, theirs):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--messages", type=int, default=2000)
+    parser.add_argument("--rounds", type=int, default=10)
     args = parser.parse_args()
     rng = np.random.default_rng(7)
     print(f"vantrel {v.__version__}, NumPy {np.__version__}")
@@ -141,10 +137,22 @@ def main():
         return node
 
     count = max(args.messages // 10, 20)
-    ours, result = pipeline_rate(detection, message, count)
+    cv2.setNumThreads(1)  # the node decodes on its one thread
+    pipeline, inputs, out = started(detection, count)
+    inputs.send(message)
+    result = out.get(timedelta(seconds=10))
     corners, _, _ = yolo_reference(tensor)
     assert abs(len(result.detections) - len(corners)) <= 2, (len(result.detections), len(corners))
-    report(f"DetectionParser, YOLO 1x{4 + YOLO_CLASSES}x{ANCHORS}", ours, numpy_rate(lambda: yolo_reference(tensor), count))
+
+    def ours():
+        return through(lambda: inputs.send(message), lambda: out.get(timedelta(seconds=10)), count)
+
+    pairs = alternate(ours, timed(lambda: yolo_reference(tensor), count), args.rounds)
+    pipeline.stop()
+    ratios = [theirs / mine for mine, theirs in pairs]
+    mine, theirs = medians(pairs)
+    print(f"  DetectionParser, YOLO 1x{4 + YOLO_CLASSES}x{ANCHORS}: vantrel {mine * 1e3:.2f} ms/msg, NumPy + NMSBoxesBatched "
+          f"{theirs * 1e3:.2f} ms/msg, ratio {spread(ratios)}")
 
 
 if __name__ == "__main__":

@@ -7,7 +7,9 @@ any copy in or out can cost). A strided (every second row) input shows the
 cost of the path that reads through strides.
 
 Each figure is the median of many calls, in milliseconds; "ratio" is
-vantrel / numpy.copy (the target is at most 3).
+vantrel / numpy.copy (the target is at most 3). Then getPointsRGB and
+setPointsRGB against numpy.copy of both arrays, in turns over --rounds rounds
+after a warm-up round: min/median/max of the time ratio (target: at most 1.2).
 
     .venv/bin/python benchmarks/point_cloud.py [--repeat N] [--points N]
 
@@ -24,7 +26,7 @@ import argparse
 import numpy as np
 
 import vantrel as v
-from timing import median_seconds
+from timing import alternate, median_seconds, spread, timed
 
 
 def median_ms(fn, repeat):
@@ -39,6 +41,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--repeat", type=int, default=30)
     parser.add_argument("--points", type=int, default=1_000_000)
+    parser.add_argument("--rounds", type=int, default=12)
     args = parser.parse_args()
     n, repeat = args.points, args.repeat
 
@@ -63,6 +66,15 @@ def main():
     row("getPoints", median_ms(cloud.getPoints, repeat), copy_points)
     row("setPointsRGB (N, 3) + (N, 4)", median_ms(lambda: color_cloud.setPointsRGB(points, colors), repeat), copy_both)
     row("getPointsRGB", median_ms(color_cloud.getPointsRGB, repeat), copy_both)
+
+    def copy_both_arrays():
+        return np.copy(points), np.copy(colors)
+
+    print(f"In turns, {args.rounds} rounds (time ratio vantrel / numpy.copy of both arrays)")
+    pairs = alternate(timed(color_cloud.getPointsRGB, 10), timed(copy_both_arrays, 10), args.rounds)
+    print(f"  getPointsRGB  {spread([a / b for a, b in pairs])}")
+    pairs = alternate(timed(lambda: color_cloud.setPointsRGB(points, colors), 10), timed(copy_both_arrays, 10), args.rounds)
+    print(f"  setPointsRGB  {spread([a / b for a, b in pairs])}")
 
 
 if __name__ == "__main__":

@@ -6,7 +6,11 @@ below 1 means vantrel is faster):
     FP16 and as FP32, against astype of the same data;
   - an NCHW -> NHWC read of a 1x3x640x640 tensor against transpose().copy();
   - adding 10,000 and 20,000 small tensors to one message (the 2N/N time ratio
-    should stay near 2: appending is linear).
+    should stay near 2: appending is linear);
+  - getTensor of a dense 1,000,000-element FP32 tensor against numpy.copy of
+    the same values (the least a copy out can cost), both in turns over
+    --rounds rounds after a warm-up round: min/median/max of the time ratio
+    vantrel / numpy.copy (target: at most 1.1).
 
     .venv/bin/python benchmarks/tensors.py [--runs N]
 
@@ -24,6 +28,7 @@ import time
 import numpy as np
 
 import vantrel as v
+from timing import alternate, spread, timed
 
 DT = v.TensorInfo.DataType
 SO = v.TensorInfo.StorageOrder
@@ -46,6 +51,7 @@ def row(label, ours, numpy_ms):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--rounds", type=int, default=12)
     args = parser.parse_args()
     runs = args.runs
 
@@ -88,6 +94,12 @@ def main():
     twice = best_ms(lambda: add_many(2 * n), runs)
     print(f"{'addTensor x10,000 small tensors':<44} {once:9.3f} ms")
     print(f"{'addTensor x20,000 small tensors':<44} {twice:9.3f} ms   2N/N ratio {twice / once:5.2f}")
+
+    dense = v.NNData()
+    dense.addTensor("t", values, DT.FP32)
+    assert np.array_equal(dense.getTensor("t"), values)
+    pairs = alternate(timed(lambda: dense.getTensor("t"), 20), timed(lambda: np.copy(values), 20), args.rounds)
+    print(f"{'getTensor 1M FP32 / numpy.copy (time)':<44} {spread([a / b for a, b in pairs])}")
 
 
 if __name__ == "__main__":

@@ -71,12 +71,11 @@ py::tuple getPointsRGB(const py::object& self) {
     // The memory and the record size are read together; new points install new memory.
     const PointCloudData::PointRecords records = self.cast<const PointCloudData&>().getPointRecords();
     if(records.recordSize != PointCloudData::kColorPointSize) throw std::runtime_error("PointCloudData does not contain color data");
-    Points points = coordinates(records);
     const std::span<const std::uint8_t> bytes = std::as_const(*records.memory).getData();
-    const std::size_t count = static_cast<std::size_t>(points.shape(0));
+    const std::size_t count = bytes.size() / PointCloudData::kColorPointSize;
+    Points points({static_cast<py::ssize_t>(count), static_cast<py::ssize_t>(3)});
     Colors colors({static_cast<py::ssize_t>(count), static_cast<py::ssize_t>(4)});
-    std::uint8_t* out = colors.mutable_data();
-    for(std::size_t i = 0; i < count; ++i) std::memcpy(out + 4 * i, bytes.data() + i * PointCloudData::kColorPointSize + 12, 4);
+    PointCloudData::splitColorRecords(bytes.data(), count, points.mutable_data(), colors.mutable_data());
     return py::make_tuple(std::move(points), std::move(colors));
 }
 

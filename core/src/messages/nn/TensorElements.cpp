@@ -138,6 +138,11 @@ Out convertElement(Source value) {
 template <class Out, class Source>
 void decodeTyped(const std::uint8_t* p, std::int64_t stride, Out* out, std::int64_t outStride, std::size_t n) {
     if(stride == static_cast<std::int64_t>(sizeof(Source)) && outStride == 1) {
+        if constexpr(std::is_same_v<Out, Source>) {
+            // Stored as read: one block copy (a dense tensor is one run here).
+            if(n != 0) std::memcpy(out, p, n * sizeof(Out));
+            return;
+        }
         for(std::size_t i = 0; i < n; ++i) out[i] = convertElement<Out>(load<Source>(p + i * sizeof(Source)));
         return;
     }

@@ -6,6 +6,10 @@
 #include <memory>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -100,11 +104,57 @@ PointCloudData& PointCloudData::setPointsRGB(std::span<const Point3f> points, st
         throw std::invalid_argument(fmt::format("{} points but {} colors", points.size(), colors.size()));
     }
     std::uint8_t* out = installPoints(points.size(), kColorPointSize).data();
-    for(std::size_t i = 0; i < points.size(); ++i, out += kColorPointSize) {
-        std::memcpy(out, &points[i], sizeof(Point3f));
-        std::memcpy(out + sizeof(Point3f), colors[i].data(), 4);
-    }
+    joinColorRecords(reinterpret_cast<const float*>(points.data()), reinterpret_cast<const std::uint8_t*>(colors.data()), points.size(), out);
     return *this;
+}
+
+// Four records are four 16-byte lanes (x, y, z, colour); shuffles move them
+// between the interleaved and the packed layouts without touching the bits.
+void PointCloudData::splitColorRecords(const std::uint8_t* records, std::size_t count, float* xyz, std::uint8_t* rgba) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for(; i + 4 <= count; i += 4) {
+        const auto* in = reinterpret_cast<const float*>(records + i * kColorPointSize);
+        const __m128 r0 = _mm_loadu_ps(in), r1 = _mm_loadu_ps(in + 4), r2 = _mm_loadu_ps(in + 8), r3 = _mm_loadu_ps(in + 12);
+        const __m128 z0x1 = _mm_shuffle_ps(r0, r1, _MM_SHUFFLE(0, 0, 2, 2));  // z0 z0 x1 x1
+        const __m128 z2x3 = _mm_shuffle_ps(r2, r3, _MM_SHUFFLE(0, 0, 2, 2));  // z2 z2 x3 x3
+        float* out = xyz + 3 * i;
+        _mm_storeu_ps(out, _mm_shuffle_ps(r0, z0x1, _MM_SHUFFLE(2, 0, 1, 0)));      // x0 y0 z0 x1
+        _mm_storeu_ps(out + 4, _mm_shuffle_ps(r1, r2, _MM_SHUFFLE(1, 0, 2, 1)));    // y1 z1 x2 y2
+        _mm_storeu_ps(out + 8, _mm_shuffle_ps(z2x3, r3, _MM_SHUFFLE(2, 1, 2, 0)));  // z2 x3 y3 z3
+        const __m128 colours = _mm_movehl_ps(_mm_unpackhi_ps(r2, r3), _mm_unpackhi_ps(r0, r1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rgba + 4 * i), _mm_castps_si128(colours));
+    }
+#endif
+    for(; i < count; ++i) {
+        std::memcpy(xyz + 3 * i, records + i * kColorPointSize, sizeof(Point3f));
+        std::memcpy(rgba + 4 * i, records + i * kColorPointSize + sizeof(Point3f), 4);
+    }
+}
+
+void PointCloudData::joinColorRecords(const float* xyz, const std::uint8_t* rgba, std::size_t count, std::uint8_t* records) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for(; i + 4 <= count; i += 4) {
+        const float* in = xyz + 3 * i;
+        const __m128 a = _mm_loadu_ps(in), b = _mm_loadu_ps(in + 4), c = _mm_loadu_ps(in + 8);  // x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3
+        const __m128 colours = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + 4 * i)));
+        const __m128 z0c0 = _mm_shuffle_ps(a, colours, _MM_SHUFFLE(0, 0, 2, 2));  // z0 z0 c0 c0
+        const __m128 x1y1 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 3, 3));        // x1 x1 y1 y1
+        const __m128 z1c1 = _mm_shuffle_ps(b, colours, _MM_SHUFFLE(1, 1, 1, 1));  // z1 z1 c1 c1
+        const __m128 z2c2 = _mm_shuffle_ps(c, colours, _MM_SHUFFLE(2, 2, 0, 0));  // z2 z2 c2 c2
+        const __m128 z3c3 = _mm_shuffle_ps(c, colours, _MM_SHUFFLE(3, 3, 3, 3));  // z3 z3 c3 c3
+        auto* out = reinterpret_cast<float*>(records + i * kColorPointSize);
+        _mm_storeu_ps(out, _mm_shuffle_ps(a, z0c0, _MM_SHUFFLE(2, 0, 1, 0)));
+        _mm_storeu_ps(out + 4, _mm_shuffle_ps(x1y1, z1c1, _MM_SHUFFLE(2, 0, 2, 0)));
+        _mm_storeu_ps(out + 8, _mm_shuffle_ps(b, z2c2, _MM_SHUFFLE(2, 0, 3, 2)));
+        _mm_storeu_ps(out + 12, _mm_shuffle_ps(c, z3c3, _MM_SHUFFLE(2, 0, 2, 1)));
+    }
+#endif
+    for(; i < count; ++i) {
+        std::memcpy(records + i * kColorPointSize, xyz + 3 * i, sizeof(Point3f));
+        std::memcpy(records + i * kColorPointSize + sizeof(Point3f), rgba + 4 * i, 4);
+    }
 }
 
 PointCloudData& PointCloudData::updateBoundingBox() {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <cmath>
+#include <cstring>
+#include <stdexcept>
 #include <thread>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 
 #include "vantrel/device/Device.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
+#include "vantrel/messages/image/FrameGeometry.hpp"
 #include "nodes/depth/StereoEngine.hpp"
 
 namespace vnt {
@@ -41,9 +43,16 @@ std::uint8_t greyOf(const std::array<std::uint8_t, 3>& bgr) {
     return static_cast<std::uint8_t>((bgr[0] * 29 + bgr[1] * 150 + bgr[2] * 77) >> 8);
 }
 
+// Rows of an image, first and last included (empty when last < first).
+struct RowSpan {
+    int first = 0;
+    int last = -1;
+};
+
 // Renders `view` of a sensor of `sensorWidth` x `sensorHeight` into `target` (CV_8UC3 or CV_8UC1).
-void renderView(cv::Mat target, const View& view, double sensorWidth, double sensorHeight, std::int64_t sequenceNum) {
-    if(target.empty()) return;
+// Every row shows the same bars except the rows of the square, which are returned.
+RowSpan renderView(cv::Mat target, const View& view, double sensorWidth, double sensorHeight, std::int64_t sequenceNum) {
+    if(target.empty()) return {};
     const int channels = target.channels();
     const double scale = sensorWidth / REFERENCE_WIDTH;
     const double barWidth = sensorWidth / static_cast<double>(BARS.size());
@@ -71,12 +80,15 @@ void renderView(cv::Mat target, const View& view, double sensorWidth, double sen
         return cv::Point(static_cast<int>(std::lround((sx - view.x) * target.cols / view.width)),
                          static_cast<int>(std::lround((sy - view.y) * target.rows / view.height)));
     };
-    cv::rectangle(target, toTarget(squareX, squareY), toTarget(squareX + side, squareY + side),
-                  channels == 3 ? cv::Scalar(128, 128, 128) : cv::Scalar(128), cv::FILLED);
+    const cv::Point corner = toTarget(squareX, squareY);
+    const cv::Point opposite = toTarget(squareX + side, squareY + side);
+    cv::rectangle(target, corner, opposite, channels == 3 ? cv::Scalar(128, 128, 128) : cv::Scalar(128), cv::FILLED);
+    return {std::max(0, std::min(corner.y, opposite.y) - 1), std::min(target.rows - 1, std::max(corner.y, opposite.y) + 1)};
 }
 
-void putLabel(cv::Mat target, const std::string& text) {
-    if(target.empty() || text.empty()) return;
+// Draws `text` on a black box at the top left; returns the height of the box.
+int putLabel(cv::Mat target, const std::string& text) {
+    if(target.empty() || text.empty()) return 0;
     const double fontScale = std::max(0.3, target.rows / 720.0);
     const int thickness = std::max(1, static_cast<int>(std::lround(fontScale * 2)));
     int baseline = 0;
@@ -87,6 +99,67 @@ void putLabel(cv::Mat target, const std::string& text) {
     target(box).setTo(colour ? cv::Scalar(0, 0, 0) : cv::Scalar(0));
     cv::putText(target, text, cv::Point(pad, pad + size.height), cv::FONT_HERSHEY_SIMPLEX, fontScale,
                 colour ? cv::Scalar(255, 255, 255) : cv::Scalar(255), thickness, cv::LINE_8);  // pure white: no grey edges
+    return box.height;
+}
+
+// The pattern as NV12, from its BGR image: rows outside `special` all equal
+// row `plain`, so their luma and chroma are converted once and copied; the
+// other rows are converted in bands of whole row pairs. Chroma depends on a
+// 2x2 block only, so the result is byte for byte the whole image's conversion.
+std::vector<std::uint8_t> patternToNv12(const cv::Mat& bgr, const std::vector<bool>& special, int plain) {
+    const int w = bgr.cols;
+    const int h = bgr.rows;
+    const FrameLayout layout = checkFrameLayout(packedFrameGeometry(FrameType::NV12, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)),
+                                                ~std::size_t{0});
+    const FramePlane& yPlane = layout.planes[0];
+    const FramePlane& uvPlane = layout.planes[1];
+    std::vector<std::uint8_t> out(uvPlane.offset + uvPlane.stride * uvPlane.rows);
+    const auto half = static_cast<std::size_t>(w / 2);
+    cv::Mat i420;
+    // Writes the I420 conversion of bgr rows [y0, y1) (an even band) into the NV12 planes.
+    const auto convertBand = [&](const cv::Mat& band, int y0) {
+        cv::cvtColor(band, i420, cv::COLOR_BGR2YUV_I420);
+        const int rows = band.rows;
+        const std::uint8_t* u = i420.data + static_cast<std::size_t>(rows) * w;
+        const std::uint8_t* v = u + static_cast<std::size_t>(rows / 2) * half;
+        for(int r = 0; r < rows; ++r) std::memcpy(out.data() + yPlane.offset + (y0 + r) * yPlane.stride, i420.ptr(r), static_cast<std::size_t>(w));
+        for(int r = 0; r < rows / 2; ++r) {
+            std::uint8_t* uv = out.data() + uvPlane.offset + static_cast<std::size_t>(y0 / 2 + r) * uvPlane.stride;
+            for(std::size_t x = 0; x < half; ++x) {
+                uv[2 * x] = u[r * half + x];
+                uv[2 * x + 1] = v[r * half + x];
+            }
+        }
+    };
+    // The plain pair first, into the first plain pair's place; copied from there.
+    int plainPair = -1;
+    for(int y = 0; y + 1 < h && plainPair < 0; y += 2) {
+        if(!special[y] && !special[y + 1]) plainPair = y;
+    }
+    if(plainPair >= 0) {
+        cv::Mat pair(2, w, CV_8UC3);
+        bgr.row(plain).copyTo(pair.row(0));
+        bgr.row(plain).copyTo(pair.row(1));
+        convertBand(pair, plainPair);
+    }
+    for(int y = 0; y < h;) {
+        if(!special[y] && !special[y + 1]) {
+            if(y != plainPair) {
+                const std::uint8_t* lumaRow = out.data() + yPlane.offset + plainPair * yPlane.stride;
+                std::memcpy(out.data() + yPlane.offset + y * yPlane.stride, lumaRow, static_cast<std::size_t>(w));
+                std::memcpy(out.data() + yPlane.offset + (y + 1) * yPlane.stride, lumaRow, static_cast<std::size_t>(w));
+                std::memcpy(out.data() + uvPlane.offset + (y / 2) * uvPlane.stride, out.data() + uvPlane.offset + (plainPair / 2) * uvPlane.stride,
+                            static_cast<std::size_t>(w));
+            }
+            y += 2;
+            continue;
+        }
+        int end = y + 2;
+        while(end < h && (special[end] || special[end + 1])) end += 2;
+        convertBand(bgr.rowRange(y, end), y);
+        y = end;
+    }
+    return out;
 }
 
 void orient(cv::Mat& image, CameraImageOrientation orientation) {
@@ -127,6 +200,29 @@ double valueNoise(double x, double y, double cell, std::uint32_t seed) {
 double surfaceTexture(double x, double y, bool panel) {
     const std::uint32_t seed = panel ? 0x5EEDu : 0xBA5Eu;
     return 0.6 * valueNoise(x, y, 1.6, seed) + 0.4 * valueNoise(x, y, 5.0, seed + 7);
+}
+
+// Stores the pattern image as the frame's NV12 pixels through patternToNv12; false when its shape does not allow it.
+bool storePatternNv12(ImgFrame& frame, const cv::Mat& image, RowSpan square, int labelRows, CameraImageOrientation orientation) {
+    const int rows = image.rows;
+    if(rows % 2 != 0 || image.cols % 2 != 0 || image.type() != CV_8UC3) return false;
+    std::vector<bool> special(static_cast<std::size_t>(rows), false);
+    const bool flipped = orientation == CameraImageOrientation::VERTICAL_FLIP || orientation == CameraImageOrientation::ROTATE_180_DEG;
+    for(int y = square.first; y <= square.last; ++y) special[static_cast<std::size_t>(flipped ? rows - 1 - y : y)] = true;
+    // A row of bars far below the label; the label's box holds its text, and strokes reaching past it are taken in too.
+    int plain = rows - 1;
+    while(plain >= 0 && special[static_cast<std::size_t>(plain)]) --plain;
+    if(plain < 2 * labelRows + 8) return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(image.cols) * 3;
+    int labelEnd = labelRows;
+    while(labelEnd < plain && std::memcmp(image.ptr(labelEnd), image.ptr(plain), rowBytes) != 0) ++labelEnd;
+    for(int y = 0; y < labelEnd; ++y) special[static_cast<std::size_t>(y)] = true;
+    std::vector<std::uint8_t> bytes = patternToNv12(image, special, plain);
+    const FrameGeometry g = packedFrameGeometry(FrameType::NV12, static_cast<std::uint32_t>(image.cols), static_cast<std::uint32_t>(rows));
+    frame.setData(std::move(bytes));
+    const auto guard = frame.lock();
+    frame.fb = ImgFrame::Specs{g.type, g.width, g.height, g.stride, static_cast<std::uint32_t>(frameTypeToBpp(g.type)), g.p1Offset, g.p2Offset, g.p3Offset};
+    return true;
 }
 
 }  // namespace
@@ -284,10 +380,11 @@ SensorEmulation::SensorEmulation(SensorSpec sensor, std::vector<StreamSpec> stre
     }
 }
 
-std::shared_ptr<ImgFrame> SensorEmulation::cut(const StreamSpec& stream,
+std::shared_ptr<ImgFrame> SensorEmulation::cut(std::size_t streamIndex,
                                                std::int64_t sequenceNum,
                                                std::chrono::steady_clock::time_point timestamp,
-                                               std::pair<std::int32_t, std::int32_t> exposure) const {
+                                               std::pair<std::int32_t, std::int32_t> exposure) {
+    const StreamSpec& stream = streamSpecs[streamIndex];
     auto frame = std::make_shared<ImgFrame>();
     const double sw = spec.width;
     const double sh = spec.height;
@@ -302,7 +399,9 @@ std::shared_ptr<ImgFrame> SensorEmulation::cut(const StreamSpec& stream,
                                          : ImgTransformation(spec.width, spec.height);
     if(!stream.eventOnly) {
         const bool colour = spec.color;
-        cv::Mat image = cv::Mat::zeros(static_cast<int>(h), static_cast<int>(w), colour ? CV_8UC3 : CV_8UC1);
+        if(canvases.size() != streamSpecs.size()) canvases.resize(streamSpecs.size());
+        cv::Mat& image = canvases[streamIndex];
+        image.create(static_cast<int>(h), static_cast<int>(w), colour ? CV_8UC3 : CV_8UC1);
         const double outAspect = static_cast<double>(w) / std::max<std::uint32_t>(h, 1);
         const double sensorAspect = sw / sh;
         View view{0, 0, sw, sh};
@@ -342,6 +441,10 @@ std::shared_ptr<ImgFrame> SensorEmulation::cut(const StreamSpec& stream,
                 break;
             }
         }
+        bool stored = false;
+        // The canvas keeps the last frame: what the view below does not cover is black.
+        const bool pattern = sensorImage == nullptr && sceneImage.empty();
+        if(!pattern || target != cv::Rect(0, 0, image.cols, image.rows)) image.setTo(cv::Scalar::all(0));
         if(sensorImage != nullptr) {
             // A recorded sensor image: the view cut from it, as it was captured.
             const cv::Rect region(static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
@@ -367,11 +470,12 @@ std::shared_ptr<ImgFrame> SensorEmulation::cut(const StreamSpec& stream,
             }
             orient(image, spec.orientation);
         } else {
-            renderView(image(target), view, sw, sh, sequenceNum);
+            const RowSpan square = renderView(image(target), view, sw, sh, sequenceNum);
             orient(image, spec.orientation);
-            putLabel(image, fmt::format("{} seq {} exp {}us iso {}", spec.label, sequenceNum, exposure.first, exposure.second));
+            const int labelRows = putLabel(image, fmt::format("{} seq {} exp {}us iso {}", spec.label, sequenceNum, exposure.first, exposure.second));
+            if(stream.type == FrameType::NV12 && colour && target == cv::Rect(0, 0, image.cols, image.rows)) stored = storePatternNv12(*frame, image, square, labelRows, spec.orientation);
         }
-        frame->setCvFrame(image, stream.type);
+        if(!stored) frame->setCvFrame(image, stream.type);
     } else {
         frame->setType(stream.type);
     }
@@ -413,7 +517,7 @@ std::vector<std::pair<std::size_t, std::shared_ptr<ImgFrame>>> SensorEmulation::
             if(now == before) continue;
         }
         if(stream.output != nullptr && !hasConsumers(*stream.output)) continue;
-        frames.emplace_back(i, cut(stream, sequenceNum, timestamp, exposure));
+        frames.emplace_back(i, cut(i, sequenceNum, timestamp, exposure));
     }
     ++sensorFrames;
     return frames;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -222,6 +224,136 @@ void PointCloud::buildStage1() {
     if(inSync.getConnectedOutputs().empty()) sync->out.link(inSync);
 }
 
+namespace {
+
+// The device whose calibration places the cameras (the node's own, else the pipeline's default) and that calibration.
+struct CloudCalibration {
+    std::shared_ptr<Device> device;
+    EepromData eeprom;
+};
+
+template <class DefaultDevice>
+CloudCalibration cloudCalibration(std::shared_ptr<Device> device, const DefaultDevice& defaultDevice, const std::map<std::string, CalibrationHandler>& overrides) {
+    CloudCalibration out;
+    out.device = std::move(device);
+    if(!out.device) {
+        try {
+            out.device = defaultDevice();
+        } catch(const std::exception&) {
+            out.device.reset();
+        }
+    }
+    if(out.device) {
+        const auto found = overrides.find(out.device->getDeviceId());
+        try {
+            out.eeprom = found != overrides.end() ? found->second.getEepromData() : out.device->readCalibration().getEepromData();
+        } catch(const std::exception&) {
+            // without calibration only the reference camera's own system is available
+        }
+    }
+    return out;
+}
+
+// The group's depth frames in input order, each with its colour frame (or none).
+struct CloudInputs {
+    std::vector<std::shared_ptr<ImgFrame>> depth;
+    std::vector<std::shared_ptr<ImgFrame>> color;
+};
+
+CloudInputs cloudInputs(MessageGroup& group, const std::vector<std::string>& names) {
+    CloudInputs inputs;
+    for(const auto& name : names) {
+        auto frame = std::dynamic_pointer_cast<ImgFrame>(group[PointCloud::getDepthInputKey(name)]);
+        if(!frame) continue;
+        inputs.depth.push_back(frame);
+        inputs.color.push_back(std::dynamic_pointer_cast<ImgFrame>(group[PointCloud::getColorInputKey(name)]));
+    }
+    return inputs;
+}
+
+// Reference camera to target, in output units; nothing (after a warning) when the group must be dropped.
+std::optional<Matrix4> cloudReferenceToTarget(const PointCloudConfig& config, CameraBoardSocket reference, const CloudCalibration& calibration) {
+    Matrix4 toTarget{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    switch(config.getCoordinateSystemType()) {
+        case PointCloudConfig::CoordinateSystemType::CAMERA_SOCKET: {
+            const auto target = config.getTargetCameraSocket();
+            if(target == reference) break;
+            if(!config.getTargetDeviceId().empty() && calibration.device && config.getTargetDeviceId() != calibration.device->getDeviceId()) {
+                spdlog::warn("PointCloud: no multi-device calibration reaches device {}; the group was dropped", config.getTargetDeviceId());
+                return std::nullopt;
+            }
+            const auto poses = stereo::cameraPoses(calibration.eeprom, reference, config.getUseSpecTranslation());
+            const auto pose = poses.find(target);
+            if(pose == poses.end()) {
+                spdlog::warn("PointCloud: the calibration does not link {} to {}; the group was dropped", toString(reference), toString(target));
+                return std::nullopt;
+            }
+            // p_target = R^T (p_ref - c)
+            const cv::Matx33d rt = pose->second.rotation.t();
+            const cv::Vec3d c = -(rt * pose->second.position) * (lengthUnitScale(config.getLengthUnit()) / 100.0);
+            for(int r = 0; r < 3; ++r) {
+                for(int col = 0; col < 3; ++col) toTarget[r][col] = static_cast<float>(rt(r, col));
+                toTarget[r][3] = static_cast<float>(c[r]);
+            }
+            break;
+        }
+        case PointCloudConfig::CoordinateSystemType::HOUSING:
+            spdlog::warn("PointCloud: housing coordinate systems are not known for this device; the group was dropped");
+            return std::nullopt;
+        default: break;
+    }
+    return toTarget;
+}
+
+// The colour of every point a depth frame gives, in point order (black where the colour frame does not fit).
+void appendCloudColors(const cv::Mat& depth, const std::shared_ptr<ImgFrame>& colorFrame, bool organized, std::vector<std::array<std::uint8_t, 4>>& colors) {
+    cv::Mat rgb;
+    if(colorFrame) rgb = colorFrame->getCvFrame();
+    const bool fits = !rgb.empty() && rgb.cols == depth.cols && rgb.rows == depth.rows && rgb.channels() == 3;
+    for(int y = 0; y < depth.rows; ++y) {
+        const auto* d = depth.ptr<std::uint16_t>(y);
+        for(int x = 0; x < depth.cols; ++x) {
+            if(d[x] == 0 && !organized) continue;
+            if(fits) {
+                const auto bgr = rgb.at<cv::Vec3b>(y, x);
+                colors.push_back({bgr[2], bgr[1], bgr[0], 255});
+            } else {
+                colors.push_back({0, 0, 0, 255});
+            }
+        }
+    }
+}
+
+// The message of `count` points (with their colours when any input has colour), stamped as the first depth frame.
+std::shared_ptr<PointCloudData> makeCloud(const std::vector<Point3f>& points,
+                                          std::vector<std::array<std::uint8_t, 4>>& colors,
+                                          std::size_t count,
+                                          bool anyColor,
+                                          const CloudInputs& inputs,
+                                          bool organized) {
+    auto cloud = std::make_shared<PointCloudData>();
+    const auto& first = *inputs.depth.front();
+    if(anyColor) {
+        colors.resize(count);
+        cloud->setPointsRGB(std::span<const Point3f>(points.data(), count), std::span<const std::array<std::uint8_t, 4>>(colors.data(), count));
+    } else {
+        cloud->setPoints(std::span<const Point3f>(points.data(), count));
+    }
+    if(organized && inputs.depth.size() == 1) {
+        cloud->setSize(first.getWidth(), first.getHeight());
+    } else {
+        cloud->setSize(static_cast<std::uint32_t>(count), 1);
+    }
+    cloud->updateBoundingBox();
+    cloud->setSequenceNum(first.getSequenceNum());
+    cloud->setTimestamp(first.getTimestamp());
+    cloud->setTimestampDevice(first.getTimestampDevice());
+    cloud->setInstanceNum(first.getInstanceNum());
+    return cloud;
+}
+
+}  // namespace
+
 void PointCloud::runHostImplementation() {
     const PointCloudProperties props = properties();
     PointCloudConfig config;
@@ -238,23 +370,7 @@ void PointCloud::runHostImplementation() {
         names = depthNames;
         overrides = deviceCalibrations;
     }
-    std::shared_ptr<Device> device = getDevice();
-    if(!device) {
-        try {
-            device = getParentPipeline().getDefaultDevice();
-        } catch(const std::exception&) {
-            device.reset();
-        }
-    }
-    EepromData calibration;
-    if(device) {
-        const auto found = overrides.find(device->getDeviceId());
-        try {
-            calibration = found != overrides.end() ? found->second.getEepromData() : device->readCalibration().getEepromData();
-        } catch(const std::exception&) {
-            // without calibration only the reference camera's own system is available
-        }
-    }
+    const CloudCalibration calibration = cloudCalibration(getDevice(), [this] { return getParentPipeline().getDefaultDevice(); }, overrides);
     if(props.computeMethod == PointCloudProperties::ComputeMethod::GPU) {
         spdlog::warn("PointCloud: no GPU backend is available here; computing on the CPU");
     }
@@ -271,27 +387,19 @@ void PointCloud::runHostImplementation() {
         const bool organized = config.getOrganized();
         const float unitScale = lengthUnitScale(config.getLengthUnit()) / 1000.0f;  // per millimetre
         const Matrix4 userTransform = config.getTransformationMatrix();
-
-        std::vector<std::shared_ptr<ImgFrame>> depthFrames;
-        std::vector<std::shared_ptr<ImgFrame>> colorFrames;
-        for(const auto& name : names) {
-            auto frame = std::dynamic_pointer_cast<ImgFrame>((*group)[getDepthInputKey(name)]);
-            if(!frame) continue;
-            depthFrames.push_back(frame);
-            colorFrames.push_back(std::dynamic_pointer_cast<ImgFrame>((*group)[getColorInputKey(name)]));
-        }
-        if(depthFrames.empty()) continue;
+        const CloudInputs inputs = cloudInputs(*group, names);
+        if(inputs.depth.empty()) continue;
 
         std::size_t capacity = 0;
-        for(const auto& f : depthFrames) capacity += static_cast<std::size_t>(f->getWidth()) * f->getHeight();
+        for(const auto& f : inputs.depth) capacity += static_cast<std::size_t>(f->getWidth()) * f->getHeight();
         points.resize(capacity);
         std::vector<std::array<std::uint8_t, 4>> colors;
-        const bool anyColor = std::any_of(colorFrames.begin(), colorFrames.end(), [](const auto& c) { return static_cast<bool>(c); });
+        const bool anyColor = std::any_of(inputs.color.begin(), inputs.color.end(), [](const auto& c) { return static_cast<bool>(c); });
         if(anyColor) colors.reserve(capacity);
         std::size_t count = 0;
         bool dropped = false;
-        for(std::size_t i = 0; i < depthFrames.size(); ++i) {
-            const auto& frame = depthFrames[i];
+        for(std::size_t i = 0; i < inputs.depth.size(); ++i) {
+            const auto& frame = inputs.depth[i];
             const cv::Mat depth = frame->getFrame();
             if(depth.empty() || depth.type() != CV_16UC1) {
                 spdlog::warn("PointCloud: depth frames must be RAW16; a frame was skipped");
@@ -304,84 +412,20 @@ void PointCloud::runHostImplementation() {
             }
             const auto k = t.getIntrinsicMatrix();
             const pointcloud::Intrinsics intrinsics{k[0][0], k[1][1], k[0][2], k[1][2]};
-            // Reference camera to target, in output units.
-            Matrix4 toTarget{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-            const auto reference = static_cast<CameraBoardSocket>(frame->getInstanceNum());
-            switch(config.getCoordinateSystemType()) {
-                case PointCloudConfig::CoordinateSystemType::CAMERA_SOCKET: {
-                    const auto target = config.getTargetCameraSocket();
-                    if(target == reference) break;
-                    if(!config.getTargetDeviceId().empty() && device && config.getTargetDeviceId() != device->getDeviceId()) {
-                        spdlog::warn("PointCloud: no multi-device calibration reaches device {}; the group was dropped", config.getTargetDeviceId());
-                        dropped = true;
-                        break;
-                    }
-                    const auto poses = stereo::cameraPoses(calibration, reference, config.getUseSpecTranslation());
-                    const auto pose = poses.find(target);
-                    if(pose == poses.end()) {
-                        spdlog::warn("PointCloud: the calibration does not link {} to {}; the group was dropped", toString(reference), toString(target));
-                        dropped = true;
-                        break;
-                    }
-                    // p_target = R^T (p_ref - c)
-                    const cv::Matx33d rt = pose->second.rotation.t();
-                    const cv::Vec3d c = -(rt * pose->second.position) * (lengthUnitScale(config.getLengthUnit()) / 100.0);
-                    for(int r = 0; r < 3; ++r) {
-                        for(int col = 0; col < 3; ++col) toTarget[r][col] = static_cast<float>(rt(r, col));
-                        toTarget[r][3] = static_cast<float>(c[r]);
-                    }
-                    break;
-                }
-                case PointCloudConfig::CoordinateSystemType::HOUSING:
-                    spdlog::warn("PointCloud: housing coordinate systems are not known for this device; the group was dropped");
-                    dropped = true;
-                    break;
-                default: break;
+            const auto toTarget = cloudReferenceToTarget(config, static_cast<CameraBoardSocket>(frame->getInstanceNum()), calibration);
+            if(!toTarget) {
+                dropped = true;
+                break;
             }
-            if(dropped) break;
             const std::size_t n = pointcloud::deproject(depth.ptr<std::uint16_t>(), static_cast<std::size_t>(depth.cols), static_cast<std::size_t>(depth.rows),
-                                                        depth.step1(), intrinsics, unitScale, multiply(userTransform, toTarget), organized, threads,
+                                                        depth.step1(), intrinsics, unitScale, multiply(userTransform, *toTarget), organized, threads,
                                                         points.data() + count);
-            if(anyColor) {
-                cv::Mat rgb;
-                if(colorFrames[i]) rgb = colorFrames[i]->getCvFrame();
-                const bool fits = !rgb.empty() && rgb.cols == depth.cols && rgb.rows == depth.rows && rgb.channels() == 3;
-                for(int y = 0; y < depth.rows; ++y) {
-                    const auto* d = depth.ptr<std::uint16_t>(y);
-                    for(int x = 0; x < depth.cols; ++x) {
-                        if(d[x] == 0 && !organized) continue;
-                        if(fits) {
-                            const auto bgr = rgb.at<cv::Vec3b>(y, x);
-                            colors.push_back({bgr[2], bgr[1], bgr[0], 255});
-                        } else {
-                            colors.push_back({0, 0, 0, 255});
-                        }
-                    }
-                }
-            }
+            if(anyColor) appendCloudColors(depth, inputs.color[i], organized, colors);
             count += n;
         }
         if(dropped) continue;
-        auto cloud = std::make_shared<PointCloudData>();
-        const auto& first = *depthFrames.front();
-        if(anyColor) {
-            colors.resize(count);
-            cloud->setPointsRGB(std::span<const Point3f>(points.data(), count), std::span<const std::array<std::uint8_t, 4>>(colors.data(), count));
-        } else {
-            cloud->setPoints(std::span<const Point3f>(points.data(), count));
-        }
-        if(organized && depthFrames.size() == 1) {
-            cloud->setSize(first.getWidth(), first.getHeight());
-        } else {
-            cloud->setSize(static_cast<std::uint32_t>(count), 1);
-        }
-        cloud->updateBoundingBox();
-        cloud->setSequenceNum(first.getSequenceNum());
-        cloud->setTimestamp(first.getTimestamp());
-        cloud->setTimestampDevice(first.getTimestampDevice());
-        cloud->setInstanceNum(first.getInstanceNum());
-        outputPointCloud.send(cloud);
-        for(const auto& f : depthFrames) passthroughDepth.send(f);
+        outputPointCloud.send(makeCloud(points, colors, count, anyColor, inputs, organized));
+        for(const auto& f : inputs.depth) passthroughDepth.send(f);
     }
 }
 

@@ -299,239 +299,296 @@ void StereoDepth::setAlphaScaling(float alpha) {
     properties().alphaScaling = alpha;
 }
 
-void StereoDepth::runHostImplementation() {
-    const StereoDepthProperties props = properties();
-    StereoDepthConfig config;
-    {
-        // The shared initial configuration wins; without one, the properties' copy.
-        const std::shared_ptr<StereoDepthConfig> initial = initialConfig;
-        const StereoDepthConfig& source = initial ? *initial : props.initialConfig;
-        const auto guard = source.lock();
-        config = source;
-    }
-    EepromData calibration;
-    if(const auto device = getDevice()) {
-        try {
-            calibration = device->readCalibration().getEepromData();
-        } catch(const std::exception&) {
-            // No calibration: rectification is off and the overrides must give the geometry.
-        }
-    }
-    const std::vector<std::uint8_t> meshL = meshLeft;
-    const std::vector<std::uint8_t> meshR = meshRight;
+namespace {
 
+// What the host implementation keeps between frames: the calibration read at
+// start, the pair's geometry (rebuilt when the frames change) and the
+// post-processing history.
+struct StereoSession {
+    EepromData calibration;
+    std::vector<std::uint8_t> meshLeft;
+    std::vector<std::uint8_t> meshRight;
     std::optional<stereo::Rectifier> rectifier;
     std::optional<stereo::PairCalibration> pair;
-    cv::Size rectifierSize;
+    cv::Size size;
     CameraBoardSocket leftSocket = CameraBoardSocket::AUTO;
     CameraBoardSocket rightSocket = CameraBoardSocket::AUTO;
     stereo::PostProcessor postProcessor;
     std::shared_ptr<ImgFrame> alignTo;
+};
+
+// The shared initial configuration wins; without one, the properties' copy.
+StereoDepthConfig stereoStartingConfig(std::shared_ptr<StereoDepthConfig> initial, const StereoDepthProperties& props) {
+    const StereoDepthConfig& source = initial ? *initial : props.initialConfig;
+    const auto guard = source.lock();
+    return source;
+}
+
+EepromData stereoCalibration(const std::shared_ptr<Device>& device) {
+    if(device) {
+        try {
+            return device->readCalibration().getEepromData();
+        } catch(const std::exception&) {
+            // No calibration: rectification is off and the overrides must give the geometry.
+        }
+    }
+    return {};
+}
+
+using FramePair = std::pair<std::shared_ptr<ImgFrame>, std::shared_ptr<ImgFrame>>;
+
+// The next left and right frames; with frame sync, of one capture (the older
+// frame is dropped until both sides show the same one). Nothing when a side
+// gave no frame.
+template <class KeepGoing>
+std::optional<FramePair> nextPair(Node::Input& left, Node::Input& right, bool frameSync, const KeepGoing& keepGoing) {
+    auto l = left.get<ImgFrame>();
+    auto r = right.get<ImgFrame>();
+    if(!l || !r) return std::nullopt;
+    if(frameSync) {
+        while(l->getSequenceNum() != r->getSequenceNum() && keepGoing()) {
+            if(l->getSequenceNum() < r->getSequenceNum()) {
+                l = left.get<ImgFrame>();
+            } else {
+                r = right.get<ImgFrame>();
+            }
+            if(!l || !r) return std::nullopt;
+        }
+    }
+    return FramePair{std::move(l), std::move(r)};
+}
+
+// The pair's calibration at `size`: the device's, with the intrinsics the frames report; without it, the frames' own and the overrides.
+stereo::PairCalibration pairGeometry(const StereoSession& session, const ImgFrame& l, const ImgFrame& r, cv::Size size, const StereoDepthProperties& props) {
+    auto pair = stereo::pairFromCalibration(session.calibration, session.leftSocket, session.rightSocket, size, size,
+                                            props.rectificationUseSpecTranslation.value_or(false));
+    if(pair) {
+        // A frame that reports its intrinsics (a crop or scale of its sensor) knows them better than the calibrated size does.
+        if(const auto k = frameIntrinsics(l)) pair->left.K = *k;
+        if(r.getWidth() == static_cast<std::uint32_t>(size.width) && r.getHeight() == static_cast<std::uint32_t>(size.height)) {
+            if(const auto k = frameIntrinsics(r)) pair->right.K = *k;
+        }
+        return *pair;
+    }
+    stereo::PairCalibration fallback;
+    fallback.left.K = frameIntrinsics(l).value_or(cv::Matx33d(size.width, 0, size.width / 2.0, 0, size.width, size.height / 2.0, 0, 0, 1));
+    fallback.left.size = size;
+    fallback.left.distortion.assign(5, 0.0);
+    fallback.right = fallback.left;
+    const double baseline = props.baseline.value_or(0.0f);
+    if(!(baseline > 0.0)) {
+        throw std::runtime_error(fmt::format("StereoDepth: no calibration links {} and {}, and no baseline is set", toString(session.leftSocket),
+                                             toString(session.rightSocket)));
+    }
+    fallback.T = cv::Vec3d(-baseline, 0, 0);
+    return fallback;
+}
+
+// Rectification of the pair: from the loaded meshes, from the calibration, or none.
+stereo::Rectifier rectifierFor(const StereoSession& session, const stereo::PairCalibration& pair, cv::Size size, const StereoDepthProperties& props) {
+    stereo::Rectifier rect;
+    if(props.enableRectification && !session.meshLeft.empty()) {
+        auto [lx, ly] = meshMaps(session.meshLeft, props.mesh.stepWidth, props.mesh.stepHeight, size);
+        auto [rx, ry] = meshMaps(session.meshRight, props.mesh.stepWidth, props.mesh.stepHeight, size);
+        rect.size = size;
+        rect.leftMapX = lx;
+        rect.leftMapY = ly;
+        rect.rightMapX = rx;
+        rect.rightMapY = ry;
+        rect.rectifiedK = pair.left.K;
+        rect.baselineCm = cv::norm(pair.T);
+    } else if(props.enableRectification) {
+        rect = stereo::makeRectifier(pair, size, props.alphaScaling ? static_cast<double>(*props.alphaScaling) : 0.0);
+    } else {
+        rect.size = size;
+        rect.rectifiedK = pair.left.K;
+        rect.baselineCm = cv::norm(pair.T);
+    }
+    if(props.disparityToDepthUseSpecTranslation.value_or(false)) {
+        if(auto spec = stereo::pairFromCalibration(session.calibration, session.leftSocket, session.rightSocket, size, size, true)) {
+            rect.baselineCm = cv::norm(spec->T);
+        }
+    }
+    return rect;
+}
+
+// Rebuilds the geometry when the frame size or the sockets change (and resets the filters' history).
+void refreshGeometry(StereoSession& session, const ImgFrame& l, const ImgFrame& r, cv::Size size, const StereoDepthProperties& props) {
+    const auto ls = static_cast<CameraBoardSocket>(l.getInstanceNum());
+    const auto rs = static_cast<CameraBoardSocket>(r.getInstanceNum());
+    if(session.rectifier && size == session.size && ls == session.leftSocket && rs == session.rightSocket) return;
+    session.leftSocket = ls;
+    session.rightSocket = rs;
+    session.size = size;
+    session.pair = pairGeometry(session, l, r, size, props);
+    session.rectifier = rectifierFor(session, *session.pair, size, props);
+    session.postProcessor.reset();
+}
+
+// Intrinsics scaled down by the decimation factor.
+cv::Matx33d decimatedIntrinsics(cv::Matx33d k, double decimation) {
+    for(int i = 0; i < 2; ++i)
+        for(int j = 0; j < 3; ++j) k(i, j) /= decimation;
+    return k;
+}
+
+// The rectified intrinsics at the disparity's size: focal lengths and principal point scaled.
+cv::Matx33d disparityIntrinsics(cv::Matx33d k, double decimation) {
+    k(0, 0) /= decimation;
+    k(1, 1) /= decimation;
+    k(0, 2) /= decimation;
+    k(1, 2) /= decimation;
+    return k;
+}
+
+// Depth as it leaves the node: metres in the view it is aligned to, with that view's intrinsics, size and socket.
+struct AlignedDepth {
+    cv::Mat metres;
+    cv::Matx33d K;
+    cv::Size size;
+    std::uint32_t instance;
+};
+
+// Moves depth from the rectified left view into the camera or view the node aligns to.
+AlignedDepth alignDepth(const StereoSession& session,
+                        cv::Mat metres,
+                        const cv::Matx33d& dispK,
+                        double decimation,
+                        double baselineCm,
+                        const StereoDepthConfig::AlgorithmControl& control,
+                        const StereoDepthProperties& props) {
+    const CameraBoardSocket ls = session.leftSocket;
+    const CameraBoardSocket rs = session.rightSocket;
+    const stereo::PairCalibration& pair = *session.pair;
+    const EepromData& calibration = session.calibration;
+    AlignedDepth out{std::move(metres), dispK, {}, static_cast<std::uint32_t>(ls)};
+    out.size = out.metres.size();
+    CameraBoardSocket targetCamera = props.depthAlignCamera;
+    std::optional<cv::Size> targetSize;
+    if(props.outWidth && props.outHeight && *props.outWidth > 0 && *props.outHeight > 0) targetSize = cv::Size(*props.outWidth, *props.outHeight);
+    if(targetCamera == CameraBoardSocket::AUTO && session.alignTo) {
+        targetCamera = static_cast<CameraBoardSocket>(session.alignTo->getInstanceNum());
+        if(!targetSize) targetSize = cv::Size(static_cast<int>(session.alignTo->getWidth()), static_cast<int>(session.alignTo->getHeight()));
+    }
+    const cv::Matx33d rectToLeft = session.rectifier->R1.t();
+    if(targetCamera != CameraBoardSocket::AUTO && targetCamera != ls) {
+        const auto poses = stereo::cameraPoses(calibration, ls, props.depthAlignmentUseSpecTranslation.value_or(false));
+        const auto pose = poses.find(targetCamera);
+        const auto calibrated = calibration.cameraData.find(targetCamera);
+        if(pose == poses.end() || calibrated == calibration.cameraData.end()) {
+            throw std::runtime_error(fmt::format("StereoDepth: cannot align depth to {}: the calibration does not link it to {}", toString(targetCamera), toString(ls)));
+        }
+        if(!targetSize) {
+            const double s = static_cast<double>(session.size.width) / std::max<int>(1, calibration.cameraData.at(ls).width);
+            targetSize = cv::Size(static_cast<int>(std::lround(calibrated->second.width * s)), static_cast<int>(std::lround(calibrated->second.height * s)));
+        }
+        const auto model = stereo::intrinsicsAt(calibration, targetCamera, *targetSize);
+        const cv::Matx33d toTarget = pose->second.rotation.t();
+        out.metres = stereo::reprojectDepth(out.metres, dispK, model->K, *targetSize, toTarget * rectToLeft, -(toTarget * pose->second.position));
+        out.K = model->K;
+        out.size = *targetSize;
+        out.instance = static_cast<std::uint32_t>(targetCamera);
+        return out;
+    }
+    DepthAlign align = control.depthAlign;
+    if(targetCamera == ls) align = DepthAlign::LEFT;
+    switch(align) {
+        case DepthAlign::RECTIFIED_RIGHT:
+            out.metres = stereo::reprojectDepth(out.metres, dispK, dispK, out.metres.size(), cv::Matx33d::eye(), cv::Vec3d(-baselineCm, 0, 0));
+            out.instance = static_cast<std::uint32_t>(rs);
+            break;
+        case DepthAlign::CENTER:
+            out.metres = stereo::reprojectDepth(out.metres, dispK, dispK, out.metres.size(), cv::Matx33d::eye(), cv::Vec3d(-baselineCm / 2.0, 0, 0));
+            break;
+        case DepthAlign::LEFT: {
+            const cv::Matx33d k = decimatedIntrinsics(pair.left.K, decimation);
+            out.metres = stereo::reprojectDepth(out.metres, dispK, k, out.metres.size(), rectToLeft, cv::Vec3d(0, 0, 0));
+            out.K = k;
+            break;
+        }
+        case DepthAlign::RIGHT: {
+            const cv::Matx33d k = decimatedIntrinsics(pair.right.K, decimation);
+            out.metres = stereo::reprojectDepth(out.metres, dispK, k, out.metres.size(), pair.R * rectToLeft, pair.T);
+            out.K = k;
+            out.instance = static_cast<std::uint32_t>(rs);
+            break;
+        }
+        default: break;  // AUTO and RECTIFIED_LEFT: the matching view itself
+    }
+    return out;
+}
+
+}  // namespace
+
+void StereoDepth::runHostImplementation() {
+    const StereoDepthProperties props = properties();
+    StereoDepthConfig config = stereoStartingConfig(initialConfig, props);
+    StereoSession session;
+    session.calibration = stereoCalibration(getDevice());
+    session.meshLeft = meshLeft;
+    session.meshRight = meshRight;
 
     while(mainLoop()) {
-        auto l = left.get<ImgFrame>();
-        auto r = right.get<ImgFrame>();
-        if(!l || !r) continue;
-        if(props.enableFrameSync) {
-            // Pair by capture: drop the older frame until both sides show the same one.
-            while(l->getSequenceNum() != r->getSequenceNum() && mainLoop()) {
-                if(l->getSequenceNum() < r->getSequenceNum()) {
-                    l = left.get<ImgFrame>();
-                } else {
-                    r = right.get<ImgFrame>();
-                }
-                if(!l || !r) break;
-            }
-            if(!l || !r) continue;
-        }
+        const auto frames = nextPair(left, right, props.enableFrameSync, [this] { return mainLoop(); });
+        if(!frames) continue;
+        const auto& [l, r] = *frames;
         while(auto update = inputConfig.tryGet<StereoDepthConfig>()) {
             const auto guard = update->lock();
             config = *update;
         }
-        while(auto frame = inputAlignTo.tryGet<ImgFrame>()) alignTo = frame;
+        while(auto frame = inputAlignTo.tryGet<ImgFrame>()) session.alignTo = frame;
 
         const cv::Mat leftGrey = greyOf(*l);
         cv::Mat rightGrey = greyOf(*r);
         if(leftGrey.empty() || rightGrey.empty()) continue;
         if(rightGrey.size() != leftGrey.size()) cv::resize(rightGrey, rightGrey, leftGrey.size(), 0, 0, cv::INTER_LINEAR);
         const cv::Size size = leftGrey.size();
+        refreshGeometry(session, *l, *r, size, props);
+        const auto ls = static_cast<std::uint32_t>(session.leftSocket);
+        const auto rs = static_cast<std::uint32_t>(session.rightSocket);
 
-        // Geometry of the pair, recomputed when the frames change.
-        const auto ls = static_cast<CameraBoardSocket>(l->getInstanceNum());
-        const auto rs = static_cast<CameraBoardSocket>(r->getInstanceNum());
-        if(!rectifier || size != rectifierSize || ls != leftSocket || rs != rightSocket) {
-            leftSocket = ls;
-            rightSocket = rs;
-            rectifierSize = size;
-            pair = stereo::pairFromCalibration(calibration, ls, rs, size, size, props.rectificationUseSpecTranslation.value_or(false));
-            if(pair) {
-                // A frame that reports its intrinsics (a crop or scale of its sensor) knows them better than the calibrated size does.
-                if(const auto k = frameIntrinsics(*l)) pair->left.K = *k;
-                if(r->getWidth() == static_cast<std::uint32_t>(size.width) && r->getHeight() == static_cast<std::uint32_t>(size.height)) {
-                    if(const auto k = frameIntrinsics(*r)) pair->right.K = *k;
-                }
-            }
-            if(!pair) {
-                // Without calibration: the frames' own intrinsics and the overrides.
-                stereo::PairCalibration fallback;
-                fallback.left.K = frameIntrinsics(*l).value_or(cv::Matx33d(size.width, 0, size.width / 2.0, 0, size.width, size.height / 2.0, 0, 0, 1));
-                fallback.left.size = size;
-                fallback.left.distortion.assign(5, 0.0);
-                fallback.right = fallback.left;
-                const double baseline = props.baseline.value_or(0.0f);
-                if(!(baseline > 0.0)) {
-                    throw std::runtime_error(fmt::format("StereoDepth: no calibration links {} and {}, and no baseline is set", toString(ls), toString(rs)));
-                }
-                fallback.T = cv::Vec3d(-baseline, 0, 0);
-                pair = fallback;
-            }
-            stereo::Rectifier rect;
-            if(props.enableRectification && !meshL.empty()) {
-                auto [lx, ly] = meshMaps(meshL, props.mesh.stepWidth, props.mesh.stepHeight, size);
-                auto [rx, ry] = meshMaps(meshR, props.mesh.stepWidth, props.mesh.stepHeight, size);
-                rect.size = size;
-                rect.leftMapX = lx;
-                rect.leftMapY = ly;
-                rect.rightMapX = rx;
-                rect.rightMapY = ry;
-                rect.rectifiedK = pair->left.K;
-                rect.baselineCm = cv::norm(pair->T);
-            } else if(props.enableRectification) {
-                rect = stereo::makeRectifier(*pair, size, props.alphaScaling ? static_cast<double>(*props.alphaScaling) : 0.0);
-            } else {
-                rect.size = size;
-                rect.rectifiedK = pair->left.K;
-                rect.baselineCm = cv::norm(pair->T);
-            }
-            if(props.disparityToDepthUseSpecTranslation.value_or(false)) {
-                if(auto spec = stereo::pairFromCalibration(calibration, ls, rs, size, size, true)) rect.baselineCm = cv::norm(spec->T);
-            }
-            rectifier = std::move(rect);
-            postProcessor.reset();
-        }
-        const stereo::Rectifier& rect = *rectifier;
+        // Rectified views.
+        const stereo::Rectifier& rect = *session.rectifier;
         const cv::Mat rectL = rect.leftMapX.empty() ? leftGrey : stereo::remapGrey(leftGrey, rect.leftMapX, rect.leftMapY, props.rectifyEdgeFillColor);
         const cv::Mat rectR = rect.rightMapX.empty() ? rightGrey : stereo::remapGrey(rightGrey, rect.rightMapX, rect.rightMapY, props.rectifyEdgeFillColor);
-
         const ImgTransformation rectifiedTransformation(static_cast<std::size_t>(size.width), static_cast<std::size_t>(size.height), fromMatx(rect.rectifiedK));
         syncedLeft.send(l);
         syncedRight.send(r);
-        rectifiedLeft.send(outputFrame(*l, rectL, FrameType::RAW8, rectifiedTransformation, static_cast<std::uint32_t>(ls)));
-        rectifiedRight.send(outputFrame(*r, rectR, FrameType::RAW8, rectifiedTransformation, static_cast<std::uint32_t>(rs)));
+        rectifiedLeft.send(outputFrame(*l, rectL, FrameType::RAW8, rectifiedTransformation, ls));
+        rectifiedRight.send(outputFrame(*r, rectR, FrameType::RAW8, rectifiedTransformation, rs));
 
+        // Matching, its confidence and the filters.
         stereo::Matched matched = stereo::matchPair(rectL, rectR, config);
         cv::Mat confidence;
         cv::subtract(cv::Scalar(255), matched.cost, confidence);
-        confidenceMap.send(outputFrame(*l, confidence, FrameType::RAW8, rectifiedTransformation, static_cast<std::uint32_t>(ls)));
-
+        confidenceMap.send(outputFrame(*l, confidence, FrameType::RAW8, rectifiedTransformation, ls));
         cv::Mat disp = matched.disparity;
-        postProcessor.apply(disp, rectL, config);
+        session.postProcessor.apply(disp, rectL, config);
         const double decimation = static_cast<double>(size.width) / std::max(1, disp.cols);
-        cv::Matx33d dispK = rect.rectifiedK;
-        dispK(0, 0) /= decimation;
-        dispK(1, 1) /= decimation;
-        dispK(0, 2) /= decimation;
-        dispK(1, 2) /= decimation;
+        const cv::Matx33d dispK = disparityIntrinsics(rect.rectifiedK, decimation);
 
-        const auto& control = config.algorithmControl;
         // Disparity in the rectified left view.
-        {
-            cv::Mat encoded;
-            FrameType type = FrameType::RAW8;
-            if(control.enableSubpixel) {
-                disp.convertTo(encoded, CV_16U, static_cast<double>(1 << std::clamp(control.subpixelFractionalBits, 0, 8)));
-                type = FrameType::RAW16;
-            } else {
-                disp.convertTo(encoded, CV_8U);
-            }
-            const ImgTransformation t(static_cast<std::size_t>(disp.cols), static_cast<std::size_t>(disp.rows), fromMatx(dispK));
-            disparity.send(outputFrame(*l, encoded, type, t, static_cast<std::uint32_t>(ls)));
-        }
+        const auto& control = config.algorithmControl;
+        const stereo::EncodedDisparity encoded = stereo::encodeDisparity(disp, control);
+        disparity.send(outputFrame(*l, encoded.image, encoded.subpixel ? FrameType::RAW16 : FrameType::RAW8,
+                                   ImgTransformation(static_cast<std::size_t>(disp.cols), static_cast<std::size_t>(disp.rows), fromMatx(dispK)), ls));
 
-        // Depth, aligned where asked.
+        // Depth: the range limits, then aligned where asked.
         const double focal = props.focalLength ? static_cast<double>(*props.focalLength) / decimation : dispK(0, 0);
         const double baselineCm = props.baseline ? static_cast<double>(*props.baseline) : rect.baselineCm;
         cv::Mat metres = stereo::disparityToMetres(disp, focal, baselineCm);
-        {
-            const auto& threshold = config.postProcessing.thresholdFilter;
-            const double scale = control.depthUnit == LengthUnit::CUSTOM ? control.customDepthUnitMultiplier : lengthUnitScale(control.depthUnit);
-            for(int y = 0; y < metres.rows; ++y) {
-                auto* m = metres.ptr<float>(y);
-                for(int x = 0; x < metres.cols; ++x) {
-                    if(m[x] <= 0.0f) continue;
-                    const double v = m[x] * scale;
-                    if(v < threshold.minRange || v > threshold.maxRange) m[x] = 0.0f;
-                }
-            }
-        }
-        cv::Matx33d outK = dispK;
-        cv::Size outSize = metres.size();
-        std::uint32_t instance = static_cast<std::uint32_t>(ls);
-        const bool specAlign = props.depthAlignmentUseSpecTranslation.value_or(false);
-        CameraBoardSocket targetCamera = props.depthAlignCamera;
-        std::optional<cv::Size> targetSize;
-        if(props.outWidth && props.outHeight && *props.outWidth > 0 && *props.outHeight > 0) targetSize = cv::Size(*props.outWidth, *props.outHeight);
-        if(targetCamera == CameraBoardSocket::AUTO && alignTo) {
-            targetCamera = static_cast<CameraBoardSocket>(alignTo->getInstanceNum());
-            if(!targetSize) targetSize = cv::Size(static_cast<int>(alignTo->getWidth()), static_cast<int>(alignTo->getHeight()));
-        }
-        const cv::Matx33d rectToLeft = rect.R1.t();
-        if(targetCamera != CameraBoardSocket::AUTO && targetCamera != ls) {
-            const auto poses = stereo::cameraPoses(calibration, ls, specAlign);
-            const auto pose = poses.find(targetCamera);
-            const auto calibrated = calibration.cameraData.find(targetCamera);
-            if(pose == poses.end() || calibrated == calibration.cameraData.end()) {
-                throw std::runtime_error(fmt::format("StereoDepth: cannot align depth to {}: the calibration does not link it to {}", toString(targetCamera), toString(ls)));
-            }
-            if(!targetSize) {
-                const double s = static_cast<double>(size.width) / std::max<int>(1, calibration.cameraData.at(ls).width);
-                targetSize = cv::Size(static_cast<int>(std::lround(calibrated->second.width * s)), static_cast<int>(std::lround(calibrated->second.height * s)));
-            }
-            const auto model = stereo::intrinsicsAt(calibration, targetCamera, *targetSize);
-            const cv::Matx33d toTarget = pose->second.rotation.t();
-            metres = stereo::reprojectDepth(metres, dispK, model->K, *targetSize, toTarget * rectToLeft, -(toTarget * pose->second.position));
-            outK = model->K;
-            outSize = *targetSize;
-            instance = static_cast<std::uint32_t>(targetCamera);
-        } else {
-            DepthAlign align = control.depthAlign;
-            if(targetCamera == ls) align = DepthAlign::LEFT;
-            switch(align) {
-                case DepthAlign::RECTIFIED_RIGHT:
-                    metres = stereo::reprojectDepth(metres, dispK, dispK, metres.size(), cv::Matx33d::eye(), cv::Vec3d(-baselineCm, 0, 0));
-                    instance = static_cast<std::uint32_t>(rs);
-                    break;
-                case DepthAlign::CENTER:
-                    metres = stereo::reprojectDepth(metres, dispK, dispK, metres.size(), cv::Matx33d::eye(), cv::Vec3d(-baselineCm / 2.0, 0, 0));
-                    break;
-                case DepthAlign::LEFT: {
-                    cv::Matx33d k = pair->left.K;
-                    for(int i = 0; i < 2; ++i)
-                        for(int j = 0; j < 3; ++j) k(i, j) /= decimation;
-                    metres = stereo::reprojectDepth(metres, dispK, k, metres.size(), rectToLeft, cv::Vec3d(0, 0, 0));
-                    outK = k;
-                    break;
-                }
-                case DepthAlign::RIGHT: {
-                    cv::Matx33d k = pair->right.K;
-                    for(int i = 0; i < 2; ++i)
-                        for(int j = 0; j < 3; ++j) k(i, j) /= decimation;
-                    metres = stereo::reprojectDepth(metres, dispK, k, metres.size(), pair->R * rectToLeft, pair->T);
-                    outK = k;
-                    instance = static_cast<std::uint32_t>(rs);
-                    break;
-                }
-                default: break;  // AUTO and RECTIFIED_LEFT: the matching view itself
-            }
-        }
+        const auto& threshold = config.postProcessing.thresholdFilter;
+        stereo::limitDepthRange(metres, control.depthUnit == LengthUnit::CUSTOM ? control.customDepthUnitMultiplier : lengthUnitScale(control.depthUnit),
+                                threshold.minRange, threshold.maxRange);
+        AlignedDepth aligned = alignDepth(session, std::move(metres), dispK, decimation, baselineCm, control, props);
         if(control.numInvalidateEdgePixels > 0) {
-            const int n = std::min(control.numInvalidateEdgePixels, metres.cols);
+            const int n = std::min(control.numInvalidateEdgePixels, aligned.metres.cols);
             const bool leftEdge = control.depthAlign == DepthAlign::LEFT || control.depthAlign == DepthAlign::RECTIFIED_LEFT;
-            metres(cv::Rect(leftEdge ? 0 : metres.cols - n, 0, n, metres.rows)).setTo(0);
+            aligned.metres(cv::Rect(leftEdge ? 0 : aligned.metres.cols - n, 0, n, aligned.metres.rows)).setTo(0);
         }
-        const cv::Mat encodedDepth = stereo::encodeDepth(metres, control.depthUnit, control.customDepthUnitMultiplier);
-        const ImgTransformation depthTransformation(static_cast<std::size_t>(outSize.width), static_cast<std::size_t>(outSize.height), fromMatx(outK));
-        depth.send(outputFrame(*l, encodedDepth, FrameType::RAW16, depthTransformation, instance));
+        const cv::Mat encodedDepth = stereo::encodeDepth(aligned.metres, control.depthUnit, control.customDepthUnitMultiplier);
+        const ImgTransformation depthTransformation(static_cast<std::size_t>(aligned.size.width), static_cast<std::size_t>(aligned.size.height), fromMatx(aligned.K));
+        depth.send(outputFrame(*l, encodedDepth, FrameType::RAW16, depthTransformation, aligned.instance));
 
         auto current = std::make_shared<StereoDepthConfig>(config);
         current->setSequenceNum(l->getSequenceNum());

@@ -5,6 +5,7 @@
 #include <map>
 
 #include <opencv2/calib3d.hpp>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace vnt::stereo {
@@ -110,6 +111,15 @@ cv::Mat remapGrey(const cv::Mat& grey, const cv::Mat& mapX, const cv::Mat& mapY,
 
 namespace {
 
+// Per-pixel work whose rows are independent runs on OpenCV's pool: each row
+// computes exactly what a serial pass would.
+template <class Body>
+void parallelRows(int rows, const Body& body) {
+    cv::parallel_for_(cv::Range(0, rows), [&](const cv::Range& range) {
+        for(int y = range.start; y < range.end; ++y) body(y);
+    });
+}
+
 int blockSizeFor(const StereoDepthConfig::CensusTransform& census) {
     switch(census.kernelSize) {
         case StereoDepthConfig::CensusTransform::KernelSize::KERNEL_7x7:
@@ -156,7 +166,7 @@ Matched matchPair(const cv::Mat& left, const cv::Mat& right, const StereoDepthCo
     const double checkPx = std::max(1.0, control.leftRightCheckThreshold / 10.0);
     const int threshold = config.costMatching.confidenceThreshold;
     const float invalid16 = static_cast<float>((minDisparity - 1) * 16);
-    for(int y = 0; y < left.rows; ++y) {
+    parallelRows(left.rows, [&](int y) {
         const auto* d = leftDisp16.ptr<std::int16_t>(y);
         const auto* m = mean.ptr<float>(y);
         const auto* s = sq.ptr<float>(y);
@@ -182,7 +192,7 @@ Matched matchPair(const cv::Mat& left, const cv::Mat& right, const StereoDepthCo
             if(cost[x] > threshold) continue;
             out[x] = disparity;
         }
-    }
+    });
     return result;
 }
 
@@ -383,26 +393,48 @@ void PostProcessor::apply(cv::Mat& disparity, const cv::Mat& leftGrey, const Ste
 cv::Mat disparityToMetres(const cv::Mat& disparity, double focalPx, double baselineCm) {
     cv::Mat metres(disparity.size(), CV_32F, cv::Scalar(0));
     const double fb = focalPx * baselineCm / 100.0;
-    for(int y = 0; y < disparity.rows; ++y) {
+    parallelRows(disparity.rows, [&](int y) {
         const auto* d = disparity.ptr<float>(y);
         auto* m = metres.ptr<float>(y);
         for(int x = 0; x < disparity.cols; ++x) m[x] = d[x] > 0.0f ? static_cast<float>(fb / d[x]) : 0.0f;
-    }
+    });
     return metres;
 }
 
 cv::Mat encodeDepth(const cv::Mat& metres, LengthUnit unit, float customMultiplier) {
     const double scale = unit == LengthUnit::CUSTOM ? static_cast<double>(customMultiplier) : lengthUnitScale(unit);
     cv::Mat out(metres.size(), CV_16U);
-    for(int y = 0; y < metres.rows; ++y) {
+    parallelRows(metres.rows, [&](int y) {
         const auto* m = metres.ptr<float>(y);
         auto* o = out.ptr<std::uint16_t>(y);
         for(int x = 0; x < metres.cols; ++x) {
             const double v = m[x] > 0.0f ? std::round(m[x] * scale) : 0.0;
             o[x] = static_cast<std::uint16_t>(std::clamp(v, 0.0, 65535.0));
         }
-    }
+    });
     return out;
+}
+
+void limitDepthRange(cv::Mat& metres, double unitScale, double minRange, double maxRange) {
+    parallelRows(metres.rows, [&](int y) {
+        auto* m = metres.ptr<float>(y);
+        for(int x = 0; x < metres.cols; ++x) {
+            if(m[x] <= 0.0f) continue;
+            const double v = m[x] * unitScale;
+            if(v < minRange || v > maxRange) m[x] = 0.0f;
+        }
+    });
+}
+
+EncodedDisparity encodeDisparity(const cv::Mat& disparity, const StereoDepthConfig::AlgorithmControl& control) {
+    EncodedDisparity encoded;
+    encoded.subpixel = control.enableSubpixel;
+    if(control.enableSubpixel) {
+        disparity.convertTo(encoded.image, CV_16U, static_cast<double>(1 << std::clamp(control.subpixelFractionalBits, 0, 8)));
+    } else {
+        disparity.convertTo(encoded.image, CV_8U);
+    }
+    return encoded;
 }
 
 cv::Mat reprojectDepth(const cv::Mat& metres, const cv::Matx33d& fromK, const cv::Matx33d& toK, cv::Size toSize, const cv::Matx33d& R, const cv::Vec3d& tCm) {

@@ -102,6 +102,16 @@ cv::Mat disparityToMetres(const cv::Mat& disparity, double focalPx, double basel
 /// Encodes metres in the configured depth unit as RAW16 (0 invalid, saturated at 65535).
 cv::Mat encodeDepth(const cv::Mat& metres, LengthUnit unit, float customMultiplier);
 
+/// Invalidates (sets to 0) depths whose value in the depth unit (metres times `unitScale`) lies outside [minRange, maxRange].
+void limitDepthRange(cv::Mat& metres, double unitScale, double minRange, double maxRange);
+
+/// Disparity as sent: 16-bit with the fractional bits when subpixel is on, else whole pixels in 8 bits.
+struct EncodedDisparity {
+    cv::Mat image;
+    bool subpixel = false;
+};
+EncodedDisparity encodeDisparity(const cv::Mat& disparity, const StereoDepthConfig::AlgorithmControl& control);
+
 /**
  * Reprojects a depth map (metres, CV_32F) seen by a camera with intrinsics
  * `fromK` into a camera with intrinsics `toK` at `toSize`, where p_to =

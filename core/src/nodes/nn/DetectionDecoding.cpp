@@ -3,9 +3,14 @@
 #include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,15 +28,54 @@ struct Candidate {
     std::size_t row;  // where the keypoints and mask coefficients are
 };
 
+// A head's values as dense row-major floats: where the message stores them
+// when they are FP32 already (a share of the memory keeps them alive), else
+// converted once.
+class DenseFloats {
+   public:
+    DenseFloats(const NNData& data, const std::string& name) {
+        {
+            const auto guard = data.lock();
+            const TensorInfo& info = data.findTensor(name);
+            const std::span<const std::uint8_t> bytes = std::as_const(*data.data).getData();
+            const tensor::ElementLayout layout = tensor::checkedElementLayout(info, bytes.size());
+            shape.assign(info.dims.begin(), info.dims.end());
+            bool dense = info.dataType == TensorInfo::DataType::FP32;
+            std::int64_t stride = sizeof(float);
+            for(std::size_t k = shape.size(); dense && k-- > 0;) {
+                dense = shape[k] == 1 || layout.strides[k] == stride;
+                stride *= static_cast<std::int64_t>(shape[k]);
+            }
+            const std::uint8_t* first = bytes.data() + layout.offset;
+            if(dense && reinterpret_cast<std::uintptr_t>(first) % alignof(float) == 0) {
+                memory = data.data;
+                values = reinterpret_cast<const float*>(first);
+                return;
+            }
+        }
+        converted = data.getTensor<float>(name);
+        values = converted.data();
+    }
+    DenseFloats(const DenseFloats&) = delete;
+    DenseFloats& operator=(const DenseFloats&) = delete;
+
+    std::vector<std::size_t> shape;
+    const float* values = nullptr;
+
+   private:
+    std::shared_ptr<Memory> memory;
+    xt::xarray<float> converted;
+};
+
 // How the rows of a YOLO tensor are read.
 class YoloRows {
    public:
-    YoloRows(const xt::xarray<float>& tensor, int classes, std::size_t tail) : tensor(tensor) {
-        if(tensor.dimension() != 3 || tensor.shape()[0] != 1) {
+    YoloRows(const DenseFloats& tensor, int classes, std::size_t tail) : values(tensor.values) {
+        if(tensor.shape.size() != 3 || tensor.shape[0] != 1) {
             throw std::runtime_error("YOLO output must have shape [1, N, 5 + classes + extra] or [1, 4 + classes + extra, N]");
         }
-        const std::size_t a = tensor.shape()[1];
-        const std::size_t b = tensor.shape()[2];
+        const std::size_t a = tensor.shape[1];
+        const std::size_t b = tensor.shape[2];
         const auto c = static_cast<std::size_t>(std::max(classes, 0));
         // With objectness the rows run along the second axis; without it the attributes may too.
         objectness = classes <= 0 || b == 5 + c + tail;
@@ -45,9 +89,11 @@ class YoloRows {
         tailStart = attributes - tail;
     }
 
-    float at(std::size_t row, std::size_t attribute) const { return attributesLast ? tensor(0, row, attribute) : tensor(0, attribute, row); }
+    float at(std::size_t row, std::size_t attribute) const { return attributesLast ? values[row * attributes + attribute] : values[attribute * rows + row]; }
+    /// The values of one attribute for every row, `rows` apart (attributes last) or contiguous.
+    const float* attribute(std::size_t a) const { return attributesLast ? values + a : values + a * rows; }
 
-    const xt::xarray<float>& tensor;
+    const float* values;
     bool objectness = true;
     bool attributesLast = true;
     std::size_t rows = 0;
@@ -56,20 +102,66 @@ class YoloRows {
     std::size_t tailStart = 0;  // keypoints, then mask coefficients
 };
 
-void decodeYolo(const YoloRows& t, double width, double height, float threshold, std::vector<Candidate>& found) {
-    for(std::size_t r = 0; r < t.rows; ++r) {
-        int best = 0;
-        float bestScore = t.tailStart > t.firstScore ? t.at(r, t.firstScore) : 1.0f;
-        for(std::size_t c = t.firstScore + 1; c < t.tailStart; ++c) {
-            if(t.at(r, c) > bestScore) {
-                bestScore = t.at(r, c);
-                best = static_cast<int>(c - t.firstScore);
+// Per row, the best class score and its index (the first of equals; a NaN never wins).
+void bestClasses(const YoloRows& t, std::vector<float>& best, std::vector<std::int32_t>& label) {
+    const std::size_t n = t.rows;
+    best.assign(n, 1.0f);
+    label.assign(n, 0);
+    if(t.tailStart <= t.firstScore) return;  // no class scores: every row is certain
+    if(t.attributesLast) {
+        for(std::size_t r = 0; r < n; ++r) {
+            const float* scores = t.values + r * t.attributes + t.firstScore;
+            float top = scores[0];
+            std::int32_t at = 0;
+            for(std::size_t c = 1; c < t.tailStart - t.firstScore; ++c) {
+                if(scores[c] > top) {
+                    top = scores[c];
+                    at = static_cast<std::int32_t>(c);
+                }
+            }
+            best[r] = top;
+            label[r] = at;
+        }
+        return;
+    }
+    // Classes along the outer axis: a running maximum over contiguous class rows.
+    std::copy_n(t.attribute(t.firstScore), n, best.begin());
+    float* top = best.data();
+    std::int32_t* at = label.data();
+    for(std::size_t c = t.firstScore + 1; c < t.tailStart; ++c) {
+        const float* scores = t.attribute(c);
+        const auto index = static_cast<std::int32_t>(c - t.firstScore);
+        std::size_t r = 0;
+#if defined(__SSE2__)
+        const __m128i indices = _mm_set1_epi32(index);
+        for(; r + 4 <= n; r += 4) {
+            const __m128 s = _mm_loadu_ps(scores + r);
+            const __m128 b = _mm_loadu_ps(top + r);
+            const __m128 greater = _mm_cmpgt_ps(s, b);
+            _mm_storeu_ps(top + r, _mm_or_ps(_mm_and_ps(greater, s), _mm_andnot_ps(greater, b)));
+            const __m128i mask = _mm_castps_si128(greater);
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + r));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + r), _mm_or_si128(_mm_and_si128(mask, indices), _mm_andnot_si128(mask, old)));
+        }
+#endif
+        for(; r < n; ++r) {
+            if(scores[r] > top[r]) {
+                top[r] = scores[r];
+                at[r] = index;
             }
         }
-        const float confidence = t.objectness ? t.at(r, 4) * bestScore : bestScore;
+    }
+}
+
+void decodeYolo(const YoloRows& t, double width, double height, float threshold, std::vector<Candidate>& found) {
+    std::vector<float> best;
+    std::vector<std::int32_t> label;
+    bestClasses(t, best, label);
+    for(std::size_t r = 0; r < t.rows; ++r) {
+        const float confidence = t.objectness ? t.at(r, 4) * best[r] : best[r];
         if(!(confidence > threshold)) continue;
         const double cx = t.at(r, 0) / width, cy = t.at(r, 1) / height, w = t.at(r, 2) / width, h = t.at(r, 3) / height;
-        found.push_back({cv::Rect2d(cx - w / 2, cy - h / 2, w, h), confidence, best, r});
+        found.push_back({cv::Rect2d(cx - w / 2, cy - h / 2, w, h), confidence, label[r], r});
     }
 }
 
@@ -85,22 +177,26 @@ void decodeSsd(const xt::xarray<float>& tensor, float threshold, std::vector<Can
 
 // Indices into `found` that survive per-class suppression, best first.
 std::vector<int> suppress(const std::vector<Candidate>& found, Thresholds thresholds) {
+    // Candidates by label, each class in the order found.
+    std::vector<int> order(found.size());
+    for(std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return found[a].label < found[b].label; });
     std::vector<int> kept;
-    std::set<int> labels;
-    for(const auto& c : found) labels.insert(c.label);
-    for(const int label : labels) {
-        std::vector<cv::Rect2d> boxes;
-        std::vector<float> scores;
-        std::vector<int> index;
-        for(std::size_t i = 0; i < found.size(); ++i) {
-            if(found[i].label != label) continue;
-            boxes.push_back(found[i].box);
-            scores.push_back(found[i].confidence);
-            index.push_back(static_cast<int>(i));
+    std::vector<cv::Rect2d> boxes;
+    std::vector<float> scores;
+    std::vector<int> classKept;
+    for(std::size_t first = 0; first < order.size();) {
+        std::size_t end = first;
+        boxes.clear();
+        scores.clear();
+        for(; end < order.size() && found[order[end]].label == found[order[first]].label; ++end) {
+            boxes.push_back(found[order[end]].box);
+            scores.push_back(found[order[end]].confidence);
         }
-        std::vector<int> classKept;
+        classKept.clear();
         cv::dnn::NMSBoxes(boxes, scores, thresholds.confidence, thresholds.iou, classKept);
-        for(const int k : classKept) kept.push_back(index[k]);
+        for(const int k : classKept) kept.push_back(order[first + static_cast<std::size_t>(k)]);
+        first = end;
     }
     std::stable_sort(kept.begin(), kept.end(), [&](int a, int b) { return found[a].confidence > found[b].confidence; });
     return kept;
@@ -120,13 +216,13 @@ cv::Mat instanceMask(const YoloRows& t,
                      const std::vector<Candidate>& found,
                      const std::vector<int>& kept,
                      std::size_t coefficientsStart,
-                     const xt::xarray<float>& prototypes,
+                     const DenseFloats& prototypes,
                      int width,
                      int height) {
-    const std::size_t m = prototypes.shape()[1];
-    const int ph = static_cast<int>(prototypes.shape()[2]);
-    const int pw = static_cast<int>(prototypes.shape()[3]);
-    const cv::Mat protos(static_cast<int>(m), ph * pw, CV_32F, const_cast<float*>(prototypes.data()));
+    const std::size_t m = prototypes.shape[1];
+    const int ph = static_cast<int>(prototypes.shape[2]);
+    const int pw = static_cast<int>(prototypes.shape[3]);
+    const cv::Mat protos(static_cast<int>(m), ph * pw, CV_32F, const_cast<float*>(prototypes.values));
     const cv::Size size = width > 0 && height > 0 ? cv::Size(width, height) : cv::Size(pw, ph);
     cv::Mat mask(size, CV_8UC1, cv::Scalar(255));
     for(std::size_t i = 0; i < kept.size() && i < 255; ++i) {
@@ -173,23 +269,23 @@ std::shared_ptr<ImgDetections> decode(const NNData& data,
             }
         }
     }
-    xt::xarray<float> prototypes;
+    std::optional<DenseFloats> prototypes;
     if(!ssd && options.decodeSegmentation) {
         const auto name = firstOfRank(data, names, 4);
         if(name.empty()) throw std::runtime_error("DetectionParser: segmentation decoding needs a prototype tensor of shape [1, M, H, W]");
-        prototypes = data.getTensor<float>(name);
-        if(prototypes.shape()[0] != 1 || prototypes.shape()[1] == 0) throw std::runtime_error("DetectionParser: prototypes must have shape [1, M, H, W]");
+        prototypes.emplace(data, name);
+        if(prototypes->shape[0] != 1 || prototypes->shape[1] == 0) throw std::runtime_error("DetectionParser: prototypes must have shape [1, M, H, W]");
     }
-    const std::size_t coefficients = prototypes.dimension() == 4 ? prototypes.shape()[1] : 0;
+    const std::size_t coefficients = prototypes && prototypes->shape.size() == 4 ? prototypes->shape[1] : 0;
 
     std::vector<Candidate> found;
-    std::optional<xt::xarray<float>> rowsTensor;
+    std::optional<DenseFloats> rowsTensor;
     std::optional<YoloRows> rows;
     if(ssd) {
         decodeSsd(data.getTensor<float>(names.front()), thresholds.confidence, found);
     } else {
         const auto name = firstOfRank(data, names, 3);
-        rowsTensor = data.getTensor<float>(name.empty() ? names.front() : name);
+        rowsTensor.emplace(data, name.empty() ? names.front() : name);
         rows.emplace(*rowsTensor, classes, 3 * keypoints + coefficients);
         decodeYolo(*rows, width, height, thresholds.confidence, found);
     }
@@ -216,7 +312,7 @@ std::shared_ptr<ImgDetections> decode(const NNData& data,
         detections->detections.push_back(std::move(detection));
     }
     if(coefficients > 0) {
-        detections->setCvSegmentationMask(instanceMask(*rows, found, kept, rows->tailStart + 3 * keypoints, prototypes, inputWidth, inputHeight));
+        detections->setCvSegmentationMask(instanceMask(*rows, found, kept, rows->tailStart + 3 * keypoints, *prototypes, inputWidth, inputHeight));
     }
     detections->setTimestamp(data.getTimestamp());
     detections->setTimestampDevice(data.getTimestampDevice());

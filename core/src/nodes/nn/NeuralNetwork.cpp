@@ -1,8 +1,10 @@
 #include "vantrel/nodes/nn/NeuralNetwork.hpp"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
@@ -393,6 +395,11 @@ void NeuralNetwork::runHostImplementation() {
     }
     net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
     net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+    // The engine runs on OpenCV's thread pool, which is one per process: a
+    // count set here holds for every OpenCV call of the process; 0 keeps it.
+    if(const auto threads = properties().numThreads; threads > 0) {
+        cv::setNumThreads(static_cast<int>(std::min<std::uint32_t>(threads, 1024)));
+    }
     std::vector<std::string> outputNames = net.getUnconnectedOutLayersNames();
 
     // The first input as the archive describes it; without an archive, images go in as they are (NCHW, BGR).

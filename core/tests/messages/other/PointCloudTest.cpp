@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -169,5 +170,33 @@ TEST(PointCloudConfig, ThreeByThreeMatrixFillsTheRotationBlock) {
     EXPECT_EQ(config.getTransformationMatrix(),
               (PointCloudConfig::Matrix4f{{{0, -1, 0, 0}, {1, 0, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 1}}}));
 }
+
+// Counts around the four-record blocks; bit patterns (NaN payloads included) pass unchanged.
+class ColorRecordSplit : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ColorRecordSplit, SplitAndJoinAreExactInverses) {
+    const std::size_t count = GetParam();
+    std::vector<std::uint8_t> records(count * PointCloudData::kColorPointSize);
+    for(std::size_t i = 0; i < records.size(); ++i) records[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    if(count > 0) {
+        const std::uint32_t nan = 0x7FC01234u;  // a quiet NaN with a payload
+        std::memcpy(records.data() + 4, &nan, 4);
+    }
+    std::vector<float> xyz(3 * count + 1, -1.0f);  // one guard value past the end
+    std::vector<std::uint8_t> rgba(4 * count + 1, 0xEE);
+    PointCloudData::splitColorRecords(records.data(), count, xyz.data(), rgba.data());
+    for(std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(std::memcmp(&xyz[3 * i], &records[16 * i], 12), 0) << i;
+        EXPECT_EQ(std::memcmp(&rgba[4 * i], &records[16 * i + 12], 4), 0) << i;
+    }
+    EXPECT_EQ(xyz.back(), -1.0f);
+    EXPECT_EQ(rgba.back(), 0xEE);
+    std::vector<std::uint8_t> joined(records.size() + 1, 0xEE);
+    PointCloudData::joinColorRecords(xyz.data(), rgba.data(), count, joined.data());
+    EXPECT_TRUE(std::equal(records.begin(), records.end(), joined.begin()));
+    EXPECT_EQ(joined.back(), 0xEE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ColorRecordSplit, ::testing::Values(0, 1, 3, 4, 5, 8, 11));
 
 }  // namespace

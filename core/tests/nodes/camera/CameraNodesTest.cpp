@@ -3,6 +3,7 @@
 // producing frames in running pipelines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -91,6 +92,52 @@ TEST(SensorEmulation, ThePatternMovesBetweenFrames) {
     EXPECT_GT(cv::norm(a, b, cv::NORM_L1), 0.0);
     EXPECT_EQ(vnt::camera::drawTestPattern(320, 240, 0, false, "x").type(), CV_8UC1);
 }
+
+// NV12 pattern frames hold exactly the conversion of the same pattern in BGR, whatever the orientation and size.
+struct PatternCase {
+    const char* name;
+    std::uint32_t sensorWidth, sensorHeight, width, height;
+    vnt::CameraImageOrientation orientation;
+};
+
+class PatternAsNv12 : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(PatternAsNv12, EqualsTheConvertedBgrPattern) {
+    const PatternCase& c = GetParam();
+    vnt::camera::SensorSpec sensor;
+    sensor.width = c.sensorWidth;
+    sensor.height = c.sensorHeight;
+    sensor.orientation = c.orientation;
+    sensor.label = "emulated CAM_A";
+    vnt::camera::StreamSpec bgr;
+    bgr.width = c.width;
+    bgr.height = c.height;
+    bgr.type = FrameType::BGR888i;
+    vnt::camera::StreamSpec nv12 = bgr;
+    nv12.type = FrameType::NV12;
+    vnt::camera::SensorEmulation emulation(sensor, {bgr, nv12});
+    const auto t0 = std::chrono::steady_clock::now();
+    for(std::int64_t seq = 0; seq < 60; seq += 7) {
+        const auto frames = emulation.capture(seq, t0);
+        ASSERT_EQ(frames.size(), 2u);
+        ImgFrame expected;
+        expected.setCvFrame(frames[0].second->getCvFrame(), FrameType::NV12);
+        const auto got = frames[1].second->getData();
+        const auto want = expected.getData();
+        ASSERT_EQ(frames[1].second->getStride(), expected.getStride());
+        ASSERT_EQ(frames[1].second->getPlaneStride(1), expected.getPlaneStride(1));
+        ASSERT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end())) << "sequence " << seq;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SensorEmulation,
+                         PatternAsNv12,
+                         ::testing::Values(PatternCase{"FullHd", 1920, 1080, 1920, 1080, vnt::CameraImageOrientation::AUTO},
+                                           PatternCase{"CroppedFlipped", 1920, 1080, 640, 400, vnt::CameraImageOrientation::VERTICAL_FLIP},
+                                           PatternCase{"Rotated", 1280, 720, 1280, 720, vnt::CameraImageOrientation::ROTATE_180_DEG},
+                                           PatternCase{"Mirrored", 1280, 800, 320, 200, vnt::CameraImageOrientation::HORIZONTAL_MIRROR},
+                                           PatternCase{"Tiny", 640, 480, 64, 48, vnt::CameraImageOrientation::AUTO}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SensorEmulation, ControlMessagesStopStartAndSetExposure) {
     vnt::camera::SensorState state;

@@ -2,6 +2,8 @@
 // instance masks from prototypes, and the errors of unusable options.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <xtensor/xarray.hpp>
 #include <xtensor/xbuilder.hpp>
 #include <xtensor/xmanipulation.hpp>
@@ -141,5 +143,47 @@ TEST(DetectionDecoding, UnusableOptionsAreRefused) {
     options.keypointEdges.clear();
     EXPECT_THROW(decode(pose, options, 100, 100, {0.5f, 0.5f}), std::runtime_error);
 }
+
+// Six anchors of five classes, boxes far apart: the best class per anchor, the first of equals, a NaN never best.
+struct ClassCase {
+    const char* name;
+    bool attributesLast;
+    TensorInfo::DataType type;
+};
+
+class BestClass : public ::testing::TestWithParam<ClassCase> {};
+
+TEST_P(BestClass, EachAnchorTakesItsFirstHighestClass) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::vector<float>> scores = {{0.1f, 0.9375f, 0.2f, 0.0f, 0.0f},
+                                                    {0.75f, 0.5f, 0.75f, 0.1f, 0.0f},  // a tie: class 0
+                                                    {0.0f, 0.0f, 0.0f, 0.0f, 0.625f},
+                                                    {0.2f, 0.1f, 0.3f, 0.4f, 0.3f},  // below the threshold
+                                                    {0.5f, nan, 0.875f, 0.0f, 0.0f},
+                                                    {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}};
+    xt::xarray<float> rows = xt::zeros<float>({std::size_t{1}, scores.size(), std::size_t{9}});
+    for(std::size_t r = 0; r < scores.size(); ++r) {
+        rows(0, r, 0) = 20.0f + 100.0f * static_cast<float>(r);
+        rows(0, r, 1) = 20.0f;
+        rows(0, r, 2) = rows(0, r, 3) = 10.0f;
+        for(std::size_t c = 0; c < 5; ++c) rows(0, r, 4 + c) = scores[r][c];
+    }
+    if(!GetParam().attributesLast) rows = xt::eval(xt::transpose(rows, {0, 2, 1}));
+    NNData data;
+    data.addTensor<float>("output", rows, GetParam().type, TensorInfo::StorageOrder::CHW);
+    DetectionParserOptions options;
+    options.classes = 5;
+    const auto detections = decode(data, options, 640, 40, {0.45f, 0.5f});
+    std::vector<std::pair<std::uint32_t, float>> got;
+    for(const auto& d : detections->detections) got.emplace_back(d.label, d.confidence);
+    EXPECT_EQ(got, (std::vector<std::pair<std::uint32_t, float>>{{1, 0.9375f}, {2, 0.875f}, {0, 0.75f}, {4, 0.625f}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(DetectionDecoding,
+                         BestClass,
+                         ::testing::Values(ClassCase{"AnchorsLastFloat", false, TensorInfo::DataType::FP32},
+                                           ClassCase{"AttributesLastFloat", true, TensorInfo::DataType::FP32},
+                                           ClassCase{"AnchorsLastHalf", false, TensorInfo::DataType::FP16}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -86,6 +86,15 @@ class PointCloudData : public Buffer, public ProtoSerializable, public Transform
      */
     PointCloudData& setPointsRGB(std::span<const Point3f> points, std::span<const std::array<std::uint8_t, 4>> colors);
 
+    /**
+     * Splits `count` colour records (16 bytes: x, y, z float32, then r, g, b,
+     * a) into packed coordinates (`xyz`, 3 floats a point) and colours
+     * (`rgba`, 4 bytes a point), in one pass over the records.
+     */
+    static void splitColorRecords(const std::uint8_t* records, std::size_t count, float* xyz, std::uint8_t* rgba);
+    /// The reverse of splitColorRecords: packed coordinates and colours into colour records, in one pass.
+    static void joinColorRecords(const float* xyz, const std::uint8_t* rgba, std::size_t count, std::uint8_t* records);
+
     /// Recomputes the bounds from all stored points whatever their z; all six are 0 for an empty cloud.
     PointCloudData& updateBoundingBox();
 

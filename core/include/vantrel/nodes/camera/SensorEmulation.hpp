@@ -201,8 +201,8 @@ class SensorEmulation {
     const std::vector<StreamSpec>& streams() const { return streamSpecs; }
 
    private:
-    std::shared_ptr<ImgFrame> cut(const StreamSpec& stream, std::int64_t sequenceNum,
-                                  std::chrono::steady_clock::time_point timestamp, std::pair<std::int32_t, std::int32_t> exposure) const;
+    std::shared_ptr<ImgFrame> cut(std::size_t streamIndex, std::int64_t sequenceNum, std::chrono::steady_clock::time_point timestamp,
+                                  std::pair<std::int32_t, std::int32_t> exposure);
 
     SensorSpec spec;
     cv::Mat sceneImage;  ///< the scene at the sensor's size, rendered once (it does not move)
@@ -211,6 +211,8 @@ class SensorEmulation {
     std::int64_t sensorFrames = 0;
     /// While captureFrom runs: the image streams are cut from.
     const cv::Mat* sensorImage = nullptr;
+    /// Per stream, the image it is drawn on: kept from frame to frame (the frame copies it out).
+    std::vector<cv::Mat> canvases;
 };
 
 /**
