@@ -1,26 +1,35 @@
 """Throughput of the services on the loopback:
 
-- 1280x720 frames per second delivered through a RemoteConnection topic to a
-  WebSocket viewer (frames are JPEG-encoded by the topic's thread);
+- a RemoteConnection topic streaming 1280x720 frames as JPEG to a WebSocket
+  viewer, against what a Python user would do instead: the same frames
+  encoded by OpenCV (cv2.imencode, same quality, one thread, as the topic's
+  encoder). Both sides run in turns within one run; each round streams
+  --frames frames and encodes as many, the first round is a warm-up. The
+  ratio is the stream's frame rate over the encoder's (1.0: the stream costs
+  no more than encoding alone); min/median/max over the rounds;
 - events per second uploaded by an EventsManager to a local HTTP server.
 
 Run:
 
-    .venv/bin/python benchmarks/services.py [--seconds S] [--events N]
+    .venv/bin/python benchmarks/services.py [--rounds R] [--frames N] [--events N]
 """
 import argparse
 import http.server
 import json
 import os
 import socket
+import statistics
 import struct
 import threading
 import time
 
+import cv2
 import numpy as np
 from websockets.sync.client import connect
 
 import vantrel
+
+JPEG_QUALITY = 85  # the topics' quality
 
 
 def free_port():
@@ -29,43 +38,73 @@ def free_port():
         return s.getsockname()[1]
 
 
-def frames_per_second(seconds):
+def test_image():
+    rng = np.random.default_rng(1)
+    return np.repeat(np.repeat(rng.integers(0, 255, (90, 160, 3), np.uint8), 8, axis=0), 8, axis=1)
+
+
+def stream_ratios(rounds, frames):
+    image = test_image()
+    cv2.setNumThreads(1)
+    frame = vantrel.ImgFrame()
+    frame.setCvFrame(image, vantrel.ImgFrame.Type.BGR888i)
     port = free_port()
     connection = vantrel.RemoteConnection("127.0.0.1", port, False)
     queue = connection.addTopic("frames", maxSize=4, blocking=True)
-    frame = vantrel.ImgFrame()
-    rng = np.random.default_rng(1)
-    image = np.repeat(np.repeat(rng.integers(0, 255, (90, 160, 3), np.uint8), 8, axis=0), 8, axis=1)
-    frame.setCvFrame(image, vantrel.ImgFrame.Type.BGR888i)
-    stop = threading.Event()
+    feeding = threading.Event()
+    done = threading.Event()
 
     def feed():
-        try:
-            while not stop.is_set():
+        while not done.is_set():
+            if not feeding.wait(0.1):
+                continue
+            try:
                 queue.send(frame)
-        except vantrel.MessageQueue.QueueException:
-            pass  # the topic was removed
+            except vantrel.MessageQueue.QueueException:
+                return  # the topic was removed
 
+    feeder = threading.Thread(target=feed, daemon=True)
+    feeder.start()
+    ratios, sizes = [], []
     with connect(f"ws://127.0.0.1:{port}", max_size=None) as ws:
         ws.send(json.dumps({"type": "subscribe", "topics": ["frames"]}))
-        feeder = threading.Thread(target=feed, daemon=True)
-        feeder.start()
-        received, size, start = 0, 0, None
-        while True:
-            data = ws.recv(timeout=10)
-            if not isinstance(data, bytes):
-                continue
-            if start is None:
-                start = time.perf_counter()
-                continue
-            received += 1
-            size += len(data) - 4 - struct.unpack_from("<I", data)[0]
-            if time.perf_counter() - start >= seconds:
-                break
-        elapsed = time.perf_counter() - start
-        stop.set()
+
+        def stream():
+            feeding.set()
+            received, start = 0, None
+            while received < frames:
+                data = ws.recv(timeout=10)
+                if not isinstance(data, bytes):
+                    continue
+                if start is None:  # timed from the first frame: the interval holds `frames` frames
+                    start = time.perf_counter()
+                    continue
+                received += 1
+                sizes.append(len(data) - 4 - struct.unpack_from("<I", data)[0])
+            elapsed = time.perf_counter() - start
+            feeding.clear()
+            try:  # what is still under way is dropped before the other side runs
+                while True:
+                    ws.recv(timeout=0.3)
+            except TimeoutError:
+                pass
+            return elapsed
+
+        def encode():
+            start = time.perf_counter()
+            for _ in range(frames):
+                ok, _ = cv2.imencode(".jpg", image, [cv2.IMWRITE_JPEG_QUALITY, JPEG_QUALITY])
+                assert ok
+            return time.perf_counter() - start
+
+        for round_ in range(rounds + 1):
+            streamed, encoded = stream(), encode()
+            if round_:  # the first round warms up
+                ratios.append(encoded / streamed)
+    done.set()
     connection.removeTopic("frames")
-    return received / elapsed, size / max(received, 1)
+    feeder.join(5)
+    return ratios, frames / streamed, frames / encoded, statistics.mean(sizes)
 
 
 def events_per_second(count):
@@ -97,12 +136,16 @@ def events_per_second(count):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--seconds", type=float, default=3.0)
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--rounds", type=int, default=8)
+    parser.add_argument("--frames", type=int, default=60)
     parser.add_argument("--events", type=int, default=500)
     args = parser.parse_args()
-    rate, jpeg = frames_per_second(args.seconds)
-    print(f"RemoteConnection: {rate:.1f} frames/s of 1280x720 to a loopback viewer ({jpeg / 1024:.0f} KiB JPEG each)")
+    ratios, streamed, encoded, size = stream_ratios(args.rounds, args.frames)
+    print(f"RemoteConnection 1280x720 JPEG topic: {streamed:.1f} frames/s to a loopback viewer "
+          f"({size / 1024:.0f} KiB each); cv2.imencode alone: {encoded:.1f} frames/s (last round)")
+    print(f"  ratio stream / encoding alone over {len(ratios)} rounds: min {min(ratios):.3f}, "
+          f"median {statistics.median(ratios):.3f}, max {max(ratios):.3f} (goal >= 0.95)")
     print(f"EventsManager: {events_per_second(args.events):.1f} events/s to a loopback server")
 
 

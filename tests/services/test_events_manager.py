@@ -3,9 +3,12 @@ import email.policy
 import gc
 import http.server
 import json
+import os
 import pathlib
+import socket
 import stat
 import threading
+import time
 
 import numpy as np
 import pytest
@@ -75,6 +78,17 @@ def dead_url(monkeypatch):
     s.close()
     monkeypatch.setenv("VANTREL_EVENTS_URL", url)
     return url
+
+
+@pytest.fixture
+def hanging_url(monkeypatch):
+    """A loopback service that takes connections and never answers."""
+    with socket.socket() as listener:
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(64)
+        url = f"http://127.0.0.1:{listener.getsockname()[1]}"
+        monkeypatch.setenv("VANTREL_EVENTS_URL", url)
+        yield url
 
 
 def frame():
@@ -259,3 +273,59 @@ def test_without_an_address_nothing_is_sent(monkeypatch):
     waited = manager.waitForPendingUploads(5000)
     assert outcomes == [(S.SEND_EVENT_FAILED, "No events service URL is set (VANTREL_EVENTS_URL)")]
     assert not waited
+
+
+def test_ctrl_c_ends_the_wait_for_pending_uploads(hanging_url, ctrl_c_run):
+    report = ctrl_c_run(
+        "manager.waitForPendingUploads()",
+        setup="manager = v.EventsManager()\nmanager.sendEvent('stuck')",
+        env={"VANTREL_EVENTS_URL": hanging_url},
+        timeout=30,
+    )
+    assert report["outcome"] == "interrupted"
+
+
+# Limits documented in the README: 100 uploads or 128 MiB pending; the newest is always kept.
+@pytest.mark.parametrize("snaps, size, kept", [(130, 16, 100), (60, 3 << 20, (128 << 20) // (3 << 20))])
+def test_pending_uploads_are_bounded_dropping_the_oldest(hanging_url, snaps, size, kept):
+    dropped = []
+    manager = vt.EventsManager()
+    contents = "x" * size
+    for i in range(snaps):
+        group = vt.FileGroup()
+        group.addFile("f", contents, "text/plain")
+        manager.sendSnap(f"snap-{i}", group, failureCallback=lambda r: dropped.append((r.snapName, r.uploadStatus)))
+    # One request may already be with the (hanging) service and so not pending.
+    first = int(dropped[0][0].split("-")[1]) if dropped else 0
+    assert first in (0, 1) and snaps - kept - 1 <= len(dropped) <= snaps - kept
+    assert dropped == [(f"snap-{i}", S.FILE_UPLOAD_FAILED) for i in range(first, first + len(dropped))]
+    assert not manager.waitForPendingUploads(1)
+
+
+def fake_cached(cache, index, age, size=16):
+    folder = cache / f"{index:032x}"
+    folder.mkdir(parents=True)
+    (folder / "request.json").write_text(json.dumps({"snap": True, "event": {"localId": f"{index:032x}", "name": "old"},
+                                                     "files": [{"part": "file0", "tag": "", "fileName": "data",
+                                                                "mimeType": "text/plain"}]}))
+    with open(folder / "file0", "wb") as f:
+        f.truncate(size)  # sparse: the cache's size counts it, the disk does not
+    os.utime(folder, (age, age))
+    return folder
+
+
+# Limits documented in the README: 1000 cached uploads or 256 MiB; the oldest go first.
+@pytest.mark.parametrize("old, size", [(1000, 16), (2, 300 << 20)])
+def test_disk_cache_is_bounded_dropping_the_oldest(dead_url, tmp_path, old, size):
+    cache = tmp_path / "cache"
+    start = time.time() - 10000
+    folders = [fake_cached(cache, i, start + i, size) for i in range(old)]
+    cache.chmod(0o700)
+    manager = vt.EventsManager()
+    manager.setCacheDir(str(cache))
+    manager.setCacheIfCannotSend(True)
+    manager.sendEvent("offline")
+    assert not manager.waitForPendingUploads(20000)
+    remaining = sorted(p.name for p in cache.iterdir())
+    assert not folders[0].exists() and len(remaining) <= max(old, 1)
+    assert any(json.loads((cache / name / "request.json").read_text())["event"]["name"] == "offline" for name in remaining)

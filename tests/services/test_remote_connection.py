@@ -57,11 +57,18 @@ class Viewer:
     def send(self, **message):
         self.ws.send(json.dumps(message))
 
+    def settle(self):
+        """The headers of the frames that come before the answer to a request sent now: requests are
+        handled in order, so once it is here everything sent before it has been handled."""
+        self.send(type="getPipeline")
+        before = []
+        while (header := self.next()[0])["type"] != "pipeline":
+            before.append(header)
+        return before
+
     def subscribe(self, *topics):
         self.send(type="subscribe", topics=list(topics))
-        # Requests are handled in order: once this answer is here, the subscription holds.
-        self.send(type="getPipeline")
-        self.next_of_type("pipeline")
+        self.settle()
 
     def binary(self, header, payload):
         text = json.dumps(header).encode()
@@ -275,6 +282,51 @@ def test_dropping_a_connection_while_a_service_runs():
     assert entered.wait(10)
     del c  # joins the service thread, which needs the interpreter lock
     v.close()
+
+
+def test_a_flooding_viewer_is_capped_and_another_is_served_in_turn():
+    port = free_port()
+    c = vt.RemoteConnection("127.0.0.1", port, False)
+    gate = threading.Event()
+    calls = []
+
+    def slow(request):
+        calls.append("flood")
+        gate.wait(10)
+        return {}
+
+    c.registerService("slow", slow)
+    c.registerService("fast", lambda request: calls.append("other") or {})
+    flooder, other = Viewer(port), Viewer(port)
+    for i in range(50):
+        flooder.send(type="service", id=i, name="slow", request={})
+    refused = [header["error"] for header in flooder.settle() if "error" in header]
+    other.send(type="service", id=99, name="fast", request={})
+    other.settle()
+    gate.set()
+    assert other.next_of_type("serviceResponse")[0] == {"type": "serviceResponse", "id": 99, "response": {}}
+    # Turns alternate between viewers: the other call ran right after the flooder's next one.
+    assert calls.index("other") <= 2
+    assert refused and all("in flight" in error for error in refused)
+    flooder.close()
+    other.close()
+    del c
+
+
+def test_subscriptions_to_unknown_topics_are_not_kept(served):
+    c, v = served
+    known = c.addTopic("known")
+    v.subscribe("later", "known")
+    later = c.addTopic("later")
+    later.send(vt.ImgDetections())
+    for _ in range(100):  # until the topic's thread has taken it
+        if later.getSize() == 0:
+            break
+        time.sleep(0.01)
+    time.sleep(0.1)
+    known.send(vt.ImgDetections())
+    header, _ = v.next_of_type("message")
+    assert header["topic"] == "known"
 
 
 def chromium():

@@ -14,6 +14,7 @@
 #include "core/InterpreterLock.hpp"
 #include "core/PythonCallable.hpp"
 #include "core/RegistrationUnits.hpp"
+#include "core/SlicedWait.hpp"
 #include "vantrel/messages/image/EncodedFrame.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
@@ -217,8 +218,24 @@ void EventsManagerBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setVerifySsl", &EventsManager::setVerifySsl, py::arg("verifySsl"), SET_VERIFY_SSL_DOC)
         .def("setCacheDir", &EventsManager::setCacheDir, py::arg("cacheDir"), SET_CACHE_DIR_DOC)
         .def("setCacheIfCannotSend", &EventsManager::setCacheIfCannotSend, py::arg("cacheIfCannotUpload"), SET_CACHE_IF_CANNOT_SEND_DOC)
-        .def("waitForPendingUploads", &EventsManager::waitForPendingUploads, py::arg("timeoutMs") = 0, ReleaseLock(),
-             WAIT_FOR_PENDING_UPLOADS_DOC)
+        .def(
+            "waitForPendingUploads",
+            [](EventsManager& self, std::uint64_t timeoutMs) {
+                // In slices, so Ctrl-C ends a long wait.
+                constexpr std::uint64_t longest = std::uint64_t{1} << 40;  // ms: beyond, no limit
+                const auto timeout = timeoutMs == 0 || timeoutMs > longest
+                                         ? std::nullopt
+                                         : std::optional<std::chrono::milliseconds>(static_cast<std::int64_t>(timeoutMs));
+                std::optional<bool> result;
+                waitInSlices(
+                    timeout, [] { return false; },
+                    [&](std::chrono::milliseconds slice) {
+                        result = self.waitForPendingUploadsFor(slice);
+                        return result.has_value();
+                    });
+                return result.value_or(false);
+            },
+            py::arg("timeoutMs") = 0, WAIT_FOR_PENDING_UPLOADS_DOC)
         .def("sendEvent", &EventsManager::sendEvent, py::arg("name"), py::arg("tags") = Tags{}, py::arg("extras") = Extras{},
              py::arg("associateFiles") = Tags{}, SEND_EVENT_DOC)
         .def(

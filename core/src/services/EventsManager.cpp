@@ -160,6 +160,13 @@ struct EventsManager::Request {
 
     std::string localId() const { return event.at("localId").get<std::string>(); }
 
+    /// Bytes of its files: what holding it costs.
+    std::uint64_t bytes() const {
+        std::uint64_t total = 0;
+        for(const auto& file : files) total += file->data.size();
+        return total;
+    }
+
     json body() const {
         json out = event;
         if(snap) {
@@ -237,6 +244,39 @@ std::optional<std::vector<std::uint8_t>> readSmallFile(const fs::path& path) {
     std::vector<std::uint8_t> data(size);
     if(!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) return std::nullopt;
     return data;
+}
+
+/// A request cached on disk: its folder, when it was written, and the bytes of its files.
+struct CachedFolder {
+    fs::path path;
+    fs::file_time_type written;
+    std::uint64_t bytes = 0;
+};
+
+/// The cached requests in `dir`, oldest first. Only folders named as a request's
+/// id count; links are neither followed nor counted.
+std::vector<CachedFolder> cachedFolders(const fs::path& dir) {
+    static const std::regex idPattern("[0-9a-f]{32}");
+    std::vector<CachedFolder> folders;
+    std::error_code error;
+    if(!fs::is_directory(fs::symlink_status(dir, error))) return folders;
+    for(const auto& entry : fs::directory_iterator(dir, error)) {
+        std::error_code entryError;
+        if(!entry.is_directory(entryError) || entry.is_symlink(entryError)) continue;
+        if(!std::regex_match(entry.path().filename().string(), idPattern)) continue;
+        CachedFolder folder{entry.path(), fs::last_write_time(entry.path(), entryError), 0};
+        for(const auto& file : fs::directory_iterator(entry.path(), entryError)) {
+            std::error_code fileError;
+            if(!file.is_regular_file(fileError) || file.is_symlink(fileError)) continue;
+            const auto size = file.file_size(fileError);
+            if(!fileError) folder.bytes += size;
+        }
+        folders.push_back(std::move(folder));
+    }
+    std::sort(folders.begin(), folders.end(), [](const CachedFolder& a, const CachedFolder& b) {
+        return a.written != b.written ? a.written < b.written : a.path < b.path;
+    });
+    return folders;
 }
 
 // ---------------------------------------------------------------- HTTP
@@ -410,31 +450,82 @@ void EventsManager::setCacheIfCannotSend(bool value) {
     cacheIfCannotSend = value;
 }
 
-bool EventsManager::waitForPendingUploads(std::uint64_t timeoutMs) {
+std::optional<bool> EventsManager::waitForPendingUploadsFor(std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> guard(mutex);
     if(cachedToUpload) cachedRequested = true;
     changed.notify_all();
     const auto done = [&] { return stopping || (pending.empty() && inFlight == 0 && !cachedToUpload); };
-    if(timeoutMs == 0) {
-        changed.wait(guard, done);
-    } else if(!changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), done)) {
-        return false;
-    }
+    if(!changed.wait_for(guard, std::max(timeout, std::chrono::milliseconds(0)), done)) return std::nullopt;
     // Failures since the last completed wait count against this one.
     const bool allSent = failures == failuresSeen;
     failuresSeen = failures;
     return !stopping && allSent;
 }
 
+bool EventsManager::waitForPendingUploads(std::uint64_t timeoutMs) {
+    // Longer than any upload takes, short enough for the clock's arithmetic.
+    constexpr std::uint64_t longest = std::uint64_t{1} << 40;
+    if(timeoutMs == 0 || timeoutMs > longest) {
+        for(;;) {
+            if(const auto result = waitForPendingUploadsFor(std::chrono::hours(1))) return *result;
+        }
+    }
+    return waitForPendingUploadsFor(std::chrono::milliseconds(static_cast<std::int64_t>(timeoutMs))).value_or(false);
+}
+
+namespace events_detail {
+
+/// The outcome record of a request, before its upload.
+SendSnapCallbackResult resultOf(const EventsManager::Request& request) {
+    SendSnapCallbackResult result;
+    result.snapName = request.event.value("name", "");
+    result.snapTimestamp = request.event.value("timestamp", std::int64_t{0});
+    result.snapLocalID = request.localId();
+    result.uploadStatus = request.snap && !request.files.empty() ? SendSnapCallbackStatus::FILE_UPLOAD_FAILED
+                                                                 : SendSnapCallbackStatus::SEND_EVENT_FAILED;
+    return result;
+}
+
+void callBack(const SnapCallback& callback, SendSnapCallbackResult result) {
+    if(!callback) return;
+    try {
+        callback(std::move(result));
+    } catch(const std::exception& e) {
+        logger()->error("Snap callback failed: {}", e.what());
+    }
+}
+
+}  // namespace events_detail
+using namespace events_detail;
+
 std::optional<std::string> EventsManager::enqueue(std::shared_ptr<Request> request) {
     const std::string id = request->localId();
+    std::vector<std::shared_ptr<Request>> dropped;
+    bool keepDropped = false;
     {
         std::lock_guard<std::mutex> guard(mutex);
         if(stopping) return std::nullopt;
+        pendingBytes += request->bytes();
         pending.push_back(std::move(request));
+        // While the service is slow or away, what waits is bounded: the oldest go first, the newest always stays.
+        while(pending.size() > 1 && (pending.size() > MAX_PENDING_UPLOADS || pendingBytes > MAX_PENDING_BYTES)) {
+            pendingBytes -= pending.front()->bytes();
+            dropped.push_back(std::move(pending.front()));
+            pending.pop_front();
+            ++failures;
+        }
+        keepDropped = cacheIfCannotSend;
         if(cachedToUpload) cachedRequested = true;
     }
     changed.notify_all();
+    for(const auto& old : dropped) {
+        const bool cached = keepDropped && old->cachedIn.empty() && cache(*old);
+        auto result = resultOf(*old);
+        result.snapPayload = "Too many uploads pending (at most " + std::to_string(MAX_PENDING_UPLOADS) + " or "
+                             + std::to_string(MAX_PENDING_BYTES >> 20) + " MiB): " + (cached ? "cached" : "dropped");
+        logger()->warn("Events upload {} {}", result.snapLocalID, result.snapPayload);
+        if(old->snap) callBack(old->onFailure, std::move(result));
+    }
     return id;
 }
 
@@ -514,6 +605,7 @@ void EventsManager::run() {
         }
         auto request = pending.front();
         pending.pop_front();
+        pendingBytes -= request->bytes();
         ++inFlight;
         guard.unlock();
         process(*request);
@@ -525,18 +617,9 @@ void EventsManager::run() {
 }
 
 void EventsManager::uploadCached() {
-    const fs::path dir = getCacheDir();
-    std::error_code error;
-    if(!fs::is_directory(fs::symlink_status(dir, error))) return;
-    static const std::regex idPattern("[0-9a-f]{32}");
     static const std::regex partPattern("file[0-9]+");
     std::vector<fs::path> folders;
-    for(const auto& entry : fs::directory_iterator(dir, error)) {
-        if(entry.is_directory() && !entry.is_symlink() && std::regex_match(entry.path().filename().string(), idPattern)) {
-            folders.push_back(entry.path());
-        }
-    }
-    std::sort(folders.begin(), folders.end());
+    for(auto& cached : cachedFolders(getCacheDir())) folders.push_back(std::move(cached.path));
     for(const auto& folder : folders) {
         if(aborting) return;
         Request request;
@@ -573,6 +656,28 @@ bool EventsManager::cache(const Request& request) {
         dir = cacheDir;
     }
     if(!preparePrivateDir(dir)) return false;
+    std::lock_guard<std::mutex> cacheGuard(cacheMutex);  // one writer at a time keeps the bounds
+    const std::uint64_t size = request.bytes() + request.body().dump().size();
+    if(size > MAX_CACHE_BYTES) {
+        logger()->warn("Event {} is too large to cache ({} bytes, at most {})", request.localId(), size, MAX_CACHE_BYTES);
+        return false;
+    }
+    // The cache is bounded: the oldest cached requests make room for this one.
+    auto folders = cachedFolders(dir);
+    std::uint64_t used = 0;
+    for(const auto& folder : folders) used += folder.bytes;
+    std::size_t removed = 0;
+    for(const auto& folder : folders) {
+        if(folders.size() - removed < MAX_CACHED_UPLOADS && used + size <= MAX_CACHE_BYTES) break;
+        std::error_code error;
+        fs::remove_all(folder.path, error);
+        used -= folder.bytes;
+        ++removed;
+    }
+    if(removed) {
+        logger()->warn("Events cache '{}' is full (at most {} uploads, {} MiB): dropped the {} oldest", dir.string(),
+                       MAX_CACHED_UPLOADS, MAX_CACHE_BYTES >> 20, removed);
+    }
     const fs::path folder = dir / request.localId();
     if(::mkdir(folder.c_str(), 0700) != 0) {
         logger()->warn("Cannot cache event {} in '{}'", request.localId(), dir.string());
@@ -605,12 +710,9 @@ void EventsManager::process(Request& request) {
         logAnswers = logResponse;
         keepFailed = cacheIfCannotSend;
     }
-    SendSnapCallbackResult result;
-    result.snapName = request.event.value("name", "");
-    result.snapTimestamp = request.event.value("timestamp", std::int64_t{0});
-    result.snapLocalID = request.localId();
-    const auto failedStatus = request.snap && !request.files.empty() ? SendSnapCallbackStatus::FILE_UPLOAD_FAILED
-                                                                      : SendSnapCallbackStatus::SEND_EVENT_FAILED;
+    SendSnapCallbackResult result = resultOf(request);
+    const auto failedStatus = result.uploadStatus;
+    result.uploadStatus = SendSnapCallbackStatus::SUCCESS;
     bool succeeded = false;
     bool rejected = false;
     if(settings.url.empty()) {
@@ -667,14 +769,7 @@ void EventsManager::process(Request& request) {
         std::lock_guard<std::mutex> guard(mutex);
         if(!succeeded) ++failures;
     }
-    const SnapCallback& callback = succeeded ? request.onSuccess : request.onFailure;
-    if(request.snap && callback) {
-        try {
-            callback(std::move(result));
-        } catch(const std::exception& e) {
-            logger()->error("Snap callback failed: {}", e.what());
-        }
-    }
+    if(request.snap) callBack(succeeded ? request.onSuccess : request.onFailure, std::move(result));
 }
 
 }  // namespace vnt::utility

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <csetjmp>
 #include <random>
+#include <span>
 #include <stdexcept>
 
 #include <jpeglib.h>
@@ -10,6 +11,7 @@
 
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/ImgAnnotations.hpp"
+#include "vantrel/messages/image/FrameConversion.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 
@@ -31,42 +33,98 @@ void jpegFailed(j_common_ptr info) {
     std::longjmp(error->jump, 1);
 }
 
-// Everything with non-trivial destructors lives outside the function that sets the jump.
-bool compressRows(const cv::Mat& image, int quality, unsigned char** out, unsigned long* outSize, char* message) {
+// libjpeg's output appended to a growing byte container (std::string or
+// std::vector<std::uint8_t>): what is already in it stays in front, so a
+// caller can put a header there and send the whole without copying the image.
+template <class Bytes>
+struct AppendDestination {
+    jpeg_destination_mgr manager;  // first: libjpeg sees only this part
+    Bytes* out;
+    std::size_t initialSize;
+
+    static AppendDestination& of(j_compress_ptr info) { return *reinterpret_cast<AppendDestination*>(info->dest); }
+
+    void expose(std::size_t filled) {
+        manager.next_output_byte = reinterpret_cast<JOCTET*>(out->data()) + filled;
+        manager.free_in_buffer = out->size() - filled;
+    }
+    static void init(j_compress_ptr info) {
+        auto& self = of(info);
+        const std::size_t filled = self.out->size();
+        self.out->resize(filled + self.initialSize);
+        self.expose(filled);
+    }
+    // Called when the room given is full: all of it was written.
+    static boolean grow(j_compress_ptr info) {
+        auto& self = of(info);
+        const std::size_t filled = self.out->size();
+        self.out->resize(filled * 2);
+        self.expose(filled);
+        return TRUE;
+    }
+    static void finish(j_compress_ptr info) {
+        auto& self = of(info);
+        self.out->resize(self.out->size() - self.manager.free_in_buffer);
+    }
+};
+
+/// Everything with non-trivial destructors lives outside the function that sets the jump.
+template <class Bytes>
+bool compressRows(const cv::Mat& image, J_COLOR_SPACE space, int quality, Bytes& out, JSAMPROW* rows, char* message) {
     jpeg_compress_struct info{};
     JpegError error{};
+    const std::size_t before = out.size();
+    // A guess of the compressed size; the buffer doubles when it is short.
+    AppendDestination<Bytes> destination{{}, &out, image.total() * image.elemSize() / 10 + 4096};
+    destination.manager.init_destination = AppendDestination<Bytes>::init;
+    destination.manager.empty_output_buffer = AppendDestination<Bytes>::grow;
+    destination.manager.term_destination = AppendDestination<Bytes>::finish;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = jpegFailed;
     if(setjmp(error.jump)) {
         std::snprintf(message, JMSG_LENGTH_MAX, "%s", error.message);
         jpeg_destroy_compress(&info);
+        out.resize(before);
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, out, outSize);
+    info.dest = &destination.manager;
     info.image_width = static_cast<JDIMENSION>(image.cols);
     info.image_height = static_cast<JDIMENSION>(image.rows);
     info.input_components = image.channels();
-    info.in_color_space = image.channels() == 1 ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    info.in_color_space = space;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     while(info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(image.ptr<unsigned char>(static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
+        jpeg_write_scanlines(&info, rows + info.next_scanline, info.image_height - info.next_scanline);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
 }
 
-}  // namespace jpeg_detail
-using namespace jpeg_detail;
-
-std::vector<std::uint8_t> encodeJpeg(const ImgFrame& frame, int quality) {
-    cv::Mat image = frame.getCvFrame();
-    if(image.empty()) throw std::runtime_error("Cannot encode an empty frame as JPEG");
-    if(image.depth() != CV_8U) {
+/// The frame's pixels as 8-bit rows libjpeg reads as they are, without a copy
+/// (BGR, RGB, grey); else the frame converted for viewing (colour through BGR,
+/// deeper grey and float scaled to 8 bits).
+cv::Mat viewableImage(const FrameGeometry& geometry, std::span<const std::uint8_t> data, J_COLOR_SPACE& space) {
+    switch(geometry.type) {
+        case ImgFrame::Type::BGR888i:
+            space = JCS_EXT_BGR;
+            return getFrameView(geometry, data);
+        case ImgFrame::Type::RGB888i:
+            space = JCS_EXT_RGB;
+            return getFrameView(geometry, data);
+        case ImgFrame::Type::GRAY8:
+        case ImgFrame::Type::RAW8:
+        case ImgFrame::Type::YUV400p:
+            space = JCS_GRAYSCALE;
+            return getFrameView(geometry, data);
+        default:
+            break;
+    }
+    cv::Mat image = convertToCvFrame(geometry, data);
+    if(!image.empty() && image.depth() != CV_8U) {
         // 16-bit and float images are scaled to 8 bits for viewing.
         double low = 0, high = 0;
         cv::minMaxLoc(image.reshape(1), &low, &high);
@@ -74,17 +132,39 @@ std::vector<std::uint8_t> encodeJpeg(const ImgFrame& frame, int quality) {
         image.convertTo(scaled, CV_8U, high > low ? 255.0 / (high - low) : 1.0, high > low ? -low * 255.0 / (high - low) : 0.0);
         image = scaled;
     }
-    if(image.channels() != 1 && image.channels() != 3) throw std::runtime_error("Cannot encode a frame of this type as JPEG");
-    if(!image.isContinuous()) image = image.clone();
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
+    space = image.channels() == 1 ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    return image;
+}
+
+template <class Bytes>
+void appendJpegTo(const ImgFrame& frame, Bytes& out, int quality) {
+    // The snapshot's memory is never changed in place while shared: the view stays valid while it is held.
+    const auto [geometry, memory] = frame.pixelSnapshot();
+    J_COLOR_SPACE space = JCS_UNKNOWN;
+    const cv::Mat image = viewableImage(geometry, memory->getData(), space);
+    if(image.empty()) throw std::runtime_error("Cannot encode an empty frame as JPEG");
+    if(image.dims != 2 || image.depth() != CV_8U || (image.channels() != 1 && image.channels() != 3)) {
+        throw std::runtime_error("Cannot encode a frame of this type as JPEG");
+    }
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(image.rows));
+    for(int y = 0; y < image.rows; ++y) rows[static_cast<std::size_t>(y)] = const_cast<JSAMPROW>(image.ptr<unsigned char>(y));
     char message[JMSG_LENGTH_MAX] = {};
-    const bool ok = compressRows(image, quality, &out, &outSize, message);
-    std::vector<std::uint8_t> result;
-    if(ok) result.assign(out, out + outSize);
-    std::free(out);
-    if(!ok) throw std::runtime_error(std::string("JPEG encoding failed: ") + message);
-    return result;
+    if(!compressRows(image, space, quality, out, rows.data(), message)) {
+        throw std::runtime_error(std::string("JPEG encoding failed: ") + message);
+    }
+}
+
+}  // namespace jpeg_detail
+using namespace jpeg_detail;
+
+std::vector<std::uint8_t> encodeJpeg(const ImgFrame& frame, int quality) {
+    std::vector<std::uint8_t> out;
+    appendJpegTo(frame, out, quality);
+    return out;
+}
+
+void appendJpeg(const ImgFrame& frame, std::string& out, int quality) {
+    appendJpegTo(frame, out, quality);
 }
 
 nlohmann::json detectionsToJson(const ImgDetections& detections) {

@@ -26,6 +26,12 @@ inline constexpr int JPEG_QUALITY = 85;
  */
 std::vector<std::uint8_t> encodeJpeg(const ImgFrame& frame, int quality = JPEG_QUALITY);
 
+/**
+ * As encodeJpeg, appending to `out` (left as it was when encoding fails). BGR,
+ * RGB and grey frames are encoded from the frame's own pixels, without a copy.
+ */
+void appendJpeg(const ImgFrame& frame, std::string& out, int quality = JPEG_QUALITY);
+
 /// The detections as JSON: {"detections": [{"label", "labelName", "confidence", "xmin", ..}], ..}.
 nlohmann::json detectionsToJson(const ImgDetections& detections);
 

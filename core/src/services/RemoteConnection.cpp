@@ -18,6 +18,7 @@
 
 #include "services/Frontend.hpp"
 #include "services/MessageEncoding.hpp"
+#include "services/ViewerList.hpp"
 #include "vantrel/core/JsonDepth.hpp"
 #include "vantrel/core/Logging.hpp"
 #include "vantrel/messages/Buffer.hpp"
@@ -41,6 +42,10 @@ namespace remote_connection_detail {
 /// Messages a viewer may have queued before the oldest are dropped.
 constexpr std::size_t MAX_QUEUED_PER_VIEWER = 8;
 constexpr std::size_t MAX_QUEUED_KEYS = 64;
+/// Service requests one viewer may have waiting or running; more are answered with an error.
+constexpr std::size_t MAX_REQUESTS_IN_FLIGHT = 4;
+/// Bytes of service requests waiting or running, all viewers together.
+constexpr std::size_t MAX_REQUEST_BYTES = 64 * 1024 * 1024;
 
 struct Outgoing {
     bool binary = false;
@@ -51,14 +56,20 @@ std::shared_ptr<const Outgoing> textFrame(const json& value) {
     return std::make_shared<const Outgoing>(Outgoing{false, value.dump(-1, ' ', false, json::error_handler_t::replace)});
 }
 
-std::shared_ptr<const Outgoing> binaryFrame(const json& header, const std::uint8_t* data, std::size_t size) {
+/// A binary frame's start: the header's length and the header; the payload is appended after it.
+Outgoing binaryHead(const json& header) {
     const std::string text = header.dump(-1, ' ', false, json::error_handler_t::replace);
     Outgoing out{true, {}};
-    out.payload.resize(4 + text.size() + size);
+    out.payload.resize(4 + text.size());
     const auto length = static_cast<std::uint32_t>(text.size());
     for(int i = 0; i < 4; ++i) out.payload[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
     std::memcpy(out.payload.data() + 4, text.data(), text.size());
-    if(size) std::memcpy(out.payload.data() + 4 + text.size(), data, size);
+    return out;
+}
+
+std::shared_ptr<const Outgoing> binaryFrame(const json& header, const std::uint8_t* data, std::size_t size) {
+    Outgoing out = binaryHead(header);
+    out.payload.append(reinterpret_cast<const char*>(data), size);
     return std::make_shared<const Outgoing>(std::move(out));
 }
 
@@ -101,7 +112,7 @@ struct RemoteConnection::Impl {
     std::thread ioThread;
 
     std::mutex mutex;
-    std::vector<std::weak_ptr<ViewerSession>> sessions;
+    services::ViewerList<ViewerSession> viewers;
     std::map<std::string, std::shared_ptr<Topic>> topics;
     std::optional<json> pipeline;
     std::map<std::string, JsonService> services;
@@ -109,9 +120,12 @@ struct RemoteConnection::Impl {
     std::deque<int> keys;
     std::condition_variable keyArrived;
 
+    // Service requests wait in one line per viewer, and the viewers with
+    // requests take turns: one viewer's flood does not hold up another's call.
     std::mutex jobsMutex;
     std::condition_variable jobsChanged;
-    std::deque<std::function<void()>> jobs;
+    std::deque<std::shared_ptr<ViewerSession>> turns;  // viewers with requests waiting, in turn order
+    std::size_t requestBytes = 0;                       // of the requests waiting or running
     bool stopping = false;
     std::thread serviceThread;
 
@@ -121,7 +135,6 @@ struct RemoteConnection::Impl {
     json topicList();
     void publish(Topic& topic);
     void runJobs();
-    void post(std::function<void()> job);
     bool hostAllowed(std::string_view host) const;
     bool originAllowed(std::string_view origin, std::string_view host) const;
     void handleText(const std::shared_ptr<ViewerSession>& session, const std::string& text);
@@ -131,6 +144,7 @@ struct RemoteConnection::Impl {
                const std::map<std::string, Handler>& registry,
                const json& request,
                Request body,
+               std::size_t bytes,
                MakeReply makeReply);
 };
 
@@ -168,27 +182,35 @@ class ViewerSession : public std::enable_shared_from_this<ViewerSession> {
         return all || subscriptions.count(topic) > 0;
     }
 
-    void subscribe(const json& names, bool on) {
+    /// Names are topics that exist (or "*"): the caller checks, so the set stays as small as the topic list.
+    void subscribe(const std::vector<std::string>& names, bool on) {
         std::lock_guard<std::mutex> guard(subscriptionMutex);
         for(const auto& name : names) {
-            if(!name.is_string()) continue;
-            const auto text = name.get<std::string>();
-            if(text == "*") {
+            if(name == "*") {
                 all = on;
             } else if(on) {
-                subscriptions.insert(text);
+                subscriptions.insert(name);
             } else {
-                subscriptions.erase(text);
+                subscriptions.erase(name);
             }
         }
     }
 
+    /// Whether the viewer's connection has ended; any thread.
+    bool closed() const { return ended.load(); }
+
+    /// A service request: it makes the reply.
+    struct Request {
+        std::function<std::shared_ptr<const Outgoing>()> run;
+        std::size_t bytes = 0;
+    };
+    // Guarded by the owner's jobsMutex: the viewer is in the owner's turns exactly while `requests` is not empty.
+    std::deque<Request> requests;
+    std::size_t requestsInFlight = 0;  // waiting or running
+
    private:
     void accepted() {
-        {
-            std::lock_guard<std::mutex> guard(owner.mutex);
-            owner.sessions.push_back(weak_from_this());
-        }
+        owner.viewers.add(weak_from_this());
         send(textFrame(owner.topicList()));
         std::optional<json> pipeline;
         {
@@ -201,7 +223,10 @@ class ViewerSession : public std::enable_shared_from_this<ViewerSession> {
 
     void read() {
         ws.async_read(buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
-            if(error) return;  // closed, too large or broken: the session ends
+            if(error) {  // closed, too large or broken: the session ends
+                self->ended = true;
+                return;
+            }
             const bool binary = self->ws.got_binary();
             std::string data = beast::buffers_to_string(self->buffer.data());
             self->buffer.consume(self->buffer.size());
@@ -225,7 +250,10 @@ class ViewerSession : public std::enable_shared_from_this<ViewerSession> {
             self->outbox.pop_front();
             if(error || self->outbox.empty()) {
                 self->writing = false;
-                if(error) self->outbox.clear();
+                if(error) {
+                    self->outbox.clear();
+                    self->ended = true;
+                }
                 return;
             }
             self->writeNext();
@@ -240,6 +268,7 @@ class ViewerSession : public std::enable_shared_from_this<ViewerSession> {
     std::mutex subscriptionMutex;
     std::set<std::string> subscriptions;
     bool all = false;
+    std::atomic<bool> ended{false};
 };
 
 // One HTTP request on either port: an upgrade to a viewer session on the
@@ -345,30 +374,11 @@ json RemoteConnection::Impl::topicList() {
 }
 
 void RemoteConnection::Impl::sendToAll(const std::shared_ptr<const Outgoing>& out) {
-    std::vector<std::shared_ptr<ViewerSession>> live;
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        for(auto it = sessions.begin(); it != sessions.end();) {
-            if(auto session = it->lock()) {
-                live.push_back(std::move(session));
-                ++it;
-            } else {
-                it = sessions.erase(it);
-            }
-        }
-    }
-    for(const auto& session : live) session->send(out);
+    for(const auto& session : viewers.live()) session->send(out);
 }
 
 void RemoteConnection::Impl::broadcast(const std::string& topic, const std::shared_ptr<const Outgoing>& out) {
-    std::vector<std::shared_ptr<ViewerSession>> live;
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        for(const auto& weak : sessions) {
-            if(auto session = weak.lock()) live.push_back(std::move(session));
-        }
-    }
-    for(const auto& session : live) {
+    for(const auto& session : viewers.live()) {
         if(session->subscribed(topic)) session->send(out);
     }
 }
@@ -398,22 +408,29 @@ void RemoteConnection::Impl::publish(Topic& topic) {
             }
             const json base{{"topic", topic.name}, {"group", topic.group}};
             // Frames go out as JPEG with their size, sequence number and timestamp in the header.
-            const auto sendImage = [&](const auto& image, std::span<const std::uint8_t> jpeg) {
+            const auto imageHead = [&](const auto& image) {
                 json header = base;
                 header.update({{"type", "image"},
                                {"width", image.getWidth()},
                                {"height", image.getHeight()},
                                {"sequenceNum", image.getSequenceNum()},
                                {"timestamp", image.getTimestamp().time_since_epoch().count()}});
-                broadcast(topic.name, binaryFrame(header, jpeg.data(), jpeg.size()));
+                return binaryHead(header);
             };
             if(auto frame = std::dynamic_pointer_cast<ImgFrame>(shown)) {
-                sendImage(*frame, services::encodeJpeg(*frame));
+                // Encoded straight behind the header: the image is not copied again on its way out.
+                Outgoing out = imageHead(*frame);
+                services::appendJpeg(*frame, out.payload);
+                broadcast(topic.name, std::make_shared<const Outgoing>(std::move(out)));
                 continue;
             }
             if(auto encoded = std::dynamic_pointer_cast<EncodedFrame>(shown); encoded && encoded->getProfile() == EncodedFrame::Profile::JPEG) {
-                const auto memory = encoded->shareData();
-                sendImage(*encoded, memory ? memory->getData() : std::span<std::uint8_t>{});
+                Outgoing out = imageHead(*encoded);
+                if(const auto memory = encoded->shareData()) {
+                    const auto bytes = memory->getData();
+                    out.payload.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+                }
+                broadcast(topic.name, std::make_shared<const Outgoing>(std::move(out)));
                 continue;
             }
             json out = base;
@@ -426,26 +443,38 @@ void RemoteConnection::Impl::publish(Topic& topic) {
     }
 }
 
-void RemoteConnection::Impl::post(std::function<void()> job) {
-    {
-        std::lock_guard<std::mutex> guard(jobsMutex);
-        if(stopping) return;
-        jobs.push_back(std::move(job));
-    }
-    jobsChanged.notify_one();
-}
-
 void RemoteConnection::Impl::runJobs() {
     std::unique_lock<std::mutex> guard(jobsMutex);
     for(;;) {
-        jobsChanged.wait(guard, [&] { return stopping || !jobs.empty(); });
+        jobsChanged.wait(guard, [&] { return stopping || !turns.empty(); });
         if(stopping) return;
-        auto job = std::move(jobs.front());
-        jobs.pop_front();
+        auto session = std::move(turns.front());
+        turns.pop_front();
+        std::deque<ViewerSession::Request> dropped;
+        std::optional<ViewerSession::Request> request;
+        if(session->closed()) {
+            // Nobody is left to read the answers.
+            dropped.swap(session->requests);
+            for(const auto& gone : dropped) requestBytes -= gone.bytes;
+            session->requestsInFlight -= dropped.size();
+        } else {
+            request = std::move(session->requests.front());
+            session->requests.pop_front();
+            if(!session->requests.empty()) turns.push_back(session);  // its next request waits for the others' turns
+        }
         guard.unlock();
-        job();
-        job = nullptr;  // the job's copies of handlers are released here, without the lock
+        // Handlers' copies are released here, without the lock (they may take the interpreter lock).
+        dropped.clear();
+        if(request) {
+            auto reply = request->run();
+            request->run = nullptr;
+            session->send(std::move(reply));
+        }
         guard.lock();
+        if(request) {
+            requestBytes -= request->bytes;
+            --session->requestsInFlight;
+        }
     }
 }
 
@@ -457,6 +486,7 @@ void RemoteConnection::Impl::serve(const std::shared_ptr<ViewerSession>& session
                                    const std::map<std::string, Handler>& registry,
                                    const json& request,
                                    Request body,
+                                   std::size_t bytes,
                                    MakeReply makeReply) {
     const json id = request.value("id", json());
     const std::string name = request.at("name").get<std::string>();
@@ -472,23 +502,57 @@ void RemoteConnection::Impl::serve(const std::shared_ptr<ViewerSession>& session
         session->send(errorReply("Unknown service '" + name + "'"));
         return;
     }
-    post([session, id, errorReply, makeReply, handler = std::move(*handler), body = std::move(body)]() mutable {
-        std::shared_ptr<const Outgoing> reply;
-        try {
-            reply = makeReply(id, handler(body));
-        } catch(const std::exception& e) {
-            reply = errorReply(e.what());
+    ViewerSession::Request job{[id, errorReply, makeReply, handler = std::move(*handler), body = std::move(body)]() mutable {
+                                   std::shared_ptr<const Outgoing> reply;
+                                   try {
+                                       reply = makeReply(id, handler(body));
+                                   } catch(const std::exception& e) {
+                                       reply = errorReply(e.what());
+                                   }
+                                   handler = nullptr;
+                                   return reply;
+                               },
+                               bytes};
+    std::string refusal;
+    {
+        std::lock_guard<std::mutex> guard(jobsMutex);
+        if(stopping) return;
+        if(session->requestsInFlight >= MAX_REQUESTS_IN_FLIGHT) {
+            refusal = "Too many requests in flight: at most " + std::to_string(MAX_REQUESTS_IN_FLIGHT) + " per viewer";
+        } else if(requestBytes + bytes > MAX_REQUEST_BYTES) {
+            refusal = "Too many requests in flight: the services are busy";
+        } else {
+            ++session->requestsInFlight;
+            requestBytes += bytes;
+            session->requests.push_back(std::move(job));
+            if(session->requests.size() == 1) turns.push_back(session);
         }
-        handler = nullptr;
-        session->send(reply);
-    });
+    }
+    if(refusal.empty()) {
+        jobsChanged.notify_one();
+    } else {
+        session->send(errorReply(refusal));
+    }
 }
 
 void RemoteConnection::Impl::handleText(const std::shared_ptr<ViewerSession>& session, const std::string& text) {
     const json message = parseJson(text, "Viewer message");
     const std::string type = message.value("type", "");
     if(type == "subscribe" || type == "unsubscribe") {
-        session->subscribe(message.value("topics", json::array()), type == "subscribe");
+        const json names = message.value("topics", json::array());
+        if(!names.is_array()) throw std::invalid_argument("\"topics\" must be a list of topic names");
+        const bool on = type == "subscribe";
+        std::vector<std::string> kept;
+        {
+            // Only topics that exist are subscribed to: made-up names would pile up.
+            std::lock_guard<std::mutex> guard(mutex);
+            for(const auto& name : names) {
+                if(!name.is_string()) continue;
+                auto text = name.get<std::string>();
+                if(!on || text == "*" || topics.count(text)) kept.push_back(std::move(text));
+            }
+        }
+        session->subscribe(kept, on);
     } else if(type == "getPipeline") {
         std::lock_guard<std::mutex> guard(mutex);
         session->send(textFrame({{"type", "pipeline"}, {"pipeline", pipeline.value_or(json())}}));
@@ -502,7 +566,7 @@ void RemoteConnection::Impl::handleText(const std::shared_ptr<ViewerSession>& se
         }
         keyArrived.notify_all();
     } else if(type == "service") {
-        serve(session, services, message, message.value("request", json()), [](const json& id, const json& response) {
+        serve(session, services, message, message.value("request", json()), text.size(), [](const json& id, const json& response) {
             return textFrame({{"type", "serviceResponse"}, {"id", id}, {"response", response}});
         });
     } else {
@@ -518,7 +582,7 @@ void RemoteConnection::Impl::handleBinary(const std::shared_ptr<ViewerSession>& 
     const json header = parseJson(std::string_view(data).substr(4, length), "Viewer message header");
     if(header.value("type", "") != "binaryService") throw std::invalid_argument("Unknown binary message type");
     std::vector<std::uint8_t> body(data.begin() + 4 + length, data.end());
-    serve(session, binaryServices, header, std::move(body), [](const json& id, const std::vector<std::uint8_t>& response) {
+    serve(session, binaryServices, header, std::move(body), data.size(), [](const json& id, const std::vector<std::uint8_t>& response) {
         return binaryFrame({{"type", "binaryServiceResponse"}, {"id", id}}, response.data(), response.size());
     });
 }
@@ -592,10 +656,16 @@ RemoteConnection::~RemoteConnection() {
     if(impl->serviceThread.joinable()) impl->serviceThread.join();
     impl->io.stop();
     if(impl->ioThread.joinable()) impl->ioThread.join();
-    std::deque<std::function<void()>> left;
+    // Requests never run: their handlers are released here, without the lock.
+    std::deque<std::shared_ptr<ViewerSession>> waiting;
+    std::deque<ViewerSession::Request> left;
     {
         std::lock_guard<std::mutex> guard(impl->jobsMutex);
-        left.swap(impl->jobs);
+        waiting.swap(impl->turns);
+        for(const auto& session : waiting) {
+            for(auto& request : session->requests) left.push_back(std::move(request));
+            session->requests.clear();
+        }
     }
 }
 
@@ -651,6 +721,9 @@ bool RemoteConnection::removeTopic(const std::string& topicName) {
     topic->stop = true;
     topic->queue->close();
     if(topic->thread.joinable()) topic->thread.join();
+    // Subscriptions name existing topics only; a topic added again under the name is subscribed to anew.
+    const std::vector<std::string> gone{topicName};
+    for(const auto& session : impl->viewers.live()) session->subscribe(gone, false);
     impl->sendToAll(textFrame(impl->topicList()));
     return true;
 }

@@ -20,6 +20,12 @@
 //
 // Cache: one folder per request under the cache folder (private, 0700),
 // holding "request.json" (without the key) and the raw file parts.
+//
+// Bounds: at most MAX_PENDING_UPLOADS requests or MAX_PENDING_BYTES of files
+// wait in memory (the newest always stays), and at most MAX_CACHED_UPLOADS
+// requests or MAX_CACHE_BYTES are cached on disk. Beyond them the oldest go,
+// with a logged warning; a dropped snap's failure callback is called at once,
+// on the thread that sent the newer one.
 
 #include <atomic>
 #include <chrono>
@@ -126,6 +132,12 @@ class EventsManager {
    public:
     /// Attempts per request before it counts as failed.
     static constexpr int MAX_ATTEMPTS = 3;
+    /// Requests waiting for upload in memory, and the bytes of their files, before the oldest are dropped.
+    static constexpr std::size_t MAX_PENDING_UPLOADS = 100;
+    static constexpr std::uint64_t MAX_PENDING_BYTES = std::uint64_t{128} << 20;
+    /// Requests cached on disk, and their bytes, before the oldest cached ones are removed.
+    static constexpr std::size_t MAX_CACHED_UPLOADS = 1000;
+    static constexpr std::uint64_t MAX_CACHE_BYTES = std::uint64_t{256} << 20;
 
     /**
      * Starts the upload thread. The service address is read from the
@@ -172,6 +184,11 @@ class EventsManager {
      *     shutdown, or when an upload failed since the last completed wait
      */
     bool waitForPendingUploads(std::uint64_t timeoutMs = 0);
+    /**
+     * Waits at most `timeout` for the pending uploads (one slice of a longer wait).
+     * @return nothing when uploads are still pending at the timeout; else what waitForPendingUploads returns
+     */
+    std::optional<bool> waitForPendingUploadsFor(std::chrono::milliseconds timeout);
     /**
      * Send an event to the events service
      * @param name Name of the event
@@ -225,6 +242,7 @@ class EventsManager {
     mutable std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::shared_ptr<Request>> pending;
+    std::uint64_t pendingBytes = 0;  // of the files of `pending`
     std::size_t inFlight = 0;
     std::uint64_t failures = 0;
     std::uint64_t failuresSeen = 0;  // failures when a wait last completed
@@ -236,6 +254,7 @@ class EventsManager {
     bool verifySsl = true;
     bool cacheIfCannotSend = false;
     std::filesystem::path cacheDir;
+    std::mutex cacheMutex;  // one writer of the cache at a time
     std::atomic<bool> aborting{false};
     std::thread worker;
 };

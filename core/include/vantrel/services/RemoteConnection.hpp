@@ -19,7 +19,10 @@
 //                    "sequenceNum", "timestamp"} + JPEG, and
 //                   {"type": "binaryServiceResponse", "id"} + response bytes
 // Frames are published as JPEG, other messages as JSON. A slow viewer loses
-// the oldest queued messages rather than holding up a topic.
+// the oldest queued messages rather than holding up a topic. Subscriptions
+// name existing topics (other names are ignored; removing a topic ends its
+// subscriptions). A viewer may have 4 service requests waiting or running;
+// more are answered with an error, and viewers with requests take turns.
 
 #include <chrono>
 #include <cstdint>
