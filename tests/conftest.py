@@ -206,6 +206,23 @@ def message_source():
 
 
 @pytest.fixture
+def archive_from_bytes(tmp_path):
+    """Opens archive bytes as an NNArchive through a file of their own (NNArchive takes paths)."""
+    import itertools
+
+    import vantrel
+
+    names = itertools.count()
+
+    def open_archive(data, *args, **kwargs):
+        path = tmp_path / f"archive-{next(names)}.bin"
+        path.write_bytes(data)
+        return vantrel.NNArchive(path, *args, **kwargs)
+
+    return open_archive
+
+
+@pytest.fixture
 def no_devices(monkeypatch):
     """No emulated devices and a short search time: searches find nothing."""
     monkeypatch.delenv("VANTREL_EMULATED_DEVICES", raising=False)

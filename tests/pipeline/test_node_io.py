@@ -166,6 +166,23 @@ def test_link_send_and_unlink(two):
         a.output.send(None)
 
 
+@pytest.mark.parametrize(
+    "produced, accepted, text",
+    [
+        ([(DT.ImgFrame, False)], [(DT.IMUData, False)], "output produces [ImgFrame], input accepts [IMUData]"),
+        ([(DT.Buffer, True)], [(DT.ImgFrame, False), (DT.NNData, True)],
+         "output produces [Buffer and its descendants], input accepts [ImgFrame, NNData and its descendants]"),
+    ],
+)
+def test_link_errors_name_the_message_types(two, produced, accepted, text):
+    a, b = two
+    a.output.setPossibleDatatypes(produced)
+    b.input.setPossibleDatatypes(accepted)
+    with pytest.raises(ValueError) as caught:
+        a.output.link(b.input)
+    assert str(caught.value).endswith(f"incompatible message types ({text})")
+
+
 def test_link_checks_types_and_pipelines(two):
     a, b = two
     b.input.setPossibleDatatypes([(DT.ImgFrame, False)])

@@ -259,3 +259,88 @@ def test_socket_tuning_blob(pipeline, tmp_path):
     properties = pipeline.getDefaultDeviceProperties()
     assert properties.cameraSocketTuningBlobSize == {vantrel.CameraBoardSocket.CAM_B: 4}
     assert vantrel.CameraBoardSocket.CAM_B in properties.cameraSocketTuningBlobUri
+
+
+def device_forms(p):
+    """The argument prefixes of an accessor's forms: the default one, and the device one when the pipeline has a device."""
+    device = p.getDefaultDevice()
+    return [()] if device is None else [(), (device,)]
+
+
+def test_openvino_version_and_device_config(host_or_device_pipeline):
+    p = host_or_device_pipeline
+    version = vantrel.OpenVINO.Version
+    for prefix in device_forms(p):
+        config = p.getDeviceConfig(*prefix)
+        assert isinstance(config, vantrel.Device.Config) and config.version == version.VERSION_UNIVERSAL
+    p.setOpenVINOVersion(version=version.VERSION_2021_4)
+    board = vantrel.BoardConfig()
+    board.usb.productName = "configured"
+    p.setBoardConfig(board)
+    for prefix in device_forms(p):
+        config = p.getDeviceConfig(*prefix)
+        assert config.version == version.VERSION_2021_4 and config.board.usb.productName == "configured"
+
+
+def test_board_config_forms_copy(host_or_device_pipeline):
+    p = host_or_device_pipeline
+    assert p.getBoardConfig().usb.productName == vantrel.BoardConfig().usb.productName
+    for i, prefix in enumerate(device_forms(p)):
+        board = vantrel.BoardConfig()
+        board.usb.productName = f"board {i}"
+        if prefix:
+            p.setBoardConfig(device=prefix[0], board=board)
+        else:
+            p.setBoardConfig(board)
+        board.usb.productName = "changed later"
+        stored = p.getBoardConfig(*prefix)
+        stored.usb.productName = "changed copy"
+        assert p.getBoardConfig(*prefix).usb.productName == f"board {i}"
+
+
+def test_calibration_data_forms(host_or_device_pipeline):
+    p = host_or_device_pipeline
+    for i, prefix in enumerate(device_forms(p)):
+        data = vantrel.EepromData()
+        data.boardName = f"calibrated {i}"
+        handler = vantrel.CalibrationHandler(data)
+        first = p.getEepromId(*prefix)
+        p.setCalibrationData(*prefix, calibrationDataHandler=handler)
+        assert p.isCalibrationDataAvailable(*prefix) and p.getEepromId(*prefix) == first + 1
+        read = p.getCalibrationData(*prefix)
+        assert isinstance(read, vantrel.CalibrationHandler)
+        assert read.getEepromData().boardName == p.getEepromData(*prefix).boardName == f"calibrated {i}"
+
+
+@pytest.mark.parametrize(
+    "call, error, match",
+    [
+        (lambda p, d: p.getCalibrationData(), RuntimeError, "No calibration data is set"),
+        (lambda p, d: p.getCalibrationData(d), RuntimeError, "No calibration data is set"),
+        (lambda p, d: p.setBoardConfig(board=vantrel.BoardConfig()), TypeError, "incompatible"),
+        (lambda p, d: p.setBoardConfig(d), TypeError, "incompatible"),
+        (lambda p, d: p.setBoardConfig("device", vantrel.BoardConfig()), TypeError, "incompatible"),
+        (lambda p, d: p.getDeviceConfig("device"), TypeError, "incompatible"),
+        (lambda p, d: p.setOpenVINOVersion(3), TypeError, "incompatible"),
+        (lambda p, d: p.setCalibrationData(vantrel.EepromData()), TypeError, "incompatible"),
+        (lambda p, d: p.getBoardConfig(None), TypeError, ""),
+    ],
+)
+def test_configuration_accessor_errors(device_pipeline, call, error, match):
+    with pytest.raises(error, match=match):
+        call(device_pipeline, device_pipeline.getDefaultDevice())
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda p, d: p.getDeviceConfig(d),
+        lambda p, d: p.setBoardConfig(d, vantrel.BoardConfig()),
+        lambda p, d: p.getBoardConfig(d),
+        lambda p, d: p.setCalibrationData(d, vantrel.CalibrationHandler()),
+        lambda p, d: p.getCalibrationData(d),
+    ],
+)
+def test_device_forms_refuse_devices_of_other_pipelines(host_pipeline, device, call):
+    with pytest.raises(ValueError, match="not part of this pipeline"):
+        call(host_pipeline, device)

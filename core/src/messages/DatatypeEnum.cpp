@@ -1,6 +1,99 @@
 #include "vantrel/messages/DatatypeEnum.hpp"
 
+#include <array>
+#include <cstddef>
+
 namespace vnt {
+
+namespace {
+// In the order of the enumeration's values.
+constexpr std::array<const char*, static_cast<std::size_t>(DatatypeEnum::COUNT)> DATATYPE_NAMES = {
+        "ADatatype",
+        "Buffer",
+        "ImgFrame",
+        "EncodedFrame",
+        "SegmentationMask",
+        "GateControl",
+        "NNData",
+        "ImageManipConfig",
+        "CameraControl",
+        "ImgDetections",
+        "SpatialImgDetections",
+        "SystemInformation",
+        "SystemInformationZQV4",
+        "SpatialLocationCalculatorConfig",
+        "SpatialLocationCalculatorData",
+        "EdgeDetectorConfig",
+        "AprilTagConfig",
+        "AprilTags",
+        "Tracklets",
+        "IMUData",
+        "StereoDepthConfig",
+        "NeuralDepthConfig",
+        "GPUStereoConfig",
+        "FeatureTrackerConfig",
+        "ThermalConfig",
+        "ToFConfig",
+        "TrackedFeatures",
+        "BenchmarkReport",
+        "MessageGroup",
+        "MapData",
+        "TransformData",
+        "PointCloudConfig",
+        "PointCloudData",
+        "RGBDData",
+        "ImageAlignConfig",
+        "ImgAnnotations",
+        "ImageFiltersConfig",
+        "ToFDepthConfidenceFilterConfig",
+        "ObjectTrackerConfig",
+        "DynamicCalibrationControl",
+        "DynamicCalibrationResult",
+        "AutoCalibrationConfig",
+        "AutoCalibrationResult",
+        "CalibrationQuality",
+        "CalibrationMetrics",
+        "CoverageData",
+        "SegmentationParserConfig",
+        "PipelineEvent",
+        "PipelineState",
+        "PipelineEventAggregationConfig",
+        "VppConfig",
+        "PacketizedData",
+        "Transformable",
+        "AlignConfig",
+        "ImgDetectionsFilterConfig",
+        "Classifications",
+        "Keypoints",
+        "Clusters",
+        "Map2D",
+        "Lines",
+        "Predictions",
+        "FastSAMParserConfig",
+        "HRNetParserConfig",
+        "MLSDParserConfig",
+        "MPPalmDetectionParserConfig",
+        "PPTextDetectionParserConfig",
+        "RFDETRParserConfig",
+        "SCRFDParserConfig",
+        "SuperAnimalParserConfig",
+        "YuNetParserConfig",
+        "ClassificationSequenceParserConfig",
+        "MapOutputParserConfig",
+        "XFeatMonoParserConfig",
+        "XFeatStereoParserConfig",
+        "DetectionParserConfig",
+        "Odometry",
+        "MultiDeviceCalibrationControl",
+        "MultiDeviceCalibrationResult",
+};
+}  // namespace
+
+std::string datatypeName(DatatypeEnum type) {
+    const auto value = static_cast<std::int32_t>(type);
+    if(value < 0 || value >= static_cast<std::int32_t>(DATATYPE_NAMES.size())) return "DatatypeEnum(" + std::to_string(value) + ")";
+    return DATATYPE_NAMES[static_cast<std::size_t>(value)];
+}
 
 DatatypeEnum datatypeParent(DatatypeEnum type) {
     switch(type) {

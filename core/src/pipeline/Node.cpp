@@ -23,7 +23,8 @@ std::string describe(const std::vector<Node::DatatypeHierarchy>& types) {
     std::string text;
     for(const auto& type : types) {
         if(!text.empty()) text += ", ";
-        text += fmt::format("{}{}", static_cast<std::int32_t>(type.datatype), type.descendants ? "+" : "");
+        text += datatypeName(type.datatype);
+        if(type.descendants) text += " and its descendants";
     }
     return "[" + text + "]";
 }

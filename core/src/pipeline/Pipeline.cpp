@@ -12,7 +12,9 @@
 
 #include "pipeline/PipelineStateMerge.hpp"
 #include "vantrel/core/Logging.hpp"
+#include "vantrel/device/CalibrationHandler.hpp"
 #include "vantrel/device/Device.hpp"
+#include "vantrel/device/DeviceConfig.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/PipelineControl.hpp"
@@ -713,6 +715,66 @@ bool PipelineImpl::isCalibrationDataAvailable(const std::shared_ptr<Device>& dev
     std::lock_guard lock(mutex);
     const DeviceProperties* properties = findProperties(device);
     return properties != nullptr && properties->calibData.has_value();
+}
+
+void PipelineImpl::setCalibrationData(const CalibrationHandler& calibrationDataHandler) {
+    setEepromData(defaultDevice, calibrationDataHandler.getEepromData());
+}
+
+void PipelineImpl::setCalibrationData(const std::shared_ptr<Device>& device, const CalibrationHandler& calibrationDataHandler) {
+    if(!device) throw std::invalid_argument("setCalibrationData: the device is empty");
+    setEepromData(device, calibrationDataHandler.getEepromData());
+}
+
+CalibrationHandler PipelineImpl::getCalibrationData() const {
+    return getCalibrationData(defaultDevice);
+}
+
+CalibrationHandler PipelineImpl::getCalibrationData(const std::shared_ptr<Device>& device) const {
+    auto eepromData = getEepromData(device);
+    if(!eepromData) {
+        throw std::runtime_error("No calibration data is set for this pipeline's device; set it with setCalibrationData or setEepromData");
+    }
+    // Unchecked, as a record read from a device: setEepromData takes any record.
+    return CalibrationHandler(std::move(*eepromData));
+}
+
+// ---------------------------------------------------------------------------
+// Implementation: device and board configuration
+
+void PipelineImpl::setBoardConfig(BoardConfig board) {
+    std::lock_guard lock(mutex);
+    (void)propertiesFor(defaultDevice);
+    boardConfigs[defaultDevice] = std::make_shared<const BoardConfig>(std::move(board));
+}
+
+void PipelineImpl::setBoardConfig(const std::shared_ptr<Device>& device, BoardConfig board) {
+    if(!device) throw std::invalid_argument("setBoardConfig: the device is empty");
+    std::lock_guard lock(mutex);
+    (void)propertiesFor(device);  // refuses a device of another pipeline
+    boardConfigs[device] = std::make_shared<const BoardConfig>(std::move(board));
+}
+
+BoardConfig PipelineImpl::getBoardConfig() const {
+    return getBoardConfig(defaultDevice);
+}
+
+BoardConfig PipelineImpl::getBoardConfig(const std::shared_ptr<Device>& device) const {
+    std::lock_guard lock(mutex);
+    (void)findProperties(device);
+    auto it = boardConfigs.find(device);
+    return it != boardConfigs.end() ? *it->second : BoardConfig();
+}
+
+DeviceConfig PipelineImpl::getDeviceConfig() const {
+    return getDeviceConfig(defaultDevice);
+}
+
+DeviceConfig PipelineImpl::getDeviceConfig(const std::shared_ptr<Device>& device) const {
+    DeviceConfig config;
+    config.board = getBoardConfig(device);
+    if(auto version = getOpenVINOVersion()) config.version = *version;
+    return config;
 }
 
 void PipelineImpl::setMultiDeviceCalibration(std::vector<MultiDeviceExtrinsics> graph) {

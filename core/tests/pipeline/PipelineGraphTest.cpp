@@ -126,6 +126,12 @@ TEST(PipelineGraphTest, LinkChecksTypesPipelinesAndDuplicates) {
     // Buffer is not an ImgFrame; MessageGroup is a Buffer (the input takes descendants).
     EXPECT_FALSE(a->out.canConnect(f->frames));
     EXPECT_THROW(a->out.link(f->frames), std::invalid_argument);
+    try {
+        a->out.link(f->frames);
+    } catch(const std::invalid_argument& error) {
+        EXPECT_NE(std::string(error.what()).find("(output produces [Buffer and its descendants], input accepts [ImgFrame])"), std::string::npos)
+            << error.what();
+    }
     EXPECT_TRUE(f->groups.canConnect(b->in));
 
     vnt::Pipeline other(false);

@@ -33,6 +33,6 @@ def pipeline(request):
 
 
 @pytest.fixture
-def make_archive():
+def make_archive(archive_from_bytes):
     """An NNArchive holding the given heads (dicts made by head())."""
-    return lambda *heads, **kwargs: v.NNArchive(archive_bytes(list(heads), **kwargs))
+    return lambda *heads, **kwargs: archive_from_bytes(archive_bytes(list(heads), **kwargs))

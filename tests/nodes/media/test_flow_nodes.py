@@ -181,7 +181,7 @@ def test_gate_rate_limit(gate_pipeline):
 
 def test_benchmark_out_resends_and_benchmark_in_reports(place):
     source = place.create(node.BenchmarkOut)
-    source.setNumMessagesToSend(21)  # the first starts the clock: two reports of ten
+    source.setNumMessagesToSend(20)  # the first message counts: two reports of ten
     source.setFps(300)
     sink = place.create(node.BenchmarkIn)
     sink.sendReportEveryNMessages(10)
@@ -202,6 +202,20 @@ def test_benchmark_out_resends_and_benchmark_in_reports(place):
         assert 50 < report.fps < 1000  # 300 per second asked for
         assert report.timeTotal == pytest.approx(10 / report.fps, rel=0.01)
     assert take(passthrough).getData().tobytes() == bytes(range(8))
+    assert nothing(reports, 0.3) is None
+
+
+@pytest.mark.parametrize("every, sent, counts", [(1, 3, [1, 1, 1]), (3, 3, [3]), (2, 5, [2, 2]), (4, 3, [])])
+def test_benchmark_in_counts_the_first_message(place, every, sent, counts):
+    sink = place.create(node.BenchmarkIn)
+    sink.sendReportEveryNMessages(every)
+    sink.input.setBlocking(True)
+    feed = sink.input.createInputQueue()
+    reports = sink.report.createOutputQueue()
+    place.start()
+    for seq in range(sent):
+        feed.send(buffer(seq, 1))
+    assert [take(reports).numMessagesReceived for _ in counts] == counts
     assert nothing(reports, 0.3) is None
 
 

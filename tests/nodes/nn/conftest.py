@@ -158,7 +158,7 @@ def make_onnx_graph():
 
 
 @pytest.fixture
-def ssd_archive(make_archive, make_onnx, archive_config):
+def ssd_archive(make_archive, make_onnx, archive_config, archive_from_bytes):
     """An archive whose model passes its [1, 1, 4, 7] input through to an SSD head (classes cat, dog)."""
     import vantrel
 
@@ -166,11 +166,11 @@ def ssd_archive(make_archive, make_onnx, archive_config):
     config["model"]["inputs"][0].update(shape=[1, 1, 4, 7], layout="NCHW")
     config["model"]["heads"] = [{"parser": "SSD", "metadata": {"conf_threshold": 0.4, "iou_threshold": 0.5, "classes": ["cat", "dog"]}}]
     model = make_onnx(shape=(1, 1, 4, 7), scale=1.0, offset=0.0)
-    return vantrel.NNArchive(make_archive(model=model, model_path="ssd.onnx", config=config))
+    return archive_from_bytes(make_archive(model=model, model_path="ssd.onnx", config=config))
 
 
 @pytest.fixture
-def make_constant_ssd(make_archive, make_onnx_graph, archive_config):
+def make_constant_ssd(make_archive, make_onnx_graph, archive_config, archive_from_bytes):
     """An archive (input [1, 1, 4, 7], classes cat and dog, threshold 0.4) whose model answers with the given
     SSD rows (image, label, confidence, xmin, ymin, xmax, ymax) whatever it is shown."""
     import vantrel
@@ -185,7 +185,7 @@ def make_constant_ssd(make_archive, make_onnx_graph, archive_config):
             [("output", (1, 1, 4, 7))],
             [("zero", [0.0], [1]), ("rows", [v for row in rows for v in row], [1, 1, 4, 7])],
         )
-        return vantrel.NNArchive(make_archive(model=model, model_path="ssd.onnx", config=config))
+        return archive_from_bytes(make_archive(model=model, model_path="ssd.onnx", config=config))
 
     return make
 

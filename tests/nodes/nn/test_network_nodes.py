@@ -29,8 +29,8 @@ def device_pipeline(emulated_devices):
 
 
 @pytest.fixture
-def affine_archive(make_archive, make_onnx):
-    return vt.NNArchive(make_archive(model=make_onnx(), model_path="affine.onnx"))
+def affine_archive(make_archive, make_onnx, archive_from_bytes):
+    return archive_from_bytes(make_archive(model=make_onnx(), model_path="affine.onnx"))
 
 
 def test_written_models_are_valid_onnx(make_onnx):
@@ -111,10 +111,10 @@ def test_build_links_an_output_and_sets_the_archive(device_pipeline, affine_arch
 
 
 @pytest.mark.parametrize("resize", ["STRETCH", "CROP", "LETTERBOX"])
-def test_onnx_model_runs_on_an_emulated_device(device_pipeline, make_archive, make_onnx, archive_config, resize):
+def test_onnx_model_runs_on_an_emulated_device(device_pipeline, make_archive, make_onnx, archive_config, archive_from_bytes, resize):
     config = archive_config("affine.onnx")
     config["model"]["inputs"][0]["preprocessing"]["resize_mode"] = resize
-    archive = vt.NNArchive(make_archive(model=make_onnx(), model_path="affine.onnx", config=config))
+    archive = archive_from_bytes(make_archive(model=make_onnx(), model_path="affine.onnx", config=config))
     nn = device_pipeline.create(node.NeuralNetwork)
     nn.setNNArchive(archive)
     queue = nn.input.createInputQueue()
@@ -133,13 +133,13 @@ def test_onnx_model_runs_on_an_emulated_device(device_pipeline, make_archive, ma
     assert take(passthrough).getSequenceNum() == 7
 
 
-def nhwc_archive(make_archive, make_onnx, archive_config, channels):
+def nhwc_archive(make_archive, make_onnx, archive_config, archive_from_bytes, channels):
     config = archive_config("affine.onnx")
     config["model"]["inputs"][0].update(shape=[1, 4, 6, channels], layout="NHWC")
     config["model"]["inputs"][0]["preprocessing"].update(mean=[0] * channels, scale=[1] * channels)
     config["model"]["outputs"][0]["shape"] = [1, 4, 6, channels]
     model = make_onnx(shape=(1, 4, 6, channels))
-    return vt.NNArchive(make_archive(model=model, model_path="affine.onnx", config=config))
+    return archive_from_bytes(make_archive(model=model, model_path="affine.onnx", config=config))
 
 
 PIXELS = (np.arange(4 * 6 * 3, dtype=np.uint8).reshape(4, 6, 3) % 50).astype(np.uint8)
@@ -157,10 +157,10 @@ OPAQUE = np.full((4, 6, 1), 255, np.uint8)
     ids=["colour-gains-alpha", "grey-gains-colour-and-alpha", "grey-to-colour"],
 )
 def test_image_input_is_converted_to_the_model_channels(
-    device_pipeline, make_archive, make_onnx, archive_config, channels, pixels, frame_type, expected
+    device_pipeline, make_archive, make_onnx, archive_config, archive_from_bytes, channels, pixels, frame_type, expected
 ):
     nn = device_pipeline.create(node.NeuralNetwork)
-    nn.setNNArchive(nhwc_archive(make_archive, make_onnx, archive_config, channels))
+    nn.setNNArchive(nhwc_archive(make_archive, make_onnx, archive_config, archive_from_bytes, channels))
     queue = nn.input.createInputQueue()
     out = nn.out.createOutputQueue()
     device_pipeline.start()
@@ -172,9 +172,11 @@ def test_image_input_is_converted_to_the_model_channels(
 
 
 @pytest.mark.parametrize("channels", [2, 64])
-def test_image_input_of_a_depth_no_frame_has_stops_the_pipeline(device_pipeline, make_archive, make_onnx, archive_config, channels):
+def test_image_input_of_a_depth_no_frame_has_stops_the_pipeline(
+    device_pipeline, make_archive, make_onnx, archive_config, archive_from_bytes, channels
+):
     nn = device_pipeline.create(node.NeuralNetwork)
-    nn.setNNArchive(nhwc_archive(make_archive, make_onnx, archive_config, channels))
+    nn.setNNArchive(nhwc_archive(make_archive, make_onnx, archive_config, archive_from_bytes, channels))
     queue = nn.input.createInputQueue()
     device_pipeline.start()
     queue.send(frame_of(PIXELS))
@@ -186,9 +188,9 @@ def test_image_input_of_a_depth_no_frame_has_stops_the_pipeline(device_pipeline,
         device_pipeline.wait()
 
 
-def test_nndata_input_is_taken_as_it_is(device_pipeline, make_archive, make_onnx, archive_config):
+def test_nndata_input_is_taken_as_it_is(device_pipeline, make_archive, make_onnx, archive_config, archive_from_bytes):
     nn = device_pipeline.create(node.NeuralNetwork)
-    nn.setNNArchive(vt.NNArchive(make_archive(model=make_onnx(shape=(1, 2, 3)), model_path="t.onnx")))
+    nn.setNNArchive(archive_from_bytes(make_archive(model=make_onnx(shape=(1, 2, 3)), model_path="t.onnx")))
     queue = nn.input.createInputQueue()
     out = nn.out.createOutputQueue()
     device_pipeline.start()
@@ -197,6 +199,15 @@ def test_nndata_input_is_taken_as_it_is(device_pipeline, make_archive, make_onnx
     queue.send(data)
     result = take(out)
     np.testing.assert_allclose(result.getTensor("output"), np.arange(6, dtype=np.float32).reshape(1, 2, 3) * 2 + 1)
+
+
+@pytest.mark.parametrize("cls", ["NeuralNetwork", "DetectionNetwork"])
+def test_network_without_a_model_says_how_to_set_one(device_pipeline, cls):
+    network = device_pipeline.create(getattr(node, cls))
+    network.input.createInputQueue()
+    with pytest.raises(RuntimeError, match=r"Node 'NeuralNetwork' \(id \d+\) cannot start: no model is set; set one with build\(\)"):
+        device_pipeline.start()
+    assert not device_pipeline.isRunning()
 
 
 def test_blob_models_cannot_start_on_an_emulated_device(device_pipeline, make_blob):

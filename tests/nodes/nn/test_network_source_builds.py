@@ -62,8 +62,8 @@ def clip(tmp_path):
 
 
 @pytest.fixture
-def archive(make_image_archive):
-    return vt.NNArchive(make_image_archive(6, 4))
+def archive(make_image_archive, archive_from_bytes):
+    return archive_from_bytes(make_image_archive(6, 4))
 
 
 def capability():

@@ -1,5 +1,7 @@
 import copy
 import json
+import os
+import pathlib
 import pickle
 import tarfile
 import threading
@@ -47,13 +49,11 @@ def reader_callables(data, log=None, chunk=100):
 
 @pytest.mark.parametrize("mode,compression", MODES)
 @pytest.mark.parametrize("given", ["auto", "explicit"])
-@pytest.mark.parametrize("form", ["path", "bytes"])
+@pytest.mark.parametrize("form", [pathlib.Path, str, os.fsencode])
 def test_archive_opens_in_every_compression_and_form(make_archive, tmp_path, mode, compression, given, form):
     data = make_archive(model=b"\x00onnx-bytes", mode=mode)
-    source = data
-    if form == "path":
-        source = tmp_path / "model.tar.any"
-        source.write_bytes(data)
+    (tmp_path / "model.tar.any").write_bytes(data)
+    source = form(tmp_path / "model.tar.any")
     archive = vt.NNArchive(source) if given == "auto" else vt.NNArchive(source, compression)
     assert archive.getModelType() == vt.ModelType.OTHER
     assert archive.getOtherModelFormat() == b"\x00onnx-bytes"
@@ -91,8 +91,16 @@ def test_bytes_always_reach_the_in_memory_form(archive_config, tmp_path, monkeyp
     text = json.dumps(archive_config()).encode()
     monkeypatch.chdir(tmp_path)
     assert vt.NNArchiveVersionedConfig(text, Compression.RAW_FS).getConfig().model.metadata.path == "model.onnx"
-    with pytest.raises(RuntimeError, match="corrupt or not a supported archive"):
-        vt.NNArchive(b"model.tar")
+
+
+def test_archive_bytes_are_a_file_name(make_archive, tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "model.tar").write_bytes(make_archive())
+    assert vt.NNArchive(b"model.tar").getConfig().model.metadata.name == "tiny"
+    with pytest.raises(RuntimeError, match="no such file"):
+        vt.NNArchive(b"other.tar")
+    with pytest.raises(TypeError):
+        vt.NNArchive(b"model\x00.tar")
 
 
 def test_reader_exceptions_pass_through_unchanged(make_archive):
@@ -146,29 +154,29 @@ def symlink_member(name, target):
         pytest.param(lambda make: make(config=[]), "not a JSON object", id="config-not-object"),
     ],
 )
-def test_hostile_and_corrupt_archives_are_refused(make_archive, build, message):
+def test_hostile_and_corrupt_archives_are_refused(make_archive, archive_from_bytes, build, message):
     data = build(make_archive)
     with pytest.raises(RuntimeError, match=message):
-        vt.NNArchive(data)
+        archive_from_bytes(data)
 
 
-def test_deeply_nested_config_is_refused(make_archive):
+def test_deeply_nested_config_is_refused(make_archive, archive_from_bytes):
     nested = {"config_version": "1.0", "model": json.loads("[" * 300 + "]" * 300)}
     with pytest.raises(RuntimeError, match="256 levels"):
-        vt.NNArchive(make_archive(config=nested))
+        archive_from_bytes(make_archive(config=nested))
 
 
 @pytest.mark.timeout(60)
-def test_decompression_bomb_is_refused(make_archive):
+def test_decompression_bomb_is_refused(make_archive, archive_from_bytes):
     bomb = make_archive(mode="w:gz", extra={"zeros.bin": bytes(100 * 1024 * 1024)})
     assert len(bomb) < 1024 * 1024
     with pytest.raises(RuntimeError, match="decompression bomb"):
-        vt.NNArchive(bomb)
+        archive_from_bytes(bomb)
 
 
-def test_mismatched_compression_and_missing_file_fail_cleanly(make_archive, tmp_path):
+def test_mismatched_compression_and_missing_file_fail_cleanly(make_archive, archive_from_bytes, tmp_path):
     with pytest.raises(RuntimeError):
-        vt.NNArchive(make_archive(mode="w:gz"), Compression.TAR_XZ)
+        archive_from_bytes(make_archive(mode="w:gz"), Compression.TAR_XZ)
     with pytest.raises(RuntimeError, match="no such file"):
         vt.NNArchive(tmp_path / "missing.tar")
 
@@ -187,8 +195,8 @@ def test_blob_archive_and_overload_choice(make_archive, make_blob, tmp_path):
         assert vt.Platform.ZQV3 in archive.getSupportedPlatforms()
 
 
-def test_copies_and_views(make_archive):
-    archive = vt.NNArchive(make_archive())
+def test_copies_and_views(make_archive, archive_from_bytes):
+    archive = archive_from_bytes(make_archive())
     first, second = archive.getConfig(), archive.getConfig()
     first.model.metadata.name = "changed"
     assert second.model.metadata.name == "tiny" and archive.getConfigV1().model.metadata.name == "tiny"
@@ -197,8 +205,8 @@ def test_copies_and_views(make_archive):
     assert versioned.getConfig().model.metadata.name == "tiny"
 
 
-def test_index_and_class_rules(make_archive):
-    archive = vt.NNArchive(make_archive())
+def test_index_and_class_rules(make_archive, archive_from_bytes):
+    archive = archive_from_bytes(make_archive())
     with pytest.raises(TypeError):
         archive.getInputWidth(-1)
     with pytest.raises(IndexError):

@@ -120,11 +120,11 @@ SPATIAL_BUILDS = [
 
 
 @pytest.mark.parametrize("form,arguments,expected", SPATIAL_BUILDS, ids=[row[0] for row in SPATIAL_BUILDS])
-def test_build_forms(device_pipeline, make_image_archive, zoo_model, form, arguments, expected):
+def test_build_forms(device_pipeline, make_image_archive, archive_from_bytes, zoo_model, form, arguments, expected):
     camera = device_pipeline.create(node.Camera).build(vt.CameraBoardSocket.CAM_A)
     stereo = device_pipeline.create(node.StereoDepth)
     sdn = device_pipeline.create(node.SpatialDetectionNetwork)
-    args, kwargs = arguments(stereo, vt.NNArchive(make_image_archive(6, 4)), zoo_model)
+    args, kwargs = arguments(stereo, archive_from_bytes(make_image_archive(6, 4)), zoo_model)
     asked = lambda: (camera.getMaxRequestedWidth(), camera.getMaxRequestedHeight(), camera.getMaxRequestedFps())
     if expected is TypeError:
         with pytest.raises(TypeError):
@@ -138,10 +138,10 @@ def test_build_forms(device_pipeline, make_image_archive, zoo_model, form, argum
 
 
 @pytest.mark.parametrize("source", ["Depth", "NeuralDepth", "ToF"])
-def test_build_takes_every_depth_source(device_pipeline, make_image_archive, source):
+def test_build_takes_every_depth_source(device_pipeline, make_image_archive, archive_from_bytes, source):
     camera = device_pipeline.create(node.Camera).build(vt.CameraBoardSocket.CAM_A)
     sdn = device_pipeline.create(node.SpatialDetectionNetwork)
-    assert sdn.build(camera, device_pipeline.create(getattr(node, source)), vt.NNArchive(make_image_archive(6, 4))) is sdn
+    assert sdn.build(camera, device_pipeline.create(getattr(node, source)), archive_from_bytes(make_image_archive(6, 4))) is sdn
     assert sdn.input.isConnected() and sdn.inputDepth.isConnected()
 
 

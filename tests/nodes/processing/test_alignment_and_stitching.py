@@ -160,9 +160,75 @@ def test_stitches_a_calibrated_panorama_on_the_host(host_pipeline):
     assert mask.get(WAIT).getFrame()[row, 2] == 255
 
 
-def test_visual_registration_fails_at_start_saying_what_to_use(host_pipeline):
-    stitching = host_pipeline.create(Stitching).build(2)
+def generated_scene(seed=7, height=240, width=480):
+    """A textured image of known layout: rectangles and discs on a flat background."""
+    rng = np.random.default_rng(seed)
+    image = np.empty((height, width, 3), np.uint8)
+    image[:] = (90, 120, 150)
+    yy, xx = np.mgrid[:height, :width]
+    for i in range(300):
+        x, y, size = rng.integers(0, width), rng.integers(0, height), rng.integers(3, 16)
+        colour = rng.integers(0, 256, 3)
+        if i % 2:
+            image[(xx - x) ** 2 + (yy - y) ** 2 <= size**2] = colour
+        else:
+            image[y : y + size, x : x + size + 4] = colour
+    return image
+
+
+def run_stitching(place, stitching, frames):
+    """Sends one group of frames (one per input) and returns the stitched frame."""
+    stitching.setSyncThreshold(timedelta(milliseconds=50))
+    queues = [stitching.inputs[f"input{i}"].createInputQueue() for i in range(len(frames))]
+    out = stitching.out.createOutputQueue()
+    place.start()
+    for queue, frame in zip(queues, frames):
+        frame.setTimestamp(timedelta(seconds=1))
+        queue.send(frame)
+    stitched = out.get(WAIT)
+    assert stitched is not None and stitched.getType() == Type.BGR888i
+    return stitched
+
+
+def best_match(image, patch):
+    """Where the patch fits the image best (x, y), and how well (normalised correlation)."""
+    h, w = patch.shape[:2]
+    windows = np.lib.stride_tricks.sliding_window_view(image.astype(np.float32), patch.shape)[..., 0, :, :, :]
+    a = windows - windows.mean(axis=(-3, -2, -1), keepdims=True)
+    b = patch.astype(np.float32) - patch.mean()
+    score = (a * b).sum(axis=(-3, -2, -1)) / (np.sqrt((a * a).sum(axis=(-3, -2, -1)) * (b * b).sum()) + 1e-9)
+    y, x = np.unravel_index(np.argmax(score), score.shape)
+    return (int(x), int(y)), float(score[y, x])
+
+
+@pytest.mark.timeout(120)
+def test_registers_overlapping_crops_from_their_content(host_or_device_pipeline):
+    scene = generated_scene()
+    stitching = host_or_device_pipeline.create(Stitching).build(2)
     stitching.setUseInputCalibration(False)
-    host_pipeline.start()
-    with pytest.raises(RuntimeError, match="setUseInputCalibration"):
-        host_pipeline.wait()
+    stitching.setCameraModel(v.CameraModel.Perspective)
+    if host_or_device_pipeline.getDefaultDevice() is not None:
+        stitching.setRunOnHost(False)
+    crops = [scene[:, :300].copy(), scene[:, 180:].copy()]
+    frames = [frame_of(crop, Type.BGR888i, v.ImgTransformation(300, 240)) for crop in crops]
+    bgr = run_stitching(host_or_device_pipeline, stitching, frames).getCvFrame()
+    assert abs(bgr.shape[1] - 480) <= 4 and abs(bgr.shape[0] - 240) <= 4
+    # The seam region lands where it is in the scene; the search stays near it to keep the test quick.
+    (x, y), score = best_match(bgr[40:90, 180:230], scene[60:100, 200:240])
+    assert score > 0.95 and abs(x + 180 - 200) <= 3 and abs(y + 40 - 60) <= 3
+
+
+def test_planar_projection_computes_its_view(host_pipeline):
+    stitching = host_pipeline.create(Stitching).build(2)
+    stitching.setMode(Stitching.Mode.PLANAR_PROJECTION)
+    stitching.setSeamFinder(Stitching.SeamFinder.NONE)
+    stitching.setPlane(v.Point3f(0, 0, 100), v.Point3f(0, 0, 1))
+    frames = [
+        frame_of(np.full((48, 64, 3), colour, np.uint8), Type.BGR888i, camera(0, x))
+        for colour, x in (((255, 0, 0), 0.0), ((0, 0, 255), 50.0))
+    ]
+    bgr = run_stitching(host_pipeline, stitching, frames).getCvFrame()
+    # Each camera sees 1600 x 1200 mm of the plane 1 m away, 25 mm a pixel; together 1650 mm wide.
+    assert abs(bgr.shape[1] - 66) <= 1 and abs(bgr.shape[0] - 48) <= 1
+    row = bgr.shape[0] // 2
+    assert tuple(bgr[row, 1]) == (255, 0, 0) and tuple(bgr[row, -2]) == (0, 0, 255)

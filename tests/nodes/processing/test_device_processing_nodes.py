@@ -211,9 +211,13 @@ def test_edge_detector_finds_a_vertical_edge(pipeline):
     assert take(passthrough).getSequenceNum() == 9
 
 
-def test_feature_tracker_keeps_ids_across_frames(pipeline):
+@pytest.mark.parametrize(
+    "estimator", [lambda config: config.setOpticalFlow(), lambda config: config.setHwMotionEstimation()], ids=["optical flow", "hardware"]
+)
+def test_feature_tracker_keeps_ids_across_frames(pipeline, estimator):
     tracker = pipeline.create(node.FeatureTracker)
     tracker.initialConfig.setNumTargetFeatures(16)
+    estimator(tracker.initialConfig)
     images = tracker.inputImage.createInputQueue()
     features = tracker.outputFeatures.createOutputQueue()
     pipeline.start()
@@ -224,13 +228,14 @@ def test_feature_tracker_keeps_ids_across_frames(pipeline):
         base[y : y + 8, x : x + 8] = 255
     first = take_features(images, features, base)
     assert len(first) > 0 and len({f.id for f in first}) == len(first)
-    shifted = np.roll(base, 2, axis=1)
+    shifted = np.roll(base, (1, 2), axis=(0, 1))
     second = take_features(images, features, shifted)
     moved = {f.id: f for f in second}
     kept = [f for f in first if f.id in moved]
     assert kept, "no feature was followed into the next frame"
     for f in kept:
         assert moved[f.id].position.x == pytest.approx(f.position.x + 2, abs=0.5)
+        assert moved[f.id].position.y == pytest.approx(f.position.y + 1, abs=0.5)
         assert moved[f.id].age == f.age + 1
 
 

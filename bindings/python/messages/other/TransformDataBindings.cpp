@@ -11,10 +11,18 @@ namespace transformdata_unit {
 
 using Matrix4d = std::array<std::array<double, 4>, 4>;
 
-constexpr const char* POSE_CONVENTION =
-    "Poses map body points into the reference frame: p_ref = R p + t. Quaternions are\n"
-    "(qx, qy, qz, qw) with qw the scalar part; Euler angles are roll, pitch, yaw in radians,\n"
-    "turns about the fixed X, Y and Z axes in that order (R = Rz(yaw) Ry(pitch) Rx(roll)).";
+// The pose conventions are told by the members they concern; the class docstring is the message's one line.
+constexpr const char* TRANSLATION_DOC =
+    "The translation (x, y, z) of the pose. Poses map body points into the reference frame:\n"
+    "p_ref = R p + t.";
+constexpr const char* EULER_DOC =
+    "The rotation as Euler angles in radians: roll in x, pitch in y, yaw in z, turns about the\n"
+    "fixed X, Y and Z axes in that order (R = Rz(yaw) Ry(pitch) Rx(roll)). Roll and yaw lie\n"
+    "in [-pi, pi], pitch in [-pi/2, pi/2]; at pitch +-pi/2 roll is 0 and the turn is all yaw.\n"
+    "Raises RuntimeError when the matrix holds no rotation.";
+constexpr const char* QUATERNION_DOC =
+    "The rotation as a unit quaternion (qx, qy, qz, qw), qw the scalar part and >= 0.\n"
+    "Raises RuntimeError when the matrix holds no rotation.";
 
 }  // namespace transformdata_unit
 
@@ -43,17 +51,10 @@ void TransformDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
              py::arg("roll"), py::arg("pitch"), py::arg("yaw"),
              "Construct TransformData message from a translation and Euler angles in radians.")
         .def("__repr__", &TransformData::str)
-        .def("getTranslation", &TransformData::getTranslation, "The translation (x, y, z) of the pose.")
-        .def("getRotationEuler", &TransformData::getRotationEuler,
-             "The rotation as Euler angles in radians: roll in x, pitch in y, yaw in z. Roll and yaw lie\n"
-             "in [-pi, pi], pitch in [-pi/2, pi/2]; at pitch +-pi/2 roll is 0 and the turn is all yaw.\n"
-             "Raises RuntimeError when the matrix holds no rotation.")
-        .def("getQuaternion", &TransformData::getQuaternion,
-             "The rotation as a unit quaternion (qx, qy, qz, qw) with qw >= 0.\n"
-             "Raises RuntimeError when the matrix holds no rotation.");
+        .def("getTranslation", &TransformData::getTranslation, TRANSLATION_DOC)
+        .def("getRotationEuler", &TransformData::getRotationEuler, EULER_DOC)
+        .def("getQuaternion", &TransformData::getQuaternion, QUATERNION_DOC);
     defineFields(transformData, Field{"transform", &TransformData::transform, "Transform"});
-    transformData.attr("__doc__") = py::str(std::string("TransformData message. Carries transform in x,y,z,qx,qy,qz,qw format.\n\n") +
-                                            POSE_CONVENTION);
 }
 
 }  // namespace vantrel

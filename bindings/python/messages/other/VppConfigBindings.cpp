@@ -14,9 +14,7 @@ void VppConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     auto config = declareMessage<VppConfig, vnt::Buffer>(
         m, "VppConfig", vnt::DatatypeEnum::Buffer,
-        "VppConfig message. Carries config for Virtual Projection Pattern algorithm.\n\n"
-        "Its getDatatype() reports DatatypeEnum.Buffer, not DatatypeEnum.VppConfig; node inputs\n"
-        "declared for VppConfig accept it all the same.");
+        "VppConfig message. Carries config for Virtual Projection Pattern algorithm");
     auto coloring = declareEnum<Coloring>(config, "PatchColoringType");
     py::class_<Injection> injection(config, "InjectionParameters");
 
@@ -40,7 +38,9 @@ void VppConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
             return "<VppInjectionParameters useInjection=" + std::to_string(self.useInjection ? 1 : 0) + "...>";
         });
 
-    config.def(py::init<>());
+    config.def(py::init<>(),
+               "A configuration with the default settings. Its getDatatype() reports DatatypeEnum.Buffer,\n"
+               "not DatatypeEnum.VppConfig; node inputs declared for VppConfig accept it all the same.");
     defineAccessors(config, "getBlending", "setBlending", &VppConfig::blending);
     defineAccessors(config, "getDistanceGamma", "setDistanceGamma", &VppConfig::distanceGamma);
     defineAccessors(config, "getMaxPatchSize", "setMaxPatchSize", &VppConfig::maxPatchSize, "value", "Returns the maximum patch size.",

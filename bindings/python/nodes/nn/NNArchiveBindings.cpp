@@ -37,10 +37,6 @@ constexpr const char* ARCHIVE_INIT_DOC =
     "Construct a new NNArchive object - a container holding a model and its\nconfiguration\n\n"
     "Parameter ``archivePath:``:\n    Path to the archive file\n\n"
     "Parameter ``options:``:\n    Archive options such as compression, number of shaves, etc. See\n    NNArchiveOptions.";
-constexpr const char* ARCHIVE_BYTES_DOC =
-    "Construct a new NNArchive object from an archive read to memory\n\n"
-    "Parameter ``archiveBytes:``:\n    The whole archive file\n\n"
-    "Parameter ``options:``:\n    Archive options such as compression, number of shaves, etc. See\n    NNArchiveOptions.";
 constexpr const char* VERSIONED_DATA_DOC =
     "@data Should point to a whole compressed NNArchive read to memory if compression\n"
     "is not set to RAW_FS. If compression is set to RAW_FS, then this should point to\n"
@@ -164,18 +160,8 @@ void NNArchiveBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     passChainOn(m, callstack);
 
-    // Definitions: NNArchive. A bytes object is always the archive itself, never a file name.
+    // Definitions: NNArchive. A bytes object is a file name, as the interpreter's path conversion takes it.
     nnArchive
-        .def(py::init([](const py::bytes& archiveBytes, const vnt::NNArchiveOptions& archiveOptions) {
-                 auto bytes = bytesOf(archiveBytes);
-                 return callWithoutLock([&] { return vnt::NNArchive(bytes, archiveOptions); });
-             }),
-             py::arg("archiveBytes"), py::arg("options") = vnt::NNArchiveOptions(), ARCHIVE_BYTES_DOC)
-        .def(py::init([](const py::bytes& archiveBytes, Compression archiveCompression) {
-                 auto bytes = bytesOf(archiveBytes);
-                 return callWithoutLock([&] { return vnt::NNArchive(bytes, vnt::NNArchiveOptions{archiveCompression}); });
-             }),
-             py::arg("archiveBytes"), py::arg("compression"), ARCHIVE_BYTES_DOC)
         .def(py::init([](const std::filesystem::path& archivePath, Compression archiveCompression) {
                  return callWithoutLock([&] { return vnt::NNArchive(archivePath, vnt::NNArchiveOptions{archiveCompression}); });
              }),

@@ -19,6 +19,10 @@
 #include "pipeline/DeviceOrDefault.hpp"
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/pipelineunit/PipelineUnitTypes.hpp"
+#include "vantrel/device/BoardConfig.hpp"
+#include "vantrel/device/CalibrationHandler.hpp"
+#include "vantrel/device/DeviceConfig.hpp"
+#include "vantrel/nodes/nn/OpenVINO.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 
 namespace vantrel {
@@ -51,6 +55,9 @@ void definePropertyAccessors(PipelineUnitTypes& t) {
         .def(
             "setGlobalProperties", [](Pipeline& self, const GlobalProperties& properties) { self.setGlobalProperties(properties); },
             py::arg("globalProperties"), "Sets global properties of pipeline")
+        .def(
+            "setOpenVINOVersion", [](Pipeline& self, vnt::OpenVINO::Version version) { self.impl()->setOpenVINOVersion(version); },
+            py::arg("version"), "Forces the OpenVINO version the pipeline's devices are configured for")
         .def("getGlobalProperties", &Pipeline::getGlobalProperties, "Returns:\n    Global properties of current pipeline")
         .def(
             "setDefaultDeviceProperties",
@@ -102,6 +109,20 @@ void defineDeviceSettings(PipelineUnitTypes& t) {
     defDeviceOrDefault<void(int), DeviceFormLock::held>(pipeline, "setSippDmaBufferSize", &PipelineImpl::setSippDmaBufferSize,
                                                         SIPP_DMA_BUFFER_DOC, &PipelineImpl::setSippDmaBufferSize, SIPP_DMA_BUFFER_DOC,
                                                         py::arg("sizeBytes"));
+    defDeviceOrDefault<vnt::DeviceConfig() const, DeviceFormLock::held>(
+        pipeline, "getDeviceConfig", &PipelineImpl::getDeviceConfig,
+        "The configuration the default device needs for this pipeline: the forced OpenVINO\n"
+        "version (else the universal one) and the board configuration set for it",
+        &PipelineImpl::getDeviceConfig, "The configuration the given device needs for this pipeline");
+    // The default form takes its one argument positionally only.
+    defDefaultForm<void(vnt::BoardConfig)>(pipeline, "setBoardConfig", &PipelineImpl::setBoardConfig,
+                                           "Sets the board configuration of the default device");
+    defDeviceForm<void(vnt::BoardConfig), DeviceFormLock::held>(pipeline, "setBoardConfig", &PipelineImpl::setBoardConfig,
+                                                                "Sets the board configuration of the given device", py::arg("board"));
+    defDeviceOrDefault<vnt::BoardConfig() const, DeviceFormLock::held>(
+        pipeline, "getBoardConfig", &PipelineImpl::getBoardConfig,
+        "The board configuration of the default device; a default one when none was set", &PipelineImpl::getBoardConfig,
+        "The board configuration of the given device; a default one when none was set");
     pipeline
         .def(
             "setAutoCalibrationMode",
@@ -114,6 +135,14 @@ void defineDeviceSettings(PipelineUnitTypes& t) {
 
 void defineCalibrationData(PipelineUnitTypes& t) {
     auto& pipeline = t.pipeline;
+    defDeviceOrDefault<void(const vnt::CalibrationHandler&), DeviceFormLock::released>(
+        pipeline, "setCalibrationData", &PipelineImpl::setCalibrationData,
+        "Sets the calibration data sent with the pipeline (the handler's EEPROM data)", &PipelineImpl::setCalibrationData,
+        "Sets the calibration data of the given device (the handler's EEPROM data)", py::arg("calibrationDataHandler"));
+    defDeviceOrDefault<vnt::CalibrationHandler() const, DeviceFormLock::released>(
+        pipeline, "getCalibrationData", &PipelineImpl::getCalibrationData,
+        "The calibration data sent with the pipeline.\n\nRaises RuntimeError when none is set", &PipelineImpl::getCalibrationData,
+        "The calibration data of the given device.\n\nRaises RuntimeError when none is set");
     defDeviceOrDefault<bool() const, DeviceFormLock::released>(
         pipeline, "isCalibrationDataAvailable", &PipelineImpl::isCalibrationDataAvailable,
         "Whether calibration data is set for the pipeline", &PipelineImpl::isCalibrationDataAvailable,

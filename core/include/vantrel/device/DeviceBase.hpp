@@ -20,6 +20,7 @@
 #include "vantrel/core/common/Enumerations.hpp"
 #include "vantrel/device/BoardConfig.hpp"
 #include "vantrel/device/CrashDump.hpp"
+#include "vantrel/device/DeviceConfig.hpp"
 #include "vantrel/device/DeviceInfo.hpp"
 #include "vantrel/device/DeviceProperties.hpp"
 #include "vantrel/device/DeviceState.hpp"
@@ -66,19 +67,7 @@ inline constexpr const char* CRASHDUMP_DIR_ENV = "VANTREL_CRASHDUMP_DIR";
 class DeviceBase {
    public:
     /// Device specific configuration
-    struct Config {
-        OpenVINO::Version version = OpenVINO::Version::VERSION_UNIVERSAL;
-        BoardConfig board;
-        bool nonExclusiveMode = false;
-        std::optional<LogLevel> outputLogLevel;
-        std::optional<LogLevel> logLevel;
-        /**
-         * DANGEROUS: lifts the shared power budget of the IR dot projector and
-         * flood illuminator until the firmware restarts (see the binding's
-         * documentation).
-         */
-        bool dangerousIrPowerOverride = false;
-    };
+    using Config = DeviceConfig;
 
     enum class ReconnectionStatus : std::int32_t { RECONNECTED = 0, RECONNECTING = 1, RECONNECT_FAILED = 2 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vnt {
 
@@ -101,6 +102,9 @@ enum class DatatypeEnum : std::int32_t {
  * @return true if `child` is `parent` or derives from it
  */
 bool isDatatypeSubclassOf(DatatypeEnum parent, DatatypeEnum child);
+
+/// The name of a message type ("ImgFrame"), for messages a user reads; "DatatypeEnum(N)" for a value outside the enumeration.
+std::string datatypeName(DatatypeEnum type);
 
 /// The direct parent of a message type in the hierarchy; ADatatype for ADatatype itself.
 DatatypeEnum datatypeParent(DatatypeEnum type);

@@ -19,6 +19,7 @@
 #include "vantrel/core/common/WorldConstraints.hpp"
 #include "vantrel/device/DeviceProperties.hpp"
 #include "vantrel/device/DeviceState.hpp"
+#include "vantrel/device/OpenVINO.hpp"
 #include "vantrel/pipeline/AssetManager.hpp"
 #include "vantrel/pipeline/GlobalProperties.hpp"
 #include "vantrel/pipeline/Node.hpp"
@@ -28,6 +29,9 @@
 namespace vnt {
 
 class Device;
+struct DeviceConfig;
+struct BoardConfig;
+class CalibrationHandler;
 class MessageQueue;
 class InputQueue;
 class PipelineStateApi;
@@ -151,6 +155,28 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     void setCameraTuningBlobPath(CameraBoardSocket socket, const std::filesystem::path& path);
     void setCameraTuningBlobPath(const std::shared_ptr<Device>& device, CameraBoardSocket socket, const std::filesystem::path& path);
     std::optional<std::filesystem::path> getCameraTuningBlobPath() const;
+    /// Forces the OpenVINO version the pipeline's devices are configured for.
+    void setOpenVINOVersion(OpenVINO::Version version) {
+        std::lock_guard lock(mutex);
+        forcedOpenVINOVersion = version;
+    }
+    std::optional<OpenVINO::Version> getOpenVINOVersion() const {
+        std::lock_guard lock(mutex);
+        return forcedOpenVINOVersion;
+    }
+    /**
+     * The configuration a device needs for this pipeline: the forced OpenVINO
+     * version (else the universal one) and the board configuration set for it.
+     * @throws std::invalid_argument for a device that is not part of the pipeline
+     */
+    DeviceConfig getDeviceConfig() const;
+    DeviceConfig getDeviceConfig(const std::shared_ptr<Device>& device) const;
+    /// The board configuration of the default device (of the host for a host-only pipeline).
+    void setBoardConfig(BoardConfig board);
+    void setBoardConfig(const std::shared_ptr<Device>& device, BoardConfig board);
+    /// The board configuration set for the device; a default one when none was set.
+    BoardConfig getBoardConfig() const;
+    BoardConfig getBoardConfig(const std::shared_ptr<Device>& device) const;
     void setXLinkChunkSize(int sizeBytes);
     void setXLinkChunkSize(const std::shared_ptr<Device>& device, int sizeBytes);
     void setSippBufferSize(int sizeBytes);
@@ -174,6 +200,15 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     std::uint32_t getEepromId(const std::shared_ptr<Device>& device) const;
     bool isCalibrationDataAvailable() const;
     bool isCalibrationDataAvailable(const std::shared_ptr<Device>& device) const;
+    /// Sets the handler's record as the EEPROM data (see setEepromData).
+    void setCalibrationData(const CalibrationHandler& calibrationDataHandler);
+    void setCalibrationData(const std::shared_ptr<Device>& device, const CalibrationHandler& calibrationDataHandler);
+    /**
+     * A handler over the EEPROM data.
+     * @throws std::runtime_error when no calibration data is set
+     */
+    CalibrationHandler getCalibrationData() const;
+    CalibrationHandler getCalibrationData(const std::shared_ptr<Device>& device) const;
 
     /**
      * Sets the cross-device calibration graph.
@@ -272,6 +307,9 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     std::map<std::shared_ptr<Device>, DeviceProperties, std::owner_less<>> deviceProperties;
     std::vector<std::shared_ptr<Device>> extraDevices;
     std::optional<std::filesystem::path> cameraTuningBlobPath;
+    std::optional<OpenVINO::Version> forcedOpenVINOVersion;
+    /// Board configurations set per device (the empty key: a host-only pipeline's own).
+    std::map<std::shared_ptr<Device>, std::shared_ptr<const BoardConfig>, std::owner_less<>> boardConfigs;
     std::optional<WorldConstraints> worldConstraints;
     PipelineAutoCalibrationMode autoCalibrationMode = PipelineAutoCalibrationMode::OFF;
     std::function<void(std::shared_ptr<Device>, DeviceState)> deviceStateCallback;

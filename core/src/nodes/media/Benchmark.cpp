@@ -70,12 +70,9 @@ void BenchmarkIn::runHostImplementation() {
     while(mainLoop()) {
         auto message = input.get();
         const auto now = Clock::now();
-        if(!batchStart) {
-            // The first message starts the clock; batches are measured from there.
-            batchStart = now;
-            passthrough.send(message);
-            continue;
-        }
+        // The first message starts the clock and counts in the first report, so a
+        // report comes each time the set number of messages has arrived.
+        if(!batchStart) batchStart = now;
         // Latency: from the message's host timestamp to its arrival; an unstamped message counts 0.
         double latency = 0.0;
         if(const auto* buffer = dynamic_cast<const Buffer*>(message.get())) {

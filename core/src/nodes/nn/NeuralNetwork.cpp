@@ -385,6 +385,14 @@ void NeuralNetwork::setResizeMode(std::optional<ImgResizeMode> mode) { resizeMod
 
 bool NeuralNetwork::hasHostImplementation() const { return modelKind == ModelKind::OTHER; }
 
+void NeuralNetwork::buildStage1() {
+    // Refused here, before anything starts: without a model the node has nothing to run anywhere.
+    if(modelKind != ModelKind::NONE) return;
+    throw std::runtime_error("Node '" + std::string(getName()) + "' (id " + std::to_string(id)
+                             + ") cannot start: no model is set; set one with build(), setNNArchive(), setModelPath(), setBlob() or "
+                               "setFromModelZoo()");
+}
+
 void NeuralNetwork::runHostImplementation() {
     auto bytes = lazyModelPath.empty() ? modelBytes : readModelFile(lazyModelPath, "model file");
     cv::dnn::Net net;

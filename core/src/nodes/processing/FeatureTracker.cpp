@@ -24,23 +24,59 @@ double distanceSquared(const TrackedFeature& a, const cv::Point2f& b) {
     return dx * dx + dy * dy;
 }
 
-std::vector<TrackedFeature> follow(const cv::Mat& previous, const cv::Mat& grey, const std::vector<TrackedFeature>& features,
-                                   const Config::MotionEstimator& estimator, float lostThreshold) {
-    if(estimator.type == Config::MotionEstimator::Type::HW_MOTION_ESTIMATION) {
-        throw std::runtime_error("FeatureTracker: hardware motion estimation has no counterpart outside device firmware; "
-                                 "use LUCAS_KANADE_OPTICAL_FLOW");
-    }
-    if(features.empty() || previous.size() != grey.size()) return {};
-    const auto& flow = estimator.opticalFlow;
-    std::vector<cv::Point2f> from, to;
-    for(const auto& f : features) from.emplace_back(f.position.x, f.position.y);
-    std::vector<unsigned char> found;
-    std::vector<float> errors;
+// Where the features of `previous` are in `grey`, by pyramidal Lucas-Kanade optical flow; `errors` is its per-pixel patch error.
+void followSparse(const cv::Mat& previous, const cv::Mat& grey, const std::vector<cv::Point2f>& from, const Config::MotionEstimator::OpticalFlow& flow,
+                  std::vector<cv::Point2f>& to, std::vector<unsigned char>& found, std::vector<float>& errors) {
     const cv::Size window(std::max(3, flow.searchWindowWidth), std::max(3, flow.searchWindowHeight));
     const int levels = flow.pyramidLevels > 0 ? flow.pyramidLevels : 3;
     const cv::TermCriteria criteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, std::max(1, flow.maxIterations),
                                     std::max(0.0f, flow.epsilon));
     cv::calcOpticalFlowPyrLK(previous, grey, from, to, found, errors, window, levels, criteria);
+}
+
+// The motion engine's dense block matching stands in as DIS optical flow: a motion vector for every pixel from patch
+// matching over an image pyramid. Each feature moves by the vector at its position; its error is the mean absolute
+// difference of the 9x9 patches around both positions, the measure Lucas-Kanade reports.
+void followDense(const cv::Mat& previous, const cv::Mat& grey, const std::vector<cv::Point2f>& from, std::vector<cv::Point2f>& to,
+                 std::vector<unsigned char>& found, std::vector<float>& errors) {
+    cv::Mat motion;
+    cv::DISOpticalFlow::create(cv::DISOpticalFlow::PRESET_MEDIUM)->calc(previous, grey, motion);
+    const cv::Size patch(9, 9);
+    to.clear();
+    found.assign(from.size(), 1);
+    errors.clear();
+    cv::Mat before, after, difference;
+    // The field's vector at a sub-pixel position, interpolated between its four neighbours.
+    const auto vectorAt = [&motion](const cv::Point2f& p) {
+        const float x = std::clamp(p.x, 0.0f, static_cast<float>(motion.cols - 1)), y = std::clamp(p.y, 0.0f, static_cast<float>(motion.rows - 1));
+        const int x0 = std::min(static_cast<int>(x), std::max(0, motion.cols - 2)), y0 = std::min(static_cast<int>(y), std::max(0, motion.rows - 2));
+        const int x1 = std::min(x0 + 1, motion.cols - 1), y1 = std::min(y0 + 1, motion.rows - 1);
+        const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+        const auto at = [&motion](int row, int col) { return motion.at<cv::Point2f>(row, col); };
+        return at(y0, x0) * ((1 - fx) * (1 - fy)) + at(y0, x1) * (fx * (1 - fy)) + at(y1, x0) * ((1 - fx) * fy) + at(y1, x1) * (fx * fy);
+    };
+    for(const auto& p : from) {
+        const cv::Point2f moved = p + vectorAt(p);
+        to.push_back(moved);
+        cv::getRectSubPix(previous, patch, p, before);
+        cv::getRectSubPix(grey, patch, moved, after);
+        cv::absdiff(before, after, difference);
+        errors.push_back(static_cast<float>(cv::sum(difference)[0] / patch.area()));
+    }
+}
+
+std::vector<TrackedFeature> follow(const cv::Mat& previous, const cv::Mat& grey, const std::vector<TrackedFeature>& features,
+                                   const Config::MotionEstimator& estimator, float lostThreshold) {
+    if(features.empty() || previous.size() != grey.size()) return {};
+    std::vector<cv::Point2f> from, to;
+    for(const auto& f : features) from.emplace_back(f.position.x, f.position.y);
+    std::vector<unsigned char> found;
+    std::vector<float> errors;
+    if(estimator.type == Config::MotionEstimator::Type::HW_MOTION_ESTIMATION) {
+        followDense(previous, grey, from, to, found, errors);
+    } else {
+        followSparse(previous, grey, from, estimator.opticalFlow, to, found, errors);
+    }
     std::vector<TrackedFeature> kept;
     for(std::size_t i = 0; i < features.size(); ++i) {
         const cv::Point2f p = to[i];

@@ -59,12 +59,16 @@ TEST(WarpMesh, CornersOfTheGridSitOnTheOutputCorners) {
     EXPECT_THROW(vnt::warpMeshMaps(mesh, 3, 2, cv::Size(4, 4)), std::invalid_argument);
 }
 
-TEST(FeatureTracking, FollowsMovingCornersKeepingTheirIds) {
+class FeatureTracking : public ::testing::TestWithParam<vnt::FeatureTrackerConfig::MotionEstimator::Type> {};
+
+TEST_P(FeatureTracking, FollowsMovingCornersKeepingTheirIds) {
     cv::Mat image(120, 160, CV_8U, cv::Scalar(0));
     for(int i = 0; i < 6; ++i) cv::rectangle(image, cv::Rect(15 + i * 22, 30 + (i % 3) * 20, 10, 10), cv::Scalar(255), -1);
+    cv::GaussianBlur(image, image, cv::Size(3, 3), 0);
     vnt::FeatureTrackerConfig config;
     config.cornerDetector.numTargetFeatures = 24;
     config.featureMaintainer.minimumDistanceBetweenFeatures = 5.0f;
+    config.motionEstimator.type = GetParam();
     vnt::FeatureTracking tracking;
     const auto first = tracking.track(image, config);
     ASSERT_FALSE(first.empty());
@@ -83,9 +87,11 @@ TEST(FeatureTracking, FollowsMovingCornersKeepingTheirIds) {
         }
     }
     EXPECT_GT(followed, static_cast<int>(first.size()) / 2);
-    config.motionEstimator.type = vnt::FeatureTrackerConfig::MotionEstimator::Type::HW_MOTION_ESTIMATION;
-    EXPECT_THROW(tracking.track(moved, config), std::runtime_error);
 }
+
+INSTANTIATE_TEST_SUITE_P(MotionEstimators, FeatureTracking,
+                         ::testing::Values(vnt::FeatureTrackerConfig::MotionEstimator::Type::LUCAS_KANADE_OPTICAL_FLOW,
+                                           vnt::FeatureTrackerConfig::MotionEstimator::Type::HW_MOTION_ESTIMATION));
 
 TEST(FrameAlignment, IdenticalCamerasOnlyScale) {
     cv::Mat image(48, 64, CV_8UC3);
@@ -130,12 +136,72 @@ TEST(StitchingComposer, CalibratedPanoramaOfTwoCameras) {
     EXPECT_EQ(panorama->getTransformation().getDistortionModel(), vnt::CameraModel::Cylindrical);
 }
 
-TEST(StitchingComposer, NeedsWhatItCannotDoSpelledOut) {
-    vnt::StitchingProperties visual;
-    visual.useInputCalibration = false;
-    const auto a = frameWith(cv::Mat(48, 64, CV_8UC3, cv::Scalar::all(1)), FrameType::BGR888i, cameraAt(0));
-    EXPECT_THROW(vnt::StitchingComposer(visual).compose({a, a}), std::runtime_error);
+TEST(StitchingComposer, PlanarProjectionNeedsAPlane) {
     vnt::StitchingProperties planar;
     planar.mode = vnt::StitchingProperties::Mode::PLANAR_PROJECTION;
+    const auto a = frameWith(cv::Mat(48, 64, CV_8UC3, cv::Scalar::all(1)), FrameType::BGR888i, cameraAt(0));
     EXPECT_THROW(vnt::StitchingComposer(planar).compose({a, a}), std::runtime_error);
+}
+
+// Two cameras 50 mm apart looking along Z at the plane z = 1 m: each sees 1600 x 1200 mm of it, 25 mm a pixel at best.
+TEST(StitchingComposer, AutomaticViewFramesWhatTheInputsSeeOfThePlane) {
+    vnt::StitchingProperties settings;
+    settings.mode = vnt::StitchingProperties::Mode::PLANAR_PROJECTION;
+    settings.seamFinder = vnt::StitchingProperties::SeamFinder::NONE;
+    settings.plane = vnt::StitchingProperties::Plane{vnt::Point3f(0, 0, 100), vnt::Point3f(0, 0, 2), vnt::LengthUnit::CENTIMETER};
+    const auto left = frameWith(cv::Mat(48, 64, CV_8UC3, cv::Scalar(255, 0, 0)), FrameType::BGR888i, cameraAt(0, 0));
+    const auto right = frameWith(cv::Mat(48, 64, CV_8UC3, cv::Scalar(0, 0, 255)), FrameType::BGR888i, cameraAt(0, 50));
+    const cv::Mat view = vnt::StitchingComposer(settings).compose({left, right})->getCvFrame();
+    EXPECT_NEAR(view.cols, 1650 / 25, 1);
+    EXPECT_NEAR(view.rows, 1200 / 25, 1);
+    EXPECT_EQ(view.at<cv::Vec3b>(view.rows / 2, 1), cv::Vec3b(255, 0, 0));
+    EXPECT_EQ(view.at<cv::Vec3b>(view.rows / 2, view.cols - 2), cv::Vec3b(0, 0, 255));
+    // A smaller bound coarsens the view instead of cutting it.
+    settings.maxViewWidth = 33;
+    const cv::Mat bounded = vnt::StitchingComposer(settings).compose({left, right})->getCvFrame();
+    EXPECT_EQ(bounded.cols, 33);
+    EXPECT_NEAR(bounded.rows, 1200 / 50, 1);
+}
+
+// Two overlapping crops of one generated image stitch back into it.
+TEST(StitchingComposer, RegistersOverlappingCropsFromTheirContent) {
+    cv::Mat image(240, 480, CV_8UC3, cv::Scalar(90, 120, 150));
+    cv::RNG rng(7);
+    for(int i = 0; i < 300; ++i) {
+        const cv::Point c(rng.uniform(0, 480), rng.uniform(0, 240));
+        const cv::Scalar colour(rng.uniform(0, 256), rng.uniform(0, 256), rng.uniform(0, 256));
+        if(i % 2) {
+            cv::circle(image, c, rng.uniform(3, 15), colour, -1);
+        } else {
+            cv::rectangle(image, cv::Rect(c, cv::Size(rng.uniform(4, 20), rng.uniform(4, 20))), colour, -1);
+        }
+    }
+    vnt::StitchingProperties settings;
+    settings.useInputCalibration = false;
+    settings.cameraModel = vnt::CameraModel::Perspective;
+    vnt::StitchingComposer composer(settings);
+    const auto left = frameWith(image(cv::Rect(0, 0, 300, 240)).clone(), FrameType::BGR888i, ImgTransformation(300, 240));
+    const auto right = frameWith(image(cv::Rect(180, 0, 300, 240)).clone(), FrameType::BGR888i, ImgTransformation(300, 240));
+    const auto panorama = composer.compose({left, right});
+    ASSERT_NE(panorama, nullptr);
+    const cv::Mat bgr = panorama->getCvFrame();
+    EXPECT_NEAR(bgr.cols, 480, 4);
+    EXPECT_NEAR(bgr.rows, 240, 4);
+    // The seam region, found where it is in the original.
+    cv::Mat score;
+    cv::matchTemplate(bgr, image(cv::Rect(200, 60, 80, 120)), score, cv::TM_CCOEFF_NORMED);
+    double best = 0;
+    cv::Point at;
+    cv::minMaxLoc(score, nullptr, &best, nullptr, &at);
+    EXPECT_GT(best, 0.95);
+    EXPECT_NEAR(at.x, 200, 3);
+    EXPECT_NEAR(at.y, 60, 3);
+    EXPECT_TRUE(composer.sourceMasks().empty());
+    // Inputs without anything in common are never registered.
+    vnt::StitchingProperties strict = settings;
+    strict.estimationFrames = 2;
+    vnt::StitchingComposer flat(strict);
+    const auto blank = frameWith(cv::Mat(240, 300, CV_8UC3, cv::Scalar::all(7)), FrameType::BGR888i, ImgTransformation(300, 240));
+    EXPECT_EQ(flat.compose({blank, blank}), nullptr);
+    EXPECT_THROW(flat.compose({blank, blank}), std::runtime_error);
 }

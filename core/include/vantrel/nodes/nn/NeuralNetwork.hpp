@@ -146,6 +146,8 @@ class NeuralNetwork : public DeviceNodeCRTP<DeviceNode, NeuralNetwork, NeuralNet
     void setResizeMode(std::optional<ImgResizeMode> mode);
 
     bool hasHostImplementation() const override;
+    /// @throws std::runtime_error when no model is set, saying how to set one
+    void buildStage1() override;
 
    protected:
     void runHostImplementation() override;

@@ -9,10 +9,13 @@ namespace node {
 
 /**
  * Display: a host node that shows the frames it receives in a window named
- * after the node. It needs a screen and a window toolkit: on a machine without
- * a screen (neither DISPLAY nor WAYLAND_DISPLAY set), or in a build without a
- * window toolkit (this one), it fails as soon as the pipeline starts it, with
- * an error saying which is missing.
+ * after the node, through OpenCV's highgui (getCvFrame's image at its own
+ * size; only the newest frame waits when the window falls behind). The window
+ * closes when the node stops.
+ *
+ * It needs a screen: on a machine without one (neither DISPLAY nor
+ * WAYLAND_DISPLAY set), or whose X server cannot be reached, it fails as soon as
+ * the pipeline starts it, with an error saying which is missing.
  */
 class Display : public ThreadedHostNode {
    public:

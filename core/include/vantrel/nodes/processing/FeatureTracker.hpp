@@ -28,12 +28,16 @@ struct FeatureTrackerProperties : PropertiesSerializable<Properties, FeatureTrac
  *
  * Per frame, with the configuration in force:
  * 1. Motion estimation (when enabled): the previous frame's features are
- *    followed into this frame by pyramidal Lucas-Kanade optical flow (search
- *    window, pyramid levels (0: 3), iterations and epsilon from the
- *    configuration); a feature keeps its ID and grows one frame older, and is
- *    lost when the flow fails, leaves the image or its error exceeds
- *    lostFeatureErrorThreshold. HW_MOTION_ESTIMATION has no counterpart here
- *    and fails with std::runtime_error.
+ *    followed into this frame. LUCAS_KANADE_OPTICAL_FLOW: pyramidal
+ *    Lucas-Kanade optical flow (search window, pyramid levels (0: 3),
+ *    iterations and epsilon from the configuration). HW_MOTION_ESTIMATION: the
+ *    device's dense block-matching engine, emulated by OpenCV's DIS optical
+ *    flow (a dense motion field from patch matching over a pyramid); a feature
+ *    moves by the field's vector at its position, and its error is the mean
+ *    absolute difference of the 9x9 patches around both positions. Either way
+ *    a feature keeps its ID and grows one frame older, and is lost when the
+ *    flow fails, leaves the image or its error exceeds
+ *    lostFeatureErrorThreshold.
  * 2. Feature maintenance (when enabled): of two features closer than
  *    minimumDistanceBetweenFeatures the younger is dropped; new corners are
  *    then added up to numTargetFeatures, spread over a cellGridDimension x

@@ -84,31 +84,53 @@ struct StitchingProperties : PropertiesSerializable<Properties, StitchingPropert
  * system; its focal length is the inputs' mean focal length and its canvas
  * the extent of the inputs' views. Every pixel's viewing direction is looked
  * up in the inputs.
+ * PANORAMA without input calibration: the images are registered from their
+ * content by OpenCV's stitching module (cv::Stitcher: ORB features, matching,
+ * rotation estimation with bundle adjustment, warping onto the chosen model's
+ * surface, exposure compensation, the chosen seam finder and multi-band
+ * blending). The registration is tried on up to estimationFrames groups (a
+ * group that cannot be registered gives no output) and then fixed, unless
+ * continuous; panoConfidenceThreshold drops weakly matched images. The
+ * output is expressed through the first contributing input: its extrinsics,
+ * the mean registered focal length, the principal point at the centre.
  * PLANAR_PROJECTION: every pixel of the view camera (setView) is followed to
  * the plane and looked up in the inputs; points beyond the maximum range or
- * seen at less than the minimum incidence angle are left black.
+ * seen at less than the minimum incidence angle are left black. Without a
+ * fixed view the view is computed from the geometry alone: a pinhole looking
+ * straight at the plane from the inputs' side, at their mean distance to it,
+ * framing every point of the plane that an input sees (within range and
+ * incidence), with the inputs' finest ground resolution, bounded by
+ * maxViewWidth x maxViewHeight.
  * With SeamFinder NONE the first input (in input order) that sees a pixel
- * gives it; the other seam finders stand for blending here: overlapping
- * inputs are averaged, each weighted by its distance to its image border.
- * Visual registration (PANORAMA without input calibration) and the automatic
- * view of PLANAR_PROJECTION need code this build does not have: they fail with
- * std::runtime_error naming what to set instead.
+ * gives it; with calibration the other seam finders stand for blending:
+ * overlapping inputs are averaged, each weighted by its distance to its image
+ * border.
  */
 class StitchingComposer {
    public:
     explicit StitchingComposer(const StitchingProperties& properties) : settings(properties) {}
 
-    /// The stitched frame (BGR888i) of frames given in input order; the first call fixes the composition.
+    /**
+     * The stitched frame (BGR888i) of frames given in input order; the first call fixes the composition.
+     * Null while a panorama registered from the content could not be registered yet.
+     */
     std::shared_ptr<ImgFrame> compose(const std::vector<std::shared_ptr<ImgFrame>>& frames);
-    /// Per-input masks of the fixed composition (GRAY8, 255 where the input contributes).
+    /// Per-input masks of the fixed composition (GRAY8, 255 where the input contributes); none for registered panoramas.
     std::vector<std::shared_ptr<ImgFrame>> sourceMasks() const;
     /// Forgets the composition; the next call of compose works it out again.
-    void reset() { composition.reset(); }
+    void reset() {
+        composition.reset();
+        registration.reset();
+    }
 
    private:
     struct Composition;
+    struct Registration;
+    std::shared_ptr<ImgFrame> composeCalibrated(const std::vector<std::shared_ptr<ImgFrame>>& frames);
+    std::shared_ptr<ImgFrame> composeRegistered(const std::vector<std::shared_ptr<ImgFrame>>& frames);
     StitchingProperties settings;
     std::shared_ptr<Composition> composition;
+    std::shared_ptr<Registration> registration;
 };
 
 namespace node {

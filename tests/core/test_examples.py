@@ -1,0 +1,78 @@
+"""The example programs run on an emulated device, as a newcomer runs them."""
+import os
+import pathlib
+import socket
+import subprocess
+import sys
+import time
+import urllib.request
+
+import pytest
+
+EXAMPLES = pathlib.Path(__file__).resolve().parents[2] / "examples"
+
+
+def environment():
+    hooks = os.environ.get("VANTREL_TEST_HOOKS_DIR")
+    env = dict(os.environ, VANTREL_EMULATED_DEVICES="1", VANTREL_SEARCH_TIMEOUT="300")
+    if hooks:
+        env["PYTHONPATH"] = os.pathsep.join(filter(None, [hooks, env.get("PYTHONPATH")]))
+    return env
+
+
+def run_example(name, *args, cwd, timeout=150):
+    done = subprocess.run([sys.executable, str(EXAMPLES / name), *args], env=environment(), cwd=cwd,
+                          capture_output=True, text=True, timeout=timeout)
+    assert done.returncode == 0, done.stderr
+    return done.stdout
+
+
+@pytest.mark.timeout(180)
+def test_stereo_point_cloud_saves_a_png_and_a_ply(tmp_path):
+    out = run_example("stereo_point_cloud.py", "--png", "depth.png", "--ply", "cloud.ply", cwd=tmp_path)
+    assert "mm at the centre" in out
+    assert (tmp_path / "depth.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+    lines = (tmp_path / "cloud.ply").read_text().splitlines()
+    count = int(next(line for line in lines if line.startswith("element vertex")).split()[-1])
+    body = lines[lines.index("end_header") + 1 :]
+    assert count > 1000 and len(body) == count
+    # The rendered scene lies between 0.5 and 3 m of the camera.
+    depths = sorted(float(line.split()[2]) for line in body[:: max(1, count // 500)])
+    assert 500 < depths[len(depths) // 2] < 3000
+
+
+@pytest.mark.timeout(180)
+def test_record_and_replay_without_a_device(tmp_path):
+    out = run_example("record_and_replay.py", "--frames", "20", "--video", "clip.mp4", cwd=tmp_path)
+    assert "recorded 20 H.264 frames" in out and (tmp_path / "clip.mp4").stat().st_size > 0
+    replayed = next(line for line in out.splitlines() if line.startswith("replayed"))
+    assert int(replayed.split()[1]) >= 20 and "640x400" in replayed
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+@pytest.mark.timeout(120)
+def test_remote_viewer_serves_on_the_loopback_address(tmp_path):
+    http, ws = free_port(), free_port()
+    server = subprocess.Popen([sys.executable, str(EXAMPLES / "remote_viewer.py"), "--seconds", "20", "--http-port", str(http),
+                               "--ws-port", str(ws)], env=environment(), cwd=tmp_path, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, text=True)
+    try:
+        line = server.stdout.readline()
+        assert line.startswith(f"viewer at http://127.0.0.1:{http} "), line + server.stderr.read()
+        deadline = time.monotonic() + 30
+        while True:
+            try:
+                with urllib.request.urlopen(f"http://127.0.0.1:{http}/", timeout=5) as page:
+                    assert page.status == 200
+                    break
+            except OSError:
+                assert time.monotonic() < deadline, "the viewer page was never served"
+                time.sleep(0.2)
+    finally:
+        server.terminate()
+        server.wait(timeout=30)
