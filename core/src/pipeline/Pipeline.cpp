@@ -12,7 +12,7 @@
 
 #include "pipeline/PipelineStateMerge.hpp"
 #include "vantrel/core/Logging.hpp"
-#include "vantrel/device/CalibrationHandler.hpp"
+#include "vantrel/core/common/CalibrationHandler.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/device/DeviceConfig.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "vantrel/device/BoardConfig.hpp"
-#include "vantrel/device/CalibrationHandler.hpp"
+#include "vantrel/core/common/CalibrationHandler.hpp"
 #include "vantrel/device/DeviceConfig.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 

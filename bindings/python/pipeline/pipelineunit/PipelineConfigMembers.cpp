@@ -20,9 +20,9 @@
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/pipelineunit/PipelineUnitTypes.hpp"
 #include "vantrel/device/BoardConfig.hpp"
-#include "vantrel/device/CalibrationHandler.hpp"
+#include "vantrel/core/common/CalibrationHandler.hpp"
 #include "vantrel/device/DeviceConfig.hpp"
-#include "vantrel/nodes/nn/OpenVINO.hpp"
+#include "vantrel/device/OpenVINO.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 
 namespace vantrel {

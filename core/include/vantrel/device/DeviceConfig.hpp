@@ -4,7 +4,7 @@
 
 #include "vantrel/device/BoardConfig.hpp"
 #include "vantrel/messages/LogLevel.hpp"
-#include "vantrel/nodes/nn/OpenVINO.hpp"
+#include "vantrel/device/OpenVINO.hpp"
 
 namespace vnt {
 
