@@ -188,7 +188,8 @@ def _message_source():
         def __init__(self, messages):
             super().__init__()
             self.messages = list(messages)
-            self.output = self.createOutput()
+            kinds = {m.getDatatype() for m in self.messages}
+            self.output = self.createOutput(possibleDatatypes=[vantrel.Node.DatatypeHierarchy(k, False) for k in kinds])
             self.sent = threading.Event()
 
         def run(self):

@@ -87,7 +87,9 @@ def test_camera_recordings_play_as_a_player_sees_them(tmp_path, emulated_devices
     assert np.all(steps > 0.5) and np.allclose(steps, np.round(steps), atol=0.03), steps
     assert np.median(steps) == pytest.approx(1.0, abs=0.03)
     keys = [i for i, (_, key) in enumerate(decoded) if key]
-    assert keys == list(range(0, len(decoded), 1 if profile == Profile.MJPEG else KEYFRAMES))
+    every = list(range(0, len(decoded), 1 if profile == Profile.MJPEG else KEYFRAMES))
+    # x265 may close a stream flushed mid-group with one more keyframe, on its last frame.
+    assert keys == every or keys == every + [len(decoded) - 1], keys
     # ReplayVideo gives the frames back in the same display order, with their recorded numbers.
     with v.Pipeline(False) as pipeline:
         replay = pipeline.create(node.ReplayVideo).setReplayVideoFile(video).setReplayMetadataFile(meta)
