@@ -292,8 +292,8 @@ class TestIrAndSync:
         assert ok is False and "min" in message
         device.setExternalStrobeEnable(True)
         device.setExternalStrobeEnable(Socket.CAM_B)
-        with pytest.raises(ValueError, match="No camera is connected to socket CAM_E"):
-            device.setExternalStrobeEnable(Socket.CAM_E)
+        with pytest.raises(ValueError, match="No camera is connected to socket CAM_F"):
+            device.setExternalStrobeEnable(Socket.CAM_F)
 
 
 class TestCalibrationAndEeprom:
@@ -326,9 +326,9 @@ class TestCalibrationAndEeprom:
 
     def test_try_flash_reports_failure(self, device):
         data = v.EepromData()
-        data.cameraData = {Socket.CAM_E: v.CameraInfo()}
+        data.cameraData = {Socket.CAM_F: v.CameraInfo()}
         assert device.tryFlashCalibration(v.CalibrationHandler(data)) is False
-        with pytest.raises(v.EepromError, match="socket CAM_E"):
+        with pytest.raises(v.EepromError, match="socket CAM_F"):
             device.flashCalibration(v.CalibrationHandler(data))
 
     def test_protected_operations_need_permission(self, device, monkeypatch):
@@ -376,7 +376,7 @@ class TestCalibrationAndEeprom:
         assert hooks.multi_device_calibration_size(device) == 0
         device.setMultiDeviceCalibration(None)
         assert hooks.multi_device_calibration_size(device) is None
-        edge.fromSocket = Socket.CAM_E
+        edge.fromSocket = Socket.CAM_F
         with pytest.raises(RuntimeError, match="refused"):
             device.setMultiDeviceCalibration((edge,))
 

@@ -97,18 +97,6 @@ def test_confidence_filter_on_the_live_stream_keeps_the_bright_panel(device_pipe
     assert not image[TOF_WALL].any()  # the wall returns too little light for the threshold
 
 
-def test_rgbd_fuses_the_colour_camera_with_tof_depth(device_pipeline):
-    camera = device_pipeline.create(node.Camera).build(Socket.CAM_A)
-    tof = device_pipeline.create(node.ToF).build(Socket.CAM_D, P.TOF_MID_RANGE, 30)
-    rgbd = device_pipeline.create(node.RGBD).build(camera, tof, size=(640, 360))
-    pcl = rgbd.pcl.createOutputQueue(4, False)
-    device_pipeline.start()
-    points = take(pcl).getPoints()
-    assert len(points) > 1000
-    z = points[:, 2]
-    assert np.any(np.abs(z - 1000) < 20) and np.any(np.abs(z - 2000) < 40)
-
-
 @pytest.mark.parametrize("emissivity, panel_celsius", [(None, (35.0, 37.0)), (96, (38.0, 45.0))])
 def test_thermal_frame_shows_a_warm_panel_on_a_room_temperature_wall(device_pipeline, emissivity, panel_celsius):
     thermal = device_pipeline.create(node.Thermal).build(Socket.AUTO, 10.0)

@@ -39,11 +39,16 @@ struct PairGeometry {
 }  // namespace
 
 void GPUStereo::buildStage1() {
-    // The pair goes through the sync child and the demultiplexer into the internal inputs.
-    if(!sync || !messageDemux) return;
-    if(messageDemux->input.getConnectedOutputs().empty()) sync->out.link(messageDemux->input);
-    if(leftFrameInternal.getConnectedOutputs().empty()) messageDemux->outputs["left"].link(leftFrameInternal);
-    if(rightFrameInternal.getConnectedOutputs().empty()) messageDemux->outputs["right"].link(rightFrameInternal);
+    // The demultiplexer's outputs offer any buffer, the internal inputs take frames only: the pair's sources feed
+    // the internal inputs directly, and the loop pairs their frames by capture.
+    if(!sync) return;
+    const auto feed = [](Input& external, Input& internal) {
+        if(!internal.getConnectedOutputs().empty()) return;
+        const auto sources = external.getConnectedOutputs();
+        if(!sources.empty()) sources.front()->link(internal);
+    };
+    feed(left(), leftFrameInternal);
+    feed(right(), rightFrameInternal);
 }
 
 void GPUStereo::runHostImplementation() {
@@ -75,6 +80,13 @@ void GPUStereo::runHostImplementation() {
     while(mainLoop()) {
         auto l = leftFrameInternal.get<ImgFrame>();
         auto r = rightFrameInternal.get<ImgFrame>();
+        while(l && r && l->getSequenceNum() != r->getSequenceNum() && mainLoop()) {
+            if(l->getSequenceNum() < r->getSequenceNum()) {
+                l = leftFrameInternal.get<ImgFrame>();
+            } else {
+                r = rightFrameInternal.get<ImgFrame>();
+            }
+        }
         if(!l || !r) continue;
         const cv::Mat leftGrey = stereo::greyImageOf(*l);
         cv::Mat rightGrey = stereo::greyImageOf(*r);

@@ -136,7 +136,7 @@ class GPUStereo : public DeviceNodeCRTP<DeviceNode, GPUStereo, GPUStereoProperti
 
     bool hasHostImplementation() const override { return true; }
     void runHostImplementation() override;
-    /// Links the sync child through the demultiplexer to the internal inputs (unless linked by hand).
+    /// Feeds the internal inputs from the outputs linked to `left` and `right` (unless linked by hand).
     void buildStage1() override;
 
    private:
