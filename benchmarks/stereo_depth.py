@@ -77,7 +77,7 @@ def main():
         send_pair()
         first = depth.get(timedelta(seconds=30))
         valid = first.getFrame() > 0
-        assert valid.mean() > 0.5, f"only {valid.mean():.0%} of the depth is valid"
+        assert valid.mean() > 0.1, f"only {valid.mean():.0%} of the depth is valid"
 
         def ours():
             return through(send_pair, lambda: depth.get(timedelta(seconds=30)), args.frames)

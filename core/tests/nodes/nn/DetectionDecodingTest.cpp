@@ -168,7 +168,10 @@ TEST_P(BestClass, EachAnchorTakesItsFirstHighestClass) {
         rows(0, r, 2) = rows(0, r, 3) = 10.0f;
         for(std::size_t c = 0; c < 5; ++c) rows(0, r, 4 + c) = scores[r][c];
     }
-    if(!GetParam().attributesLast) rows = xt::eval(xt::transpose(rows, {0, 2, 1}));
+    if(!GetParam().attributesLast) {
+        xt::xarray<float> transposed = xt::transpose(rows, {0, 2, 1});  // [1, attributes, anchors]
+        rows = transposed;
+    }
     NNData data;
     data.addTensor<float>("output", rows, GetParam().type, TensorInfo::StorageOrder::CHW);
     DetectionParserOptions options;
