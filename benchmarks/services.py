@@ -126,10 +126,13 @@ def events_per_second(count):
     threading.Thread(target=server.serve_forever, daemon=True).start()
     os.environ["VANTREL_EVENTS_URL"] = f"http://127.0.0.1:{server.server_address[1]}"
     manager = vantrel.EventsManager()
+    # In waves no larger than the manager keeps waiting (it drops the oldest beyond that).
+    wave = 100
     start = time.perf_counter()
-    for i in range(count):
-        manager.sendEvent(f"event-{i}", ["bench"])
-    assert manager.waitForPendingUploads(120000)
+    for first in range(0, count, wave):
+        for i in range(first, min(count, first + wave)):
+            manager.sendEvent(f"event-{i}", ["bench"])
+        assert manager.waitForPendingUploads(120000)
     elapsed = time.perf_counter() - start
     server.shutdown()
     return count / elapsed
