@@ -24,7 +24,7 @@ def record(video, metadata, frames):
         encoder = pipeline.create(node.VideoEncoder).build(stream, frameRate=30, profile=vantrel.VideoEncoderProperties.Profile.H264_MAIN)
         recorder = pipeline.create(node.RecordVideo).setRecordVideoFile(video).setRecordMetadataFile(metadata)
         encoder.out.link(recorder.input)
-        watched = encoder.out.createOutputQueue(frames + 8, True)
+        watched = encoder.out.createOutputQueue(frames + 8, False)
         pipeline.start()
         for _ in range(frames):
             if watched.get(WAIT) is None:
@@ -32,7 +32,7 @@ def record(video, metadata, frames):
         while recorder.input.getSize() > 0:  # what is still queued would be dropped by the stop
             time.sleep(0.01)
         time.sleep(0.3)
-    print(f"recorded {frames} H.264 frames to {video} (metadata in {metadata})")
+    print(f"recorded at least {frames} H.264 frames to {video} (metadata in {metadata})")
 
 
 def replay(video, metadata):

@@ -44,7 +44,7 @@ def test_stereo_point_cloud_saves_a_png_and_a_ply(tmp_path):
 @pytest.mark.timeout(180)
 def test_record_and_replay_without_a_device(tmp_path):
     out = run_example("record_and_replay.py", "--frames", "20", "--video", "clip.mp4", cwd=tmp_path)
-    assert "recorded 20 H.264 frames" in out and (tmp_path / "clip.mp4").stat().st_size > 0
+    assert "recorded at least 20 H.264 frames" in out and (tmp_path / "clip.mp4").stat().st_size > 0
     replayed = next(line for line in out.splitlines() if line.startswith("replayed"))
     assert int(replayed.split()[1]) >= 20 and "640x400" in replayed
 
