@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Fails when two binding units define the same namespace-scope name.
+"""Fails when the tree breaks a house rule: binding units sharing names, and the rules over the whole tree.
+
+Binding units sharing names:
 
 The module's units compile in batches (several sources as one translation
 unit), so a helper, constant, alias or macro of one unit is seen by the units
@@ -7,7 +9,7 @@ batched after it. Which units share a batch shifts whenever a unit is added,
 so this check looks at all units at once instead of waiting for the compiler
 to meet a clash in some batch.
 
-    check_unit_names.py [--stamp FILE] SOURCE...
+    check_unit_names.py [--stamp FILE] [--root DIR] SOURCE...
 
 It reads each source without preprocessing: comments and literals are
 dropped, then every definition at namespace scope (functions, classes,
@@ -16,6 +18,14 @@ namespace path, anonymous namespaces left out (in a batch they are one).
 The same key defined in two sources is a clash, except identical aliases and
 using-declarations. Also reported: macros defined and not undefined again,
 and using-directives at namespace scope, which both reach later units.
+
+With --root, the rules over the whole tree (CONTRIBUTING.md) are checked too:
+no core area includes a higher one (core < messages < device < pipeline <
+nodes < services, in core/include, core/src and core/tests); enumeration
+members are defined by the enumeration helper's table, never chained with
+.value; no def_readwrite in units (field tables); ReleasedInterpreterLock is
+named by its own header only; a unit's namespace is named after its file; and
+JSON is parsed by the core's depth-limited parser only.
 """
 import argparse
 import collections
@@ -277,6 +287,153 @@ def scan(path):
     return results, problems
 
 
+# ---------------------------------------------------------------------------
+# House rules over the whole tree (with --root)
+
+# The core's areas, lowest first: an area includes its own headers and lower ones only.
+AREAS = ("core", "messages", "device", "pipeline", "nodes", "services")
+CORE_TREES = ("core/include/vantrel", "core/src", "core/tests")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+UNIT_NAMESPACE = re.compile(r"\bnamespace\s+(?:vantrel\s*::\s*)?([A-Za-z0-9_]+_unit)\b")
+
+# (rule, what is refused, in which trees, the files allowed to, why)
+PATTERNS = (
+    ("enumeration member", re.compile(r'\.value\s*\(\s*""'), ("bindings",), {"bindings/python/core/EnumHelpers.hpp"},
+     "an enumeration member chained by hand; members are one table: defineEnumMembers (core/EnumHelpers.hpp)"),
+    ("def_readwrite", re.compile(r"\bdef_readwrite\b"), ("bindings",), set(),
+     "def_readwrite in a unit; fields are one table: defineFields (core/FieldBindings.hpp)"),
+    ("ReleasedInterpreterLock", re.compile(r"\bReleasedInterpreterLock\b"), ("bindings",), {"bindings/python/core/InterpreterLock.hpp"},
+     "ReleasedInterpreterLock named outside its header; release the lock with ReleaseLock or callWithoutLock "
+     "(core/InterpreterLock.hpp)"),
+    ("JSON parse", re.compile(r"\bjson\s*::\s*parse\s*\("), ("core/include", "core/src", "bindings"),
+     {"core/include/vantrel/core/JsonDepth.hpp", "core/src/core/JsonDepth.cpp"},
+     "a JSON parse outside the depth-limited parser; parse with vnt::parseJson (vantrel/core/JsonDepth.hpp)"),
+)
+
+
+def sources(root, tree):
+    base = root / tree
+    return sorted(p for p in base.rglob("*") if p.suffix in (".hpp", ".cpp", ".h", ".def") and p.is_file())
+
+
+def included_area(root, included):
+    """The core area an include names, or None for anything else (system, third-party, test helpers)."""
+    parts = included.split("/")
+    if parts[0] == "vantrel" and len(parts) > 2:
+        return parts[1] if parts[1] in AREAS else None
+    if len(parts) > 1 and parts[0] in AREAS and (root / "core" / "src" / included).is_file():
+        return parts[0]  # a private header of the core library, named by its path under core/src
+    return None
+
+
+def include_layers(root):
+    problems = []
+    for tree in CORE_TREES:
+        for path in sources(root, tree):
+            area = path.relative_to(root / tree).parts[0]
+            if area not in AREAS:
+                continue
+            for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+                m = INCLUDE.match(line)
+                target = m and included_area(root, m.group(1))
+                if target and AREAS.index(target) > AREAS.index(area):
+                    problems.append(f"{path.relative_to(root)}:{number}: includes \"{m.group(1)}\": area {target} "
+                                    f"is above {area} ({' < '.join(AREAS)}); move the type to the lowest area "
+                                    "that uses it")
+    return problems
+
+
+def expected_unit_namespace(path):
+    """The namespace of a unit's helpers: its file name without Bindings, lower case (the family files of a big
+    unit share the unit's: device_unit in deviceunit/)."""
+    if path.parent.name.endswith("unit") and path.parent.name != "unit":
+        return path.parent.name[:-len("unit")] + "_unit"
+    return re.sub(r"Bindings?$", "", path.stem).lower() + "_unit"
+
+
+def patterns(root, still_to_convert):
+    """(rule, file, problem) for every line that breaks a rule."""
+    found = []
+    for path in sources(root, "bindings") + sources(root, "core/include") + sources(root, "core/src"):
+        name = path.relative_to(root).as_posix()
+        code = None
+        for rule, pattern, trees, allowed, why in PATTERNS:
+            if name in allowed or not any(name.startswith(tree + "/") for tree in trees):
+                continue
+            if code is None:
+                code = strip(path.read_text(encoding="utf-8"))[0]
+            for number, line in enumerate(code.split("\n"), 1):
+                if pattern.search(line):
+                    found.append((rule, name, f"{name}:{number}: {why}"))
+        if name.startswith("bindings/") and path.suffix == ".cpp":
+            code = code if code is not None else strip(path.read_text(encoding="utf-8"))[0]
+            expected = expected_unit_namespace(path)
+            for number, line in enumerate(code.split("\n"), 1):
+                for spelled in UNIT_NAMESPACE.findall(line):
+                    if spelled != expected:
+                        found.append(("unit namespace", name, f"{name}:{number}: unit namespace {spelled}; a unit's "
+                                      f"namespace is named after its file: {expected}"))
+    breaking = {(rule, name) for rule, name, _ in found}
+    for rule, names in sorted(still_to_convert.items()):
+        for name in sorted(names):
+            if (rule, name) not in breaking:  # a note only: whoever converts a file need not edit this list too
+                print(f"note: {name} keeps the {rule} rule now; it can leave STILL_TO_CONVERT")
+    return [text for rule, name, text in found if name not in still_to_convert.get(rule, ())]
+
+
+def tree_rules(root, still_to_convert=None):
+    """Every house rule over the tree at `root`."""
+    return include_layers(root) + patterns(root, STILL_TO_CONVERT if still_to_convert is None else still_to_convert)
+
+# Files that still break a rule, to be converted; the check refuses every other file that breaks it (a listed file
+# that keeps the rule now is noted, not refused).
+STILL_TO_CONVERT = {
+    "enumeration member": {
+        "bindings/python/device/deviceunit/BoardConfigMembers.cpp", "bindings/python/messages/DatatypeEnumBindings.cpp",
+        "bindings/python/messages/LogBindings.cpp", "bindings/python/messages/ModelTypeBindings.cpp",
+        "bindings/python/messages/PlatformBindings.cpp", "bindings/python/messages/VersionBindings.cpp",
+        "bindings/python/nodes/media/SyncBindings.cpp", "bindings/python/pipeline/PipelineBindings.cpp",
+        "bindings/python/pipeline/PipelineEventBindings.cpp", "bindings/python/pipeline/PipelineStateBindings.cpp",
+        "bindings/python/pipeline/nodeunit/EndpointMembers.cpp",
+        "bindings/python/pipeline/pipelineunit/PipelineRecordMembers.cpp",
+    },
+    "def_readwrite": {
+        "bindings/python/core/common/BasicTypeBindings.cpp", "bindings/python/core/common/CalibrationTypeBindings.cpp",
+        "bindings/python/core/common/CameraTypeBindings.cpp", "bindings/python/core/common/DeviceStatsBindings.cpp",
+        "bindings/python/core/common/ImageEnumBindings.cpp", "bindings/python/core/common/KeypointBindings.cpp",
+        "bindings/python/core/common/ParserOptionBindings.cpp", "bindings/python/core/common/RectBindings.cpp",
+        "bindings/python/core/common/WorldConstraintBindings.cpp", "bindings/python/device/CrashDumpBindings.cpp",
+        "bindings/python/device/XLinkConnectionBindings.cpp", "bindings/python/device/deviceunit/BoardConfigMembers.cpp",
+        "bindings/python/device/deviceunit/DeviceLifecycleMembers.cpp",
+        "bindings/python/messages/nn/AprilTagsBindings.cpp", "bindings/python/messages/other/TrackletsBindings.cpp",
+        "bindings/python/nodes/media/MessageDemuxBindings.cpp", "bindings/python/nodes/media/SyncBindings.cpp",
+        "bindings/python/nodes/nn/AssetManagerBindings.cpp", "bindings/python/nodes/nn/ModelZooBindings.cpp",
+        "bindings/python/nodes/nn/OpenVINOBindings.cpp", "bindings/python/nodes/processing/AlignBindings.cpp",
+        "bindings/python/nodes/processing/EdgeDetectorBindings.cpp",
+        "bindings/python/nodes/processing/FeatureTrackerBindings.cpp",
+        "bindings/python/nodes/processing/ImageAlignBindings.cpp", "bindings/python/nodes/processing/ImageManipBindings.cpp",
+        "bindings/python/nodes/processing/SPIInBindings.cpp", "bindings/python/nodes/processing/SPIOutBindings.cpp",
+        "bindings/python/nodes/processing/ScriptBindings.cpp", "bindings/python/nodes/processing/SystemLoggerBindings.cpp",
+        "bindings/python/nodes/processing/WarpBindings.cpp", "bindings/python/pipeline/PipelineEventBindings.cpp",
+        "bindings/python/pipeline/PipelineStateBindings.cpp", "bindings/python/pipeline/nodeunit/EndpointMembers.cpp",
+        "bindings/python/pipeline/pipelineunit/PipelineRecordMembers.cpp", "bindings/python/testing/TestHooks.cpp",
+    },
+    "ReleasedInterpreterLock": {"bindings/python/device/DeviceSearch.hpp"},
+    "JSON parse": {"core/src/device/DeviceBootloader.cpp", "core/src/services/EventsManager.cpp"},
+    "unit namespace": {
+        "bindings/python/device/CalibrationHandlerBindings.cpp", "bindings/python/device/DeviceBootloaderBindings.cpp",
+        "bindings/python/messages/image/CameraControlBindings.cpp", "bindings/python/nodes/camera/ColorCameraBindings.cpp",
+        "bindings/python/nodes/detection/SpatialDetectionNetworkBindings.cpp",
+        "bindings/python/nodes/media/VideoEncoderBindings.cpp", "bindings/python/nodes/nn/AssetManagerBindings.cpp",
+        "bindings/python/nodes/nn/DetectionNetworkBindings.cpp", "bindings/python/nodes/nn/ModelZooBindings.cpp",
+        "bindings/python/nodes/nn/NNArchiveBindings.cpp", "bindings/python/nodes/nn/NeuralNetworkBindings.cpp",
+        "bindings/python/nodes/processing/FeatureTrackerBindings.cpp",
+        "bindings/python/nodes/processing/ImageManipBindings.cpp", "bindings/python/services/EventsManagerBindings.cpp",
+        "bindings/python/services/RemoteConnectionBindings.cpp",
+    },
+}
+
+
 def encloses(outer, inner):
     """Whether a name in `outer` is visible, unqualified, from code in `inner` (or the other way round)."""
     a, b = sorted((outer, inner), key=len)
@@ -286,7 +443,8 @@ def encloses(outer, inner):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--stamp")
-    parser.add_argument("sources", nargs="+", type=pathlib.Path)
+    parser.add_argument("--root", type=pathlib.Path, help="the tree to check the house rules over")
+    parser.add_argument("sources", nargs="*", type=pathlib.Path)
     args = parser.parse_args()
     problems = []
     definitions = collections.defaultdict(list)
@@ -319,6 +477,10 @@ def main():
               "Put a unit's private helpers in its own namespace, vantrel::<unit>_unit "
               "(see CONTRIBUTING.md, \"One binding namespace\").\n", file=sys.stderr)
         print("\n".join(problems), file=sys.stderr)
+        return 1
+    if args.root is not None and (broken := tree_rules(args.root.resolve())):
+        print("The tree breaks the house rules of CONTRIBUTING.md:\n", file=sys.stderr)
+        print("\n".join(broken), file=sys.stderr)
         return 1
     if args.stamp:
         pathlib.Path(args.stamp).write_text("")

@@ -1,5 +1,6 @@
 """The build's check that batched binding units share no namespace-scope names."""
 
+import importlib.util
 import pathlib
 import subprocess
 import sys
@@ -97,3 +98,73 @@ def test_binding_units_sharing_a_name_fail_the_build(tmp_path, other, clash):
         assert clash in result.stderr
         assert "OtherBindings.cpp" in result.stderr
         assert not stamp.exists()
+
+
+def load_check():
+    spec = importlib.util.spec_from_file_location("check_unit_names", CHECK)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+@pytest.mark.parametrize(
+    ("path", "text", "refusal"),
+    [
+        # Areas: core < messages < device < pipeline < nodes < services.
+        ("core/include/vantrel/messages/Frame.hpp", '#include "vantrel/core/common/Point2f.hpp"\n', None),
+        ("core/include/vantrel/device/Device.hpp", '#include "vantrel/messages/Buffer.hpp"\n', None),
+        ("core/include/vantrel/messages/Frame.hpp", '#include "vantrel/nodes/media/Sync.hpp"\n', "area nodes is above messages"),
+        ("core/include/vantrel/device/Device.hpp", '#include "vantrel/pipeline/Node.hpp"\n', "area pipeline is above device"),
+        ("core/src/core/common/Point.cpp", '#include "vantrel/messages/Buffer.hpp"\n', "area messages is above core"),
+        ("core/tests/messages/QueueTest.cpp", '#include "vantrel/device/Device.hpp"\n', "area device is above messages"),
+        # A private header of the core library, named by its path under core/src.
+        ("core/src/messages/Queue.cpp", '#include "pipeline/Private.hpp"\n', "area pipeline is above messages"),
+        ("core/src/services/Events.cpp", '#include "pipeline/Private.hpp"\n', None),
+        ("bindings/python/messages/GateBindings.cpp", '#include "vantrel/services/Events.hpp"\n', None),
+        # Enumeration members are a table.
+        ("bindings/python/messages/GateBindings.cpp", 'void f(E& e) { e.value("A", 1); }\n', "enumeration member chained"),
+        ("bindings/python/messages/GateBindings.cpp", "int f(std::optional<int> o) { return o.value(); }\n", None),
+        ("bindings/python/core/EnumHelpers.hpp", 'void f(E& e) { e.value("A", 1); }\n', None),
+        # Fields are a table.
+        ("bindings/python/messages/GateBindings.cpp", 'void f(C& c) { c.def_readwrite("a", &T::a); }\n', "def_readwrite"),
+        ("bindings/python/messages/GateBindings.cpp", '// no def_readwrite here, only in a comment\n', None),
+        # The lock guard is named by its header only.
+        ("bindings/python/device/Search.hpp", "using G = pybind11::call_guard<ReleasedInterpreterLock>;\n",
+         "ReleasedInterpreterLock named outside"),
+        ("bindings/python/core/InterpreterLock.hpp", "class ReleasedInterpreterLock {};\n", None),
+        # A unit's namespace is named after its file.
+        ("bindings/python/messages/ImgFrameBindings.cpp", "namespace vantrel::imgframe_unit {}\n", None),
+        ("bindings/python/messages/ImgFrameBindings.cpp", "namespace vantrel::img_frame_unit {}\n",
+         "unit namespace img_frame_unit"),
+        ("bindings/python/device/deviceunit/QueryMembers.cpp", "namespace vantrel::device_unit {}\n", None),
+        # JSON is parsed by the depth-limited parser only.
+        ("core/src/device/Boot.cpp", "auto j = nlohmann::json::parse(text);\n", "JSON parse outside"),
+        ("bindings/python/core/Json.cpp", "auto j = json::parse(text, nullptr, false);\n", "JSON parse outside"),
+        ("core/src/core/JsonDepth.cpp", "auto j = nlohmann::json::parse(text);\n", None),
+    ],
+)
+def test_house_rules_over_the_tree(tmp_path, path, text, refusal):
+    target = tmp_path / path
+    target.parent.mkdir(parents=True)
+    target.write_text(text)
+    (tmp_path / "core" / "src" / "pipeline").mkdir(parents=True, exist_ok=True)
+    (tmp_path / "core" / "src" / "pipeline" / "Private.hpp").write_text("#pragma once\n")
+    problems = load_check().tree_rules(tmp_path, still_to_convert={})
+    if refusal is None:
+        assert problems == []
+    else:
+        assert len(problems) == 1 and problems[0].startswith(path) and refusal in problems[0], problems
+
+
+def test_files_still_to_convert_may_break_their_rule_and_no_other(tmp_path):
+    unit = tmp_path / "bindings" / "python" / "AlignBindings.cpp"
+    unit.parent.mkdir(parents=True)
+    unit.write_text('void f(C& c) { c.def_readwrite("a", &T::a); c.value("A", 1); }\n')
+    problems = load_check().tree_rules(tmp_path, still_to_convert={"def_readwrite": {"bindings/python/AlignBindings.cpp"}})
+    assert len(problems) == 1 and "enumeration member chained" in problems[0], problems
+
+
+def test_the_tree_keeps_the_house_rules():
+    root = CHECK.parents[1]
+    result = subprocess.run([sys.executable, str(CHECK), "--root", str(root)], capture_output=True, text=True, timeout=600)
+    assert result.returncode == 0, result.stderr

@@ -141,7 +141,7 @@ def mlsd_parser(pipeline, top_k):
 
 
 def line_values(lines):
-    return [(l.startPoint.x, l.startPoint.y, l.endPoint.x, l.endPoint.y, l.confidence) for l in lines.lines]
+    return [(line.startPoint.x, line.startPoint.y, line.endPoint.x, line.endPoint.y, line.confidence) for line in lines.lines]
 
 
 @pytest.mark.parametrize(

@@ -1,6 +1,5 @@
 """NeuralNetwork and DetectionNetwork: the units, and tiny ONNX models run for
 real on an emulated device (OpenCV's dnn module), every wait with a timeout."""
-import json
 from datetime import timedelta
 
 import numpy as np

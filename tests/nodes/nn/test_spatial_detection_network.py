@@ -125,7 +125,10 @@ def test_build_forms(device_pipeline, make_image_archive, archive_from_bytes, zo
     stereo = device_pipeline.create(node.StereoDepth)
     sdn = device_pipeline.create(node.SpatialDetectionNetwork)
     args, kwargs = arguments(stereo, archive_from_bytes(make_image_archive(6, 4)), zoo_model)
-    asked = lambda: (camera.getMaxRequestedWidth(), camera.getMaxRequestedHeight(), camera.getMaxRequestedFps())
+
+    def asked():
+        return camera.getMaxRequestedWidth(), camera.getMaxRequestedHeight(), camera.getMaxRequestedFps()
+
     if expected is TypeError:
         with pytest.raises(TypeError):
             sdn.build(camera, *args, **kwargs)

@@ -109,15 +109,15 @@ def test_build_links_the_pair_and_defaults_to_30_fps(pair, hooks):
 
 
 @pytest.mark.parametrize("args, error, text", [
-    (lambda l, r, u: (None, r), TypeError, "^ToFStereoFusion.build needs two Camera nodes, not None$"),
-    (lambda l, r, u: (l, None), TypeError, "^ToFStereoFusion.build needs two Camera nodes, not None$"),
-    (lambda l, r, u: (l, "camera"), TypeError, "incompatible function arguments"),
-    (lambda l, r, u: (l, r, "fast"), TypeError, "incompatible function arguments"),
-    (lambda l, r, u: (l, l), ValueError, "^ToFStereoFusion.build: the left and right cameras are the same node$"),
-    (lambda l, r, u: (l, u), RuntimeError, "^ToFStereoFusion.build: call build\\(\\) on the right camera first$"),
-    (lambda l, r, u: (l, r, 0.0), ValueError, "^ToFStereoFusion.build: fps must be finite and positive, got 0$"),
-    (lambda l, r, u: (l, r, math.nan), ValueError, "^ToFStereoFusion.build: fps must be finite and positive, got nan$"),
-    (lambda l, r, u: (l, r, -math.inf), ValueError, "^ToFStereoFusion.build: fps must be finite and positive, got -inf$"),
+    (lambda left, r, u: (None, r), TypeError, "^ToFStereoFusion.build needs two Camera nodes, not None$"),
+    (lambda left, r, u: (left, None), TypeError, "^ToFStereoFusion.build needs two Camera nodes, not None$"),
+    (lambda left, r, u: (left, "camera"), TypeError, "incompatible function arguments"),
+    (lambda left, r, u: (left, r, "fast"), TypeError, "incompatible function arguments"),
+    (lambda left, r, u: (left, left), ValueError, "^ToFStereoFusion.build: the left and right cameras are the same node$"),
+    (lambda left, r, u: (left, u), RuntimeError, "^ToFStereoFusion.build: call build\\(\\) on the right camera first$"),
+    (lambda left, r, u: (left, r, 0.0), ValueError, "^ToFStereoFusion.build: fps must be finite and positive, got 0$"),
+    (lambda left, r, u: (left, r, math.nan), ValueError, "^ToFStereoFusion.build: fps must be finite and positive, got nan$"),
+    (lambda left, r, u: (left, r, -math.inf), ValueError, "^ToFStereoFusion.build: fps must be finite and positive, got -inf$"),
 ])
 def test_build_refuses_bad_arguments_and_changes_nothing(pair, args, error, text):
     pipeline, (left, right) = pair
