@@ -124,3 +124,17 @@ def test_sensors_refuse_a_socket_of_another_kind(device_pipeline, cls, socket, w
     created.depth.createOutputQueue() if cls is node.ToF else created.temperature.createOutputQueue()
     with pytest.raises(RuntimeError, match=f"the device has no {word} sensor on socket {socket.name}$"):
         device_pipeline.start()
+
+
+def test_rgbd_takes_a_tof_as_its_depth_source(device_pipeline):
+    camera = device_pipeline.create(node.Camera).build(Socket.CAM_A)
+    tof = device_pipeline.create(node.ToF).build(Socket.CAM_D, P.TOF_MID_RANGE, 15)
+    rgbd = device_pipeline.create(node.RGBD)
+    assert rgbd.build(camera, tof, size=(320, 240), fps=15) is rgbd
+    pcl = rgbd.pcl.createOutputQueue(4, False)
+    device_pipeline.start()
+    cloud = take(pcl)
+    z = cloud.getPoints()[:, 2]
+    assert cloud.isColor() and z.size > 1000
+    # The panel (1 m) and the wall (2 m), seen by the time-of-flight module.
+    assert np.any(np.abs(z - 1000) < 20) and np.any(np.abs(z - 2000) < 40)

@@ -9,6 +9,7 @@
 #include "vantrel/nodes/depth/Depth.hpp"
 #include "vantrel/nodes/depth/NeuralDepth.hpp"
 #include "vantrel/nodes/depth/StereoDepth.hpp"
+#include "vantrel/nodes/sensors/ToF.hpp"
 #include "vantrel/pipeline/node/Sync.hpp"
 #include "vantrel/pipeline/node/ThreadedHostNode.hpp"
 
@@ -31,7 +32,7 @@ class RGBD : public NodeCRTP<ThreadedHostNode, RGBD> {
    public:
     static constexpr const char* NAME = "RGBD";
     /// A depth source for build(): the node whose depth output feeds this one.
-    using DepthSource = std::variant<std::shared_ptr<Depth>, std::shared_ptr<StereoDepth>, std::shared_ptr<NeuralDepth>>;
+    using DepthSource = std::variant<std::shared_ptr<Depth>, std::shared_ptr<StereoDepth>, std::shared_ptr<NeuralDepth>, std::shared_ptr<ToF>>;
 
     RGBD();
     ~RGBD() override;
