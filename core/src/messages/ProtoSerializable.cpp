@@ -76,7 +76,7 @@ void ProtoSerializable::save(const std::filesystem::path& path, bool metadataOnl
 }
 
 void ProtoSerializable::load(const std::filesystem::path& path) {
-    deserializeProto(readRegularFile(path, MAX_DATA_FILE_BYTES, "Cannot read serialized message file"));
+    deserializeProto(readRegularFile(path, MAX_DATA_FILE_BYTES, "Cannot open serialized message file"));
 }
 
 }  // namespace vnt

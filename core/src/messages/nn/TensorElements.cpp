@@ -324,12 +324,6 @@ ElementLayout checkedElementLayout(const TensorInfo& info, std::size_t dataSize)
                                  + std::to_string(static_cast<std::int32_t>(info.dataType)));
     }
     const std::size_t rank = info.dims.size();
-    // Strides may overlap elements, so the data's size alone does not bound how many there are.
-    const auto elements = checkedProduct<std::uint64_t>(info.dims);
-    const std::uint64_t mostElements = std::max<std::uint64_t>(MAX_TENSOR_ELEMENTS, dataSize);
-    if(!elements || *elements > mostElements) {
-        throw std::runtime_error("Tensor '" + info.name + "' has more than " + std::to_string(mostElements) + " elements");
-    }
     ElementLayout layout;
     layout.offset = info.offset;
     layout.strides.resize(rank);
@@ -366,6 +360,12 @@ ElementLayout checkedElementLayout(const TensorInfo& info, std::size_t dataSize)
         throw std::runtime_error("Tensor '" + info.name + "' reaches past the end of the message data (needs "
                                  + std::to_string(static_cast<std::uint64_t>(std::min<unsigned __int128>(end, UINT64_MAX)))
                                  + " bytes, the data holds " + std::to_string(dataSize) + ")");
+    }
+    // Strides may overlap elements, so the data's size alone does not bound how many there are.
+    const auto elements = checkedProduct<std::uint64_t>(info.dims);
+    const std::uint64_t mostElements = std::max<std::uint64_t>(MAX_TENSOR_ELEMENTS, dataSize);
+    if(!elements || *elements > mostElements) {
+        throw std::runtime_error("Tensor '" + info.name + "' has more than " + std::to_string(mostElements) + " elements");
     }
     return layout;
 }

@@ -223,13 +223,15 @@ TEST(TensorLayout, ExtentsWhoseProductOverflowsAreRefused) {
         std::vector<std::uint32_t> dims;
         std::vector<std::uint32_t> strides;
         std::size_t dataSize;
+        std::string error;
     };
     // Packed extents whose row-major strides overflow 64 bits; and overlapping
     // strides that keep every element inside a small data area while the
     // element count runs into the trillions.
     const Case cases[] = {
-        {{1u << 31, 1u << 31, 1u << 31, 2}, {}, 1024},
-        {{65536, 65536, 65536}, {4, 4, 4}, 4 * 3 * 65536},
+        {{1u << 31, 1u << 31, 1u << 31, 2}, {}, 1024,
+         "Tensor 't' reaches past the end of the message data (needs 18446744073709551615 bytes, the data holds 1024)"},
+        {{65536, 65536, 65536}, {4, 4, 4}, 4 * 3 * 65536, "Tensor 't' has more than 268435456 elements"},
     };
     for(const auto& c : cases) {
         TensorInfo info;
@@ -237,7 +239,7 @@ TEST(TensorLayout, ExtentsWhoseProductOverflowsAreRefused) {
         info.dataType = DataType::FP32;
         info.dims = c.dims;
         info.strides = c.strides;
-        EXPECT_EQ(errorText([&] { tensor::checkedElementLayout(info, c.dataSize); }), "Tensor 't' has more than 268435456 elements");
+        EXPECT_EQ(errorText([&] { tensor::checkedElementLayout(info, c.dataSize); }), c.error);
     }
 }
 
