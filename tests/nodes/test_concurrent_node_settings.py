@@ -10,8 +10,8 @@ from vantrel import node
 
 SHORT = ["cat", "dog"]
 LONG = [f"a class name long enough to live on the heap, number {i}" for i in range(48)]
-FEW_ANCHORS = [[[10.0, 13.0], [16.0, 30.0]]]
-MANY_ANCHORS = [[[float(i), float(i + 1)] for i in range(24)] for _ in range(3)]
+FEW_ANCHORS = [10.0, 13.0, 16.0, 30.0]
+MANY_ANCHORS = [float(i) for i in range(144)]
 
 
 def parsers(pipeline, request):
