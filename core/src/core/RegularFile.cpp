@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace vnt {
 
@@ -17,22 +18,41 @@ namespace regular_file_detail {
     throw std::runtime_error(std::string(failure) + " '" + path.string() + "': " + reason);
 }
 
-struct Descriptor {
+struct RegularFileCloser {
     int fd;
-    ~Descriptor() {
+    ~RegularFileCloser() {
         if(fd >= 0) ::close(fd);
     }
 };
 
+// The one way the library opens a file it reads: never waiting (a FIFO without a writer is refused, not waited
+// for), and checked after opening, so what was checked is what is read. Returns the descriptor (blocking again)
+// and its size.
+std::pair<int, std::uint64_t> openRegular(const std::filesystem::path& path, std::string_view failure) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if(fd < 0) {
+        const int error = errno;
+        if(error == ENOENT && path.string().find("://") != std::string::npos) refuse(path, failure, "not a regular file (URLs are not opened)");
+        refuse(path, failure, std::strerror(error));
+    }
+    struct stat status {};
+    const bool statted = ::fstat(fd, &status) == 0;
+    const int error = errno;
+    if(!statted || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        refuse(path, failure, statted ? "not a regular file" : std::strerror(error));
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if(flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return {fd, static_cast<std::uint64_t>(status.st_size)};
+}
+
 template <class Bytes>
 Bytes readWhole(const std::filesystem::path& path, std::uint64_t maxBytes, std::string_view failure) {
-    // Non-blocking, so that a FIFO is refused below instead of waiting here for a writer.
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
-    if(file.fd < 0) refuse(path, failure, std::strerror(errno));
-    struct stat status {};
-    if(::fstat(file.fd, &status) != 0) refuse(path, failure, std::strerror(errno));
-    if(!S_ISREG(status.st_mode)) refuse(path, failure, "not a regular file");
-    const auto size = static_cast<std::uint64_t>(status.st_size);
+    const auto opened = openRegular(path, failure);
+    const int fd = opened.first;
+    const std::uint64_t size = opened.second;
+    const RegularFileCloser file{fd};
     const auto tooLarge = [&](std::uint64_t held) {
         refuse(path, failure, "larger than " + std::to_string(maxBytes) + " bytes (it holds " + std::to_string(held) + ")");
     };
@@ -45,7 +65,7 @@ Bytes readWhole(const std::filesystem::path& path, std::uint64_t maxBytes, std::
         if(filled == bytes.size()) {
             if(bytes.size() >= maxBytes) {
                 char probe = 0;
-                const auto more = ::read(file.fd, &probe, 1);
+                const auto more = ::read(fd, &probe, 1);
                 if(more > 0) tooLarge(bytes.size() + 1);
                 if(more < 0 && errno == EINTR) continue;
                 if(more < 0) refuse(path, failure, std::strerror(errno));
@@ -53,7 +73,7 @@ Bytes readWhole(const std::filesystem::path& path, std::uint64_t maxBytes, std::
             }
             bytes.resize(std::min<std::uint64_t>(maxBytes, bytes.size() + 64 * 1024));
         }
-        const auto got = ::read(file.fd, bytes.data() + filled, bytes.size() - filled);
+        const auto got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if(got < 0 && errno == EINTR) continue;
         if(got < 0) refuse(path, failure, std::strerror(errno));
         if(got == 0) break;
@@ -64,6 +84,34 @@ Bytes readWhole(const std::filesystem::path& path, std::uint64_t maxBytes, std::
 }
 
 }  // namespace regular_file_detail
+
+RegularFile::RegularFile(const std::filesystem::path& path, std::string_view what)
+    : descriptor(regular_file_detail::openRegular(path, "Cannot open " + std::string(what)).first) {}
+
+RegularFile::~RegularFile() {
+    if(descriptor >= 0) ::close(descriptor);
+}
+
+std::string RegularFile::readAll(std::size_t limit, std::string_view what) {
+    std::string text;
+    char chunk[1 << 14];
+    for(;;) {
+        const ssize_t got = ::read(descriptor, chunk, sizeof(chunk));
+        if(got < 0 && errno == EINTR) continue;
+        if(got < 0) throw std::runtime_error("Cannot read " + std::string(what) + ": " + std::strerror(errno));
+        if(got == 0) return text;
+        if(text.size() + static_cast<std::size_t>(got) > limit) {
+            throw std::runtime_error(std::string(what) + " is larger than " + std::to_string(limit) + " bytes");
+        }
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+int RegularFile::release() {
+    const int fd = descriptor;
+    descriptor = -1;
+    return fd;
+}
 
 std::vector<std::uint8_t> readRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, std::string_view failure) {
     return regular_file_detail::readWhole<std::vector<std::uint8_t>>(path, maxBytes, failure);

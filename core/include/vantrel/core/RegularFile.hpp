@@ -32,4 +32,31 @@ std::vector<std::uint8_t> readRegularFile(const std::filesystem::path& path, std
 /// readRegularFile, as text.
 std::string readRegularTextFile(const std::filesystem::path& path, std::uint64_t maxBytes, std::string_view failure);
 
+/**
+ * A regular file opened for reading, by descriptor (closed with the object),
+ * for readers that stream a file rather than read it whole. Opened as
+ * readRegularFile opens, so a FIFO, a device, a folder or a name that is no
+ * file at all (a URL) is refused at once, and a file swapped for one of those
+ * after a check cannot slip through.
+ */
+class RegularFile {
+   public:
+    /// @throws std::runtime_error "Cannot open <what> '<path>': <reason>"
+    RegularFile(const std::filesystem::path& path, std::string_view what);
+    ~RegularFile();
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    int fd() const {
+        return descriptor;
+    }
+    /// The rest of the file. @throws std::runtime_error naming `what` when it is larger than `limit` bytes
+    std::string readAll(std::size_t limit, std::string_view what);
+    /// Hands the descriptor over to the caller, who closes it.
+    int release();
+
+   private:
+    int descriptor = -1;
+};
+
 }  // namespace vnt

@@ -15,7 +15,7 @@
 #include "vantrel/messages/nn/NNData.hpp"
 #include "vantrel/messages/other/PointCloudData.hpp"
 #include "vantrel/messages/other/RGBDData.hpp"
-#include "core/RegularFile.hpp"
+#include "vantrel/core/RegularFile.hpp"
 
 namespace vnt::media {
 

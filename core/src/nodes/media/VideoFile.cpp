@@ -28,7 +28,7 @@ extern "C" {
 
 #include "vantrel/messages/image/FrameConversion.hpp"
 #include "vantrel/messages/image/FrameGeometry.hpp"
-#include "core/RegularFile.hpp"
+#include "vantrel/core/RegularFile.hpp"
 
 namespace vnt::media {
 
