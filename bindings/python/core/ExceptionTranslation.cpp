@@ -75,8 +75,9 @@ py::handle pythonTypeOf(const std::exception_ptr& error, std::string& text) {
     } catch(const py::attribute_error& e) {
         text = e.what();
         return PyExc_AttributeError;
-    } catch(const py::builtin_exception&) {
-        return {};  // another of pybind11's own: it raises itself
+    } catch(const py::builtin_exception& e) {
+        text = e.what();
+        return {};  // another of pybind11's own (a cast error): it raises itself
     } catch(const std::bad_alloc& e) {
         text = e.what();
         return PyExc_MemoryError;
