@@ -6,9 +6,10 @@ cd "$(dirname "$0")/.."
 start=$SECONDS
 
 scripts/setup.sh
+status=0
+scripts/lint.sh || { status=1; echo "test: lint failed (scripts/lint.sh); the tests run all the same" >&2; }
 scripts/build.sh
 
-status=0
 ctest --test-dir build/core --output-on-failure --timeout 300 -j "$(nproc)" || status=1
 
 ran=()

@@ -160,7 +160,6 @@ def make_onnx_graph():
 @pytest.fixture
 def ssd_archive(make_archive, make_onnx, archive_config, archive_from_bytes):
     """An archive whose model passes its [1, 1, 4, 7] input through to an SSD head (classes cat, dog)."""
-    import vantrel
 
     config = archive_config("ssd.onnx")
     config["model"]["inputs"][0].update(shape=[1, 1, 4, 7], layout="NCHW")
@@ -173,7 +172,6 @@ def ssd_archive(make_archive, make_onnx, archive_config, archive_from_bytes):
 def make_constant_ssd(make_archive, make_onnx_graph, archive_config, archive_from_bytes):
     """An archive (input [1, 1, 4, 7], classes cat and dog, threshold 0.4) whose model answers with the given
     SSD rows (image, label, confidence, xmin, ymin, xmax, ymax) whatever it is shown."""
-    import vantrel
 
     def make(rows):
         config = archive_config("ssd.onnx")
