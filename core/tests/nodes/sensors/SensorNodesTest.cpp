@@ -19,7 +19,7 @@
 using vnt::testing::errorText;
 using vnt::testing::ScopedEnv;
 
-TEST(ThermalNode, StartFailsNamingTheNodeAndTheMissingSensor) {
+TEST(ThermalNode, StartFailsNamingTheNodeAndTheSocketWithoutAThermalSensor) {
     ScopedEnv emulated{vnt::EMULATED_DEVICES_ENV, "1"};
     ScopedEnv timeout{vnt::SEARCH_TIMEOUT_ENV, "200"};
     auto device = std::make_shared<vnt::Device>();
@@ -27,11 +27,12 @@ TEST(ThermalNode, StartFailsNamingTheNodeAndTheMissingSensor) {
     auto thermal = pipeline.create<vnt::node::Thermal>(device);
     EXPECT_EQ(thermal->properties().numFramesPool, 4);
     EXPECT_EQ(thermal->properties().fps, 25.0f);
-    EXPECT_EQ(&thermal->build(), thermal.get());
+    // The emulated device's thermal module is on CAM_E; CAM_A is a colour camera.
+    EXPECT_EQ(&thermal->build(vnt::CameraBoardSocket::CAM_A), thermal.get());
     EXPECT_THROW(thermal->setFps(-1.0f), std::invalid_argument);
     EXPECT_EQ(errorText([&] { pipeline.start(); }),
               "Node 'Thermal' (id " + std::to_string(thermal->id) + ") cannot run on device " + device->getDeviceInfo().name
-                  + ": the device has no thermal sensor");
+                  + ": the device has no thermal sensor on socket CAM_A");
     EXPECT_FALSE(pipeline.isRunning());
 }
 
@@ -139,7 +140,7 @@ TEST(ToFStereoFusionConfig, ThresholdsOutsideTheUnitRangeAndNaNAreRefused) {
     EXPECT_TRUE(config.setCropToOverlap(true).cropToOverlap);
 }
 
-TEST(ToFStereoFusion, CreatedOnZqv4OnlyAndStartFailsForWantOfTheSensor) {
+TEST(ToFStereoFusion, CreatedOnZqv4OnlyAndStartFailsForWantOfTheNetworkWeights) {
     ScopedEnv emulated{vnt::EMULATED_DEVICES_ENV, "1"};
     ScopedEnv timeout{vnt::SEARCH_TIMEOUT_ENV, "200"};
     using vnt::beta::node::ToFStereoFusion;
@@ -168,6 +169,6 @@ TEST(ToFStereoFusion, CreatedOnZqv4OnlyAndStartFailsForWantOfTheSensor) {
     EXPECT_TRUE(fusion->inputLeft.isConnected() && fusion->inputRight.isConnected());
     EXPECT_EQ(errorText([&] { pipeline.start(); }),
               "Node 'ToFStereoFusion' (id " + std::to_string(fusion->id) + ") cannot run on device " + device->getDeviceInfo().name
-                  + ": the device has no time-of-flight sensor");
+                  + ": the neural stereo and fusion network weights are not available");
     EXPECT_FALSE(pipeline.isRunning());
 }
