@@ -75,4 +75,4 @@ def test_remote_viewer_serves_on_the_loopback_address(tmp_path):
                 time.sleep(0.2)
     finally:
         server.terminate()
-        server.wait(timeout=30)
+        server.communicate(timeout=30)  # reads and closes both pipes

@@ -323,7 +323,7 @@ def test_calibration_data_forms(host_or_device_pipeline):
         (lambda p, d: p.getDeviceConfig("device"), TypeError, "incompatible"),
         (lambda p, d: p.setOpenVINOVersion(3), TypeError, "incompatible"),
         (lambda p, d: p.setCalibrationData(vantrel.EepromData()), TypeError, "incompatible"),
-        (lambda p, d: p.getBoardConfig(None), TypeError, ""),
+        (lambda p, d: p.getBoardConfig(None), TypeError, None),
     ],
 )
 def test_configuration_accessor_errors(device_pipeline, call, error, match):

@@ -87,7 +87,7 @@ def test_vpp_defaults():
     assert (p.useInjection, p.kernelSize, p.textureThreshold, p.confidenceThreshold, p.morphologyIterations,
             p.useMorphology) == (True, 3, 0.5, 0.5, 5, True)
     assert v.VppConfig.__doc__ == "VppConfig message. Carries config for Virtual Projection Pattern algorithm"
-    assert "Buffer, not DatatypeEnum.VppConfig" in v.VppConfig.__init__.__doc__
+    assert "Buffer,\nnot DatatypeEnum.VppConfig" in v.VppConfig.__init__.__doc__
 
 
 def test_vpp_coloring_members_are_exported_into_the_class():

@@ -214,7 +214,7 @@ def test_registers_overlapping_crops_from_their_content(host_or_device_pipeline)
     bgr = run_stitching(host_or_device_pipeline, stitching, frames).getCvFrame()
     assert abs(bgr.shape[1] - 480) <= 4 and abs(bgr.shape[0] - 240) <= 4
     # The seam region lands where it is in the scene; the search stays near it to keep the test quick.
-    (x, y), score = best_match(bgr[40:90, 180:230], scene[60:100, 200:240])
+    (x, y), score = best_match(bgr[40:120, 180:260], scene[60:100, 200:240])
     assert score > 0.95 and abs(x + 180 - 200) <= 3 and abs(y + 40 - 60) <= 3
 
 

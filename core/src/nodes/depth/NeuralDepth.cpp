@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "vantrel/device/Device.hpp"
+
 namespace vnt {
 namespace node {
 
@@ -13,6 +15,24 @@ Vpp::~Vpp() = default;
 NeuralAssistedStereo::NeuralAssistedStereo(const std::shared_ptr<Device>& device) : DeviceNodeCRTP(device) {}
 
 NeuralAssistedStereo::~NeuralAssistedStereo() = default;
+
+namespace neural_depth_detail {
+// The stereo networks run from weights a device carries; this build has none, so the composite says so
+// itself rather than leaving it to its inner network's "no model" check.
+[[noreturn]] void refuseForWantOfWeights(const DeviceNode& node) {
+    const auto device = node.getDevice();
+    throw std::runtime_error(fmt::format("Node '{}' (id {}) cannot run{}: the neural depth network weights are not available", node.getName(),
+                                         node.id, device ? " on device " + device->getDeviceInfo().name : std::string()));
+}
+}  // namespace neural_depth_detail
+
+void NeuralDepth::buildStage1() {
+    neural_depth_detail::refuseForWantOfWeights(*this);
+}
+
+void NeuralAssistedStereo::buildStage1() {
+    neural_depth_detail::refuseForWantOfWeights(*this);
+}
 
 std::pair<int, int> NeuralDepth::getInputSize(DeviceModelZoo model) {
     switch(model) {

@@ -204,7 +204,7 @@ ArchiveMembers readArchive(const std::filesystem::path& path, NNArchiveEntry::Co
     ArchiveHandle a;
     enableFormats(a.handle, compression);
     if(archive_read_open_filename(a.handle, path.c_str(), 64 * 1024) != ARCHIVE_OK) {
-        throw std::runtime_error("Cannot read model archive '" + path.string() + "': " + errorText(a.handle));
+        throw std::runtime_error("Model archive '" + path.string() + "' is corrupt or not a supported archive: " + errorText(a.handle));
     }
     return readMembers(a.handle, nullptr);
 }

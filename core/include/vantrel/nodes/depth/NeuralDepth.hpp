@@ -90,6 +90,8 @@ class NeuralDepth : public DeviceNodeCRTP<DeviceNode, NeuralDepth, NeuralDepthPr
     static std::pair<int, int> getInputSize(DeviceModelZoo model);
     NeuralDepth& setRectification(bool enable);
     DeviceModelZoo getModel() const { return model; }
+    /// Refuses the start, naming this node: the network's weights are not part of this build.
+    void buildStage1() override;
 
    private:
     DeviceModelZoo model = DeviceModelZoo::NEURAL_DEPTH_480X300;
@@ -227,6 +229,8 @@ class NeuralAssistedStereo : public DeviceNodeCRTP<DeviceNode, NeuralAssistedSte
      */
     NeuralAssistedStereo& build(Output& leftInput, Output& rightInput,
                                                 DeviceModelZoo neuralModel = DeviceModelZoo::NEURAL_DEPTH_384X240, bool rectifyImages = true);
+    /// Refuses the start, naming this node (before its network subnode's own checks).
+    void buildStage1() override;
 };
 
 }  // namespace node
