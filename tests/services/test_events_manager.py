@@ -295,10 +295,13 @@ def test_pending_uploads_are_bounded_dropping_the_oldest(hanging_url, snaps, siz
         group = vt.FileGroup()
         group.addFile("f", contents, "text/plain")
         manager.sendSnap(f"snap-{i}", group, failureCallback=lambda r: dropped.append((r.snapName, r.uploadStatus)))
-    # One request may already be with the (hanging) service and so not pending.
-    first = int(dropped[0][0].split("-")[1]) if dropped else 0
-    assert first in (0, 1) and snaps - kept - 1 <= len(dropped) <= snaps - kept
-    assert dropped == [(f"snap-{i}", S.FILE_UPLOAD_FAILED) for i in range(first, first + len(dropped))]
+    # One request may be taken by the upload thread (and hang with the service) at any point of the burst, so
+    # it is neither pending nor dropped; every other drop is the oldest pending one, in order.
+    assert snaps - kept - 1 <= len(dropped) <= snaps - kept
+    assert all(status == S.FILE_UPLOAD_FAILED for _, status in dropped)
+    order = [int(name.split("-")[1]) for name, _ in dropped]
+    assert order == sorted(set(order))
+    assert len(set(range(order[-1] + 1)) - set(order)) <= 1
     assert not manager.waitForPendingUploads(1)
 
 
