@@ -17,6 +17,7 @@
 #include "services/MessageEncoding.hpp"
 #include "vantrel/core/JsonDepth.hpp"
 #include "vantrel/core/Logging.hpp"
+#include "vantrel/core/RegularFile.hpp"
 #include "vantrel/messages/image/EncodedFrame.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
@@ -103,11 +104,8 @@ void FileGroup::addFile(const std::optional<std::string>& fileTag, const fs::pat
     if(size > MAX_EVENT_FILE_SIZE) {
         throw std::invalid_argument("File '" + filePath.string() + "' is larger than " + std::to_string(MAX_EVENT_FILE_SIZE) + " bytes");
     }
-    std::ifstream in(filePath, std::ios::binary);
-    std::vector<std::uint8_t> data(size);
-    if(!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size)) || in.peek() != EOF) {
-        throw std::runtime_error("Cannot read '" + filePath.string() + "'");
-    }
+    // Read through the one reader, which checks again after opening (the file may have changed since).
+    auto data = readRegularFile(filePath, MAX_EVENT_FILE_SIZE, "Cannot read");
     add(makeFile(tagOrEmpty(fileTag), filePath.filename().string(), "application/octet-stream", std::move(data)));
 }
 
@@ -240,10 +238,11 @@ std::optional<std::vector<std::uint8_t>> readSmallFile(const fs::path& path) {
     if(!fs::is_regular_file(fs::symlink_status(path, error))) return std::nullopt;
     const auto size = fs::file_size(path, error);
     if(error || size > MAX_EVENT_FILE_SIZE) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> data(size);
-    if(!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) return std::nullopt;
-    return data;
+    try {
+        return readRegularFile(path, MAX_EVENT_FILE_SIZE, "Cannot read");
+    } catch(const std::runtime_error&) {
+        return std::nullopt;
+    }
 }
 
 /// A request cached on disk: its folder, when it was written, and the bytes of its files.
