@@ -388,15 +388,6 @@ def tree_rules(root, still_to_convert=None):
 # Files that still break a rule, to be converted; the check refuses every other file that breaks it (a listed file
 # that keeps the rule now is noted, not refused).
 STILL_TO_CONVERT = {
-    "enumeration member": {
-        "bindings/python/device/deviceunit/BoardConfigMembers.cpp", "bindings/python/messages/DatatypeEnumBindings.cpp",
-        "bindings/python/messages/LogBindings.cpp", "bindings/python/messages/ModelTypeBindings.cpp",
-        "bindings/python/messages/PlatformBindings.cpp", "bindings/python/messages/VersionBindings.cpp",
-        "bindings/python/nodes/media/SyncBindings.cpp", "bindings/python/pipeline/PipelineBindings.cpp",
-        "bindings/python/pipeline/PipelineEventBindings.cpp", "bindings/python/pipeline/PipelineStateBindings.cpp",
-        "bindings/python/pipeline/nodeunit/EndpointMembers.cpp",
-        "bindings/python/pipeline/pipelineunit/PipelineRecordMembers.cpp",
-    },
     "def_readwrite": {
         "bindings/python/core/common/BasicTypeBindings.cpp", "bindings/python/core/common/CalibrationTypeBindings.cpp",
         "bindings/python/core/common/CameraTypeBindings.cpp", "bindings/python/core/common/DeviceStatsBindings.cpp",

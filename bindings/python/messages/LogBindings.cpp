@@ -16,13 +16,13 @@ void LogBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions.
-    logLevel.value("TRACE", vnt::LogLevel::TRACE)
-        .value("DEBUG", vnt::LogLevel::DEBUG)
-        .value("INFO", vnt::LogLevel::INFO)
-        .value("WARN", vnt::LogLevel::WARN)
-        .value("ERR", vnt::LogLevel::ERR)
-        .value("CRITICAL", vnt::LogLevel::CRITICAL)
-        .value("OFF", vnt::LogLevel::OFF);
+    defineEnumMembers(logLevel, {{"TRACE", vnt::LogLevel::TRACE},
+                                 {"DEBUG", vnt::LogLevel::DEBUG},
+                                 {"INFO", vnt::LogLevel::INFO},
+                                 {"WARN", vnt::LogLevel::WARN},
+                                 {"ERR", vnt::LogLevel::ERR},
+                                 {"CRITICAL", vnt::LogLevel::CRITICAL},
+                                 {"OFF", vnt::LogLevel::OFF}});
 
     vantrel::defineFields(
         logMessage, vantrel::Field{"nodeIdName", &vnt::LogMessage::nodeIdName}, vantrel::Field{"level", &vnt::LogMessage::level},

@@ -17,11 +17,11 @@ void ModelTypeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions.
-    modelType.value("BLOB", ModelType::BLOB)
-        .value("SUPERBLOB", ModelType::SUPERBLOB)
-        .value("DLC", ModelType::DLC)
-        .value("NNARCHIVE", ModelType::NNARCHIVE)
-        .value("OTHER", ModelType::OTHER);
+    defineEnumMembers(modelType, {{"BLOB", ModelType::BLOB},
+                                  {"SUPERBLOB", ModelType::SUPERBLOB},
+                                  {"DLC", ModelType::DLC},
+                                  {"NNARCHIVE", ModelType::NNARCHIVE},
+                                  {"OTHER", ModelType::OTHER}});
 
     m.def("readModelType", &vnt::model::readModelType, py::arg("modelPath"),
           "Read the model type from the model path\n\n"

@@ -13,7 +13,7 @@ void PlatformBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions. The functions take their argument positionally only.
-    platform.value("ZQV2", vnt::Platform::ZQV2).value("ZQV3", vnt::Platform::ZQV3).value("ZQV4", vnt::Platform::ZQV4);
+    defineEnumMembers(platform, {{"ZQV2", vnt::Platform::ZQV2}, {"ZQV3", vnt::Platform::ZQV3}, {"ZQV4", vnt::Platform::ZQV4}});
 
     m.def("platform2string", &vnt::platform2string,
           "Convert Platform enum to string\n\n"

@@ -19,10 +19,10 @@ void VersionBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions.
-    preReleaseType.value("ALPHA", PreReleaseType::ALPHA)
-        .value("BETA", PreReleaseType::BETA)
-        .value("RC", PreReleaseType::RC)
-        .value("NONE", PreReleaseType::NONE);
+    defineEnumMembers(preReleaseType, {{"ALPHA", PreReleaseType::ALPHA},
+                                       {"BETA", PreReleaseType::BETA},
+                                       {"RC", PreReleaseType::RC},
+                                       {"NONE", PreReleaseType::NONE}});
 
     // The comparisons are plain methods (not operators that give way to the
     // other operand): another type raises TypeError.

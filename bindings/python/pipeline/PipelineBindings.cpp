@@ -37,10 +37,10 @@ PipelineUnitTypes::PipelineUnitTypes(py::module_& m)
       pipeline(m, "Pipeline"),
       autoCalibrationMode(declareEnum<vnt::PipelineAutoCalibrationMode>(pipeline, "AutoCalibrationMode")) {
     // Its members are in place before the chain is passed on.
-    deviceState.value("RUNNING", vnt::DeviceState::RUNNING)
-        .value("DISCONNECTED", vnt::DeviceState::DISCONNECTED)
-        .value("RECONNECTING", vnt::DeviceState::RECONNECTING)
-        .value("FAILED", vnt::DeviceState::FAILED);
+    defineEnumMembers(deviceState, {{"RUNNING", vnt::DeviceState::RUNNING},
+                                    {"DISCONNECTED", vnt::DeviceState::DISCONNECTED},
+                                    {"RECONNECTING", vnt::DeviceState::RECONNECTING},
+                                    {"FAILED", vnt::DeviceState::FAILED}});
 }
 
 void PipelineBindings::bind(py::module_& m, BindingCallstack* callstack) {

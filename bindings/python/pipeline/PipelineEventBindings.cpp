@@ -21,18 +21,18 @@ void PipelineEventBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions.
-    type.value("CUSTOM", PipelineEvent::Type::CUSTOM)
-        .value("LOOP", PipelineEvent::Type::LOOP)
-        .value("INPUT", PipelineEvent::Type::INPUT)
-        .value("OUTPUT", PipelineEvent::Type::OUTPUT)
-        .value("INPUT_BLOCK", PipelineEvent::Type::INPUT_BLOCK)
-        .value("OUTPUT_BLOCK", PipelineEvent::Type::OUTPUT_BLOCK);
-    interval.value("NONE", PipelineEvent::Interval::NONE)
-        .value("START", PipelineEvent::Interval::START)
-        .value("END", PipelineEvent::Interval::END);
-    status.value("SUCCESS", PipelineEvent::Status::SUCCESS)
-        .value("BLOCKED", PipelineEvent::Status::BLOCKED)
-        .value("CANCELLED", PipelineEvent::Status::CANCELLED);
+    defineEnumMembers(type, {{"CUSTOM", PipelineEvent::Type::CUSTOM},
+                             {"LOOP", PipelineEvent::Type::LOOP},
+                             {"INPUT", PipelineEvent::Type::INPUT},
+                             {"OUTPUT", PipelineEvent::Type::OUTPUT},
+                             {"INPUT_BLOCK", PipelineEvent::Type::INPUT_BLOCK},
+                             {"OUTPUT_BLOCK", PipelineEvent::Type::OUTPUT_BLOCK}});
+    defineEnumMembers(interval, {{"NONE", PipelineEvent::Interval::NONE},
+                                 {"START", PipelineEvent::Interval::START},
+                                 {"END", PipelineEvent::Interval::END}});
+    defineEnumMembers(status, {{"SUCCESS", PipelineEvent::Status::SUCCESS},
+                               {"BLOCKED", PipelineEvent::Status::BLOCKED},
+                               {"CANCELLED", PipelineEvent::Status::CANCELLED}});
 
     pipelineEvent.def(py::init<>())
         .def("__repr__", &PipelineEvent::str)

@@ -25,19 +25,19 @@ void PipelineStateBindings::bind(py::module_& m, BindingCallstack* callstack) {
     py::class_<NodeState::InputQueueState> inputQueueState(nodeState, "InputQueueState", "");
     py::class_<NodeState::OutputQueueState> outputQueueState(nodeState, "OutputQueueState", "");
     auto pipelineState = declareMessage<PipelineState, vnt::Buffer>(m, "PipelineState", vnt::DatatypeEnum::PipelineState, "Pipeline event message.");
-    declareEnum<NodeState::InputQueueState::State>(inputQueueState, "State")
-        .value("IDLE", NodeState::InputQueueState::State::IDLE)
-        .value("WAITING", NodeState::InputQueueState::State::WAITING)
-        .value("BLOCKED", NodeState::InputQueueState::State::BLOCKED);
-    declareEnum<NodeState::OutputQueueState::State>(outputQueueState, "State")
-        .value("IDLE", NodeState::OutputQueueState::State::IDLE)
-        .value("SENDING", NodeState::OutputQueueState::State::SENDING);
-    declareEnum<NodeState::State>(nodeState, "State")
-        .value("IDLE", NodeState::State::IDLE)
-        .value("GETTING_INPUTS", NodeState::State::GETTING_INPUTS)
-        .value("PROCESSING", NodeState::State::PROCESSING)
-        .value("SENDING_OUTPUTS", NodeState::State::SENDING_OUTPUTS)
-        .value("FAILED", NodeState::State::FAILED);
+    auto inputQueueStateState = declareEnum<NodeState::InputQueueState::State>(inputQueueState, "State");
+    defineEnumMembers(inputQueueStateState, {{"IDLE", NodeState::InputQueueState::State::IDLE},
+                                             {"WAITING", NodeState::InputQueueState::State::WAITING},
+                                             {"BLOCKED", NodeState::InputQueueState::State::BLOCKED}});
+    auto outputQueueStateState = declareEnum<NodeState::OutputQueueState::State>(outputQueueState, "State");
+    defineEnumMembers(outputQueueStateState, {{"IDLE", NodeState::OutputQueueState::State::IDLE},
+                                              {"SENDING", NodeState::OutputQueueState::State::SENDING}});
+    auto nodeStateState = declareEnum<NodeState::State>(nodeState, "State");
+    defineEnumMembers(nodeStateState, {{"IDLE", NodeState::State::IDLE},
+                                       {"GETTING_INPUTS", NodeState::State::GETTING_INPUTS},
+                                       {"PROCESSING", NodeState::State::PROCESSING},
+                                       {"SENDING_OUTPUTS", NodeState::State::SENDING_OUTPUTS},
+                                       {"FAILED", NodeState::State::FAILED}});
 
     passChainOn(m, callstack);
 

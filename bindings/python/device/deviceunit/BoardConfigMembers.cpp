@@ -3,6 +3,7 @@
 
 #include <pybind11/stl.h>
 
+#include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/SharedItemMapBinding.hpp"
 #include "device/deviceunit/DeviceUnitTypes.hpp"
@@ -75,23 +76,26 @@ void defineBoardConfigParts(DeviceUnitTypes& t) {
         .def_readwrite("xlinkTcpNoDelay", &BoardConfig::Network::xlinkTcpNoDelay)
         .def_readwrite("forceEnable", &BoardConfig::Network::forceEnable);
 
-    t.gpioMode.value("ALT_MODE_0", GPIO::ALT_MODE_0)
-        .value("ALT_MODE_1", GPIO::ALT_MODE_1)
-        .value("ALT_MODE_2", GPIO::ALT_MODE_2)
-        .value("ALT_MODE_3", GPIO::ALT_MODE_3)
-        .value("ALT_MODE_4", GPIO::ALT_MODE_4)
-        .value("ALT_MODE_5", GPIO::ALT_MODE_5)
-        .value("ALT_MODE_6", GPIO::ALT_MODE_6)
-        .value("DIRECT", GPIO::DIRECT)
-        .export_values();
-    t.gpioDirection.value("INPUT", GPIO::INPUT).value("OUTPUT", GPIO::OUTPUT).export_values();
-    t.gpioLevel.value("LOW", GPIO::LOW).value("HIGH", GPIO::HIGH).export_values();
-    t.gpioPull.value("NO_PULL", GPIO::NO_PULL)
-        .value("PULL_UP", GPIO::PULL_UP)
-        .value("PULL_DOWN", GPIO::PULL_DOWN)
-        .value("BUS_KEEPER", GPIO::BUS_KEEPER)
-        .export_values();
-    t.gpioDrive.value("MA_2", GPIO::MA_2).value("MA_4", GPIO::MA_4).value("MA_8", GPIO::MA_8).value("MA_12", GPIO::MA_12).export_values();
+    defineEnumMembers(t.gpioMode, {{"ALT_MODE_0", GPIO::ALT_MODE_0},
+                                   {"ALT_MODE_1", GPIO::ALT_MODE_1},
+                                   {"ALT_MODE_2", GPIO::ALT_MODE_2},
+                                   {"ALT_MODE_3", GPIO::ALT_MODE_3},
+                                   {"ALT_MODE_4", GPIO::ALT_MODE_4},
+                                   {"ALT_MODE_5", GPIO::ALT_MODE_5},
+                                   {"ALT_MODE_6", GPIO::ALT_MODE_6},
+                                   {"DIRECT", GPIO::DIRECT}});
+    t.gpioMode.export_values();
+    defineEnumMembers(t.gpioDirection, {{"INPUT", GPIO::INPUT}, {"OUTPUT", GPIO::OUTPUT}});
+    t.gpioDirection.export_values();
+    defineEnumMembers(t.gpioLevel, {{"LOW", GPIO::LOW}, {"HIGH", GPIO::HIGH}});
+    t.gpioLevel.export_values();
+    defineEnumMembers(t.gpioPull, {{"NO_PULL", GPIO::NO_PULL},
+                                   {"PULL_UP", GPIO::PULL_UP},
+                                   {"PULL_DOWN", GPIO::PULL_DOWN},
+                                   {"BUS_KEEPER", GPIO::BUS_KEEPER}});
+    t.gpioPull.export_values();
+    defineEnumMembers(t.gpioDrive, {{"MA_2", GPIO::MA_2}, {"MA_4", GPIO::MA_4}, {"MA_8", GPIO::MA_8}, {"MA_12", GPIO::MA_12}});
+    t.gpioDrive.export_values();
 
     // Positional only: the records' constructors take no keyword names.
     t.boardGpio.def(py::init<>())
@@ -122,9 +126,9 @@ void defineBoardConfigParts(DeviceUnitTypes& t) {
 }
 
 void defineReconnectionStatus(DeviceUnitTypes& t) {
-    t.reconnectionStatus.value("RECONNECT_FAILED", DeviceBase::ReconnectionStatus::RECONNECT_FAILED)
-        .value("RECONNECTED", DeviceBase::ReconnectionStatus::RECONNECTED)
-        .value("RECONNECTING", DeviceBase::ReconnectionStatus::RECONNECTING);
+    defineEnumMembers(t.reconnectionStatus, {{"RECONNECT_FAILED", DeviceBase::ReconnectionStatus::RECONNECT_FAILED},
+                                             {"RECONNECTED", DeviceBase::ReconnectionStatus::RECONNECTED},
+                                             {"RECONNECTING", DeviceBase::ReconnectionStatus::RECONNECTING}});
 }
 
 void defineBoardConfig(DeviceUnitTypes& t) {

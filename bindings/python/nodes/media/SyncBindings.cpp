@@ -3,6 +3,7 @@
 #include <pybind11/chrono.h>
 
 #include "core/CheckedDuration.hpp"
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/pipeline/node/Sync.hpp"
@@ -43,7 +44,10 @@ void SyncBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions.
-    timestampSource.value("DEFAULT", Source::DEFAULT).value("DEVICE", Source::DEVICE).value("HOST", Source::HOST).value("SYSTEM", Source::SYSTEM);
+    defineEnumMembers(timestampSource, {{"DEFAULT", Source::DEFAULT},
+                                        {"DEVICE", Source::DEVICE},
+                                        {"HOST", Source::HOST},
+                                        {"SYSTEM", Source::SYSTEM}});
     unit.cls().attr("TimestampSource") = timestampSource;
 
     properties

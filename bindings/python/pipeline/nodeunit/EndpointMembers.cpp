@@ -11,6 +11,7 @@
 #include <pybind11/stl.h>
 
 #include "core/DeprecationWarning.hpp"
+#include "core/EnumHelpers.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/MapProtocol.hpp"
 #include "core/SlicedWait.hpp"
@@ -131,7 +132,7 @@ void defineInput(NodeUnitTypes& t) {
     using namespace node_unit;
     auto& input = t.input;
     auto& inputType = t.inputType;
-    inputType.value("SReceiver", Input::Type::SReceiver).value("MReceiver", Input::Type::MReceiver);
+    defineEnumMembers(inputType, {{"SReceiver", Input::Type::SReceiver}, {"MReceiver", Input::Type::MReceiver}});
     const Node::InputDescription inputDefaults;
     input
         .def(
@@ -191,7 +192,7 @@ void defineOutput(NodeUnitTypes& t) {
     using namespace node_unit;
     auto& output = t.output;
     auto& outputType = t.outputType;
-    outputType.value("MSender", Output::Type::MSender).value("SSender", Output::Type::SSender);
+    defineEnumMembers(outputType, {{"MSender", Output::Type::MSender}, {"SSender", Output::Type::SSender}});
     const Node::OutputDescription outputDefaults;
     output
         .def(

@@ -6,6 +6,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "pipeline/pipelineunit/PipelineUnitTypes.hpp"
 
@@ -13,9 +14,9 @@ namespace vantrel {
 
 void defineAutoCalibrationMode(PipelineUnitTypes& t) {
     auto& autoCalibrationMode = t.autoCalibrationMode;
-    autoCalibrationMode.value("OFF", vnt::PipelineAutoCalibrationMode::OFF)
-        .value("ON_START", vnt::PipelineAutoCalibrationMode::ON_START)
-        .value("CONTINUOUS", vnt::PipelineAutoCalibrationMode::CONTINUOUS);
+    defineEnumMembers(autoCalibrationMode, {{"OFF", vnt::PipelineAutoCalibrationMode::OFF},
+                                            {"ON_START", vnt::PipelineAutoCalibrationMode::ON_START},
+                                            {"CONTINUOUS", vnt::PipelineAutoCalibrationMode::CONTINUOUS}});
 }
 
 void defineRecords(PipelineUnitTypes& t) {
@@ -80,15 +81,15 @@ void defineRecords(PipelineUnitTypes& t) {
         .def_readwrite("profile", &RecordConfig::VideoEncoding::profile)
         .def_readwrite("lossless", &RecordConfig::VideoEncoding::lossless)
         .def_readwrite("quality", &RecordConfig::VideoEncoding::quality);
-    recordReplayState.value("NONE", RecordConfig::RecordReplayState::NONE)
-        .value("RECORD", RecordConfig::RecordReplayState::RECORD)
-        .value("REPLAY", RecordConfig::RecordReplayState::REPLAY);
-    compressionLevel.value("NONE", RecordConfig::CompressionLevel::NONE)
-        .value("FASTEST", RecordConfig::CompressionLevel::FASTEST)
-        .value("FAST", RecordConfig::CompressionLevel::FAST)
-        .value("DEFAULT", RecordConfig::CompressionLevel::DEFAULT)
-        .value("SLOW", RecordConfig::CompressionLevel::SLOW)
-        .value("SLOWEST", RecordConfig::CompressionLevel::SLOWEST);
+    defineEnumMembers(recordReplayState, {{"NONE", RecordConfig::RecordReplayState::NONE},
+                                          {"RECORD", RecordConfig::RecordReplayState::RECORD},
+                                          {"REPLAY", RecordConfig::RecordReplayState::REPLAY}});
+    defineEnumMembers(compressionLevel, {{"NONE", RecordConfig::CompressionLevel::NONE},
+                                         {"FASTEST", RecordConfig::CompressionLevel::FASTEST},
+                                         {"FAST", RecordConfig::CompressionLevel::FAST},
+                                         {"DEFAULT", RecordConfig::CompressionLevel::DEFAULT},
+                                         {"SLOW", RecordConfig::CompressionLevel::SLOW},
+                                         {"SLOWEST", RecordConfig::CompressionLevel::SLOWEST}});
     recordConfig.def(py::init<>())
         .def_readwrite("state", &RecordConfig::state)
         .def_readwrite("outputDir", &RecordConfig::outputDir)
