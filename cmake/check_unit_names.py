@@ -409,19 +409,7 @@ STILL_TO_CONVERT = {
         "bindings/python/pipeline/PipelineStateBindings.cpp", "bindings/python/pipeline/nodeunit/EndpointMembers.cpp",
         "bindings/python/pipeline/pipelineunit/PipelineRecordMembers.cpp", "bindings/python/testing/TestHooks.cpp",
     },
-    "ReleasedInterpreterLock": {"bindings/python/device/DeviceSearch.hpp"},
     "JSON parse": {"core/src/device/DeviceBootloader.cpp", "core/src/services/EventsManager.cpp"},
-    "unit namespace": {
-        "bindings/python/device/CalibrationHandlerBindings.cpp", "bindings/python/device/DeviceBootloaderBindings.cpp",
-        "bindings/python/messages/image/CameraControlBindings.cpp", "bindings/python/nodes/camera/ColorCameraBindings.cpp",
-        "bindings/python/nodes/detection/SpatialDetectionNetworkBindings.cpp",
-        "bindings/python/nodes/media/VideoEncoderBindings.cpp", "bindings/python/nodes/nn/AssetManagerBindings.cpp",
-        "bindings/python/nodes/nn/DetectionNetworkBindings.cpp", "bindings/python/nodes/nn/ModelZooBindings.cpp",
-        "bindings/python/nodes/nn/NNArchiveBindings.cpp", "bindings/python/nodes/nn/NeuralNetworkBindings.cpp",
-        "bindings/python/nodes/processing/FeatureTrackerBindings.cpp",
-        "bindings/python/nodes/processing/ImageManipBindings.cpp", "bindings/python/services/EventsManagerBindings.cpp",
-        "bindings/python/services/RemoteConnectionBindings.cpp",
-    },
 }
 
 

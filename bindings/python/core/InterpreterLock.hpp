@@ -18,6 +18,7 @@
 //     with the lock held, the bound function runs without it, and the result
 //     is converted once it is held again. The bound function must take no
 //     Python object by value (it would be dropped without the lock).
+//     `ReleaseLockWith<Guards...>()` adds guards that run inside that scope.
 //   - `callWithoutLock(f)` inside a lambda that has Python work of its own:
 //     convert with the lock, call the core without it, convert the result
 //     with it again.
@@ -76,6 +77,11 @@ class ReleasedInterpreterLock {
 
 /// The call-guard annotation: the bound function runs without the lock.
 using ReleaseLock = pybind11::call_guard<ReleasedInterpreterLock>;
+
+/// ReleaseLock with guards of the call's own: they are made after the lock is
+/// released and undone before it is taken back, so they must not touch Python.
+template <class... Guards>
+using ReleaseLockWith = pybind11::call_guard<ReleasedInterpreterLock, Guards...>;
 
 /**
  * Runs `call` without the interpreter lock and returns its result, taking the

@@ -12,7 +12,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace calibration_handler_unit {
+namespace calibrationhandler_unit {
 
 using vnt::CalibrationHandler;
 using vnt::CameraBoardSocket;
@@ -466,7 +466,7 @@ void defineCbaCalibrationHandler(py::class_<CBACalibrationHandler>& cls) {
         .def("setCameraType", guarded<C>(&C::setCameraType), py::arg("cameraModel"), "");
 }
 
-}  // namespace calibration_handler_unit
+}  // namespace calibrationhandler_unit
 
 void CalibrationHandlerBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations. CBACalibrationHandler is no Python subclass of
@@ -484,8 +484,8 @@ void CalibrationHandlerBindings::bind(py::module_& m, BindingCallstack* callstac
     passChainOn(m, callstack);
 
     // Definitions.
-    calibration_handler_unit::defineCalibrationHandler(calibrationHandler);
-    calibration_handler_unit::defineCbaCalibrationHandler(cbaCalibrationHandler);
+    calibrationhandler_unit::defineCalibrationHandler(calibrationHandler);
+    calibrationhandler_unit::defineCbaCalibrationHandler(cbaCalibrationHandler);
 }
 
 }  // namespace vantrel

@@ -13,7 +13,7 @@
 
 namespace py = pybind11;
 
-namespace vantrel::bootloader_unit {
+namespace vantrel::devicebootloader_unit {
 
 /// A progress callback argument: a Python callable, or None for none.
 struct ProgressArg {
@@ -25,7 +25,7 @@ struct JsonArg {
     nlohmann::json value;
 };
 
-}  // namespace vantrel::bootloader_unit
+}  // namespace vantrel::devicebootloader_unit
 
 namespace pybind11::detail {
 
@@ -37,8 +37,8 @@ namespace pybind11::detail {
  * overload taking a real callback is preferred; anything else matches nothing.
  */
 template <>
-struct type_caster<vantrel::bootloader_unit::ProgressArg> {
-    PYBIND11_TYPE_CASTER(vantrel::bootloader_unit::ProgressArg, const_name("Callable[[float], None]"));
+struct type_caster<vantrel::devicebootloader_unit::ProgressArg> {
+    PYBIND11_TYPE_CASTER(vantrel::devicebootloader_unit::ProgressArg, const_name("Callable[[float], None]"));
 
     bool load(handle src, bool convert) {
         if(src.is_none()) {
@@ -55,8 +55,8 @@ struct type_caster<vantrel::bootloader_unit::ProgressArg> {
 /// A value the JSON converter cannot take matches nothing (TypeError naming
 /// the forms); one nested too deeply raises ValueError.
 template <>
-struct type_caster<vantrel::bootloader_unit::JsonArg> {
-    PYBIND11_TYPE_CASTER(vantrel::bootloader_unit::JsonArg, const_name("json"));
+struct type_caster<vantrel::devicebootloader_unit::JsonArg> {
+    PYBIND11_TYPE_CASTER(vantrel::devicebootloader_unit::JsonArg, const_name("json"));
 
     bool load(handle src, bool) {
         vantrel::checkJsonDepth(src, "A bootloader configuration");
@@ -71,7 +71,7 @@ struct type_caster<vantrel::bootloader_unit::JsonArg> {
 
 }  // namespace pybind11::detail
 
-namespace vantrel::bootloader_unit {
+namespace vantrel::devicebootloader_unit {
 
 using vnt::DeviceBootloader;
 using Config = DeviceBootloader::Config;
@@ -429,12 +429,12 @@ void defineDeviceBootloader(py::class_<DeviceBootloader>& cls) {
             py::arg("memory"), py::arg("offset"), py::arg("size"), py::arg("progressCallback") = py::none(), READ_CUSTOM_DOC);
 }
 
-}  // namespace vantrel::bootloader_unit
+}  // namespace vantrel::devicebootloader_unit
 
 namespace vantrel {
 
 void DeviceBootloaderBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using namespace bootloader_unit;
+    using namespace devicebootloader_unit;
     using vnt::bootloader::Memory;
     using vnt::bootloader::Section;
     using vnt::bootloader::Type;

@@ -35,6 +35,6 @@ struct SearchChecksSignals {
 };
 
 // The lock is released first and taken back last, around the scope.
-using SearchReleasingLock = pybind11::call_guard<ReleasedInterpreterLock, SearchChecksSignals>;
+using SearchReleasingLock = ReleaseLockWith<SearchChecksSignals>;
 
 }  // namespace vantrel

@@ -20,20 +20,20 @@
 #include "vantrel/messages/nn/ImgDetections.hpp"
 #include "vantrel/services/EventsManager.hpp"
 
-namespace vantrel::events_unit {
+namespace vantrel::eventsmanager_unit {
 
 /// A file path given as `str` or `os.PathLike` (whose path is text); bytes never name a file.
 struct TextPath {
     std::filesystem::path path;
 };
 
-}  // namespace vantrel::events_unit
+}  // namespace vantrel::eventsmanager_unit
 
 namespace pybind11::detail {
 
 template <>
-struct type_caster<vantrel::events_unit::TextPath> {
-    PYBIND11_TYPE_CASTER(vantrel::events_unit::TextPath, const_name("os.PathLike | str"));
+struct type_caster<vantrel::eventsmanager_unit::TextPath> {
+    PYBIND11_TYPE_CASTER(vantrel::eventsmanager_unit::TextPath, const_name("os.PathLike | str"));
 
     bool load(handle src, bool) {
         object text;
@@ -67,7 +67,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace events_unit {
+namespace eventsmanager_unit {
 
 using vnt::utility::EventsManager;
 using vnt::utility::FileGroup;
@@ -152,10 +152,10 @@ Returns:
 constexpr const char* INIT_DOC = R"doc(Events client. The events service's base URL is read from the environment variable
 VANTREL_EVENTS_URL when the manager is made; without it nothing is sent.)doc";
 
-}  // namespace events_unit
+}  // namespace eventsmanager_unit
 
 void EventsManagerBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using namespace events_unit;
+    using namespace eventsmanager_unit;
 
     passChainOn(m, callstack);
 

@@ -22,7 +22,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace remote_connection_unit {
+namespace remoteconnection_unit {
 
 using vnt::RemoteConnection;
 
@@ -121,10 +121,10 @@ RemoteConnection::BinaryService binaryService(py::object callback) {
     };
 }
 
-}  // namespace remote_connection_unit
+}  // namespace remoteconnection_unit
 
 void RemoteConnectionBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using namespace remote_connection_unit;
+    using namespace remoteconnection_unit;
 
     passChainOn(m, callstack);
 

@@ -9,7 +9,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace camera_control_unit {
+namespace cameracontrol_unit {
 
 constexpr const char* CAMERA_CONTROL_DOC =
     "CameraControl message. Specifies various camera control commands like:\n\n"
@@ -17,7 +17,7 @@ constexpr const char* CAMERA_CONTROL_DOC =
     "By default the camera enables 3A, with auto-focus in `CONTINUOUS_VIDEO` mode,\n"
     "auto-white-balance in `AUTO` mode, and auto-exposure with anti-banding for 50Hz\nmains frequency.";
 
-}  // namespace camera_control_unit
+}  // namespace cameracontrol_unit
 
 void CameraControlBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::CameraControl;
@@ -27,7 +27,7 @@ void CameraControlBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Declarations.
     auto control = declareMessage<CameraControl, vnt::Buffer>(m, "CameraControl", vnt::DatatypeEnum::CameraControl,
-                                                              camera_control_unit::CAMERA_CONTROL_DOC);
+                                                              cameracontrol_unit::CAMERA_CONTROL_DOC);
     py::class_<Exposure> exposure(control, "ManualExposureParams");
     py::class_<Region> region(control, "RegionParams");
     auto command = declareEnum<CameraControl::Command>(control, "Command");

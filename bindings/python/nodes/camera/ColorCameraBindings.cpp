@@ -13,7 +13,7 @@ namespace py = pybind11;
 
 namespace vantrel {
 
-namespace color_camera_unit {
+namespace colorcamera_unit {
 
 using vnt::ColorCameraProperties;
 using vnt::node::ColorCamera;
@@ -25,11 +25,11 @@ std::shared_ptr<ColorCamera> createOnImplicitPipeline() {
         createNode<ColorCamera, NodeKind::Device>(*pipeline, py::none(), nullptr, NodeConstruction<ColorCamera>{}));
 }
 
-}  // namespace color_camera_unit
+}  // namespace colorcamera_unit
 
 void ColorCameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using color_camera_unit::ColorCamera;
-    using color_camera_unit::ColorCameraProperties;
+    using colorcamera_unit::ColorCamera;
+    using colorcamera_unit::ColorCameraProperties;
     using Props = ColorCameraProperties;
     using Scale = Props::IspScale;
     using Resolution = Props::SensorResolution;
@@ -98,7 +98,7 @@ void ColorCameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
                  Field{"warpMeshStepHeight", &Props::warpMeshStepHeight},
                  Field{"eventFilter", &Props::eventFilter});
 
-    unit.cls().def(py::init(&color_camera_unit::createOnImplicitPipeline));
+    unit.cls().def(py::init(&colorcamera_unit::createOnImplicitPipeline));
     unit.endpoint("inputControl", &ColorCamera::inputControl, "Input for CameraControl message, which can modify camera parameters in runtime")
         .endpoint("initialControl", &ColorCamera::initialControl, "Initial control options to apply to sensor")
         .endpoint("video", &ColorCamera::video,

@@ -17,7 +17,7 @@ namespace py = pybind11;
 
 namespace vantrel {
 
-namespace spatial_detection_network_unit {
+namespace spatialdetectionnetwork_unit {
 
 using vnt::node::SpatialDetectionNetwork;
 using CameraPtr = std::shared_ptr<vnt::node::Camera>;
@@ -60,7 +60,7 @@ py::object buildWithCapability(py::object self, const CameraPtr& input, const vn
     return self;
 }
 
-}  // namespace spatial_detection_network_unit
+}  // namespace spatialdetectionnetwork_unit
 
 void SpatialDetectionNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::SpatialDetectionNetworkProperties;
@@ -86,7 +86,7 @@ void SpatialDetectionNetworkBindings::bind(py::module_& m, BindingCallstack* cal
                  Field{"stepSize", &SpatialDetectionNetworkProperties::stepSize});
     auto& cls = unit.cls();
     {
-        using namespace spatial_detection_network_unit;
+        using namespace spatialdetectionnetwork_unit;
         using vnt::NNArchive;
         using vnt::NNModelDescription;
         using vnt::node::NNModel;

@@ -16,7 +16,7 @@ namespace py = pybind11;
 
 namespace vantrel {
 
-namespace video_encoder_unit {
+namespace videoencoder_unit {
 
 using vnt::VideoEncoderProperties;
 using vnt::node::VideoEncoder;
@@ -89,10 +89,10 @@ std::shared_ptr<VideoEncoder> createOnImplicitPipeline(vnt::Node::Output& input,
     return node;
 }
 
-}  // namespace video_encoder_unit
+}  // namespace videoencoder_unit
 
 void VideoEncoderBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using namespace video_encoder_unit;
+    using namespace videoencoder_unit;
     using Props = VideoEncoderProperties;
 
     // Declarations: the properties class with its enumerations (the record

@@ -14,7 +14,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace asset_manager_unit {
+namespace assetmanager_unit {
 
 using ByteArray = py::array_t<std::uint8_t, py::array::c_style>;
 
@@ -34,10 +34,10 @@ void setDataFromArray(vnt::Asset& asset, const ByteArray& value) {
     asset.setData(std::move(bytes));
 }
 
-}  // namespace asset_manager_unit
+}  // namespace assetmanager_unit
 
 void AssetManagerBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using namespace asset_manager_unit;
+    using namespace assetmanager_unit;
     using vnt::Asset;
     using vnt::AssetManager;
 

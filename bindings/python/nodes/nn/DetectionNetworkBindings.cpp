@@ -20,7 +20,7 @@ namespace py = pybind11;
 
 namespace vantrel {
 
-namespace detection_network_unit {
+namespace detectionnetwork_unit {
 
 using vnt::node::DetectionNetwork;
 
@@ -55,10 +55,10 @@ auto buildFromReplay() {
     };
 }
 
-}  // namespace detection_network_unit
+}  // namespace detectionnetwork_unit
 
 void DetectionNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using namespace detection_network_unit;
+    using namespace detectionnetwork_unit;
     using vnt::node::DetectionParser;
     using vnt::node::NeuralNetwork;
 

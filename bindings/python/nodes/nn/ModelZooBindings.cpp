@@ -12,7 +12,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace model_zoo_unit {
+namespace modelzoo_unit {
 
 constexpr const char* GET_MODEL_DOC =
     "Get model from model zoo\n\n"
@@ -39,10 +39,10 @@ constexpr const char* DOWNLOAD_DOC =
     "\"pretty\"\n\n"
     "Returns:\n    bool: True if all models were downloaded successfully, false otherwise";
 
-}  // namespace model_zoo_unit
+}  // namespace modelzoo_unit
 
 void ModelZooBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using namespace model_zoo_unit;
+    using namespace modelzoo_unit;
     using vnt::NNModelDescription;
     using vnt::SlugComponents;
 

@@ -21,7 +21,7 @@ namespace vantrel {
 
 namespace py = pybind11;
 
-namespace nn_archive_unit {
+namespace nnarchive_unit {
 
 using Compression = vnt::NNArchiveEntry::Compression;
 using Seek = vnt::NNArchiveEntry::Seek;
@@ -95,10 +95,10 @@ T fromState(const py::object& state) {
     return json.template get<T>();
 }
 
-}  // namespace nn_archive_unit
+}  // namespace nnarchive_unit
 
 void NNArchiveBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using namespace nn_archive_unit;
+    using namespace nnarchive_unit;
 
     // Declarations.
     py::class_<vnt::NNArchive> nnArchive(m, "NNArchive");

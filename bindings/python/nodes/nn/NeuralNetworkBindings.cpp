@@ -23,7 +23,7 @@ namespace py = pybind11;
 
 namespace vantrel {
 
-namespace neural_network_unit {
+namespace neuralnetwork_unit {
 
 using vnt::NeuralNetworkProperties;
 using vnt::node::NeuralNetwork;
@@ -92,10 +92,10 @@ std::vector<std::uint8_t> bytesOfArray(const py::array_t<std::uint8_t, py::array
     return {array.data(), array.data() + array.size()};
 }
 
-}  // namespace neural_network_unit
+}  // namespace neuralnetwork_unit
 
 void NeuralNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
-    using namespace neural_network_unit;
+    using namespace neuralnetwork_unit;
     using ModelSource = NeuralNetworkProperties::ModelSource;
 
     // Declarations.

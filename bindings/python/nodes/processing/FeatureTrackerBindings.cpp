@@ -5,7 +5,7 @@
 
 namespace py = pybind11;
 
-namespace vantrel::feature_tracker_unit {
+namespace vantrel::featuretracker_unit {
 
 constexpr const char* NODE_DOC =
     "FeatureTracker node. Performs feature tracking and reidentification using motion\nestimation between 2 consecutive frames.";
@@ -21,14 +21,14 @@ constexpr const char* SET_HARDWARE_RESOURCES_DOC =
     "detection only.\n\nParameter ``numShaves``:\n    Number of shaves. Maximum 2.\n\nParameter ``numMemorySlices``:\n    Number of memory "
     "slices. Maximum 2.";
 
-}  // namespace vantrel::feature_tracker_unit
+}  // namespace vantrel::featuretracker_unit
 
 namespace vantrel {
 
 void FeatureTrackerBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::FeatureTrackerProperties;
     using vnt::node::FeatureTracker;
-    using namespace feature_tracker_unit;
+    using namespace featuretracker_unit;
 
     // Declarations.
     auto properties = declareProperties<FeatureTrackerProperties>(m, "FeatureTrackerProperties", "Specify properties for FeatureTracker");

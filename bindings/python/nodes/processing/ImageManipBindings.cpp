@@ -7,7 +7,7 @@
 
 namespace py = pybind11;
 
-namespace vantrel::image_manip_unit {
+namespace vantrel::imagemanip_unit {
 
 constexpr const char* NODE_DOC = "ImageManip node. Capability to crop, resize, warp, ... incoming image frames";
 constexpr const char* SET_BACKEND_DOC =
@@ -24,14 +24,14 @@ constexpr const char* SET_MAX_OUTPUT_FRAME_SIZE_DOC =
     "Specify maximum size of output image.\n\nParameter ``maxFrameSize``:\n    Maximum frame size in bytes";
 constexpr const char* SET_MAX_POOL_SIZE_DOC = "Specify maximum size of the output pool\n\nParameter ``maxPoolSize``:\n    Maximum pool size in bytes";
 
-}  // namespace vantrel::image_manip_unit
+}  // namespace vantrel::imagemanip_unit
 
 namespace vantrel {
 
 void ImageManipBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::ImageManipProperties;
     using vnt::node::ImageManip;
-    using namespace image_manip_unit;
+    using namespace imagemanip_unit;
 
     // Declarations.
     auto properties = declareProperties<ImageManipProperties, std::shared_ptr<ImageManipProperties>>(
