@@ -2,15 +2,8 @@
 callbacks and calibration race without a crash; close ends every user with
 the documented error."""
 
-import pytest
 
 import vantrel as v
-
-
-@pytest.fixture
-def device(emulated_devices):
-    with v.Device(emulated_devices[0]) as opened:
-        yield opened
 
 
 def test_queries_and_settings_from_several_threads(device, hammer):
