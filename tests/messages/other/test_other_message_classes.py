@@ -22,6 +22,8 @@ MESSAGES = [
     (v.SystemInformation, D.SystemInformation),
     (v.SystemInformationZQV4, D.SystemInformationZQV4),
     (v.BenchmarkReport, D.BenchmarkReport),
+    (v.IMUData, D.IMUData),
+    (v.ThermalConfig, D.ThermalConfig),
 ]
 
 
