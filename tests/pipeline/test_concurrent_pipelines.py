@@ -6,7 +6,7 @@ import vantrel
 from pipeline_helpers import Two
 
 
-def test_graph_built_and_read_from_several_threads(host_pipeline, hammer):  # noqa: F811
+def test_graph_built_and_read_from_several_threads(host_pipeline, hammer):
     created, spares, removed = [], [], []
 
     def create():
@@ -40,7 +40,7 @@ def test_graph_built_and_read_from_several_threads(host_pipeline, hammer):  # no
     assert not ids & set(removed)
 
 
-def test_one_node_configured_from_several_threads(host_pipeline, hammer):  # noqa: F811
+def test_one_node_configured_from_several_threads(host_pipeline, hammer):
     node = host_pipeline.create(Two)
     names = ("first", "a much longer name that does not fit in place " * 4)
 
@@ -65,7 +65,7 @@ def test_one_node_configured_from_several_threads(host_pipeline, hammer):  # noq
     assert node.output.getName() == names[-1]
 
 
-def test_queues_of_a_running_pipeline_used_from_several_threads(host_pipeline, hammer):  # noqa: F811
+def test_queues_of_a_running_pipeline_used_from_several_threads(host_pipeline, hammer):
     node = host_pipeline.create(Two)
     queue = node.output.createOutputQueue(4, False)
     sender = node.input.createInputQueue(4, False)
