@@ -31,6 +31,7 @@ def test_queries_and_settings_from_several_threads(device, hammer):
     hammer(settings, queries, queries, callbacks, calibration)
     assert device.getLogLevel() == v.LogLevel.WARN
     assert device.getXLinkChunkSize() == 1024
+    assert device.getLogOutputLevel() == v.LogLevel.ERR and device.getSystemInformationLoggingRate() == 2.0
 
 
 def test_close_while_others_use_the_device(emulated_devices, hammer):

@@ -62,7 +62,8 @@ def test_one_node_configured_from_several_threads(host_pipeline, hammer):
         node.output.getPossibleDatatypes()
 
     hammer(write, write, read, read)
-    assert node.output.getName() == names[-1]
+    assert (node.output.getName(), node.input.getGroup()) == (names[-1], names[-1])
+    assert (node.input.getWaitForMessage(), node.input.getReusePreviousMessage()) == (False, True)
 
 
 def test_queues_of_a_running_pipeline_used_from_several_threads(host_pipeline, hammer):

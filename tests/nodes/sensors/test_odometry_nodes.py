@@ -144,8 +144,11 @@ def test_slam_start_with_a_database_to_load_checks_the_path_first(host_pipeline)
         host_pipeline.start()
 
 
-def test_settings_written_from_threads(host_pipeline, hammer):
+def test_settings_written_from_threads(host_pipeline, hammer, hooks):
     slam = host_pipeline.create(node.RTABMapSLAM)
     vio = host_pipeline.create(node.BasaltVIO)
     hammer(lambda: slam.setDatabasePath("a" * 100), lambda: slam.setDatabasePath("b" * 300),
            lambda: vio.setConfigPath("c" * 50), lambda: vio.setAccelBias([1.0, 2.0, 3.0]))
+    # Whole values, each one a writer gave.
+    assert hooks.odometry_settings(slam)["databasePath"] in ("a" * 100, "b" * 300)
+    assert hooks.odometry_settings(vio) == {"configPath": "c" * 50, "accelBias": [1.0, 2.0, 3.0]}
