@@ -407,7 +407,7 @@ STILL_TO_CONVERT = {
         "bindings/python/nodes/processing/ScriptBindings.cpp", "bindings/python/nodes/processing/SystemLoggerBindings.cpp",
         "bindings/python/nodes/processing/WarpBindings.cpp", "bindings/python/pipeline/PipelineEventBindings.cpp",
         "bindings/python/pipeline/PipelineStateBindings.cpp", "bindings/python/pipeline/nodeunit/EndpointMembers.cpp",
-        "bindings/python/pipeline/pipelineunit/PipelineRecordMembers.cpp", "bindings/python/testing/TestHooks.cpp",
+        "bindings/python/pipeline/pipelineunit/PipelineRecordMembers.cpp",
     },
     "JSON parse": {"core/src/device/DeviceBootloader.cpp", "core/src/services/EventsManager.cpp"},
 }

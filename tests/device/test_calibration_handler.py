@@ -193,5 +193,11 @@ def test_concurrent_setters_and_readers(hammer):
         h.getEepromData()
         h.eepromToJson()
 
-    hammer(writer, reader)
+    hammer(writer, writer, reader)
     assert h.hasCameraCalibration(S.CAM_B)
+    # Whole values, each one a writer gave.
+    name = h.getEepromData().productName
+    assert name == "p" * len(name) and len(name) < 50
+    intrinsics = h.getCameraIntrinsics(S.CAM_B)
+    assert intrinsics in [approx_matrix(k(800.0 + i, 640.0, 400.0)) for i in range(7)]
+    assert h.getEepromData().productName == name and h.getCameraIntrinsics(S.CAM_B) == intrinsics

@@ -2,15 +2,8 @@
 callbacks and calibration race without a crash; close ends every user with
 the documented error."""
 
-import pytest
 
 import vantrel as v
-
-
-@pytest.fixture
-def device(emulated_devices):
-    with v.Device(emulated_devices[0]) as opened:
-        yield opened
 
 
 def test_queries_and_settings_from_several_threads(device, hammer):
@@ -38,6 +31,7 @@ def test_queries_and_settings_from_several_threads(device, hammer):
     hammer(settings, queries, queries, callbacks, calibration)
     assert device.getLogLevel() == v.LogLevel.WARN
     assert device.getXLinkChunkSize() == 1024
+    assert device.getLogOutputLevel() == v.LogLevel.ERR and device.getSystemInformationLoggingRate() == 2.0
 
 
 def test_close_while_others_use_the_device(emulated_devices, hammer):

@@ -423,3 +423,4 @@ def test_concurrent_use_of_one_bootloader_and_one_config(bootloader, hammer):
 
     hammer(flash, read, query, edit_config, read_config)
     assert bytes(bootloader.readCustom(Memory.EMMC, 0, len(data))[2]) == data
+    assert (config.getIPv4(), config.getIPv4Mask(), config.network.mac) == ("10.0.0.2", "255.0.0.0", [2, 0, 0, 0, 0, 1])

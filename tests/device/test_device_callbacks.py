@@ -12,13 +12,6 @@ import vantrel as v
 Status = v.Device.ReconnectionStatus
 
 
-@pytest.fixture
-def device(emulated_devices):
-    with v.Device(emulated_devices[0]) as opened:
-        opened.setLogOutputLevel(v.LogLevel.OFF)  # keep the captured output quiet
-        yield opened
-
-
 def wait_for(items, count, timeout=5.0):
     got = []
     for _ in range(count):

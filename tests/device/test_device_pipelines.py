@@ -25,13 +25,6 @@ def wait_until(condition, timeout=5.0):
     return condition()
 
 
-@pytest.fixture
-def device(emulated_devices):
-    with v.Device(emulated_devices[0]) as opened:
-        opened.setLogOutputLevel(v.LogLevel.OFF)
-        yield opened
-
-
 def test_implicit_device_is_the_first_available(emulated_devices):
     pipeline = v.Pipeline()
     device = pipeline.getDefaultDevice()

@@ -13,12 +13,6 @@ import vantrel as v
 Socket = v.CameraBoardSocket
 
 
-@pytest.fixture
-def device(emulated_devices):
-    with v.Device(emulated_devices[0]) as opened:
-        yield opened
-
-
 class TestOpening:
     def test_context_manager_returns_the_object_and_closes(self, emulated_devices):
         device = v.Device(emulated_devices[0])

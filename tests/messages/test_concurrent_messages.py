@@ -42,7 +42,8 @@ def test_buffer_metadata_set_while_read(hammer):
         repr(buffer)
 
     hammer(write, write, read, read)
-    assert buffer.getSequenceNum() == 7
+    # Each writer ends by copying `other`: its number and time, together.
+    assert (buffer.getSequenceNum(), buffer.getTimestampSystem()) == (7, other.getTimestampSystem())
 
 
 def test_message_group_changed_while_iterated(hammer):

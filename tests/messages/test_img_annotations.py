@@ -275,3 +275,6 @@ def test_layers_changed_while_read(hammer):
         message.annotations.append(v.ImgAnnotation())
 
     hammer(write, write, read, read, replace)
+    # The replacing worker ends with two layers; the circles of the first are whole.
+    assert len(message.annotations) == 2
+    assert all(circle.thickness == 1.0 for circle in message.annotations[0].circles)

@@ -139,6 +139,7 @@ def media(pipeline, request):
 
 
 def sensors(pipeline, request):
+    hooks = request.getfixturevalue("hooks")
     imu = pipeline.create(node.IMU)
     kind = vantrel.IMUSensor
     few = [kind.ACCELEROMETER_RAW]
@@ -156,6 +157,15 @@ def sensors(pipeline, request):
 
     def check(counts):
         assert imu.getBatchReportThreshold() in (5, 10)
+        # Each call adds its whole list: the sensors read as one block per call, in some order.
+        enabled = [sensor.sensorId for sensor in hooks.node_properties(imu).imuSensors]
+        blocks = 0
+        while enabled:
+            block = many if enabled[:len(many)] == many else few
+            assert enabled[:len(block)] == block
+            enabled = enabled[len(block):]
+            blocks += 1
+        assert blocks == counts[0] + counts[1]
 
     return [write(few, 5), write(many, 10), read], check
 

@@ -1,8 +1,6 @@
 """Shared pieces of the pipeline tests (imported by them; not a test module)."""
 import time
 
-import pytest
-
 import vantrel
 
 
@@ -14,14 +12,6 @@ def wait_until(predicate, timeout=5.0):
         if value or time.monotonic() > deadline:
             return value
         time.sleep(0.005)
-
-
-@pytest.fixture
-def pipeline():
-    """A host-only pipeline, stopped at the end of the test."""
-    p = vantrel.Pipeline(False)
-    yield p
-    p.stop()
 
 
 class Source(vantrel.node.ThreadedHostNode):

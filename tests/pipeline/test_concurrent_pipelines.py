@@ -3,15 +3,15 @@ linking, reading the graph and configuring nodes race without a crash, and
 the graph ends consistent."""
 
 import vantrel
-from pipeline_helpers import Two, pipeline  # noqa: F401  (pipeline is a fixture)
+from pipeline_helpers import Two
 
 
-def test_graph_built_and_read_from_several_threads(pipeline, hammer):  # noqa: F811
+def test_graph_built_and_read_from_several_threads(host_pipeline, hammer):
     created, spares, removed = [], [], []
 
     def create():
-        created.append(pipeline.create(Two))
-        spares.append(pipeline.create(Two))
+        created.append(host_pipeline.create(Two))
+        spares.append(host_pipeline.create(Two))
 
     def link():
         if len(created) >= 2:
@@ -21,27 +21,27 @@ def test_graph_built_and_read_from_several_threads(pipeline, hammer):  # noqa: F
             a.output.unlink(b.input)
 
     def read():
-        nodes = pipeline.getAllNodes()
+        nodes = host_pipeline.getAllNodes()
         for node in nodes[:5]:
             node.getName()
             node.id
-        pipeline.getConnections()
-        pipeline.serializeToJson()
+        host_pipeline.getConnections()
+        host_pipeline.serializeToJson()
 
     def remove():
         if spares:
             node = spares.pop()
-            pipeline.remove(node)
+            host_pipeline.remove(node)
             removed.append(node.id)
 
     hammer(create, create, link, read, read, remove, seconds=0.2)
-    ids = {node.id for node in pipeline.getAllNodes()}
+    ids = {node.id for node in host_pipeline.getAllNodes()}
     assert {node.id for node in created + spares} <= ids
     assert not ids & set(removed)
 
 
-def test_one_node_configured_from_several_threads(pipeline, hammer):  # noqa: F811
-    node = pipeline.create(Two)
+def test_one_node_configured_from_several_threads(host_pipeline, hammer):
+    node = host_pipeline.create(Two)
     names = ("first", "a much longer name that does not fit in place " * 4)
 
     def write():
@@ -62,14 +62,15 @@ def test_one_node_configured_from_several_threads(pipeline, hammer):  # noqa: F8
         node.output.getPossibleDatatypes()
 
     hammer(write, write, read, read)
-    assert node.output.getName() == names[-1]
+    assert (node.output.getName(), node.input.getGroup()) == (names[-1], names[-1])
+    assert (node.input.getWaitForMessage(), node.input.getReusePreviousMessage()) == (False, True)
 
 
-def test_queues_of_a_running_pipeline_used_from_several_threads(pipeline, hammer):  # noqa: F811
-    node = pipeline.create(Two)
+def test_queues_of_a_running_pipeline_used_from_several_threads(host_pipeline, hammer):
+    node = host_pipeline.create(Two)
     queue = node.output.createOutputQueue(4, False)
     sender = node.input.createInputQueue(4, False)
-    pipeline.start()
+    host_pipeline.start()
 
     def send():
         message = vantrel.Buffer()
@@ -82,9 +83,9 @@ def test_queues_of_a_running_pipeline_used_from_several_threads(pipeline, hammer
         assert message is None or message.getSequenceNum() == 5
 
     def state():
-        pipeline.isRunning()
-        pipeline.getAllNodes()
+        host_pipeline.isRunning()
+        host_pipeline.getAllNodes()
 
     hammer(send, send, receive, receive, state)
-    pipeline.stop()
-    assert not pipeline.isRunning()
+    host_pipeline.stop()
+    assert not host_pipeline.isRunning()

@@ -1,7 +1,7 @@
 import pytest
 
 import vantrel
-from pipeline_helpers import Source, pipeline  # noqa: F401  (pipeline is a fixture)
+from pipeline_helpers import Source
 
 DT = vantrel.DatatypeEnum
 
@@ -48,7 +48,7 @@ def test_descriptions_from_the_process_signature():
     assert Returns.input_desc == {} and Returns.output_desc is vantrel.Buffer
 
 
-def test_process_group_passes_messages_by_input_name(pipeline):
+def test_process_group_passes_messages_by_input_name(host_pipeline):
     calls = []
 
     class Ordered(vantrel.node.HostNode):
@@ -56,7 +56,7 @@ def test_process_group_passes_messages_by_input_name(pipeline):
             calls.append((a, b))
             return b
 
-    node = pipeline.create(Ordered)
+    node = host_pipeline.create(Ordered)
     group = vantrel.MessageGroup()
     first, second = vantrel.Buffer(), vantrel.Buffer()
     group["b"] = second
@@ -65,13 +65,13 @@ def test_process_group_passes_messages_by_input_name(pipeline):
     assert calls == [(first, second)]
 
 
-def test_process_group_uses_the_process_of_class_creation(pipeline):
+def test_process_group_uses_the_process_of_class_creation(host_pipeline):
     class Early(vantrel.node.HostNode):
         def process(self, a):
             return a
 
     Early.process = lambda self, a: None
-    node = pipeline.create(Early)
+    node = host_pipeline.create(Early)
     group = vantrel.MessageGroup()
     message = vantrel.Buffer()
     group["a"] = message
@@ -99,32 +99,32 @@ class Tensors(vantrel.node.HostNode):
 
 
 @pytest.fixture
-def output(pipeline):
-    return pipeline.create(Source).output
+def output(host_pipeline):
+    return host_pipeline.create(Source).output
 
 
-def test_link_args_links_and_returns_the_node(pipeline, output):
+def test_link_args_links_and_returns_the_node(host_pipeline, output):
     output.setPossibleDatatypes([(DT.ImgFrame, True)])
-    other = pipeline.create(Source).output
-    node = pipeline.create(Frames)
+    other = host_pipeline.create(Source).output
+    node = host_pipeline.create(Frames)
     assert node.link_args(output, other) is node
     assert node.inputs["frame"].isConnected() and node.inputs["anything"].isConnected()
 
 
-def test_link_args_accepts_descendant_outputs(pipeline, output):
+def test_link_args_accepts_descendant_outputs(host_pipeline, output):
     output.setPossibleDatatypes([(DT.Buffer, False)])
 
     class AnyBuffer(vantrel.node.HostNode):
         def process(self, x: vantrel.Buffer):
             pass
 
-    node = pipeline.create(AnyBuffer)
+    node = host_pipeline.create(AnyBuffer)
     node.link_args(output)
     assert node.inputs["x"].isConnected()
 
 
-def test_link_args_argument_count(pipeline, output):
-    node = pipeline.create(Frames)
+def test_link_args_argument_count(host_pipeline, output):
+    node = host_pipeline.create(Frames)
     with pytest.raises(AssertionError, match="Number of arguments doesn't match the `process` method"):
         node.link_args(output)
     assert len(node.inputs) == 0
@@ -137,29 +137,29 @@ def test_link_args_argument_count(pipeline, output):
         (Ints, AttributeError, "int"),
     ],
 )
-def test_link_args_annotation_errors(pipeline, output, cls, error, text):
+def test_link_args_annotation_errors(host_pipeline, output, cls, error, text):
     with pytest.raises(error, match=text):
-        pipeline.create(cls).link_args(output)
+        host_pipeline.create(cls).link_args(output)
 
 
 @pytest.mark.parametrize("types", [[(DT.ImgFrame, True)], []])
-def test_link_args_type_mismatch(pipeline, output, types):
+def test_link_args_type_mismatch(host_pipeline, output, types):
     output.setPossibleDatatypes(types)
     with pytest.raises(TypeError) as error:
-        pipeline.create(Tensors).link_args(output)
+        host_pipeline.create(Tensors).link_args(output)
     text = str(error.value)
     assert text.startswith("Input 'x' cannot be linked due to incompatible message types. Input type: DatatypeEnum.NNData Output type: ")
     assert text.endswith("DatatypeEnum.ImgFrame" if types else "None")
 
 
-def test_create_subnode_moves_the_child_under_the_node(pipeline):
+def test_create_subnode_moves_the_child_under_the_node(host_pipeline):
     class Parent(vantrel.node.ThreadedHostNode):
         def run(self):
             pass
 
-    parent = pipeline.create(Parent)
+    parent = host_pipeline.create(Parent)
     child = parent.createSubnode(Source, 5)
     assert child.count == 5 and child.getName() == "Source"
-    assert pipeline.getAllNodes() == [parent]
+    assert host_pipeline.getAllNodes() == [parent]
     assert parent.getAllNodes() == [child]
     assert child.getParentPipeline().getAllNodes() == [parent]

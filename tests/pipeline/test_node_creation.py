@@ -4,7 +4,7 @@ import warnings
 import pytest
 
 import vantrel
-from pipeline_helpers import Source, pipeline  # noqa: F401  (pipeline is a fixture)
+from pipeline_helpers import Source
 
 
 class Configured(vantrel.node.ThreadedHostNode):
@@ -16,23 +16,23 @@ class Configured(vantrel.node.ThreadedHostNode):
         pass
 
 
-def test_create_passes_arguments_and_names_the_node_after_its_class(pipeline):
-    node = pipeline.create(Configured, 1, b=2, c=3)
+def test_create_passes_arguments_and_names_the_node_after_its_class(host_pipeline):
+    node = host_pipeline.create(Configured, 1, b=2, c=3)
     assert node.args == (1, 2, 3)
     assert node.getName() == "Configured"
-    assert pipeline.getAllNodes() == [node]
+    assert host_pipeline.getAllNodes() == [node]
     assert node.runOnHost() and not node.isBuiltInNode()
     assert isinstance(node, vantrel.ThreadedNode) and isinstance(node, vantrel.Node)
 
 
-def test_create_does_not_warn_inside_or_outside_with(pipeline):
+def test_create_does_not_warn_inside_or_outside_with(host_pipeline):
     with warnings.catch_warnings():
         warnings.simplefilter("error")
-        pipeline.create(Source)
+        host_pipeline.create(Source)
         with vantrel.Pipeline(False) as other:
-            pipeline.create(Source)
+            host_pipeline.create(Source)
             other.create(Source)
-        assert len(pipeline.getAllNodes()) == 2
+        assert len(host_pipeline.getAllNodes()) == 2
 
 
 @pytest.mark.parametrize(
@@ -66,26 +66,26 @@ def test_direct_construction_without_implicit_pipeline_fails():
             Source()
 
 
-def test_failing_constructor_leaves_the_implicit_pipeline_as_it_was(pipeline):
+def test_failing_constructor_leaves_the_implicit_pipeline_as_it_was(host_pipeline):
     class Failing(vantrel.node.ThreadedHostNode):
         def __init__(self):
             super().__init__()
             raise ValueError("constructor failed")
 
     with pytest.raises(ValueError, match="constructor failed"):
-        pipeline.create(Failing)
+        host_pipeline.create(Failing)
     # No implicit pipeline is left behind on this thread.
     with pytest.warns(DeprecationWarning), pytest.raises(RuntimeError, match="No implicit pipeline"):
         Source()
     with vantrel.Pipeline(False) as outer:
         with pytest.raises(ValueError):
-            pipeline.create(Failing)
+            host_pipeline.create(Failing)
         with pytest.warns(DeprecationWarning):
             node = Source()
         assert outer.getAllNodes() == [node]
 
 
-def test_node_that_joins_another_pipeline_is_an_internal_error(pipeline):
+def test_node_that_joins_another_pipeline_is_an_internal_error(host_pipeline):
     elsewhere = vantrel.Pipeline(False)
 
     class Elsewhere(vantrel.node.ThreadedHostNode):
@@ -97,38 +97,38 @@ def test_node_that_joins_another_pipeline_is_an_internal_error(pipeline):
             pass
 
     with pytest.raises(ValueError, match="^Internal error: Node wasn't added to the pipeline$"):
-        pipeline.create(Elsewhere)
+        host_pipeline.create(Elsewhere)
 
 
-def test_create_of_a_non_class_raises_the_type_error_of_issubclass(pipeline):
+def test_create_of_a_non_class_raises_the_type_error_of_issubclass(host_pipeline):
     with pytest.raises(TypeError, match="issubclass"):
-        pipeline.create(42)
+        host_pipeline.create(42)
 
 
 @pytest.mark.parametrize("cls", [vantrel.Buffer, vantrel.node.HostNode, vantrel.node.ThreadedHostNode, vantrel.Node])
-def test_classes_without_a_creator_are_not_nodes(pipeline, cls):
+def test_classes_without_a_creator_are_not_nodes(host_pipeline, cls):
     with pytest.raises(ValueError) as error:
-        pipeline.create(cls)
+        host_pipeline.create(cls)
     assert str(error.value) == f"{cls} is not a subclass of vantrel.node"
 
 
-def test_python_subclass_of_a_non_host_class_is_not_a_node(pipeline):
+def test_python_subclass_of_a_non_host_class_is_not_a_node(host_pipeline):
     class NotHost(vantrel.Buffer):
         pass
 
     with pytest.raises(ValueError, match=" is not a subclass of vantrel.node$"):
-        pipeline.create(NotHost)
+        host_pipeline.create(NotHost)
 
 
-def test_host_class_in_the_node_module_goes_through_the_registry(pipeline):
+def test_host_class_in_the_node_module_goes_through_the_registry(host_pipeline):
     class Disguised(vantrel.node.ThreadedHostNode):
         def run(self):
             pass
 
     Disguised.__module__ = "vantrel.beta.node"
     with pytest.raises(ValueError, match="is not a subclass of vantrel.node"):
-        pipeline.create(Disguised)
-    assert pipeline.getAllNodes() == []
+        host_pipeline.create(Disguised)
+    assert host_pipeline.getAllNodes() == []
 
 
 @pytest.mark.parametrize(
@@ -168,18 +168,18 @@ def test_host_class_in_the_node_module_goes_through_the_registry(pipeline):
         ),
     ],
 )
-def test_registry_path_argument_errors(pipeline, args, kwargs, text):
+def test_registry_path_argument_errors(host_pipeline, args, kwargs, text):
     with pytest.raises(TypeError) as error:
-        pipeline.create(vantrel.Buffer, *args, **kwargs)
+        host_pipeline.create(vantrel.Buffer, *args, **kwargs)
     assert str(error.value) == text
 
 
-def test_registry_path_accepts_none_as_device(pipeline):
+def test_registry_path_accepts_none_as_device(host_pipeline):
     # None passes the device checks and reaches the registry.
     with pytest.raises(ValueError, match="is not a subclass of vantrel.node"):
-        pipeline.create(vantrel.Buffer, device=None)
+        host_pipeline.create(vantrel.Buffer, device=None)
     with pytest.raises(ValueError, match="is not a subclass of vantrel.node"):
-        pipeline.create(vantrel.Buffer, None)
+        host_pipeline.create(vantrel.Buffer, None)
 
 
 def test_created_node_is_kept_alive_by_the_pipeline_object():

@@ -4,7 +4,7 @@ import re
 import pytest
 
 import vantrel
-from pipeline_helpers import Source, pipeline, wait_until  # noqa: F401  (pipeline is a fixture)
+from pipeline_helpers import Source, wait_until
 
 
 class FailingRun(vantrel.node.ThreadedHostNode):
@@ -43,92 +43,92 @@ def node_error_text(name):
         ("raise MessageQueue.QueueException('closed early')", vantrel.MessageQueue.QueueException, "closed early"),
     ],
 )
-def test_a_failing_host_node_stops_the_pipeline_and_wait_raises(pipeline, body, cause_type, cause_text):
-    source = pipeline.create(Source)
-    fails = pipeline.create(failing_host_node(body))
+def test_a_failing_host_node_stops_the_pipeline_and_wait_raises(host_pipeline, body, cause_type, cause_text):
+    source = host_pipeline.create(Source)
+    fails = host_pipeline.create(failing_host_node(body))
     fails.link_args(source.output)
-    consumer = pipeline.create(Consumer)
-    pipeline.start()
+    consumer = host_pipeline.create(Consumer)
+    host_pipeline.start()
     with pytest.raises(RuntimeError, match=node_error_text("Fails")) as raised:
-        pipeline.wait()
+        host_pipeline.wait()
     assert f"(id {fails.id})" in str(raised.value)
     cause = raised.value.__cause__
     assert type(cause) is cause_type
     assert cause_text in str(cause)
-    assert not pipeline.isRunning()
+    assert not host_pipeline.isRunning()
     assert not consumer.isRunning()
     # The failure stays: later waits raise it again; stop() ends quietly.
     with pytest.raises(RuntimeError, match=node_error_text("Fails")):
-        pipeline.wait()
-    pipeline.stop()
+        host_pipeline.wait()
+    host_pipeline.stop()
 
 
 @pytest.mark.timeout(30)
-def test_the_python_exception_object_itself_is_the_cause(pipeline):
+def test_the_python_exception_object_itself_is_the_cause(host_pipeline):
     error = KeyError("the very object")
 
     class Raises(vantrel.node.ThreadedHostNode):
         def run(self):
             raise error
 
-    pipeline.create(Raises)
-    pipeline.start()
+    host_pipeline.create(Raises)
+    host_pipeline.start()
     with pytest.raises(RuntimeError) as raised:
-        pipeline.wait()
+        host_pipeline.wait()
     assert raised.value.__cause__ is error
     assert raised.value.__cause__.__traceback__ is not None
 
 
 @pytest.mark.timeout(30)
-def test_run_raises_when_its_last_node_fails(pipeline):
-    pipeline.create(FailingRun)
+def test_run_raises_when_its_last_node_fails(host_pipeline):
+    host_pipeline.create(FailingRun)
     with pytest.raises(RuntimeError, match=node_error_text("FailingRun") + "ValueError: from run$") as raised:
-        pipeline.run()
+        host_pipeline.run()
     assert isinstance(raised.value.__cause__, ValueError)
-    assert not pipeline.isRunning()
+    assert not host_pipeline.isRunning()
 
 
 @pytest.mark.timeout(30)
-def test_run_raises_and_stops_while_other_nodes_keep_going(pipeline):
-    consumer = pipeline.create(Consumer)
-    pipeline.create(FailingRun)
+def test_run_raises_and_stops_while_other_nodes_keep_going(host_pipeline):
+    consumer = host_pipeline.create(Consumer)
+    host_pipeline.create(FailingRun)
     with pytest.raises(RuntimeError, match=node_error_text("FailingRun")):
-        pipeline.run()
+        host_pipeline.run()
     assert not consumer.isRunning()
 
 
 @pytest.mark.timeout(30)
-def test_a_missing_run_is_the_node_failure(pipeline):
+def test_a_missing_run_is_the_node_failure(host_pipeline):
     class NoRun(vantrel.node.ThreadedHostNode):
         pass
 
-    pipeline.create(NoRun)
-    pipeline.start()
+    host_pipeline.create(NoRun)
+    host_pipeline.start()
     with pytest.raises(RuntimeError, match=node_error_text("NoRun") + re.escape('Tried to call pure virtual function "ThreadedHostNode::run"')):
-        pipeline.wait()
+        host_pipeline.wait()
 
 
 @pytest.mark.timeout(30)
-def test_process_tasks_raises_the_failure_of_processing_sent_to_the_pipeline(pipeline):
-    source = pipeline.create(Source)
-    fails = pipeline.create(failing_host_node("raise ValueError('in a task')"))
+def test_process_tasks_raises_the_failure_of_processing_sent_to_the_pipeline(host_pipeline):
+    source = host_pipeline.create(Source)
+    fails = host_pipeline.create(failing_host_node("raise ValueError('in a task')"))
     fails.sendProcessingToPipeline(True)
     fails.link_args(source.output)
-    pipeline.start()
+    host_pipeline.start()
     with pytest.raises(RuntimeError, match=node_error_text("Fails") + "ValueError: in a task$") as raised:
         for _ in range(200):
-            pipeline.processTasks(True, 0.05)
+            host_pipeline.processTasks(True, 0.05)
     assert isinstance(raised.value.__cause__, ValueError)
-    assert not pipeline.isRunning()
+    assert not host_pipeline.isRunning()
 
 
 @pytest.mark.timeout(30)
-def test_the_pipeline_state_shows_the_failed_node(pipeline):
-    consumer = pipeline.create(Consumer)
-    failing = pipeline.create(FailingRun)
-    pipeline.start()
-    assert wait_until(lambda: not pipeline.isRunning())
-    nodes = pipeline.getPipelineState().nodes()
+def test_the_pipeline_state_shows_the_failed_node(host_pipeline):
+    consumer = host_pipeline.create(Consumer)
+    failing = host_pipeline.create(FailingRun)
+    host_pipeline.start()
+    assert wait_until(lambda: not host_pipeline.isRunning())
+    nodes = host_pipeline.getPipelineState().nodes()
     states = nodes.summary().nodeStates
     assert states[failing.id].state == vantrel.NodeState.State.FAILED
     assert states[consumer.id].state != vantrel.NodeState.State.FAILED
@@ -136,12 +136,12 @@ def test_the_pipeline_state_shows_the_failed_node(pipeline):
 
 
 @pytest.mark.timeout(30)
-def test_consumers_of_a_failed_node_see_the_end_instead_of_waiting(pipeline):
-    source = pipeline.create(Source)
-    fails = pipeline.create(failing_host_node("raise ValueError('no output')"))
+def test_consumers_of_a_failed_node_see_the_end_instead_of_waiting(host_pipeline):
+    source = host_pipeline.create(Source)
+    fails = host_pipeline.create(failing_host_node("raise ValueError('no output')"))
     fails.link_args(source.output)
     queue = fails.out.createOutputQueue()
-    pipeline.start()
+    host_pipeline.start()
     with pytest.raises(vantrel.MessageQueue.QueueException):
         queue.get()
 

@@ -6,15 +6,15 @@ import numpy as np
 import pytest
 
 import vantrel
-from pipeline_helpers import Source, Two, pipeline, wait_until  # noqa: F401  (pipeline is a fixture)
+from pipeline_helpers import Source, Two, wait_until
 
 Node = vantrel.Node
 DT = vantrel.DatatypeEnum
 
 
 @pytest.fixture
-def two(pipeline):
-    return pipeline.create(Two), pipeline.create(Two)
+def two(host_pipeline):
+    return host_pipeline.create(Two), host_pipeline.create(Two)
 
 
 def test_node_cannot_be_constructed():
@@ -44,8 +44,8 @@ def test_datatype_hierarchy_is_positional_and_takes_numpy_bools():
         Node.DatatypeHierarchy(datatype=DT.ImgFrame, descendants=True)
 
 
-def test_created_input_and_output_defaults(pipeline):
-    node = pipeline.create(Source)
+def test_created_input_and_output_defaults(host_pipeline):
+    node = host_pipeline.create(Source)
     i = node.createInput()
     o = node.createOutput()
     assert i.getMaxSize() == 3 and i.getBlocking() and i.getGroup() == ""
@@ -67,8 +67,8 @@ def test_created_input_and_output_defaults(pipeline):
         (Node.Output, {}, "Constructing Output explicitly is deprecated, use createOutput method instead."),
     ],
 )
-def test_deprecated_constructors(pipeline, cls, args, text):
-    node = pipeline.create(Source)
+def test_deprecated_constructors(host_pipeline, cls, args, text):
+    node = host_pipeline.create(Source)
     with pytest.warns(DeprecationWarning) as record:
         endpoint = cls(node)
     assert [str(w.message) for w in record] == [text]
@@ -81,8 +81,8 @@ def test_deprecated_constructors(pipeline, cls, args, text):
     assert len(node.getInputRefs()) + len(node.getOutputRefs()) == before
 
 
-def test_deprecated_input_defaults(pipeline):
-    node = pipeline.create(Source)
+def test_deprecated_input_defaults(host_pipeline):
+    node = host_pipeline.create(Source)
     with pytest.warns(DeprecationWarning):
         i = Node.Input(node)
     assert (i.getMaxSize(), i.getBlocking(), i.getGroup(), i.getWaitForMessage()) == (3, True, "", False)
@@ -90,8 +90,8 @@ def test_deprecated_input_defaults(pipeline):
     assert [(h.datatype, h.descendants) for h in i.possibleDatatypes] == [(DT.Buffer, True)]
 
 
-def test_dropped_endpoints_stay_with_their_node(pipeline):
-    node = pipeline.create(Source)
+def test_dropped_endpoints_stay_with_their_node(host_pipeline):
+    node = host_pipeline.create(Source)
     name = node.createInput("kept").getName()
     gc.collect()
     kept = node.getInputRef("kept")
@@ -113,8 +113,8 @@ def test_endpoint_kept_after_its_node_refuses_the_node():
         output.getParent()
 
 
-def test_possible_datatypes_from_pairs(pipeline):
-    node = pipeline.create(Two)
+def test_possible_datatypes_from_pairs(host_pipeline):
+    node = host_pipeline.create(Two)
     node.output.setPossibleDatatypes([(DT.ImgFrame, False), (DT.Buffer, True)])
     assert [(h.datatype, h.descendants) for h in node.output.getPossibleDatatypes()] == [
         (DT.ImgFrame, False),
@@ -128,15 +128,15 @@ def test_possible_datatypes_from_pairs(pipeline):
         node.input.setPossibleDatatypes([(DT.NNData,)])
 
 
-def test_output_name_and_group(pipeline):
-    o = pipeline.create(Two).output
+def test_output_name_and_group(host_pipeline):
+    o = host_pipeline.create(Two).output
     o.setName("renamed")
     o.setGroup("")
     assert (o.getName(), o.getGroup()) == ("renamed", "")
 
 
-def test_queue_defaults(pipeline):
-    node = pipeline.create(Two)
+def test_queue_defaults(host_pipeline):
+    node = host_pipeline.create(Two)
     q = node.output.createOutputQueue()
     assert (q.getMaxSize(), q.getBlocking()) == (16, False)
     iq = node.input.createInputQueue()
@@ -196,8 +196,8 @@ def test_link_checks_types_and_pipelines(two):
         a.output.link(c.input)
 
 
-def test_refs_are_the_nodes_own_objects_and_copies_are_not(pipeline):
-    node = pipeline.create(Two)
+def test_refs_are_the_nodes_own_objects_and_copies_are_not(host_pipeline):
+    node = host_pipeline.create(Two)
     assert node.getInputRef("in") is node.input
     assert node.getInputRefs() == [node.input]
     assert node.getInputRefs()[0] is node.getInputRefs()[0]
@@ -210,8 +210,8 @@ def test_refs_are_the_nodes_own_objects_and_copies_are_not(pipeline):
     assert {"out", "pipelineEventOutput"} <= names
 
 
-def test_input_copies_hold_the_queued_messages(pipeline):
-    node = pipeline.create(Two)
+def test_input_copies_hold_the_queued_messages(host_pipeline):
+    node = host_pipeline.create(Two)
     first, second = vantrel.Buffer(), vantrel.Buffer()
     node.input.send(first)
     node.input.send(second)
@@ -221,10 +221,10 @@ def test_input_copies_hold_the_queued_messages(pipeline):
     assert node.input.getSize() == 2
 
 
-def test_input_queue_sends_into_the_input(pipeline):
-    node = pipeline.create(Two)
+def test_input_queue_sends_into_the_input(host_pipeline):
+    node = host_pipeline.create(Two)
     queue = node.input.createInputQueue(maxSize=4, blocking=True)
-    pipeline.start()
+    host_pipeline.start()
     for i in range(3):
         message = vantrel.Buffer()
         message.setSequenceNum(i)
@@ -234,8 +234,8 @@ def test_input_queue_sends_into_the_input(pipeline):
     assert queue.trySend(vantrel.Buffer())
 
 
-def test_alias_id_and_questions(pipeline):
-    node = pipeline.create(Two)
+def test_alias_id_and_questions(host_pipeline):
+    node = host_pipeline.create(Two)
     node.setAlias("first")
     assert node.getAlias() == "first" and node.getName() == "Two"
     assert node.id == 0
@@ -247,10 +247,10 @@ def test_alias_id_and_questions(pipeline):
     assert isinstance(node.getAssetManager(), vantrel.AssetManager)
 
 
-def test_connection_records(two, pipeline):
+def test_connection_records(two, host_pipeline):
     a, b = two
     a.output.link(b.input)
-    (c,) = pipeline.getConnections()
+    (c,) = host_pipeline.getConnections()
     assert (c.outputId, c.outputName, c.outputGroup, c.inputId, c.inputName, c.inputGroup) == (a.id, "out", "", b.id, "in", "")
     c.inputName = "x"
     assert c.inputName == "x"
@@ -258,8 +258,8 @@ def test_connection_records(two, pipeline):
         Node.Connection()
 
 
-def test_bridges_and_source_devices_are_empty_on_the_host(pipeline):
-    node = pipeline.create(Two)
+def test_bridges_and_source_devices_are_empty_on_the_host(host_pipeline):
+    node = host_pipeline.create(Two)
     assert node.input.getXLinkBridge() is None
     assert node.output.getXLinkBridge() is None
     assert node.input.getSourceDevice() is None

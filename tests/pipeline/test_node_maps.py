@@ -3,7 +3,6 @@ import gc
 import pytest
 
 import vantrel
-from pipeline_helpers import Source, pipeline  # noqa: F401  (pipeline is a fixture)
 
 
 class Mapper(vantrel.node.HostNode):
@@ -12,12 +11,12 @@ class Mapper(vantrel.node.HostNode):
 
 
 @pytest.fixture
-def inputs(pipeline):
-    return pipeline.create(Mapper).inputs
+def inputs(host_pipeline):
+    return host_pipeline.create(Mapper).inputs
 
 
-def test_empty_map(pipeline):
-    node = pipeline.create(Mapper)
+def test_empty_map(host_pipeline):
+    node = host_pipeline.create(Mapper)
     # The Sync subnode holds the map; nothing has been asked for yet.
     fresh = node.getAllNodes()[0].getInputMapRef("inputs")
     assert fresh is not None and not fresh and len(fresh) == 0 and list(fresh) == []
@@ -60,8 +59,8 @@ def test_delete(inputs):
     assert a.getName() == "a"
 
 
-def test_assignment_copies(inputs, pipeline):
-    source = pipeline.create(Mapper).inputs["z"]
+def test_assignment_copies(inputs, host_pipeline):
+    source = host_pipeline.create(Mapper).inputs["z"]
     source.send(vantrel.Buffer())
     inputs[("g", "new")] = source
     assert len(inputs) == 1
@@ -89,8 +88,8 @@ def test_source_devices_of_host_inputs(inputs):
     assert inputs.getSourceDevices() == {"inputs/a": None, "inputs/b": None}
 
 
-def test_input_refs_include_map_entries(pipeline):
-    node = pipeline.create(Mapper)
+def test_input_refs_include_map_entries(host_pipeline):
+    node = host_pipeline.create(Mapper)
     entry = node.inputs["a"]
     sync = node.getAllNodes()[0]
     assert sync.getInputRef("inputs", "a") is entry

@@ -3,7 +3,6 @@ import pathlib
 import pytest
 
 import vantrel
-from pipeline_helpers import pipeline  # noqa: F401  (pipeline is a fixture)
 
 RC = vantrel.RecordConfig
 
@@ -86,62 +85,62 @@ def test_record_replay_state_lists_none_first():
     assert list(RC.RecordReplayState.__members__) == ["NONE", "RECORD", "REPLAY"]
 
 
-def test_pipeline_property_accessors_copy(pipeline):
+def test_pipeline_property_accessors_copy(host_pipeline):
     g = vantrel.GlobalProperties()
     g.pipelineVersion = "1.2"
-    pipeline.setGlobalProperties(g)
+    host_pipeline.setGlobalProperties(g)
     g.pipelineVersion = "changed"
-    assert pipeline.getGlobalProperties().pipelineVersion == "1.2"
+    assert host_pipeline.getGlobalProperties().pipelineVersion == "1.2"
     d = vantrel.DeviceProperties()
     d.sippBufferSize = 1
-    pipeline.setDefaultDeviceProperties(d)
-    assert pipeline.getDefaultDeviceProperties().sippBufferSize == 1
-    pipeline.setXLinkChunkSize(0)
-    pipeline.setSippBufferSize(5)
-    pipeline.setSippDmaBufferSize(6)
-    host = pipeline.getDefaultDeviceProperties()
+    host_pipeline.setDefaultDeviceProperties(d)
+    assert host_pipeline.getDefaultDeviceProperties().sippBufferSize == 1
+    host_pipeline.setXLinkChunkSize(0)
+    host_pipeline.setSippBufferSize(5)
+    host_pipeline.setSippDmaBufferSize(6)
+    host = host_pipeline.getDefaultDeviceProperties()
     assert (host.xlinkChunkSize, host.sippBufferSize, host.sippDmaBufferSize) == (0, 5, 6)
     with pytest.raises(TypeError):
-        pipeline.setGlobalProperties(None)
+        host_pipeline.setGlobalProperties(None)
 
 
-def test_camera_tuning_blob(pipeline, tmp_path):
+def test_camera_tuning_blob(host_pipeline, tmp_path):
     blob = tmp_path / "tuning.bin"
     blob.write_bytes(b"\0" * 10)
-    pipeline.setCameraTuningBlobPath(blob)
-    properties = pipeline.getDefaultDeviceProperties()
+    host_pipeline.setCameraTuningBlobPath(blob)
+    properties = host_pipeline.getDefaultDeviceProperties()
     assert properties.cameraTuningBlobSize == 10 and properties.cameraTuningBlobUri
 
 
-def test_settings_and_flags(pipeline):
-    pipeline.setAutoCalibrationMode(vantrel.Pipeline.AutoCalibrationMode.CONTINUOUS)
-    assert pipeline.getAutoCalibrationMode() == vantrel.Pipeline.AutoCalibrationMode.CONTINUOUS
-    pipeline.setStopOnDeviceLoss(False)
-    assert not pipeline.getStopOnDeviceLoss()
-    assert not pipeline.isHolisticRecordEnabled() and not pipeline.isHolisticReplayEnabled()
-    pipeline.enableHolisticRecord(RC())
-    assert pipeline.isHolisticRecordEnabled()
+def test_settings_and_flags(host_pipeline):
+    host_pipeline.setAutoCalibrationMode(vantrel.Pipeline.AutoCalibrationMode.CONTINUOUS)
+    assert host_pipeline.getAutoCalibrationMode() == vantrel.Pipeline.AutoCalibrationMode.CONTINUOUS
+    host_pipeline.setStopOnDeviceLoss(False)
+    assert not host_pipeline.getStopOnDeviceLoss()
+    assert not host_pipeline.isHolisticRecordEnabled() and not host_pipeline.isHolisticReplayEnabled()
+    host_pipeline.enableHolisticRecord(RC())
+    assert host_pipeline.isHolisticRecordEnabled()
     with pytest.raises(RuntimeError):
-        pipeline.enableHolisticReplay("/tmp/recording")
-    assert not pipeline.isPipelineDebuggingEnabled()
-    pipeline.enablePipelineDebugging()
-    assert pipeline.isPipelineDebuggingEnabled()
-    pipeline.enablePipelineDebugging(False)
-    assert not pipeline.isPipelineDebuggingEnabled()
-    pipeline.setDeviceStateCallback(lambda device, state: None)
+        host_pipeline.enableHolisticReplay("/tmp/recording")
+    assert not host_pipeline.isPipelineDebuggingEnabled()
+    host_pipeline.enablePipelineDebugging()
+    assert host_pipeline.isPipelineDebuggingEnabled()
+    host_pipeline.enablePipelineDebugging(False)
+    assert not host_pipeline.isPipelineDebuggingEnabled()
+    host_pipeline.setDeviceStateCallback(lambda device, state: None)
 
 
-def test_device_forms_refuse_non_devices(pipeline, no_devices):
+def test_device_forms_refuse_non_devices(host_pipeline, no_devices):
     with pytest.raises(TypeError):
-        pipeline.setXLinkChunkSize("device", 3)
+        host_pipeline.setXLinkChunkSize("device", 3)
     with pytest.raises(TypeError):
-        pipeline.getDeviceState(None)
+        host_pipeline.getDeviceState(None)
     with pytest.raises(RuntimeError, match="not found"):  # no emulated devices configured here
-        pipeline.addDevice("EMULATED-0000000001")
+        host_pipeline.addDevice("EMULATED-0000000001")
 
 
-def test_asset_manager_is_a_reference(pipeline):
-    manager = pipeline.getAssetManager()
+def test_asset_manager_is_a_reference(host_pipeline):
+    manager = host_pipeline.getAssetManager()
     assert isinstance(manager, vantrel.AssetManager)
 
 
@@ -202,61 +201,61 @@ def test_global_multi_device_calibration_field():
     assert element.fromDeviceId == "C"
 
 
-def test_eeprom_data_accessors(pipeline):
-    assert pipeline.getEepromData() is None and not pipeline.isCalibrationDataAvailable()
-    first = pipeline.getEepromId()
+def test_eeprom_data_accessors(host_pipeline):
+    assert host_pipeline.getEepromData() is None and not host_pipeline.isCalibrationDataAvailable()
+    first = host_pipeline.getEepromId()
     data = vantrel.EepromData()
     data.boardName = "stored"
-    pipeline.setEepromData(data)
+    host_pipeline.setEepromData(data)
     data.boardName = "changed"
-    assert pipeline.getEepromData().boardName == "stored"
-    assert pipeline.isCalibrationDataAvailable()
-    assert pipeline.getEepromId() == first + 1
-    pipeline.setEepromData(None)
-    assert pipeline.getEepromData() is None
+    assert host_pipeline.getEepromData().boardName == "stored"
+    assert host_pipeline.isCalibrationDataAvailable()
+    assert host_pipeline.getEepromId() == first + 1
+    host_pipeline.setEepromData(None)
+    assert host_pipeline.getEepromData() is None
 
 
-def test_world_constraints(pipeline, tmp_path):
-    assert pipeline.getAutoCalibrationWorldConstraints() is None
-    pipeline.setAutoCalibrationWorldConstraints(vantrel.WorldConstraints())
-    assert isinstance(pipeline.getAutoCalibrationWorldConstraints(), vantrel.WorldConstraints)
+def test_world_constraints(host_pipeline, tmp_path):
+    assert host_pipeline.getAutoCalibrationWorldConstraints() is None
+    host_pipeline.setAutoCalibrationWorldConstraints(vantrel.WorldConstraints())
+    assert isinstance(host_pipeline.getAutoCalibrationWorldConstraints(), vantrel.WorldConstraints)
     text = vantrel.WorldConstraints().toJson()
-    pipeline.clearAutoCalibrationWorldConstraints()
-    assert pipeline.getAutoCalibrationWorldConstraints() is None
-    pipeline.setAutoCalibrationWorldConstraintsFromJson(text)
-    assert pipeline.getAutoCalibrationWorldConstraints() is not None
+    host_pipeline.clearAutoCalibrationWorldConstraints()
+    assert host_pipeline.getAutoCalibrationWorldConstraints() is None
+    host_pipeline.setAutoCalibrationWorldConstraintsFromJson(text)
+    assert host_pipeline.getAutoCalibrationWorldConstraints() is not None
     with pytest.raises(ValueError):
-        pipeline.setAutoCalibrationWorldConstraintsFromJson("{not json")
-    assert pipeline.getAutoCalibrationWorldConstraints() is not None  # unchanged by the failure
+        host_pipeline.setAutoCalibrationWorldConstraintsFromJson("{not json")
+    assert host_pipeline.getAutoCalibrationWorldConstraints() is not None  # unchanged by the failure
     path = tmp_path / "constraints.json"
     path.write_text(text)
-    pipeline.clearAutoCalibrationWorldConstraints()
-    pipeline.setAutoCalibrationWorldConstraintsFromFile(path)
-    assert pipeline.getAutoCalibrationWorldConstraints() is not None
+    host_pipeline.clearAutoCalibrationWorldConstraints()
+    host_pipeline.setAutoCalibrationWorldConstraintsFromFile(path)
+    assert host_pipeline.getAutoCalibrationWorldConstraints() is not None
     with pytest.raises((ValueError, RuntimeError)):
-        pipeline.setAutoCalibrationWorldConstraintsFromFile(tmp_path / "missing.json")
+        host_pipeline.setAutoCalibrationWorldConstraintsFromFile(tmp_path / "missing.json")
 
 
-def test_multi_device_calibration(pipeline):
-    assert pipeline.getMultiDeviceCalibration() is None
-    pipeline.setMultiDeviceCalibration([edge("A", "B")])
-    (stored,) = pipeline.getMultiDeviceCalibration()
+def test_multi_device_calibration(host_pipeline):
+    assert host_pipeline.getMultiDeviceCalibration() is None
+    host_pipeline.setMultiDeviceCalibration([edge("A", "B")])
+    (stored,) = host_pipeline.getMultiDeviceCalibration()
     assert (stored.fromDeviceId, stored.extrinsics.toDeviceId) == ("A", "B")
-    assert len(pipeline.getGlobalProperties().multiDeviceCalibration) == 1
+    assert len(host_pipeline.getGlobalProperties().multiDeviceCalibration) == 1
     for graph in ([edge("", "B")], [edge("A", "A")], [edge("A", "B"), edge("A", "B")]):
         with pytest.raises(ValueError):
-            pipeline.setMultiDeviceCalibration(graph)
-    pipeline.clearMultiDeviceCalibration()
-    assert pipeline.getMultiDeviceCalibration() is None
-    pipeline.setMultiDeviceCalibration([])
-    assert pipeline.getMultiDeviceCalibration() == []
+            host_pipeline.setMultiDeviceCalibration(graph)
+    host_pipeline.clearMultiDeviceCalibration()
+    assert host_pipeline.getMultiDeviceCalibration() is None
+    host_pipeline.setMultiDeviceCalibration([])
+    assert host_pipeline.getMultiDeviceCalibration() == []
 
 
-def test_socket_tuning_blob(pipeline, tmp_path):
+def test_socket_tuning_blob(host_pipeline, tmp_path):
     blob = tmp_path / "socket.bin"
     blob.write_bytes(b"\0" * 4)
-    pipeline.setCameraTuningBlobPath(vantrel.CameraBoardSocket.CAM_B, blob)
-    properties = pipeline.getDefaultDeviceProperties()
+    host_pipeline.setCameraTuningBlobPath(vantrel.CameraBoardSocket.CAM_B, blob)
+    properties = host_pipeline.getDefaultDeviceProperties()
     assert properties.cameraSocketTuningBlobSize == {vantrel.CameraBoardSocket.CAM_B: 4}
     assert vantrel.CameraBoardSocket.CAM_B in properties.cameraSocketTuningBlobUri
 

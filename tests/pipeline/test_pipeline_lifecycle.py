@@ -4,15 +4,15 @@ import time
 import pytest
 
 import vantrel
-from pipeline_helpers import Plus, Source, pipeline, wait_until  # noqa: F401  (pipeline is a fixture)
+from pipeline_helpers import Plus, Source, wait_until
 
 
-def test_host_only_pipeline_has_no_default_device(pipeline):
-    assert pipeline.getDefaultDevice() is None
-    assert pipeline.getDevices() == []
-    assert pipeline.getAllNodes() == []
-    assert not pipeline.isBuilt()
-    assert not pipeline.isRunning()
+def test_host_only_pipeline_has_no_default_device(host_pipeline):
+    assert host_pipeline.getDefaultDevice() is None
+    assert host_pipeline.getDevices() == []
+    assert host_pipeline.getAllNodes() == []
+    assert not host_pipeline.isBuilt()
+    assert not host_pipeline.isRunning()
 
 
 def test_constructor_keyword_and_signature_errors():
@@ -75,14 +75,14 @@ def test_leaving_with_stops_a_never_started_pipeline():
 
 
 @pytest.mark.timeout(30)
-def test_threaded_and_host_node_exchange_messages_end_to_end(pipeline):
-    source = pipeline.create(Source, 50)
-    plus = pipeline.create(Plus)
+def test_threaded_and_host_node_exchange_messages_end_to_end(host_pipeline):
+    source = host_pipeline.create(Source, 50)
+    plus = host_pipeline.create(Plus)
     plus.link_args(source.output)
     plus.inputs["item"].setBlocking(True)
     results = plus.out.createOutputQueue(maxSize=64, blocking=True)
-    pipeline.start()
-    assert pipeline.isRunning()
+    host_pipeline.start()
+    assert host_pipeline.isRunning()
     got = [results.get().getSequenceNum() for _ in range(50)]
     assert got == list(range(100, 150))
 
@@ -112,23 +112,23 @@ def test_run_returns_when_every_node_ended_by_itself():
 
 
 @pytest.mark.timeout(30)
-def test_wait_returns_after_stop_from_another_thread(pipeline):
+def test_wait_returns_after_stop_from_another_thread(host_pipeline):
     class Forever(vantrel.node.ThreadedHostNode):
         def run(self):
             while self.isRunning():
                 time.sleep(0.01)
 
-    pipeline.create(Forever)
-    pipeline.start()
-    timer = threading.Timer(0.1, pipeline.stop)
+    host_pipeline.create(Forever)
+    host_pipeline.start()
+    timer = threading.Timer(0.1, host_pipeline.stop)
     timer.start()
-    pipeline.wait()
+    host_pipeline.wait()
     timer.join()
-    assert not pipeline.isRunning()
+    assert not host_pipeline.isRunning()
 
 
 @pytest.mark.timeout(30)
-def test_stop_ends_a_run_blocked_in_get(pipeline):
+def test_stop_ends_a_run_blocked_in_get(host_pipeline):
     class Reader(vantrel.node.ThreadedHostNode):
         def __init__(self):
             super().__init__()
@@ -143,86 +143,86 @@ def test_stop_ends_a_run_blocked_in_get(pipeline):
             finally:
                 self.ended.set()
 
-    reader = pipeline.create(Reader)
-    pipeline.start()
+    reader = host_pipeline.create(Reader)
+    host_pipeline.start()
     assert reader.entered.wait(5)
     time.sleep(0.05)
-    pipeline.stop()
+    host_pipeline.stop()
     assert reader.ended.is_set()
     assert reader.input.isClosed()
 
 
-def test_start_twice_and_nodes_after_start_are_refused(pipeline):
-    pipeline.create(Source)
-    pipeline.start()
+def test_start_twice_and_nodes_after_start_are_refused(host_pipeline):
+    host_pipeline.create(Source)
+    host_pipeline.start()
     with pytest.raises(RuntimeError, match="already running"):
-        pipeline.start()
+        host_pipeline.start()
     with pytest.raises(RuntimeError, match="Cannot add nodes"):
-        pipeline.create(Source)
+        host_pipeline.create(Source)
 
 
-def test_build_and_node_lookup(pipeline):
-    source = pipeline.create(Source)
-    plus = pipeline.create(Plus)
+def test_build_and_node_lookup(host_pipeline):
+    source = host_pipeline.create(Source)
+    plus = host_pipeline.create(Plus)
     plus.link_args(source.output)
-    assert [n.id for n in pipeline.getAllNodes()] == [source.id, plus.id]
-    assert pipeline.getNode(source.id) is source
-    assert pipeline.getNode(9999) is None
-    (connection,) = pipeline.getConnections()
-    pipeline.build()
-    assert pipeline.isBuilt()
+    assert [n.id for n in host_pipeline.getAllNodes()] == [source.id, plus.id]
+    assert host_pipeline.getNode(source.id) is source
+    assert host_pipeline.getNode(9999) is None
+    (connection,) = host_pipeline.getConnections()
+    host_pipeline.build()
+    assert host_pipeline.isBuilt()
     # Building links the host node's sync subnode to its group input.
-    assert len(pipeline.getConnections()) == 2
+    assert len(host_pipeline.getConnections()) == 2
     assert (connection.outputId, connection.outputName) == (source.id, source.output.getName())
     assert (connection.inputId, connection.inputName, connection.inputGroup) == (
         plus.getAllNodes()[0].id,
         "item",
         "inputs",
     )
-    document = pipeline.serializeToJson()
+    document = host_pipeline.serializeToJson()
     assert {node["name"] for node in document["pipeline"]["nodes"]} >= {"Source", "Plus", "Sync"}
-    assert "assets" in document and "assets" not in pipeline.serializeToJson(includeAssets=False)
+    assert "assets" in document and "assets" not in host_pipeline.serializeToJson(includeAssets=False)
 
 
-def test_remove_unlinks_and_get_node_is_positional_only(pipeline):
-    source = pipeline.create(Source)
-    plus = pipeline.create(Plus)
+def test_remove_unlinks_and_get_node_is_positional_only(host_pipeline):
+    source = host_pipeline.create(Source)
+    plus = host_pipeline.create(Plus)
     plus.link_args(source.output)
-    pipeline.remove(plus)
-    assert pipeline.getAllNodes() == [source]
-    assert pipeline.getConnections() == []
+    host_pipeline.remove(plus)
+    assert host_pipeline.getAllNodes() == [source]
+    assert host_pipeline.getConnections() == []
     with pytest.raises(TypeError):
-        pipeline.getNode(id=0)
+        host_pipeline.getNode(id=0)
 
 
-def test_add_keeps_a_python_node_of_another_pipeline_out(pipeline):
+def test_add_keeps_a_python_node_of_another_pipeline_out(host_pipeline):
     with vantrel.Pipeline(False) as other:
         node = other.create(Source)
         with pytest.raises(ValueError, match="already part of a pipeline"):
-            pipeline.add(node)
+            host_pipeline.add(node)
 
 
 @pytest.mark.timeout(30)
-def test_process_tasks_returns_at_once_and_times_out(pipeline):
+def test_process_tasks_returns_at_once_and_times_out(host_pipeline):
     start = time.monotonic()
-    pipeline.processTasks()
-    pipeline.processTasks(waitForTasks=True, timeoutSeconds=0.0)
-    pipeline.processTasks(True, 0.2)
+    host_pipeline.processTasks()
+    host_pipeline.processTasks(waitForTasks=True, timeoutSeconds=0.0)
+    host_pipeline.processTasks(True, 0.2)
     assert 0.15 < time.monotonic() - start < 3
 
 
 @pytest.mark.timeout(30)
-def test_processing_sent_to_the_pipeline_runs_in_process_tasks(pipeline):
-    source = pipeline.create(Source, 5)
-    plus = pipeline.create(Plus)
+def test_processing_sent_to_the_pipeline_runs_in_process_tasks(host_pipeline):
+    source = host_pipeline.create(Source, 5)
+    plus = host_pipeline.create(Plus)
     plus.sendProcessingToPipeline(True)
     plus.link_args(source.output)
     plus.inputs["item"].setBlocking(True)
     results = plus.out.createOutputQueue(16, True)
-    pipeline.start()
+    host_pipeline.start()
     deadline = time.monotonic() + 10
     while results.getSize() < 5 and time.monotonic() < deadline:
-        pipeline.processTasks(True, 0.05)
+        host_pipeline.processTasks(True, 0.05)
     assert [results.get().getSequenceNum() for _ in range(5)] == [100, 101, 102, 103, 104]
 
 

@@ -4,7 +4,6 @@ import time
 import pytest
 
 import vantrel
-from pipeline_helpers import pipeline  # noqa: F401  (pipeline is a fixture)
 
 NS = vantrel.NodeState
 MAX64 = 2**64 - 1
@@ -126,12 +125,12 @@ class Busy(vantrel.node.ThreadedHostNode):
 
 
 @pytest.fixture
-def running(pipeline):
-    pipeline.enablePipelineDebugging()
-    node = pipeline.create(Busy)
-    pipeline.start()
+def running(host_pipeline):
+    host_pipeline.enablePipelineDebugging()
+    node = host_pipeline.create(Busy)
+    host_pipeline.start()
     time.sleep(0.1)
-    return pipeline, node
+    return host_pipeline, node
 
 
 def test_state_api_handles(running):
@@ -185,12 +184,12 @@ def test_state_async_hands_over_a_lasting_copy(running):
 
 
 @pytest.mark.timeout(30)
-def test_state_requests_answered_on_the_state_queue(pipeline):
-    pipeline.create(Busy)
-    out = pipeline.getPipelineStateOut()
-    request = pipeline.getPipelineStateRequest()
+def test_state_requests_answered_on_the_state_queue(host_pipeline):
+    host_pipeline.create(Busy)
+    out = host_pipeline.getPipelineStateOut()
+    request = host_pipeline.getPipelineStateRequest()
     assert isinstance(out, vantrel.MessageQueue) and isinstance(request, vantrel.InputQueue)
-    pipeline.start()
+    host_pipeline.start()
     request.send(vantrel.Buffer())
     state = out.get()
     assert isinstance(state, vantrel.PipelineState)
@@ -198,20 +197,20 @@ def test_state_requests_answered_on_the_state_queue(pipeline):
 
 
 @pytest.mark.timeout(30)
-def test_input_receives_show_in_the_state_of_the_receiving_node(pipeline):
+def test_input_receives_show_in_the_state_of_the_receiving_node(host_pipeline):
     class Count(vantrel.node.HostNode):
         def process(self, item):
             return item
 
-    pipeline.enablePipelineDebugging()
-    count = pipeline.create(Count)
+    host_pipeline.enablePipelineDebugging()
+    count = host_pipeline.create(Count)
     feed = count.inputs["item"].createInputQueue(8, True)
     out = count.out.createOutputQueue(8, True)
-    pipeline.start()
+    host_pipeline.start()
     for _ in range(5):
         feed.send(vantrel.Buffer())
         out.get()
     sync = count.getAllNodes()[0]
-    inputs = pipeline.getPipelineState().nodes(sync.id).inputs()
+    inputs = host_pipeline.getPipelineState().nodes(sync.id).inputs()
     assert inputs["item"].timing.isValid()
     assert inputs["item"].queueStats.maxQueued >= 0

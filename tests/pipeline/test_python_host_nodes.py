@@ -3,7 +3,7 @@ import threading
 import pytest
 
 import vantrel
-from pipeline_helpers import Plus, Source, pipeline, wait_until  # noqa: F401  (pipeline is a fixture)
+from pipeline_helpers import Plus, Source, wait_until
 
 
 def test_host_node_classes_live_in_the_node_module():
@@ -12,8 +12,8 @@ def test_host_node_classes_live_in_the_node_module():
     assert issubclass(vantrel.node.ThreadedHostNode, vantrel.ThreadedNode)
 
 
-def test_create_input_and_output_defaults_and_arguments(pipeline):
-    node = pipeline.create(Source)
+def test_create_input_and_output_defaults_and_arguments(host_pipeline):
+    node = host_pipeline.create(Source)
     i = node.createInput(name="x", group="g", blocking=False, queueSize=7, types=[vantrel.Node.DatatypeHierarchy(vantrel.DatatypeEnum.NNData, False)], waitForMessage=True)
     assert (i.getName(), i.getGroup(), i.getBlocking(), i.getMaxSize(), i.getWaitForMessage()) == ("x", "g", False, 7, True)
     o = node.createOutput(name="y", group="h", possibleDatatypes=[])
@@ -22,8 +22,8 @@ def test_create_input_and_output_defaults_and_arguments(pipeline):
         node.createInput(queueSize=-1)
 
 
-def test_host_node_members(pipeline):
-    plus = pipeline.create(Plus)
+def test_host_node_members(host_pipeline):
+    plus = host_pipeline.create(Plus)
     assert isinstance(plus.inputs, vantrel.Node.InputMap)
     assert plus.out.getName() == "out"
     assert plus.runOnHost() and not plus.isBuiltInNode()
@@ -36,27 +36,27 @@ def test_host_node_members(pipeline):
 
 
 @pytest.mark.timeout(30)
-def test_groups_are_synchronised_by_input_name(pipeline):
+def test_groups_are_synchronised_by_input_name(host_pipeline):
     class Pair(vantrel.node.HostNode):
         def process(self, left, right):
             result = vantrel.Buffer()
             result.setSequenceNum(left.getSequenceNum() * 10 + right.getSequenceNum())
             return result
 
-    a = pipeline.create(Source, 3)
-    b = pipeline.create(Source, 3)
-    pair = pipeline.create(Pair)
+    a = host_pipeline.create(Source, 3)
+    b = host_pipeline.create(Source, 3)
+    pair = host_pipeline.create(Pair)
     pair.link_args(a.output, b.output)
     for name in ("left", "right"):
         pair.inputs[name].setBlocking(True)
     out = pair.out.createOutputQueue(8, True)
-    pipeline.start()
+    host_pipeline.start()
     assert [out.get().getSequenceNum() for _ in range(3)] == [0, 11, 22]
 
 
 @pytest.mark.timeout(30)
 @pytest.mark.parametrize("replaced", [False, True], ids=["prelude processGroup", "processGroup replaced on the class"])
-def test_one_input_process_gets_the_message_and_a_replaced_process_group_is_kept(pipeline, replaced):
+def test_one_input_process_gets_the_message_and_a_replaced_process_group_is_kept(host_pipeline, replaced):
     seen = []
 
     class One(vantrel.node.HostNode):
@@ -74,37 +74,37 @@ def test_one_input_process_gets_the_message_and_a_replaced_process_group_is_kept
             return result
 
         One.processGroup = processGroup
-    source = pipeline.create(Source, 3)
-    one = pipeline.create(One)
+    source = host_pipeline.create(Source, 3)
+    one = host_pipeline.create(One)
     one.link_args(source.output)
     one.inputs["item"].setBlocking(True)
     out = one.out.createOutputQueue(8, True)
-    pipeline.start()
+    host_pipeline.start()
     offset = 200 if replaced else 100
     assert [out.get().getSequenceNum() for _ in range(3)] == [offset, offset + 1, offset + 2]
     assert seen == [vantrel.MessageGroup if replaced else vantrel.Buffer] * 3
 
 
 @pytest.mark.timeout(30)
-def test_process_group_returning_none_sends_nothing(pipeline):
+def test_process_group_returning_none_sends_nothing(host_pipeline):
     calls = []
 
     class Quiet(vantrel.node.HostNode):
         def process(self, item):
             calls.append(item.getSequenceNum())
 
-    source = pipeline.create(Source, 3)
-    quiet = pipeline.create(Quiet)
+    source = host_pipeline.create(Source, 3)
+    quiet = host_pipeline.create(Quiet)
     quiet.link_args(source.output)
     quiet.inputs["item"].setBlocking(True)
     out = quiet.out.createOutputQueue()
-    pipeline.start()
+    host_pipeline.start()
     assert wait_until(lambda: len(calls) == 3)
     assert out.getSize() == 0
 
 
 @pytest.mark.timeout(30)
-def test_on_start_and_on_stop_run_once(pipeline):
+def test_on_start_and_on_stop_run_once(host_pipeline):
     events = []
 
     class Lifecycle(vantrel.node.ThreadedHostNode):
@@ -118,28 +118,28 @@ def test_on_start_and_on_stop_run_once(pipeline):
         def run(self):
             events.append(("run", threading.current_thread() is threading.main_thread()))
 
-    pipeline.create(Lifecycle)
-    pipeline.start()
-    pipeline.stop()
+    host_pipeline.create(Lifecycle)
+    host_pipeline.start()
+    host_pipeline.stop()
     assert events == [("start", True), ("run", False), ("stop", None)]
 
 
-def test_methods_called_from_python(pipeline):
+def test_methods_called_from_python(host_pipeline):
     class Runs(vantrel.node.ThreadedHostNode):
         def run(self):
             self.ran = True
 
-    node = pipeline.create(Runs)
+    node = host_pipeline.create(Runs)
     node.run()
     assert node.ran
-    plus = pipeline.create(Plus)
+    plus = host_pipeline.create(Plus)
     group = vantrel.MessageGroup()
     item = vantrel.Buffer()
     item.setSequenceNum(5)
     group["item"] = item
     assert plus.processGroup(group).getSequenceNum() == 105
     with pytest.raises(RuntimeError, match='Tried to call pure virtual function "ThreadedHostNode::run"'):
-        pipeline.create(type("NoRun", (vantrel.node.ThreadedHostNode,), {})).run()
+        host_pipeline.create(type("NoRun", (vantrel.node.ThreadedHostNode,), {})).run()
 
 
 def test_host_node_base_process_group_is_pure_virtual():
@@ -150,8 +150,8 @@ def test_host_node_base_process_group_is_pure_virtual():
             node.processGroup(vantrel.MessageGroup())
 
 
-def test_set_python_node_name_only_names_python_nodes(pipeline):
-    node = pipeline.create(Source)
+def test_set_python_node_name_only_names_python_nodes(host_pipeline):
+    node = host_pipeline.create(Source)
     node._setPythonNodeName("Renamed")
     assert node.getName() == "Renamed"
 

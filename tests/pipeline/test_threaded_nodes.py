@@ -5,7 +5,7 @@ import time
 import pytest
 
 import vantrel
-from pipeline_helpers import pipeline, wait_until  # noqa: F401  (pipeline is a fixture)
+from pipeline_helpers import wait_until
 
 Event = vantrel.PipelineEvent
 
@@ -17,12 +17,12 @@ class Idle(vantrel.node.ThreadedHostNode):
 
 
 @pytest.fixture
-def traced(pipeline):
+def traced(host_pipeline):
     """A node whose pipeline events arrive on a queue (debugging on)."""
-    pipeline.enablePipelineDebugging(True)
-    node = pipeline.create(Idle)
+    host_pipeline.enablePipelineDebugging(True)
+    node = host_pipeline.create(Idle)
     queue = node.pipelineEventOutput.createOutputQueue(64, False)
-    pipeline.start()
+    host_pipeline.start()
     return node, queue
 
 
@@ -45,14 +45,14 @@ def test_classes_cannot_be_constructed():
     assert issubclass(vantrel.DeviceNode, vantrel.ThreadedNode)
 
 
-def test_running_state_and_log_level(pipeline):
-    node = pipeline.create(Idle)
+def test_running_state_and_log_level(host_pipeline):
+    node = host_pipeline.create(Idle)
     assert not node.isRunning()
     node.setLogLevel(vantrel.LogLevel.DEBUG)
     assert node.getLogLevel() == vantrel.LogLevel.DEBUG
-    pipeline.start()
+    host_pipeline.start()
     assert node.isRunning() and node.mainLoop()
-    pipeline.stop()
+    host_pipeline.stop()
     assert not node.isRunning()
     with pytest.raises(TypeError):
         node.setLogLevel(level=vantrel.LogLevel.INFO)
@@ -145,10 +145,10 @@ def test_main_loop_reports_loop_events(traced):
     assert any(e.type == Event.Type.LOOP for e in drain(queue))
 
 
-def test_no_events_without_debugging(pipeline):
-    node = pipeline.create(Idle)
+def test_no_events_without_debugging(host_pipeline):
+    node = host_pipeline.create(Idle)
     queue = node.pipelineEventOutput.createOutputQueue()
-    assert not pipeline.isPipelineDebuggingEnabled()
+    assert not host_pipeline.isPipelineDebuggingEnabled()
     with node.blockEvent(Event.Type.CUSTOM, "quiet"):
         pass
     assert queue.getSize() == 0

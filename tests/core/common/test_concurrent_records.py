@@ -42,7 +42,7 @@ def test_nested_optional_and_map_fields(hammer):
         list(config.gpio.items())
 
     hammer(write, write, read, read)
-    assert config.logPath is None
+    assert (config.logPath, config.uvc, config.logSizeMax) == (None, None, 10)
 
 
 def test_keypoints_list_replaced_while_read(hammer):

@@ -25,7 +25,9 @@ def test_keypoints_writers_and_readers(hammer):
         repr(message)
 
     hammer(write_with_edges, write_alone, read, read)
-    assert len(message.getKeypoints()) in (1, 3)
+    # The keypoints and edges of one call, never one call's keypoints with another's edges.
+    keypoints, edges = message.getKeypoints(), message.getEdges()
+    assert (len(keypoints), [tuple(e) for e in edges]) in ((1, []), (3, [(0, 1), (1, 2)]))
 
 
 def test_list_fields_writers_and_readers(hammer):
@@ -47,3 +49,5 @@ def test_list_fields_writers_and_readers(hammer):
         lines.getVisualizationMessage()
 
     hammer(write, clear, read, read)
+    assert len(clusters.clusters) in (0, 3) and len(lines.lines) in (0, 2)
+    assert all([(p.x, p.y) for p in c.points] == [(0.5, 0.5)] for c in clusters.clusters)

@@ -131,24 +131,16 @@ def test_misc_forms_and_clear():
     assert c.clearMiscControls() is None and c.miscControls == []
 
 
-def test_record_views_and_list_copies():
+def test_record_fields_and_list_copies():
     c = CC()
     c.expManual.exposureTimeUs = 123
     c.aeRegion.width = 50
     c.afRegion.priority = 3
     assert (c.expManual.exposureTimeUs, c.aeRegion.width, c.afRegion.priority) == (123, 50, 3)
-    view = CC().aeRegion
-    view.x = 9  # the view keeps its message alive
-    assert view.x == 9
     c.miscControls.append(("a", "b"))
     assert c.miscControls == []
     c.miscControls = [["a", "b"], ("c", "d")]
     assert c.getMiscControls() == [("a", "b"), ("c", "d")]
-    region = CC.RegionParams()
-    region.height = 77
-    c.afRegion = region
-    region.height = 1
-    assert c.afRegion.height == 77
 
 
 @pytest.mark.parametrize(

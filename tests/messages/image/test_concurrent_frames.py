@@ -58,6 +58,7 @@ def test_frame_readers_against_writers(hammer, images, read):
 
     hammer(write, write, lambda: read(frame), lambda: read(frame))
     assert frame.getCvFrame().shape == (40, 60, 3)
+    assert (frame.getWidth(), frame.getHeight()) == (60, 40) and frame.getTransformation().getSize() == (60, 40)
 
 
 def test_copy_data_between_two_frames_both_ways(hammer, images):
@@ -86,3 +87,6 @@ def test_camera_control_setters_against_readers(hammer):
 
     hammer(write, write, read, read)
     assert control.getExposureTime().microseconds == 1000
+    # Every writer ends with the list assigned and HDR cleared; manual exposure stays on.
+    assert control.getMiscControls() == [("a", "b")] * 5
+    assert control.cmdMask == 1 << 6

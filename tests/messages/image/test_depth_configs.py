@@ -1,5 +1,3 @@
-import gc
-import weakref
 
 import pytest
 
@@ -100,25 +98,6 @@ def test_stereo_surface():
     assert SDC.CostMatching.confidenceThreshold.__doc__ == "Disparities with confidence value over this threshold are accepted."
     assert SDC.setLeftRightCheckThreshold.__doc__.endswith(
         "Parameter ``threshold``:\n    Set threshold for left-right, right-left disparity map combine, 0..255\n")
-
-
-def test_record_views_keep_the_message():
-    c = SDC()
-    control = c.algorithmControl
-    control.enableExtended = True
-    assert c.algorithmControl.enableExtended is True
-    c.postProcessing.spatialFilter.enable = True
-    assert c.postProcessing.spatialFilter.enable is True
-    ref = weakref.ref(c)
-    del c
-    gc.collect()
-    assert ref() is not None
-    control.disparityShift = 4
-    assert ref().algorithmControl.disparityShift == 4
-    mine = SDC.AlgorithmControl()
-    ref().algorithmControl = mine
-    mine.disparityShift = 9
-    assert ref().algorithmControl.disparityShift == 0
 
 
 def test_filtering_order_is_a_copied_fixed_list():

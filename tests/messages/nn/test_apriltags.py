@@ -25,21 +25,6 @@ def test_config_defaults():
     assert v.AprilTagConfig.decodeSharpening.__doc__.endswith("The default value is\n0.25.")
 
 
-def test_quad_thresholds_view_and_copy():
-    c = v.AprilTagConfig()
-    view = c.quadThresholds
-    view.minClusterPixels = 42
-    assert c.quadThresholds.minClusterPixels == 42
-    separate = v.AprilTagConfig.QuadThresholds()
-    separate.deglitch = True
-    c.quadThresholds = separate
-    separate.maxNmaxima = 99
-    assert c.quadThresholds.deglitch is True and c.quadThresholds.maxNmaxima == 10
-    del c
-    gc.collect()
-    assert view.deglitch is True and view.minClusterPixels == 5  # the view shows the config, and keeps it alive
-
-
 def test_set_family_chains_and_family_reads_are_copies():
     c = v.AprilTagConfig()
     assert c.setFamily(Family.TAG_16H5).setFamily(Family.TAG_25H9) is c

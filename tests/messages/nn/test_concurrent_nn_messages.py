@@ -38,6 +38,7 @@ def test_nndata_transformation_replaced_while_read(hammer):
         assert t is None or t.getSize() == (4, 3)
 
     hammer(write, write, read, read)
+    assert data.getTransformation() is None  # each writer ends with None
 
 
 def _detections(n, label):
@@ -75,7 +76,7 @@ def test_one_detection_view_written_from_several_threads(hammer):
         assert message.detections[0].labelName in ("label1", "x" * 100, "short")
 
     hammer(write, write, read, read)
-    assert message.detections[0].labelName == "short"
+    assert (message.detections[0].labelName, message.detections[0].label) == ("short", 3)
 
 
 @pytest.mark.parametrize(
@@ -104,6 +105,7 @@ def test_segmentation_mask_and_transformation_replaced_while_read(hammer, read):
 
     hammer(write, write, lambda: read(message), lambda: read(message))
     assert message.getCvSegmentationMask().shape == (4, 4)
+    assert message.getTransformation().getSize() == (8, 8) and len(message.detections) == 2
 
 
 def test_keypoints_of_one_detection_replaced_while_read(hammer):

@@ -120,7 +120,7 @@ def test_transformation_is_a_copy():
     assert m.getTransformation().getSize() == (6, 4)
 
 
-def test_subclass_is_visualised_by_its_override():
+def test_subclass_keeps_its_datatype_and_identity_through_a_queue():
     class Mine(v.SegmentationMask):
         def getVisualizationMessage(self):
             return v.ImgFrame()

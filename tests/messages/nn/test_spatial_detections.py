@@ -142,7 +142,7 @@ def test_transform_to_projects_at_depth_and_leaves_the_source():
     assert d.getWidth() == pytest.approx(5, abs=1e-3)
 
 
-def test_python_subclass_is_visualised_by_its_override():
+def test_python_subclass_keeps_its_datatype_and_identity_through_a_queue():
     class Mine(v.SpatialImgDetections):
         def getVisualizationMessage(self):
             return v.ImgFrame()

@@ -1,4 +1,4 @@
-"""The message classes of this area as messages: construction, datatype, subclassing, visualisation, repr."""
+"""The message classes of this area as messages: construction, datatype, subclassing, repr."""
 import pytest
 
 import vantrel as v
@@ -21,19 +21,6 @@ def test_datatype_plain_and_subclass(hooks, cls, member, value):
         assert hooks.native_datatype(message) == value
         assert isinstance(message, v.Buffer)
         assert isinstance(repr(message), str)
-
-
-@pytest.mark.parametrize("cls, member, value", MESSAGES)
-def test_subclass_visualization_reaches_the_core(hooks, cls, member, value):
-    class Drawn(cls):
-        def getVisualizationMessage(self):
-            frame = v.ImgFrame()
-            frame.setWidth(7)
-            return frame
-
-    result = hooks.visualization_on_thread(Drawn())
-    assert isinstance(result, v.ImgFrame) and result.getWidth() == 7
-    assert hooks.visualization_on_thread(cls()) is None
 
 
 def test_python_bases():

@@ -1,4 +1,5 @@
 import gc
+import weakref
 
 import pytest
 
@@ -48,18 +49,28 @@ def test_reads_of_enum_fields_are_copies():
     assert mode == v.ImgResizeMode.CROP and kind == v.ImgFrame.Type.BGR888i and int(kind) == 10
 
 
-def test_ranges_are_views_that_keep_the_capability_alive():
+def test_ranges_are_views_that_keep_the_capability_alive(hooks):
     c = v.ImgFrameCapability()
     size = c.size
     size.fixed((1280, 720))
+    assert hooks.capability_size(c) == ("fixed", (1280, 720))  # the setter reached the capability
     other = v.ImgFrameCapability()
     other.size = c.size  # copies the value
+    assert hooks.capability_size(other) == ("fixed", (1280, 720))
+    ref = weakref.ref(c)
     del c
     gc.collect()
-    size.minMax((1, 2), (3, 4))  # still usable
-    # The copy is independent: the next setter on it does not reach the first.
+    assert ref() is not None  # the view holds it
+    size.minMax((1, 2), (3, 4))
+    assert hooks.capability_size(ref()) == ("minMax", ((1, 2), (3, 4)))
+    # The copy is independent: a setter on either does not reach the other.
     other.size.discrete([(640, 480)])
     size.fixed((5, 5))
+    assert hooks.capability_size(other) == ("discrete", [(640, 480)])
+    assert hooks.capability_size(ref()) == ("fixed", (5, 5))
+    del size
+    gc.collect()
+    assert ref() is None
 
 
 @pytest.mark.parametrize(

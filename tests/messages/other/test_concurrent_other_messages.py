@@ -26,7 +26,22 @@ def test_point_cloud_points_replaced_while_read(hammer):
         except RuntimeError as error:
             assert str(error) == "PointCloudData does not contain color data"
 
+    def write_plain():
+        cloud.setPoints(plain)
+
+    def write_colored():
+        cloud.setPointsRGB(colored, colors)
+
     hammer(write, write, read, read)
+    points, cols = cloud.getPointsRGB()  # each writer ends with the coloured set
+    assert np.array_equal(points, colored) and (cols == 7).all()
+    hammer(write_plain, write_colored, read, read)
+    # Points and colours of one call: the plain set without colours, or the coloured set with its own.
+    points = cloud.getPoints()
+    if points.shape == (100, 3):
+        assert np.array_equal(points, plain) and not cloud.isColor()
+    else:
+        assert np.array_equal(points, colored) and cloud.isColor() and (cloud.getPointsRGB()[1] == 7).all()
 
 
 def test_tracklets_and_configs_changed_while_read(hammer):
@@ -53,6 +68,9 @@ def test_tracklets_and_configs_changed_while_read(hammer):
         repr(odometry)
 
     hammer(write, write, read, read)
+    assert len(tracklets.tracklets) == 5 and config.getTargetDeviceId() == "dev"
+    t = odometry.getTranslation()
+    assert (t.x, t.y, t.z) == (1, 2, 3)
 
 
 def test_rgbd_frames_and_fields_replaced_while_read(hammer):
@@ -80,6 +98,8 @@ def test_rgbd_frames_and_fields_replaced_while_read(hammer):
         repr(vpp)
 
     hammer(write, write, read, read)
+    assert rgbd.getRGBFrame() is frames[0] and rgbd.getDepthFrame() is frames[1]
+    assert (vpp.maxPatchSize, info.ddrMemoryUsage.used, len(info.cpuUsages)) == (3, 7, 3)
 
 
 def test_imu_packets_replaced_while_read(hammer):
@@ -101,3 +121,4 @@ def test_imu_packets_replaced_while_read(hammer):
         repr(data)
 
     hammer(write, write, read, read)
+    assert len(data.packets) == 1 and data.packets[0].acceleroMeter.z == 0.0  # each writer ends with `one`

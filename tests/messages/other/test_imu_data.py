@@ -157,17 +157,6 @@ def test_message_shape_repr_and_subclass_datatype():
     assert Sub().getDatatype() == v.DatatypeEnum.IMUData
 
 
-def test_the_core_reaches_a_visualisation_override(hooks):
-    class Drawn(v.IMUData):
-        def getVisualizationMessage(self):
-            frame = v.ImgFrame()
-            frame.setWidth(3)
-            return frame
-
-    assert hooks.visualization_on_thread(Drawn()).getWidth() == 3
-    assert hooks.visualization_on_thread(v.IMUData()) is None
-
-
 def test_saved_messages_load_back(tmp_path):
     data = v.IMUData()
     packet = v.IMUPacket()

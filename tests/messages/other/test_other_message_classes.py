@@ -1,5 +1,5 @@
-"""What every message class of this area shares: datatypes, Python subclasses
-whose visualisation override the core reaches, and argument-free constructors."""
+"""What every message class of this area shares: datatypes and argument-free
+constructors (visualisation overrides: tests/messages/test_visualisation_overrides.py)."""
 
 import pytest
 
@@ -22,6 +22,8 @@ MESSAGES = [
     (v.SystemInformation, D.SystemInformation),
     (v.SystemInformationZQV4, D.SystemInformationZQV4),
     (v.BenchmarkReport, D.BenchmarkReport),
+    (v.IMUData, D.IMUData),
+    (v.ThermalConfig, D.ThermalConfig),
 ]
 
 
@@ -31,19 +33,6 @@ def test_plain_and_subclass_report_the_datatype(cls, datatype):
     assert cls().getDatatype() == datatype
     assert sub().getDatatype() == datatype
     assert isinstance(cls(), v.Buffer)
-
-
-@pytest.mark.parametrize("cls, datatype", MESSAGES)
-def test_the_core_reaches_a_visualisation_override(hooks, cls, datatype):
-    class Drawn(cls):
-        def getVisualizationMessage(self):
-            frame = v.ImgFrame()
-            frame.setWidth(7)
-            return frame
-
-    result = hooks.visualization_on_thread(Drawn())
-    assert isinstance(result, v.ImgFrame) and result.getWidth() == 7
-    assert hooks.visualization_on_thread(cls()) is None
 
 
 @pytest.mark.parametrize(

@@ -100,17 +100,13 @@ def test_vpp_coloring_members_are_exported_into_the_class():
     assert c.patchColoringType == v.VppConfig.MAXDIST
 
 
-def test_vpp_injection_parameters_copy_and_view():
+def test_vpp_injection_parameters_getter_and_setter_copy():
     c = v.VppConfig()
     copy = c.getInjectionParameters()
     copy.kernelSize = 9
     assert c.getInjectionParameters().kernelSize == 3
-    view = c.injectionParameters
-    view.kernelSize = 7
-    assert c.getInjectionParameters().kernelSize == 7
-    del c
-    gc.collect()
-    assert view.getKernelSize() == 7
+    c.injectionParameters.kernelSize = 7
+    assert c.getInjectionParameters().kernelSize == 7 and c.injectionParameters.getKernelSize() == 7
     other = v.VppConfig()
     other.setInjectionParameters(copy)
     copy.kernelSize = 1

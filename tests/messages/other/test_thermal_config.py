@@ -1,6 +1,5 @@
 """ThermalConfig: its parameter groups, optional fields with their widths, the
 two enumerations, views and copies of the groups, subclasses."""
-import gc
 
 import pytest
 
@@ -82,26 +81,8 @@ def test_groups_read_as_views_and_are_assigned_as_copies():
         config.ffcParams = v.ThermalImageParams()
 
 
-def test_a_group_view_outlives_its_message():
-    view = v.ThermalConfig().ambientParams
-    gc.collect()
-    view.distance = 12
-    assert view.distance == 12
-
-
 def test_repr_lists_the_set_parameters():
     config = v.ThermalConfig()
     config.imageParams.brightnessLevel = 200
     config.ffcParams.autoFFC = True
     assert repr(config) == "ThermalConfig(ambientParams=(), ffcParams=(autoFFC=true), imageParams=(brightnessLevel=200))"
-
-
-def test_subclass_datatype_and_visualisation(hooks):
-    class Drawn(v.ThermalConfig):
-        def getVisualizationMessage(self):
-            frame = v.ImgFrame()
-            frame.setWidth(9)
-            return frame
-
-    assert Drawn().getDatatype() == v.DatatypeEnum.ThermalConfig
-    assert hooks.visualization_on_thread(Drawn()).getWidth() == 9

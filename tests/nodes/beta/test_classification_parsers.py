@@ -22,22 +22,22 @@ pytestmark = pytest.mark.timeout(60)
         (["a", "b"], True, [[[[0.7]], [[0.3]]]], ["a", "b"], [0.7, 0.3]),
     ],
 )
-def test_classification_sorts_scores(pipeline, classes, softmax, scores, expected_classes, expected_scores):
-    parser = pipeline.create(bnode.ClassificationParser)
+def test_classification_sorts_scores(host_or_device_pipeline, classes, softmax, scores, expected_classes, expected_scores):
+    parser = host_or_device_pipeline.create(bnode.ClassificationParser)
     parser.setClasses(classes)
     parser.setSoftmax(isSoftmax=softmax)
-    result = parse_one(pipeline, parser, nndata(seq=5, scores=scores))
+    result = parse_one(host_or_device_pipeline, parser, nndata(seq=5, scores=scores))
     assert isinstance(result, v.beta.Classifications) and result.getSequenceNum() == 5
     assert result.classes == expected_classes
     assert list(result.scores) == pytest.approx(expected_scores, abs=1e-6)
 
 
-def test_classification_settings_and_head(host_pipeline, make_archive):
+def test_classification_settings_and_head(host_pipeline, archive_with_heads):
     parser = host_pipeline.create(bnode.ClassificationParser)
     assert (parser.getClasses(), parser.getSoftmax(), parser.getOutputLayerName()) == ([], True, "")
     parser.setClasses(("x", "y"))
     assert parser.getClasses() == ["x", "y"]
-    parser.setNNArchive(make_archive(head("ClassificationParser", outputs=["logits"], classes=["p", "q"], is_softmax=False)))
+    parser.setNNArchive(archive_with_heads(head("ClassificationParser", outputs=["logits"], classes=["p", "q"], is_softmax=False)))
     assert (parser.getClasses(), parser.getSoftmax(), parser.getOutputLayerName()) == (["p", "q"], False, "logits")
 
 
@@ -76,24 +76,24 @@ STEPS = sequence_scores([1, 1, 0, 2, 3, 0, 2], [0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.
     ],
 )
 @pytest.mark.parametrize("shape", [(7, 4), (1, 7, 4), (7, 4, 1)])
-def test_sequence_decoding(pipeline, shape, ignored, dedupe, concatenate, expected_classes, expected_scores):
-    parser = pipeline.create(bnode.ClassificationSequenceParser)
+def test_sequence_decoding(host_or_device_pipeline, shape, ignored, dedupe, concatenate, expected_classes, expected_scores):
+    parser = host_or_device_pipeline.create(bnode.ClassificationSequenceParser)
     parser.setClasses(LETTERS)
     parser.setIgnoredIndexes(ignored)
     parser.setRemoveDuplicates(removeDuplicates=dedupe)
     parser.setConcatenateClasses(concatenateClasses=concatenate)
-    result = parse_one(pipeline, parser, nndata(seq=3, scores=STEPS.reshape(shape)))
+    result = parse_one(host_or_device_pipeline, parser, nndata(seq=3, scores=STEPS.reshape(shape)))
     assert result.classes == expected_classes
     assert list(result.scores) == pytest.approx(expected_scores, abs=1e-6)
 
 
-def test_sequence_configuration_follows_input_config(pipeline):
-    parser = pipeline.create(bnode.ClassificationSequenceParser)
+def test_sequence_configuration_follows_input_config(host_or_device_pipeline):
+    parser = host_or_device_pipeline.create(bnode.ClassificationSequenceParser)
     parser.setClasses(LETTERS)
     parser.initialConfig.setIgnoredIndexes([0])  # the node's own message, not a copy
     assert parser.getIgnoredIndexes() == [0] and parser.initialConfig.getIgnoredIndexes() == [0]
     inputs, configs, out = parser.input.createInputQueue(), parser.inputConfig.createInputQueue(), parser.out.createOutputQueue()
-    pipeline.start()
+    host_or_device_pipeline.start()
     inputs.send(nndata(scores=STEPS))
     assert take(out).classes == ["h", "h", "i", " ", "i"]
     update = v.beta.ClassificationSequenceParserConfig()
@@ -151,11 +151,11 @@ def test_sequence_parser_properties_class(host_pipeline):
     assert config.getRemoveDuplicates() and parser.initialConfig.getRemoveDuplicates()
 
 
-def test_embeddings_are_forwarded_unchanged(pipeline):
-    parser = pipeline.create(bnode.EmbeddingsParser)
+def test_embeddings_are_forwarded_unchanged(host_or_device_pipeline):
+    parser = host_or_device_pipeline.create(bnode.EmbeddingsParser)
     data = nndata(seq=11, embedding=np.arange(8, dtype=np.float32).reshape(1, 8))
     data.setTransformation(v.ImgTransformation(64, 32))
-    result = parse_one(pipeline, parser, data)
+    result = parse_one(host_or_device_pipeline, parser, data)
     assert type(result) is v.NNData and result.getSequenceNum() == 11
     np.testing.assert_array_equal(result.getTensor("embedding"), np.arange(8).reshape(1, 8))
     assert result.getTransformation().getSize() == (64, 32)

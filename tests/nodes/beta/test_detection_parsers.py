@@ -129,12 +129,12 @@ DECODING = [
 
 
 @pytest.mark.parametrize("name, setup, outputs, check", DECODING, ids=[row[0] for row in DECODING])
-def test_decoding_through_a_pipeline(pipeline, name, setup, outputs, check):
-    parser = pipeline.create(getattr(bnode, name))
+def test_decoding_through_a_pipeline(host_or_device_pipeline, name, setup, outputs, check):
+    parser = host_or_device_pipeline.create(getattr(bnode, name))
     setup(parser)
     data = nndata(seq=7, **outputs())
     data.setTransformation(v.ImgTransformation(640, 480))
-    result = parse_one(pipeline, parser, data)
+    result = parse_one(host_or_device_pipeline, parser, data)
     assert isinstance(result, v.ImgDetections)
     assert result.getSequenceNum() == 7 and result.getTimestamp() == data.getTimestamp()
     assert result.getTransformation().getSize() == (640, 480)
@@ -234,8 +234,8 @@ def test_yunet_without_an_input_size_cannot_start(host_pipeline):
         ("PPTextDetectionParser", {"getOutputLayerName": ""}, (0.5, 0.25, 100)),
     ],
 )
-def test_fresh_parsers_report_their_defaults(pipeline, name, getters, defaults):
-    parser = pipeline.create(getattr(bnode, name))
+def test_fresh_parsers_report_their_defaults(host_or_device_pipeline, name, getters, defaults):
+    parser = host_or_device_pipeline.create(getattr(bnode, name))
     for getter, expected in getters.items():
         assert getattr(parser, getter)() == expected, getter
     initial = parser.initialConfig
@@ -289,12 +289,12 @@ def test_setter_arguments(host_pipeline):
 
 # ---- Archives and heads.
 
-def test_yunet_archive_sets_layers_and_input_size(host_pipeline, make_archive):
+def test_yunet_archive_sets_layers_and_input_size(host_pipeline, archive_with_heads):
     parser = host_pipeline.create(bnode.YuNetParser)
     source = host_pipeline.create(bnode.EmbeddingsParser)
     inputs = [{"name": "image", "dtype": "float32", "input_type": "image", "shape": [1, 120, 160, 3], "layout": "NHWC",
                "preprocessing": {}}]
-    archive = make_archive(head("YuNetParser", outputs=["loc_out", "conf_out", "iou_out"]), inputs=inputs)
+    archive = archive_with_heads(head("YuNetParser", outputs=["loc_out", "conf_out", "iou_out"]), inputs=inputs)
     assert parser.build(input=source.out, model=archive) is parser
     assert (parser.getOutputLayerLoc(), parser.getOutputLayerConf(), parser.getOutputLayerIou()) == ("loc_out", "conf_out", "iou_out")
     assert parser.getInputSize() == (160, 120)
@@ -313,23 +313,23 @@ def test_yunet_archive_sets_layers_and_input_size(host_pipeline, make_archive):
         ("MPPalmDetectionParser", head("MPPalmDetectionParser", outputs=["a", "b", "c"]), "exactly two output layers"),
     ],
 )
-def test_heads_that_do_not_fit_are_refused(host_pipeline, make_archive, name, bad_head, error):
+def test_heads_that_do_not_fit_are_refused(host_pipeline, archive_with_heads, name, bad_head, error):
     parser = host_pipeline.create(getattr(bnode, name))
     with pytest.raises(ValueError, match=error):
-        parser.setNNArchiveHead(make_archive(bad_head).getHeadConfig(0))
+        parser.setNNArchiveHead(archive_with_heads(bad_head).getHeadConfig(0))
 
 
-def test_heads_carry_names_and_thresholds(host_pipeline, make_archive):
+def test_heads_carry_names_and_thresholds(host_pipeline, archive_with_heads):
     scrfd = host_pipeline.create(bnode.SCRFDParser)
     names = ["score_8", "bbox_8", "kps_8"]
-    scrfd.setNNArchive(make_archive(head("SCRFDParser", outputs=names, conf_threshold=0.6)))
+    scrfd.setNNArchive(archive_with_heads(head("SCRFDParser", outputs=names, conf_threshold=0.6)))
     assert scrfd.getOutputLayerNames() == names and scrfd.getConfidenceThreshold() == pytest.approx(0.6)
     assert scrfd.getInputSize() == (800, 288)  # the archive's NCHW input
     palm = host_pipeline.create(bnode.MPPalmDetectionParser)
-    palm.setNNArchiveHead(make_archive(head("MPPalmDetectionParser", outputs=["b", "s"], iou_threshold=0.3)).getHeadConfig(0))
+    palm.setNNArchiveHead(archive_with_heads(head("MPPalmDetectionParser", outputs=["b", "s"], iou_threshold=0.3)).getHeadConfig(0))
     assert palm.getOutputLayerNames() == ["b", "s"] and palm.getIouThreshold() == pytest.approx(0.3)
     text = host_pipeline.create(bnode.PPTextDetectionParser)
-    text.setNNArchiveHead(make_archive(head("PPTextDetectionParser", outputs=["declared"], conf_threshold=0.7,
+    text.setNNArchiveHead(archive_with_heads(head("PPTextDetectionParser", outputs=["declared"], conf_threshold=0.7,
                                             mask_threshold=0.2, max_det=5)).getHeadConfig(0))
     assert (text.getConfidenceThreshold(), text.getMaskThreshold(), text.getMaxDetections()) == pytest.approx((0.7, 0.2, 5))
     assert text.getOutputLayerName() == ""
@@ -343,11 +343,11 @@ def test_palm_layers_named_in_either_order(host_pipeline):
     check_palm(parse_one(host_pipeline, parser, data))
 
 
-def test_results_keep_coming_one_per_message(pipeline):
-    parser = pipeline.create(bnode.SCRFDParser)
+def test_results_keep_coming_one_per_message(host_or_device_pipeline):
+    parser = host_or_device_pipeline.create(bnode.SCRFDParser)
     setup_scrfd(parser)
     inputs, out = parser.input.createInputQueue(), parser.out.createOutputQueue()
-    pipeline.start()
+    host_or_device_pipeline.start()
     for seq in range(3):
         inputs.send(nndata(seq=seq, **scrfd_outputs()))
     assert [out.get(WAIT).getSequenceNum() for _ in range(3)] == [0, 1, 2]

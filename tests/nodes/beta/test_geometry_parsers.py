@@ -18,8 +18,8 @@ pytestmark = pytest.mark.timeout(60)
         (1, 1.0, [[[0.3, 0.7]]], [(0.3, 0.7, 0.0)]),
     ],
 )
-def test_keypoints_decoding(pipeline, count, scale, tensor, expected):
-    parser = pipeline.create(bnode.KeypointParser)
+def test_keypoints_decoding(host_or_device_pipeline, count, scale, tensor, expected):
+    parser = host_or_device_pipeline.create(bnode.KeypointParser)
     parser.setNumKeypoints(count)
     parser.setScaleFactor(scale)
     parser.setLabelNames(["nose", "eye"][:count])
@@ -27,7 +27,7 @@ def test_keypoints_decoding(pipeline, count, scale, tensor, expected):
         parser.setEdges([[0, 1]])
     data = nndata(seq=4, kps=tensor)
     data.setTransformation(v.ImgTransformation(100, 100))
-    result = parse_one(pipeline, parser, data)
+    result = parse_one(host_or_device_pipeline, parser, data)
     assert isinstance(result, v.beta.Keypoints) and result.getSequenceNum() == 4
     points = [(k.imageCoordinates.x, k.imageCoordinates.y, k.imageCoordinates.z) for k in result.getKeypoints()]
     assert points == [pytest.approx(p) for p in expected]
@@ -36,7 +36,7 @@ def test_keypoints_decoding(pipeline, count, scale, tensor, expected):
     assert result.getTransformation().getSize() == (100, 100)
 
 
-def test_keypoint_settings(host_pipeline, make_archive):
+def test_keypoint_settings(host_pipeline, archive_with_heads):
     parser = host_pipeline.create(bnode.KeypointParser)
     assert parser.getScaleFactor() == 1.0 and parser.getNumKeypoints() is None and parser.getScoreThreshold() is None
     assert parser.getLabelNames() == [] and parser.getEdges() == []
@@ -51,7 +51,7 @@ def test_keypoint_settings(host_pipeline, make_archive):
             call(value)
     parser.setScoreThreshold(0.5)
     assert parser.getScoreThreshold() == 0.5
-    parser.setNNArchive(make_archive(head("KeypointParser", outputs=["kp"], n_keypoints=17, scale_factor=256.0), outputs=["kp"]))
+    parser.setNNArchive(archive_with_heads(head("KeypointParser", outputs=["kp"], n_keypoints=17, scale_factor=256.0), outputs=["kp"]))
     assert (parser.getNumKeypoints(), parser.getScaleFactor(), parser.getOutputLayerName()) == (17, 256.0, "kp")
 
 
@@ -91,8 +91,8 @@ RGB = np.array([[[0], [10]], [[20], [30]], [[40], [50]]], np.float32)  # CHW: R,
         (np.array([[[[-1.0, 0.0], [1.0, 3.0]]]]), False, v.ImgFrame.Type.GRAY8, [[0, 64], [128, 255]]),
     ],
 )
-def test_image_output_decoding(pipeline, tensor, bgr, frame_type, pixels):
-    parser = pipeline.create(bnode.ImageOutputParser)
+def test_image_output_decoding(host_or_device_pipeline, tensor, bgr, frame_type, pixels):
+    parser = host_or_device_pipeline.create(bnode.ImageOutputParser)
     assert not parser.getBGROutput()
     if bgr:
         parser.setBGROutput()
@@ -100,8 +100,8 @@ def test_image_output_decoding(pipeline, tensor, bgr, frame_type, pixels):
     data = nndata(seq=2, image=tensor)
     width, height = len(pixels[0]), len(pixels)
     data.setTransformation(v.ImgTransformation(width * 2, height * 2))
-    frame = parse_one(pipeline, parser, data)
-    device = pipeline.getDefaultDevice()
+    frame = parse_one(host_or_device_pipeline, parser, data)
+    device = host_or_device_pipeline.getDefaultDevice()
     if frame_type == v.ImgFrame.Type.BGR888i and device is not None and device.getPlatform() == v.Platform.ZQV2:
         frame_type = v.ImgFrame.Type.BGR888p  # planar for a ZQV2 device
     assert isinstance(frame, v.ImgFrame) and frame.getType() == frame_type
@@ -136,10 +136,10 @@ def configure_lanes(parser):
     parser.setInputSize(101, 41)
 
 
-def test_lane_decoding(pipeline):
-    parser = pipeline.create(bnode.LaneDetectionParser)
+def test_lane_decoding(host_or_device_pipeline):
+    parser = host_or_device_pipeline.create(bnode.LaneDetectionParser)
     configure_lanes(parser)
-    lanes = parse_one(pipeline, parser, nndata(seq=6, lanes=lane_tensor()))
+    lanes = parse_one(host_or_device_pipeline, parser, nndata(seq=6, lanes=lane_tensor()))
     assert isinstance(lanes, v.beta.Clusters) and lanes.getSequenceNum() == 6
     first, second = lanes.clusters
     # Column 2 * (101 - 1) / (3 - 1) - 1 = 99 of 101; rows 31 - 1, 21 - 1, 11 - 1 of 41, from the bottom up.
@@ -147,7 +147,7 @@ def test_lane_decoding(pipeline):
     assert (second.label, list(second.points)) == (1, [])
 
 
-def test_lane_settings(host_pipeline, make_archive):
+def test_lane_settings(host_pipeline, archive_with_heads):
     parser = host_pipeline.create(bnode.LaneDetectionParser)
     assert parser.getRowAnchors() == [] and parser.getGridingNum() is None
     assert parser.getClsNumPerLane() is None and parser.getInputSize() is None
@@ -158,7 +158,7 @@ def test_lane_settings(host_pipeline, make_archive):
             call(*args)
     with pytest.raises(TypeError):
         parser.setInputSize(-1, 5)
-    archive = make_archive(head("LaneDetectionParser", outputs=["lanes"], row_anchors=[1, 2], griding_num=100, cls_num_per_lane=2),
+    archive = archive_with_heads(head("LaneDetectionParser", outputs=["lanes"], row_anchors=[1, 2], griding_num=100, cls_num_per_lane=2),
                            inputs=[{"name": "image", "dtype": "float32", "input_type": "image", "shape": [1, 320, 640, 3],
                                     "layout": "NHWC", "preprocessing": {}}], outputs=["lanes"])
     parser.setNNArchiveHead(archive.getHeadConfig(0))

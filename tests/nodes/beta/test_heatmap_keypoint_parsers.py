@@ -70,14 +70,14 @@ def hrnet_maps():
         (0.2, [(0.75, 0.5, 0.9, 0, "nose"), (0.0, 0.0, 1.0, 1, "neck"), (0.25, 0.0, 0.2, 2, "")], [[0, 1], [1, 2], [2, 0]]),
     ],
 )
-def test_hrnet_parser_through_a_pipeline(pipeline, threshold, expected, edges):
-    parser = pipeline.create(bnode.HRNetParser)
+def test_hrnet_parser_through_a_pipeline(host_or_device_pipeline, threshold, expected, edges):
+    parser = host_or_device_pipeline.create(bnode.HRNetParser)
     parser.setScoreThreshold(threshold)
     parser.setLabelNames(["nose", "neck"])
     parser.setEdges([(0, 1), (1, 2), (2, 0), (0, 5)])
     data = nndata(seq=3, heatmaps=hrnet_maps())
     data.setTransformation(v.ImgTransformation(192, 256))
-    result = parse_one(pipeline, parser, data)
+    result = parse_one(host_or_device_pipeline, parser, data)
     assert isinstance(result, v.beta.Keypoints)
     assert keypoint_values(result) == [pytest.approx(k) for k in expected]
     assert result.getEdges() == edges
@@ -93,10 +93,10 @@ def test_hrnet_parser_reads_nhwc_maps_in_nchw_orientation(host_pipeline):
     assert [k[:3] for k in keypoint_values(result)] == [pytest.approx((0.75, 0.5, 0.9), abs=1e-3), pytest.approx((0.0, 0.0, 1.0))]
 
 
-def test_hrnet_parser_takes_configurations_on_input_config(pipeline):
-    parser = pipeline.create(bnode.HRNetParser)
+def test_hrnet_parser_takes_configurations_on_input_config(host_or_device_pipeline):
+    parser = host_or_device_pipeline.create(bnode.HRNetParser)
     inputs, configs, out = parser.input.createInputQueue(), parser.inputConfig.createInputQueue(), parser.out.createOutputQueue()
-    pipeline.start()
+    host_or_device_pipeline.start()
     inputs.send(nndata(heatmaps=hrnet_maps()))
     assert len(take(out).getKeypoints()) == 2
     config = v.beta.HRNetParserConfig()
@@ -127,15 +127,15 @@ def super_animal_maps(peak=0.75):
         ((512, 256), [(1.5, 0.25, 0.75), (0.5, 0.75, 0.375)]),
     ],
 )
-def test_super_animal_parser_through_a_pipeline(pipeline, input_size, expected):
-    parser = pipeline.create(bnode.SuperAnimalParser)
+def test_super_animal_parser_through_a_pipeline(host_or_device_pipeline, input_size, expected):
+    parser = host_or_device_pipeline.create(bnode.SuperAnimalParser)
     parser.setScoreThreshold(0.25)
     parser.setEdges([(0, 1)])
     data = v.NNData()
     data.addTensor("heatmaps", super_animal_maps(), v.TensorInfo.StorageOrder.NHWC)
     if input_size:
         data.setTransformation(v.ImgTransformation(*input_size))
-    result = parse_one(pipeline, parser, data)
+    result = parse_one(host_or_device_pipeline, parser, data)
     assert [k[:3] for k in keypoint_values(result)] == [pytest.approx(k) for k in expected]
     assert [k[3] for k in keypoint_values(result)] == [0, 1] and result.getEdges() == [[0, 1]]
 
@@ -159,11 +159,11 @@ def test_keypoint_parsers_stop_on_a_tensor_that_does_not_fit(host_pipeline, cls,
 
 
 @pytest.mark.parametrize("cls", PARSERS)
-def test_keypoint_parsers_from_a_head(host_pipeline, make_archive, cls):
+def test_keypoint_parsers_from_a_head(host_pipeline, archive_with_heads, cls):
     parser = host_pipeline.create(cls)
-    parser.setNNArchive(make_archive(head(cls.__name__, outputs=["heatmaps"], n_keypoints=17)))
+    parser.setNNArchive(archive_with_heads(head(cls.__name__, outputs=["heatmaps"], n_keypoints=17)))
     assert parser.getOutputLayerName() == "heatmaps"
     if cls is bnode.SuperAnimalParser:
         assert parser.getNumKeypoints() == 17
     with pytest.raises(ValueError, match="exactly one output layer"):
-        parser.setNNArchiveHead(make_archive(head(cls.__name__, outputs=["a", "b"])).getHeadConfig(0))
+        parser.setNNArchiveHead(archive_with_heads(head(cls.__name__, outputs=["a", "b"])).getHeadConfig(0))

@@ -80,22 +80,22 @@ def map_data(values, shape, order=None, seq=0):
         ((1, 1, 3, 1), v.TensorInfo.StorageOrder.NHWC, False, [[0, 1, 2]]),
     ],
 )
-def test_map_output_parser_through_a_pipeline(pipeline, shape, order, scaling, expected):
-    parser = pipeline.create(bnode.MapOutputParser)
+def test_map_output_parser_through_a_pipeline(host_or_device_pipeline, shape, order, scaling, expected):
+    parser = host_or_device_pipeline.create(bnode.MapOutputParser)
     parser.setMinMaxScaling(scaling)
     data = map_data(np.arange(np.prod(shape)), shape, order, seq=4)
     data.setTransformation(v.ImgTransformation(64, 48))
-    result = parse_one(pipeline, parser, data)
+    result = parse_one(host_or_device_pipeline, parser, data)
     assert isinstance(result, v.beta.Map2D)
     np.testing.assert_allclose(result.getMap(), expected, rtol=1e-6)
     assert (result.getWidth(), result.getHeight()) == (len(expected[0]), len(expected))
     assert result.getSequenceNum() == 4 and result.getTransformation().getSize() == (64, 48)
 
 
-def test_map_output_parser_takes_configurations_on_input_config(pipeline):
-    parser = pipeline.create(bnode.MapOutputParser)
+def test_map_output_parser_takes_configurations_on_input_config(host_or_device_pipeline):
+    parser = host_or_device_pipeline.create(bnode.MapOutputParser)
     inputs, configs, out = parser.input.createInputQueue(), parser.inputConfig.createInputQueue(), parser.out.createOutputQueue()
-    pipeline.start()
+    host_or_device_pipeline.start()
     inputs.send(map_data([2, 4, 6, 10], (2, 2)))
     np.testing.assert_allclose(take(out).getMap(), [[2, 4], [6, 10]])
     config = v.beta.MapOutputParserConfig()
@@ -152,18 +152,18 @@ def line_values(lines):
         (200, [(0, 0, 62 / 64, 2 / 32, 0.95), (0, 0, 44 / 64, 2 / 32, 0.5), (0, 2 / 32, 50 / 64, 2 / 32, 0.5)]),
     ],
 )
-def test_mlsd_parser_through_a_pipeline(pipeline, top_k, expected):
-    parser = mlsd_parser(pipeline, top_k)
-    result = parse_one(pipeline, parser, mlsd_data(seq=8))
+def test_mlsd_parser_through_a_pipeline(host_or_device_pipeline, top_k, expected):
+    parser = mlsd_parser(host_or_device_pipeline, top_k)
+    result = parse_one(host_or_device_pipeline, parser, mlsd_data(seq=8))
     assert isinstance(result, v.beta.Lines)
     assert line_values(result) == [pytest.approx(line) for line in expected]
     assert result.getSequenceNum() == 8
 
 
-def test_mlsd_parser_takes_configurations_on_input_config(pipeline):
-    parser = mlsd_parser(pipeline, 200)
+def test_mlsd_parser_takes_configurations_on_input_config(host_or_device_pipeline):
+    parser = mlsd_parser(host_or_device_pipeline, 200)
     inputs, configs, out = parser.input.createInputQueue(), parser.inputConfig.createInputQueue(), parser.out.createOutputQueue()
-    pipeline.start()
+    host_or_device_pipeline.start()
     inputs.send(mlsd_data())
     assert len(take(out).lines) == 3
     config = v.beta.MLSDParserConfig()
@@ -196,10 +196,10 @@ def test_mlsd_parser_without_layers_refuses_to_start(host_pipeline):
         host_pipeline.start()
 
 
-def test_mlsd_parser_from_archives_and_heads(host_pipeline, make_archive):
+def test_mlsd_parser_from_archives_and_heads(host_pipeline, archive_with_heads):
     inputs = [{"name": "image", "dtype": "float32", "input_type": "image", "shape": [1, 240, 320, 3], "layout": "NHWC",
                "preprocessing": {}}]
-    archive = make_archive(head("MLSDParser", outputs=["out_heat", "out_tpMap"]), inputs=inputs)
+    archive = archive_with_heads(head("MLSDParser", outputs=["out_heat", "out_tpMap"]), inputs=inputs)
     parser = host_pipeline.create(bnode.MLSDParser)
     parser.setNNArchive(archive)
     assert (parser.getOutputLayerTPMap(), parser.getOutputLayerHeat(), parser.getInputSize()) == ("out_tpMap", "out_heat", (320, 240))
@@ -209,12 +209,12 @@ def test_mlsd_parser_from_archives_and_heads(host_pipeline, make_archive):
     other.setNNArchiveHead(archive.getHeadConfig(0))
     assert other.getInputSize() == (100, 50) and other.getOutputLayerHeat() == "out_heat"
     with pytest.raises(ValueError, match="exactly two output layers"):
-        other.setNNArchiveHead(make_archive(head("MLSDParser", outputs=["a_tpMap"])).getHeadConfig(0))
+        other.setNNArchiveHead(archive_with_heads(head("MLSDParser", outputs=["a_tpMap"])).getHeadConfig(0))
     with pytest.raises(ValueError, match="tpMap"):
-        other.setNNArchiveHead(make_archive(head("MLSDParser", outputs=["a", "b"])).getHeadConfig(0))
+        other.setNNArchiveHead(archive_with_heads(head("MLSDParser", outputs=["a", "b"])).getHeadConfig(0))
 
 
-def test_map_output_parser_from_a_head(host_pipeline, make_archive):
+def test_map_output_parser_from_a_head(host_pipeline, archive_with_heads):
     parser = host_pipeline.create(bnode.MapOutputParser)
-    parser.setNNArchive(make_archive(head("MapOutputParser", outputs=["depth"])))
+    parser.setNNArchive(archive_with_heads(head("MapOutputParser", outputs=["depth"])))
     assert parser.getOutputLayerName() == "depth"

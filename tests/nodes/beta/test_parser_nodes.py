@@ -63,9 +63,9 @@ def test_endpoints_are_the_nodes_own_and_keep_it_alive(host_pipeline):
     assert alive() is not None and kept.getParent() is alive()
 
 
-def test_build_forms_link_and_configure_from_the_head(host_pipeline, make_archive, tmp_path, monkeypatch):
+def test_build_forms_link_and_configure_from_the_head(host_pipeline, archive_with_heads, tmp_path, monkeypatch):
     source = host_pipeline.create(bnode.EmbeddingsParser)  # any node with an NNData output
-    archive = make_archive(head("RegressionParser", outputs=["age"]))
+    archive = archive_with_heads(head("RegressionParser", outputs=["age"]))
     parser = host_pipeline.create(bnode.RegressionParser)
     assert parser.build(source.out, archive) is parser
     assert parser.getOutputLayerName() == "age" and parser.input.isConnected()
@@ -95,17 +95,17 @@ def test_build_forms_link_and_configure_from_the_head(host_pipeline, make_archiv
         ([head("RegressionParser", outputs=["a", "b"])], "exactly one output layer"),
     ],
 )
-def test_archives_without_one_fitting_head_are_refused(host_pipeline, make_archive, heads, error):
+def test_archives_without_one_fitting_head_are_refused(host_pipeline, archive_with_heads, heads, error):
     parser = host_pipeline.create(bnode.RegressionParser)
     with pytest.raises(ValueError, match=error):
-        parser.setNNArchive(make_archive(*heads))
+        parser.setNNArchive(archive_with_heads(*heads))
     assert parser.getOutputLayerName() == ""
 
 
-def test_a_head_of_another_parser_is_refused(host_pipeline, make_archive):
+def test_a_head_of_another_parser_is_refused(host_pipeline, archive_with_heads):
     parser = host_pipeline.create(bnode.RegressionParser)
     with pytest.raises(ValueError, match="not a RegressionParser head"):
-        parser.setNNArchiveHead(make_archive(head("KeypointParser")).getHeadConfig(0))
+        parser.setNNArchiveHead(archive_with_heads(head("KeypointParser")).getHeadConfig(0))
 
 
 @pytest.mark.parametrize(
@@ -117,11 +117,11 @@ def test_a_head_of_another_parser_is_refused(host_pipeline, make_archive):
         (np.zeros((1, 0)), []),
     ],
 )
-def test_regression_results_through_a_pipeline(pipeline, tensor, expected):
-    parser = pipeline.create(bnode.RegressionParser)
+def test_regression_results_through_a_pipeline(host_or_device_pipeline, tensor, expected):
+    parser = host_or_device_pipeline.create(bnode.RegressionParser)
     data = nndata(seq=9, out=tensor)
     data.setTransformation(v.ImgTransformation(320, 240))
-    result = parse_one(pipeline, parser, data)
+    result = parse_one(host_or_device_pipeline, parser, data)
     assert isinstance(result, v.beta.Predictions)
     assert [p.prediction for p in result.predictions] == pytest.approx(expected)
     assert result.getSequenceNum() == 9

@@ -44,12 +44,12 @@ def expected_rfdetr_mask():
     return mask
 
 
-def test_rfdetr_detections_through_a_pipeline(pipeline):
-    parser = pipeline.create(bnode.RFDETRParser)
+def test_rfdetr_detections_through_a_pipeline(host_or_device_pipeline):
+    parser = host_or_device_pipeline.create(bnode.RFDETRParser)
     parser.setLabelNames(["cat"])
     data = nndata(seq=3, **rfdetr_outputs())
     data.setTransformation(v.ImgTransformation(640, 480))
-    result = parse_one(pipeline, parser, data)
+    result = parse_one(host_or_device_pipeline, parser, data)
     assert isinstance(result, v.ImgDetections) and result.getSequenceNum() == 3
     assert result.getTransformation().getSize() == (640, 480)
     assert [(d.label, d.labelName) for d in result.detections] == [(0, "cat"), (1, "class_1")]
@@ -59,10 +59,10 @@ def test_rfdetr_detections_through_a_pipeline(pipeline):
     assert result.getSegmentationMask() is None
 
 
-def test_rfdetr_instance_mask_through_a_pipeline(pipeline):
-    parser = pipeline.create(bnode.RFDETRParser)
+def test_rfdetr_instance_mask_through_a_pipeline(host_or_device_pipeline):
+    parser = host_or_device_pipeline.create(bnode.RFDETRParser)
     parser.setInputSize(8, 8)
-    result = parse_one(pipeline, parser, nndata(**rfdetr_outputs(masks=True)))
+    result = parse_one(host_or_device_pipeline, parser, nndata(**rfdetr_outputs(masks=True)))
     assert len(result.detections) == 2
     assert (result.getSegmentationMaskWidth(), result.getSegmentationMaskHeight()) == (8, 8)
     np.testing.assert_array_equal(result.getCvSegmentationMask(), expected_rfdetr_mask())
@@ -106,13 +106,13 @@ def fastsam_parser(pipeline):
     ],
     ids=["everything", "later-overwrite", "confidence", "bbox", "point-adds", "point-subtracts"],
 )
-def test_fastsam_prompts_through_a_pipeline(pipeline, setup, expected):
-    parser = fastsam_parser(pipeline)
+def test_fastsam_prompts_through_a_pipeline(host_or_device_pipeline, setup, expected):
+    parser = fastsam_parser(host_or_device_pipeline)
     for setter, arguments in setup.items():
         getattr(parser, setter)(*arguments)
     data = nndata(seq=5, **fastsam_outputs(CELLS))
     data.setTransformation(v.ImgTransformation(128, 128))
-    result = parse_one(pipeline, parser, data)
+    result = parse_one(host_or_device_pipeline, parser, data)
     assert isinstance(result, v.SegmentationMask) and result.getSequenceNum() == 5
     assert (result.getWidth(), result.getHeight()) == (128, 128)
     assert result.getTransformation().getSize() == (128, 128)
@@ -189,11 +189,11 @@ def test_settings_a_parser_cannot_start_without(host_pipeline, name, setup, erro
         host_pipeline.start()
 
 
-def test_fresh_parsers_report_their_defaults(pipeline):
-    rfdetr = pipeline.create(bnode.RFDETRParser)
+def test_fresh_parsers_report_their_defaults(host_or_device_pipeline):
+    rfdetr = host_or_device_pipeline.create(bnode.RFDETRParser)
     assert (rfdetr.getConfidenceThreshold(), rfdetr.getMaxDetections(), rfdetr.getMaskConfidence()) == (0.5, 300, 0.5)
     assert (rfdetr.getLabelNames(), rfdetr.getOutputLayerNames(), rfdetr.getInputSize()) == ([], [], None)
-    fastsam = pipeline.create(bnode.FastSAMParser)
+    fastsam = host_or_device_pipeline.create(bnode.FastSAMParser)
     assert (fastsam.getConfidenceThreshold(), fastsam.getIouThreshold(), fastsam.getMaskConfidence()) == (0.5, 0.5, 0.5)
     assert (fastsam.getNumClasses(), fastsam.getPrompt()) == (1, "everything")
     assert (fastsam.getPoints(), fastsam.getPointLabel(), fastsam.getBoundingBox()) == (None, None, None)
@@ -237,9 +237,9 @@ def test_setter_arguments(host_pipeline):
     assert len(fastsam.getYoloOutputs()) == 3
 
 
-def test_rfdetr_archive_and_heads(host_pipeline, make_archive):
+def test_rfdetr_archive_and_heads(host_pipeline, archive_with_heads):
     parser = host_pipeline.create(bnode.RFDETRParser)
-    archive = make_archive(head("RFDETRParser", outputs=["dets", "labels", "masks"], classes=["cat", "dog"], conf_threshold=0.4))
+    archive = archive_with_heads(head("RFDETRParser", outputs=["dets", "labels", "masks"], classes=["cat", "dog"], conf_threshold=0.4))
     parser.setNNArchive(archive)
     assert parser.getOutputLayerNames() == ["dets", "labels", "masks"] and parser.getLabelNames() == ["cat", "dog"]
     assert parser.getInputSize() == (800, 288) and parser.getConfidenceThreshold() == pytest.approx(0.4)
@@ -247,17 +247,17 @@ def test_rfdetr_archive_and_heads(host_pipeline, make_archive):
     parser.setNNArchiveHead(archive.getHeadConfig(0))
     assert parser.getInputSize() == (64, 64)  # a head leaves the input size as it is
     with pytest.raises(ValueError, match="2 output layers"):
-        parser.setNNArchiveHead(make_archive(head("RFDETRParser", outputs=["a"])).getHeadConfig(0))
+        parser.setNNArchiveHead(archive_with_heads(head("RFDETRParser", outputs=["a"])).getHeadConfig(0))
 
 
-def test_fastsam_head_sets_layers_and_prompt(host_pipeline, make_archive):
+def test_fastsam_head_sets_layers_and_prompt(host_pipeline, archive_with_heads):
     parser = host_pipeline.create(bnode.FastSAMParser)
     outputs = ["output1_yolov8", "protos_output", "output1_masks"]
-    parser.setNNArchiveHead(make_archive(head("FastSAMParser", outputs=outputs, conf_threshold=0.3, n_classes=2, iou_threshold=0.7,
+    parser.setNNArchiveHead(archive_with_heads(head("FastSAMParser", outputs=outputs, conf_threshold=0.3, n_classes=2, iou_threshold=0.7,
                                               mask_conf=0.6, prompt="point", points=[4, 5], point_label=1)).getHeadConfig(0))
     assert (parser.getYoloOutputs(), parser.getMaskOutputs(), parser.getNumClasses()) == (["output1_yolov8"], ["output1_masks"], 2)
     assert (parser.getConfidenceThreshold(), parser.getIouThreshold(), parser.getMaskConfidence()) == pytest.approx((0.3, 0.7, 0.6))
     assert (parser.getPrompt(), parser.getPoints(), parser.getPointLabel()) == ("point", (4, 5), 1)
     with pytest.raises(ValueError, match="prompt must be"):
-        parser.setNNArchiveHead(make_archive(head("FastSAMParser", prompt="all", conf_threshold=0.9)).getHeadConfig(0))
+        parser.setNNArchiveHead(archive_with_heads(head("FastSAMParser", prompt="all", conf_threshold=0.9)).getHeadConfig(0))
     assert parser.getConfidenceThreshold() == pytest.approx(0.3)  # a refused head changes nothing

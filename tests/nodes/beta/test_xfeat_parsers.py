@@ -72,10 +72,10 @@ def features(message):
     return [(f.position.x, f.position.y, f.id, f.age) for f in message.trackedFeatures]
 
 
-def test_mono_parser_matches_against_the_triggered_reference(pipeline):
-    parser = configured(pipeline, bnode.XFeatMonoParser)
+def test_mono_parser_matches_against_the_triggered_reference(host_or_device_pipeline):
+    parser = configured(host_or_device_pipeline, bnode.XFeatMonoParser)
     inputs, out = parser.input.createInputQueue(), parser.out.createOutputQueue()
-    pipeline.start()
+    host_or_device_pipeline.start()
     inputs.send(xfeat_data([(5, 3)], seq=1))
     first = take(out)
     assert features(first) == [] and first.getSequenceNum() == 1  # no reference yet
@@ -104,11 +104,11 @@ def test_mono_parser_trigger_from_threads_while_frames_flow(host_pipeline, hamme
     assert sizes <= {0, 2} and 2 in sizes
 
 
-def test_mono_parser_takes_configurations_on_input_config(pipeline):
-    parser = configured(pipeline, bnode.XFeatMonoParser)
+def test_mono_parser_takes_configurations_on_input_config(host_or_device_pipeline):
+    parser = configured(host_or_device_pipeline, bnode.XFeatMonoParser)
     parser.setTrigger()
     inputs, configs, out = parser.input.createInputQueue(), parser.inputConfig.createInputQueue(), parser.out.createOutputQueue()
-    pipeline.start()
+    host_or_device_pipeline.start()
     two = [(5, 3), (12, 4)]  # one keypoint in each cell, with different descriptors
     inputs.send(xfeat_data(two))
     take(out)
@@ -125,11 +125,11 @@ def test_mono_parser_takes_configurations_on_input_config(pipeline):
     assert count == 2
 
 
-def test_stereo_parser_matches_reference_to_target(pipeline):
-    parser = configured(pipeline, bnode.XFeatStereoParser)
+def test_stereo_parser_matches_reference_to_target(host_or_device_pipeline):
+    parser = configured(host_or_device_pipeline, bnode.XFeatStereoParser)
     left, right = parser.referenceInput.createInputQueue(), parser.targetInput.createInputQueue()
     out = parser.out.createOutputQueue()
-    pipeline.start()
+    host_or_device_pipeline.start()
     left.send(xfeat_data([(5, 3)], seq=7, ms=100))
     right.send(xfeat_data([(6, 3)], seq=9, ms=101))
     matched = take(out)
@@ -142,10 +142,10 @@ def test_stereo_parser_matches_reference_to_target(pipeline):
     assert features(empty) == [] and empty.getSequenceNum() == 8 and empty.getTimestamp() == timedelta(milliseconds=133)
 
 
-def test_stereo_parser_build_links_both_inputs(host_pipeline, make_archive):
+def test_stereo_parser_build_links_both_inputs(host_pipeline, archive_with_heads):
     source = host_pipeline.create(bnode.EmbeddingsParser)
     other = host_pipeline.create(bnode.EmbeddingsParser)
-    archive = make_archive(head("XFeatStereoParser", outputs=["x_feats", "x_keypoints", "x_heatmaps"], original_size=[1280, 720],
+    archive = archive_with_heads(head("XFeatStereoParser", outputs=["x_feats", "x_keypoints", "x_heatmaps"], original_size=[1280, 720],
                                 max_keypoints=512),
                            inputs=[{"name": "image", "dtype": "float32", "input_type": "image", "shape": [1, 3, 240, 320],
                                     "layout": "NCHW", "preprocessing": {}}])
@@ -169,10 +169,10 @@ def test_stereo_parser_build_links_both_inputs(host_pipeline, make_archive):
         (["feats", "keypoints", "heatmaps"], {"input_size": [640]}, r"\[width, height\]"),
     ],
 )
-def test_xfeat_heads_that_do_not_fit_are_refused(host_pipeline, make_archive, outputs, metadata, error):
+def test_xfeat_heads_that_do_not_fit_are_refused(host_pipeline, archive_with_heads, outputs, metadata, error):
     parser = host_pipeline.create(bnode.XFeatMonoParser)
     with pytest.raises(ValueError, match=error):
-        parser.setNNArchiveHead(make_archive(head("XFeatMonoParser", outputs=outputs, **metadata)).getHeadConfig(0))
+        parser.setNNArchiveHead(archive_with_heads(head("XFeatMonoParser", outputs=outputs, **metadata)).getHeadConfig(0))
     assert parser.getOutputLayerFeats() == "feats" and parser.getInputSize() == (640, 352)
 
 

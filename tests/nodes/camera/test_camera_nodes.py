@@ -23,14 +23,6 @@ def take(queue):
     return frame
 
 
-@pytest.fixture
-def pipeline(emulated_devices):
-    with v.Device(emulated_devices[0]) as device:
-        p = v.Pipeline(device)
-        yield p
-        p.stop()
-
-
 def create_quietly(pipeline, cls, *args):
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", DeprecationWarning)
@@ -48,10 +40,10 @@ def test_device_cameras_need_a_device(host_pipeline, cls):
 
 
 @pytest.mark.parametrize(("cls", "text"), [(node.ColorCamera, "ColorCamera"), (node.MonoCamera, "MonoCamera")])
-def test_create_warns_for_the_older_cameras(pipeline, cls, text):
+def test_create_warns_for_the_older_cameras(device_pipeline, cls, text):
     with pytest.warns(DeprecationWarning, match=f"^{text} node is deprecated. Use Camera node instead.$"):
-        created = pipeline.create(cls)
-    assert type(created) is cls and created in pipeline.getAllNodes()
+        created = device_pipeline.create(cls)
+    assert type(created) is cls and created in device_pipeline.getAllNodes()
 
 
 @pytest.mark.parametrize(("cls", "props"), [(node.ColorCamera, v.ColorCameraProperties), (node.MonoCamera, v.MonoCameraProperties)])
@@ -107,8 +99,8 @@ def test_host_camera_refuses_a_device_and_runs_without_one(host_pipeline, emulat
 
 
 @pytest.fixture
-def camera(pipeline):
-    return pipeline.create(node.Camera)
+def camera(device_pipeline):
+    return device_pipeline.create(node.Camera)
 
 
 def test_camera_members_and_defaults(camera):
@@ -167,10 +159,10 @@ def test_raw_output_keeps_the_camera_alive(camera):
     ("size", "frame_type", "shape"),
     [((640, 400), None, (600, 640)), ((320, 240), v.ImgFrame.Type.BGR888i, (240, 320, 3)), ((256, 128), v.ImgFrame.Type.GRAY8, (128, 256))],
 )
-def test_camera_delivers_frames_of_the_requested_size_and_type(pipeline, size, frame_type, shape):
-    cam = pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_A)
+def test_camera_delivers_frames_of_the_requested_size_and_type(device_pipeline, size, frame_type, shape):
+    cam = device_pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_A)
     queue = cam.requestOutput(size, frame_type, fps=30.0).createOutputQueue(4, False)
-    pipeline.start()
+    device_pipeline.start()
     frames = [take(queue) for _ in range(3)]
     assert all(f.getWidth() == size[0] and f.getHeight() == size[1] for f in frames)
     assert frames[0].getType() == (frame_type or v.ImgFrame.Type.NV12)
@@ -183,21 +175,21 @@ def test_camera_delivers_frames_of_the_requested_size_and_type(pipeline, size, f
     assert frames[0].getTransformation().getSourceSize() == (1280, 720)  # the smallest mode that covers the request
 
 
-def test_the_pattern_moves(pipeline):
-    cam = pipeline.create(node.Camera).build()
+def test_the_pattern_moves(device_pipeline):
+    cam = device_pipeline.create(node.Camera).build()
     queue = cam.requestOutput((320, 240), v.ImgFrame.Type.BGR888i).createOutputQueue(4, False)
-    pipeline.start()
+    device_pipeline.start()
     a, b = take(queue).getCvFrame(), take(queue).getCvFrame()
     assert not np.array_equal(a, b)
     assert a.std() > 20  # bars, not a flat image
 
 
-def test_control_messages_reach_the_camera(pipeline):
-    cam = pipeline.create(node.Camera).build()
+def test_control_messages_reach_the_camera(device_pipeline):
+    cam = device_pipeline.create(node.Camera).build()
     cam.initialControl.setManualExposure(10000, 200)
     queue = cam.requestOutput((320, 240), fps=30.0).createOutputQueue(8, False)
     control = cam.inputControl.createInputQueue()
-    pipeline.start()
+    device_pipeline.start()
     first = take(queue)
     assert (first.getExposureTime(), first.getSensitivity()) == (timedelta(microseconds=10000), 200)
 
@@ -217,8 +209,8 @@ def test_control_messages_reach_the_camera(pipeline):
     assert resumed.getSequenceNum() > last
 
 
-def test_color_camera_streams(pipeline):
-    cam = create_quietly(pipeline, node.ColorCamera)
+def test_color_camera_streams(device_pipeline):
+    cam = create_quietly(device_pipeline, node.ColorCamera)
     cam.setPreviewSize(300, 200)
     cam.setInterleaved(False)
     cam.setColorOrder(v.ColorCameraProperties.ColorOrder.RGB)
@@ -226,7 +218,7 @@ def test_color_camera_streams(pipeline):
     isp = cam.isp.createOutputQueue(4, False)
     still = cam.still.createOutputQueue(4, False)
     control = cam.inputControl.createInputQueue()
-    pipeline.start()
+    device_pipeline.start()
     p = take(preview)
     assert (p.getType(), p.getWidth(), p.getHeight()) == (v.ImgFrame.Type.RGB888p, 300, 200)
     i = take(isp)
@@ -237,13 +229,13 @@ def test_color_camera_streams(pipeline):
     assert (s.getType(), s.getWidth()) == (v.ImgFrame.Type.NV12, 1920)
 
 
-def test_mono_camera_streams(pipeline):
-    cam = create_quietly(pipeline, node.MonoCamera)
+def test_mono_camera_streams(device_pipeline):
+    cam = create_quietly(device_pipeline, node.MonoCamera)
     cam.setBoardSocket(v.CameraBoardSocket.CAM_C)
     cam.setResolution(v.MonoCameraProperties.SensorResolution.THE_400_P)
     cam.setFps(60)
     out = cam.out.createOutputQueue(4, False)
-    pipeline.start()
+    device_pipeline.start()
     frame = take(out)
     assert (frame.getType(), frame.getWidth(), frame.getHeight()) == (v.ImgFrame.Type.GRAY8, 640, 400)
     assert frame.getInstanceNum() == int(v.CameraBoardSocket.CAM_C)
@@ -263,8 +255,8 @@ def test_color_camera_enumerations_and_properties():
     assert [int(m) for m in M.__members__.values()] == list(range(7))
 
 
-def test_color_camera_members(pipeline):
-    cam = create_quietly(pipeline, node.ColorCamera)
+def test_color_camera_members(device_pipeline):
+    cam = create_quietly(device_pipeline, node.ColorCamera)
     assert cam.getPreviewSize() == (300, 300) and cam.getVideoSize() == (1920, 1080)
     cam.setResolution(v.ColorCameraProperties.SensorResolution.THE_4_K)
     cam.setIspScale(2, 3)
@@ -299,8 +291,8 @@ def test_color_camera_members(pipeline):
 
 
 @pytest.mark.parametrize("cls", [node.ColorCamera, node.MonoCamera])
-def test_cam_id_accessors_warn(pipeline, cls):
-    cam = create_quietly(pipeline, cls)
+def test_cam_id_accessors_warn(device_pipeline, cls):
+    cam = create_quietly(device_pipeline, cls)
     with pytest.warns(DeprecationWarning, match=r"^setCamId\(\) is deprecated, use setBoardSocket\(\) instead.$") as record:
         cam.setCamId(1)
     assert len(record) == 1 and cam.getBoardSocket() == v.CameraBoardSocket.CAM_B
@@ -314,8 +306,8 @@ def test_cam_id_accessors_warn(pipeline, cls):
     assert cam.getBoardSocket() == v.CameraBoardSocket.CAM_B
 
 
-def test_mono_camera_members(pipeline):
-    cam = create_quietly(pipeline, node.MonoCamera)
+def test_mono_camera_members(device_pipeline):
+    cam = create_quietly(device_pipeline, node.MonoCamera)
     assert cam.getResolutionSize() == (1280, 720)
     cam.setNumFramesPool(5)
     assert cam.getNumFramesPool() == 5

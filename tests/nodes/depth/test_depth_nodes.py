@@ -46,13 +46,6 @@ def expected_points(depth=DEPTH, scale=1.0, organized=False):
     return np.array(rows, dtype=np.float32)
 
 
-@pytest.fixture
-def pipeline(device):
-    p = v.Pipeline(device)
-    yield p
-    p.stop()
-
-
 # ---- PointCloud -------------------------------------------------------------------------------------------------
 
 def test_point_cloud_unit(host_pipeline):
@@ -129,12 +122,12 @@ def test_point_cloud_colour_and_matrix(host_pipeline):
     assert (colours[:, 0] == 200).all() and (colours[:, 1] == 0).all()
 
 
-def test_point_cloud_into_another_camera(pipeline):
-    pc = pipeline.create(node.PointCloud)
+def test_point_cloud_into_another_camera(device_pipeline):
+    pc = device_pipeline.create(node.PointCloud)
     pc.setTargetCoordinateSystem(v.CameraBoardSocket.CAM_C)
     depth_in = pc.inputDepth.createInputQueue()
     out = pc.outputPointCloud.createOutputQueue()
-    pipeline.start()
+    device_pipeline.start()
     depth_in.send(depth_frame(socket=v.CameraBoardSocket.CAM_B))
     points = take(out).getPoints()
     expected = expected_points()
@@ -144,7 +137,7 @@ def test_point_cloud_into_another_camera(pipeline):
 
 # ---- RGBD -------------------------------------------------------------------------------------------------------
 
-def test_rgbd_creation(host_pipeline, pipeline, device):
+def test_rgbd_creation(host_pipeline, device_pipeline, device):
     rgbd = host_pipeline.create(node.RGBD)
     assert rgbd.inColor.getName() == "inColor" and rgbd.inDepth.getName() == "inDepth"
     assert rgbd.build() is rgbd
@@ -153,7 +146,7 @@ def test_rgbd_creation(host_pipeline, pipeline, device):
     rgbd.setDepthUnits(units=v.LengthUnit.METER)
     rgbd.setDepthUnit(depthUnit=v.LengthUnit.MILLIMETER)
     with pytest.raises(ValueError, match=r" is a host node and cannot be created for a specific device$"):
-        pipeline.create(node.RGBD, device)
+        device_pipeline.create(node.RGBD, device)
 
 
 def test_rgbd_fuses_aligned_frames_on_the_host(host_pipeline):
@@ -180,11 +173,11 @@ def test_rgbd_fuses_aligned_frames_on_the_host(host_pipeline):
     assert message.getDepthFrame().getWidth() == 4
 
 
-def test_rgbd_build_on_an_emulated_device(pipeline):
-    rgbd = pipeline.create(node.RGBD)
+def test_rgbd_build_on_an_emulated_device(device_pipeline):
+    rgbd = device_pipeline.create(node.RGBD)
     assert rgbd.build(True, size=(320, 200)) is rgbd
     pcl = rgbd.pcl.createOutputQueue(4, False)
-    pipeline.start()
+    device_pipeline.start()
     cloud = take(pcl)
     points = cloud.getPoints()
     assert cloud.isColor() and len(points) > 1000
@@ -195,7 +188,7 @@ def test_rgbd_build_on_an_emulated_device(pipeline):
 
 # ---- Depth ------------------------------------------------------------------------------------------------------
 
-def test_depth_unit(pipeline, device):
+def test_depth_unit(device_pipeline, device):
     A = node.Depth.Algorithm
     assert [(n, int(m)) for n, m in A.__members__.items()][-2:] == [("TOF_STEREO_FUSION", 6), ("GPU_STEREO", 5)]
     assert A(5) == A.GPU_STEREO and A(6) == A.TOF_STEREO_FUSION
@@ -204,7 +197,7 @@ def test_depth_unit(pipeline, device):
     assert not hasattr(node.Depth, "Properties")
     with pytest.raises(RuntimeError, match="Pipeline is host only"):
         v.Pipeline(False).create(node.Depth)
-    depth = pipeline.create(node.Depth)
+    depth = device_pipeline.create(node.Depth)
     assert depth.getRequestedConfig() is None and depth.setConfig(None) is depth and depth.getRequestedConfig() is None
     assert depth.setConfig(node.StereoDepth.PresetMode.DENSITY).getRequestedConfig() == node.StereoDepth.PresetMode.DENSITY
     assert depth.setConfig(v.DeviceModelZoo.NEURAL_DEPTH_480X300).getRequestedConfig() == v.DeviceModelZoo.NEURAL_DEPTH_480X300
@@ -223,8 +216,8 @@ def test_depth_unit(pipeline, device):
     assert depth.getRequestedStereoPair() is None and depth.getResolvedStereoPair() is None
 
 
-def test_depth_group_wires_stereo_and_measures_the_scene(pipeline):
-    depth = pipeline.create(node.Depth)
+def test_depth_group_wires_stereo_and_measures_the_scene(device_pipeline):
+    depth = device_pipeline.create(node.Depth)
     depth.build(node.Depth.Algorithm.STEREO, node.StereoDepth.PresetMode.DEFAULT, 15, (640, 400))
     out = depth.depth.createOutputQueue(4, False)
     assert depth.hasRectifiedOutputs() and depth.getResolvedAlgorithm() == node.Depth.Algorithm.STEREO
@@ -232,14 +225,14 @@ def test_depth_group_wires_stereo_and_measures_the_scene(pipeline):
     assert depth.getResolvedStereoPair().left == v.CameraBoardSocket.CAM_B
     with pytest.raises(RuntimeError, match="already wired"):
         depth.setAlgorithm(node.Depth.Algorithm.NEURAL)
-    pipeline.start()
+    device_pipeline.start()
     image = take(out).getFrame()
     panel = image[170:230, 290:380]
     assert float(np.median(panel[panel > 0])) == pytest.approx(1000, rel=0.03)
 
 
-def test_depth_group_without_neural_stereo_refuses_fusion(pipeline):
-    depth = pipeline.create(node.Depth)
+def test_depth_group_without_neural_stereo_refuses_fusion(device_pipeline):
+    depth = device_pipeline.create(node.Depth)
     depth.setAlgorithm(node.Depth.Algorithm.TOF_STEREO_FUSION)
     with pytest.raises(RuntimeError, match="model weights"):
         depth.depth
@@ -251,15 +244,15 @@ def test_depth_group_prefers_stereo_on_zqv4(emulated_devices, monkeypatch):
         assert node.Depth.getDefaultAlgorithm(device) == node.Depth.Algorithm.STEREO
 
 
-def test_depth_group_wires_time_of_flight_and_measures_the_scene(pipeline):
-    depth = pipeline.create(node.Depth)
+def test_depth_group_wires_time_of_flight_and_measures_the_scene(device_pipeline):
+    depth = device_pipeline.create(node.Depth)
     out = depth.depth.createOutputQueue(4, False)
     confidence = depth.confidence.createOutputQueue(4, False)
     assert not depth.hasRectifiedOutputs() and depth.getResolvedAlgorithm() == node.Depth.Algorithm.TOF
     assert depth.getResolvedStereoPair() is None
     with pytest.raises(RuntimeError, match="no rectified outputs"):
         depth.rectifiedLeft
-    pipeline.start()
+    device_pipeline.start()
     frame = take(out)
     assert (frame.getWidth(), frame.getHeight(), frame.getInstanceNum()) == (640, 480, int(v.CameraBoardSocket.CAM_D))
     panel = frame.getFrame()[180:280, 230:410]
@@ -275,10 +268,10 @@ def test_composite_nodes_need_a_device(cls):
         v.Pipeline(False).create(cls)
 
 
-def test_neural_depth_unit(pipeline, device):
+def test_neural_depth_unit(device_pipeline, device):
     props = v.NeuralDepthProperties()
     assert (props.initialConfig.getConfidenceThreshold(), props.initialConfig.getEdgeThreshold()) == (125, 10)
-    nd = pipeline.create(node.NeuralDepth)
+    nd = device_pipeline.create(node.NeuralDepth)
     assert node.NeuralDepth.Properties is v.NeuralDepthProperties
     assert [c.getAlias() for c in (nd.sync, nd.messageDemux, nd.rectification, nd.neuralNetwork)] == [
         "sync", "messageDemux", "rectification", "neuralNetwork"]
@@ -289,13 +282,13 @@ def test_neural_depth_unit(pipeline, device):
     assert nd.setRectification(False) is nd
 
 
-def test_gpu_stereo_and_vpp_units(pipeline):
-    gpu = pipeline.create(node.GPUStereo)
+def test_gpu_stereo_and_vpp_units(device_pipeline):
+    gpu = device_pipeline.create(node.GPUStereo)
     assert gpu.initialConfig.confidenceThreshold == 10
     assert gpu.setRectification(False) is gpu
     with pytest.raises(TypeError):
         v.GPUStereoProperties()
-    vpp = pipeline.create(node.Vpp)
+    vpp = device_pipeline.create(node.Vpp)
     first, second = vpp.initialConfig, vpp.initialConfig
     first.blending = 0.25
     assert second.blending == 0.25
@@ -314,16 +307,16 @@ def grey_frame(image, socket, seq=7, frame_type=v.ImgFrame.Type.RAW8):
 
 
 @pytest.mark.parametrize("guidance", ["disparity", "depth"])
-def test_vpp_paints_one_pattern_at_x_and_at_x_minus_d(pipeline, guidance):
+def test_vpp_paints_one_pattern_at_x_and_at_x_minus_d(device_pipeline, guidance):
     # A flat pair with a guidance of 12 px (as depth: f B / 12 px, f of the left frame and the 7.5 cm baseline).
     flat = np.full((80, 120), 100, np.uint8)
-    vpp = pipeline.create(node.Vpp)
+    vpp = device_pipeline.create(node.Vpp)
     config = vpp.initialConfig
     config.blending = 1.0
     config.distanceGamma = 0.0
     queues = {name: getattr(vpp, name).createInputQueue() for name in ("left", "right", guidance)}
     left_out, right_out = vpp.leftOut.createOutputQueue(), vpp.rightOut.createOutputQueue()
-    pipeline.start()
+    device_pipeline.start()
     left = grey_frame(flat, v.CameraBoardSocket.CAM_B)
     left.setTransformation(v.ImgTransformation(120, 80, [[96.0, 0.0, 60.0], [0.0, 96.0, 40.0], [0.0, 0.0, 1.0]]))
     queues["left"].send(left)
@@ -340,17 +333,17 @@ def test_vpp_paints_one_pattern_at_x_and_at_x_minus_d(pipeline, guidance):
 
 
 @pytest.mark.parametrize("cls", [node.NeuralDepth, node.NeuralAssistedStereo])
-def test_composite_nodes_fail_at_start_naming_the_node(pipeline, cls):
-    left = pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_B).requestOutput((640, 400))
-    right = pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_C).requestOutput((640, 400))
-    created = pipeline.create(cls)
+def test_composite_nodes_fail_at_start_naming_the_node(device_pipeline, cls):
+    left = device_pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_B).requestOutput((640, 400))
+    right = device_pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_C).requestOutput((640, 400))
+    created = device_pipeline.create(cls)
     created.build(left, right)
     with pytest.raises(RuntimeError, match=r"Node '(NeuralDepth|NeuralAssistedStereo)' \(id \d+\) .*cannot run"):
-        pipeline.start()
+        device_pipeline.start()
 
 
-def test_neural_assisted_stereo_exposes_its_subnodes(pipeline):
-    nas = pipeline.create(node.NeuralAssistedStereo)
+def test_neural_assisted_stereo_exposes_its_subnodes(device_pipeline):
+    nas = device_pipeline.create(node.NeuralAssistedStereo)
     assert nas.left.getName() == nas.rectification.input1.getName() == "input1"
     assert nas.vppLeft.getName() == nas.vpp.leftOut.getName() == "leftOut"
     stereo = nas.stereoDepth

@@ -28,13 +28,6 @@ def take(queue):
     return message
 
 
-@pytest.fixture
-def pipeline(device):
-    p = v.Pipeline(device)
-    yield p
-    p.stop()
-
-
 def stereo_pair(pipeline, size=(640, 400), fps=15):
     left = pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_B)
     right = pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_C)
@@ -79,8 +72,8 @@ def test_creation_needs_a_device():
         v.Pipeline(False).create(SD)
 
 
-def test_node_members(pipeline):
-    stereo = pipeline.create(SD)
+def test_node_members(device_pipeline):
+    stereo = device_pipeline.create(SD)
     assert stereo.initialConfig.getConfidenceThreshold() == 55
     stereo.initialConfig.setConfidenceThreshold(99)
     assert stereo.initialConfig.getConfidenceThreshold() == 99
@@ -103,9 +96,9 @@ def test_node_members(pipeline):
     assert node_ref() is not None and depth.getParent() is not None
 
 
-def test_build_from_outputs_returns_the_node(pipeline):
-    left, right = stereo_pair(pipeline)
-    stereo = pipeline.create(SD)
+def test_build_from_outputs_returns_the_node(device_pipeline):
+    left, right = stereo_pair(device_pipeline)
+    stereo = device_pipeline.create(SD)
     assert stereo.build(left, right) is stereo
     assert stereo.initialConfig.getSubpixelFractionalBits() == 3  # the DEFAULT preset
 
@@ -127,8 +120,8 @@ def test_legacy_constructors(device):
         assert len(host_only.getAllNodes()) == count
 
 
-def test_mesh_loading(pipeline, tmp_path):
-    stereo = pipeline.create(SD)
+def test_mesh_loading(device_pipeline, tmp_path):
+    stereo = device_pipeline.create(SD)
     with pytest.raises(RuntimeError, match="must match"):
         stereo.loadMeshData(b"\0" * 8, b"\0" * 16)
     left, right = tmp_path / "l.bin", tmp_path / "r.bin"
@@ -158,8 +151,8 @@ def median_mm(frame, region):
     return float(np.median(valid))
 
 
-def test_depth_matches_the_scene(pipeline):
-    _, out = run_stereo(pipeline, outputs=("depth", "disparity", "confidenceMap", "rectifiedLeft", "outConfig"))
+def test_depth_matches_the_scene(device_pipeline):
+    _, out = run_stereo(device_pipeline, outputs=("depth", "disparity", "confidenceMap", "rectifiedLeft", "outConfig"))
     depth = out["depth"]
     assert (depth.getType(), depth.getWidth(), depth.getHeight()) == (v.ImgFrame.Type.RAW16, 640, 400)
     assert depth.getInstanceNum() == int(v.CameraBoardSocket.CAM_B)
@@ -178,12 +171,12 @@ def test_depth_matches_the_scene(pipeline):
 
 
 @pytest.mark.parametrize("threshold", [10, 0])
-def test_gpu_stereo_depth_matches_the_scene(pipeline, threshold):
-    left, right = stereo_pair(pipeline)
-    gpu = pipeline.create(node.GPUStereo).build(left, right)
+def test_gpu_stereo_depth_matches_the_scene(device_pipeline, threshold):
+    left, right = stereo_pair(device_pipeline)
+    gpu = device_pipeline.create(node.GPUStereo).build(left, right)
     gpu.initialConfig.confidenceThreshold = threshold
     queues = {name: getattr(gpu, name).createOutputQueue(4, False) for name in ("depth", "disparity", "confidenceMap")}
-    pipeline.start()
+    device_pipeline.start()
     out = {name: take(q) for name, q in queues.items()}
     depth = out["depth"]
     assert (depth.getType(), depth.getWidth(), depth.getHeight()) == (v.ImgFrame.Type.RAW16, 640, 400)
@@ -201,18 +194,18 @@ def test_gpu_stereo_depth_matches_the_scene(pipeline, threshold):
     (lambda s: s.initialConfig.setDepthUnit(v.LengthUnit.CENTIMETER), 0.1),
     (lambda s: s.initialConfig.setSubpixel(False), 1.0),
 ])
-def test_depth_units_and_integer_disparity(pipeline, configure, unit_scale):
-    _, out = run_stereo(pipeline, configure, outputs=("depth", "disparity"))
+def test_depth_units_and_integer_disparity(device_pipeline, configure, unit_scale):
+    _, out = run_stereo(device_pipeline, configure, outputs=("depth", "disparity"))
     assert median_mm(out["depth"], PANEL) == pytest.approx(1000 * unit_scale, rel=0.05)
 
 
-def test_threshold_filter_and_alignment_to_the_colour_camera(pipeline):
+def test_threshold_filter_and_alignment_to_the_colour_camera(device_pipeline):
     def configure(stereo):
         stereo.initialConfig.postProcessing.thresholdFilter.maxRange = 1500
         stereo.setDepthAlign(v.CameraBoardSocket.CAM_A)
         stereo.setOutputSize(640, 360)
 
-    _, out = run_stereo(pipeline, configure)
+    _, out = run_stereo(device_pipeline, configure)
     depth = out["depth"]
     assert (depth.getWidth(), depth.getHeight(), depth.getInstanceNum()) == (640, 360, int(v.CameraBoardSocket.CAM_A))
     image = depth.getFrame()
@@ -224,7 +217,7 @@ def test_threshold_filter_and_alignment_to_the_colour_camera(pipeline):
 
 # ---- Rectification ----------------------------------------------------------------------------------------------
 
-def test_rectification_unit(pipeline):
+def test_rectification_unit(device_pipeline):
     props = v.RectificationProperties()
     assert (props.enableRectification, props.outputWidth, props.outputHeight) == (True, None, None)
     props.outputWidth = 5
@@ -234,7 +227,7 @@ def test_rectification_unit(pipeline):
         props.outputWidth = -1
     host = v.Pipeline(False).create(node.Rectification)
     assert host.getDevice() is None
-    rect = pipeline.create(node.Rectification)
+    rect = device_pipeline.create(node.Rectification)
     assert rect.setOutputSize((640, 400)) is rect and rect.setOutputSize(640, 400) is rect
     assert rect.enableRectification(False) is rect
     assert node.Rectification.Properties is v.RectificationProperties
@@ -242,15 +235,15 @@ def test_rectification_unit(pipeline):
         rect.setOutputSize(-1, 400)
 
 
-def test_rectification_runs_on_the_host_with_the_device_calibration(pipeline):
-    left, right = stereo_pair(pipeline)
-    rect = pipeline.create(node.Rectification)
+def test_rectification_runs_on_the_host_with_the_device_calibration(device_pipeline):
+    left, right = stereo_pair(device_pipeline)
+    rect = device_pipeline.create(node.Rectification)
     rect.setRunOnHost(True)
     rect.setOutputSize(320, 200)
     left.link(rect.input1)
     right.link(rect.input2)
     q1, q2 = rect.output1.createOutputQueue(4, False), rect.output2.createOutputQueue(4, False)
-    pipeline.start()
+    device_pipeline.start()
     a, b = take(q1), take(q2)
     assert (a.getWidth(), a.getHeight(), b.getWidth()) == (320, 200, 320)
     # The emulated pair is already parallel: rectification keeps the focal length, scaled to the output.

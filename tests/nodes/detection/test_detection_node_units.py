@@ -26,12 +26,6 @@ ENDPOINTS = {
 }
 
 
-@pytest.fixture
-def device(emulated_devices):
-    with v.Device(emulated_devices[0]) as opened:
-        yield opened
-
-
 @pytest.mark.parametrize(("cls", "props"), UNITS)
 def test_unit_classes(cls, props):
     assert cls.__module__ == "vantrel.node" and issubclass(cls, v.DeviceNode)

@@ -20,19 +20,6 @@ def take(queue):
     return message
 
 
-@pytest.fixture(params=["host", "device"])
-def pipeline(request):
-    if request.param == "host":
-        p = v.Pipeline(False)
-        yield p
-        p.stop()
-        return
-    with v.Device(request.getfixturevalue("emulated_devices")[0]) as device:
-        p = v.Pipeline(device)
-        yield p
-        p.stop()
-
-
 def grey_frame(image, seq=0):
     frame = v.ImgFrame()
     frame.setCvFrame(image, v.ImgFrame.Type.GRAY8)
@@ -40,15 +27,15 @@ def grey_frame(image, seq=0):
     return frame
 
 
-def test_apriltag_finds_a_printed_tag(pipeline, hooks):
+def test_apriltag_finds_a_printed_tag(host_or_device_pipeline, hooks):
     tag = hooks.render_apriltag(v.AprilTagConfig.Family.TAG_36H11, 5, 8)
     scene = np.full((240, 320), 255, np.uint8)
     scene[30:30 + tag.shape[0], 50:50 + tag.shape[1]] = tag
-    detector = pipeline.create(node.AprilTag)
+    detector = host_or_device_pipeline.create(node.AprilTag)
     detector.initialConfig.quadDecimate = 1
     images = detector.inputImage.createInputQueue()
     out, config = detector.out.createOutputQueue(), detector.outConfig.createOutputQueue()
-    pipeline.start()
+    host_or_device_pipeline.start()
     images.send(grey_frame(scene, 3))
     tags = take(out)
     assert isinstance(tags, v.AprilTags) and tags.getSequenceNum() == 3
@@ -68,14 +55,14 @@ def detections(boxes, seq=0):
     return msg
 
 
-def test_filter_keeps_what_the_configuration_allows(pipeline):
-    f = pipeline.create(node.ImgDetectionsFilter)
+def test_filter_keeps_what_the_configuration_allows(host_or_device_pipeline):
+    f = host_or_device_pipeline.create(node.ImgDetectionsFilter)
     f.initialConfig.setConfidenceRange(0.5).setWidthRange(0, 15)
     f.initialConfig.labelsToReject = [9]
     f.initialConfig.maxDetections = 2
     f.initialConfig.sortByConfidence = True
     inputs, configs, out = f.inputs["cam"].createInputQueue(), f.inputConfig.createInputQueue(), f.out.createOutputQueue()
-    pipeline.start()
+    host_or_device_pipeline.start()
     inputs.send(detections([((0, 0, 10, 10), 0.6, 1), ((0, 0, 20, 10), 0.9, 1), ((0, 0, 10, 10), 0.95, 9),
                             ((0, 0, 10, 10), 0.3, 1), ((5, 5, 10, 10), 0.8, 2), ((6, 6, 10, 10), 0.7, 2)], seq=8))
     result = take(out)
@@ -134,12 +121,12 @@ def test_filter_refuses_a_source_mask_without_its_input():
         p.start()
 
 
-def test_tracker_keeps_identities(pipeline):
-    tracker = pipeline.create(node.ObjectTracker)
+def test_tracker_keeps_identities(host_or_device_pipeline):
+    tracker = host_or_device_pipeline.create(node.ObjectTracker)
     tracker.setTrackletBirthThreshold(2)
     tracker.setTrackletMaxLifespan(1)
     inputs, out = tracker.inputDetections.createInputQueue(), tracker.out.createOutputQueue()
-    pipeline.start()
+    host_or_device_pipeline.start()
     statuses = []
     for frame in range(4):
         dx = 0.01 * frame
@@ -187,12 +174,12 @@ def test_tracker_follows_the_tracker_frame_without_detections(tracker_type, expe
     assert tracklet.roi.x * 200 == pytest.approx(expected_x, abs=3)
 
 
-def test_segmentation_parser_masks_network_output(pipeline):
-    parser = pipeline.create(node.SegmentationParser)
+def test_segmentation_parser_masks_network_output(host_or_device_pipeline):
+    parser = host_or_device_pipeline.create(node.SegmentationParser)
     parser.setLabels(["sky", "road", "car"])
     parser.setBackgroundClass(True)
     inputs, out = parser.input.createInputQueue(), parser.out.createOutputQueue()
-    pipeline.start()
+    host_or_device_pipeline.start()
     scores = np.zeros((1, 3, 2, 3), np.float32)
     scores[0, :, 0, :] = [[0.8, 0.1, 0.1], [0.1, 0.8, 0.1], [0.1, 0.1, 0.8]]
     scores[0, :, 1, :] = [[0.1, 0.1, 0.8], [0.8, 0.1, 0.1], [0.1, 0.8, 0.1]]

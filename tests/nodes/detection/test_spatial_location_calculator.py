@@ -31,12 +31,6 @@ def take(queue):
     return message
 
 
-@pytest.fixture
-def device(emulated_devices):
-    with v.Device(emulated_devices[0]) as opened:
-        yield opened
-
-
 def test_unit_and_defaults():
     assert node.SpatialLocationCalculator.Properties is v.SpatialLocationCalculatorProperties
     with pytest.raises(TypeError):

@@ -32,20 +32,14 @@ def nothing(queue, seconds=0.2):
     return queue.tryGet() if seconds == 0 else queue.get(timedelta(seconds=seconds))
 
 
-@pytest.fixture
-def place(host_or_device_pipeline):
-    """Where the flow nodes run: a host-only pipeline or a pipeline on an emulated device."""
-    return host_or_device_pipeline
-
-
-def test_sync_groups_within_the_threshold(place):
-    sync = place.create(node.Sync)
+def test_sync_groups_within_the_threshold(host_or_device_pipeline):
+    sync = host_or_device_pipeline.create(node.Sync)
     sync.setSyncThreshold(timedelta(milliseconds=5))
     a = sync.inputs["a"].createInputQueue(8, True)
     b = sync.inputs["b"].createInputQueue(8, True)
     sync.inputs["never"]  # exists, never linked: left out
     out = sync.out.createOutputQueue()
-    place.start()
+    host_or_device_pipeline.start()
     a.send(buffer(1, 100))
     a.send(buffer(2, 200))
     b.send(buffer(10, 201))
@@ -58,14 +52,14 @@ def test_sync_groups_within_the_threshold(place):
 
 
 @pytest.mark.parametrize(("attempts", "expected_a", "synced"), [(0, 1, False), (1, 2, False), (-1, 3, True)])
-def test_sync_attempts(place, attempts, expected_a, synced):
-    sync = place.create(node.Sync)
+def test_sync_attempts(host_or_device_pipeline, attempts, expected_a, synced):
+    sync = host_or_device_pipeline.create(node.Sync)
     sync.setSyncThreshold(timedelta(milliseconds=1))
     sync.setSyncAttempts(attempts)
     a = sync.inputs["a"].createInputQueue(8, True)
     b = sync.inputs["b"].createInputQueue(8, True)
     out = sync.out.createOutputQueue()
-    place.start()
+    host_or_device_pipeline.start()
     for seq, ms in ((1, 100), (2, 200), (3, 300)):
         a.send(buffer(seq, ms))
     # The group can only form once b has its message; by then a holds all three.
@@ -76,14 +70,14 @@ def test_sync_attempts(place, attempts, expected_a, synced):
     assert group.isSynced(1_000_000) is synced
 
 
-def test_sync_uses_the_chosen_timestamp(place):
-    sync = place.create(node.Sync)
+def test_sync_uses_the_chosen_timestamp(host_or_device_pipeline):
+    sync = host_or_device_pipeline.create(node.Sync)
     sync.setSyncThreshold(timedelta(milliseconds=15))
     sync.setTimestampSource(v.SyncProperties.TimestampSource.HOST)
     a = sync.inputs["a"].createInputQueue(8, True)
     b = sync.inputs["b"].createInputQueue(8, True)
     out = sync.out.createOutputQueue()
-    place.start()
+    host_or_device_pipeline.start()
     # Host timestamps 10 ms apart (synced), device timestamps a second apart.
     a.send(buffer(1, 100, device_ms=0))
     b.send(buffer(2, 110, device_ms=1000))
@@ -92,12 +86,12 @@ def test_sync_uses_the_chosen_timestamp(place):
     assert (group["a"].getSequenceNum(), group["b"].getSequenceNum()) == (1, 2)
 
 
-def test_message_demux_splits_groups_by_name(place):
-    demux = place.create(node.MessageDemux)
+def test_message_demux_splits_groups_by_name(host_or_device_pipeline):
+    demux = host_or_device_pipeline.create(node.MessageDemux)
     feed = demux.input.createInputQueue()
     left = demux.outputs["left"].createOutputQueue()
     right = demux.outputs["right"].createOutputQueue()
-    place.start()
+    host_or_device_pipeline.start()
     for seq in range(3):
         group = v.MessageGroup()
         group["left"] = buffer(seq, 1)
@@ -108,33 +102,24 @@ def test_message_demux_splits_groups_by_name(place):
     assert [take(right).getSequenceNum() for _ in range(3)] == [100, 101, 102]
 
 
-def test_sync_into_demux_round_trip(place):
-    sync = place.create(node.Sync)
-    demux = place.create(node.MessageDemux)
+def test_sync_into_demux_round_trip(host_or_device_pipeline):
+    sync = host_or_device_pipeline.create(node.Sync)
+    demux = host_or_device_pipeline.create(node.MessageDemux)
     sync.out.link(demux.input)
     a = sync.inputs["a"].createInputQueue()
     b = sync.inputs["b"].createInputQueue()
     out_a = demux.outputs["a"].createOutputQueue()
     out_b = demux.outputs["b"].createOutputQueue()
-    place.start()
+    host_or_device_pipeline.start()
     a.send(buffer(5, 50))
     b.send(buffer(6, 50))
     assert take(out_a).getSequenceNum() == 5
     assert take(out_b).getSequenceNum() == 6
 
 
-@pytest.fixture
-def gate_pipeline(emulated_devices):
-    """Gate is device-only: a pipeline on an emulated device."""
-    with v.Device() as device:
-        pipeline = v.Pipeline(device)
-        yield pipeline
-        pipeline.stop()
-
-
 @pytest.mark.parametrize("on_host", [False, True], ids=["on the device", "run on host"])
-def test_gate_follows_control_messages(gate_pipeline, on_host):
-    gate = gate_pipeline.create(node.Gate)
+def test_gate_follows_control_messages(device_pipeline, on_host):
+    gate = device_pipeline.create(node.Gate)
     gate.setRunOnHost(on_host)
     closed = v.GateControl()
     closed.open = False
@@ -142,7 +127,7 @@ def test_gate_follows_control_messages(gate_pipeline, on_host):
     data = gate.input.createInputQueue(1, True)
     control = gate.inputControl.createInputQueue(4, True)
     out = gate.output.createOutputQueue()
-    gate_pipeline.start()
+    device_pipeline.start()
     data.send(buffer(1, 1))
     assert nothing(out) is None  # closed from the start
 
@@ -159,14 +144,14 @@ def test_gate_follows_control_messages(gate_pipeline, on_host):
     assert len(passed) == 2 and passed[0] < passed[1], passed
 
 
-def test_gate_rate_limit(gate_pipeline):
-    gate = gate_pipeline.create(node.Gate)
+def test_gate_rate_limit(device_pipeline):
+    gate = device_pipeline.create(node.Gate)
     limited = v.GateControl()
     limited.open, limited.numMessages, limited.fps = True, -1, 5  # one message per 200 ms at most
     gate.initialConfig = limited
     data = gate.input.createInputQueue(1, True)
     out = gate.output.createOutputQueue(64, False)
-    gate_pipeline.start()
+    device_pipeline.start()
     start = time.monotonic()
     seq = 0
     while time.monotonic() - start < 1.0:
@@ -179,18 +164,18 @@ def test_gate_rate_limit(gate_pipeline):
     assert 2 <= passed <= 7, passed
 
 
-def test_benchmark_out_resends_and_benchmark_in_reports(place):
-    source = place.create(node.BenchmarkOut)
+def test_benchmark_out_resends_and_benchmark_in_reports(host_or_device_pipeline):
+    source = host_or_device_pipeline.create(node.BenchmarkOut)
     source.setNumMessagesToSend(20)  # the first message counts: two reports of ten
     source.setFps(300)
-    sink = place.create(node.BenchmarkIn)
+    sink = host_or_device_pipeline.create(node.BenchmarkIn)
     sink.sendReportEveryNMessages(10)
     sink.input.setBlocking(True)  # none dropped however late the receiver starts
     source.out.link(sink.input)
     feed = source.input.createInputQueue()
     passthrough = sink.passthrough.createOutputQueue(64, False)
     reports = sink.report.createOutputQueue()
-    place.start()
+    host_or_device_pipeline.start()
     seed = v.Buffer()
     seed.setData(bytes(range(8)))
     feed.send(seed)
@@ -206,24 +191,24 @@ def test_benchmark_out_resends_and_benchmark_in_reports(place):
 
 
 @pytest.mark.parametrize("every, sent, counts", [(1, 3, [1, 1, 1]), (3, 3, [3]), (2, 5, [2, 2]), (4, 3, [])])
-def test_benchmark_in_counts_the_first_message(place, every, sent, counts):
-    sink = place.create(node.BenchmarkIn)
+def test_benchmark_in_counts_the_first_message(host_or_device_pipeline, every, sent, counts):
+    sink = host_or_device_pipeline.create(node.BenchmarkIn)
     sink.sendReportEveryNMessages(every)
     sink.input.setBlocking(True)
     feed = sink.input.createInputQueue()
     reports = sink.report.createOutputQueue()
-    place.start()
+    host_or_device_pipeline.start()
     for seq in range(sent):
         feed.send(buffer(seq, 1))
     assert [take(reports).numMessagesReceived for _ in counts] == counts
     assert nothing(reports, 0.3) is None
 
 
-def test_benchmark_through_sync(place):
-    sources = [place.create(node.BenchmarkOut) for _ in range(2)]
-    sync = place.create(node.Sync)
+def test_benchmark_through_sync(host_or_device_pipeline):
+    sources = [host_or_device_pipeline.create(node.BenchmarkOut) for _ in range(2)]
+    sync = host_or_device_pipeline.create(node.Sync)
     sync.setSyncThreshold(timedelta(seconds=1))
-    sink = place.create(node.BenchmarkIn)
+    sink = host_or_device_pipeline.create(node.BenchmarkIn)
     sink.sendReportEveryNMessages(20)
     sink.measureIndividualLatencies(False)
     feeds = []
@@ -233,7 +218,7 @@ def test_benchmark_through_sync(place):
     sync.out.link(sink.input)
     reports = sink.report.createOutputQueue()
     groups = sink.passthrough.createOutputQueue(4, False)
-    place.start()
+    host_or_device_pipeline.start()
     for feed in feeds:
         feed.send(v.Buffer())
     report = take(reports)

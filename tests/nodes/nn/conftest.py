@@ -201,16 +201,6 @@ def make_image_archive(make_archive, make_onnx, archive_config):
 
 
 @pytest.fixture
-def device_pipeline(emulated_devices):
-    import vantrel
-
-    with vantrel.Device() as device:
-        pipeline = vantrel.Pipeline(device)
-        yield pipeline
-        pipeline.stop()
-
-
-@pytest.fixture
 def zoo_model(device_pipeline, make_image_archive, tmp_path, monkeypatch):
     """A model id "tiny" whose archive (input 8x5) waits in the zoo's cache for the device's platform."""
     platform = device_pipeline.getDefaultDevice().getPlatformAsString()

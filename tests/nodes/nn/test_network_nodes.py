@@ -20,14 +20,6 @@ def take(queue):
 
 
 @pytest.fixture
-def device_pipeline(emulated_devices):
-    with vt.Device() as device:
-        pipeline = vt.Pipeline(device)
-        yield pipeline
-        pipeline.stop()
-
-
-@pytest.fixture
 def affine_archive(make_archive, make_onnx, archive_from_bytes):
     return archive_from_bytes(make_archive(model=make_onnx(), model_path="affine.onnx"))
 

@@ -2,7 +2,6 @@
 ReplayVideo: which build form a call reaches, what the source is asked for, and
 tiny ONNX models run on the source's frames with known results. Every wait has
 a timeout."""
-import time
 from datetime import timedelta
 
 import numpy as np
@@ -41,24 +40,10 @@ def replay(device_pipeline):
 
 
 @pytest.fixture
-def clip(tmp_path):
+def clip(tmp_path, record_clip):
     """Four frames of one colour each, written by a recorder on the host."""
-    path = tmp_path / "colours.mkv"
-    with vt.Pipeline(False) as pipeline:
-        recorder = pipeline.create(node.RecordVideo).setRecordVideoFile(path)
-        queue = recorder.input.createInputQueue(8, True)
-        pipeline.start()
-        for i in range(4):
-            frame = vt.ImgFrame()
-            frame.setCvFrame(np.full((48, 64, 3), (30 * i, 90, 200), np.uint8), vt.ImgFrame.Type.BGR888i)
-            frame.setTimestamp(timedelta(milliseconds=40 * i))
-            queue.send(frame)
-        deadline = time.monotonic() + 10
-        while recorder.input.getSize() > 0 and time.monotonic() < deadline:
-            time.sleep(0.01)
-        time.sleep(0.3)  # the last frame is written after the queue empties
-        pipeline.stop()
-    return path
+    frames = [np.full((48, 64, 3), (30 * i, 90, 200), np.uint8) for i in range(4)]
+    return record_clip(tmp_path / "colours.mkv", frames, interval_ms=40)
 
 
 @pytest.fixture

@@ -23,12 +23,6 @@ def take(queue):
     return message
 
 
-@pytest.fixture
-def device(emulated_devices):
-    with vt.Device() as opened:
-        yield opened
-
-
 def depth_frame():
     depth = np.full((8, 8), 3000, np.uint16)
     depth[:4, :4] = 1000  # under the first box

@@ -26,13 +26,6 @@ DEVICE_NODES = [
 ]
 
 
-@pytest.fixture
-def pipeline(device):
-    p = v.Pipeline(device)
-    yield p
-    p.stop()
-
-
 def frame_of(image, frame_type):
     frame = v.ImgFrame()
     frame.setCvFrame(image, frame_type)
@@ -47,7 +40,7 @@ def take(queue):
 
 
 @pytest.mark.parametrize(("cls", "props"), DEVICE_NODES)
-def test_device_only_units(cls, props, pipeline, hooks):
+def test_device_only_units(cls, props, device_pipeline, hooks):
     assert cls.__module__ == "vantrel.node" and issubclass(cls, v.DeviceNode)
     if props is None:
         assert not hasattr(cls, "Properties")
@@ -59,27 +52,27 @@ def test_device_only_units(cls, props, pipeline, hooks):
     with pytest.raises(RuntimeError, match="^Pipeline is host only, cannot create device node$"):
         host_only.create(cls)
     assert host_only.getAllNodes() == []
-    created = pipeline.create(cls)
+    created = device_pipeline.create(cls)
     assert type(created) is cls and not created.runOnHost() and created.isBuiltInNode()
     assert type(hooks.node_properties(created)).__name__ == (props or v.SystemLoggerProperties).__name__
 
 
-def test_property_defaults(pipeline, hooks):
-    warp = hooks.node_properties(pipeline.create(node.Warp))
+def test_property_defaults(device_pipeline, hooks):
+    warp = hooks.node_properties(device_pipeline.create(node.Warp))
     fresh = v.WarpProperties()
     for props in (warp, fresh):
         assert (props.outputFrameSize, props.numFramesPool, props.outputWidth, props.meshWidth) == (1048576, 4, 0, 0)
         assert props.meshUri == "" and props.warpHwIds == [] and props.interpolation == v.Interpolation.AUTO
-    edges = hooks.node_properties(pipeline.create(node.EdgeDetector))
+    edges = hooks.node_properties(device_pipeline.create(node.EdgeDetector))
     assert (edges.outputFrameSize, edges.numFramesPool) == (1048576, 4)
-    tracker = hooks.node_properties(pipeline.create(node.FeatureTracker))
+    tracker = hooks.node_properties(device_pipeline.create(node.FeatureTracker))
     assert (tracker.numShaves, tracker.numMemorySlices) == (1, 1)
-    assert hooks.node_properties(pipeline.create(node.SystemLogger)).rateHz == 1.0
-    script = hooks.node_properties(pipeline.create(node.Script))
+    assert hooks.node_properties(device_pipeline.create(node.SystemLogger)).rateHz == 1.0
+    script = hooks.node_properties(device_pipeline.create(node.Script))
     assert (script.scriptUri, script.scriptName, script.processor) == ("", "<script>", v.ProcessorType.LEON_MSS)
-    spi_out = hooks.node_properties(pipeline.create(node.SPIOut))
+    spi_out = hooks.node_properties(device_pipeline.create(node.SPIOut))
     assert (spi_out.streamName, spi_out.busId) == ("", 0)
-    spi_in = hooks.node_properties(pipeline.create(node.SPIIn))
+    spi_in = hooks.node_properties(device_pipeline.create(node.SPIIn))
     assert (spi_in.maxDataSize, spi_in.numFrames) == (5242880, 4)
 
 
@@ -94,13 +87,13 @@ def test_property_defaults(pipeline, hooks):
         (node.SPIOut, "input", True, 8, True),
     ],
 )
-def test_inputs(pipeline, cls, name, blocking, size, waits):
-    endpoint = getattr(pipeline.create(cls), name)
+def test_inputs(device_pipeline, cls, name, blocking, size, waits):
+    endpoint = getattr(device_pipeline.create(cls), name)
     assert (endpoint.getBlocking(), endpoint.getMaxSize(), endpoint.getWaitForMessage()) == (blocking, size, waits)
 
 
-def test_setters(pipeline, hooks):
-    warp = pipeline.create(node.Warp)
+def test_setters(device_pipeline, hooks):
+    warp = device_pipeline.create(node.Warp)
     warp.setOutputSize(640, 480)
     assert (hooks.node_properties(warp).outputWidth, hooks.node_properties(warp).outputHeight) == (640, 480)
     warp.setOutputSize((32, 16))
@@ -113,7 +106,7 @@ def test_setters(pipeline, hooks):
         warp.setNumFramesPool(numFramesPool=3)
     with pytest.raises(ValueError, match="2 x 2 warp mesh has 4 points, not 3"):
         warp.setWarpMesh([(0, 0), (1, 0), (0, 1)], 2, 2)
-    edges = pipeline.create(node.EdgeDetector)
+    edges = device_pipeline.create(node.EdgeDetector)
     edges.setNumFramesPool(8)
     assert hooks.node_properties(edges).numFramesPool == 8
     with pytest.raises(TypeError):
@@ -122,17 +115,17 @@ def test_setters(pipeline, hooks):
     edges.initialConfig.setSobelFilterKernels([[1, 0, -1]] * 3, [[1, 1, 1], [0, 0, 0], [-1, -1, -1]])
     assert edges.initialConfig.getConfigData().sobelFilterHorizontalKernel == [[1, 0, -1]] * 3  # the node's own, shared
     assert hooks.node_properties(edges).initialConfig.getConfigData().sobelFilterHorizontalKernel == []
-    tracker = pipeline.create(node.FeatureTracker)
+    tracker = device_pipeline.create(node.FeatureTracker)
     tracker.setHardwareResources(numShaves=2, numMemorySlices=2)
     assert hooks.node_properties(tracker).numShaves == 2
     with pytest.raises(ValueError, match="numShaves must be 1 or 2"):
         tracker.setHardwareResources(3, 1)
-    logger = pipeline.create(node.SystemLogger)
+    logger = device_pipeline.create(node.SystemLogger)
     logger.setRate(4.0)
     assert logger.getRate() == 4.0
     with pytest.raises(ValueError):
         logger.setRate(0.0)
-    spi_in = pipeline.create(node.SPIIn)
+    spi_in = device_pipeline.create(node.SPIIn)
     spi_in.setStreamName("stream")
     spi_in.setBusId(-1)
     spi_in.setMaxDataSize(10)
@@ -140,15 +133,15 @@ def test_setters(pipeline, hooks):
     assert (spi_in.getStreamName(), spi_in.getBusId(), spi_in.getMaxDataSize(), spi_in.getNumFrames()) == ("stream", -1, 10, 2)
     with pytest.raises(TypeError):
         spi_in.setMaxDataSize(-1)
-    spi_out = pipeline.create(node.SPIOut)
+    spi_out = device_pipeline.create(node.SPIOut)
     assert spi_out.getName() == "SPIOut"
     spi_out.setStreamName("out")
     spi_out.setBusId(3)
     assert (hooks.node_properties(spi_out).streamName, hooks.node_properties(spi_out).busId) == ("out", 3)
 
 
-def test_script_members(pipeline, tmp_path):
-    script = pipeline.create(node.Script)
+def test_script_members(device_pipeline, tmp_path):
+    script = device_pipeline.create(node.Script)
     assert script.getScriptName() == "<script>" and str(script.getScriptPath()) in ("", ".")
     script.setScript("print('hi')")
     assert script.getScriptName() == "<script>"
@@ -168,20 +161,20 @@ def test_script_members(pipeline, tmp_path):
 
 
 @pytest.mark.parametrize("cls", [node.Script, node.SPIOut, node.SPIIn])
-def test_nodes_without_an_emulation_fail_the_start_naming_themselves(pipeline, cls):
-    created = pipeline.create(cls)
+def test_nodes_without_an_emulation_fail_the_start_naming_themselves(device_pipeline, cls):
+    created = device_pipeline.create(cls)
     with pytest.raises(RuntimeError, match=rf"Node '{cls.__name__}' \(id {created.id}\) cannot run on device"):
-        pipeline.start()
+        device_pipeline.start()
 
 
-def test_warp_mesh_remaps_real_frames(pipeline):
-    warp = pipeline.create(node.Warp)
+def test_warp_mesh_remaps_real_frames(device_pipeline):
+    warp = device_pipeline.create(node.Warp)
     warp.setOutputSize(32, 16)
     # A 2x2 mesh picking the left half of a 64x32 image, mirrored horizontally.
     warp.setWarpMesh([v.Point2f(32, 0), v.Point2f(0, 0), v.Point2f(32, 32), v.Point2f(0, 32)], 2, 2)
     images = warp.inputImage.createInputQueue()
     out = warp.out.createOutputQueue()
-    pipeline.start()
+    device_pipeline.start()
     image = np.zeros((32, 64), np.uint8)
     image[:, :32] = np.arange(32, dtype=np.uint8)[None, :] * 4
     images.send(frame_of(image, Type.GRAY8))
@@ -192,12 +185,12 @@ def test_warp_mesh_remaps_real_frames(pipeline):
     assert abs(row[0] - 31 * 4) <= 4 and row[-1] <= 4
 
 
-def test_edge_detector_finds_a_vertical_edge(pipeline):
-    edges = pipeline.create(node.EdgeDetector)
+def test_edge_detector_finds_a_vertical_edge(device_pipeline):
+    edges = device_pipeline.create(node.EdgeDetector)
     images = edges.inputImage.createInputQueue()
     out = edges.outputImage.createOutputQueue()
     passthrough = edges.passthroughInputImage.createOutputQueue()
-    pipeline.start()
+    device_pipeline.start()
     image = np.zeros((16, 16), np.uint8)
     image[:, 8:] = 100
     sent = frame_of(image, Type.GRAY8)
@@ -214,13 +207,13 @@ def test_edge_detector_finds_a_vertical_edge(pipeline):
 @pytest.mark.parametrize(
     "estimator", [lambda config: config.setOpticalFlow(), lambda config: config.setHwMotionEstimation()], ids=["optical flow", "hardware"]
 )
-def test_feature_tracker_keeps_ids_across_frames(pipeline, estimator):
-    tracker = pipeline.create(node.FeatureTracker)
+def test_feature_tracker_keeps_ids_across_frames(device_pipeline, estimator):
+    tracker = device_pipeline.create(node.FeatureTracker)
     tracker.initialConfig.setNumTargetFeatures(16)
     estimator(tracker.initialConfig)
     images = tracker.inputImage.createInputQueue()
     features = tracker.outputFeatures.createOutputQueue()
-    pipeline.start()
+    device_pipeline.start()
     rng = np.random.default_rng(3)
     base = np.zeros((120, 160), np.uint8)
     for _ in range(12):
@@ -246,11 +239,11 @@ def take_features(images, features, image):
     return list(message.trackedFeatures)
 
 
-def test_system_logger_reports_the_device(pipeline):
-    logger = pipeline.create(node.SystemLogger)
+def test_system_logger_reports_the_device(device_pipeline):
+    logger = device_pipeline.create(node.SystemLogger)
     logger.setRate(20.0)
     out = logger.out.createOutputQueue()
-    pipeline.start()
+    device_pipeline.start()
     info = take(out)
     assert isinstance(info, (v.SystemInformation, v.SystemInformationZQV4))
     assert info.ddrMemoryUsage.total > 0

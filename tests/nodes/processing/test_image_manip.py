@@ -16,12 +16,6 @@ Mode = v.ImageManipConfig.ResizeMode
 Type = v.ImgFrame.Type
 
 
-@pytest.fixture
-def manip_pipeline(host_or_device_pipeline):
-    """A pipeline where ImageManip runs on the host, or on an emulated device."""
-    return host_or_device_pipeline
-
-
 def positions(width, height):
     """BGR image whose pixel (x, y) holds (x, y, 7)."""
     image = np.zeros((height, width, 3), np.uint8)
@@ -105,11 +99,11 @@ def test_endpoints_and_shared_initial_config():
         (lambda c: c.setOutputSize(32, 24), (32, 24), None),
     ],
 )
-def test_manipulates_real_frames(manip_pipeline, configure, size, pixel):
-    manip = manip_pipeline.create(node.ImageManip)
+def test_manipulates_real_frames(host_or_device_pipeline, configure, size, pixel):
+    manip = host_or_device_pipeline.create(node.ImageManip)
     manip.setMaxOutputFrameSize(64 * 64 * 3)
     configure(manip.initialConfig)
-    result = run_one(manip_pipeline, manip, frame_of(positions(64, 48)))
+    result = run_one(host_or_device_pipeline, manip, frame_of(positions(64, 48)))
     assert isinstance(result, v.ImgFrame) and result.getSequenceNum() == 5
     assert (result.getWidth(), result.getHeight()) == size
     assert result.getTransformation().getSize() == size
@@ -118,12 +112,12 @@ def test_manipulates_real_frames(manip_pipeline, configure, size, pixel):
         assert tuple(image[0, 0]) == (pixel[0], pixel[1], 7)
 
 
-def test_converts_nv12_to_planar_bgr_and_maps_points(manip_pipeline):
-    manip = manip_pipeline.create(node.ImageManip)
+def test_converts_nv12_to_planar_bgr_and_maps_points(host_or_device_pipeline):
+    manip = host_or_device_pipeline.create(node.ImageManip)
     manip.setMaxOutputFrameSize(3 * 64 * 64)
     manip.initialConfig.setOutputSize(64, 64, Mode.LETTERBOX).setFrameType(Type.BGR888p).setBackgroundColor(0, 0, 0)
     image = np.full((72, 128, 3), (30, 160, 90), np.uint8)
-    result = run_one(manip_pipeline, manip, frame_of(image, Type.NV12))
+    result = run_one(host_or_device_pipeline, manip, frame_of(image, Type.NV12))
     assert result.getType() == Type.BGR888p
     assert (result.getWidth(), result.getHeight()) == (64, 64)
     planes = result.getFrame()
@@ -135,13 +129,13 @@ def test_converts_nv12_to_planar_bgr_and_maps_points(manip_pipeline):
     assert (point.x, point.y) == pytest.approx((32, 32), abs=1e-3)
 
 
-def test_config_messages_replace_the_configuration(manip_pipeline):
-    manip = manip_pipeline.create(node.ImageManip)
+def test_config_messages_replace_the_configuration(host_or_device_pipeline):
+    manip = host_or_device_pipeline.create(node.ImageManip)
     manip.setMaxOutputFrameSize(64 * 48 * 3)
     images = manip.inputImage.createInputQueue()
     configs = manip.inputConfig.createInputQueue()
     out = manip.out.createOutputQueue()
-    manip_pipeline.start()
+    host_or_device_pipeline.start()
     images.send(frame_of(positions(64, 48)))
     assert out.get(timedelta(seconds=10)).getWidth() == 64
     configs.send(v.ImageManipConfig().addCrop(0, 0, 8, 8).setFrameType(Type.GRAY8))

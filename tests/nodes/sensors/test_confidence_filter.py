@@ -48,8 +48,8 @@ def test_config_defaults_presets_and_subclass():
     assert props.initialConfig.confidenceThreshold == 0.10000000149011612
 
 
-def test_node_shape(place):
-    f = place.create(node.ToFDepthConfidenceFilter)
+def test_node_shape(host_or_device_pipeline):
+    f = host_or_device_pipeline.create(node.ToFDepthConfidenceFilter)
     assert not hasattr(node.ToFDepthConfidenceFilter, "Properties")
     assert f.initialConfig.confidenceThreshold == 0.10000000149011612
     f.initialConfig.confidenceThreshold = 0.3
@@ -67,18 +67,18 @@ def test_node_shape(place):
     assert f.runOnHost() == (f.getDevice() is None)  # without a device it runs on the host anyway
 
 
-def test_filters_depth_by_amplitude(place):
+def test_filters_depth_by_amplitude(host_or_device_pipeline):
     # A first filter at threshold 0 passes the depth on and turns the 8-bit amplitude into a
     # RAW16 confidence of the same ratio; the second, built on those two outputs, thresholds it.
-    source = place.create(node.ToFDepthConfidenceFilter)
+    source = host_or_device_pipeline.create(node.ToFDepthConfidenceFilter)
     source.initialConfig.confidenceThreshold = 0.0
-    f = place.create(node.ToFDepthConfidenceFilter)
+    f = host_or_device_pipeline.create(node.ToFDepthConfidenceFilter)
     assert f.build(source.filteredDepth, source.confidence, P.TOF_MID_RANGE) is f
     depth_in = source.depth.createInputQueue()
     amplitude_in = source.amplitude.createInputQueue()
     filtered = f.filteredDepth.createOutputQueue()
     confidence = f.confidence.createOutputQueue()
-    place.start()
+    host_or_device_pipeline.start()
     depth = np.array([[1000, 2000, 3000]], dtype=np.uint16)
     amplitude = np.array([[255, 10, 26]], dtype=np.uint8)  # confidence 1, 0.039, 0.102 against 0.1
     depth_in.send(frame(depth, v.ImgFrame.Type.RAW16, 7))

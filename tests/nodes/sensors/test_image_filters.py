@@ -79,8 +79,8 @@ def test_presets():
         c.setProfilePreset(presetMode=P.TOF_HIGH_RANGE)
 
 
-def test_node_shape_and_class_attributes(place):
-    f = place.create(node.ImageFilters)
+def test_node_shape_and_class_attributes(host_or_device_pipeline):
+    f = host_or_device_pipeline.create(node.ImageFilters)
     assert not hasattr(node.ImageFilters, "Properties")
     assert node.ImageFilters.MedianFilterParams is v.StereoDepthConfig.MedianFilter is params.MedianFilter
     assert node.ImageFilters.TemporalFilterParams is v.StereoDepthConfig.PostProcessing.TemporalFilter
@@ -99,8 +99,8 @@ def test_node_shape_and_class_attributes(place):
     assert props.initialConfig.filterParams == []
 
 
-def test_filters_a_hand_made_depth_frame(place):
-    f = place.create(node.ImageFilters)
+def test_filters_a_hand_made_depth_frame(host_or_device_pipeline):
+    f = host_or_device_pipeline.create(node.ImageFilters)
     f.setRunOnHost(True)
     f.initialConfig.insertFilter(params.MedianFilter.KERNEL_3x3)
     spatial = params.SpatialFilter()
@@ -109,7 +109,7 @@ def test_filters_a_hand_made_depth_frame(place):
     frames = f.input.createInputQueue()
     configs = f.inputConfig.createInputQueue()
     out = f.output.createOutputQueue()
-    place.start()
+    host_or_device_pipeline.start()
     # A 3x3 median keeps this constant row pair and removes the spike; the spatial filter then
     # smooths 100 | 102 into 101 | 101 and keeps the edge to 200.
     frames.send(depth_frame([[100, 102, 200, 202], [100, 102, 200, 202], [100, 102, 200, 202]], seq=5))

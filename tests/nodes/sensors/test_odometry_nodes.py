@@ -27,32 +27,25 @@ VIO_FLAGS = ["optical_flow_detection_nonoverlap", "vio_debug", "mapper_use_lm"]
 VIO_ENUMS = [("optical_flow_matching_guess_type", 2), ("vio_linearization_type", 2), ("vio_kf_marg_criteria", 1)]
 
 
-@pytest.fixture
-def host():
-    p = v.Pipeline(False)
-    yield p
-    p.stop()
-
-
 @pytest.mark.parametrize(("cls", "library", "endpoints"), NODES)
-def test_host_nodes_and_their_endpoints(host, emulated_devices, cls, library, endpoints):
-    created = host.create(cls)
+def test_host_nodes_and_their_endpoints(host_pipeline, emulated_devices, cls, library, endpoints):
+    created = host_pipeline.create(cls)
     assert isinstance(created, node.ThreadedHostNode) and created.runOnHost()
     for name, kind in endpoints.items():
         assert isinstance(getattr(created, name), v.Node.Input if kind == "in" else v.Node.Output), name
     with v.Device(emulated_devices[0]) as device:
         with pytest.raises(ValueError, match=r" is a host node and cannot be created for a specific device$"):
-            host.create(cls, device)
-    assert host.getAllNodes() == [created]
+            host_pipeline.create(cls, device)
+    assert host_pipeline.getAllNodes() == [created]
 
 
 @pytest.mark.parametrize(("cls", "library", "endpoints"), NODES)
-def test_start_fails_naming_the_node_and_the_library(host, cls, library, endpoints):
-    created = host.create(cls)
+def test_start_fails_naming_the_node_and_the_library(host_pipeline, cls, library, endpoints):
+    created = host_pipeline.create(cls)
     with pytest.raises(RuntimeError, match=rf"^Node '{cls.__name__}' \(id {created.id}\) cannot start: it needs {library}, "
                                            r"which this build does not include$"):
-        host.start()
-    assert not host.isRunning()
+        host_pipeline.start()
+    assert not host_pipeline.isRunning()
 
 
 def test_vio_config_defaults_and_widths():
@@ -83,8 +76,8 @@ def test_vio_enumeration_fields_read_and_take_their_member_values(name, top):
     assert getattr(c, name) == top
 
 
-def test_basalt_setters(host):
-    vio = host.create(node.BasaltVIO)
+def test_basalt_setters(host_pipeline):
+    vio = host_pipeline.create(node.BasaltVIO)
     vio.setImuUpdateRate(400)
     vio.setConfigPath("config.json")
     vio.setConfig(v.VioConfig())
@@ -102,8 +95,8 @@ def test_basalt_setters(host):
         vio.setAccelBias(["x"])
 
 
-def test_rtabmap_vio_setters(host):
-    vio = host.create(node.RTABMapVIO)
+def test_rtabmap_vio_setters(host_pipeline):
+    vio = host_pipeline.create(node.RTABMapVIO)
     vio.setParams({})
     vio.setParams({"Odom/Strategy": "1", b"Vis/MinInliers": b"12"})
     with pytest.raises(TypeError):
@@ -117,8 +110,8 @@ def test_rtabmap_vio_setters(host):
         vio.reset(None)
 
 
-def test_rtabmap_slam_settings_and_database(host, tmp_path):
-    slam = host.create(node.RTABMapSLAM)
+def test_rtabmap_slam_settings_and_database(host_pipeline, tmp_path):
+    slam = host_pipeline.create(node.RTABMapSLAM)
     assert slam.getLocalTransform() is None
     transform = v.TransformData()
     slam.setLocalTransform(transform)
@@ -144,15 +137,18 @@ def test_rtabmap_slam_settings_and_database(host, tmp_path):
     slam.triggerNewMap()
 
 
-def test_slam_start_with_a_database_to_load_checks_the_path_first(host):
-    slam = host.create(node.RTABMapSLAM)
+def test_slam_start_with_a_database_to_load_checks_the_path_first(host_pipeline):
+    slam = host_pipeline.create(node.RTABMapSLAM)
     slam.setLoadDatabaseOnStart(True)
     with pytest.raises(RuntimeError, match="^RTABMapSLAM has no database path"):
-        host.start()
+        host_pipeline.start()
 
 
-def test_settings_written_from_threads(host, hammer):
-    slam = host.create(node.RTABMapSLAM)
-    vio = host.create(node.BasaltVIO)
+def test_settings_written_from_threads(host_pipeline, hammer, hooks):
+    slam = host_pipeline.create(node.RTABMapSLAM)
+    vio = host_pipeline.create(node.BasaltVIO)
     hammer(lambda: slam.setDatabasePath("a" * 100), lambda: slam.setDatabasePath("b" * 300),
            lambda: vio.setConfigPath("c" * 50), lambda: vio.setAccelBias([1.0, 2.0, 3.0]))
+    # Whole values, each one a writer gave.
+    assert hooks.odometry_settings(slam)["databasePath"] in ("a" * 100, "b" * 300)
+    assert hooks.odometry_settings(vio) == {"configPath": "c" * 50, "accelBias": [1.0, 2.0, 3.0]}

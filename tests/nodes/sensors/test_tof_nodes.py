@@ -14,12 +14,6 @@ OPTIONAL = ["enableFPPNCorrection", "enableOpticalCorrection", "enableTemperatur
             "enablePhaseUnwrapping"]
 
 
-@pytest.fixture
-def device(emulated_devices):
-    with v.Device(emulated_devices[0]) as d:
-        yield d
-
-
 def test_config_defaults():
     c = C()
     assert (c.profile, c.median, c.phaseUnwrappingLevel, c.phaseUnwrapErrorThreshold) == (C.Profile.MID_RANGE, MEDIAN.MEDIAN_OFF, 4, 100)

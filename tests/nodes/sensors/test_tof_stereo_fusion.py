@@ -53,13 +53,11 @@ FUSION_START_ERROR = (r"^Node 'ToFStereoFusion' \(id \d+\) cannot run on device 
 
 
 @pytest.fixture
-def zqv4_pipeline(emulated_devices, monkeypatch):
+def zqv4_pipeline(monkeypatch, request):
     """A pipeline on an emulated device that reports the ZQV4 chip."""
     monkeypatch.setenv("VANTREL_EMULATED_PLATFORM", "ZQV4")
-    with v.Device(emulated_devices[0]) as device:
-        pipeline = v.Pipeline(device)
-        yield pipeline
-        pipeline.stop()
+    # Asked for after the variable is set: the device reads it when it opens.
+    return request.getfixturevalue("device_pipeline")
 
 
 @pytest.fixture
