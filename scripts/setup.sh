@@ -74,7 +74,9 @@ PYEOF
   then
     echo "setup: installing Python packages into $dir"
     "$dir/bin/python" -m pip install -q --upgrade pip >/dev/null
-    "$dir/bin/python" -m pip install -q "${PY_BUILD_PACKAGES[@]}" "${PY_TEST_PACKAGES[@]}"
+    # Wheels first: the newest NumPy may come only as source for the free-threaded
+    # 3.13, and building it costs more than the rest of the set-up.
+    "$dir/bin/python" -m pip install -q --prefer-binary "${PY_BUILD_PACKAGES[@]}" "${PY_TEST_PACKAGES[@]}"
   fi
 }
 make_venv .venv "$PY313"
