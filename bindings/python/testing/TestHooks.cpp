@@ -300,9 +300,9 @@ void defineTestHooks(py::module_& m) {
         return message;
     });
 
-    py::class_<HookItem>(m, "HookItem")
-        .def(py::init<int>(), py::arg("value") = 0)
-        .def_readwrite("value", &HookItem::value);
+    py::class_<HookItem> hookItem(m, "HookItem");
+    hookItem.def(py::init<int>(), py::arg("value") = 0);
+    defineFields(hookItem, Field{"value", &HookItem::value});
     py::class_<HookItemOwner, std::shared_ptr<HookItemOwner>> owner(m, "HookItemOwner");
     owner.def(py::init<>())
         .def("append", [](HookItemOwner& self, const HookItem& item) { self.items.push_back(item); })
