@@ -397,6 +397,8 @@ STILL_TO_CONVERT = {
         "bindings/python/pipeline/nodeunit/EndpointMembers.cpp",
         "bindings/python/pipeline/pipelineunit/PipelineRecordMembers.cpp",
     },
+    "def_readwrite": {
+    },
     "ReleasedInterpreterLock": {"bindings/python/device/DeviceSearch.hpp"},
     "JSON parse": {"core/src/device/DeviceBootloader.cpp", "core/src/services/EventsManager.cpp"},
     "unit namespace": {
