@@ -226,7 +226,7 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              "Set the Board Info object\n\nParameter ``boardName``:\n    board name\n\nParameter ``boardRev``:\n    board revision")
         .def("setBoardInfo",
              guardedMethod<H>(py::overload_cast<std::string, std::string, std::string, std::string, std::string, std::string, std::uint64_t, std::uint32_t,
-                                          std::string>(&H::setBoardInfo)),
+                                                std::string>(&H::setBoardInfo)),
              py::arg("productName"),
              py::arg("boardName"),
              py::arg("boardRev"),
@@ -239,7 +239,7 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              "Set the Board Info of a version 7 record; batchName is deprecated and ignored.")
         .def("setBoardInfo",
              guardedMethod<H>(py::overload_cast<std::string, std::string, std::string, std::string, std::string, std::string, std::string, std::uint64_t,
-                                          std::uint32_t, std::string>(&H::setBoardInfo)),
+                                                std::uint32_t, std::string>(&H::setBoardInfo)),
              py::arg("deviceName"),
              py::arg("productName"),
              py::arg("boardName"),

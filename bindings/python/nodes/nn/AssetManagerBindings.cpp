@@ -52,7 +52,8 @@ void AssetManagerBindings::bind(py::module_& m, BindingCallstack* callstack) {
     asset.def(py::init<>())
         .def(py::init<std::string>())
         .def("getData", [](const Asset& self) { return self.getData(); })
-        .def("setData", [](Asset& self, std::vector<std::uint8_t> data) { self.setData(std::move(data)); }, py::arg("data"))
+        .def(
+            "setData", [](Asset& self, std::vector<std::uint8_t> data) { self.setData(std::move(data)); }, py::arg("data"))
         .def("getSize", &Asset::getSize)
         .def("getRelativeUri", &Asset::getRelativeUri)
         .def("setFile", &Asset::setFile, py::arg("path"), py::arg("size"),

@@ -15,7 +15,7 @@ namespace vnt::beta {
  * parser's configuration derives from it and names its datatype and text form.
  */
 class KeypointScoreConfig : public Buffer {
- public:
+   public:
     ~KeypointScoreConfig() override;
 
     void serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const override;
@@ -29,7 +29,7 @@ class KeypointScoreConfig : public Buffer {
 
     float scoreThreshold = 0.5f;
 
- protected:
+   protected:
     KeypointScoreConfig() = default;
 
     /// "<className>(scoreThreshold=…)".
