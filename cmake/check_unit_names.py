@@ -389,25 +389,6 @@ def tree_rules(root, still_to_convert=None):
 # that keeps the rule now is noted, not refused).
 STILL_TO_CONVERT = {
     "def_readwrite": {
-        "bindings/python/core/common/BasicTypeBindings.cpp", "bindings/python/core/common/CalibrationTypeBindings.cpp",
-        "bindings/python/core/common/CameraTypeBindings.cpp", "bindings/python/core/common/DeviceStatsBindings.cpp",
-        "bindings/python/core/common/ImageEnumBindings.cpp", "bindings/python/core/common/KeypointBindings.cpp",
-        "bindings/python/core/common/ParserOptionBindings.cpp", "bindings/python/core/common/RectBindings.cpp",
-        "bindings/python/core/common/WorldConstraintBindings.cpp", "bindings/python/device/CrashDumpBindings.cpp",
-        "bindings/python/device/XLinkConnectionBindings.cpp", "bindings/python/device/deviceunit/BoardConfigMembers.cpp",
-        "bindings/python/device/deviceunit/DeviceLifecycleMembers.cpp",
-        "bindings/python/messages/nn/AprilTagsBindings.cpp", "bindings/python/messages/other/TrackletsBindings.cpp",
-        "bindings/python/nodes/media/MessageDemuxBindings.cpp", "bindings/python/nodes/media/SyncBindings.cpp",
-        "bindings/python/nodes/nn/AssetManagerBindings.cpp", "bindings/python/nodes/nn/ModelZooBindings.cpp",
-        "bindings/python/nodes/nn/OpenVINOBindings.cpp", "bindings/python/nodes/processing/AlignBindings.cpp",
-        "bindings/python/nodes/processing/EdgeDetectorBindings.cpp",
-        "bindings/python/nodes/processing/FeatureTrackerBindings.cpp",
-        "bindings/python/nodes/processing/ImageAlignBindings.cpp", "bindings/python/nodes/processing/ImageManipBindings.cpp",
-        "bindings/python/nodes/processing/SPIInBindings.cpp", "bindings/python/nodes/processing/SPIOutBindings.cpp",
-        "bindings/python/nodes/processing/ScriptBindings.cpp", "bindings/python/nodes/processing/SystemLoggerBindings.cpp",
-        "bindings/python/nodes/processing/WarpBindings.cpp", "bindings/python/pipeline/PipelineEventBindings.cpp",
-        "bindings/python/pipeline/PipelineStateBindings.cpp", "bindings/python/pipeline/nodeunit/EndpointMembers.cpp",
-        "bindings/python/pipeline/pipelineunit/PipelineRecordMembers.cpp",
     },
     "JSON parse": {"core/src/device/DeviceBootloader.cpp", "core/src/services/EventsManager.cpp"},
 }

@@ -208,12 +208,25 @@ struct SharedFieldKind<vnt::SharedItemMap<K, T, H>> : std::true_type {
     }
 };
 
+// The class a row's owner is read as: the bound class itself when the member
+// is declared in one of its bases, which need not be bound.
+template <class PyClass, class Owner, class = void>
+struct FieldOwner {
+    using type = Owner;
+};
+
+template <class PyClass, class Owner>
+struct FieldOwner<PyClass, Owner, std::void_t<typename PyClass::type>> {
+    using type = std::conditional_t<std::is_base_of_v<Owner, typename PyClass::type>, typename PyClass::type, Owner>;
+};
+
 /// Defines the property of one row (see the table above). Reads and writes
 /// hold the owner's field guard (core/FieldAccess.hpp).
-template <class PyClass, class Owner, class T>
-void defineField(PyClass& cls, const Field<Owner, T>& row) {
+template <class PyClass, class Declared, class T>
+void defineField(PyClass& cls, const Field<Declared, T>& row) {
     namespace py = pybind11;
-    const auto member = row.member;
+    using Owner = typename FieldOwner<PyClass, Declared>::type;
+    T Owner::*const member = row.member;
     bool sharedItems = false;
     if constexpr(SharedFieldKind<T>::value) {
         // A shared-item list registered as a list class of its own is a bound class (below).
@@ -265,10 +278,11 @@ void defineField(PyClass& cls, const Field<Owner, T>& row) {
 }
 
 /// A row whose reads are copies (see CopiedField).
-template <class PyClass, class Owner, class T>
-void defineField(PyClass& cls, const CopiedField<Owner, T>& row) {
+template <class PyClass, class Declared, class T>
+void defineField(PyClass& cls, const CopiedField<Declared, T>& row) {
     namespace py = pybind11;
-    const auto member = row.member;
+    using Owner = typename FieldOwner<PyClass, Declared>::type;
+    T Owner::*const member = row.member;
     cls.def_property(
         row.name, [member](const py::object& selfObject) { return copyField(selfObject, selfObject.cast<const Owner&>(), member); },
         [member](const py::object& selfObject, const T& value) { storeField(selfObject, selfObject.cast<Owner&>(), member, value); },
@@ -276,10 +290,11 @@ void defineField(PyClass& cls, const CopiedField<Owner, T>& row) {
 }
 
 /// A read-only row (see ReadOnlyField).
-template <class PyClass, class Owner, class T>
-void defineField(PyClass& cls, const ReadOnlyField<Owner, T>& row) {
+template <class PyClass, class Declared, class T>
+void defineField(PyClass& cls, const ReadOnlyField<Declared, T>& row) {
     namespace py = pybind11;
-    const auto member = row.member;
+    using Owner = typename FieldOwner<PyClass, Declared>::type;
+    T Owner::*const member = row.member;
     cls.def_property_readonly(
         row.name, [member](const py::object& selfObject) { return copyField(selfObject, selfObject.cast<const Owner&>(), member); },
         row.doc);

@@ -4,6 +4,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "core/FieldAccess.hpp"
 #include "core/JsonConversion.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/core/common/CalibrationHandler.hpp"
@@ -19,29 +20,6 @@ using vnt::CameraBoardSocket;
 using vnt::CBACalibrationHandler;
 using vnt::LengthUnit;
 using Matrix = std::vector<std::vector<float>>;
-
-// Every member runs under a critical section on the handler, so free-threaded
-// callers never see a record half replaced (a no-op with the interpreter lock).
-template <typename Handler>
-py::scoped_critical_section lockHandler(Handler& self) {
-    return py::scoped_critical_section(py::cast(&self, py::return_value_policy::reference));
-}
-
-template <typename Handler, typename R, typename Owner, typename... A>
-auto guarded(R (Owner::*f)(A...) const) {
-    return [f](const Handler& self, A... args) -> R {
-        const auto guard = lockHandler(self);
-        return (self.*f)(std::forward<A>(args)...);
-    };
-}
-
-template <typename Handler, typename R, typename Owner, typename... A>
-auto guarded(R (Owner::*f)(A...)) {
-    return [f](Handler& self, A... args) -> R {
-        const auto guard = lockHandler(self);
-        return (self.*f)(std::forward<A>(args)...);
-    };
-}
 
 constexpr const char* GET_EEPROM_DATA_DOC = "Get the Eeprom Data object\n\nReturns:\n    EepromData object which contains the raw calibration data";
 constexpr const char* HAS_CALIBRATION_DATA_DOC =
@@ -97,10 +75,7 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
             [](const H& self, CameraBoardSocket cameraId, bool useSpecTranslation) {
                 CameraBoardSocket origin = CameraBoardSocket::AUTO;
                 Matrix matrix;
-                {
-                    const auto guard = lockHandler(self);
-                    matrix = self.getExtrinsicsToOrigin(cameraId, useSpecTranslation, origin);
-                }
+                matrix = guardedMethod<H>(&H::getExtrinsicsToOrigin)(self, cameraId, useSpecTranslation, origin);
                 py::list rows;
                 for(const auto& row : matrix) {
                     py::list values;
@@ -114,14 +89,14 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
             "Get the transformation matrix from the camera to the calibration origin (the\ncamera at the end of its chain of extrinsics links).\n\n"
             "Returns:\n    (4x4 transformation matrix, socket of the origin camera)")
         .def("updateCameraExtrinsics",
-             guarded<H>(&H::updateCameraExtrinsics),
+             guardedMethod<H>(&H::updateCameraExtrinsics),
              py::arg("srcCameraId"),
              py::arg("destCameraId"),
              py::arg("rotationMatrix"),
              py::arg("translation"),
              "Overwrite the rotation and translation (centimetres) of the existing extrinsics\nlink from srcCameraId to destCameraId.")
         .def("validateCameraArray",
-             guarded<H>(&H::validateCameraArray),
+             guardedMethod<H>(&H::validateCameraArray),
              "Walk the extrinsics links starting at the left camera.\n\nReturns:\n    True when every camera is connected to one origin and no loop exists")
         .def_static(
             "fromJson",
@@ -131,14 +106,14 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
             py::arg("eepromDataJson"),
             validateArg,
             FROM_JSON_DOC)
-        .def("getEepromData", guarded<H>(&H::getEepromData), GET_EEPROM_DATA_DOC)
-        .def("hasCalibrationData", guarded<H>(&H::hasCalibrationData), HAS_CALIBRATION_DATA_DOC)
+        .def("getEepromData", guardedMethod<H>(&H::getEepromData), GET_EEPROM_DATA_DOC)
+        .def("hasCalibrationData", guardedMethod<H>(&H::hasCalibrationData), HAS_CALIBRATION_DATA_DOC)
         .def("hasCameraCalibration",
-             guarded<H>(&H::hasCameraCalibration),
+             guardedMethod<H>(&H::hasCameraCalibration),
              py::arg("cameraId"),
              "Whether the calibration holds data of the camera (and hasCalibrationData()).")
         .def("getCameraIntrinsics",
-             guarded<H>(py::overload_cast<CameraBoardSocket, int, int, vnt::Point2f, vnt::Point2f, bool>(&H::getCameraIntrinsics, py::const_)),
+             guardedMethod<H>(py::overload_cast<CameraBoardSocket, int, int, vnt::Point2f, vnt::Point2f, bool>(&H::getCameraIntrinsics, py::const_)),
              py::arg("cameraId"),
              py::arg("resizeWidth") = -1,
              py::arg("resizeHeight") = -1,
@@ -147,7 +122,7 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              py::arg("keepAspectRatio") = true,
              INTRINSICS_DOC)
         .def("getCameraIntrinsics",
-             guarded<H>(py::overload_cast<CameraBoardSocket, vnt::Size2f, vnt::Point2f, vnt::Point2f, bool>(&H::getCameraIntrinsics, py::const_)),
+             guardedMethod<H>(py::overload_cast<CameraBoardSocket, vnt::Size2f, vnt::Point2f, vnt::Point2f, bool>(&H::getCameraIntrinsics, py::const_)),
              py::arg("cameraId"),
              py::arg("destShape"),
              py::arg("topLeftPixelId") = vnt::Point2f(),
@@ -155,7 +130,7 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              py::arg("keepAspectRatio") = true,
              INTRINSICS_DOC)
         .def("getCameraIntrinsics",
-             guarded<H>(py::overload_cast<CameraBoardSocket, std::tuple<int, int>, vnt::Point2f, vnt::Point2f, bool>(&H::getCameraIntrinsics, py::const_)),
+             guardedMethod<H>(py::overload_cast<CameraBoardSocket, std::tuple<int, int>, vnt::Point2f, vnt::Point2f, bool>(&H::getCameraIntrinsics, py::const_)),
              py::arg("cameraId"),
              py::arg("destShape"),
              py::arg("topLeftPixelId") = vnt::Point2f(),
@@ -163,27 +138,27 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              py::arg("keepAspectRatio") = true,
              INTRINSICS_DOC)
         .def("getDefaultIntrinsics",
-             guarded<H>(&H::getDefaultIntrinsics),
+             guardedMethod<H>(&H::getDefaultIntrinsics),
              py::arg("cameraId"),
              "Get the Default Intrinsics object\n\nReturns:\n    (3x3 intrinsics matrix, width, height) as calibrated")
-        .def("getSourceHeight", guarded<H>(&H::getSourceHeight), py::arg("cameraId"), "The camera's source height from the calibration.")
-        .def("getSourceWidth", guarded<H>(&H::getSourceWidth), py::arg("cameraId"), "The camera's source width from the calibration.")
+        .def("getSourceHeight", guardedMethod<H>(&H::getSourceHeight), py::arg("cameraId"), "The camera's source height from the calibration.")
+        .def("getSourceWidth", guardedMethod<H>(&H::getSourceWidth), py::arg("cameraId"), "The camera's source width from the calibration.")
         .def("getDistortionCoefficients",
-             guarded<H>(&H::getDistortionCoefficients),
+             guardedMethod<H>(&H::getDistortionCoefficients),
              py::arg("cameraId"),
              "Get the Distortion Coefficients\n\nReturns:\n    [k1, k2, p1, p2, k3, k4, k5, k6, s1, s2, s3, s4, tx, ty] for Perspective,\n"
              "    [k1, k2, k3, k4] for Fisheye")
         .def("getFov",
-             guarded<H>(&H::getFov),
+             guardedMethod<H>(&H::getFov),
              py::arg("cameraId"),
              py::arg("useSpec") = true,
              "Get the Fov of the camera\n\nParameter ``useSpec``:\n    True: the datasheet value; False: computed from the intrinsics\n\n"
              "Returns:\n    horizontal field of view in degrees")
-        .def("getLensPosition", guarded<H>(&H::getLensPosition), py::arg("cameraId"), "The lens position at which the camera was calibrated.")
-        .def("getDistortionModel", guarded<H>(&H::getDistortionModel), py::arg("cameraId"), "The camera's model.")
-        .def("getCameraWithLowestId", guarded<H>(&H::getCameraWithLowestId), "The lowest camera socket present.")
+        .def("getLensPosition", guardedMethod<H>(&H::getLensPosition), py::arg("cameraId"), "The lens position at which the camera was calibrated.")
+        .def("getDistortionModel", guardedMethod<H>(&H::getDistortionModel), py::arg("cameraId"), "The camera's model.")
+        .def("getCameraWithLowestId", guardedMethod<H>(&H::getCameraWithLowestId), "The lowest camera socket present.")
         .def("getCameraExtrinsics",
-             guarded<H>(&H::getCameraExtrinsics),
+             guardedMethod<H>(&H::getCameraExtrinsics),
              py::arg("srcCamera"),
              py::arg("dstCamera"),
              py::arg("useSpecTranslation") = false,
@@ -191,71 +166,67 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              "Get the Camera Extrinsics object between two cameras: the 4x4 transformation\nfrom srcCamera to dstCamera along the extrinsics links.\n\n"
              "Parameter ``useSpecTranslation``:\n    take the translations from the board design")
         .def("getHousingCalibration",
-             guarded<H>(&H::getHousingCalibration),
+             guardedMethod<H>(&H::getHousingCalibration),
              py::arg("srcCamera"),
              py::arg("housingCS"),
              py::arg("useSpecTranslation") = true,
              py::arg("unit") = LengthUnit::CENTIMETER,
              "Get the 4x4 transformation from the camera's coordinate system into the housing\ncoordinate system.")
         .def("getCameraTranslationVector",
-             guarded<H>(&H::getCameraTranslationVector),
+             guardedMethod<H>(&H::getCameraTranslationVector),
              py::arg("srcCamera"),
              py::arg("dstCamera"),
              py::arg("useSpecTranslation") = true,
              py::arg("unit") = LengthUnit::CENTIMETER,
              "Get the translation vector [x, y, z] from srcCamera to dstCamera.")
         .def("getCameraRotationMatrix",
-             guarded<H>(&H::getCameraRotationMatrix),
+             guardedMethod<H>(&H::getCameraRotationMatrix),
              py::arg("srcCamera"),
              py::arg("dstCamera"),
              "Get the 3x3 rotation from srcCamera to dstCamera.")
         .def("getBaselineDistance",
-             guarded<H>(&H::getBaselineDistance),
+             guardedMethod<H>(&H::getBaselineDistance),
              py::arg("cam1") = CameraBoardSocket::CAM_C,
              py::arg("cam2") = CameraBoardSocket::CAM_B,
              py::arg("useSpecTranslation") = true,
              py::arg("unit") = LengthUnit::CENTIMETER,
              "Get the baseline distance between two cameras.")
         .def("getCameraToImuExtrinsics",
-             guarded<H>(&H::getCameraToImuExtrinsics),
+             guardedMethod<H>(&H::getCameraToImuExtrinsics),
              py::arg("cameraId"),
              py::arg("useSpecTranslation") = false,
              py::arg("unit") = LengthUnit::CENTIMETER,
              "Get the 4x4 transformation from the camera to the IMU.")
         .def("getImuToCameraExtrinsics",
-             guarded<H>(&H::getImuToCameraExtrinsics),
+             guardedMethod<H>(&H::getImuToCameraExtrinsics),
              py::arg("cameraId"),
              py::arg("useSpecTranslation") = false,
              py::arg("unit") = LengthUnit::CENTIMETER,
              "Get the 4x4 transformation from the IMU to the camera.")
-        .def("getStereoRightRectificationRotation", guarded<H>(&H::getStereoRightRectificationRotation), "The right camera's 3x3 rectification rotation.")
-        .def("getStereoLeftRectificationRotation", guarded<H>(&H::getStereoLeftRectificationRotation), "The left camera's 3x3 rectification rotation.")
-        .def("getStereoLeftCameraId", guarded<H>(&H::getStereoLeftCameraId), "The camera used as the left camera of the stereo pair.")
-        .def("getStereoRightCameraId", guarded<H>(&H::getStereoRightCameraId), "The camera used as the right camera of the stereo pair.")
-        .def("getAccelerometerCalibration", guarded<H>(&H::getAccelerometerCalibration), "The accelerometer's 3x4 [Q|b] calibration.")
-        .def("getGyroscopeCalibration", guarded<H>(&H::getGyroscopeCalibration), "The gyroscope's 3x4 [Q|b] calibration.")
-        .def("getImuNoiseParameters", guarded<H>(&H::getImuNoiseParameters), "A copy of the IMU noise parameters.")
-        .def("getImuParameters", guarded<H>(&H::getImuParameters), "A copy of the whole IMU payload: noise and both calibrations.")
-        .def("eepromToJsonFile", guarded<H>(&H::eepromToJsonFile), py::arg("destPath"), EEPROM_TO_JSON_FILE_DOC)
+        .def("getStereoRightRectificationRotation", guardedMethod<H>(&H::getStereoRightRectificationRotation), "The right camera's 3x3 rectification rotation.")
+        .def("getStereoLeftRectificationRotation", guardedMethod<H>(&H::getStereoLeftRectificationRotation), "The left camera's 3x3 rectification rotation.")
+        .def("getStereoLeftCameraId", guardedMethod<H>(&H::getStereoLeftCameraId), "The camera used as the left camera of the stereo pair.")
+        .def("getStereoRightCameraId", guardedMethod<H>(&H::getStereoRightCameraId), "The camera used as the right camera of the stereo pair.")
+        .def("getAccelerometerCalibration", guardedMethod<H>(&H::getAccelerometerCalibration), "The accelerometer's 3x4 [Q|b] calibration.")
+        .def("getGyroscopeCalibration", guardedMethod<H>(&H::getGyroscopeCalibration), "The gyroscope's 3x4 [Q|b] calibration.")
+        .def("getImuNoiseParameters", guardedMethod<H>(&H::getImuNoiseParameters), "A copy of the IMU noise parameters.")
+        .def("getImuParameters", guardedMethod<H>(&H::getImuParameters), "A copy of the whole IMU payload: noise and both calibrations.")
+        .def("eepromToJsonFile", guardedMethod<H>(&H::eepromToJsonFile), py::arg("destPath"), EEPROM_TO_JSON_FILE_DOC)
         .def(
             "eepromToJson",
             [](const H& self) {
-                nlohmann::json json;
-                {
-                    const auto guard = lockHandler(self);
-                    json = self.eepromToJson();
-                }
+                const nlohmann::json json = guardedMethod<H>(&H::eepromToJson)(self);
                 return fromJson(json, "Calibration JSON");
             },
             EEPROM_TO_JSON_DOC)
         .def("setBoardInfo",
-             guarded<H>(py::overload_cast<std::string, std::string>(&H::setBoardInfo)),
+             guardedMethod<H>(py::overload_cast<std::string, std::string>(&H::setBoardInfo)),
              py::arg("boardName"),
              py::arg("boardRev"),
              "Set the Board Info object\n\nParameter ``boardName``:\n    board name\n\nParameter ``boardRev``:\n    board revision")
         .def("setBoardInfo",
-             guarded<H>(py::overload_cast<std::string, std::string, std::string, std::string, std::string, std::string, std::uint64_t, std::uint32_t,
-                                          std::string>(&H::setBoardInfo)),
+             guardedMethod<H>(py::overload_cast<std::string, std::string, std::string, std::string, std::string, std::string, std::uint64_t, std::uint32_t,
+                                                std::string>(&H::setBoardInfo)),
              py::arg("productName"),
              py::arg("boardName"),
              py::arg("boardRev"),
@@ -267,8 +238,8 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              py::arg("boardCustom") = "",
              "Set the Board Info of a version 7 record; batchName is deprecated and ignored.")
         .def("setBoardInfo",
-             guarded<H>(py::overload_cast<std::string, std::string, std::string, std::string, std::string, std::string, std::string, std::uint64_t,
-                                          std::uint32_t, std::string>(&H::setBoardInfo)),
+             guardedMethod<H>(py::overload_cast<std::string, std::string, std::string, std::string, std::string, std::string, std::string, std::uint64_t,
+                                                std::uint32_t, std::string>(&H::setBoardInfo)),
              py::arg("deviceName"),
              py::arg("productName"),
              py::arg("boardName"),
@@ -280,48 +251,48 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              py::arg("boardOptions"),
              py::arg("boardCustom") = "",
              "Set the Board Info of a version 7 record with the device name; batchName is\ndeprecated and ignored.")
-        .def("setDeviceName", guarded<H>(&H::setDeviceName), py::arg("deviceName"), "Set the deviceName which responses to getDeviceName on Device")
+        .def("setDeviceName", guardedMethod<H>(&H::setDeviceName), py::arg("deviceName"), "Set the deviceName which responses to getDeviceName on Device")
         .def("setProductName",
-             guarded<H>(&H::setProductName),
+             guardedMethod<H>(&H::setProductName),
              py::arg("productName"),
              "Set the productName which acts as alisas for users to identify the device")
         .def("setCameraIntrinsics",
-             guarded<H>(py::overload_cast<CameraBoardSocket, Matrix, vnt::Size2f>(&H::setCameraIntrinsics)),
+             guardedMethod<H>(py::overload_cast<CameraBoardSocket, Matrix, vnt::Size2f>(&H::setCameraIntrinsics)),
              py::arg("cameraId"),
              py::arg("intrinsics"),
              py::arg("frameSize"),
              "Set the Camera Intrinsics object and the frame size they were computed at.")
         .def("setCameraIntrinsics",
-             guarded<H>(py::overload_cast<CameraBoardSocket, Matrix, int, int>(&H::setCameraIntrinsics)),
+             guardedMethod<H>(py::overload_cast<CameraBoardSocket, Matrix, int, int>(&H::setCameraIntrinsics)),
              py::arg("cameraId"),
              py::arg("intrinsics"),
              py::arg("width"),
              py::arg("height"),
              "Set the Camera Intrinsics object and the frame size they were computed at.")
         .def("setCameraIntrinsics",
-             guarded<H>(py::overload_cast<CameraBoardSocket, Matrix, std::tuple<int, int>>(&H::setCameraIntrinsics)),
+             guardedMethod<H>(py::overload_cast<CameraBoardSocket, Matrix, std::tuple<int, int>>(&H::setCameraIntrinsics)),
              py::arg("cameraId"),
              py::arg("intrinsics"),
              py::arg("frameSize"),
              "Set the Camera Intrinsics object and the frame size they were computed at.")
         .def("setDistortionCoefficients",
-             guarded<H>(&H::setDistortionCoefficients),
+             guardedMethod<H>(&H::setDistortionCoefficients),
              py::arg("cameraId"),
              py::arg("distortionCoefficients"),
              "Sets the distortion Coefficients obtained from camera calibration")
-        .def("setFov", guarded<H>(&H::setFov), py::arg("cameraId"), py::arg("hfov"), "Set the Fov of the Camera (from the datasheet)")
+        .def("setFov", guardedMethod<H>(&H::setFov), py::arg("cameraId"), py::arg("hfov"), "Set the Fov of the Camera (from the datasheet)")
         .def("setLensPosition",
-             guarded<H>(&H::setLensPosition),
+             guardedMethod<H>(&H::setLensPosition),
              py::arg("cameraId"),
              py::arg("lensPosition"),
              "Sets the distortion Coefficients obtained from camera calibration")
         .def("setCameraType",
-             guarded<H>(&H::setCameraType),
+             guardedMethod<H>(&H::setCameraType),
              py::arg("cameraId"),
              py::arg("cameraModel"),
              "Set the Camera Type object")
         .def("setCameraExtrinsics",
-             guarded<H>(&H::setCameraExtrinsics),
+             guardedMethod<H>(&H::setCameraExtrinsics),
              py::arg("srcCameraId"),
              py::arg("destCameraId"),
              py::arg("rotationMatrix"),
@@ -329,29 +300,29 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              py::arg("specTranslation") = std::vector<float>{0.0f, 0.0f, 0.0f},
              "Set the Camera Extrinsics object: the link from srcCameraId to destCameraId\n(translations in centimetres).")
         .def("setImuExtrinsics",
-             guarded<H>(&H::setImuExtrinsics),
+             guardedMethod<H>(&H::setImuExtrinsics),
              py::arg("destCameraId"),
              py::arg("rotationMatrix"),
              py::arg("translation"),
              py::arg("specTranslation") = std::vector<float>{0.0f, 0.0f, 0.0f},
              "Set the Imu to Camera Extrinsics object (translations in centimetres).")
         .def("setStereoLeft",
-             guarded<H>(&H::setStereoLeft),
+             guardedMethod<H>(&H::setStereoLeft),
              py::arg("cameraId"),
              py::arg("rectifiedRotation"),
              "Set the Stereo Left Rectification object")
         .def("setStereoRight",
-             guarded<H>(&H::setStereoRight),
+             guardedMethod<H>(&H::setStereoRight),
              py::arg("cameraId"),
              py::arg("rectifiedRotation"),
              "Set the Stereo Right Rectification object")
         .def("setAccelerometerCalibration",
-             guarded<H>(&H::setAccelerometerCalibration),
+             guardedMethod<H>(&H::setAccelerometerCalibration),
              py::arg("calibration"),
              "Set the accelerometer's 3x4 [Q|b] calibration.")
-        .def("setGyroscopeCalibration", guarded<H>(&H::setGyroscopeCalibration), py::arg("calibration"), "Set the gyroscope's 3x4 [Q|b] calibration.")
-        .def("setImuParameters", guarded<H>(&H::setImuParameters), py::arg("imuParameters"), "Store a copy of the whole IMU payload.")
-        .def("validateCalibrationHandler", guarded<H>(&H::validateCalibrationHandler), py::arg("throwOnError") = true, VALIDATE_DOC);
+        .def("setGyroscopeCalibration", guardedMethod<H>(&H::setGyroscopeCalibration), py::arg("calibration"), "Set the gyroscope's 3x4 [Q|b] calibration.")
+        .def("setImuParameters", guardedMethod<H>(&H::setImuParameters), py::arg("imuParameters"), "Store a copy of the whole IMU payload.")
+        .def("validateCalibrationHandler", guardedMethod<H>(&H::validateCalibrationHandler), py::arg("throwOnError") = true, VALIDATE_DOC);
 }
 
 void defineCbaCalibrationHandler(py::class_<CBACalibrationHandler>& cls) {
@@ -376,21 +347,21 @@ void defineCbaCalibrationHandler(py::class_<CBACalibrationHandler>& cls) {
         .def(
             "getEepromData",
             [](const C& self) {
-                const auto guard = lockHandler(self);
+                const py::scoped_critical_section section(boundObject(self));
                 return self.getEepromData();
             },
             GET_EEPROM_DATA_DOC)
         .def(
             "hasCalibrationData",
             [](const C& self) {
-                const auto guard = lockHandler(self);
+                const py::scoped_critical_section section(boundObject(self));
                 return self.hasCalibrationData();
             },
             HAS_CALIBRATION_DATA_DOC)
         .def(
             "eepromToJsonFile",
             [](const C& self, const std::filesystem::path& destPath) {
-                const auto guard = lockHandler(self);
+                const py::scoped_critical_section section(boundObject(self));
                 return self.eepromToJsonFile(destPath);
             },
             py::arg("destPath"),
@@ -400,7 +371,7 @@ void defineCbaCalibrationHandler(py::class_<CBACalibrationHandler>& cls) {
             [](const C& self) {
                 nlohmann::json json;
                 {
-                    const auto guard = lockHandler(self);
+                    const py::scoped_critical_section section(boundObject(self));
                     json = self.eepromToJson();
                 }
                 return fromJson(json, "Calibration JSON");
@@ -409,14 +380,14 @@ void defineCbaCalibrationHandler(py::class_<CBACalibrationHandler>& cls) {
         .def(
             "validateCalibrationHandler",
             [](const C& self, bool throwOnError) {
-                const auto guard = lockHandler(self);
+                const py::scoped_critical_section section(boundObject(self));
                 self.validateCalibrationHandler(throwOnError);
             },
             py::arg("throwOnError") = true,
             VALIDATE_DOC)
-        .def("hasCameraCalibration", guarded<C>(&C::hasCameraCalibration), "")
+        .def("hasCameraCalibration", guardedMethod<C>(&C::hasCameraCalibration), "")
         .def("getCameraIntrinsics",
-             guarded<C>(py::overload_cast<int, int, vnt::Point2f, vnt::Point2f, bool>(&C::getCameraIntrinsics, py::const_)),
+             guardedMethod<C>(py::overload_cast<int, int, vnt::Point2f, vnt::Point2f, bool>(&C::getCameraIntrinsics, py::const_)),
              py::arg("resizeWidth") = -1,
              py::arg("resizeHeight") = -1,
              py::arg("topLeftPixelId") = vnt::Point2f(),
@@ -424,46 +395,46 @@ void defineCbaCalibrationHandler(py::class_<CBACalibrationHandler>& cls) {
              py::arg("keepAspectRatio") = true,
              "")
         .def("getCameraIntrinsics",
-             guarded<C>(py::overload_cast<vnt::Size2f, vnt::Point2f, vnt::Point2f, bool>(&C::getCameraIntrinsics, py::const_)),
+             guardedMethod<C>(py::overload_cast<vnt::Size2f, vnt::Point2f, vnt::Point2f, bool>(&C::getCameraIntrinsics, py::const_)),
              py::arg("destShape"),
              py::arg("topLeftPixelId") = vnt::Point2f(),
              py::arg("bottomRightPixelId") = vnt::Point2f(),
              py::arg("keepAspectRatio") = true,
              "")
         .def("getCameraIntrinsics",
-             guarded<C>(py::overload_cast<std::tuple<int, int>, vnt::Point2f, vnt::Point2f, bool>(&C::getCameraIntrinsics, py::const_)),
+             guardedMethod<C>(py::overload_cast<std::tuple<int, int>, vnt::Point2f, vnt::Point2f, bool>(&C::getCameraIntrinsics, py::const_)),
              py::arg("destShape"),
              py::arg("topLeftPixelId") = vnt::Point2f(),
              py::arg("bottomRightPixelId") = vnt::Point2f(),
              py::arg("keepAspectRatio") = true,
              "")
-        .def("getDefaultIntrinsics", guarded<C>(&C::getDefaultIntrinsics), "")
-        .def("getSourceHeight", guarded<C>(&C::getSourceHeight), "")
-        .def("getSourceWidth", guarded<C>(&C::getSourceWidth), "")
-        .def("getDistortionCoefficients", guarded<C>(&C::getDistortionCoefficients), "")
-        .def("getFov", guarded<C>(&C::getFov), py::arg("useSpec") = true, "")
-        .def("getLensPosition", guarded<C>(&C::getLensPosition), "")
-        .def("getDistortionModel", guarded<C>(&C::getDistortionModel), "")
+        .def("getDefaultIntrinsics", guardedMethod<C>(&C::getDefaultIntrinsics), "")
+        .def("getSourceHeight", guardedMethod<C>(&C::getSourceHeight), "")
+        .def("getSourceWidth", guardedMethod<C>(&C::getSourceWidth), "")
+        .def("getDistortionCoefficients", guardedMethod<C>(&C::getDistortionCoefficients), "")
+        .def("getFov", guardedMethod<C>(&C::getFov), py::arg("useSpec") = true, "")
+        .def("getLensPosition", guardedMethod<C>(&C::getLensPosition), "")
+        .def("getDistortionModel", guardedMethod<C>(&C::getDistortionModel), "")
         .def("setCameraIntrinsics",
-             guarded<C>(py::overload_cast<Matrix, vnt::Size2f>(&C::setCameraIntrinsics)),
+             guardedMethod<C>(py::overload_cast<Matrix, vnt::Size2f>(&C::setCameraIntrinsics)),
              py::arg("intrinsics"),
              py::arg("frameSize"),
              "")
         .def("setCameraIntrinsics",
-             guarded<C>(py::overload_cast<Matrix, int, int>(&C::setCameraIntrinsics)),
+             guardedMethod<C>(py::overload_cast<Matrix, int, int>(&C::setCameraIntrinsics)),
              py::arg("intrinsics"),
              py::arg("width"),
              py::arg("height"),
              "")
         .def("setCameraIntrinsics",
-             guarded<C>(py::overload_cast<Matrix, std::tuple<int, int>>(&C::setCameraIntrinsics)),
+             guardedMethod<C>(py::overload_cast<Matrix, std::tuple<int, int>>(&C::setCameraIntrinsics)),
              py::arg("intrinsics"),
              py::arg("frameSize"),
              "")
-        .def("setDistortionCoefficients", guarded<C>(&C::setDistortionCoefficients), py::arg("distortionCoefficients"), "")
-        .def("setFov", guarded<C>(&C::setFov), py::arg("hfov"), "")
-        .def("setLensPosition", guarded<C>(&C::setLensPosition), py::arg("lensPosition"), "")
-        .def("setCameraType", guarded<C>(&C::setCameraType), py::arg("cameraModel"), "");
+        .def("setDistortionCoefficients", guardedMethod<C>(&C::setDistortionCoefficients), py::arg("distortionCoefficients"), "")
+        .def("setFov", guardedMethod<C>(&C::setFov), py::arg("hfov"), "")
+        .def("setLensPosition", guardedMethod<C>(&C::setLensPosition), py::arg("lensPosition"), "")
+        .def("setCameraType", guardedMethod<C>(&C::setCameraType), py::arg("cameraModel"), "");
 }
 
 }  // namespace calibrationhandler_unit

@@ -179,77 +179,85 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
                 syncCrashDumpExtraDict(self, nativeDump(self));
             });
     // The 17 texts, osPlatform last.
-    crashDump.def_readwrite("vantrelVersion", &CrashDump::vantrelVersion)
-        .def_readwrite("vantrelVersionMajor", &CrashDump::vantrelVersionMajor)
-        .def_readwrite("vantrelVersionMinor", &CrashDump::vantrelVersionMinor)
-        .def_readwrite("vantrelVersionPatch", &CrashDump::vantrelVersionPatch)
-        .def_readwrite("vantrelVersionPreReleaseType", &CrashDump::vantrelVersionPreReleaseType)
-        .def_readwrite("vantrelVersionPreReleaseVersion", &CrashDump::vantrelVersionPreReleaseVersion)
-        .def_readwrite("vantrelVersionBuildInfo", &CrashDump::vantrelVersionBuildInfo)
-        .def_readwrite("vantrelCommitHash", &CrashDump::vantrelCommitHash)
-        .def_readwrite("vantrelCommitDatetime", &CrashDump::vantrelCommitDatetime)
-        .def_readwrite("vantrelBuildDatetime", &CrashDump::vantrelBuildDatetime)
-        .def_readwrite("vantrelDeviceVersion", &CrashDump::vantrelDeviceVersion)
-        .def_readwrite("vantrelBootloaderVersion", &CrashDump::vantrelBootloaderVersion)
-        .def_readwrite("vantrelDeviceZQV3Version", &CrashDump::vantrelDeviceZQV3Version)
-        .def_readwrite("vantrelDeviceZQV4Version", &CrashDump::vantrelDeviceZQV4Version)
-        .def_readwrite("crashdumpTimestamp", &CrashDump::crashdumpTimestamp)
-        .def_readwrite("deviceId", &CrashDump::deviceId)
-        .def_readwrite("osPlatform", &CrashDump::osPlatform);
+    defineFields(crashDump,
+                 Field{"vantrelVersion", &CrashDump::vantrelVersion},
+                 Field{"vantrelVersionMajor", &CrashDump::vantrelVersionMajor},
+                 Field{"vantrelVersionMinor", &CrashDump::vantrelVersionMinor},
+                 Field{"vantrelVersionPatch", &CrashDump::vantrelVersionPatch},
+                 Field{"vantrelVersionPreReleaseType", &CrashDump::vantrelVersionPreReleaseType},
+                 Field{"vantrelVersionPreReleaseVersion", &CrashDump::vantrelVersionPreReleaseVersion},
+                 Field{"vantrelVersionBuildInfo", &CrashDump::vantrelVersionBuildInfo},
+                 Field{"vantrelCommitHash", &CrashDump::vantrelCommitHash},
+                 Field{"vantrelCommitDatetime", &CrashDump::vantrelCommitDatetime},
+                 Field{"vantrelBuildDatetime", &CrashDump::vantrelBuildDatetime},
+                 Field{"vantrelDeviceVersion", &CrashDump::vantrelDeviceVersion},
+                 Field{"vantrelBootloaderVersion", &CrashDump::vantrelBootloaderVersion},
+                 Field{"vantrelDeviceZQV3Version", &CrashDump::vantrelDeviceZQV3Version},
+                 Field{"vantrelDeviceZQV4Version", &CrashDump::vantrelDeviceZQV4Version},
+                 Field{"crashdumpTimestamp", &CrashDump::crashdumpTimestamp},
+                 Field{"deviceId", &CrashDump::deviceId},
+                 Field{"osPlatform", &CrashDump::osPlatform});
 
     // Record fields read as views of the member (which keep the owner alive);
     // list fields read as new lists of copies, so no item outlives a replacement.
     crashDumpZQV2.def(py::init<>())
-        .def(py::init<const std::filesystem::path&>(), py::arg("tarFile"))
-        .def_readwrite("crashReports", &CrashDumpZQV2::crashReports, "");
+        .def(py::init<const std::filesystem::path&>(), py::arg("tarFile"));
+    defineFields(crashDumpZQV2,
+                 Field{"crashReports", &CrashDumpZQV2::crashReports, ""});
 
     crashReportCollection.def(py::init<>());
-    defineFields(crashReportCollection, Field{"crashReports", &CrashReportCollection::crashReports, ""});
-    crashReportCollection.def_readwrite("vantrelCommitHash", &CrashReportCollection::vantrelCommitHash, "")
-        .def_readwrite("deviceId", &CrashReportCollection::deviceId, "");
+    defineFields(crashReportCollection,
+                 Field{"crashReports", &CrashReportCollection::crashReports, ""},
+                 Field{"vantrelCommitHash", &CrashReportCollection::vantrelCommitHash, ""},
+                 Field{"deviceId", &CrashReportCollection::deviceId, ""});
 
-    crashReport.def(py::init<>())
-        .def_readwrite("processor", &CrashReport::processor, "")
-        .def_readwrite("errorSource", &CrashReport::errorSource, "")
-        .def_readwrite("crashedThreadId", &CrashReport::crashedThreadId, "")
-        .def_readwrite("errorSourceInfo", &CrashReport::errorSourceInfo, "");
+    crashReport.def(py::init<>());
     defineFields(crashReport,
+                 Field{"processor", &CrashReport::processor, ""},
+                 Field{"errorSource", &CrashReport::errorSource, ""},
+                 Field{"crashedThreadId", &CrashReport::crashedThreadId, ""},
+                 Field{"errorSourceInfo", &CrashReport::errorSourceInfo, ""},
                  Field{"threadCallstack", &CrashReport::threadCallstack, ""},
-                 Field{"prints", &CrashReport::prints, "Device print/log lines captured around the crash."});
-    crashReport.def_readwrite("uptimeNs", &CrashReport::uptimeNs, "Device uptime in nanoseconds at crash-report capture time.")
-        .def_readwrite("timerRaw", &CrashReport::timerRaw, "Raw device timer value captured in the crash report.")
-        .def_readwrite("statusFlags", &CrashReport::statusFlags, "Platform-specific crash/status flags captured with the report.");
+                 Field{"prints", &CrashReport::prints, "Device print/log lines captured around the crash."},
+                 Field{"uptimeNs", &CrashReport::uptimeNs, "Device uptime in nanoseconds at crash-report capture time."},
+                 Field{"timerRaw", &CrashReport::timerRaw, "Raw device timer value captured in the crash report."},
+                 Field{"statusFlags", &CrashReport::statusFlags, "Platform-specific crash/status flags captured with the report."});
 
-    errorSourceInfo.def(py::init<>())
-        .def_readwrite("assertContext", &ErrorSourceInfo::assertContext, "")
-        .def_readwrite("trapContext", &ErrorSourceInfo::trapContext, "")
-        .def_readwrite("errorId", &ErrorSourceInfo::errorId, "");
+    errorSourceInfo.def(py::init<>());
+    defineFields(errorSourceInfo,
+                 Field{"assertContext", &ErrorSourceInfo::assertContext, ""},
+                 Field{"trapContext", &ErrorSourceInfo::trapContext, ""},
+                 Field{"errorId", &ErrorSourceInfo::errorId, ""});
 
-    assertContext.def(py::init<>())
-        .def_readwrite("fileName", &AssertContext::fileName, "")
-        .def_readwrite("functionName", &AssertContext::functionName, "")
-        .def_readwrite("line", &AssertContext::line, "");
+    assertContext.def(py::init<>());
+    defineFields(assertContext,
+                 Field{"fileName", &AssertContext::fileName, ""},
+                 Field{"functionName", &AssertContext::functionName, ""},
+                 Field{"line", &AssertContext::line, ""});
 
-    trapContext.def(py::init<>())
-        .def_readwrite("trapNumber", &TrapContext::trapNumber, "")
-        .def_readwrite("trapAddress", &TrapContext::trapAddress, "")
-        .def_readwrite("trapName", &TrapContext::trapName, "");
+    trapContext.def(py::init<>());
+    defineFields(trapContext,
+                 Field{"trapNumber", &TrapContext::trapNumber, ""},
+                 Field{"trapAddress", &TrapContext::trapAddress, ""},
+                 Field{"trapName", &TrapContext::trapName, ""});
 
-    threadCallstack.def(py::init<>())
-        .def_readwrite("threadId", &ThreadCallstack::threadId, "")
-        .def_readwrite("threadName", &ThreadCallstack::threadName, "")
-        .def_readwrite("threadStatus", &ThreadCallstack::threadStatus, "")
-        .def_readwrite("stackBottom", &ThreadCallstack::stackBottom, "")
-        .def_readwrite("stackTop", &ThreadCallstack::stackTop, "")
-        .def_readwrite("stackPointer", &ThreadCallstack::stackPointer, "")
-        .def_readwrite("instructionPointer", &ThreadCallstack::instructionPointer, "");
-    defineFields(threadCallstack, Field{"callStack", &ThreadCallstack::callStack, ""});
+    threadCallstack.def(py::init<>());
+    defineFields(threadCallstack,
+                 Field{"threadId", &ThreadCallstack::threadId, ""},
+                 Field{"threadName", &ThreadCallstack::threadName, ""},
+                 Field{"threadStatus", &ThreadCallstack::threadStatus, ""},
+                 Field{"stackBottom", &ThreadCallstack::stackBottom, ""},
+                 Field{"stackTop", &ThreadCallstack::stackTop, ""},
+                 Field{"stackPointer", &ThreadCallstack::stackPointer, ""},
+                 Field{"instructionPointer", &ThreadCallstack::instructionPointer, ""},
+                 Field{"callStack", &ThreadCallstack::callStack, ""});
 
-    callstackContext.def(py::init<>())
-        .def_readwrite("callSite", &CallstackContext::callSite, "")
-        .def_readwrite("calledTarget", &CallstackContext::calledTarget, "")
-        .def_readwrite("framePointer", &CallstackContext::framePointer, "")
-        .def_readwrite("context", &CallstackContext::context, "");
+    callstackContext.def(py::init<>());
+    defineFields(callstackContext,
+                 Field{"callSite", &CallstackContext::callSite, ""},
+                 Field{"calledTarget", &CallstackContext::calledTarget, ""},
+                 Field{"framePointer", &CallstackContext::framePointer, ""},
+                 Field{"context", &CallstackContext::context, ""});
 
     crashDumpZQV4.def(py::init<>())
         .def(py::init<const std::filesystem::path&>(), py::arg("tarFile"))
@@ -259,8 +267,9 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
                 const std::string_view view(value);
                 self.data.assign(view.begin(), view.end());
             },
-            "")
-        .def_readwrite("filename", &CrashDumpZQV4::filename, "");
+            "");
+    defineFields(crashDumpZQV4,
+                 Field{"filename", &CrashDumpZQV4::filename, ""});
 }
 
 }  // namespace vantrel

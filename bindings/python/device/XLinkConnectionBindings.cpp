@@ -2,6 +2,7 @@
 
 #include "core/EnumHelpers.hpp"
 #include "core/ExceptionTranslation.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "device/DeviceBindingHelpers.hpp"
 #include "device/DeviceSearch.hpp"
@@ -74,22 +75,25 @@ void XLinkConnectionBindings::bind(py::module_& m, BindingCallstack* callstack) 
         .def(py::init<const deviceDesc_t&>())
         .def_static("local", &DeviceInfo::local, LOCAL_DOC)
         .def("getDeviceId", &DeviceInfo::getDeviceId)
-        .def("getXLinkDeviceDesc", &DeviceInfo::getXLinkDeviceDesc)
-        .def_readwrite("name", &DeviceInfo::name)
-        .def_readwrite("deviceId", &DeviceInfo::deviceId)
-        .def_readwrite("state", &DeviceInfo::state)
-        .def_readwrite("protocol", &DeviceInfo::protocol)
-        .def_readwrite("platform", &DeviceInfo::platform)
-        .def_readwrite("status", &DeviceInfo::status)
-        .def("__repr__", &DeviceInfo::toString);
+        .def("getXLinkDeviceDesc", &DeviceInfo::getXLinkDeviceDesc);
+    defineFields(deviceInfo,
+                 Field{"name", &DeviceInfo::name},
+                 Field{"deviceId", &DeviceInfo::deviceId},
+                 Field{"state", &DeviceInfo::state},
+                 Field{"protocol", &DeviceInfo::protocol},
+                 Field{"platform", &DeviceInfo::platform},
+                 Field{"status", &DeviceInfo::status});
+    deviceInfo.def("__repr__", &DeviceInfo::toString);
 
     // The text fields are fixed arrays: read up to their first zero byte but
     // never beyond the array, written cut to the array's length.
-    deviceDesc.def(py::init([] { return deviceDesc_t{}; }))
-        .def_readwrite("protocol", &deviceDesc_t::protocol)
-        .def_readwrite("platform", &deviceDesc_t::platform)
-        .def_readwrite("state", &deviceDesc_t::state)
-        .def_readwrite("status", &deviceDesc_t::status)
+    deviceDesc.def(py::init([] { return deviceDesc_t{}; }));
+    defineFields(deviceDesc,
+                 Field{"protocol", &deviceDesc_t::protocol},
+                 Field{"platform", &deviceDesc_t::platform},
+                 Field{"state", &deviceDesc_t::state},
+                 Field{"status", &deviceDesc_t::status});
+    deviceDesc
         .def_property(
             "name", [](const deviceDesc_t& self) { return vnt::readFixedText(self.name); },
             [](deviceDesc_t& self, const std::string& text) { vnt::writeFixedText(self.name, text); })

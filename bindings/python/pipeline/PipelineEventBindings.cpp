@@ -35,13 +35,14 @@ void PipelineEventBindings::bind(py::module_& m, BindingCallstack* callstack) {
                                {"CANCELLED", PipelineEvent::Status::CANCELLED}});
 
     pipelineEvent.def(py::init<>())
-        .def("__repr__", &PipelineEvent::str)
-        .def_readwrite("nodeId", &PipelineEvent::nodeId, "")
-        .def_readwrite("status", &PipelineEvent::status, "")
-        .def_readwrite("queueSize", &PipelineEvent::queueSize, "")
-        .def_readwrite("interval", &PipelineEvent::interval, "")
-        .def_readwrite("type", &PipelineEvent::type, "")
-        .def_readwrite("source", &PipelineEvent::source, "");
+        .def("__repr__", &PipelineEvent::str);
+    defineFields(pipelineEvent,
+                 Field{"nodeId", &PipelineEvent::nodeId, ""},
+                 Field{"status", &PipelineEvent::status, ""},
+                 Field{"queueSize", &PipelineEvent::queueSize, ""},
+                 Field{"interval", &PipelineEvent::interval, ""},
+                 Field{"type", &PipelineEvent::type, ""},
+                 Field{"source", &PipelineEvent::source, ""});
 }
 
 }  // namespace vantrel

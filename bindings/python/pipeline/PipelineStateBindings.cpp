@@ -43,61 +43,70 @@ void PipelineStateBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Definitions.
     durationEvent.def(py::init<>())
-        .def("__repr__", &NodeState::DurationEvent::str)
-        .def_readwrite("startEvent", &NodeState::DurationEvent::startEvent, "")
-        .def_readwrite("durationUs", &NodeState::DurationEvent::durationUs, "");
+        .def("__repr__", &NodeState::DurationEvent::str);
+    defineFields(durationEvent,
+                 Field{"startEvent", &NodeState::DurationEvent::startEvent, ""},
+                 Field{"durationUs", &NodeState::DurationEvent::durationUs, ""});
 
     using Stats = NodeState::DurationStats;
     durationStats.def(py::init<>())
-        .def("__repr__", &Stats::str)
-        .def_readwrite("minMicros", &Stats::minMicros, "")
-        .def_readwrite("maxMicros", &Stats::maxMicros, "")
-        .def_readwrite("averageMicrosRecent", &Stats::averageMicrosRecent, "")
-        .def_readwrite("stdDevMicrosRecent", &Stats::stdDevMicrosRecent, "")
-        .def_readwrite("minMicrosRecent", &Stats::minMicrosRecent, "")
-        .def_readwrite("maxMicrosRecent", &Stats::maxMicrosRecent, "")
-        .def_readwrite("medianMicrosRecent", &Stats::medianMicrosRecent, "");
+        .def("__repr__", &Stats::str);
+    defineFields(durationStats,
+                 Field{"minMicros", &Stats::minMicros, ""},
+                 Field{"maxMicros", &Stats::maxMicros, ""},
+                 Field{"averageMicrosRecent", &Stats::averageMicrosRecent, ""},
+                 Field{"stdDevMicrosRecent", &Stats::stdDevMicrosRecent, ""},
+                 Field{"minMicrosRecent", &Stats::minMicrosRecent, ""},
+                 Field{"maxMicrosRecent", &Stats::maxMicrosRecent, ""},
+                 Field{"medianMicrosRecent", &Stats::medianMicrosRecent, ""});
 
     timing.def(py::init<>())
-        .def("__repr__", &NodeState::Timing::str)
-        .def_readwrite("fps", &NodeState::Timing::fps, "")
-        .def_readwrite("durationStats", &NodeState::Timing::durationStats, "")
-        .def("isValid", &NodeState::Timing::isValid, "");
+        .def("__repr__", &NodeState::Timing::str);
+    defineFields(timing,
+                 Field{"fps", &NodeState::Timing::fps, ""},
+                 Field{"durationStats", &NodeState::Timing::durationStats, ""});
+    timing.def("isValid", &NodeState::Timing::isValid, "");
 
     queueStats.def(py::init<>())
-        .def("__repr__", &NodeState::QueueStats::str)
-        .def_readwrite("maxQueued", &NodeState::QueueStats::maxQueued, "")
-        .def_readwrite("minQueuedRecent", &NodeState::QueueStats::minQueuedRecent, "")
-        .def_readwrite("maxQueuedRecent", &NodeState::QueueStats::maxQueuedRecent, "")
-        .def_readwrite("medianQueuedRecent", &NodeState::QueueStats::medianQueuedRecent, "");
+        .def("__repr__", &NodeState::QueueStats::str);
+    defineFields(queueStats,
+                 Field{"maxQueued", &NodeState::QueueStats::maxQueued, ""},
+                 Field{"minQueuedRecent", &NodeState::QueueStats::minQueuedRecent, ""},
+                 Field{"maxQueuedRecent", &NodeState::QueueStats::maxQueuedRecent, ""},
+                 Field{"medianQueuedRecent", &NodeState::QueueStats::medianQueuedRecent, ""});
 
     inputQueueState.def(py::init<>())
-        .def("__repr__", &NodeState::InputQueueState::str)
-        .def_readwrite("state", &NodeState::InputQueueState::state, "")
-        .def_readwrite("numQueued", &NodeState::InputQueueState::numQueued, "")
-        .def_readwrite("timing", &NodeState::InputQueueState::timing, "")
-        .def_readwrite("queueStats", &NodeState::InputQueueState::queueStats, "")
-        .def("isValid", &NodeState::InputQueueState::isValid, "");
+        .def("__repr__", &NodeState::InputQueueState::str);
+    defineFields(inputQueueState,
+                 Field{"state", &NodeState::InputQueueState::state, ""},
+                 Field{"numQueued", &NodeState::InputQueueState::numQueued, ""},
+                 Field{"timing", &NodeState::InputQueueState::timing, ""},
+                 Field{"queueStats", &NodeState::InputQueueState::queueStats, ""});
+    inputQueueState.def("isValid", &NodeState::InputQueueState::isValid, "");
 
     outputQueueState.def(py::init<>())
-        .def("__repr__", &NodeState::OutputQueueState::str)
-        .def_readwrite("state", &NodeState::OutputQueueState::state, "")
-        .def_readwrite("timing", &NodeState::OutputQueueState::timing, "")
-        .def("isValid", &NodeState::OutputQueueState::isValid, "");
+        .def("__repr__", &NodeState::OutputQueueState::str);
+    defineFields(outputQueueState,
+                 Field{"state", &NodeState::OutputQueueState::state, ""},
+                 Field{"timing", &NodeState::OutputQueueState::timing, ""});
+    outputQueueState.def("isValid", &NodeState::OutputQueueState::isValid, "");
 
-    nodeState.def(py::init<>()).def("__repr__", &NodeState::str).def_readwrite("state", &NodeState::state, "");
+    nodeState.def(py::init<>()).def("__repr__", &NodeState::str);
     defineFields(nodeState,
+                 Field{"state", &NodeState::state, ""},
                  Field{"events", &NodeState::events, ""},
                  Field{"inputStates", &NodeState::inputStates, ""},
-                 Field{"outputStates", &NodeState::outputStates, ""});
-    nodeState.def_readwrite("inputsGetTiming", &NodeState::inputsGetTiming, "")
-        .def_readwrite("outputsSendTiming", &NodeState::outputsSendTiming, "")
-        .def_readwrite("mainLoopTiming", &NodeState::mainLoopTiming, "");
-    defineFields(nodeState, Field{"otherTimings", &NodeState::otherTimings, ""});
+                 Field{"outputStates", &NodeState::outputStates, ""},
+                 Field{"inputsGetTiming", &NodeState::inputsGetTiming, ""},
+                 Field{"outputsSendTiming", &NodeState::outputsSendTiming, ""},
+                 Field{"mainLoopTiming", &NodeState::mainLoopTiming, ""},
+                 Field{"otherTimings", &NodeState::otherTimings, ""});
 
     pipelineState.def(py::init<>()).def("__repr__", &PipelineState::str);
-    defineFields(pipelineState, Field{"nodeStates", &PipelineState::nodeStates, ""});
-    pipelineState.def_readwrite("configSequenceNum", &PipelineState::configSequenceNum, "")
+    defineFields(pipelineState,
+                 Field{"nodeStates", &PipelineState::nodeStates, ""},
+                 Field{"configSequenceNum", &PipelineState::configSequenceNum, ""});
+    pipelineState
         .def(
             "toJson", [](const PipelineState& self) { return vantrel::fromJson(self.toJson(), "The pipeline state's JSON"); }, "");
 }

@@ -1,6 +1,7 @@
 #include <pybind11/chrono.h>
 #include <pybind11/stl_bind.h>
 
+#include "core/FieldBindings.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 
 namespace vantrel {
@@ -34,26 +35,29 @@ BasicTypeBindings::BasicTypeBindings(py::module_& m)
 void BasicTypeBindings::define() {
     using namespace vnt;
 
-    timestamp.def(py::init<>())
-        .def_readwrite("sec", &Timestamp::sec)
-        .def_readwrite("nsec", &Timestamp::nsec)
-        .def("get", &Timestamp::get)
+    timestamp.def(py::init<>());
+    defineFields(timestamp,
+                 Field{"sec", &Timestamp::sec},
+                 Field{"nsec", &Timestamp::nsec});
+    timestamp.def("get", &Timestamp::get)
         .def("getSystemClock", &Timestamp::getSystemClock);
 
     point2f.def(py::init<>())
         .def(py::init<float, float>(), py::arg("x"), py::arg("y"))
-        .def(py::init<float, float, bool>(), py::arg("x"), py::arg("y"), py::arg("normalized"))
-        .def_readwrite("normalized", &Point2f::normalized, "")
-        .def_readwrite("hasNormalized", &Point2f::hasNormalized, "")
-        .def_readwrite("x", &Point2f::x)
-        .def_readwrite("y", &Point2f::y)
-        .def("isNormalized", &Point2f::isNormalized);
+        .def(py::init<float, float, bool>(), py::arg("x"), py::arg("y"), py::arg("normalized"));
+    defineFields(point2f,
+                 Field{"normalized", &Point2f::normalized, ""},
+                 Field{"hasNormalized", &Point2f::hasNormalized, ""},
+                 Field{"x", &Point2f::x},
+                 Field{"y", &Point2f::y});
+    point2f.def("isNormalized", &Point2f::isNormalized);
 
     point3f.def(py::init<>())
-        .def(py::init<float, float, float>(), py::arg("x"), py::arg("y"), py::arg("z"))
-        .def_readwrite("x", &Point3f::x)
-        .def_readwrite("y", &Point3f::y)
-        .def_readwrite("z", &Point3f::z);
+        .def(py::init<float, float, float>(), py::arg("x"), py::arg("y"), py::arg("z"));
+    defineFields(point3f,
+                 Field{"x", &Point3f::x},
+                 Field{"y", &Point3f::y},
+                 Field{"z", &Point3f::z});
 
     // Colour components arrive as 32-bit ints and keep their low 8 bits (256 -> 0, -1 -> 255).
     point3fRGBA.def(py::init<>())
@@ -67,36 +71,40 @@ void BasicTypeBindings::define() {
              py::arg("r"),
              py::arg("g"),
              py::arg("b"),
-             py::arg("a") = 255)
-        .def_readwrite("x", &Point3fRGBA::x)
-        .def_readwrite("y", &Point3fRGBA::y)
-        .def_readwrite("z", &Point3fRGBA::z)
-        .def_readwrite("r", &Point3fRGBA::r)
-        .def_readwrite("g", &Point3fRGBA::g)
-        .def_readwrite("b", &Point3fRGBA::b)
-        .def_readwrite("a", &Point3fRGBA::a);
+             py::arg("a") = 255);
+    defineFields(point3fRGBA,
+                 Field{"x", &Point3fRGBA::x},
+                 Field{"y", &Point3fRGBA::y},
+                 Field{"z", &Point3fRGBA::z},
+                 Field{"r", &Point3fRGBA::r},
+                 Field{"g", &Point3fRGBA::g},
+                 Field{"b", &Point3fRGBA::b},
+                 Field{"a", &Point3fRGBA::a});
 
     point3d.def(py::init<>())
-        .def(py::init<double, double, double>(), py::arg("x"), py::arg("y"), py::arg("z"))
-        .def_readwrite("x", &Point3d::x)
-        .def_readwrite("y", &Point3d::y)
-        .def_readwrite("z", &Point3d::z);
+        .def(py::init<double, double, double>(), py::arg("x"), py::arg("y"), py::arg("z"));
+    defineFields(point3d,
+                 Field{"x", &Point3d::x},
+                 Field{"y", &Point3d::y},
+                 Field{"z", &Point3d::z});
 
     quaterniond.def(py::init<>())
-        .def(py::init<double, double, double, double>(), py::arg("qx"), py::arg("qy"), py::arg("qz"), py::arg("qw"))
-        .def_readwrite("qx", &Quaterniond::qx)
-        .def_readwrite("qy", &Quaterniond::qy)
-        .def_readwrite("qz", &Quaterniond::qz)
-        .def_readwrite("qw", &Quaterniond::qw);
+        .def(py::init<double, double, double, double>(), py::arg("qx"), py::arg("qy"), py::arg("qz"), py::arg("qw"));
+    defineFields(quaterniond,
+                 Field{"qx", &Quaterniond::qx},
+                 Field{"qy", &Quaterniond::qy},
+                 Field{"qz", &Quaterniond::qz},
+                 Field{"qw", &Quaterniond::qw});
 
     size2f.def(py::init<>())
         .def(py::init<float, float>(), py::arg("width"), py::arg("height"))
-        .def(py::init<float, float, bool>(), py::arg("width"), py::arg("height"), py::arg("normalized"))
-        .def_readwrite("normalized", &Size2f::normalized, "")
-        .def_readwrite("hasNormalized", &Size2f::hasNormalized, "")
-        .def_readwrite("width", &Size2f::width)
-        .def_readwrite("height", &Size2f::height)
-        .def("isNormalized", &Size2f::isNormalized);
+        .def(py::init<float, float, bool>(), py::arg("width"), py::arg("height"), py::arg("normalized"));
+    defineFields(size2f,
+                 Field{"normalized", &Size2f::normalized, ""},
+                 Field{"hasNormalized", &Size2f::hasNormalized, ""},
+                 Field{"width", &Size2f::width},
+                 Field{"height", &Size2f::height});
+    size2f.def("isNormalized", &Size2f::isNormalized);
 }
 
 ColorBindings::ColorBindings(py::module_& m)
@@ -109,11 +117,12 @@ void ColorBindings::define() {
                       {{"START", CameraExposureOffset::START}, {"MIDDLE", CameraExposureOffset::MIDDLE}, {"END", CameraExposureOffset::END}});
 
     color.def(py::init<>())
-        .def(py::init<float, float, float, float>(), py::arg("r"), py::arg("g"), py::arg("b"), py::arg("a") = 1.0f)
-        .def_readwrite("r", &vnt::Color::r)
-        .def_readwrite("g", &vnt::Color::g)
-        .def_readwrite("b", &vnt::Color::b)
-        .def_readwrite("a", &vnt::Color::a);
+        .def(py::init<float, float, float, float>(), py::arg("r"), py::arg("g"), py::arg("b"), py::arg("a") = 1.0f);
+    defineFields(color,
+                 Field{"r", &vnt::Color::r},
+                 Field{"g", &vnt::Color::g},
+                 Field{"b", &vnt::Color::b},
+                 Field{"a", &vnt::Color::a});
 }
 
 }  // namespace vantrel

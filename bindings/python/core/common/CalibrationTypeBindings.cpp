@@ -59,9 +59,9 @@ void CalibrationBindings::define() {
     stereoRectification.def(py::init<>());
     defineFields(stereoRectification,
                  Field{"rectifiedRotationLeft", &StereoRectification::rectifiedRotationLeft},
-                 Field{"rectifiedRotationRight", &StereoRectification::rectifiedRotationRight});
-    stereoRectification.def_readwrite("leftCameraSocket", &StereoRectification::leftCameraSocket)
-        .def_readwrite("rightCameraSocket", &StereoRectification::rightCameraSocket);
+                 Field{"rectifiedRotationRight", &StereoRectification::rectifiedRotationRight},
+                 Field{"leftCameraSocket", &StereoRectification::leftCameraSocket},
+                 Field{"rightCameraSocket", &StereoRectification::rightCameraSocket});
 
     extrinsics.def(py::init<>())
         .def(py::init([](Matrix rotationMatrix, const Point3f& translation, CameraBoardSocket toCameraSocket, LengthUnit lengthUnit) {
@@ -79,13 +79,14 @@ void CalibrationBindings::define() {
              &Extrinsics::withLengthUnit,
              py::arg("unit"),
              "A copy of the record whose translation and specTranslation are\nexpressed in unit.");
-    defineFields(extrinsics, Field{"rotationMatrix", &Extrinsics::rotationMatrix});
-    extrinsics.def_readwrite("translation", &Extrinsics::translation)
-        .def_readwrite("specTranslation", &Extrinsics::specTranslation)
-        .def_readwrite("toCameraSocket", &Extrinsics::toCameraSocket)
-        .def_readwrite("toDeviceId", &Extrinsics::toDeviceId)
-        .def_readwrite("lengthUnit", &Extrinsics::lengthUnit)
-        .def("getRotationMatrix", &Extrinsics::getRotationMatrix, "The 3x3 rotation matrix (the identity when none is set).")
+    defineFields(extrinsics,
+                 Field{"rotationMatrix", &Extrinsics::rotationMatrix},
+                 Field{"translation", &Extrinsics::translation},
+                 Field{"specTranslation", &Extrinsics::specTranslation},
+                 Field{"toCameraSocket", &Extrinsics::toCameraSocket},
+                 Field{"toDeviceId", &Extrinsics::toDeviceId},
+                 Field{"lengthUnit", &Extrinsics::lengthUnit});
+    extrinsics.def("getRotationMatrix", &Extrinsics::getRotationMatrix, "The 3x3 rotation matrix (the identity when none is set).")
         .def("getInverseRotationMatrix", &Extrinsics::getInverseRotationMatrix, "The inverse of the 3x3 rotation matrix.")
         .def("getTransformationMatrix",
              &Extrinsics::getTransformationMatrix,
@@ -140,78 +141,85 @@ void CalibrationBindings::define() {
              "The 4x4 transformation from this record's camera to the camera of the target\n"
              "record `to`; sourceUnit is the unit of the resulting translation.");
 
-    multiDeviceExtrinsics.def(py::init<>())
-        .def_readwrite("fromDeviceId", &MultiDeviceExtrinsics::fromDeviceId)
-        .def_readwrite("fromSocket", &MultiDeviceExtrinsics::fromSocket)
-        .def_readwrite("extrinsics", &MultiDeviceExtrinsics::extrinsics);
+    multiDeviceExtrinsics.def(py::init<>());
+    defineFields(multiDeviceExtrinsics,
+                 Field{"fromDeviceId", &MultiDeviceExtrinsics::fromDeviceId},
+                 Field{"fromSocket", &MultiDeviceExtrinsics::fromSocket},
+                 Field{"extrinsics", &MultiDeviceExtrinsics::extrinsics});
 
-    cameraInfo.def(py::init<>())
-        .def_readwrite("width", &CameraInfo::width)
-        .def_readwrite("height", &CameraInfo::height)
-        .def_readwrite("lensPosition", &CameraInfo::lensPosition);
+    cameraInfo.def(py::init<>());
     defineFields(cameraInfo,
+                 Field{"width", &CameraInfo::width},
+                 Field{"height", &CameraInfo::height},
+                 Field{"lensPosition", &CameraInfo::lensPosition},
                  Field{"intrinsicMatrix", &CameraInfo::intrinsicMatrix},
-                 Field{"distortionCoeff", &CameraInfo::distortionCoeff});
-    cameraInfo.def_readwrite("extrinsics", &CameraInfo::extrinsics)
-        .def_readwrite("specHfovDeg", &CameraInfo::specHfovDeg)
-        .def_readwrite("cameraType", &CameraInfo::cameraType);
+                 Field{"distortionCoeff", &CameraInfo::distortionCoeff},
+                 Field{"extrinsics", &CameraInfo::extrinsics},
+                 Field{"specHfovDeg", &CameraInfo::specHfovDeg},
+                 Field{"cameraType", &CameraInfo::cameraType});
 
-    accelAxisNoiseParams.def(py::init<>())
-        .def_readwrite("noiseDensity", &AccelAxisNoiseParams::noiseDensity)
-        .def_readwrite("randomWalk", &AccelAxisNoiseParams::randomWalk)
-        .def_readwrite("biasStability", &AccelAxisNoiseParams::biasStability);
-    gyroAxisNoiseParams.def(py::init<>())
-        .def_readwrite("noiseDensity", &GyroAxisNoiseParams::noiseDensity)
-        .def_readwrite("randomWalk", &GyroAxisNoiseParams::randomWalk)
-        .def_readwrite("biasStability", &GyroAxisNoiseParams::biasStability);
-    accelerometerNoiseParams.def(py::init<>())
-        .def_readwrite("x", &AccelerometerNoiseParams::x)
-        .def_readwrite("y", &AccelerometerNoiseParams::y)
-        .def_readwrite("z", &AccelerometerNoiseParams::z);
-    gyroscopeNoiseParams.def(py::init<>())
-        .def_readwrite("x", &GyroscopeNoiseParams::x)
-        .def_readwrite("y", &GyroscopeNoiseParams::y)
-        .def_readwrite("z", &GyroscopeNoiseParams::z);
-    imuNoiseParameters.def(py::init<>())
-        .def_readwrite("name", &ImuNoiseParameters::name)
-        .def_readwrite("accelerometer", &ImuNoiseParameters::accelerometer)
-        .def_readwrite("gyroscope", &ImuNoiseParameters::gyroscope);
-    imuCalibrationParams.def(py::init<>()).def_readwrite("noise", &ImuCalibrationParams::noise);
+    accelAxisNoiseParams.def(py::init<>());
+    defineFields(accelAxisNoiseParams,
+                 Field{"noiseDensity", &AccelAxisNoiseParams::noiseDensity},
+                 Field{"randomWalk", &AccelAxisNoiseParams::randomWalk},
+                 Field{"biasStability", &AccelAxisNoiseParams::biasStability});
+    gyroAxisNoiseParams.def(py::init<>());
+    defineFields(gyroAxisNoiseParams,
+                 Field{"noiseDensity", &GyroAxisNoiseParams::noiseDensity},
+                 Field{"randomWalk", &GyroAxisNoiseParams::randomWalk},
+                 Field{"biasStability", &GyroAxisNoiseParams::biasStability});
+    accelerometerNoiseParams.def(py::init<>());
+    defineFields(accelerometerNoiseParams,
+                 Field{"x", &AccelerometerNoiseParams::x},
+                 Field{"y", &AccelerometerNoiseParams::y},
+                 Field{"z", &AccelerometerNoiseParams::z});
+    gyroscopeNoiseParams.def(py::init<>());
+    defineFields(gyroscopeNoiseParams,
+                 Field{"x", &GyroscopeNoiseParams::x},
+                 Field{"y", &GyroscopeNoiseParams::y},
+                 Field{"z", &GyroscopeNoiseParams::z});
+    imuNoiseParameters.def(py::init<>());
+    defineFields(imuNoiseParameters,
+                 Field{"name", &ImuNoiseParameters::name},
+                 Field{"accelerometer", &ImuNoiseParameters::accelerometer},
+                 Field{"gyroscope", &ImuNoiseParameters::gyroscope});
+    imuCalibrationParams.def(py::init<>());
     defineFields(imuCalibrationParams,
+                 Field{"noise", &ImuCalibrationParams::noise},
                  Field{"accelerometer", &ImuCalibrationParams::accelerometer},
                  Field{"gyroscope", &ImuCalibrationParams::gyroscope});
 
-    eepromData.def(py::init<>())
-        .def_readwrite("version", &EepromData::version)
-        .def_readwrite("productName", &EepromData::productName)
-        .def_readwrite("boardCustom", &EepromData::boardCustom)
-        .def_readwrite("boardName", &EepromData::boardName)
-        .def_readwrite("boardRev", &EepromData::boardRev)
-        .def_readwrite("boardConf", &EepromData::boardConf)
-        .def_readwrite("hardwareConf", &EepromData::hardwareConf)
-        .def_readwrite("deviceName", &EepromData::deviceName)
-        .def_readwrite("batchName",
-                       &EepromData::batchName,
+    eepromData.def(py::init<>());
+    defineFields(eepromData,
+                 Field{"version", &EepromData::version},
+                 Field{"productName", &EepromData::productName},
+                 Field{"boardCustom", &EepromData::boardCustom},
+                 Field{"boardName", &EepromData::boardName},
+                 Field{"boardRev", &EepromData::boardRev},
+                 Field{"boardConf", &EepromData::boardConf},
+                 Field{"hardwareConf", &EepromData::hardwareConf},
+                 Field{"deviceName", &EepromData::deviceName},
+                 Field{"batchName", &EepromData::batchName,
                        ".. deprecated::\n    Legacy field retained for compatibility with serialized calibration data.\n"
-                       "    Not used or stored in EEPROM. Use an empty string.")
-        .def_readwrite("batchTime", &EepromData::batchTime)
-        .def_readwrite("boardOptions", &EepromData::boardOptions);
+                       "    Not used or stored in EEPROM. Use an empty string."},
+                 Field{"batchTime", &EepromData::batchTime},
+                 Field{"boardOptions", &EepromData::boardOptions});
     // Copies: a CameraInfo that referred into the hash map would dangle once the
     // map rehashes or is replaced.
-    defineFields(eepromData, Field{"cameraData", &EepromData::cameraData});
-    eepromData.def_readwrite("stereoRectificationData", &EepromData::stereoRectificationData)
-        .def_readwrite("imuExtrinsics", &EepromData::imuExtrinsics)
-        .def_readwrite("housingExtrinsics", &EepromData::housingExtrinsics)
-        .def_readwrite("miscellaneousData",
-                       &EepromData::miscellaneousData,
+    defineFields(eepromData,
+                 Field{"cameraData", &EepromData::cameraData},
+                 Field{"stereoRectificationData", &EepromData::stereoRectificationData},
+                 Field{"imuExtrinsics", &EepromData::imuExtrinsics},
+                 Field{"housingExtrinsics", &EepromData::housingExtrinsics},
+                 Field{"miscellaneousData", &EepromData::miscellaneousData,
                        "Legacy field retained for compatibility with serialized calibration data.\n\n"
                        "On ZQV2, Device::flashCalibration() does not persist this field and\n"
                        "Device::readCalibration() returns it as an empty vector (an empty list in\n"
-                       "Python). This field is not supported for custom user data storage on ZQV2.")
-        .def_readwrite("stereoUseSpecTranslation", &EepromData::stereoUseSpecTranslation)
-        .def_readwrite("stereoEnableDistortionCorrection", &EepromData::stereoEnableDistortionCorrection)
-        .def_readwrite("verticalCameraSocket", &EepromData::verticalCameraSocket)
-        .def_readwrite("imuCalibrationParams", &EepromData::imuCalibrationParams);
+                       "Python). This field is not supported for custom user data storage on ZQV2."},
+                 Field{"stereoUseSpecTranslation", &EepromData::stereoUseSpecTranslation},
+                 Field{"stereoEnableDistortionCorrection", &EepromData::stereoEnableDistortionCorrection},
+                 Field{"verticalCameraSocket", &EepromData::verticalCameraSocket},
+                 Field{"imuCalibrationParams", &EepromData::imuCalibrationParams});
 }
 
 void CalibrationBindings::defineAliases(py::module_& m) {

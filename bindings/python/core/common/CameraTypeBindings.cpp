@@ -39,12 +39,13 @@ void CameraTypeBindings::defineConnectionInterfaceAlias(py::module_& m) {
 void CameraTypeBindings::define() {
     using namespace vnt;
 
-    stereoPair.def(py::init<>())
-        .def_readwrite("left", &StereoPair::left)
-        .def_readwrite("right", &StereoPair::right)
-        .def_readwrite("baseline", &StereoPair::baseline)
-        .def_readwrite("isVertical", &StereoPair::isVertical)
-        .def("__repr__", [](const StereoPair& self) { return toString(self); });
+    stereoPair.def(py::init<>());
+    defineFields(stereoPair,
+                 Field{"left", &StereoPair::left},
+                 Field{"right", &StereoPair::right},
+                 Field{"baseline", &StereoPair::baseline},
+                 Field{"isVertical", &StereoPair::isVertical});
+    stereoPair.def("__repr__", [](const StereoPair& self) { return toString(self); });
 
     constexpr const char* deprecatedSocket = "**Deprecated:** Use CAM_A or address camera by name instead";
     defineEnumMembers(cameraBoardSocket,
@@ -124,17 +125,17 @@ void CameraTypeBindings::define() {
                        {"VERTICAL_FLIP", CameraImageOrientation::VERTICAL_FLIP},
                        {"ROTATE_180_DEG", CameraImageOrientation::ROTATE_180_DEG}});
 
-    cameraFeatures.def(py::init<>())
-        .def_readwrite("socket", &CameraFeatures::socket)
-        .def_readwrite("sensorName", &CameraFeatures::sensorName)
-        .def_readwrite("width", &CameraFeatures::width)
-        .def_readwrite("height", &CameraFeatures::height)
-        .def_readwrite("orientation", &CameraFeatures::orientation);
-    defineFields(cameraFeatures, Field{"supportedTypes", &CameraFeatures::supportedTypes});
-    cameraFeatures.def_readwrite("hasAutofocusIC", &CameraFeatures::hasAutofocusIC)
-        .def_readwrite("hasAutofocus", &CameraFeatures::hasAutofocus)
-        .def_readwrite("name", &CameraFeatures::name);
+    cameraFeatures.def(py::init<>());
     defineFields(cameraFeatures,
+                 Field{"socket", &CameraFeatures::socket},
+                 Field{"sensorName", &CameraFeatures::sensorName},
+                 Field{"width", &CameraFeatures::width},
+                 Field{"height", &CameraFeatures::height},
+                 Field{"orientation", &CameraFeatures::orientation},
+                 Field{"supportedTypes", &CameraFeatures::supportedTypes},
+                 Field{"hasAutofocusIC", &CameraFeatures::hasAutofocusIC},
+                 Field{"hasAutofocus", &CameraFeatures::hasAutofocus},
+                 Field{"name", &CameraFeatures::name},
                  Field{"additionalNames", &CameraFeatures::additionalNames, "Additional camera names or aliases"},
                  Field{"configs", &CameraFeatures::configs});
     // Present: a CameraSensorConfig bound to the stored value. The record is trivially
@@ -151,16 +152,17 @@ void CameraTypeBindings::define() {
         [](CameraFeatures& self, std::optional<CameraSensorConfig> value) { self.calibrationResolution = std::move(value); });
     cameraFeatures.def("__repr__", [](const CameraFeatures& self) { return toString(self); });
 
-    cameraSensorConfig.def(py::init<>())
-        .def_readwrite("width", &CameraSensorConfig::width)
-        .def_readwrite("height", &CameraSensorConfig::height)
-        .def_readwrite("minFps", &CameraSensorConfig::minFps)
-        .def_readwrite("maxFps", &CameraSensorConfig::maxFps)
-        .def_readwrite("fov", &CameraSensorConfig::fov)
-        .def_readwrite("type", &CameraSensorConfig::type)
-        .def_readwrite("hdr", &CameraSensorConfig::hdr)
-        .def_readwrite("hfr", &CameraSensorConfig::hfr)
-        .def("__repr__", [](const CameraSensorConfig& self) { return toString(self); });
+    cameraSensorConfig.def(py::init<>());
+    defineFields(cameraSensorConfig,
+                 Field{"width", &CameraSensorConfig::width},
+                 Field{"height", &CameraSensorConfig::height},
+                 Field{"minFps", &CameraSensorConfig::minFps},
+                 Field{"maxFps", &CameraSensorConfig::maxFps},
+                 Field{"fov", &CameraSensorConfig::fov},
+                 Field{"type", &CameraSensorConfig::type},
+                 Field{"hdr", &CameraSensorConfig::hdr},
+                 Field{"hfr", &CameraSensorConfig::hfr});
+    cameraSensorConfig.def("__repr__", [](const CameraSensorConfig& self) { return toString(self); });
 }
 
 }  // namespace vantrel

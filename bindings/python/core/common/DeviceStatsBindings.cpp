@@ -1,3 +1,4 @@
+#include "core/FieldBindings.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 
 namespace vantrel {
@@ -10,25 +11,31 @@ DeviceStatsBindings::DeviceStatsBindings(py::module_& m)
 
 void DeviceStatsBindings::define() {
     using namespace vnt;
-    memoryInfo.def(py::init<>())
-        .def_readwrite("remaining", &MemoryInfo::remaining)
-        .def_readwrite("used", &MemoryInfo::used)
-        .def_readwrite("total", &MemoryInfo::total);
-    chipTemperature.def(py::init<>())
-        .def_readwrite("css", &ChipTemperature::css)
-        .def_readwrite("mss", &ChipTemperature::mss)
-        .def_readwrite("upa", &ChipTemperature::upa)
-        .def_readwrite("dss", &ChipTemperature::dss)
-        .def_readwrite("average", &ChipTemperature::average);
-    chipTemperatureZQV4.def(py::init<>())
-        .def_readwrite("cpuss", &ChipTemperatureZQV4::cpuss)
-        .def_readwrite("gpuss", &ChipTemperatureZQV4::gpuss)
-        .def_readwrite("mdmss", &ChipTemperatureZQV4::mdmss)
-        .def_readwrite("video", &ChipTemperatureZQV4::video)
-        .def_readwrite("ddr", &ChipTemperatureZQV4::ddr)
-        .def_readwrite("camera", &ChipTemperatureZQV4::camera)
-        .def_readwrite("average", &ChipTemperatureZQV4::average);
-    cpuUsage.def(py::init<>()).def_readwrite("average", &CpuUsage::average).def_readwrite("msTime", &CpuUsage::msTime);
+    memoryInfo.def(py::init<>());
+    defineFields(memoryInfo,
+                 Field{"remaining", &MemoryInfo::remaining},
+                 Field{"used", &MemoryInfo::used},
+                 Field{"total", &MemoryInfo::total});
+    chipTemperature.def(py::init<>());
+    defineFields(chipTemperature,
+                 Field{"css", &ChipTemperature::css},
+                 Field{"mss", &ChipTemperature::mss},
+                 Field{"upa", &ChipTemperature::upa},
+                 Field{"dss", &ChipTemperature::dss},
+                 Field{"average", &ChipTemperature::average});
+    chipTemperatureZQV4.def(py::init<>());
+    defineFields(chipTemperatureZQV4,
+                 Field{"cpuss", &ChipTemperatureZQV4::cpuss},
+                 Field{"gpuss", &ChipTemperatureZQV4::gpuss},
+                 Field{"mdmss", &ChipTemperatureZQV4::mdmss},
+                 Field{"video", &ChipTemperatureZQV4::video},
+                 Field{"ddr", &ChipTemperatureZQV4::ddr},
+                 Field{"camera", &ChipTemperatureZQV4::camera},
+                 Field{"average", &ChipTemperatureZQV4::average});
+    cpuUsage.def(py::init<>());
+    defineFields(cpuUsage,
+                 Field{"average", &CpuUsage::average},
+                 Field{"msTime", &CpuUsage::msTime});
 }
 
 }  // namespace vantrel

@@ -1,3 +1,4 @@
+#include "core/FieldBindings.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 
 namespace vantrel {
@@ -30,8 +31,9 @@ void ImageEnumBindings::define() {
                        {"DEFAULT_DISPARITY_DEPTH", Interpolation::DEFAULT_DISPARITY_DEPTH}});
 
     // No constructor: records come only from the core's profiling queries.
-    profilingData.def_readwrite("numBytesWritten", &ProfilingData::numBytesWritten)
-        .def_readwrite("numBytesRead", &ProfilingData::numBytesRead);
+    defineFields(profilingData,
+                 Field{"numBytesWritten", &ProfilingData::numBytesWritten},
+                 Field{"numBytesRead", &ProfilingData::numBytesRead});
 
     using Z = DeviceModelZoo;
     defineEnumMembers(deviceModelZoo,

@@ -1,6 +1,7 @@
 #include <pybind11/stl.h>
 
 #include "core/FieldAccess.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/PointVectorBindings.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 #include "vantrel/messages/image/ImgTransformation.hpp"
@@ -39,11 +40,12 @@ void KeypointBindings::define(py::module_& m) {
              py::arg("confidence") = -1.0f,
              py::arg("label") = 0,
              py::arg("labelName") = "")
-        .def("transform", &Keypoint::transform, py::arg("source"), py::arg("target"))
-        .def_readwrite("imageCoordinates", &Keypoint::imageCoordinates)
-        .def_readwrite("confidence", &Keypoint::confidence)
-        .def_readwrite("label", &Keypoint::label)
-        .def_readwrite("labelName", &Keypoint::labelName);
+        .def("transform", &Keypoint::transform, py::arg("source"), py::arg("target"));
+    defineFields(keypoint,
+                 Field{"imageCoordinates", &Keypoint::imageCoordinates},
+                 Field{"confidence", &Keypoint::confidence},
+                 Field{"label", &Keypoint::label},
+                 Field{"labelName", &Keypoint::labelName});
 
     keypointsList.def(py::init<>())
         .def(py::init<std::vector<Keypoint>, Edges>(), py::arg("keypoints"), py::arg("edges"))
@@ -101,12 +103,13 @@ void KeypointBindings::define(py::module_& m) {
              py::arg("spatialZ"),
              py::arg("confidence") = 0.0f,
              py::arg("label") = 0,
-             py::arg("labelName") = "")
-        .def_readwrite("imageCoordinates", &SpatialKeypoint::imageCoordinates)
-        .def_readwrite("spatialCoordinates", &SpatialKeypoint::spatialCoordinates)
-        .def_readwrite("confidence", &SpatialKeypoint::confidence)
-        .def_readwrite("label", &SpatialKeypoint::label)
-        .def_readwrite("labelName", &SpatialKeypoint::labelName);
+             py::arg("labelName") = "");
+    defineFields(spatialKeypoint,
+                 Field{"imageCoordinates", &SpatialKeypoint::imageCoordinates},
+                 Field{"spatialCoordinates", &SpatialKeypoint::spatialCoordinates},
+                 Field{"confidence", &SpatialKeypoint::confidence},
+                 Field{"label", &SpatialKeypoint::label},
+                 Field{"labelName", &SpatialKeypoint::labelName});
 
     spatialKeypointsList.def(py::init<>())
         .def(py::init<std::vector<SpatialKeypoint>, Edges>(), py::arg("keypoints"), py::arg("edges"))
@@ -121,8 +124,10 @@ void KeypointBindings::define(py::module_& m) {
              "converted to millimetres, and its spatialCoordinates are transformed by the\n"
              "matrix; any other keypoint is only remapped in 2D and keeps its spatialCoordinates.\n"
              "z of imageCoordinates, confidence, labels, edges and unit are kept. The list itself\n"
-             "is unchanged.")
-        .def_readwrite("unit", &SpatialKeypointsList::unit, "Length unit used by all keypoints' `spatialCoordinates` in this list.")
+             "is unchanged.");
+    defineFields(spatialKeypointsList,
+                 Field{"unit", &SpatialKeypointsList::unit, "Length unit used by all keypoints' `spatialCoordinates` in this list."});
+    spatialKeypointsList
         .def("setKeypoints",
              py::overload_cast<std::vector<SpatialKeypoint>>(&SpatialKeypointsList::setKeypoints),
              py::arg("keypoints"),

@@ -41,27 +41,25 @@ void ParserOptionBindings::define() {
     using Options = DetectionParserOptions;
     auto& options = detectionParserOptions;
     options.def(py::init<>());
-    defineFields(options, Field{"classNames", &Options::classNames, "Class names, or None"});
-    options.def_readwrite("decodeSegmentation", &Options::decodeSegmentation, "Decode segmentation masks too");
     defineFields(options,
+                 Field{"classNames", &Options::classNames, "Class names, or None"},
+                 Field{"decodeSegmentation", &Options::decodeSegmentation, "Decode segmentation masks too"},
                  Field{"keypointLabelNames", &Options::keypointLabelNames, "Names of the keypoints"},
                  Field{"nKeypoints", &Options::nKeypoints, "Number of keypoints per detection, or None"},
                  Field{"outputNamesToUse", &Options::outputNamesToUse, "Names of the network outputs to parse"},
-                 Field{"strides", &Options::strides, "Strides of the YOLO output heads"});
-    options.def_readwrite("subtype", &Options::subtype, "Decoding subtype within the family, e.g. yolov5 or yolov8")
-        .def_readwrite("nnFamily", &Options::nnFamily, "Network family whose output is parsed")
-        .def_readwrite("confidenceThreshold", &Options::confidenceThreshold, "Confidence threshold of the detections")
-        .def_readwrite("classes", &Options::classes, "Number of classes")
-        .def_readwrite("coordinates", &Options::coordinates, "Number of box coordinates");
-    defineFields(options,
+                 Field{"strides", &Options::strides, "Strides of the YOLO output heads"},
+                 Field{"subtype", &Options::subtype, "Decoding subtype within the family, e.g. yolov5 or yolov8"},
+                 Field{"nnFamily", &Options::nnFamily, "Network family whose output is parsed"},
+                 Field{"confidenceThreshold", &Options::confidenceThreshold, "Confidence threshold of the detections"},
+                 Field{"classes", &Options::classes, "Number of classes"},
+                 Field{"coordinates", &Options::coordinates, "Number of box coordinates"},
                  Field{"anchors", &Options::anchors, "Anchors of anchor-based YOLO models, flattened (older form)"},
-                 Field{"anchorMasks", &Options::anchorMasks, "Anchor masks of anchor-based YOLO models"});
-    options.def_readwrite("iouThreshold", &Options::iouThreshold, "Overlap threshold of non-maximum suppression")
-        .def_readwrite("decodingFamily", &Options::decodingFamily, "Decoding family of YOLO outputs");
-    defineFields(options,
+                 Field{"anchorMasks", &Options::anchorMasks, "Anchor masks of anchor-based YOLO models"},
+                 Field{"iouThreshold", &Options::iouThreshold, "Overlap threshold of non-maximum suppression"},
+                 Field{"decodingFamily", &Options::decodingFamily, "Decoding family of YOLO outputs"},
                  Field{"keypointEdges", &Options::keypointEdges, "Skeleton edges as pairs of keypoint indices"},
-                 Field{"anchorsV2", &Options::anchorsV2, "Anchors indexed [layer][anchor][dimension]"});
-    options.def_readwrite("decodeKeypoints", &Options::decodeKeypoints, "Decode keypoints too");
+                 Field{"anchorsV2", &Options::anchorsV2, "Anchors indexed [layer][anchor][dimension]"},
+                 Field{"decodeKeypoints", &Options::decodeKeypoints, "Decode keypoints too"});
     // Second names of the same members.
     defineFields(options,
                  Field{"numKeypoints", &Options::nKeypoints, "Number of keypoints per detection, or None (same as nKeypoints)"},

@@ -1,5 +1,6 @@
 #include <pybind11/stl.h>
 
+#include "core/FieldBindings.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 
 namespace vantrel {
@@ -19,11 +20,12 @@ void RectBindings::define() {
 
     rotatedRect.def(py::init<>())
         .def(py::init<const Point2f&, const Size2f&, float>(), py::arg("center"), py::arg("size"), py::arg("angle"))
-        .def(py::init<const Rect&, float>(), py::arg("rect"), py::arg("angle") = 0.0f)
-        .def_readwrite("center", &RotatedRect::center)
-        .def_readwrite("size", &RotatedRect::size)
-        .def_readwrite("angle", &RotatedRect::angle)
-        .def("isNormalized", &RotatedRect::isNormalized, "Whether the rectangle is normalized; center and size must agree.")
+        .def(py::init<const Rect&, float>(), py::arg("rect"), py::arg("angle") = 0.0f);
+    defineFields(rotatedRect,
+                 Field{"center", &RotatedRect::center},
+                 Field{"size", &RotatedRect::size},
+                 Field{"angle", &RotatedRect::angle});
+    rotatedRect.def("isNormalized", &RotatedRect::isNormalized, "Whether the rectangle is normalized; center and size must agree.")
         .def("normalize",
              &RotatedRect::normalize,
              py::arg("width"),
@@ -82,10 +84,11 @@ void RectBindings::define() {
         .def(py::init<const Point2f&, const Size2f&>(), py::arg("top_left"), py::arg("size"))
         .def(py::init<const Point2f&, const Size2f&, bool>(), py::arg("top_left"), py::arg("size"), py::arg("normalized"))
         .def(py::init<const Point2f&, const Point2f&>(), py::arg("point_1"), py::arg("point_2"))
-        .def(py::init<const Point2f&, const Point2f&, bool>(), py::arg("point_1"), py::arg("point_2"), py::arg("normalized"))
-        .def_readwrite("normalized", &Rect::normalized)
-        .def_readwrite("hasNormalized", &Rect::hasNormalized)
-        .def("topLeft", &Rect::topLeft, "The top-left corner.")
+        .def(py::init<const Point2f&, const Point2f&, bool>(), py::arg("point_1"), py::arg("point_2"), py::arg("normalized"));
+    defineFields(rect,
+                 Field{"normalized", &Rect::normalized},
+                 Field{"hasNormalized", &Rect::hasNormalized});
+    rect.def("topLeft", &Rect::topLeft, "The top-left corner.")
         .def("bottomRight", &Rect::bottomRight, "The bottom-right corner.")
         .def("size", &Rect::size, "Size (width, height) of the rectangle.")
         .def("area", &Rect::area, "Area (width*height) of the rectangle.")
@@ -105,11 +108,12 @@ void RectBindings::define() {
              &Rect::normalize,
              py::arg("width"),
              py::arg("height"),
-             "Normalize the rectangle for a frame of width x height. A normalized rectangle is\nreturned unchanged.")
-        .def_readwrite("x", &Rect::x)
-        .def_readwrite("y", &Rect::y)
-        .def_readwrite("width", &Rect::width)
-        .def_readwrite("height", &Rect::height);
+             "Normalize the rectangle for a frame of width x height. A normalized rectangle is\nreturned unchanged.");
+    defineFields(rect,
+                 Field{"x", &Rect::x},
+                 Field{"y", &Rect::y},
+                 Field{"width", &Rect::width},
+                 Field{"height", &Rect::height});
 }
 
 }  // namespace vantrel

@@ -109,10 +109,11 @@ void MarkerBindings::define(py::module_& m) {
              py::arg("markerB"),
              py::arg("distance"),
              py::arg("unit") = LengthUnit::METER,
-             "The distance between two markers, given in unit (meters by default) and stored in meters.")
-        .def_readwrite("markerA", &MarkerDistance::markerA)
-        .def_readwrite("markerB", &MarkerDistance::markerB)
-        .def_readwrite("distance", &MarkerDistance::distance, "Meters");
+             "The distance between two markers, given in unit (meters by default) and stored in meters.");
+    defineFields(markerDistance,
+                 Field{"markerA", &MarkerDistance::markerA},
+                 Field{"markerB", &MarkerDistance::markerB},
+                 Field{"distance", &MarkerDistance::distance, "Meters"});
 
     markerSocketDistance.def(py::init<>())
         .def(py::init<std::int32_t, CameraBoardSocket, float, LengthUnit>(),
@@ -120,26 +121,27 @@ void MarkerBindings::define(py::module_& m) {
              py::arg("socket"),
              py::arg("distance"),
              py::arg("unit") = LengthUnit::METER,
-             "The distance between a marker and a camera socket, given in unit (meters by default) and stored in meters.")
-        .def_readwrite("marker", &MarkerSocketDistance::marker)
-        .def_readwrite("socket", &MarkerSocketDistance::socket)
-        .def_readwrite("distance", &MarkerSocketDistance::distance, "Meters");
+             "The distance between a marker and a camera socket, given in unit (meters by default) and stored in meters.");
+    defineFields(markerSocketDistance,
+                 Field{"marker", &MarkerSocketDistance::marker},
+                 Field{"socket", &MarkerSocketDistance::socket},
+                 Field{"distance", &MarkerSocketDistance::distance, "Meters"});
 
     markerSize.def(py::init<>())
         .def(py::init<std::int32_t, float, LengthUnit>(),
              py::arg("marker"),
              py::arg("size"),
              py::arg("unit") = LengthUnit::METER,
-             "The printed size of a marker, given in unit (meters by default) and stored in meters.")
-        .def_readwrite("marker", &MarkerSize::marker)
-        .def_readwrite("size", &MarkerSize::size, "Meters");
+             "The printed size of a marker, given in unit (meters by default) and stored in meters.");
+    defineFields(markerSize,
+                 Field{"marker", &MarkerSize::marker},
+                 Field{"size", &MarkerSize::size, "Meters"});
 
-    worldConstraints.def(py::init<>())
-        .def_readwrite("markerType", &WorldConstraints::markerType)
-        .def_readwrite("arucoDictionary",
-                       &WorldConstraints::arucoDictionary,
-                       "ARUCO: the dictionary the markers were printed from. Ignored by other marker\ntypes.");
+    worldConstraints.def(py::init<>());
     defineFields(worldConstraints,
+                 Field{"markerType", &WorldConstraints::markerType},
+                 Field{"arucoDictionary", &WorldConstraints::arucoDictionary,
+                       "ARUCO: the dictionary the markers were printed from. Ignored by other marker\ntypes."},
                  Field{"markerDistances", &WorldConstraints::markerDistances},
                  Field{"socketDistances", &WorldConstraints::socketDistances},
                  Field{"markerSizes", &WorldConstraints::markerSizes});
@@ -177,7 +179,8 @@ void MarkerBindings::define(py::module_& m) {
     markerObservationSet.def(py::init<>());
     defineFields(markerObservationSet,
                  Field{"centers", &MarkerObservationSet::centers, "Reference point of each marker in each camera that saw it, in pixels."},
-                 Field{"outlines", &MarkerObservationSet::outlines, "Outline of each marker with a configured size in each camera that saw it."});
+                 Field{"outlines", &MarkerObservationSet::outlines,
+                       "Outline of each marker with a configured size in each camera that saw it."});
 }
 
 }  // namespace vantrel

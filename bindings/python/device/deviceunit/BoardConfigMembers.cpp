@@ -32,10 +32,11 @@ constexpr const char* DANGEROUS_IR_DOC =
 
 void defineBoardConfigParts(DeviceUnitTypes& t) {
     using namespace device_unit;
-    t.boardCamera.def(py::init<>())
-        .def_readwrite("name", &BoardConfig::Camera::name, "")
-        .def_readwrite("sensorType", &BoardConfig::Camera::sensorType, "")
-        .def_readwrite("orientation", &BoardConfig::Camera::orientation, "");
+    t.boardCamera.def(py::init<>());
+    defineFields(t.boardCamera,
+                 Field{"name", &BoardConfig::Camera::name, ""},
+                 Field{"sensorType", &BoardConfig::Camera::sensorType, ""},
+                 Field{"orientation", &BoardConfig::Camera::orientation, ""});
 
     defineSharedItemMap(t.cameraMap, t.boardConfig);
     // From a dict: the first item of each socket wins; a key or value that
@@ -54,27 +55,30 @@ void defineBoardConfigParts(DeviceUnitTypes& t) {
     }));
     py::implicitly_convertible<py::dict, BoardConfig::CameraMap>();
 
-    t.boardImu.def(py::init<>())
-        .def_readwrite("bus", &BoardConfig::IMU::bus, "")
-        .def_readwrite("interrupt", &BoardConfig::IMU::interrupt, "")
-        .def_readwrite("wake", &BoardConfig::IMU::wake, "")
-        .def_readwrite("csGpio", &BoardConfig::IMU::csGpio, "")
-        .def_readwrite("boot", &BoardConfig::IMU::boot, "")
-        .def_readwrite("reset", &BoardConfig::IMU::reset, "");
+    t.boardImu.def(py::init<>());
+    defineFields(t.boardImu,
+                 Field{"bus", &BoardConfig::IMU::bus, ""},
+                 Field{"interrupt", &BoardConfig::IMU::interrupt, ""},
+                 Field{"wake", &BoardConfig::IMU::wake, ""},
+                 Field{"csGpio", &BoardConfig::IMU::csGpio, ""},
+                 Field{"boot", &BoardConfig::IMU::boot, ""},
+                 Field{"reset", &BoardConfig::IMU::reset, ""});
 
-    t.boardUsb.def(py::init<>())
-        .def_readwrite("vid", &BoardConfig::USB::vid)
-        .def_readwrite("pid", &BoardConfig::USB::pid)
-        .def_readwrite("flashBootedVid", &BoardConfig::USB::flashBootedVid)
-        .def_readwrite("flashBootedPid", &BoardConfig::USB::flashBootedPid)
-        .def_readwrite("maxSpeed", &BoardConfig::USB::maxSpeed)
-        .def_readwrite("productName", &BoardConfig::USB::productName)
-        .def_readwrite("manufacturer", &BoardConfig::USB::manufacturer);
+    t.boardUsb.def(py::init<>());
+    defineFields(t.boardUsb,
+                 Field{"vid", &BoardConfig::USB::vid},
+                 Field{"pid", &BoardConfig::USB::pid},
+                 Field{"flashBootedVid", &BoardConfig::USB::flashBootedVid},
+                 Field{"flashBootedPid", &BoardConfig::USB::flashBootedPid},
+                 Field{"maxSpeed", &BoardConfig::USB::maxSpeed},
+                 Field{"productName", &BoardConfig::USB::productName},
+                 Field{"manufacturer", &BoardConfig::USB::manufacturer});
 
-    t.boardNetwork.def(py::init<>())
-        .def_readwrite("mtu", &BoardConfig::Network::mtu)
-        .def_readwrite("xlinkTcpNoDelay", &BoardConfig::Network::xlinkTcpNoDelay)
-        .def_readwrite("forceEnable", &BoardConfig::Network::forceEnable);
+    t.boardNetwork.def(py::init<>());
+    defineFields(t.boardNetwork,
+                 Field{"mtu", &BoardConfig::Network::mtu},
+                 Field{"xlinkTcpNoDelay", &BoardConfig::Network::xlinkTcpNoDelay},
+                 Field{"forceEnable", &BoardConfig::Network::forceEnable});
 
     defineEnumMembers(t.gpioMode, {{"ALT_MODE_0", GPIO::ALT_MODE_0},
                                    {"ALT_MODE_1", GPIO::ALT_MODE_1},
@@ -103,26 +107,30 @@ void defineBoardConfigParts(DeviceUnitTypes& t) {
         .def(py::init<GPIO::Direction, GPIO::Level>())
         .def(py::init<GPIO::Direction, GPIO::Level, GPIO::Pull>())
         .def(py::init<GPIO::Direction, GPIO::Mode>())
-        .def(py::init<GPIO::Direction, GPIO::Mode, GPIO::Pull>())
-        .def_readwrite("mode", &GPIO::mode)
-        .def_readwrite("direction", &GPIO::direction)
-        .def_readwrite("level", &GPIO::level)
-        .def_readwrite("pull", &GPIO::pull)
-        .def_readwrite("drive", &GPIO::drive)
-        .def_readwrite("schmitt", &GPIO::schmitt)
-        .def_readwrite("slewFast", &GPIO::slewFast);
+        .def(py::init<GPIO::Direction, GPIO::Mode, GPIO::Pull>());
+    defineFields(t.boardGpio,
+                 Field{"mode", &GPIO::mode},
+                 Field{"direction", &GPIO::direction},
+                 Field{"level", &GPIO::level},
+                 Field{"pull", &GPIO::pull},
+                 Field{"drive", &GPIO::drive},
+                 Field{"schmitt", &GPIO::schmitt},
+                 Field{"slewFast", &GPIO::slewFast});
     defineSharedItemMap(t.gpioMap, t.boardConfig);
 
-    t.boardUart.def(py::init<>()).def_readwrite("tmp", &BoardConfig::UART::tmp);
+    t.boardUart.def(py::init<>());
+    defineFields(t.boardUart,
+                 Field{"tmp", &BoardConfig::UART::tmp});
     defineSharedItemMap(t.uartMap, t.boardConfig);
 
     t.boardUvc.def(py::init<>())
-        .def(py::init<std::uint16_t, std::uint16_t>())
-        .def_readwrite("cameraName", &BoardConfig::UVC::cameraName)
-        .def_readwrite("width", &BoardConfig::UVC::width)
-        .def_readwrite("height", &BoardConfig::UVC::height)
-        .def_readwrite("frameType", &BoardConfig::UVC::frameType)
-        .def_readwrite("enable", &BoardConfig::UVC::enable);
+        .def(py::init<std::uint16_t, std::uint16_t>());
+    defineFields(t.boardUvc,
+                 Field{"cameraName", &BoardConfig::UVC::cameraName},
+                 Field{"width", &BoardConfig::UVC::width},
+                 Field{"height", &BoardConfig::UVC::height},
+                 Field{"frameType", &BoardConfig::UVC::frameType},
+                 Field{"enable", &BoardConfig::UVC::enable});
 }
 
 void defineReconnectionStatus(DeviceUnitTypes& t) {
@@ -138,41 +146,45 @@ void defineBoardConfig(DeviceUnitTypes& t) {
     // what a later assignment, None or del destroys. Lists and dicts read as
     // new containers.
     auto& cls = t.boardConfig;
-    cls.def(py::init<>()).def_readwrite("camera", &BoardConfig::camera, "");
-    defineFields(cls, Field{"imu", &BoardConfig::imu, ""});
+    cls.def(py::init<>());
+    defineFields(cls,
+                 Field{"camera", &BoardConfig::camera, ""},
+                 Field{"imu", &BoardConfig::imu, ""});
     cls.def_property(
         "defaultImuExtr", [](const BoardConfig& self) { return sharedItemViews(self.defaultImuExtr); },
         [](BoardConfig& self, const std::unordered_map<std::string, vnt::Extrinsics>& value) { self.defaultImuExtr = value; }, "");
-    cls.def_readwrite("nonExclusiveMode", &BoardConfig::nonExclusiveMode, "")
-        .def_readwrite("usb", &BoardConfig::usb, "")
-        .def_readwrite("network", &BoardConfig::network, "");
-    defineFields(cls, Field{"sysctl", &BoardConfig::sysctl, SYSCTL_DOC});
-    cls.def_readwrite("watchdogTimeoutMs", &BoardConfig::watchdogTimeoutMs, "Watchdog config")
-        .def_readwrite("watchdogInitialDelayMs", &BoardConfig::watchdogInitialDelayMs, "")
-        .def_readwrite("gpio", &BoardConfig::gpio, "")
-        .def_readwrite("uart", &BoardConfig::uart, "UART instance map")
-        .def_readwrite("pcieInternalClock", &BoardConfig::pcieInternalClock, "PCIe config")
-        .def_readwrite("usb3PhyInternalClock", &BoardConfig::usb3PhyInternalClock, "USB3 phy config")
-        .def_readwrite("mipi4LaneRgb", &BoardConfig::mipi4LaneRgb, "MIPI 4Lane RGB config")
-        .def_readwrite("emmc", &BoardConfig::emmc, "eMMC config");
-    defineFields(cls, Field{"eepromData", &BoardConfig::eepromData, EEPROM_DATA_DOC});
-    cls.def_readwrite("logPath", &BoardConfig::logPath, "log path")
-        .def_readwrite("logSizeMax", &BoardConfig::logSizeMax, "Max log size")
-        .def_readwrite("logVerbosity", &BoardConfig::logVerbosity, "log verbosity")
-        .def_readwrite("logDevicePrints", &BoardConfig::logDevicePrints, "log device prints");
-    defineFields(cls, Field{"uvc", &BoardConfig::uvc, ""});
+    defineFields(cls,
+                 Field{"nonExclusiveMode", &BoardConfig::nonExclusiveMode, ""},
+                 Field{"usb", &BoardConfig::usb, ""},
+                 Field{"network", &BoardConfig::network, ""},
+                 Field{"sysctl", &BoardConfig::sysctl, SYSCTL_DOC},
+                 Field{"watchdogTimeoutMs", &BoardConfig::watchdogTimeoutMs, "Watchdog config"},
+                 Field{"watchdogInitialDelayMs", &BoardConfig::watchdogInitialDelayMs, ""},
+                 Field{"gpio", &BoardConfig::gpio, ""},
+                 Field{"uart", &BoardConfig::uart, "UART instance map"},
+                 Field{"pcieInternalClock", &BoardConfig::pcieInternalClock, "PCIe config"},
+                 Field{"usb3PhyInternalClock", &BoardConfig::usb3PhyInternalClock, "USB3 phy config"},
+                 Field{"mipi4LaneRgb", &BoardConfig::mipi4LaneRgb, "MIPI 4Lane RGB config"},
+                 Field{"emmc", &BoardConfig::emmc, "eMMC config"},
+                 Field{"eepromData", &BoardConfig::eepromData, EEPROM_DATA_DOC},
+                 Field{"logPath", &BoardConfig::logPath, "log path"},
+                 Field{"logSizeMax", &BoardConfig::logSizeMax, "Max log size"},
+                 Field{"logVerbosity", &BoardConfig::logVerbosity, "log verbosity"},
+                 Field{"logDevicePrints", &BoardConfig::logDevicePrints, "log device prints"},
+                 Field{"uvc", &BoardConfig::uvc, ""});
 }
 
 void defineDeviceConfig(DeviceUnitTypes& t) {
     using namespace device_unit;
     using Config = DeviceBase::Config;
-    t.config.def(py::init<>())
-        .def_readwrite("version", &Config::version)
-        .def_readwrite("board", &Config::board)
-        .def_readwrite("nonExclusiveMode", &Config::nonExclusiveMode)
-        .def_readwrite("outputLogLevel", &Config::outputLogLevel)
-        .def_readwrite("logLevel", &Config::logLevel)
-        .def_readwrite("dangerousIrPowerOverride", &Config::dangerousIrPowerOverride, DANGEROUS_IR_DOC);
+    t.config.def(py::init<>());
+    defineFields(t.config,
+                 Field{"version", &Config::version},
+                 Field{"board", &Config::board},
+                 Field{"nonExclusiveMode", &Config::nonExclusiveMode},
+                 Field{"outputLogLevel", &Config::outputLogLevel},
+                 Field{"logLevel", &Config::logLevel},
+                 Field{"dangerousIrPowerOverride", &Config::dangerousIrPowerOverride, DANGEROUS_IR_DOC});
 }
 
 }  // namespace vantrel

@@ -308,34 +308,37 @@ void defineHealthCheckTypes(DeviceUnitTypes& t) {
              py::arg("verifyCameraCalibration") = defaults.verifyCameraCalibration,
              py::arg("verifyImuFunctionality") = defaults.verifyImuFunctionality, py::arg("verifyImuCalibration") = defaults.verifyImuCalibration,
              py::arg("verifyPowerSupply") = defaults.verifyPowerSupply,
-             py::arg("powerSupplyCheckDuration") = defaults.powerSupplyCheckDuration)
-        .def_readwrite("checkUsbGeneration", &HealthCheckConfig::checkUsbGeneration)
-        .def_readwrite("measureBandwidth", &HealthCheckConfig::measureBandwidth)
-        .def_readwrite("verifyCameraFunctionality", &HealthCheckConfig::verifyCameraFunctionality)
-        .def_readwrite("verifyCameraCalibration", &HealthCheckConfig::verifyCameraCalibration)
-        .def_readwrite("verifyImuFunctionality", &HealthCheckConfig::verifyImuFunctionality)
-        .def_readwrite("verifyImuCalibration", &HealthCheckConfig::verifyImuCalibration)
-        .def_readwrite("verifyPowerSupply", &HealthCheckConfig::verifyPowerSupply)
-        .def_readwrite("powerSupplyCheckDuration", &HealthCheckConfig::powerSupplyCheckDuration);
+             py::arg("powerSupplyCheckDuration") = defaults.powerSupplyCheckDuration);
+    defineFields(t.healthCheckConfig,
+                 Field{"checkUsbGeneration", &HealthCheckConfig::checkUsbGeneration},
+                 Field{"measureBandwidth", &HealthCheckConfig::measureBandwidth},
+                 Field{"verifyCameraFunctionality", &HealthCheckConfig::verifyCameraFunctionality},
+                 Field{"verifyCameraCalibration", &HealthCheckConfig::verifyCameraCalibration},
+                 Field{"verifyImuFunctionality", &HealthCheckConfig::verifyImuFunctionality},
+                 Field{"verifyImuCalibration", &HealthCheckConfig::verifyImuCalibration},
+                 Field{"verifyPowerSupply", &HealthCheckConfig::verifyPowerSupply},
+                 Field{"powerSupplyCheckDuration", &HealthCheckConfig::powerSupplyCheckDuration});
 
     t.healthCheckIssue
         .def(py::init<vnt::HealthCheckIssueType, vnt::HealthCheckIssueStage, std::string>(), py::arg("type"), py::arg("stage"),
-             py::arg("message"))
-        .def_readwrite("type", &HealthCheckIssue::type)
-        .def_readwrite("stage", &HealthCheckIssue::stage)
-        .def_readwrite("message", &HealthCheckIssue::message);
+             py::arg("message"));
+    defineFields(t.healthCheckIssue,
+                 Field{"type", &HealthCheckIssue::type},
+                 Field{"stage", &HealthCheckIssue::stage},
+                 Field{"message", &HealthCheckIssue::message});
 
-    t.healthCheckMetrics.def(py::init<>())
-        .def_readwrite("usbGeneration", &HealthCheckMetrics::usbGeneration)
-        .def_readwrite("bandwidthMbps", &HealthCheckMetrics::bandwidthMbps)
-        .def_readwrite("cameraCalibration", &HealthCheckMetrics::cameraCalibration)
-        .def_readwrite("imuCalibration", &HealthCheckMetrics::imuCalibration)
-        .def_readwrite("cameraFunctionality", &HealthCheckMetrics::cameraFunctionality)
-        .def_readwrite("imuFunctionality", &HealthCheckMetrics::imuFunctionality)
-        .def_readwrite("powerSupplyFunctionality", &HealthCheckMetrics::powerSupplyFunctionality)
-        .def_readwrite("deviceInUse", &HealthCheckMetrics::deviceInUse)
-        .def_readwrite("deviceInSetupMode", &HealthCheckMetrics::deviceInSetupMode)
-        .def_readwrite("missingUdevRules", &HealthCheckMetrics::missingUdevRules);
+    t.healthCheckMetrics.def(py::init<>());
+    defineFields(t.healthCheckMetrics,
+                 Field{"usbGeneration", &HealthCheckMetrics::usbGeneration},
+                 Field{"bandwidthMbps", &HealthCheckMetrics::bandwidthMbps},
+                 Field{"cameraCalibration", &HealthCheckMetrics::cameraCalibration},
+                 Field{"imuCalibration", &HealthCheckMetrics::imuCalibration},
+                 Field{"cameraFunctionality", &HealthCheckMetrics::cameraFunctionality},
+                 Field{"imuFunctionality", &HealthCheckMetrics::imuFunctionality},
+                 Field{"powerSupplyFunctionality", &HealthCheckMetrics::powerSupplyFunctionality},
+                 Field{"deviceInUse", &HealthCheckMetrics::deviceInUse},
+                 Field{"deviceInSetupMode", &HealthCheckMetrics::deviceInSetupMode},
+                 Field{"missingUdevRules", &HealthCheckMetrics::missingUdevRules});
     // Issues read as new lists of copies, so none outlives a replacement.
     defineFields(t.healthCheckMetrics, Field{"issues", &HealthCheckMetrics::issues});
     t.healthCheckMetrics.def("toString", &HealthCheckMetrics::toString)

@@ -1,4 +1,4 @@
-#include "messages/MessageBindingHelpers.hpp"
+#include "messages/beta/ParserConfigMembers.hpp"
 #include "vantrel/messages/beta/HRNetParserConfig.hpp"
 
 namespace vantrel {
@@ -15,16 +15,10 @@ void HRNetParserConfigBindings::bind(py::module_& m, BindingCallstack* callstack
     passChainOn(m, callstack);
 
     // Definitions.
-    config.def(py::init<>()).def("__repr__", &HRNetParserConfig::str);
-    defineFields(config,
-                 Field{"scoreThreshold", &HRNetParserConfig::scoreThreshold, nullptr});
-    config
-        .def("setScoreThreshold", &HRNetParserConfig::setScoreThreshold, py::arg("threshold"),
-             "Sets the minimum keypoint score.\n\nParameter ``threshold``:\n    Score threshold in the range [0, 1]")
-        .def("getScoreThreshold", &HRNetParserConfig::getScoreThreshold,
-             "Gets the minimum keypoint score.\n\nReturns:\n    Score threshold")
-        .def("validate", &HRNetParserConfig::validate,
-             "Validates this configuration.\n\nReturns:\n    True when the score threshold lies in [0, 1]");
+    defineKeypointScore(config,
+                        {.setScoreThreshold = "Sets the minimum keypoint score.\n\nParameter ``threshold``:\n    Score threshold in the range [0, 1]",
+                         .getScoreThreshold = "Gets the minimum keypoint score.\n\nReturns:\n    Score threshold",
+                         .validate = "Validates this configuration.\n\nReturns:\n    True when the score threshold lies in [0, 1]"});
 }
 
 }  // namespace vantrel

@@ -11,6 +11,7 @@
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/beta/DetectionThresholdsConfig.hpp"
 #include "vantrel/messages/beta/KeypointLimitConfig.hpp"
+#include "vantrel/messages/beta/KeypointScoreConfig.hpp"
 
 namespace vantrel {
 
@@ -59,6 +60,25 @@ void defineKeypointLimit(pybind11::class_<Config, Options...>& config, const Key
     defineFields(config, Field<Config, std::int32_t>{"maxKeypoints", &Config::maxKeypoints, nullptr});
     config.def("setMaxKeypoints", &Config::setMaxKeypoints, py::arg("maxKeypoints"), docs.setMaxKeypoints)
         .def("getMaxKeypoints", &Config::getMaxKeypoints, docs.getMaxKeypoints)
+        .def("validate", &Config::validate, docs.validate);
+}
+
+/// Docstrings of the score threshold accessors of a heatmap keypoint parser configuration.
+struct KeypointScoreDocs {
+    const char* setScoreThreshold;
+    const char* getScoreThreshold;
+    const char* validate;
+};
+
+/// Constructor, text form, the field and its accessors, and validate.
+template <class Config, class... Options>
+void defineKeypointScore(pybind11::class_<Config, Options...>& config, const KeypointScoreDocs& docs) {
+    namespace py = pybind11;
+    static_assert(std::is_base_of_v<vnt::beta::KeypointScoreConfig, Config>);
+    config.def(py::init<>()).def("__repr__", &Config::str);
+    defineFields(config, Field<Config, float>{"scoreThreshold", &Config::scoreThreshold, nullptr});
+    config.def("setScoreThreshold", &Config::setScoreThreshold, py::arg("threshold"), docs.setScoreThreshold)
+        .def("getScoreThreshold", &Config::getScoreThreshold, docs.getScoreThreshold)
         .def("validate", &Config::validate, docs.validate);
 }
 

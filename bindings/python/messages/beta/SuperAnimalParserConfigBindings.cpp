@@ -1,4 +1,4 @@
-#include "messages/MessageBindingHelpers.hpp"
+#include "messages/beta/ParserConfigMembers.hpp"
 #include "vantrel/messages/beta/SuperAnimalParserConfig.hpp"
 
 namespace vantrel {
@@ -15,16 +15,10 @@ void SuperAnimalParserConfigBindings::bind(py::module_& m, BindingCallstack* cal
     passChainOn(m, callstack);
 
     // Definitions.
-    config.def(py::init<>()).def("__repr__", &SuperAnimalParserConfig::str);
-    defineFields(config,
-                 Field{"scoreThreshold", &SuperAnimalParserConfig::scoreThreshold, nullptr});
-    config
-        .def("setScoreThreshold", &SuperAnimalParserConfig::setScoreThreshold, py::arg("threshold"),
-             "Set the minimum keypoint score.\n\nParameter ``threshold``:\n    Score threshold in the inclusive range [0, 1]")
-        .def("getScoreThreshold", &SuperAnimalParserConfig::getScoreThreshold,
-             "Get the minimum keypoint score.\n\nReturns:\n    Score threshold in the inclusive range [0, 1]")
-        .def("validate", &SuperAnimalParserConfig::validate,
-             "Check whether all configuration values are valid.\n\nReturns:\n    True when the score threshold lies in [0, 1]");
+    defineKeypointScore(config,
+                        {.setScoreThreshold = "Set the minimum keypoint score.\n\nParameter ``threshold``:\n    Score threshold in the inclusive range [0, 1]",
+                         .getScoreThreshold = "Get the minimum keypoint score.\n\nReturns:\n    Score threshold in the inclusive range [0, 1]",
+                         .validate = "Check whether all configuration values are valid.\n\nReturns:\n    True when the score threshold lies in [0, 1]"});
 }
 
 }  // namespace vantrel

@@ -17,22 +17,23 @@ void AprilTagsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions. Corners read from a tag are views that keep the tag alive.
-    aprilTag.def(py::init<>())
-        .def_readwrite("id", &AprilTag::id, "The decoded ID of the tag")
-        .def_readwrite("hamming", &AprilTag::hamming,
+    aprilTag.def(py::init<>());
+    defineFields(aprilTag,
+                 Field{"id", &AprilTag::id, "The decoded ID of the tag"},
+                 Field{"hamming", &AprilTag::hamming,
                        "How many error bits were corrected? Note: accepting large numbers of corrected errors leads\n"
                        "to greatly increased false positive rates. As of this implementation, the detector cannot\n"
-                       "detect tags with a hamming distance greater than 2.")
-        .def_readwrite("decisionMargin", &AprilTag::decisionMargin,
+                       "detect tags with a hamming distance greater than 2."},
+                 Field{"decisionMargin", &AprilTag::decisionMargin,
                        "A measure of the quality of the binary decoding process; the average difference between the\n"
                        "intensity of a data bit versus the decision threshold. Higher numbers roughly indicate better\n"
                        "decodes. This is a reasonable measure of detection accuracy only for very small tags-- not\n"
                        "effective for larger tags (where we could have sampled anywhere within a bit cell and still\n"
-                       "gotten a good detection.")
-        .def_readwrite("topLeft", &AprilTag::topLeft, "The detected top left coordinates.")
-        .def_readwrite("topRight", &AprilTag::topRight, "The detected top right coordinates.")
-        .def_readwrite("bottomRight", &AprilTag::bottomRight, "The detected bottom right coordinates.")
-        .def_readwrite("bottomLeft", &AprilTag::bottomLeft, "The detected bottom left coordinates.");
+                       "gotten a good detection."},
+                 Field{"topLeft", &AprilTag::topLeft, "The detected top left coordinates."},
+                 Field{"topRight", &AprilTag::topRight, "The detected top right coordinates."},
+                 Field{"bottomRight", &AprilTag::bottomRight, "The detected bottom right coordinates."},
+                 Field{"bottomLeft", &AprilTag::bottomLeft, "The detected bottom left coordinates."});
 
     aprilTags.def(py::init<>()).def("__repr__", &AprilTags::str);
     // Items read from the list are views that stay valid after the list is replaced.

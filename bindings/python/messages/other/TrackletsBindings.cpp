@@ -57,8 +57,9 @@ void TrackletsBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "velocity",
             [](Tracklet& self) -> vnt::Point3f* { return self.velocity ? &*self.velocity : nullptr; },
             [](Tracklet& self, const std::optional<vnt::Point3f>& value) { self.velocity = value; },
-            py::return_value_policy::reference_internal, "Velocity vector of tracklet; None when not provided.")
-        .def_readwrite("speed", &Tracklet::speed, "Speed of tracklet; None when not provided.");
+            py::return_value_policy::reference_internal, "Velocity vector of tracklet; None when not provided.");
+    defineFields(tracklet,
+                 Field{"speed", &Tracklet::speed, "Speed of tracklet; None when not provided."});
     defineEnumMembers(status, {{"NEW", Status::NEW}, {"TRACKED", Status::TRACKED}, {"LOST", Status::LOST}, {"REMOVED", Status::REMOVED}});
 
     tracklets.def(py::init<>()).def("__repr__", &Tracklets::str);

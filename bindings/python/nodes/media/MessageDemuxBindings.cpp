@@ -1,4 +1,5 @@
 // The MessageDemux node unit: MessageDemuxProperties and the host-capable node MessageDemux.
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/media/MessageDemux.hpp"
@@ -16,7 +17,8 @@ void MessageDemuxBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions.
-    properties.def_readwrite("processor", &vnt::MessageDemuxProperties::processor, "Which processor should execute the node.");
+    defineFields(properties,
+                 Field{"processor", &vnt::MessageDemuxProperties::processor, "Which processor should execute the node."});
     unit.endpoint("outputs", &MessageDemux::outputs, "A map of outputs, where keys are same as in the input MessageGroup")
         .endpoint("input", &MessageDemux::input, "Input message of type MessageGroup")
         .def("setProcessor", &MessageDemux::setProcessor, node_doc::SET_PROCESSOR)

@@ -4,6 +4,7 @@
 
 #include "core/CheckedDuration.hpp"
 #include "core/EnumHelpers.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/pipeline/node/Sync.hpp"
@@ -50,13 +51,14 @@ void SyncBindings::bind(py::module_& m, BindingCallstack* callstack) {
                                         {"SYSTEM", Source::SYSTEM}});
     unit.cls().attr("TimestampSource") = timestampSource;
 
-    properties
-        .def_readwrite("syncThresholdNs", &vnt::SyncProperties::syncThresholdNs, "The maximal interval the messages can be apart in nanoseconds.")
-        .def_readwrite("syncAttempts", &vnt::SyncProperties::syncAttempts, "The number of syncing attempts before fail (num of replaced messages).")
-        .def_readwrite("processor", &vnt::SyncProperties::processor, "Which processor should execute the node.")
-        .def_readwrite("timestampSource",
-                       &vnt::SyncProperties::timestampSource,
-                       "Which timestamp to use for synchronization.\nOn device the default is DEVICE, on host the default is HOST.");
+    defineFields(properties,
+                 Field{"syncThresholdNs", &vnt::SyncProperties::syncThresholdNs,
+                       "The maximal interval the messages can be apart in nanoseconds."},
+                 Field{"syncAttempts", &vnt::SyncProperties::syncAttempts,
+                       "The number of syncing attempts before fail (num of replaced messages)."},
+                 Field{"processor", &vnt::SyncProperties::processor, "Which processor should execute the node."},
+                 Field{"timestampSource", &vnt::SyncProperties::timestampSource,
+                       "Which timestamp to use for synchronization.\nOn device the default is DEVICE, on host the default is HOST."});
 
     unit.endpoint("out", &Sync::out)
         .endpoint("inputs", &Sync::inputs, INPUTS_DOC)

@@ -7,6 +7,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/pipeline/AssetManager.hpp"
 
@@ -51,7 +52,8 @@ void AssetManagerBindings::bind(py::module_& m, BindingCallstack* callstack) {
     asset.def(py::init<>())
         .def(py::init<std::string>())
         .def("getData", [](const Asset& self) { return self.getData(); })
-        .def("setData", [](Asset& self, std::vector<std::uint8_t> data) { self.setData(std::move(data)); }, py::arg("data"))
+        .def(
+            "setData", [](Asset& self, std::vector<std::uint8_t> data) { self.setData(std::move(data)); }, py::arg("data"))
         .def("getSize", &Asset::getSize)
         .def("getRelativeUri", &Asset::getRelativeUri)
         .def("setFile", &Asset::setFile, py::arg("path"), py::arg("size"),
@@ -59,8 +61,9 @@ void AssetManagerBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "unchanged until the asset is materialized or serialized.")
         .def_property_readonly("key", [](const Asset& self) { return self.key; })
         .def_property("data", &dataView, &setDataFromArray,
-                      "Mutable view of asset data. Replacing the storage invalidates existing views; use getData() for an owned copy.")
-        .def_readwrite("alignment", &Asset::alignment);
+                      "Mutable view of asset data. Replacing the storage invalidates existing views; use getData() for an owned copy.");
+    defineFields(asset,
+                 Field{"alignment", &Asset::alignment});
 
     // Overload order decides: an Asset, then a path (str or os.PathLike),
     // then bytes of any kind. A bytes object is data, never a file name.

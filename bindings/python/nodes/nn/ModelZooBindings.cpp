@@ -4,6 +4,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "core/FieldBindings.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/nodes/nn/ModelZoo.hpp"
@@ -77,9 +78,11 @@ void ModelZooBindings::bind(py::module_& m, BindingCallstack* callstack) {
              }),
              py::arg("model"), py::arg("platform") = "", py::arg("optimizationLevel") = "", py::arg("compressionLevel") = "",
              py::arg("snpeVersion") = "", py::arg("modelPrecisionType") = "")
-        .def(py::init([](std::string model) { return NNModelDescription{std::move(model), "", "", "", "", "", ""}; }), py::arg("model"))
-        .def_readwrite("globalMetadataEntryName", &NNModelDescription::globalMetadataEntryName,
-                       "Name of the entry in the global metadata file")
+        .def(py::init([](std::string model) { return NNModelDescription{std::move(model), "", "", "", "", "", ""}; }), py::arg("model"));
+    defineFields(description,
+                 Field{"globalMetadataEntryName", &NNModelDescription::globalMetadataEntryName,
+                       "Name of the entry in the global metadata file"});
+    description
         .def_static("fromYamlFile", &NNModelDescription::fromYamlFile, py::arg("yamlPath"), py::arg("modelsPath") = "",
                     "Initialize NNModelDescription from yaml file If modelName is a relative path\n(e.g. ./yolo.yaml), it is used as is. If "
                     "modelName is a full path (e.g.\n/home/user/models/yolo.yaml), it is used as is. If modelName is a model name\n(e.g. yolo) or "
@@ -99,13 +102,14 @@ void ModelZooBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "String representation")
         .def("__str__", &NNModelDescription::toString,
              "Convert NNModelDescription to string for printing purposes. This can be used\nfor debugging.\n\nReturns:\n    std::string: "
-             "String representation")
-        .def_readwrite("model", &NNModelDescription::model, "Model slug = REQUIRED parameter")
-        .def_readwrite("platform", &NNModelDescription::platform, "Hardware platform - ZQV2, ZQV3, ZQV4, ... = REQUIRED parameter")
-        .def_readwrite("optimizationLevel", &NNModelDescription::optimizationLevel, "Optimization level = OPTIONAL parameter")
-        .def_readwrite("compressionLevel", &NNModelDescription::compressionLevel, "Compression level = OPTIONAL parameter")
-        .def_readwrite("snpeVersion", &NNModelDescription::snpeVersion, "SNPE version = OPTIONAL parameter")
-        .def_readwrite("modelPrecisionType", &NNModelDescription::modelPrecisionType, "modelPrecisionType = OPTIONAL parameter");
+             "String representation");
+    defineFields(description,
+                 Field{"model", &NNModelDescription::model, "Model slug = REQUIRED parameter"},
+                 Field{"platform", &NNModelDescription::platform, "Hardware platform - ZQV2, ZQV3, ZQV4, ... = REQUIRED parameter"},
+                 Field{"optimizationLevel", &NNModelDescription::optimizationLevel, "Optimization level = OPTIONAL parameter"},
+                 Field{"compressionLevel", &NNModelDescription::compressionLevel, "Compression level = OPTIONAL parameter"},
+                 Field{"snpeVersion", &NNModelDescription::snpeVersion, "SNPE version = OPTIONAL parameter"},
+                 Field{"modelPrecisionType", &NNModelDescription::modelPrecisionType, "modelPrecisionType = OPTIONAL parameter"});
 
     slug.def(py::init<>())
         .def(py::init([](std::string teamName, std::string modelSlug, std::string modelVariantSlug, std::string modelRef) {
@@ -113,11 +117,12 @@ void ModelZooBindings::bind(py::module_& m, BindingCallstack* callstack) {
              }),
              py::arg("teamName") = "", py::arg("modelSlug") = "", py::arg("modelVariantSlug") = "", py::arg("modelRef") = "")
         .def("merge", &SlugComponents::merge, "")
-        .def_static("split", &SlugComponents::split, py::arg("slug"), "")
-        .def_readwrite("teamName", &SlugComponents::teamName, "")
-        .def_readwrite("modelSlug", &SlugComponents::modelSlug, "")
-        .def_readwrite("modelVariantSlug", &SlugComponents::modelVariantSlug, "")
-        .def_readwrite("modelRef", &SlugComponents::modelRef, "");
+        .def_static("split", &SlugComponents::split, py::arg("slug"), "");
+    defineFields(slug,
+                 Field{"teamName", &SlugComponents::teamName, ""},
+                 Field{"modelSlug", &SlugComponents::modelSlug, ""},
+                 Field{"modelVariantSlug", &SlugComponents::modelVariantSlug, ""},
+                 Field{"modelRef", &SlugComponents::modelRef, ""});
 
     zoo.def("setHealthEndpoint", &vnt::modelzoo::setHealthEndpoint, py::arg("endpoint"),
             "Set the health endpoint (for internet check)\n\nParameter ``endpoint:``:")

@@ -8,6 +8,7 @@
 #include <pybind11/stl/filesystem.h>
 
 #include "core/EnumHelpers.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/device/OpenVINO.hpp"
 
@@ -104,13 +105,16 @@ void OpenVINOBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Construct a new Blob from data in memory.\n\nParameter ``data:``:\n    In memory blob")
         .def(py::init<const std::filesystem::path&>(),
              "Construct a new Blob by loading from a filesystem path\n\nParameter ``path:``:\n    Filesystem path to the blob");
-    blob.def_readwrite("version", &Blob::version, "OpenVINO version").def_readwrite("device", &Blob::device, "Device for which the blob is compiled for");
+    defineFields(blob,
+                 Field{"version", &Blob::version, "OpenVINO version"},
+                 Field{"device", &Blob::device, "Device for which the blob is compiled for"});
     defineTensorMap(blob, "networkInputs", &Blob::networkInputs, "Map of input names to additional information");
     defineTensorMap(blob, "networkOutputs", &Blob::networkOutputs, "Map of output names to additional information");
-    blob.def_readwrite("stageCount", &Blob::stageCount, "Number of network stages")
-        .def_readwrite("numShaves", &Blob::numShaves, "Number of shaves the blob was compiled for")
-        .def_readwrite("numSlices", &Blob::numSlices, "Number of CMX slices the blob was compiled for")
-        .def_readwrite("data", &Blob::data, "Blob data");
+    defineFields(blob,
+                 Field{"stageCount", &Blob::stageCount, "Number of network stages"},
+                 Field{"numShaves", &Blob::numShaves, "Number of shaves the blob was compiled for"},
+                 Field{"numSlices", &Blob::numSlices, "Number of CMX slices the blob was compiled for"},
+                 Field{"data", &Blob::data, "Blob data"});
 
     superBlob
         .def(py::init([](const py::bytes& data) { return OpenVINO::SuperBlob(bytesOf(data)); }), py::arg("superblobBytes"),

@@ -1,4 +1,5 @@
 // The Align node unit: AlignProperties and the host-capable node Align.
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/ImageAlign.hpp"
@@ -31,8 +32,10 @@ void AlignBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Definitions.
     defMessageField(properties, "initialConfig", &AlignProperties::initialConfig);
-    properties.def_readwrite("numFramesPool", &AlignProperties::numFramesPool, "Num frames in output pool")
-        .def_readwrite("interpolation", &AlignProperties::interpolation, "Image interpolation. AUTO preserves the existing backend default.");
+    defineFields(properties,
+                 Field{"numFramesPool", &AlignProperties::numFramesPool, "Num frames in output pool"},
+                 Field{"interpolation", &AlignProperties::interpolation,
+                       "Image interpolation. AUTO preserves the existing backend default."});
     unit.cls().def_property_readonly(
         "initialConfig", [](Align& node) { return node.initialConfig; }, "Initial config to use when aligning messages.");
     unit.endpoint("inputConfig", &Align::inputConfig,

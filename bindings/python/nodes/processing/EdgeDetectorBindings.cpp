@@ -1,4 +1,5 @@
 // The EdgeDetector node unit: EdgeDetectorProperties and the device-only node EdgeDetector.
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/EdgeDetector.hpp"
@@ -20,10 +21,10 @@ void EdgeDetectorBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Definitions.
     defMessageField(properties, "initialConfig", &EdgeDetectorProperties::initialConfig, "Initial edge detector config");
-    properties
-        .def_readwrite("outputFrameSize", &EdgeDetectorProperties::outputFrameSize,
-                       "Maximum output frame size in bytes (eg: 300x300 BGR image -> 300*300*3 bytes)")
-        .def_readwrite("numFramesPool", &EdgeDetectorProperties::numFramesPool, "Num frames in output pool");
+    defineFields(properties,
+                 Field{"outputFrameSize", &EdgeDetectorProperties::outputFrameSize,
+                       "Maximum output frame size in bytes (eg: 300x300 BGR image -> 300*300*3 bytes)"},
+                 Field{"numFramesPool", &EdgeDetectorProperties::numFramesPool, "Num frames in output pool"});
     unit.endpoint("passthroughInputImage", &EdgeDetector::passthroughInputImage, "Passthrough message on which the calculation was performed.");
     unit.cls().def_property_readonly(
         "initialConfig", [](EdgeDetector& node) { return node.initialConfig; }, "Initial config to use for edge detection.");

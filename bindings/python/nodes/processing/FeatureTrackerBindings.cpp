@@ -1,4 +1,5 @@
 // The FeatureTracker node unit: FeatureTrackerProperties and the device-only node FeatureTracker.
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/FeatureTracker.hpp"
@@ -39,8 +40,9 @@ void FeatureTrackerBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Definitions.
     defMessageField(properties, "initialConfig", &FeatureTrackerProperties::initialConfig, "Initial feature tracker config");
-    properties.def_readwrite("numShaves", &FeatureTrackerProperties::numShaves, NUM_SHAVES_DOC)
-        .def_readwrite("numMemorySlices", &FeatureTrackerProperties::numMemorySlices, NUM_MEMORY_SLICES_DOC);
+    defineFields(properties,
+                 Field{"numShaves", &FeatureTrackerProperties::numShaves, NUM_SHAVES_DOC},
+                 Field{"numMemorySlices", &FeatureTrackerProperties::numMemorySlices, NUM_MEMORY_SLICES_DOC});
     unit.endpoint("inputConfig", &FeatureTracker::inputConfig,
                   "Input FeatureTrackerConfig message with ability to modify parameters in runtime.\nDefault queue is non-blocking with size 4.")
         .endpoint("inputImage", &FeatureTracker::inputImage,

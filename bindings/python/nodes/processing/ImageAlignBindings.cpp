@@ -1,6 +1,7 @@
 // The ImageAlign node unit: ImageAlignProperties and the host-capable node ImageAlign.
 #include <pybind11/stl.h>
 
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/ImageAlign.hpp"
@@ -24,13 +25,15 @@ void ImageAlignBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Definitions.
     defMessageField(properties, "initialConfig", &ImageAlignProperties::initialConfig);
-    properties.def_readwrite("numFramesPool", &ImageAlignProperties::numFramesPool, "Num frames in output pool")
-        .def_readwrite("numShaves", &ImageAlignProperties::numShaves, "Number of shaves reserved.")
-        .def_readwrite("warpHwIds", &ImageAlignProperties::warpHwIds, "Warp HW IDs to use, if empty, use auto/default")
-        .def_readwrite("alignHeight", &ImageAlignProperties::alignHeight, "Optional output height")
-        .def_readwrite("alignWidth", &ImageAlignProperties::alignWidth, "Optional output width")
-        .def_readwrite("interpolation", &ImageAlignProperties::interpolation, "Interpolation type to use")
-        .def_readwrite("outKeepAspectRatio", &ImageAlignProperties::outKeepAspectRatio, "Whether to keep aspect ratio of the input or not");
+    defineFields(properties,
+                 Field{"numFramesPool", &ImageAlignProperties::numFramesPool, "Num frames in output pool"},
+                 Field{"numShaves", &ImageAlignProperties::numShaves, "Number of shaves reserved."},
+                 Field{"warpHwIds", &ImageAlignProperties::warpHwIds, "Warp HW IDs to use, if empty, use auto/default"},
+                 Field{"alignHeight", &ImageAlignProperties::alignHeight, "Optional output height"},
+                 Field{"alignWidth", &ImageAlignProperties::alignWidth, "Optional output width"},
+                 Field{"interpolation", &ImageAlignProperties::interpolation, "Interpolation type to use"},
+                 Field{"outKeepAspectRatio", &ImageAlignProperties::outKeepAspectRatio,
+                       "Whether to keep aspect ratio of the input or not"});
     unit.cls().def_property_readonly(
         "initialConfig", [](ImageAlign& node) { return node.initialConfig; }, "The node's initial alignment configuration.");
     unit.endpoint("inputConfig", &ImageAlign::inputConfig,

@@ -1,6 +1,7 @@
 // The ImageManip node unit: ImageManipProperties with its PerformanceMode and
 // Backend enumerations, and the host-capable node ImageManip.
 #include "core/EnumHelpers.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/ImageManip.hpp"
@@ -55,12 +56,12 @@ void ImageManipBindings::bind(py::module_& m, BindingCallstack* callstack) {
                        {"AUTO", ImageManipProperties::Backend::AUTO}});
 
     defMessageField(properties, "initialConfig", &ImageManipProperties::initialConfig);
-    properties
-        .def_readwrite("outputFrameSize", &ImageManipProperties::outputFrameSize)
-        .def_readwrite("numFramesPool", &ImageManipProperties::numFramesPool)
-        .def_readwrite("maxPoolSize", &ImageManipProperties::maxPoolSize)
-        .def_readwrite("backend", &ImageManipProperties::backend)
-        .def_readwrite("performanceMode", &ImageManipProperties::performanceMode);
+    defineFields(properties,
+                 Field{"outputFrameSize", &ImageManipProperties::outputFrameSize},
+                 Field{"numFramesPool", &ImageManipProperties::numFramesPool},
+                 Field{"maxPoolSize", &ImageManipProperties::maxPoolSize},
+                 Field{"backend", &ImageManipProperties::backend},
+                 Field{"performanceMode", &ImageManipProperties::performanceMode});
 
     unit.cls().attr("PerformanceMode") = performanceMode;
     unit.cls().attr("Backend") = backend;

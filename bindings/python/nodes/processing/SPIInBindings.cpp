@@ -1,4 +1,5 @@
 // The SPIIn node unit: SPIInProperties and the device-only node SPIIn.
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/SPI.hpp"
@@ -19,10 +20,11 @@ void SPIInBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions.
-    properties.def_readwrite("streamName", &SPIInProperties::streamName)
-        .def_readwrite("busId", &SPIInProperties::busId)
-        .def_readwrite("maxDataSize", &SPIInProperties::maxDataSize)
-        .def_readwrite("numFrames", &SPIInProperties::numFrames);
+    defineFields(properties,
+                 Field{"streamName", &SPIInProperties::streamName},
+                 Field{"busId", &SPIInProperties::busId},
+                 Field{"maxDataSize", &SPIInProperties::maxDataSize},
+                 Field{"numFrames", &SPIInProperties::numFrames});
     unit.endpoint("out", &SPIIn::out, "Outputs message of same type as send from host.")
         .def("setStreamName", &SPIIn::setStreamName, py::arg("name"),
              "Specifies stream name over which the node will receive data\n\nParameter ``name``:\n    Stream name")

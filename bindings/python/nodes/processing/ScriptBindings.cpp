@@ -1,6 +1,7 @@
 // The Script node unit: ScriptProperties and the device-only node Script with its input and output maps.
 #include <pybind11/stl/filesystem.h>
 
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/Script.hpp"
@@ -36,9 +37,10 @@ void ScriptBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions.
-    properties.def_readwrite("scriptUri", &ScriptProperties::scriptUri, "Uri which points to actual script")
-        .def_readwrite("scriptName", &ScriptProperties::scriptName, "Name of script")
-        .def_readwrite("processor", &ScriptProperties::processor, "Which processor should execute the script");
+    defineFields(properties,
+                 Field{"scriptUri", &ScriptProperties::scriptUri, "Uri which points to actual script"},
+                 Field{"scriptName", &ScriptProperties::scriptName, "Name of script"},
+                 Field{"processor", &ScriptProperties::processor, "Which processor should execute the script"});
     unit.def("getScriptPath", &Script::getScriptPath,
              "Returns:\n    filesystem path from where script was loaded, an empty path otherwise")
         .endpoint("inputs", &Script::inputs, "Inputs to Script node. Can be accessed using subscript operator (Eg:\ninputs['in1']) "

@@ -1,4 +1,5 @@
 // The SystemLogger node unit: SystemLoggerProperties and the device-only node SystemLogger (no Properties attribute).
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/SystemLogger.hpp"
@@ -20,7 +21,8 @@ void SystemLoggerBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions.
-    properties.def_readwrite("rateHz", &SystemLoggerProperties::rateHz);
+    defineFields(properties,
+                 Field{"rateHz", &SystemLoggerProperties::rateHz});
     unit.endpoint("out", &SystemLogger::out,
                   "Outputs SystemInformation[ZQV4] message that carries various system information\nlike memory and CPU usage, "
                   "temperatures, ... For series 2 devices output\nSystemInformation message, for series 4 devices output "

@@ -1,6 +1,7 @@
 // The Warp node unit: WarpProperties and the device-only node Warp.
 #include <pybind11/stl.h>
 
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/Warp.hpp"
@@ -21,17 +22,18 @@ void WarpBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions.
-    properties.def(py::init<>())
-        .def_readwrite("interpolation", &WarpProperties::interpolation)
-        .def_readwrite("meshHeight", &WarpProperties::meshHeight, "Custom warp mesh height. Set to zero to disable.")
-        .def_readwrite("meshUri", &WarpProperties::meshUri, "Custom warp mesh uri. Set to empty string to disable.")
-        .def_readwrite("meshWidth", &WarpProperties::meshWidth, "Custom warp mesh width. Set to zero to disable")
-        .def_readwrite("numFramesPool", &WarpProperties::numFramesPool, "Num frames in output pool")
-        .def_readwrite("outputFrameSize", &WarpProperties::outputFrameSize,
-                       "Maximum output frame size in bytes (eg: 300x300 BGR image -> 300*300*3 bytes)")
-        .def_readwrite("outputHeight", &WarpProperties::outputHeight, "Output height")
-        .def_readwrite("outputWidth", &WarpProperties::outputWidth, "Output width")
-        .def_readwrite("warpHwIds", &WarpProperties::warpHwIds, "Warp HW IDs to use, if empty, use auto/default");
+    properties.def(py::init<>());
+    defineFields(properties,
+                 Field{"interpolation", &WarpProperties::interpolation},
+                 Field{"meshHeight", &WarpProperties::meshHeight, "Custom warp mesh height. Set to zero to disable."},
+                 Field{"meshUri", &WarpProperties::meshUri, "Custom warp mesh uri. Set to empty string to disable."},
+                 Field{"meshWidth", &WarpProperties::meshWidth, "Custom warp mesh width. Set to zero to disable"},
+                 Field{"numFramesPool", &WarpProperties::numFramesPool, "Num frames in output pool"},
+                 Field{"outputFrameSize", &WarpProperties::outputFrameSize,
+                       "Maximum output frame size in bytes (eg: 300x300 BGR image -> 300*300*3 bytes)"},
+                 Field{"outputHeight", &WarpProperties::outputHeight, "Output height"},
+                 Field{"outputWidth", &WarpProperties::outputWidth, "Output width"},
+                 Field{"warpHwIds", &WarpProperties::warpHwIds, "Warp HW IDs to use, if empty, use auto/default"});
     unit.endpoint("inputImage", &Warp::inputImage, "Input image to be modified Default queue is blocking with size 8")
         .endpoint("out", &Warp::out, "Outputs ImgFrame message that carries warped image.")
         .def("setOutputSize", py::overload_cast<int, int>(&Warp::setOutputSize),

@@ -12,6 +12,7 @@
 
 #include "core/DeprecationWarning.hpp"
 #include "core/EnumHelpers.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/MapProtocol.hpp"
 #include "core/SlicedWait.hpp"
@@ -123,9 +124,10 @@ void defineMaps(NodeUnitTypes& t) {
 
 void defineDatatypeHierarchy(NodeUnitTypes& t) {
     auto& datatypeHierarchy = t.datatypeHierarchy;
-    datatypeHierarchy.def(py::init<vnt::DatatypeEnum, bool>())
-        .def_readwrite("datatype", &DatatypeHierarchy::datatype)
-        .def_readwrite("descendants", &DatatypeHierarchy::descendants);
+    datatypeHierarchy.def(py::init<vnt::DatatypeEnum, bool>());
+    defineFields(datatypeHierarchy,
+                 Field{"datatype", &DatatypeHierarchy::datatype},
+                 Field{"descendants", &DatatypeHierarchy::descendants});
 }
 
 void defineInput(NodeUnitTypes& t) {
@@ -151,8 +153,10 @@ void defineInput(NodeUnitTypes& t) {
         .def("getGroup", &Input::getGroup, "Get group of the input")
         .def("setGroup", &Input::setGroup, py::arg("group"), "Set group name for this input")
         .def("getType", &Input::getType)
-        .def("isConnected", &Input::isConnected, "Check if this input is connected\n\nReturns:\n    True if connected, false otherwise")
-        .def_readwrite("possibleDatatypes", &Input::possibleDatatypes)
+        .def("isConnected", &Input::isConnected, "Check if this input is connected\n\nReturns:\n    True if connected, false otherwise");
+    defineFields(input,
+                 Field{"possibleDatatypes", &Input::possibleDatatypes});
+    input
         .def(
             "getParent", [](Input& self) -> Node& { return self.getParent(); }, py::return_value_policy::reference_internal)
         .def(
@@ -255,12 +259,13 @@ void defineOutput(NodeUnitTypes& t) {
 
 void defineConnection(NodeUnitTypes& t) {
     auto& connection = t.connection;
-    connection.def_readwrite("outputId", &Node::Connection::outputId)
-        .def_readwrite("outputName", &Node::Connection::outputName)
-        .def_readwrite("outputGroup", &Node::Connection::outputGroup)
-        .def_readwrite("inputId", &Node::Connection::inputId)
-        .def_readwrite("inputName", &Node::Connection::inputName)
-        .def_readwrite("inputGroup", &Node::Connection::inputGroup);
+    defineFields(connection,
+                 Field{"outputId", &Node::Connection::outputId},
+                 Field{"outputName", &Node::Connection::outputName},
+                 Field{"outputGroup", &Node::Connection::outputGroup},
+                 Field{"inputId", &Node::Connection::inputId},
+                 Field{"inputName", &Node::Connection::inputName},
+                 Field{"inputGroup", &Node::Connection::inputGroup});
 }
 
 }  // namespace vantrel

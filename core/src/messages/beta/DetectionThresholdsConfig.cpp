@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "messages/beta/UnitRange.hpp"
+
 namespace vnt::beta {
 
 DetectionThresholdsConfig::~DetectionThresholdsConfig() = default;
@@ -50,7 +52,6 @@ std::int32_t DetectionThresholdsConfig::getMaxDetections() const {
 }
 
 bool DetectionThresholdsConfig::thresholdsInUnitRange() const {
-    auto inUnitRange = [](float value) { return value >= 0.0f && value <= 1.0f; };  // false for NaN
     return inUnitRange(confidenceThreshold) && inUnitRange(iouThreshold);
 }
 

@@ -3,15 +3,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "messages/beta/UnitRange.hpp"
+
 namespace vnt::beta {
-
-namespace {
-
-bool fastSamInUnitRange(float value) {
-    return value >= 0.0f && value <= 1.0f;  // false for NaN
-}
-
-}  // namespace
 
 FastSAMParserConfig::~FastSAMParserConfig() = default;
 
@@ -90,7 +84,7 @@ std::optional<std::array<std::int32_t, 4>> FastSAMParserConfig::getBoundingBox()
 
 bool FastSAMParserConfig::validate() const {
     const auto guard = lock();
-    if(!fastSamInUnitRange(confidenceThreshold) || !fastSamInUnitRange(iouThreshold) || !fastSamInUnitRange(maskConfidence)) {
+    if(!inUnitRange(confidenceThreshold) || !inUnitRange(iouThreshold) || !inUnitRange(maskConfidence)) {
         return false;
     }
     if(prompt == Prompt::POINT && (!points || !pointLabel)) return false;

@@ -4,15 +4,9 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
+#include "messages/beta/UnitRange.hpp"
+
 namespace vnt::beta {
-
-namespace {
-
-bool mLSDParserConfigInUnitRange(float value) {
-    return value >= 0.0f && value <= 1.0f;  // false for NaN
-}
-
-}  // namespace
 
 MLSDParserConfig::~MLSDParserConfig() = default;
 
@@ -60,7 +54,7 @@ float MLSDParserConfig::getDistanceThreshold() const {
 
 bool MLSDParserConfig::validate() const {
     const auto guard = lock();
-    return topK > 0 && mLSDParserConfigInUnitRange(scoreThreshold) && distanceThreshold >= 0.0f;
+    return topK > 0 && inUnitRange(scoreThreshold) && distanceThreshold >= 0.0f;
 }
 
 std::string MLSDParserConfig::str() const {

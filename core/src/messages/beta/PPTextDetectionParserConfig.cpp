@@ -4,15 +4,9 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
+#include "messages/beta/UnitRange.hpp"
+
 namespace vnt::beta {
-
-namespace {
-
-bool pPTextDetectionParserConfigInUnitRange(float value) {
-    return value >= 0.0f && value <= 1.0f;  // false for NaN
-}
-
-}  // namespace
 
 PPTextDetectionParserConfig::~PPTextDetectionParserConfig() = default;
 
@@ -60,7 +54,7 @@ std::int32_t PPTextDetectionParserConfig::getMaxDetections() const {
 
 bool PPTextDetectionParserConfig::validate() const {
     const auto guard = lock();
-    return pPTextDetectionParserConfigInUnitRange(confidenceThreshold) && pPTextDetectionParserConfigInUnitRange(maskThreshold) && maxDetections > 0;
+    return inUnitRange(confidenceThreshold) && inUnitRange(maskThreshold) && maxDetections > 0;
 }
 
 std::string PPTextDetectionParserConfig::str() const {

@@ -4,15 +4,9 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
+#include "messages/beta/UnitRange.hpp"
+
 namespace vnt::beta {
-
-namespace {
-
-bool rFDETRParserConfigInUnitRange(float value) {
-    return value >= 0.0f && value <= 1.0f;  // false for NaN
-}
-
-}  // namespace
 
 RFDETRParserConfig::~RFDETRParserConfig() = default;
 
@@ -60,7 +54,7 @@ float RFDETRParserConfig::getMaskConfidence() const {
 
 bool RFDETRParserConfig::validate() const {
     const auto guard = lock();
-    return rFDETRParserConfigInUnitRange(confidenceThreshold) && rFDETRParserConfigInUnitRange(maskConfidence) && maxDetections > 0;
+    return inUnitRange(confidenceThreshold) && inUnitRange(maskConfidence) && maxDetections > 0;
 }
 
 std::string RFDETRParserConfig::str() const {

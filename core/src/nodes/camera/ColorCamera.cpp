@@ -4,7 +4,7 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "vantrel/nodes/camera/SensorEmulation.hpp"
+#include "nodes/camera/SensorNode.hpp"
 
 namespace vnt {
 
@@ -270,17 +270,9 @@ int ColorCamera::getIspNumFramesPool() const {
 
 void ColorCamera::runHostImplementation() {
     const auto& props = properties();
-    const CameraBoardSocket socket = props.boardSocket == CameraBoardSocket::AUTO ? CameraBoardSocket::CAM_A : props.boardSocket;
-    // The socket must hold a camera of the device the node runs on.
-    if(const auto device = getDevice()) camera::connectedCamera(*device, socket);
     // The ISP output is the image every stream is cut from.
-    const camera::SensorSpec sensor = camera::emulatedSensor(getDevice().get(),
-                                                             socket,
-                                                             static_cast<std::uint32_t>(getIspWidth()),
-                                                             static_cast<std::uint32_t>(getIspHeight()),
-                                                             props.fps,
-                                                             true,
-                                                             props.imageOrientation);
+    const camera::SensorSpec sensor = camera::nodeSensor(
+        *this, CameraBoardSocket::CAM_A, static_cast<std::uint32_t>(getIspWidth()), static_cast<std::uint32_t>(getIspHeight()), true);
 
     const auto stream = [&](Output& out, int width, int height, FrameType type) {
         camera::StreamSpec spec;
@@ -304,17 +296,7 @@ void ColorCamera::runHostImplementation() {
     stillStream.stillOnly = true;
     streams.push_back(stillStream);
     streams.push_back(stream(raw, getResolutionWidth(), getResolutionHeight(), FrameType::RAW10));
-    if(std::find(props.eventFilter.begin(), props.eventFilter.end(), FrameEvent::READOUT_START) != props.eventFilter.end()) {
-        auto event = stream(frameEvent, 0, 0, FrameType::NONE);
-        event.eventOnly = true;
-        streams.push_back(event);
-    }
-
-    camera::SensorState state;
-    state.apply(props.initialControl);
-    state.apply(initialControl);
-    camera::SensorEmulation emulation(sensor, std::move(streams), state);
-    emulation.run(&inputControl, [this] { return mainLoop(); });
+    camera::runNodeSensor(*this, sensor, std::move(streams), [this] { return mainLoop(); });
 }
 
 }  // namespace node

@@ -1,9 +1,8 @@
 #include "vantrel/nodes/camera/MonoCamera.hpp"
 
-#include <algorithm>
 #include <stdexcept>
 
-#include "vantrel/nodes/camera/SensorEmulation.hpp"
+#include "nodes/camera/SensorNode.hpp"
 
 namespace vnt {
 
@@ -35,18 +34,11 @@ int MonoCamera::getNumFramesPool() const {
 }
 
 void MonoCamera::runHostImplementation() {
-    const auto& props = properties();
-    const CameraBoardSocket socket = props.boardSocket == CameraBoardSocket::AUTO ? CameraBoardSocket::CAM_B : props.boardSocket;
-    // The socket must hold a camera of the device the node runs on.
-    if(const auto device = getDevice()) camera::connectedCamera(*device, socket);
-    const camera::SensorSpec sensor = camera::emulatedSensor(getDevice().get(),
-                                                             socket,
-                                                             static_cast<std::uint32_t>(getResolutionWidth()),
-                                                             static_cast<std::uint32_t>(getResolutionHeight()),
-                                                             props.fps,
-                                                             false,
-                                                             props.imageOrientation);
-
+    const camera::SensorSpec sensor = camera::nodeSensor(*this,
+                                                         CameraBoardSocket::CAM_B,
+                                                         static_cast<std::uint32_t>(getResolutionWidth()),
+                                                         static_cast<std::uint32_t>(getResolutionHeight()),
+                                                         false);
     std::vector<camera::StreamSpec> streams;
     for(auto [output, type] : {std::pair{&out, FrameType::GRAY8}, std::pair{&raw, FrameType::RAW10}}) {
         camera::StreamSpec spec;
@@ -57,19 +49,7 @@ void MonoCamera::runHostImplementation() {
         spec.fps = sensor.fps;
         streams.push_back(spec);
     }
-    if(std::find(props.eventFilter.begin(), props.eventFilter.end(), FrameEvent::READOUT_START) != props.eventFilter.end()) {
-        camera::StreamSpec event;
-        event.output = &frameEvent;
-        event.type = FrameType::NONE;
-        event.fps = sensor.fps;
-        event.eventOnly = true;
-        streams.push_back(event);
-    }
-    camera::SensorState state;
-    state.apply(props.initialControl);
-    state.apply(initialControl);
-    camera::SensorEmulation emulation(sensor, std::move(streams), state);
-    emulation.run(&inputControl, [this] { return mainLoop(); });
+    camera::runNodeSensor(*this, sensor, std::move(streams), [this] { return mainLoop(); });
 }
 
 }  // namespace node
