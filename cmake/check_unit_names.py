@@ -388,8 +388,6 @@ def tree_rules(root, still_to_convert=None):
 # Files that still break a rule, to be converted; the check refuses every other file that breaks it (a listed file
 # that keeps the rule now is noted, not refused).
 STILL_TO_CONVERT = {
-    "def_readwrite": {
-    },
     "JSON parse": {"core/src/device/DeviceBootloader.cpp", "core/src/services/EventsManager.cpp"},
 }
 
