@@ -357,7 +357,7 @@ void defineDeviceBootloader(py::class_<DeviceBootloader>& cls) {
         .def_static("getFirstAvailableDevice", &DeviceBootloader::getFirstAvailableDevice, py::call_guard<SearchChecksSignals>(), FIRST_DEVICE_DOC)
         .def_static("getAllAvailableDevices", &DeviceBootloader::getAllAvailableDevices, py::call_guard<SearchChecksSignals>(), ALL_DEVICES_DOC)
         .def_static("getEmbeddedBootloaderVersion", &DeviceBootloader::getEmbeddedBootloaderVersion, EMBEDDED_VERSION_DOC)
-        .def_static("getEmbeddedBootloaderBinary", &DeviceBootloader::getEmbeddedBootloaderBinary, py::arg("type") = Type::USB, EMBEDDED_BINARY_DOC)
+        .def_static("getEmbeddedBootloaderBinary", &DeviceBootloader::getEmbeddedBootloaderBinary, py::arg_v("type", Type::USB, "<DeviceBootloader.Type.USB: 0>"), EMBEDDED_BINARY_DOC)
         .def("readApplicationInfo", &DeviceBootloader::readApplicationInfo, py::arg("memory"), ReleaseLock(), APPLICATION_INFO_DOC)
         .def("getMemoryInfo", &DeviceBootloader::getMemoryInfo, py::arg("memory"), ReleaseLock(), MEMORY_INFO_DOC)
         .def("isUserBootloader", &DeviceBootloader::isUserBootloader, ReleaseLock(), IS_USER_BOOTLOADER_DOC)
@@ -375,17 +375,17 @@ void defineDeviceBootloader(py::class_<DeviceBootloader>& cls) {
                 auto json = callWithoutLock([&] { return self.readConfigData(memory, type); });
                 return vantrel::fromJson(json, "A bootloader configuration");
             },
-            py::arg("memory") = Memory::AUTO, py::arg("type") = Type::AUTO, READ_CONFIG_DATA_DOC)
+            py::arg("memory") = Memory::AUTO, py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"), READ_CONFIG_DATA_DOC)
         .def("flashConfigData", flashing(&DeviceBootloader::flashConfigData), py::arg("configData"), py::arg("memory") = Memory::AUTO,
-             py::arg("type") = Type::AUTO, FLASH_CONFIG_DATA_DOC)
+             py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"), FLASH_CONFIG_DATA_DOC)
         .def("flashConfigFile", flashing(&DeviceBootloader::flashConfigFile), py::arg("configData"), py::arg("memory") = Memory::AUTO,
-             py::arg("type") = Type::AUTO, FLASH_CONFIG_FILE_DOC)
-        .def("flashConfigClear", flashing(&DeviceBootloader::flashConfigClear), py::arg("memory") = Memory::AUTO, py::arg("type") = Type::AUTO,
+             py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"), FLASH_CONFIG_FILE_DOC)
+        .def("flashConfigClear", flashing(&DeviceBootloader::flashConfigClear), py::arg("memory") = Memory::AUTO, py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"),
              FLASH_CONFIG_CLEAR_DOC)
-        .def("readConfig", &DeviceBootloader::readConfig, py::arg("memory") = Memory::AUTO, py::arg("type") = Type::AUTO, ReleaseLock(),
+        .def("readConfig", &DeviceBootloader::readConfig, py::arg("memory") = Memory::AUTO, py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"), ReleaseLock(),
              READ_CONFIG_DOC)
         .def("flashConfig", flashing(&DeviceBootloader::flashConfig), py::arg("config"), py::arg("memory") = Memory::AUTO,
-             py::arg("type") = Type::AUTO, FLASH_CONFIG_DOC)
+             py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"), FLASH_CONFIG_DOC)
         .def(
             "bootMemory",
             [](DeviceBootloader& self, Bytes fw) {  // a copy owned by the call, as flashing() takes them

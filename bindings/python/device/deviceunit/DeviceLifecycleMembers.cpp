@@ -345,7 +345,7 @@ void defineHealthCheckTypes(DeviceUnitTypes& t) {
 
 void defineHealthCheck(DeviceUnitTypes& t) {
     using namespace device_unit;
-    t.deviceBase.def_static("performHealthCheck", &performHealthCheck, py::arg("deviceInfo"), py::arg("config") = vnt::HealthCheckConfig(),
+    t.deviceBase.def_static("performHealthCheck", &performHealthCheck, py::arg("deviceInfo"), py::arg_v("config", vnt::HealthCheckConfig(), "HealthCheckConfig()"),
                             HEALTH_CHECK_DOC);
 }
 

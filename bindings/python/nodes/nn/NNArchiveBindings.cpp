@@ -170,7 +170,7 @@ void NNArchiveBindings::bind(py::module_& m, BindingCallstack* callstack) {
                  const vnt::NNArchiveOptions copied = archiveOptions;
                  return callWithoutLock([&] { return vnt::NNArchive(archivePath, copied); });
              }),
-             py::arg("archivePath"), py::arg("options") = vnt::NNArchiveOptions(), ARCHIVE_INIT_DOC)
+             py::arg("archivePath"), py::arg_v("options", vnt::NNArchiveOptions(), "NNArchiveOptions()"), ARCHIVE_INIT_DOC)
         .def("getVersionedConfig", &vnt::NNArchive::getVersionedConfig, py::return_value_policy::reference_internal,
              "Get NNArchive config wrapper\n\nReturns:\n    NNArchiveVersionedConfig: Archive config")
         .def("getBlob", &vnt::NNArchive::getBlob,

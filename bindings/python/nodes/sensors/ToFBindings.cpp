@@ -83,7 +83,7 @@ void ToFBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .endpoint("raw", &ToFBase::raw);
     baseUnit.cls().def_property_readonly("initialConfig", [](ToFBase& base) { return base.initialConfig; });
     baseUnit
-        .def("build", &ToFBase::build, py::arg("boardSocket") = vnt::CameraBoardSocket::AUTO, py::arg("profile") = ToFConfig::Profile::MID_RANGE,
+        .def("build", &ToFBase::build, py::arg("boardSocket") = vnt::CameraBoardSocket::AUTO, py::arg_v("profile", ToFConfig::Profile::MID_RANGE, "<ToFConfig.Profile.MID_RANGE: 1>"),
              py::arg("fps") = py::none(), py::return_value_policy::reference_internal, "Build with a specific board socket")
         .def("setOutputUndistortion", &ToFBase::setOutputUndistortion, py::arg("enable"), py::return_value_policy::reference_internal,
              BASE_UNDISTORTION_DOC)
@@ -114,7 +114,7 @@ void ToFBindings::bind(py::module_& m, BindingCallstack* callstack) {
             [](ToF& tof, vnt::CameraBoardSocket boardSocket, ToFConfig::Profile profile, std::optional<float> fps) -> ToF& {
                 return tof.build(boardSocket, profile, fps);
             },
-            py::arg("boardSocket") = vnt::CameraBoardSocket::AUTO, py::arg("profile") = ToFConfig::Profile::MID_RANGE, py::arg("fps") = py::none(),
+            py::arg("boardSocket") = vnt::CameraBoardSocket::AUTO, py::arg_v("profile", ToFConfig::Profile::MID_RANGE, "<ToFConfig.Profile.MID_RANGE: 1>"), py::arg("fps") = py::none(),
             py::return_value_policy::reference_internal)
         .def("setOutputUndistortion", &ToF::setOutputUndistortion, py::arg("enable"), py::return_value_policy::reference_internal,
              GROUP_UNDISTORTION_DOC)

@@ -145,7 +145,7 @@ void defineInput(NodeUnitTypes& t) {
             },
             py::detail::is_new_style_constructor(), py::arg("parent"), py::arg("name") = inputDefaults.name,
             py::arg("group") = inputDefaults.group, py::arg("blocking") = inputDefaults.blocking,
-            py::arg("queueSize") = inputDefaults.queueSize, py::arg("types") = inputDefaults.types,
+            py::arg("queueSize") = inputDefaults.queueSize, py::arg_v("types", inputDefaults.types, BUFFER_TYPES_DEFAULT),
             py::arg("waitForMessage") = inputDefaults.waitForMessage)
         .def("getGroup", &Input::getGroup, "Get group of the input")
         .def("setGroup", &Input::setGroup, py::arg("group"), "Set group name for this input")
@@ -202,7 +202,7 @@ void defineOutput(NodeUnitTypes& t) {
                 py::detail::initimpl::construct<std::decay_t<decltype(output)>>(v_h, std::move(made), false);
             },
             py::detail::is_new_style_constructor(), py::arg("parent"), py::arg("name") = outputDefaults.name,
-            py::arg("group") = outputDefaults.group, py::arg("possibleDatatypes") = outputDefaults.types)
+            py::arg("group") = outputDefaults.group, py::arg_v("possibleDatatypes", outputDefaults.types, BUFFER_TYPES_DEFAULT))
         .def("getGroup", &Output::getGroup)
         .def("setGroup", &Output::setGroup, py::arg("group"))
         .def("getType", &Output::getType, "Get type of the output")
