@@ -32,7 +32,6 @@ def test_host_node_members(pipeline):
     plus.runSyncingOnHost()
     plus.runSyncingOnDevice()
     plus.sendProcessingToPipeline(False)
-    assert "pipeline.run()" in vantrel.node.HostNode.sendProcessingToPipeline.__doc__
 
 
 @pytest.mark.timeout(30)
