@@ -18,6 +18,7 @@ import types
 from pathlib import Path
 
 import pybind11_stubgen
+from pybind11_stubgen.parser.interface import IParser
 from pybind11_stubgen.parser.mixins.fix import FixTypingTypeNames
 from pybind11_stubgen.parser.mixins.parse import ParserDispatchMixin
 from pybind11_stubgen.structs import Identifier, QualifiedName, ResolvedType
@@ -58,6 +59,8 @@ class ModuleNames(ParserDispatchMixin):
     - A type bound later than a signature that uses it appears under its C++
       name (vnt::a::B): it maps to the Python class of the same path, or else
       to the one class of that name.
+    - The attributes that name the build (version with commit, commit, dates)
+      differ from build to build: the stub gives their type only.
     - Python keywords used as names: a parameter so named can only be passed by
       position, which the stub says (positional-only, renamed with a trailing
       underscore); a member so named (reachable only through getattr) cannot be
@@ -106,6 +109,14 @@ class ModuleNames(ParserDispatchMixin):
             return None
         return super().handle_class_member(path, class_, obj)
 
+    _build_attributes = {"__version__", "__commit__", "__commit_datetime__", "__build_datetime__"}
+
+    def handle_attribute(self, path, value):
+        result = super().handle_attribute(path, value)
+        if result is not None and str(path[-1]) in self._build_attributes:
+            result.value = None
+        return result
+
     def parse_args_str(self, args_str):
         args = super().parse_args_str(args_str)
         named = [i for i, arg in enumerate(args) if arg.name is not None and keyword.iskeyword(arg.name)]
@@ -140,10 +151,11 @@ class ModuleNames(ParserDispatchMixin):
         return super().parse_type_str(annotation_str)
 
 
-class ModuleClassesKeepTheirNames(FixTypingTypeNames):
+class ModuleClassesKeepTheirNames(IParser):
     """A class of the module named like a typing name (vantrel.Buffer) stays the
     module's class: the generator would take it for typing_extensions.Buffer.
-    Runs between that renaming and the resolution of imports."""
+    Placed just before that renaming in the parser's bases, so it sees its
+    result before the imports are resolved."""
 
     def parse_annotation_str(self, annotation_str):
         result = super().parse_annotation_str(annotation_str)

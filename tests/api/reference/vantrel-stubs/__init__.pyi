@@ -25526,13 +25526,13 @@ X_LINK_USB_VSC: XLinkProtocol
 X_LINK_ZQV3: XLinkPlatform
 X_LINK_ZQV4: XLinkPlatform
 __bootloader_version__: str = '0.0.28'
-__build_datetime__: str = '2026-12-17 17:02:37 +0000'
-__commit__: str = 'a893497610fb0cc3f042ea0b3d417e120a26434d'
-__commit_datetime__: str = '2026-12-17 16:33:49 +0000'
+__build_datetime__: str
+__commit__: str
+__commit_datetime__: str
 __device_version__: str = '5e1b2c7d9a04f3e8b6c0d1a2f4e5b7c8d9e0a1b2'
 __device_zqv3_version__: str = '0.0.1+8c3f1a2b4d5e6f708192a3b4c5d6e7f801234567'
 __device_zqv4_version__: str = '0.0.4+1f2e3d4c5b6a79880716253443526170a9b8c7d6'
-__version__: str = '0.1.0+a893497610fb0cc3f042ea0b3d417e120a26434d'
+__version__: str
 DepthUnit = LengthUnit
 ConnectionInterface = connectionInterface
 ImuParameters = ImuCalibrationParams
