@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/beta/HRNetParserConfig.hpp"
 
@@ -20,7 +21,8 @@ void HRNetParserConfigBindings::bind(py::module_& m, BindingCallstack* callstack
                  Field{"scoreThreshold", &HRNetParserConfig::scoreThreshold, nullptr});
     config
         .def("setScoreThreshold", &HRNetParserConfig::setScoreThreshold, py::arg("threshold"),
-             "Sets the minimum keypoint score.\n\nParameter ``threshold``:\n    Score threshold in the range [0, 1]")
+             parameterDoc("Sets the minimum keypoint score.",
+                 {{"threshold", "Score threshold in the range [0, 1]"}}))
         .def("getScoreThreshold", &HRNetParserConfig::getScoreThreshold,
              "Gets the minimum keypoint score.\n\nReturns:\n    Score threshold")
         .def("validate", &HRNetParserConfig::validate,

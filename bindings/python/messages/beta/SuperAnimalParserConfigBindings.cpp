@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/beta/SuperAnimalParserConfig.hpp"
 
@@ -20,7 +21,8 @@ void SuperAnimalParserConfigBindings::bind(py::module_& m, BindingCallstack* cal
                  Field{"scoreThreshold", &SuperAnimalParserConfig::scoreThreshold, nullptr});
     config
         .def("setScoreThreshold", &SuperAnimalParserConfig::setScoreThreshold, py::arg("threshold"),
-             "Set the minimum keypoint score.\n\nParameter ``threshold``:\n    Score threshold in the inclusive range [0, 1]")
+             parameterDoc("Set the minimum keypoint score.",
+                 {{"threshold", "Score threshold in the inclusive range [0, 1]"}}))
         .def("getScoreThreshold", &SuperAnimalParserConfig::getScoreThreshold,
              "Get the minimum keypoint score.\n\nReturns:\n    Score threshold in the inclusive range [0, 1]")
         .def("validate", &SuperAnimalParserConfig::validate,
