@@ -62,22 +62,21 @@ def test_gpio_arguments_are_positional_only():
 
 
 @pytest.mark.parametrize(
-    "enum, members, doc",
+    "enum, members",
     [
-        (GPIO.Mode, [("ALT_MODE_%d" % i, i) for i in range(7)] + [("DIRECT", 7)], ""),
-        (GPIO.Direction, [("INPUT", 0), ("OUTPUT", 1)], ""),
-        (GPIO.Level, [("LOW", 0), ("HIGH", 1)], ""),
-        (GPIO.Pull, [("NO_PULL", 0), ("PULL_UP", 1), ("PULL_DOWN", 2), ("BUS_KEEPER", 3)], ""),
-        (GPIO.Drive, [("MA_2", 2), ("MA_4", 4), ("MA_8", 8), ("MA_12", 12)], "Drive strength in mA (2, 4, 8 and 12mA)"),
+        (GPIO.Mode, [("ALT_MODE_%d" % i, i) for i in range(7)] + [("DIRECT", 7)]),
+        (GPIO.Direction, [("INPUT", 0), ("OUTPUT", 1)]),
+        (GPIO.Level, [("LOW", 0), ("HIGH", 1)]),
+        (GPIO.Pull, [("NO_PULL", 0), ("PULL_UP", 1), ("PULL_DOWN", 2), ("BUS_KEEPER", 3)]),
+        (GPIO.Drive, [("MA_2", 2), ("MA_4", 4), ("MA_8", 8), ("MA_12", 12)]),
     ],
 )
-def test_gpio_enumerations(enum, members, doc):
+def test_gpio_enumerations(enum, members):
     assert list(enum.__members__) == [name for name, _ in members]
     for name, number in members:
         member = getattr(enum, name)
         assert int(member) == number and member == number
         assert getattr(GPIO, name) is member  # exported into BoardConfig.GPIO
-    assert enum.__doc__.startswith(doc)
 
 
 def test_gpio_enumeration_comparisons():
@@ -283,17 +282,6 @@ class TestBoardFields:
         with pytest.raises(TypeError):
             setattr(record(), field, bad)
 
-    def test_docstrings(self):
-        assert BC.sysctl.__doc__ == (
-            "Optional list of FreeBSD sysctl parameters to be set (system, network, etc.).\n"
-            'For example: "net.inet.tcp.delayed_ack=0" (this one is also set by default)'
-        )
-        assert BC.eepromData.__doc__ == (
-            "Override EEPROM data in memory before ZQV2 board and camera initialization. Does\nnot write to the physical EEPROM."
-        )
-        assert BC.uart.__doc__ == "UART instance map"
-        assert BC.USB.__doc__ == "USB related config" and BC.Camera.__doc__ == "Camera description"
-
 
 class TestDeviceConfig:
     def test_defaults(self):
@@ -302,8 +290,6 @@ class TestDeviceConfig:
         assert config.nonExclusiveMode is False and config.dangerousIrPowerOverride is False
         assert config.outputLogLevel is None and config.logLevel is None
         assert not hasattr(v.DeviceBase, "Config") and not hasattr(v, "Config")
-        assert v.Device.Config.dangerousIrPowerOverride.__doc__.startswith("DANGEROUS:")
-        assert "The override lasts until firmware reboot." in v.Device.Config.dangerousIrPowerOverride.__doc__
         with pytest.raises(TypeError):
             v.Device.Config(nonExclusiveMode=True)
 

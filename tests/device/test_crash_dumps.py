@@ -87,7 +87,6 @@ class TestRecords:
         assert report.processor == v.ProcessorType.LEON_CSS
         assert (report.errorSource, report.crashedThreadId, report.prints, report.threadCallstack) == ("", 0, [], [])
         assert report.errorSourceInfo.assertContext.line == 0
-        assert v.CrashDumpZQV2.CrashReport.prints.__doc__ == "Device print/log lines captured around the crash."
 
     def test_record_fields_are_views_and_lists_are_copies(self):
         dump = v.CrashDumpZQV2()

@@ -34,11 +34,6 @@ def test_members_are_not_exported():
     assert not hasattr(v.Version, "ALPHA")
 
 
-def test_enumeration_docstrings():
-    assert v.Platform.__doc__.startswith("Hardware platform type")
-    assert v.ModelType.__doc__.startswith("Neural network model type")
-
-
 def test_log_message_fields(hooks):
     record = hooks.make_log_message("hello")
     assert (record.nodeIdName, record.level, record.payload) == ("node", v.LogLevel.INFO, "hello")
@@ -81,8 +76,6 @@ def test_version_constructors():
     rc = v.Version(2, 0, 0, v.Version.PreReleaseType.RC, 3, "b7")
     assert rc.toString() == "2.0.0-rc.3+b7"
     assert v.Version(major=1, minor=0, patch=0, buildInfo="x").getBuildInfo() == "x"
-    assert v.Version.__doc__ == "Version structure"
-    assert "Construct Version from string" in v.Version.__init__.__doc__
 
 
 @pytest.mark.parametrize("args", [(-1, 0, 0), (2**32, 0, 0), (1, 2, 3, v.Version.PreReleaseType.RC, 65536), (1, 2)])
@@ -133,7 +126,6 @@ def test_platform_functions():
         v.string2platform(v.Platform.ZQV2)
     with pytest.raises(ValueError, match="Unknown platform"):
         v.string2platform("ZQV9")
-    assert "Convert Platform enum to string" in v.platform2string.__doc__
 
 
 def test_read_model_type(tmp_path):

@@ -12,8 +12,6 @@ def test_new_map_data():
     assert isinstance(m.map, v.ImgFrame)
     assert m.map.getWidth() == 0
     assert m.getDatatype() == v.DatatypeEnum.Buffer
-    assert v.MapData.__doc__ == (
-        "MapData message. Carries grid map data and minX/minY messages to help place it\nin 3D space.")
     assert repr(m) == "MapData(sequenceNum=0, map=0x0, minX=0, minY=0)"
 
 

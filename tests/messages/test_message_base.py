@@ -31,17 +31,10 @@ def test_datatype_of_class_and_of_its_python_subclass(hooks, cls, expected):
         assert hooks.native_datatype(obj) == int(expected)
 
 
-def test_class_docstrings_and_bases():
-    assert v.ADatatype.__doc__ == "Abstract message"
-    assert v.Buffer.__doc__ == "Base message - buffer of binary data"
-    assert v.Transformable.__doc__ == (
-        "Interface for messages that carry image transformation metadata and can be\n"
-        "remapped to another image transformation.")
-    assert v.TransformableBuffer.__doc__.startswith("Base message type for custom transformable messages.\n\n")
+def test_class_bases():
     assert v.TransformableBuffer.__bases__ == (v.Buffer, v.Transformable)
     assert v.Buffer.__bases__ == (v.ADatatype,)
     assert v.ImgFrame.__bases__ == (v.Buffer, v.ProtoSerializable)
-    assert "Get the datatype of this specific message" in v.ADatatype.getDatatype.__doc__
 
 
 @pytest.mark.parametrize("cls", [v.ProtoSerializable, v.Transformable])

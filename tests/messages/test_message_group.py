@@ -105,7 +105,3 @@ def test_timestamp_source_enum():
     with pytest.raises(TypeError):
         v.SyncProperties()
 
-
-def test_docstrings():
-    assert v.MessageGroup.getTimestampSource.__doc__.endswith("Get the timestamp source this group was synced with.\n")
-    assert "groups received from a device keep the DEVICE default." in v.MessageGroup.setTimestampSource.__doc__

@@ -33,7 +33,6 @@ def test_constructors(args, kwargs, expected):
 
 
 def test_class_and_exception():
-    assert MQ.__doc__ == "Thread safe queue to send messages between nodes"
     assert issubclass(MQ.QueueException, Exception)
     assert MQ.QueueException.__module__ == "MessageQueue"
     assert MQ.QueueException.__name__ == "QueueException"

@@ -61,8 +61,6 @@ def test_has_attr_on_a_moved_name_warns(monkeypatch):
 
 
 def test_submodules_and_their_documents():
-    assert vantrel.beta.__doc__ == "Experimental APIs"
-    assert vantrel.beta.node.__doc__ == "Experimental nodes"
     assert vantrel.node.internal.__name__ == "vantrel.node.internal"
     assert not hasattr(vantrel.node, "__getattr__")
     with pytest.raises(AttributeError):

@@ -21,7 +21,6 @@ def test_device_properties_defaults():
     assert (d.leonCssFrequencyHz, d.leonMssFrequencyHz) == (700000000.0, 700000000.0)
     assert (d.xlinkChunkSize, d.sippBufferSize, d.sippDmaBufferSize, d.eepromId) == (-1, 18432, 16384, 0)
     assert d.cameraTuningBlobSize is None and d.cameraTuningBlobUri == ""
-    assert "0 disabling chunking" in vantrel.DeviceProperties.xlinkChunkSize.__doc__
     for field, value in [("sippBufferSize", -1), ("eepromId", 2**32), ("xlinkChunkSize", 2**31)]:
         with pytest.raises(TypeError):
             setattr(d, field, value)

@@ -16,7 +16,6 @@ def test_defaults():
         "",
     )
     assert isinstance(e, vantrel.Buffer)
-    assert Event.__doc__.startswith("Pipeline event message.")
 
 
 @pytest.mark.parametrize(

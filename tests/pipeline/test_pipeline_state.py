@@ -109,7 +109,6 @@ def test_pipeline_state_message():
     state.nodeStates = {1: NS()}
     document = state.toJson()
     assert document["configSequenceNum"] == 0 and "1" in document["nodeStates"]
-    assert vantrel.PipelineState.__doc__.startswith("Pipeline event message.")
     assert "PipelineState" in repr(state)
 
 
@@ -143,7 +142,6 @@ def test_state_api_handles(running):
     assert isinstance(api.nodes(), vantrel.NodesStateApi)
     assert isinstance(api.nodes([]), vantrel.NodesStateApi)
     assert isinstance(api.nodes(node.id), vantrel.NodeStateApi)
-    assert vantrel.NodesStateApi.__doc__.startswith("pipeline.getState().nodes({nodeId1}).summary() ->")
 
 
 @pytest.mark.timeout(30)

@@ -32,7 +32,6 @@ def test_host_node_members(host_pipeline):
     plus.runSyncingOnHost()
     plus.runSyncingOnDevice()
     plus.sendProcessingToPipeline(False)
-    assert "pipeline.run()" in vantrel.node.HostNode.sendProcessingToPipeline.__doc__
 
 
 @pytest.mark.timeout(30)

@@ -17,9 +17,7 @@ def test_bases():
     assert not issubclass(internal.XLinkOutHost, vantrel.ThreadedNode)
 
 
-def test_docstrings_and_no_constructors():
-    assert internal.XLinkInBridge.__doc__.startswith("XLink bridge structure for host-to-device communication Contains pointers to\nXLinkOutHost")
-    assert internal.XLinkOutBridge.__doc__.startswith("XLink bridge structure for device-to-host communication")
+def test_no_constructors():
     for cls in (internal.XLinkIn, internal.XLinkOut, internal.XLinkInHost, internal.XLinkOutHost, internal.XLinkInBridge):
         with pytest.raises(TypeError):
             cls()

@@ -4,6 +4,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "core/DocText.hpp"
 #include "core/FieldAccess.hpp"
 #include "core/JsonConversion.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -24,29 +25,35 @@ using Matrix = std::vector<std::vector<float>>;
 constexpr const char* GET_EEPROM_DATA_DOC = "Get the Eeprom Data object\n\nReturns:\n    EepromData object which contains the raw calibration data";
 constexpr const char* HAS_CALIBRATION_DATA_DOC =
     "Whether the record holds calibration data: its version is at least 4 and it\nholds at least one camera.";
-constexpr const char* EEPROM_TO_JSON_FILE_DOC =
-    "Write raw calibration/board data to json file.\n\nParameter ``destPath``:\n    Full path to the json file in which raw calibration data will be stored\n\n"
-    "Returns:\n    True on success, false otherwise";
+const char* const EEPROM_TO_JSON_FILE_DOC =
+    parameterDoc("Write raw calibration/board data to json file.",
+        {{"destPath", "Full path to the json file in which raw calibration data will be stored"}},
+        "Returns:\n"
+        "    True on success, false otherwise");
 constexpr const char* EEPROM_TO_JSON_DOC = "Get JSON representation of calibration data\n\nReturns:\n    JSON structure";
-constexpr const char* VALIDATE_DOC =
-    "Validate the calibration: loops, missing and dangling extrinsics links, cameras\n"
-    "without a common origin, malformed intrinsics, rotations and distortion, stereo\n"
-    "and IMU links to missing cameras.\n\nParameter ``throwOnError``:\n    Raise RuntimeError listing every problem when one is found";
-constexpr const char* FROM_JSON_DOC =
-    "Construct a new Calibration Handler object from JSON EepromData.\n\nParameter ``eepromDataJson``:\n    EepromData as JSON\n\n"
-    "Parameter ``validateExtrinsics``:\n    Check the extrinsics links (loops, links to missing cameras); None checks them";
-constexpr const char* INTRINSICS_DOC =
-    "Get the Camera Intrinsics object\n\n"
-    "Parameter ``cameraId``:\n    Uses the cameraId to identify which camera intrinsics to return\n\n"
-    "Parameter ``resizewidth``:\n    resized width of the image for which intrinsics is requested. resizewidth = -1\n"
-    "    represents width is same as default intrinsics\n\n"
-    "Parameter ``resizeHeight``:\n    resized height of the image for which intrinsics is requested. resizeHeight =\n"
-    "    -1 represents height is same as default intrinsics\n\n"
-    "Parameter ``topLeftPixelId``:\n    (x, y) point represents the top left corner coordinates of the cropped image.\n\n"
-    "Parameter ``bottomRightPixelId``:\n    (x, y) point represents the bottom right corner coordinates of the cropped image.\n\n"
-    "Parameter ``keepAspectRatio``:\n    Enabling this will scale on width or height depending on which provides the max\n"
-    "    resolution and crops the remaining part of the other side\n\n"
-    "Returns:\n    Represents the 3x3 intrinsics matrix of the respective camera at the requested\n    size and crop dimensions.";
+const char* const VALIDATE_DOC =
+    parameterDoc("Validate the calibration: loops, missing and dangling extrinsics links, cameras\n"
+        "without a common origin, malformed intrinsics, rotations and distortion, stereo\n"
+        "and IMU links to missing cameras.",
+        {{"throwOnError", "Raise RuntimeError listing every problem when one is found"}});
+const char* const FROM_JSON_DOC =
+    parameterDoc("Construct a new Calibration Handler object from JSON EepromData.",
+        {{"eepromDataJson", "EepromData as JSON"},
+         {"validateExtrinsics", "Check the extrinsics links (loops, links to missing cameras); None checks them"}});
+const char* const INTRINSICS_DOC =
+    parameterDoc("Get the Camera Intrinsics object",
+        {{"cameraId", "Uses the cameraId to identify which camera intrinsics to return"},
+         {"resizewidth", "resized width of the image for which intrinsics is requested. resizewidth = -1\n"
+                         "represents width is same as default intrinsics"},
+         {"resizeHeight", "resized height of the image for which intrinsics is requested. resizeHeight =\n"
+                          "-1 represents height is same as default intrinsics"},
+         {"topLeftPixelId", "(x, y) point represents the top left corner coordinates of the cropped image."},
+         {"bottomRightPixelId", "(x, y) point represents the bottom right corner coordinates of the cropped image."},
+         {"keepAspectRatio", "Enabling this will scale on width or height depending on which provides the max\n"
+                             "resolution and crops the remaining part of the other side"}},
+        "Returns:\n"
+        "    Represents the 3x3 intrinsics matrix of the respective camera at the requested\n"
+        "    size and crop dimensions.");
 
 void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
     using H = CalibrationHandler;
@@ -55,8 +62,10 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
         .def(py::init<const std::filesystem::path&, std::optional<bool>>(),
              py::arg("eepromDataPath"),
              validateArg,
-             "Construct a new Calibration Handler object using the eeprom json file created\nfrom calibration procedure.\n\n"
-             "Parameter ``eepromDataPath``:\n    takes the full path to the json file containing the calibration and device\n    info.")
+             parameterDoc("Construct a new Calibration Handler object using the eeprom json file created\n"
+                 "from calibration procedure.",
+                 {{"eepromDataPath", "takes the full path to the json file containing the calibration and device\n"
+                                     "info."}}))
         .def(py::init<const std::filesystem::path&, const std::filesystem::path&, std::optional<bool>>(),
              py::arg("calibrationDataPath"),
              py::arg("boardConfigPath"),
@@ -69,7 +78,8 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              }),
              py::arg("eepromData"),
              validateArg,
-             "Construct a new Calibration Handler object from EepromData object.\n\nParameter ``eepromData``:\n    EepromData data structure containing the calibration data.")
+             parameterDoc("Construct a new Calibration Handler object from EepromData object.",
+                 {{"eepromData", "EepromData data structure containing the calibration data."}}))
         .def(
             "getExtrinsicsToOrigin",
             [](const H& self, CameraBoardSocket cameraId, bool useSpecTranslation) {
@@ -117,24 +127,24 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              py::arg("cameraId"),
              py::arg("resizeWidth") = -1,
              py::arg("resizeHeight") = -1,
-             py::arg("topLeftPixelId") = vnt::Point2f(),
-             py::arg("bottomRightPixelId") = vnt::Point2f(),
+             py::arg_v("topLeftPixelId", vnt::Point2f(), "Point2f(0.0, 0.0)"),
+             py::arg_v("bottomRightPixelId", vnt::Point2f(), "Point2f(0.0, 0.0)"),
              py::arg("keepAspectRatio") = true,
              INTRINSICS_DOC)
         .def("getCameraIntrinsics",
              guardedMethod<H>(py::overload_cast<CameraBoardSocket, vnt::Size2f, vnt::Point2f, vnt::Point2f, bool>(&H::getCameraIntrinsics, py::const_)),
              py::arg("cameraId"),
              py::arg("destShape"),
-             py::arg("topLeftPixelId") = vnt::Point2f(),
-             py::arg("bottomRightPixelId") = vnt::Point2f(),
+             py::arg_v("topLeftPixelId", vnt::Point2f(), "Point2f(0.0, 0.0)"),
+             py::arg_v("bottomRightPixelId", vnt::Point2f(), "Point2f(0.0, 0.0)"),
              py::arg("keepAspectRatio") = true,
              INTRINSICS_DOC)
         .def("getCameraIntrinsics",
              guardedMethod<H>(py::overload_cast<CameraBoardSocket, std::tuple<int, int>, vnt::Point2f, vnt::Point2f, bool>(&H::getCameraIntrinsics, py::const_)),
              py::arg("cameraId"),
              py::arg("destShape"),
-             py::arg("topLeftPixelId") = vnt::Point2f(),
-             py::arg("bottomRightPixelId") = vnt::Point2f(),
+             py::arg_v("topLeftPixelId", vnt::Point2f(), "Point2f(0.0, 0.0)"),
+             py::arg_v("bottomRightPixelId", vnt::Point2f(), "Point2f(0.0, 0.0)"),
              py::arg("keepAspectRatio") = true,
              INTRINSICS_DOC)
         .def("getDefaultIntrinsics",
@@ -152,8 +162,10 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              guardedMethod<H>(&H::getFov),
              py::arg("cameraId"),
              py::arg("useSpec") = true,
-             "Get the Fov of the camera\n\nParameter ``useSpec``:\n    True: the datasheet value; False: computed from the intrinsics\n\n"
-             "Returns:\n    horizontal field of view in degrees")
+             parameterDoc("Get the Fov of the camera",
+                 {{"useSpec", "True: the datasheet value; False: computed from the intrinsics"}},
+                 "Returns:\n"
+                 "    horizontal field of view in degrees"))
         .def("getLensPosition", guardedMethod<H>(&H::getLensPosition), py::arg("cameraId"), "The lens position at which the camera was calibrated.")
         .def("getDistortionModel", guardedMethod<H>(&H::getDistortionModel), py::arg("cameraId"), "The camera's model.")
         .def("getCameraWithLowestId", guardedMethod<H>(&H::getCameraWithLowestId), "The lowest camera socket present.")
@@ -163,8 +175,9 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              py::arg("dstCamera"),
              py::arg("useSpecTranslation") = false,
              py::arg("unit") = LengthUnit::CENTIMETER,
-             "Get the Camera Extrinsics object between two cameras: the 4x4 transformation\nfrom srcCamera to dstCamera along the extrinsics links.\n\n"
-             "Parameter ``useSpecTranslation``:\n    take the translations from the board design")
+             parameterDoc("Get the Camera Extrinsics object between two cameras: the 4x4 transformation\n"
+                 "from srcCamera to dstCamera along the extrinsics links.",
+                 {{"useSpecTranslation", "take the translations from the board design"}}))
         .def("getHousingCalibration",
              guardedMethod<H>(&H::getHousingCalibration),
              py::arg("srcCamera"),
@@ -223,7 +236,9 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              guardedMethod<H>(py::overload_cast<std::string, std::string>(&H::setBoardInfo)),
              py::arg("boardName"),
              py::arg("boardRev"),
-             "Set the Board Info object\n\nParameter ``boardName``:\n    board name\n\nParameter ``boardRev``:\n    board revision")
+             parameterDoc("Set the Board Info object",
+                 {{"boardName", "board name"},
+                  {"boardRev", "board revision"}}))
         .def("setBoardInfo",
              guardedMethod<H>(py::overload_cast<std::string, std::string, std::string, std::string, std::string, std::string, std::uint64_t, std::uint32_t,
                                                 std::string>(&H::setBoardInfo)),
@@ -390,22 +405,22 @@ void defineCbaCalibrationHandler(py::class_<CBACalibrationHandler>& cls) {
              guardedMethod<C>(py::overload_cast<int, int, vnt::Point2f, vnt::Point2f, bool>(&C::getCameraIntrinsics, py::const_)),
              py::arg("resizeWidth") = -1,
              py::arg("resizeHeight") = -1,
-             py::arg("topLeftPixelId") = vnt::Point2f(),
-             py::arg("bottomRightPixelId") = vnt::Point2f(),
+             py::arg_v("topLeftPixelId", vnt::Point2f(), "Point2f(0.0, 0.0)"),
+             py::arg_v("bottomRightPixelId", vnt::Point2f(), "Point2f(0.0, 0.0)"),
              py::arg("keepAspectRatio") = true,
              "")
         .def("getCameraIntrinsics",
              guardedMethod<C>(py::overload_cast<vnt::Size2f, vnt::Point2f, vnt::Point2f, bool>(&C::getCameraIntrinsics, py::const_)),
              py::arg("destShape"),
-             py::arg("topLeftPixelId") = vnt::Point2f(),
-             py::arg("bottomRightPixelId") = vnt::Point2f(),
+             py::arg_v("topLeftPixelId", vnt::Point2f(), "Point2f(0.0, 0.0)"),
+             py::arg_v("bottomRightPixelId", vnt::Point2f(), "Point2f(0.0, 0.0)"),
              py::arg("keepAspectRatio") = true,
              "")
         .def("getCameraIntrinsics",
              guardedMethod<C>(py::overload_cast<std::tuple<int, int>, vnt::Point2f, vnt::Point2f, bool>(&C::getCameraIntrinsics, py::const_)),
              py::arg("destShape"),
-             py::arg("topLeftPixelId") = vnt::Point2f(),
-             py::arg("bottomRightPixelId") = vnt::Point2f(),
+             py::arg_v("topLeftPixelId", vnt::Point2f(), "Point2f(0.0, 0.0)"),
+             py::arg_v("bottomRightPixelId", vnt::Point2f(), "Point2f(0.0, 0.0)"),
              py::arg("keepAspectRatio") = true,
              "")
         .def("getDefaultIntrinsics", guardedMethod<C>(&C::getDefaultIntrinsics), "")

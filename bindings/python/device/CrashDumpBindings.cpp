@@ -4,6 +4,7 @@
 #include <pybind11/critical_section.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/JsonConversion.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -38,17 +39,19 @@ constexpr const char* CRASH_DUMP_DOC =
     "- platform-specific files";
 constexpr const char* GET_PLATFORM_DOC = "Identifies the platform the crash dump corresponds to";
 constexpr const char* GET_VERSION_DOC = "Get the version of the crash dump format";
-constexpr const char* TO_TAR_DOC = "Serialize the crash dump to a tar file\n\nParameter ``tarPath``:\n    Path of the archive to write";
-constexpr const char* FROM_TAR_DOC =
-    "Deserialize a crash dump from a tar file into this object\n\nParameter ``tarPath``:\n    Path of the archive to read";
+const char* const TO_TAR_DOC = parameterDoc("Serialize the crash dump to a tar file", {{"tarPath", "Path of the archive to write"}});
+const char* const FROM_TAR_DOC =
+    parameterDoc("Deserialize a crash dump from a tar file into this object",
+        {{"tarPath", "Path of the archive to read"}});
 constexpr const char* TO_BYTES_DOC = "Get the bytes that would be in the file system after toTar";
 constexpr const char* FROM_BYTES_DOC =
     "Create the appropriate CrashDump subclass from the bytes of an archive\n\n"
     "Returns:\n    The crash dump, or None for empty input";
-constexpr const char* LOAD_DOC =
-    "Factory method to create a crash dump from a tar file\n\n"
-    "Parameter ``tarPath``:\n    Path of the archive to read\n\n"
-    "Returns:\n    The appropriate CrashDump subclass, or None";
+const char* const LOAD_DOC =
+    parameterDoc("Factory method to create a crash dump from a tar file",
+        {{"tarPath", "Path of the archive to read"}},
+        "Returns:\n"
+        "    The appropriate CrashDump subclass, or None");
 
 CrashDump& nativeDump(py::handle self) {
     return self.cast<CrashDump&>();

@@ -1,6 +1,7 @@
 #include <pybind11/stl/filesystem.h>
 
 #include "core/CheckedDuration.hpp"
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/InterpreterLock.hpp"
@@ -195,22 +196,22 @@ auto flashing(std::tuple<bool, std::string> (DeviceBootloader::*operation)(Args.
 }
 
 // Docstrings: the core's documentation of each operation.
-constexpr const char* INIT_INFO_DOC =
-    "Connects to the bootloader of the described device, booting the bootloader this\n"
-    "library carries into it first when the device runs none.\n\n"
-    "Parameter ``devInfo``:\n    Description of the device to connect to\n\n"
-    "Parameter ``allowFlashingBootloader``:\n    Whether this connection may flash the bootloader itself";
-constexpr const char* INIT_PATH_DOC =
-    "Connects to the bootloader of the described device, booting the bootloader\n"
-    "firmware read from a file into it.\n\n"
-    "Parameter ``devInfo``:\n    Description of the device to connect to\n\n"
-    "Parameter ``pathToCmd``:\n    Path of the bootloader firmware to boot\n\n"
-    "Parameter ``allowFlashingBootloader``:\n    Whether this connection may flash the bootloader itself";
-constexpr const char* INIT_NAME_DOC =
-    "Connects to the bootloader of the device with the given name or device id (for\n"
-    "example a network address).\n\n"
-    "Parameter ``nameOrDeviceId``:\n    Name or device id the device description is made from\n\n"
-    "Parameter ``allowFlashingBootloader``:\n    Whether this connection may flash the bootloader itself";
+const char* const INIT_INFO_DOC =
+    parameterDoc("Connects to the bootloader of the described device, booting the bootloader this\n"
+        "library carries into it first when the device runs none.",
+        {{"devInfo", "Description of the device to connect to"},
+         {"allowFlashingBootloader", "Whether this connection may flash the bootloader itself"}});
+const char* const INIT_PATH_DOC =
+    parameterDoc("Connects to the bootloader of the described device, booting the bootloader\n"
+        "firmware read from a file into it.",
+        {{"devInfo", "Description of the device to connect to"},
+         {"pathToCmd", "Path of the bootloader firmware to boot"},
+         {"allowFlashingBootloader", "Whether this connection may flash the bootloader itself"}});
+const char* const INIT_NAME_DOC =
+    parameterDoc("Connects to the bootloader of the device with the given name or device id (for\n"
+        "example a network address).",
+        {{"nameOrDeviceId", "Name or device id the device description is made from"},
+         {"allowFlashingBootloader", "Whether this connection may flash the bootloader itself"}});
 constexpr const char* IS_CLOSED_DOC =
     "Whether the connection is closed (or the device lost). A snapshot: code that\n"
     "shares the object between threads should rely on the exceptions of the\n"
@@ -224,65 +225,74 @@ constexpr const char* ALL_DEVICES_DOC =
 constexpr const char* EMBEDDED_VERSION_DOC = "Returns:\n    Version of the bootloader this library carries";
 constexpr const char* EMBEDDED_BINARY_DOC =
     "Returns:\n    Firmware of the bootloader this library carries, for the given bootloader\n    type";
-constexpr const char* APPLICATION_INFO_DOC =
-    "Reads what is flashed as application in a memory.\n\nParameter ``memory``:\n    Memory to look at";
-constexpr const char* MEMORY_INFO_DOC = "Availability, size and description of a memory.\n\nParameter ``memory``:\n    Memory to look at";
+const char* const APPLICATION_INFO_DOC =
+    parameterDoc("Reads what is flashed as application in a memory.", {{"memory", "Memory to look at"}});
+const char* const MEMORY_INFO_DOC = parameterDoc("Availability, size and description of a memory.", {{"memory", "Memory to look at"}});
 constexpr const char* IS_USER_BOOTLOADER_DOC = "Whether the running bootloader is the user bootloader (the second of an A/B pair)";
 constexpr const char* USER_BOOTLOADER_SUPPORTED_DOC = "Whether the running bootloader can start a user bootloader";
-constexpr const char* FLASH_BOOTLOADER_DOC =
-    "Flashes the bootloader.\n\n"
-    "Parameter ``progressCallback``:\n    Called with the fraction flashed so far, from 0 to 1\n\n"
-    "Parameter ``path``:\n    Bootloader firmware file to flash; empty for the one this library carries\n\n"
-    "Returns:\n    Tuple of success and a message";
-constexpr const char* FLASH_BOOTLOADER_MEMORY_DOC =
-    "Flashes the bootloader of the given type into the given memory.\n\n"
-    "Parameter ``memory``:\n    Memory to flash\n\n"
-    "Parameter ``type``:\n    Bootloader type to flash\n\n"
-    "Parameter ``progressCallback``:\n    Called with the fraction flashed so far, from 0 to 1\n\n"
-    "Parameter ``path``:\n    Bootloader firmware file to flash; empty for the one this library carries\n\n"
-    "Returns:\n    Tuple of success and a message";
-constexpr const char* FLASH_USER_BOOTLOADER_DOC =
-    "Flashes the user bootloader, which the bootloader starts when it is intact.\n\n"
-    "Parameter ``progressCallback``:\n    Called with the fraction flashed so far, from 0 to 1\n\n"
-    "Parameter ``path``:\n    Bootloader firmware file to flash; empty for the one this library carries\n\n"
-    "Returns:\n    Tuple of success and a message";
-constexpr const char* READ_CONFIG_DATA_DOC =
-    "Reads the bootloader configuration as unstructured data.\n\n"
-    "Parameter ``memory``:\n    Memory to read it from\n\n"
-    "Parameter ``type``:\n    Bootloader type whose configuration to read\n\n"
-    "Returns:\n    The configuration as a JSON value";
-constexpr const char* FLASH_CONFIG_DATA_DOC =
-    "Flashes unstructured data as the bootloader configuration.\n\n"
-    "Parameter ``configData``:\n    The configuration as a JSON value\n\n"
-    "Parameter ``memory``:\n    Memory to flash it to\n\n"
-    "Parameter ``type``:\n    Bootloader type the configuration is for\n\n"
-    "Returns:\n    Tuple of success and a message";
-constexpr const char* FLASH_CONFIG_FILE_DOC =
-    "Flashes a JSON file as the bootloader configuration.\n\n"
-    "Parameter ``configData``:\n    Path of the configuration file\n\n"
-    "Parameter ``memory``:\n    Memory to flash it to\n\n"
-    "Parameter ``type``:\n    Bootloader type the configuration is for\n\n"
-    "Returns:\n    Tuple of success and a message";
-constexpr const char* FLASH_CONFIG_CLEAR_DOC =
-    "Clears the bootloader configuration.\n\n"
-    "Parameter ``memory``:\n    Memory to clear it in\n\n"
-    "Parameter ``type``:\n    Bootloader type the configuration is for\n\n"
-    "Returns:\n    Tuple of success and a message";
-constexpr const char* READ_CONFIG_DOC =
-    "Reads the bootloader configuration.\n\n"
-    "Parameter ``memory``:\n    Memory to read it from\n\n"
-    "Parameter ``type``:\n    Bootloader type whose configuration to read\n\n"
-    "Returns:\n    The configuration record";
-constexpr const char* FLASH_CONFIG_DOC =
-    "Flashes a configuration record as the bootloader configuration.\n\n"
-    "Parameter ``config``:\n    The configuration record\n\n"
-    "Parameter ``memory``:\n    Memory to flash it to\n\n"
-    "Parameter ``type``:\n    Bootloader type the configuration is for\n\n"
-    "Returns:\n    Tuple of success and a message";
-constexpr const char* BOOT_MEMORY_DOC =
-    "Boots a firmware image into the device's memory. Device firmware takes the\n"
-    "device out of its bootloader and closes this connection.\n\n"
-    "Parameter ``fw``:\n    The firmware image";
+const char* const FLASH_BOOTLOADER_DOC =
+    parameterDoc("Flashes the bootloader.",
+        {{"progressCallback", "Called with the fraction flashed so far, from 0 to 1"},
+         {"path", "Bootloader firmware file to flash; empty for the one this library carries"}},
+        "Returns:\n"
+        "    Tuple of success and a message");
+const char* const FLASH_BOOTLOADER_MEMORY_DOC =
+    parameterDoc("Flashes the bootloader of the given type into the given memory.",
+        {{"memory", "Memory to flash"},
+         {"type", "Bootloader type to flash"},
+         {"progressCallback", "Called with the fraction flashed so far, from 0 to 1"},
+         {"path", "Bootloader firmware file to flash; empty for the one this library carries"}},
+        "Returns:\n"
+        "    Tuple of success and a message");
+const char* const FLASH_USER_BOOTLOADER_DOC =
+    parameterDoc("Flashes the user bootloader, which the bootloader starts when it is intact.",
+        {{"progressCallback", "Called with the fraction flashed so far, from 0 to 1"},
+         {"path", "Bootloader firmware file to flash; empty for the one this library carries"}},
+        "Returns:\n"
+        "    Tuple of success and a message");
+const char* const READ_CONFIG_DATA_DOC =
+    parameterDoc("Reads the bootloader configuration as unstructured data.",
+        {{"memory", "Memory to read it from"},
+         {"type", "Bootloader type whose configuration to read"}},
+        "Returns:\n"
+        "    The configuration as a JSON value");
+const char* const FLASH_CONFIG_DATA_DOC =
+    parameterDoc("Flashes unstructured data as the bootloader configuration.",
+        {{"configData", "The configuration as a JSON value"},
+         {"memory", "Memory to flash it to"},
+         {"type", "Bootloader type the configuration is for"}},
+        "Returns:\n"
+        "    Tuple of success and a message");
+const char* const FLASH_CONFIG_FILE_DOC =
+    parameterDoc("Flashes a JSON file as the bootloader configuration.",
+        {{"configData", "Path of the configuration file"},
+         {"memory", "Memory to flash it to"},
+         {"type", "Bootloader type the configuration is for"}},
+        "Returns:\n"
+        "    Tuple of success and a message");
+const char* const FLASH_CONFIG_CLEAR_DOC =
+    parameterDoc("Clears the bootloader configuration.",
+        {{"memory", "Memory to clear it in"},
+         {"type", "Bootloader type the configuration is for"}},
+        "Returns:\n"
+        "    Tuple of success and a message");
+const char* const READ_CONFIG_DOC =
+    parameterDoc("Reads the bootloader configuration.",
+        {{"memory", "Memory to read it from"},
+         {"type", "Bootloader type whose configuration to read"}},
+        "Returns:\n"
+        "    The configuration record");
+const char* const FLASH_CONFIG_DOC =
+    parameterDoc("Flashes a configuration record as the bootloader configuration.",
+        {{"config", "The configuration record"},
+         {"memory", "Memory to flash it to"},
+         {"type", "Bootloader type the configuration is for"}},
+        "Returns:\n"
+        "    Tuple of success and a message");
+const char* const BOOT_MEMORY_DOC =
+    parameterDoc("Boots a firmware image into the device's memory. Device firmware takes the\n"
+        "device out of its bootloader and closes this connection.",
+        {{"fw", "The firmware image"}});
 constexpr const char* BOOT_USB_ROM_DOC = "Switches the device to its read-only-memory bootloader in USB mode, closing this connection";
 constexpr const char* VERSION_DOC = "Returns:\n    Version of the running bootloader";
 constexpr const char* IS_EMBEDDED_DOC =
@@ -290,50 +300,61 @@ constexpr const char* IS_EMBEDDED_DOC =
     "    by this connection; false when it already ran on the device";
 constexpr const char* TYPE_DOC = "Returns:\n    Type of the running bootloader";
 constexpr const char* ALLOWED_FLASHING_DOC = "Returns:\n    Whether this connection may flash the bootloader";
-constexpr const char* FLASH_CLEAR_DOC =
-    "Clears the flashed application by removing its boot structure; a fast-boot\n"
-    "header still boots.\n\nParameter ``memory``:\n    Memory to clear it in\n\nReturns:\n    Tuple of success and a message";
-constexpr const char* GPIO_HEADER_DOC =
-    "Flashes a boot header that boots the device as the given GPIO boot mode would.\n\n"
-    "Parameter ``memory``:\n    Memory to flash the header to\n\n"
-    "Parameter ``mode``:\n    The GPIO boot mode\n\nReturns:\n    Tuple of success and a message";
-constexpr const char* USB_RECOVERY_HEADER_DOC =
-    "Flashes a USB recovery boot header, which makes the device switch to its USB\n"
-    "read-only-memory bootloader.\n\nParameter ``memory``:\n    Memory to flash the header to\n\n"
-    "Returns:\n    Tuple of success and a message";
-constexpr const char* BOOT_HEADER_DOC =
-    "Flashes an optimised boot header.\n\n"
-    "Parameter ``memory``:\n    Memory to flash the header to\n\n"
-    "Parameter ``frequency``:\n    SPI frequency in MHz; -1 for the default\n\n"
-    "Parameter ``location``:\n    Location the header boots; -1 for the bootloader's\n\n"
-    "Parameter ``dummyCycles``:\n    SPI dummy cycles; -1 for the default\n\n"
-    "Parameter ``offset``:\n    Where in memory the header is written; -1 for its usual place\n\n"
-    "Returns:\n    Tuple of success and a message";
-constexpr const char* FAST_BOOT_HEADER_DOC =
-    "Flashes a fast boot header. What it boots must already be in memory, or its\n"
-    "location given.\n\n"
-    "Parameter ``memory``:\n    Memory to flash the header to\n\n"
-    "Parameter ``frequency``:\n    SPI frequency in MHz; -1 for the default\n\n"
-    "Parameter ``location``:\n    Location the header boots; -1 for the bootloader's\n\n"
-    "Parameter ``dummyCycles``:\n    SPI dummy cycles; -1 for the default\n\n"
-    "Parameter ``offset``:\n    Where in memory the header is written; -1 for its usual place\n\n"
-    "Returns:\n    Tuple of success and a message";
-constexpr const char* FLASH_CUSTOM_DOC =
-    "Writes data at an offset of a memory.\n\n"
-    "Parameter ``memory``:\n    Memory to write to\n\n"
-    "Parameter ``offset``:\n    Byte offset to write at\n\n"
-    "Parameter ``data``:\n    Bytes to write (bytes and bytearrays are always data, never a file name)\n\n"
-    "Parameter ``filename``:\n    File whose contents to write (a str)\n\n"
-    "Parameter ``progressCallback``:\n    Called with the fraction written so far, from 0 to 1\n\n"
-    "Returns:\n    Tuple of success and a message";
-constexpr const char* READ_CUSTOM_DOC =
-    "Reads bytes at an offset of a memory.\n\n"
-    "Parameter ``memory``:\n    Memory to read from\n\n"
-    "Parameter ``offset``:\n    Byte offset to read at\n\n"
-    "Parameter ``size``:\n    Number of bytes to read\n\n"
-    "Parameter ``filename``:\n    File to write them to; without it they are returned\n\n"
-    "Parameter ``progressCallback``:\n    Called with the fraction read so far, from 0 to 1\n\n"
-    "Returns:\n    Tuple of success, a message and, without a file name, the bytes read";
+const char* const FLASH_CLEAR_DOC =
+    parameterDoc("Clears the flashed application by removing its boot structure; a fast-boot\n"
+        "header still boots.",
+        {{"memory", "Memory to clear it in"}},
+        "Returns:\n"
+        "    Tuple of success and a message");
+const char* const GPIO_HEADER_DOC =
+    parameterDoc("Flashes a boot header that boots the device as the given GPIO boot mode would.",
+        {{"memory", "Memory to flash the header to"},
+         {"mode", "The GPIO boot mode"}},
+        "Returns:\n"
+        "    Tuple of success and a message");
+const char* const USB_RECOVERY_HEADER_DOC =
+    parameterDoc("Flashes a USB recovery boot header, which makes the device switch to its USB\n"
+        "read-only-memory bootloader.",
+        {{"memory", "Memory to flash the header to"}},
+        "Returns:\n"
+        "    Tuple of success and a message");
+const char* const BOOT_HEADER_DOC =
+    parameterDoc("Flashes an optimised boot header.",
+        {{"memory", "Memory to flash the header to"},
+         {"frequency", "SPI frequency in MHz; -1 for the default"},
+         {"location", "Location the header boots; -1 for the bootloader's"},
+         {"dummyCycles", "SPI dummy cycles; -1 for the default"},
+         {"offset", "Where in memory the header is written; -1 for its usual place"}},
+        "Returns:\n"
+        "    Tuple of success and a message");
+const char* const FAST_BOOT_HEADER_DOC =
+    parameterDoc("Flashes a fast boot header. What it boots must already be in memory, or its\n"
+        "location given.",
+        {{"memory", "Memory to flash the header to"},
+         {"frequency", "SPI frequency in MHz; -1 for the default"},
+         {"location", "Location the header boots; -1 for the bootloader's"},
+         {"dummyCycles", "SPI dummy cycles; -1 for the default"},
+         {"offset", "Where in memory the header is written; -1 for its usual place"}},
+        "Returns:\n"
+        "    Tuple of success and a message");
+const char* const FLASH_CUSTOM_DOC =
+    parameterDoc("Writes data at an offset of a memory.",
+        {{"memory", "Memory to write to"},
+         {"offset", "Byte offset to write at"},
+         {"data", "Bytes to write (bytes and bytearrays are always data, never a file name)"},
+         {"filename", "File whose contents to write (a str)"},
+         {"progressCallback", "Called with the fraction written so far, from 0 to 1"}},
+        "Returns:\n"
+        "    Tuple of success and a message");
+const char* const READ_CUSTOM_DOC =
+    parameterDoc("Reads bytes at an offset of a memory.",
+        {{"memory", "Memory to read from"},
+         {"offset", "Byte offset to read at"},
+         {"size", "Number of bytes to read"},
+         {"filename", "File to write them to; without it they are returned"},
+         {"progressCallback", "Called with the fraction read so far, from 0 to 1"}},
+        "Returns:\n"
+        "    Tuple of success, a message and, without a file name, the bytes read");
 
 void defineDeviceBootloader(py::class_<DeviceBootloader>& cls) {
     using Memory = DeviceBootloader::Memory;
@@ -357,7 +378,7 @@ void defineDeviceBootloader(py::class_<DeviceBootloader>& cls) {
         .def_static("getFirstAvailableDevice", &DeviceBootloader::getFirstAvailableDevice, py::call_guard<SearchChecksSignals>(), FIRST_DEVICE_DOC)
         .def_static("getAllAvailableDevices", &DeviceBootloader::getAllAvailableDevices, py::call_guard<SearchChecksSignals>(), ALL_DEVICES_DOC)
         .def_static("getEmbeddedBootloaderVersion", &DeviceBootloader::getEmbeddedBootloaderVersion, EMBEDDED_VERSION_DOC)
-        .def_static("getEmbeddedBootloaderBinary", &DeviceBootloader::getEmbeddedBootloaderBinary, py::arg("type") = Type::USB, EMBEDDED_BINARY_DOC)
+        .def_static("getEmbeddedBootloaderBinary", &DeviceBootloader::getEmbeddedBootloaderBinary, py::arg_v("type", Type::USB, "<DeviceBootloader.Type.USB: 0>"), EMBEDDED_BINARY_DOC)
         .def("readApplicationInfo", &DeviceBootloader::readApplicationInfo, py::arg("memory"), ReleaseLock(), APPLICATION_INFO_DOC)
         .def("getMemoryInfo", &DeviceBootloader::getMemoryInfo, py::arg("memory"), ReleaseLock(), MEMORY_INFO_DOC)
         .def("isUserBootloader", &DeviceBootloader::isUserBootloader, ReleaseLock(), IS_USER_BOOTLOADER_DOC)
@@ -375,17 +396,17 @@ void defineDeviceBootloader(py::class_<DeviceBootloader>& cls) {
                 auto json = callWithoutLock([&] { return self.readConfigData(memory, type); });
                 return vantrel::fromJson(json, "A bootloader configuration");
             },
-            py::arg("memory") = Memory::AUTO, py::arg("type") = Type::AUTO, READ_CONFIG_DATA_DOC)
+            py::arg("memory") = Memory::AUTO, py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"), READ_CONFIG_DATA_DOC)
         .def("flashConfigData", flashing(&DeviceBootloader::flashConfigData), py::arg("configData"), py::arg("memory") = Memory::AUTO,
-             py::arg("type") = Type::AUTO, FLASH_CONFIG_DATA_DOC)
+             py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"), FLASH_CONFIG_DATA_DOC)
         .def("flashConfigFile", flashing(&DeviceBootloader::flashConfigFile), py::arg("configData"), py::arg("memory") = Memory::AUTO,
-             py::arg("type") = Type::AUTO, FLASH_CONFIG_FILE_DOC)
-        .def("flashConfigClear", flashing(&DeviceBootloader::flashConfigClear), py::arg("memory") = Memory::AUTO, py::arg("type") = Type::AUTO,
+             py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"), FLASH_CONFIG_FILE_DOC)
+        .def("flashConfigClear", flashing(&DeviceBootloader::flashConfigClear), py::arg("memory") = Memory::AUTO, py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"),
              FLASH_CONFIG_CLEAR_DOC)
-        .def("readConfig", &DeviceBootloader::readConfig, py::arg("memory") = Memory::AUTO, py::arg("type") = Type::AUTO, ReleaseLock(),
+        .def("readConfig", &DeviceBootloader::readConfig, py::arg("memory") = Memory::AUTO, py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"), ReleaseLock(),
              READ_CONFIG_DOC)
         .def("flashConfig", flashing(&DeviceBootloader::flashConfig), py::arg("config"), py::arg("memory") = Memory::AUTO,
-             py::arg("type") = Type::AUTO, FLASH_CONFIG_DOC)
+             py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"), FLASH_CONFIG_DOC)
         .def(
             "bootMemory",
             [](DeviceBootloader& self, Bytes fw) {  // a copy owned by the call, as flashing() takes them

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/ExceptionTranslation.hpp"
 #include "core/FieldBindings.hpp"
@@ -19,14 +20,13 @@ namespace xlinkconnection_unit {
 using vnt::DeviceInfo;
 using vnt::XLinkConnection;
 
-constexpr const char* DEVICE_ID_OR_NAME_DOC =
-    "Creates a DeviceInfo by checking whether supplied parameter is a DeviceID or IP/USB name\n\n"
-    "Parameter ``deviceIdOrName``:\n"
-    "    Either DeviceId, IP Address or USB port name\n\n"
-    "Note:\n"
-    "    Name in dotted-quad IPv4 form sets protocol X_LINK_TCP_IP; any other name keeps\n"
-    "    X_LINK_ANY_PROTOCOL, and the device search still finds a USB port path that\n"
-    "    looks like an IPv4 address";
+const char* const DEVICE_ID_OR_NAME_DOC =
+    parameterDoc("Creates a DeviceInfo by checking whether supplied parameter is a DeviceID or IP/USB name",
+        {{"deviceIdOrName", "Either DeviceId, IP Address or USB port name"}},
+        "Note:\n"
+        "    Name in dotted-quad IPv4 form sets protocol X_LINK_TCP_IP; any other name keeps\n"
+        "    X_LINK_ANY_PROTOCOL, and the device search still finds a USB port path that\n"
+        "    looks like an IPv4 address");
 constexpr const char* LOCAL_DOC =
     "Returns the description of the local device: the device on which the pipeline process\n"
     "itself runs, reached over shared memory (booted, protocol X_LINK_LOCAL_SHDMEM)";

@@ -5,6 +5,7 @@
 #include <pybind11/chrono.h>
 #include <pybind11/numpy.h>
 
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 
 namespace vantrel {
@@ -26,10 +27,10 @@ py::array_t<std::uint8_t> dataView(const vnt::Buffer& buffer) {
 constexpr const char* GET_DATA_DOC =
     "Get non-owning reference to internal buffer\n\n"
     "Returns:\n    Reference to internal buffer (a writable view that keeps the bytes alive)";
-constexpr const char* SET_DATA_DOC =
-    "Replaces the message's data: installs new memory holding a copy of these bytes. Views of the previous\n"
-    "memory keep showing the previous bytes.\n\n"
-    "Parameter ``data``:\n    Bytes to copy";
+const char* const SET_DATA_DOC =
+    parameterDoc("Replaces the message's data: installs new memory holding a copy of these bytes. Views of the previous\n"
+        "memory keep showing the previous bytes.",
+        {{"data", "Bytes to copy"}});
 
 }  // namespace buffer_unit
 

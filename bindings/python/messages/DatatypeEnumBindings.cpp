@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/DatatypeEnum.hpp"
@@ -8,12 +9,13 @@ namespace py = pybind11;
 
 namespace datatypeenum_unit {
 
-constexpr const char* IS_DATATYPE_SUBCLASS_OF_DOC =
-    "Whether a message type descends from another in the message class hierarchy. A type counts as its own\n"
-    "descendant.\n\n"
-    "Parameter ``parent``:\n    The type that should be an ancestor\n\n"
-    "Parameter ``child``:\n    The type to test\n\n"
-    "Returns:\n    True if child is parent or derives from it";
+const char* const IS_DATATYPE_SUBCLASS_OF_DOC =
+    parameterDoc("Whether a message type descends from another in the message class hierarchy. A type counts as its own\n"
+        "descendant.",
+        {{"parent", "The type that should be an ancestor"},
+         {"child", "The type to test"}},
+        "Returns:\n"
+        "    True if child is parent or derives from it");
 
 }  // namespace datatypeenum_unit
 

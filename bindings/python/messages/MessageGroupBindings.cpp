@@ -5,6 +5,7 @@
 #include <pybind11/critical_section.h>
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
 
@@ -51,8 +52,8 @@ void MessageGroupBindings::bind(py::module_& m, BindingCallstack* callstack) {
                  return py::isinstance<py::str>(name) && self.contains(name.cast<std::string>());
              })
         .def("isSynced", &vnt::MessageGroup::isSynced, py::arg("thresholdNs"),
-             "True if all messages in the group are in the interval\n\n"
-             "Parameter ``thresholdNs``:\n    Maximal interval between messages")
+             parameterDoc("True if all messages in the group are in the interval",
+                 {{"thresholdNs", "Maximal interval between messages"}}))
         .def("getIntervalNs", &vnt::MessageGroup::getIntervalNs,
              "Retrieves interval between the first and the last message in the group,\n"
              "measured with the timestamp source that produced the group.")

@@ -1,5 +1,6 @@
 #include <pybind11/stl/filesystem.h>
 
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/ModelType.hpp"
@@ -24,9 +25,10 @@ void ModelTypeBindings::bind(py::module_& m, BindingCallstack* callstack) {
                                   {"OTHER", ModelType::OTHER}});
 
     m.def("readModelType", &vnt::model::readModelType, py::arg("modelPath"),
-          "Read the model type from the model path\n\n"
-          "Parameter ``modelPath``:\n    Path to model\n\n"
-          "Returns:\n    ModelType");
+          parameterDoc("Read the model type from the model path",
+              {{"modelPath", "Path to model"}},
+              "Returns:\n"
+              "    ModelType"));
 }
 
 }  // namespace vantrel

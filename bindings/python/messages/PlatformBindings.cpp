@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/Platform.hpp"
@@ -16,13 +17,15 @@ void PlatformBindings::bind(py::module_& m, BindingCallstack* callstack) {
     defineEnumMembers(platform, {{"ZQV2", vnt::Platform::ZQV2}, {"ZQV3", vnt::Platform::ZQV3}, {"ZQV4", vnt::Platform::ZQV4}});
 
     m.def("platform2string", &vnt::platform2string,
-          "Convert Platform enum to string\n\n"
-          "Parameter ``platform``:\n    Platform enum\n\n"
-          "Returns:\n    std::string String representation of Platform");
+          parameterDoc("Convert Platform enum to string",
+              {{"platform", "Platform enum"}},
+              "Returns:\n"
+              "    std::string String representation of Platform"));
     m.def("string2platform", &vnt::string2platform,
-          "Convert string to Platform enum\n\n"
-          "Parameter ``platform``:\n    String representation of Platform\n\n"
-          "Returns:\n    Platform Platform enum");
+          parameterDoc("Convert string to Platform enum",
+              {{"platform", "String representation of Platform"}},
+              "Returns:\n"
+              "    Platform Platform enum"));
 }
 
 }  // namespace vantrel

@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 
 namespace vantrel {
@@ -34,16 +35,17 @@ void TransformableBufferBindings::bind(py::module_& m, BindingCallstack* callsta
              "Get the image transformation of the message\n\n"
              "Returns:\n    A copy of the transformation if set, else None")
         .def("setTransformation", &vnt::Transformable::setTransformation, py::arg("transformation"),
-             "Set the image transformation of the message (a copy is stored)\n\n"
-             "Parameter ``transformation``:\n    The transformation of the image the message refers to");
+             parameterDoc("Set the image transformation of the message (a copy is stored)",
+                 {{"transformation", "The transformation of the image the message refers to"}}));
 
     transformableBuffer.def(py::init<>())
         .def("transformTo", &vnt::TransformableBuffer::transformTo, py::arg("target"),
-             "Returns a new message remapped to the target transformation.\n\n"
-             "The base implementation cannot carry the state of a derived message and\n"
-             "always fails; Python subclasses should override transformTo and return a\n"
-             "new message of their own type.\n\n"
-             "Parameter ``target``:\n    Transformation to remap to");
+             parameterDoc("Returns a new message remapped to the target transformation.\n"
+                 "\n"
+                 "The base implementation cannot carry the state of a derived message and\n"
+                 "always fails; Python subclasses should override transformTo and return a\n"
+                 "new message of their own type.",
+                 {{"target", "Transformation to remap to"}}));
 }
 
 }  // namespace vantrel

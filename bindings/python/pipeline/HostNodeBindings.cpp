@@ -16,6 +16,7 @@
 #include "pipeline/ImplicitPipeline.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "pipeline/PyHostNodes.hpp"
+#include "pipeline/nodeunit/NodeUnitTypes.hpp"
 
 namespace vantrel {
 
@@ -216,7 +217,7 @@ void HostNodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
             py::arg("group") = inputDefaults.group,
             py::arg("blocking") = inputDefaults.blocking,
             py::arg("queueSize") = inputDefaults.queueSize,
-            py::arg("types") = inputDefaults.types,
+            py::arg_v("types", inputDefaults.types, BUFFER_TYPES_DEFAULT),
             py::arg("waitForMessage") = inputDefaults.waitForMessage)
         .def(
             "createOutput",
@@ -225,7 +226,7 @@ void HostNodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
             },
             py::arg("name") = outputDefaults.name,
             py::arg("group") = outputDefaults.group,
-            py::arg("possibleDatatypes") = outputDefaults.types);
+            py::arg_v("possibleDatatypes", outputDefaults.types, BUFFER_TYPES_DEFAULT));
 
     hostNode
         .def(

@@ -39,6 +39,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include "core/DocText.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/ModuleStatics.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
@@ -433,9 +434,9 @@ class NodeUnit {
 /// Docstrings that many nodes share word for word.
 namespace node_doc {
 inline constexpr const char* SET_RUN_ON_HOST = "Specify whether to run on host or device By default, the node will run on\ndevice.";
-inline constexpr const char* SET_PROCESSOR =
-    "Set on which processor the node should run (ZQV2 only)\n\n"
-    "Parameter ``type``:\n    Processor type - Leon CSS or Leon MSS";
+inline const char* const SET_PROCESSOR =
+    parameterDoc("Set on which processor the node should run (ZQV2 only)",
+        {{"type", "Processor type - Leon CSS or Leon MSS"}});
 inline constexpr const char* GET_PROCESSOR = "Get on which processor the node should run\n\nReturns:\n    Processor type - Leon CSS or Leon MSS";
 }  // namespace node_doc
 

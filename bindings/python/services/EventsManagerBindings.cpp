@@ -10,6 +10,7 @@
 #include <pybind11/functional.h>
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/PythonCallable.hpp"
@@ -86,69 +87,34 @@ SnapCallback snapCallback(const Callback& callback) {
     };
 }
 
-constexpr const char* SET_LOG_RESPONSE_DOC = R"doc(Set whether to log the responses from the server
-
-Parameter ``logResponse``:
-    bool)doc";
-constexpr const char* SET_VERIFY_SSL_DOC = R"doc(Set whether to verify the SSL certificate (on until turned off)
-
-Parameter ``verifySsl``:
-    bool)doc";
-constexpr const char* SET_CACHE_DIR_DOC = R"doc(Set the cache directory for storing cached data. By default, the cache
-directory is a private per-user folder (${XDG_CACHE_HOME:-~/.cache}/vantrel/events), made with mode 0700
-
-Parameter ``cacheDir``:
-    Cache directory)doc";
-constexpr const char* SET_CACHE_IF_CANNOT_SEND_DOC = R"doc(Set whether to cache data if it cannot be sent. By default,
-cacheIfCannotSend is set to false
-
-Parameter ``cacheIfCannotSend``:
-    bool)doc";
-constexpr const char* WAIT_FOR_PENDING_UPLOADS_DOC = R"doc(Wait until all pending snaps and events are uploaded
-
-Parameter ``timeoutMs``:
-    Timeout in milliseconds (0: no limit)
-
-Returns:
-    True when everything pending was uploaded before the timeout; false on timeout, failed uploads or shutdown)doc";
-constexpr const char* SEND_EVENT_DOC = R"doc(Send an event to the events service
-
-Parameter ``name``:
-    Name of the event
-
-Parameter ``tags``:
-    List of tags to send
-
-Parameter ``extras``:
-    Extra data to send
-
-Parameter ``associateFiles``:
-    List of associate files with ids
-
-Returns:
-    LocalID of the sent Event)doc";
-constexpr const char* SEND_SNAP_DOC = R"doc(Send a snap to the events service. Snaps should be used for sending images and other files
-
-Parameter ``name``:
-    Name of the snap
-
-Parameter ``fileGroup``:
-    FileGroup containing FileData objects to send
-
-Parameter ``tags``:
-    List of tags to send
-
-Parameter ``extras``:
-    Extra data to send
-
-Parameter ``successCallback``:
-    Callback to be called when the snap is successfully uploaded
-
-Parameter ``failureCallback``:
-    Callback to be called if the snap upload fails
-
-Returns:
-    LocalID of the sent Snap)doc";
+const char* const SET_LOG_RESPONSE_DOC = parameterDoc("Set whether to log the responses from the server", {{"logResponse", "bool"}});
+const char* const SET_VERIFY_SSL_DOC = parameterDoc("Set whether to verify the SSL certificate (on until turned off)", {{"verifySsl", "bool"}});
+const char* const SET_CACHE_DIR_DOC = parameterDoc("Set the cache directory for storing cached data. By default, the cache\n"
+    "directory is a private per-user folder (${XDG_CACHE_HOME:-~/.cache}/vantrel/events), made with mode 0700",
+    {{"cacheDir", "Cache directory"}});
+const char* const SET_CACHE_IF_CANNOT_SEND_DOC = parameterDoc("Set whether to cache data if it cannot be sent. By default,\n"
+    "cacheIfCannotSend is set to false",
+    {{"cacheIfCannotSend", "bool"}});
+const char* const WAIT_FOR_PENDING_UPLOADS_DOC = parameterDoc("Wait until all pending snaps and events are uploaded",
+    {{"timeoutMs", "Timeout in milliseconds (0: no limit)"}},
+    "Returns:\n"
+    "    True when everything pending was uploaded before the timeout; false on timeout, failed uploads or shutdown");
+const char* const SEND_EVENT_DOC = parameterDoc("Send an event to the events service",
+    {{"name", "Name of the event"},
+     {"tags", "List of tags to send"},
+     {"extras", "Extra data to send"},
+     {"associateFiles", "List of associate files with ids"}},
+    "Returns:\n"
+    "    LocalID of the sent Event");
+const char* const SEND_SNAP_DOC = parameterDoc("Send a snap to the events service. Snaps should be used for sending images and other files",
+    {{"name", "Name of the snap"},
+     {"fileGroup", "FileGroup containing FileData objects to send"},
+     {"tags", "List of tags to send"},
+     {"extras", "Extra data to send"},
+     {"successCallback", "Callback to be called when the snap is successfully uploaded"},
+     {"failureCallback", "Callback to be called if the snap upload fails"}},
+    "Returns:\n"
+    "    LocalID of the sent Snap");
 constexpr const char* INIT_DOC = R"doc(Events client. The events service's base URL is read from the environment variable
 VANTREL_EVENTS_URL when the manager is made; without it nothing is sent.)doc";
 

@@ -9,6 +9,7 @@
 #include <pybind11/functional.h>
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/JsonConversion.hpp"
 #include "core/PythonCallable.hpp"
@@ -29,57 +30,28 @@ using vnt::RemoteConnection;
 constexpr const char* INIT_DOC = R"doc(Endpoint of a remote viewer: a WebSocket server (topics, services, key presses) and,
 with serveFrontend, an HTTP server with the viewer page. Listens on 127.0.0.1 unless another address is given;
 any other address is logged as a warning, since every machine that reaches it can then connect.)doc";
-constexpr const char* ADD_TOPIC_DOC = R"doc(Adds a topic to the remote connection.
-
-Parameter ``topicName``:
-    The name of the topic.
-
-Parameter ``output``:
-    The output to link to the topic (without it: the topic is fed through the returned queue).
-
-Parameter ``group``:
-    The group to which the topic belongs.
-
-Parameter ``maxSize``:
-    The capacity of the returned queue.
-
-Parameter ``blocking``:
-    Whether sends into the returned queue wait for room.
-
-Parameter ``useVisualizationIfAvailable``:
-    Whether to use visualization if available.)doc";
-constexpr const char* REMOVE_TOPIC_DOC = R"doc(Removes a topic from the remote connection; its queue is closed.
-
-Parameter ``topicName``:
-    The name of the topic to remove.
-
-Returns:
-    True if the topic was successfully removed, false otherwise.)doc";
-constexpr const char* REGISTER_PIPELINE_DOC = R"doc(Registers a pipeline with the remote connection.
-
-Parameter ``pipeline``:
-    The pipeline to register.)doc";
-constexpr const char* REGISTER_SERVICE_DOC = R"doc(Registers a service with the remote connection.
-
-Parameter ``serviceName``:
-    The name of the service.
-
-Parameter ``callback``:
-    The callback function to handle requests (JSON in, JSON out).)doc";
-constexpr const char* REGISTER_BINARY_SERVICE_DOC = R"doc(Registers a binary service with the remote connection.
-
-Parameter ``serviceName``:
-    The name of the service.
-
-Parameter ``callback``:
-    The callback function to handle requests (bytes in, bytes out).)doc";
-constexpr const char* WAIT_KEY_DOC = R"doc(Waits for a key event.
-
-Parameter ``delayMs``:
-    The delay in milliseconds to wait for a key press (0 or less: until one comes).
-
-Returns:
-    The key code of the pressed key, or -1 when none came in time.)doc";
+const char* const ADD_TOPIC_DOC = parameterDoc("Adds a topic to the remote connection.",
+    {{"topicName", "The name of the topic."},
+     {"output", "The output to link to the topic (without it: the topic is fed through the returned queue)."},
+     {"group", "The group to which the topic belongs."},
+     {"maxSize", "The capacity of the returned queue."},
+     {"blocking", "Whether sends into the returned queue wait for room."},
+     {"useVisualizationIfAvailable", "Whether to use visualization if available."}});
+const char* const REMOVE_TOPIC_DOC = parameterDoc("Removes a topic from the remote connection; its queue is closed.",
+    {{"topicName", "The name of the topic to remove."}},
+    "Returns:\n"
+    "    True if the topic was successfully removed, false otherwise.");
+const char* const REGISTER_PIPELINE_DOC = parameterDoc("Registers a pipeline with the remote connection.", {{"pipeline", "The pipeline to register."}});
+const char* const REGISTER_SERVICE_DOC = parameterDoc("Registers a service with the remote connection.",
+    {{"serviceName", "The name of the service."},
+     {"callback", "The callback function to handle requests (JSON in, JSON out)."}});
+const char* const REGISTER_BINARY_SERVICE_DOC = parameterDoc("Registers a binary service with the remote connection.",
+    {{"serviceName", "The name of the service."},
+     {"callback", "The callback function to handle requests (bytes in, bytes out)."}});
+const char* const WAIT_KEY_DOC = parameterDoc("Waits for a key event.",
+    {{"delayMs", "The delay in milliseconds to wait for a key press (0 or less: until one comes)."}},
+    "Returns:\n"
+    "    The key code of the pressed key, or -1 when none came in time.");
 
 /// A JSON service kept by the connection's service thread.
 RemoteConnection::JsonService jsonService(const std::optional<py::function>& callback) {

@@ -124,7 +124,6 @@ def test_is_equal_extrinsics_uses_the_default_epsilon():
     assert a.isEqualExtrinsics(b)
     b.translation.x = 1.0 + 3e-6
     assert not a.isEqualExtrinsics(b) and a.isEqualExtrinsics(b, 1e-5) and a.isEqualExtrinsics(b, epsilon=1e-5)
-    assert f" = {EPSILON_DEFAULT!r}) -> bool" in v.Extrinsics.isEqualExtrinsics.__doc__
     assert not a.isEqualExtrinsics(extrinsics(degrees=31))
     assert a.isEqualExtrinsics(a.withLengthUnit(U.METER))  # compared in one unit
 
@@ -293,12 +292,6 @@ def test_fields_refuse_values_of_other_types(record, field, bad):
     with pytest.raises(TypeError):
         setattr(obj, field, bad)
     assert getattr(obj, field) == before
-
-
-def test_field_docstrings():
-    assert v.EepromData.batchName.__doc__.startswith(".. deprecated::\n    Legacy field retained")
-    assert v.EepromData.miscellaneousData.__doc__.startswith("Legacy field retained for compatibility")
-    assert v.EepromData.__doc__.startswith("EepromData structure\n\nContains the Calibration and Board data stored on device")
 
 
 RECORDS = [v.StereoRectification, v.Extrinsics, v.MultiDeviceExtrinsics, v.CameraInfo, v.AccelAxisNoiseParams,

@@ -182,49 +182,15 @@ def test_doc_lists_the_members(enum, members, bounds):
     assert positions == sorted(positions)
 
 
+# The texts are in the API snapshot (tests/api), which shows an empty type docstring and none alike.
 @pytest.mark.parametrize(
-    "enum, doc",
-    [
-        (v.CameraBoardSocket, "Which Camera socket to use.\n\nAUTO denotes that the decision will be made by device"),
-        (v.HousingCoordinateSystem, "Which Housing to use.\n\nAUTO denotes that the decision will be made by device"),
-        (v.ExternalFrameSyncRole, "Which external frame sync role the device should have.\n\nAUTO_DETECT denotes that the decision will be made by device. It will choose\nbetween MASTER and SLAVE."),
-        (v.connectionInterface, ""),
-        (v.CameraSensorType, "Camera sensor type"),
-        (v.CameraImageOrientation, "Camera sensor image orientation / pixel readout. This exposes direct sensor\nsettings. 90 or 270 degrees rotation is not available.\n\nAUTO denotes that the decision will be made by device (e.g. on ZELK-1/Norvix:\nROTATE_180_DEG)."),
-        (v.LengthUnit, "Measurement unit for depth and calibration data."),
-        (v.AngleUnit, "Measurement unit for angular quantities stored in radians."),
-        (v.MarkerType, "Marker families accepted by the calibration. Marker IDs identify printed targets\nacross camera views."),
-        (v.ArucoDictionary, "ArUco / AprilTag dictionaries supported by the calibration marker detector."),
-        (v.UsbSpeed, "Get USB Speed"),
-        (v.FrameEvent, ""),
-        (v.Interpolation, "Interpolation type"),
-        (v.DeviceModelZoo, "On device models, relevant for ZQV4 platform"),
-        (v.ProcessorType, None),
-        (v.SerializationType, None),
-        (v.CameraExposureOffset, None),
-        (v.DetectionNetworkType, None),
-        (v.YoloDecodingFamily, None),
-    ],
-    ids=lambda x: getattr(x, "__name__", "doc"),
+    "enum, empty",
+    [(v.connectionInterface, True), (v.FrameEvent, True), (v.ProcessorType, False), (v.SerializationType, False),
+     (v.CameraExposureOffset, False), (v.DetectionNetworkType, False), (v.YoloDecodingFamily, False)],
+    ids=lambda x: getattr(x, "__name__", ""),
 )
-def test_type_docstrings(enum, doc):
-    expected_start = "Members:" if doc is None else doc + "\n\nMembers:"
-    assert enum.__doc__.startswith(expected_start)
-
-
-def test_camera_model_docstring_describes_the_models():
-    assert v.CameraModel.__doc__.startswith(
-        "Camera model of an image: the projection surface the image is rendered on,\n"
-        "together with the lens distortion applied on that surface."
-    )
-
-
-def test_member_docstrings_of_camera_board_socket():
-    doc = v.CameraBoardSocket.__doc__
-    assert "\n\n  CBA : Experimental feature. This API might change or be removed in a future release." in doc
-    for name, target in [("RGB", "CAM_A"), ("LEFT", "CAM_B"), ("RIGHT", "CAM_C"), ("CENTER", "CAM_A")]:
-        assert f"\n\n  {name} : **Deprecated:** Use {target} or address camera by name instead" in doc
-    assert "\n\n  CAM_A\n" in doc  # no docstring for ordinary members
+def test_empty_and_missing_type_docstrings(enum, empty):
+    assert enum.__doc__.startswith("\n\nMembers:" if empty else "Members:")
 
 
 def test_module_aliases_of_enumerations():

@@ -50,14 +50,6 @@ def test_ms_time_limits_and_single_precision():
     assert temperature.camera == 45.0
 
 
-def test_docstrings():
-    assert v.MemoryInfo.__doc__ == "MemoryInfo structure\n\nFree, remaining and total memory stats"
-    assert v.ChipTemperature.__doc__ == v.ChipTemperatureZQV4.__doc__ == (
-        "Chip temperature information.\n\nMultiple temperature measurement points and their average"
-    )
-    assert v.CpuUsage.__doc__ == "CpuUsage structure\n\nAverage usage in percent and time span of the average (since last query)"
-
-
 def test_profiling_data_comes_only_from_the_core(hooks):
     with pytest.raises(TypeError):
         v.ProfilingData()

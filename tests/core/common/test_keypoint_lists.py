@@ -185,11 +185,6 @@ def test_spatial_points3f_are_image_coordinates():
     assert [(p.x, p.y) for p in lst.getPoints2f()] == [(1, 2)]
 
 
-def test_docstrings():
-    assert v.SpatialKeypointsList.__doc__.startswith("List of spatial keypoints.")
-    assert v.SpatialKeypointsList.unit.__doc__ == "Length unit used by all keypoints' `spatialCoordinates` in this list."
-
-
 # Transforms between images
 
 

@@ -13,7 +13,6 @@ def test_defaults():
     for name in ("anchors", "outputNamesToUse", "outputNames", "anchorsV2", "keypointEdges", "keypointLabelNames"):
         assert getattr(o, name) == []
     assert o.anchorMasks == {}
-    assert v.DetectionParserOptions.__doc__ == "DetectionParserOptions\n\nSpecifies how to parse output of detection networks"
 
 
 def test_second_names_share_storage():

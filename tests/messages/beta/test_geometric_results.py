@@ -40,7 +40,6 @@ def test_value_classes_defaults_and_views():
     assert line.startPoint.x == 7.0
     line.endPoint = v.Point2f(1, 1)
     assert line.endPoint.y == 1.0
-    assert "Cluster of 2D points." in b.Cluster.__doc__ and "Detected line segment." in b.Line.__doc__
 
 
 @pytest.mark.parametrize(
@@ -145,9 +144,6 @@ def test_keypoints_list_field_is_a_live_view():
     assert message.getEdges() == [[0, 1]]
     del message
     assert len(view.getKeypoints()) == 2  # the view keeps its owner alive
-    assert b.Keypoints.keypointsList.__doc__ == (
-        "Native keypoints list carrying the keypoints and the skeleton edges connecting\nthem."
-    )
 
 
 def make_clusters():

@@ -38,7 +38,7 @@ def accessor(name, prefix):
 @pytest.mark.parametrize("cls, datatype, fields", CONFIGS, ids=IDS)
 def test_defaults_datatype_and_shape(cls, datatype, fields):
     config = cls()
-    assert cls.__module__ == "vantrel.beta" and cls.__doc__ == f"Runtime configuration for {cls.__name__[:-6]}."
+    assert cls.__module__ == "vantrel.beta"
     assert isinstance(config, v.Buffer)
     for name, default in fields.items():
         assert getattr(config, name) == default

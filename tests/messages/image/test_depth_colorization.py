@@ -19,10 +19,7 @@ def ramp(dtype=np.uint16):
 
 
 def test_submodule():
-    assert v.utility.__doc__ == "Utility functions"
     assert [name for name in dir(v.utility) if not name.startswith("_")] == ["colorizeDepthFrame"]
-    assert v.utility.colorizeDepthFrame.__doc__.count("Colorize a single-channel depth frame into a BGR888i ImgFrame.") == 1
-    assert "Colorize a single-channel depth cv::Mat." in v.utility.colorizeDepthFrame.__doc__
 
 
 @pytest.mark.parametrize("dtype", [np.uint16, np.float32])

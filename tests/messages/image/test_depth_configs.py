@@ -89,15 +89,7 @@ def test_stereo_enumerations(cls, name, members):
 
 
 def test_stereo_surface():
-    assert SDC.__doc__ == "StereoDepthConfig message."
     assert SDC.AlgorithmControl.DepthUnit is v.LengthUnit
-    assert Post.__doc__ == "Post-processing filters, all the filters are applied in disparity domain."
-    assert SDC.CostAggregation.__doc__.startswith("Cost Aggregation is based on Semi Global Block Matching (SGBM).")
-    assert SDC.CensusTransform.__doc__.startswith("The basic cost function used by the Stereo Accelerator for matching the left and\n")
-    assert SDC.costMatching.__doc__ == "Cost matching settings."
-    assert SDC.CostMatching.confidenceThreshold.__doc__ == "Disparities with confidence value over this threshold are accepted."
-    assert SDC.setLeftRightCheckThreshold.__doc__.endswith(
-        "Parameter ``threshold``:\n    Set threshold for left-right, right-left disparity map combine, 0..255\n")
 
 
 def test_filtering_order_is_a_copied_fixed_list():
@@ -170,7 +162,6 @@ def test_stereo_setters_chain_and_forward():
 
 def test_neural_defaults_and_views():
     c = v.NeuralDepthConfig()
-    assert v.NeuralDepthConfig.__doc__ == "NeuralDepthConfig message."
     assert (c.getDepthUnit(), c.getCustomDepthUnitMultiplier(), c.getConfidenceThreshold(), c.getEdgeThreshold()) == (
         v.LengthUnit.MILLIMETER, 1000.0, 125, 10)
     post = c.postProcessing
@@ -198,7 +189,6 @@ def test_neural_defaults_and_views():
 
 def test_gpu_stereo_config():
     c = v.GPUStereoConfig()
-    assert v.GPUStereoConfig.__doc__ == "Configuration for the GPUStereo node."
     assert c.confidenceThreshold == 10 and c.getConfidenceThreshold() == 10
     assert c.setConfidenceThreshold(300) is c and c.confidenceThreshold == 255
     assert c.setConfidenceThreshold(threshold=-4).getConfidenceThreshold() == 0

@@ -23,7 +23,7 @@ def test_new_frame_defaults():
     t = f.transformation
     assert t.getSize() == (0, 0) and t.getTransformationMatrix() == [[1, 0, 0], [0, 1, 0], [0, 0, 1]]
     assert len(f.getData()) == 0 and f.getSequenceNum() == 0
-    assert E.__bases__ == (v.Buffer, v.ProtoSerializable) and E.__doc__ in (None, "")
+    assert E.__bases__ == (v.Buffer, v.ProtoSerializable)
     assert repr(f) == "EncodedFrame(sequenceNum=0, width=0, height=0, profile=JPEG, type=I, size=0)"
 
 
@@ -96,15 +96,6 @@ def test_getters_of_camera_settings():
     f.cam.sensorTemperatureC = 40.5
     assert (f.getLensPosition(), f.getLensPositionRaw(), f.getSensorMode(), f.getFps(), f.getSensorTemperature()) == (
         100, 0.25, 3, 30.0, 40.5)
-
-
-def test_docstrings():
-    assert E.getQuality.__doc__.strip().endswith("Retrieves the encoding quality")
-    assert E.getFrameType.__doc__.strip().endswith("Retrieves frame type (H26x only)")
-    assert E.setInstanceNum.__doc__.strip().endswith(
-        "Instance number relates to the origin of the frame (which camera)\n\nParameter ``instance``:\n    Instance number")
-    assert E.getSensorTemperature.__doc__.strip().endswith(
-        "Retrieves sensor temperature in degrees Celsius. Returns an empty optional if\nnot available.")
 
 
 # Annex B streams: start code, NAL header, then the first bits of the slice header.

@@ -16,7 +16,6 @@ DEFAULT_TEXTS = [
 
 def test_submodules():
     import sys
-    assert v.filters.__doc__ == "Parameters for filters" and P.__doc__ == "Parameters for filters"
     assert sys.modules["vantrel.filters"] is v.filters and sys.modules["vantrel.filters.params"] is P
     assert [n for n in dir(v.filters) if not n.startswith("__")] == ["params"]
 
@@ -28,13 +27,8 @@ def test_default_texts_and_generic_repr(cls, text):
     assert repr(obj).startswith(f"<vantrel.filters.params.{cls.__name__} object at ")
 
 
-def test_docstrings():
+def test_classes_without_a_docstring():
     assert P.SpatialFilter.__doc__ is None and P.SpeckleFilter.__doc__ is None
-    assert P.TemporalFilter.__doc__ == "Temporal filtering with optional persistence."
-    assert P.ThresholdFilter.__doc__ == "Threshold filtering. Filters out distances outside of a given interval."
-    assert P.ThresholdFilter.minRange.__doc__ == "Minimum range in depth units. Depth values under this value are invalidated."
-    assert P.ThresholdFilter.maxRange.__doc__ == "Maximum range in depth units. Depth values over this value are invalidated."
-    assert PM.__doc__.startswith("Persistency algorithm type.")
 
 
 @pytest.mark.parametrize("cls, members", [

@@ -31,14 +31,10 @@ def test_messages_and_their_subclasses(hooks, cls, datatype):
 # ---- EdgeDetectorConfig ----
 
 def test_edge_detector_kernels_start_empty():
-    assert v.EdgeDetectorConfig.__doc__ == "EdgeDetectorConfig message. Carries sobel edge filter config."
     data = v.EdgeDetectorConfigData()
     assert (data.sobelFilterHorizontalKernel, data.sobelFilterVerticalKernel) == ([], [])
     stored = v.EdgeDetectorConfig().getConfigData()
     assert (stored.sobelFilterHorizontalKernel, stored.sobelFilterVerticalKernel) == ([], [])
-    assert v.EdgeDetectorConfigData.sobelFilterHorizontalKernel.__doc__ == (
-        "Used for horizontal gradient computation in 3x3 Sobel filter Format - 3x3\n"
-        "matrix, 2nd column must be 0 Default - +1 0 -1; +2 0 -2; +1 0 -1")
 
 
 def test_edge_detector_kernels_round_trip_as_copies():
@@ -99,15 +95,9 @@ def test_feature_tracker_defaults_in_messages_and_records(path):
 
 
 def test_feature_tracker_surface():
-    assert FTC.__doc__ == "FeatureTrackerConfig message. Carries config for feature tracking algorithm"
-    assert FTC.CornerDetector.__doc__ == "Corner detector configuration structure."
-    assert FTC.MotionEstimator.OpticalFlow.__doc__ == "Optical flow configuration structure."
     assert FTC.CornerDetector.Type(1) == FTC.CornerDetector.Type.SHI_THOMASI
     assert int(FTC.MotionEstimator.Type.HW_MOTION_ESTIMATION) == 1
     assert not hasattr(FTC.CornerDetector, "HARRIS")
-    assert FTC.motionEstimator.__doc__ == (
-        "Motion estimator configuration. Used for feature reidentification between\ncurrent and previous features.")
-    assert FTC.CornerDetector.enableSorting.__doc__ == "Enable sorting detected features based on their score or not."
     assert [n for n in ("cornerDetector", "featureMaintainer", "motionEstimator") if isinstance(getattr(FTC, n), property)] == [
         "cornerDetector", "featureMaintainer", "motionEstimator"]
 
@@ -146,7 +136,6 @@ def test_feature_tracker_setters():
     maintainer.lostFeatureErrorThreshold = 1.5
     assert c.setFeatureMaintainer(maintainer).featureMaintainer.lostFeatureErrorThreshold == 1.5
     assert c.setFeatureMaintainer(enable=False).featureMaintainer.enable is False
-    assert c.setCornerDetector.__doc__.count("Set corner detector algorithm type.") == 1
     assert '"numTargetFeatures":320' in repr(FTC())
 
 
@@ -169,15 +158,12 @@ def test_float_fields_store_the_nearest_32_bit_float():
 # ---- ImageManipConfig ----
 
 def test_image_manip_surface_and_defaults():
-    assert v.ImageManipConfig.__doc__ == (
-        "ImageManipConfig message. Specifies image manipulation options like:\n\n- Crop\n\n- Resize\n\n- Warp\n\n- ...")
     RM = v.ImageManipConfig.ResizeMode
     assert [(n, int(m)) for n, m in RM.__members__.items()] == [("NONE", 0), ("LETTERBOX", 2), ("CENTER_CROP", 3), ("STRETCH", 1)]
     c = v.ImageManipConfig()
     assert (c.getReusePreviousImage(), c.getSkipCurrentImage(), c.getUndistort()) == (False, False, False)
     assert repr(c) == ("ImageManipConfig(operations=[], outputSize=0x0, resizeMode=STRETCH, center=true, background=(0, 0, 0), "
                        "colormap=NONE, frameType=NONE, undistort=false, reusePreviousImage=false, skipCurrentImage=false)")
-    assert "Removes all operations from the list (does not affect output configuration)" in v.ImageManipConfig.clearOps.__doc__
 
 
 def ops(config):

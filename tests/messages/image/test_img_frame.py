@@ -177,38 +177,6 @@ def test_plane_geometry_getters():
     assert v.ImgFrame().getPlaneHeight() == 0
 
 
-def test_docstrings():
-    doc = {name: getattr(v.ImgFrame, name).__doc__ for name in (
-        "getInstanceNum", "getCategory", "getWidth", "getStride", "getHeight", "getPlaneHeight", "getType",
-        "getBytesPerPixel", "getExposureTime", "getSensitivity", "getColorTemperature", "getLensPosition",
-        "getLensPositionRaw", "getFsync", "getSensorMode", "getFps", "getSourceWidth", "getSourceHeight",
-        "getTransformation")}
-    expected = {
-        "getInstanceNum": "Retrieves instance number",
-        "getCategory": "Retrieves image category",
-        "getWidth": "Retrieves image width in pixels",
-        "getStride": "Retrieves image line stride in bytes",
-        "getHeight": "Retrieves image height in pixels",
-        "getPlaneHeight": "Retrieves image plane height in lines",
-        "getType": "Retrieves image type",
-        "getBytesPerPixel": "Retrieves image bytes per pixel",
-        "getExposureTime": "Retrieves exposure time",
-        "getSensitivity": "Retrieves sensitivity, as an ISO value",
-        "getColorTemperature": "Retrieves white-balance color temperature of the light source, in kelvins",
-        "getLensPosition": "Retrieves lens position, range 0..255. Returns -1 if not available",
-        "getLensPositionRaw": "Retrieves lens position, range 0.0f..1.0f. Returns -1 if not available",
-        "getFsync": "Retrieves effective frame sync mode for this frame.",
-        "getSensorMode": "Retrieves selected sensor mode index for this frame.",
-        "getFps": "Retrieves sensor FPS for this frame.",
-        "getSourceWidth": "Retrieves source image width in pixels",
-        "getSourceHeight": "Retrieves source image height in pixels",
-        "getTransformation": "Retrieves image transformation data",
-    }
-    assert {name: text.strip().split("\n")[-1] for name, text in doc.items()} == expected
-    assert "Retrieves timestamp related to vnt::Clock::now()" in v.ImgFrame.getTimestamp.__doc__
-    assert v.ImgFrame.__doc__ in (None, "")
-
-
 def test_remapping_between_source_and_frame():
     f = v.ImgFrame().setSourceSize(1920, 1080).setSize(960, 540)
     p = f.remapPointFromSource(v.Point2f(100, 200, False))

@@ -23,10 +23,6 @@ def flat(matrix):
 
 
 def test_class_surface():
-    assert v.ImgTransformation.__doc__ == (
-        "ImgTransformation struct. Holds information of how a ImgFrame or related message\n"
-        "was transformed from their source. Useful for remapping from one ImgFrame to\n"
-        "another.")
     assert [b.__name__ for b in v.ImgTransformation.__mro__[1:]] == ["pybind11_object", "object"]  # no message base
     t = v.ImgTransformation()
     with pytest.raises(AttributeError):

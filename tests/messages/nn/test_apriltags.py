@@ -21,8 +21,7 @@ def test_config_defaults():
     q = c.quadThresholds
     assert (q.minClusterPixels, q.maxNmaxima, q.criticalDegree, q.maxLineFitMse, q.minWhiteBlackDiff, q.deglitch) == (
         5, 10, 10.0, 10.0, 5, False)
-    assert "TAG" not in dir(v.AprilTagConfig) and v.AprilTagConfig.family.__doc__ == "AprilTag family."
-    assert v.AprilTagConfig.decodeSharpening.__doc__.endswith("The default value is\n0.25.")
+    assert "TAG" not in dir(v.AprilTagConfig)
 
 
 def test_set_family_chains_and_family_reads_are_copies():
@@ -54,7 +53,6 @@ def test_tag_defaults():
     for corner in (t.topLeft, t.topRight, t.bottomRight, t.bottomLeft):
         assert (corner.x, corner.y) == (0.0, 0.0)
     assert repr(t).startswith("<vantrel.AprilTag object at")
-    assert v.AprilTag.id.__doc__ == "The decoded ID of the tag"
     with pytest.raises(TypeError):
         t.id = 2**31
 
@@ -129,6 +127,3 @@ def test_detection_parser_config():
     assert c.getIouThreshold() == 5.0
     with pytest.raises(TypeError):
         c.setIouThreshold("0.5")
-    assert v.DetectionParserConfig.confidenceThreshold.__doc__ == (
-        "Minimum detection confidence. Default matches DetectionParser's startup\nthreshold.")
-    assert v.DetectionParserConfig.getIouThreshold.__doc__.endswith("Get the IoU threshold for non-maximum suppression.\n")

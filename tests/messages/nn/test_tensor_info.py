@@ -11,7 +11,6 @@ def test_defaults():
     t = TI()
     assert (t.order, t.dataType, t.numDimensions, t.dims, t.strides) == (SO.NCHW, DT.FP16, 0, [], [])
     assert (t.name, t.offset, t.quantization, t.qpScale, t.qpZp) == ("", 0, False, 1.0, 0.0)
-    assert TI.__doc__ == "TensorInfo structure"
     assert not hasattr(TI, "FP16")
 
 

@@ -31,30 +31,6 @@ def test_python_bases():
     assert v.DetectionParserConfig.__bases__ == (v.Buffer,)
 
 
-def test_docstrings():
-    assert v.NNData.__doc__ == "NNData message. Carries tensors and their metadata"
-    assert v.ImgDetections.__doc__ == (
-        "ImgDetections message. Carries normalized detections and optional segmentation\n"
-        "mask. The segmentation mask is stored as a single-channel INT8 2-d array, where\n"
-        "the value represents the instance index in the list of detections. The value 255\n"
-        "is treated as a background pixel (no instance)."
-    )
-    assert v.AprilTags.__doc__ == "AprilTags message."
-    assert v.AprilTag.__doc__ == "AprilTag structure."
-    assert v.AprilTagConfig.__doc__ == "AprilTagConfig message."
-    assert v.AprilTagConfig.Family.__doc__.startswith("Supported AprilTag families.")
-    assert v.AprilTagConfig.QuadThresholds.__doc__ == "AprilTag quad threshold parameters."
-    assert v.DetectionParserConfig.__doc__ == (
-        "Runtime thresholds for DetectionParser. Send to inputConfig to update subsequent\n"
-        "detections. Model layout, labels and decoding family remain configured on the\n"
-        "node."
-    )
-    assert v.NNData.getTensor.__doc__.count("Convenience function to retrieve values from a tensor") == 2
-    assert "Add a tensor to this NNData object. The provided array is stored as a 1xN tensor\nwhere N is the length" in (
-        v.NNData.addTensor.__doc__
-    )
-
-
 def test_message_in_a_queue_is_the_same_object():
     q = v.MessageQueue(maxSize=4)
     m = v.NNData()

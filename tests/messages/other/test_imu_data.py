@@ -7,10 +7,10 @@ import pytest
 import vantrel as v
 
 REPORTS = [
-    (v.IMUReportAccelerometer, ("x", "y", "z"), "Units are [m/s^2]"),
-    (v.IMUReportGyroscope, ("x", "y", "z"), "Units are [rad/s]"),
-    (v.IMUReportMagneticField, ("x", "y", "z"), "Units are [uTesla]"),
-    (v.IMUReportRotationVectorWAcc, ("i", "j", "k", "real", "rotationVectorAccuracy"), "quaternion components: i,j,k,real"),
+    (v.IMUReportAccelerometer, ("x", "y", "z")),
+    (v.IMUReportGyroscope, ("x", "y", "z")),
+    (v.IMUReportMagneticField, ("x", "y", "z")),
+    (v.IMUReportRotationVectorWAcc, ("i", "j", "k", "real", "rotationVectorAccuracy")),
 ]
 
 
@@ -66,10 +66,10 @@ def test_accuracy_refuses_integers_beyond_eight_bits():
     assert not hasattr(v.IMUReport, "HIGH")  # members stay inside the enumeration
 
 
-@pytest.mark.parametrize(("cls", "fields", "doc"), REPORTS)
-def test_report_kinds_store_their_floats_as_32_bit(cls, fields, doc):
+@pytest.mark.parametrize(("cls", "fields"), REPORTS)
+def test_report_kinds_store_their_floats_as_32_bit(cls, fields):
     r = cls()
-    assert isinstance(r, v.IMUReport) and doc in cls.__doc__
+    assert isinstance(r, v.IMUReport)
     for name in fields:
         assert getattr(r, name) == 0.0
         setattr(r, name, 0.1)

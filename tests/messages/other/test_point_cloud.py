@@ -179,7 +179,6 @@ def test_transform_to_returns_an_unchanged_copy():
     copy = c.transformTo(v.ImgTransformation(10, 10))
     assert copy is not c and type(copy) is v.PointCloudData
     assert np.array_equal(copy.getPoints(), c.getPoints()) and copy.getInstanceNum() == 5
-    assert "Returns an unchanged copy" in v.PointCloudData.transformTo.__doc__
 
 
 def test_save_and_load(tmp_path):
@@ -237,7 +236,6 @@ def test_set_transformation_matrix_changes_and_returns_a_copy(matrix):
         assert c.getTransformationMatrix() == np.asarray(matrix, dtype=float).tolist() == copy.getTransformationMatrix()
         copy.setOrganized(False)
         assert c.getOrganized() is True
-    assert "returns a new copy" in v.PointCloudConfig.setTransformationMatrix.__doc__
 
 
 def test_three_by_three_matrix_and_bad_shapes():
@@ -262,7 +260,6 @@ def test_target_coordinate_system_forms():
         warnings.simplefilter("error")  # the deprecated forms are documented only
         c.setTargetCoordinateSystem(S.CAM_A, True)
     assert (c.getTargetDeviceId(), c.getUseSpecTranslation()) == ("", True)
-    assert "**Deprecated:** Use setTargetCoordinateSystem(targetCamera) instead." in c.setTargetCoordinateSystem.__doc__
     c.setTargetCoordinateSystem("", S.CAM_A)
     assert c.getUseSpecTranslation() is False
     with pytest.raises(TypeError):

@@ -75,8 +75,6 @@ def test_static_depth_plane(cls):
             c.staticDepthPlane = bad
     assert c.staticDepthPlane == 65535
     assert repr(c) == f"{cls.__name__}(staticDepthPlane=65535)"
-    assert cls.__doc__ == f"{cls.__name__} configuration structure"
-    assert cls.staticDepthPlane.__doc__ == "Optional static depth plane to align to, in depth units, by default millimeters"
 
 
 def test_vpp_defaults():
@@ -86,8 +84,6 @@ def test_vpp_defaults():
     p = c.getInjectionParameters()
     assert (p.useInjection, p.kernelSize, p.textureThreshold, p.confidenceThreshold, p.morphologyIterations,
             p.useMorphology) == (True, 3, 0.5, 0.5, 5, True)
-    assert v.VppConfig.__doc__ == "VppConfig message. Carries config for Virtual Projection Pattern algorithm"
-    assert "Buffer,\nnot DatatypeEnum.VppConfig" in v.VppConfig.__init__.__doc__
 
 
 def test_vpp_coloring_members_are_exported_into_the_class():

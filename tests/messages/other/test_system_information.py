@@ -43,7 +43,6 @@ def test_zqv4_defaults():
     s = v.SystemInformationZQV4()
     assert [getattr(s, name) for name in READINGS] == [-1.0] * 8
     assert s.processMemoryUsage == 0 and s.cpuUsages == [] and s.chipTemperature.camera == 0.0
-    assert "-1 if unavailable" in v.SystemInformationZQV4.powerTofWatts.__doc__
 
 
 def test_zqv4_copied_and_viewed_fields():
@@ -101,4 +100,3 @@ def test_benchmark_report_is_read_only():
     for name in ("fps", "timeTotal", "numMessagesReceived", "latencies", "averageLatency"):
         with pytest.raises(AttributeError):
             setattr(r, name, 1.0)
-    assert v.BenchmarkReport.__doc__ == "BenchmarkReport message."

@@ -23,7 +23,6 @@ def test_a_new_config_has_every_parameter_unset():
     values = [getattr(g, name) for g in groups for name in GROUPS[type(g)]]
     assert len(values) == 21 and values == [None] * 21
     assert config.getDatatype() == v.DatatypeEnum.ThermalConfig and int(v.DatatypeEnum.ThermalConfig) == 24
-    assert v.ThermalConfig.__doc__ == "ThermalConfig message. Currently unused."
 
 
 @pytest.mark.parametrize(("cls", "name", "kind"), [f for f in FIELDS if isinstance(f[2], int)])
@@ -49,8 +48,7 @@ def test_switches_take_truth_values(cls, name):
     assert getattr(group, name) is True
 
 
-def test_docstrings_and_out_of_range_values_stored():
-    assert v.ThermalImageParams.timeNoiseFilterLevel.__doc__ == "0-3. Time noise filter level. Filters out the noise that appears over time."
+def test_out_of_range_values_stored():
     image = v.ThermalImageParams()
     image.timeNoiseFilterLevel = 10  # the documented range is the sensor's, not the record's
     assert image.timeNoiseFilterLevel == 10

@@ -35,9 +35,6 @@ def test_default_transform_data_is_the_identity_pose():
     assert d.transform.matrix == IDENTITY
     q = d.getQuaternion()
     assert (q.qx, q.qy, q.qz, q.qw) == (0.0, 0.0, 0.0, 1.0)
-    assert v.TransformData.__doc__ == "TransformData message. Carries transform in x,y,z,qx,qy,qz,qw format."
-    assert "p_ref = R p + t" in v.TransformData.getTranslation.__doc__
-    assert "R = Rz(yaw) Ry(pitch) Rx(roll)" in v.TransformData.getRotationEuler.__doc__
 
 
 def test_constructor_forms():

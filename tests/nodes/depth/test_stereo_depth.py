@@ -57,7 +57,6 @@ def test_properties_defaults_and_mesh():
         v.StereoDepthProperties.RectificationMesh()
     assert props.initialConfig.getConfidenceThreshold() == 55
     assert SD.Properties is v.StereoDepthProperties
-    assert v.StereoDepthProperties.__doc__ == "Specify properties for StereoDepth"
 
 
 def test_preset_enumeration():

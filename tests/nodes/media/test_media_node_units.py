@@ -44,7 +44,6 @@ def test_record_nodes_defaults_and_inputs(host_pipeline):
     assert video.input.__class__.__name__ == "Input"
     assert messages.input.getBlocking() and messages.input.getMaxSize() == 15
     assert kinds(messages.input) == [(v.DatatypeEnum.Buffer, True)]
-    assert node.RecordVideo.input.__doc__ == "Input for ImgFrame or EncodedFrame messages to be recorded\n\nDefault queue is blocking with size 15"
 
 
 @pytest.mark.parametrize("path", ["clip.mp4", b"clip.mp4", pathlib.Path("clip.mp4")])

@@ -32,7 +32,6 @@ def test_the_member_table_lists_every_name():
         assert int(S.__members__[name]) == value
         assert S(value) == S.__members__[name]
     assert S(1).name == "ACCELEROMETER_CALIBRATED"
-    assert "Section 2.2" in S.__doc__ and "Deprecated: use ACCELEROMETER_CALIBRATED" in S.__doc__
 
 
 @pytest.mark.parametrize(("name", "value", "member_name", "text"), DEPRECATED)
@@ -62,7 +61,6 @@ def test_sensor_config_defaults_and_ranges():
 
 def test_properties_class_and_creation_need_a_device(no_devices):
     assert node.IMU.Properties is v.IMUProperties
-    assert node.IMU.__doc__.startswith("IMU node for BNO08X.")
     with pytest.raises(TypeError):
         v.IMUProperties()
     host_only = v.Pipeline(False)

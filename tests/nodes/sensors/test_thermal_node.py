@@ -38,12 +38,6 @@ def test_defaults_endpoints_and_build(device_pipeline):
             setattr(thermal, name, None)
 
 
-def test_properties_fields():
-    # Reached through the class: no node is needed to read a properties class's descriptors.
-    assert v.ThermalProperties.fps.__doc__ == "Camera sensor FPS"
-    assert v.ThermalProperties.initialConfig.__doc__ == "Initial Thermal config"
-
-
 def test_start_fails_naming_the_node_and_the_missing_sensor(device_pipeline):
     thermal = device_pipeline.create(node.Thermal).build(v.CameraBoardSocket.CAM_A)
     thermal.temperature.createOutputQueue()

@@ -9,6 +9,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "device/DeviceBindingHelpers.hpp"
@@ -59,34 +60,34 @@ void closeLiveDevices() {
 constexpr const char* SEARCH_DOC =
     "Connects to any available device with a DEFAULT_SEARCH_TIME timeout. Uses\n"
     "OpenVINO version OpenVINO::VERSION_UNIVERSAL";
-constexpr const char* SPEED_DOC =
-    "Connects to any available device with a DEFAULT_SEARCH_TIME timeout.\n\n"
-    "Parameter ``maxUsbSpeed``:\n    Maximum allowed USB speed";
-constexpr const char* INFO_SPEED_DOC =
-    "Connects to device specified by devInfo.\n\n"
-    "Parameter ``deviceInfo``:\n    DeviceInfo which specifies which device to connect to\n\n"
-    "Parameter ``maxUsbSpeed``:\n    Maximum allowed USB speed";
-constexpr const char* INFO_PATH_DOC =
-    "Connects to device specified by devInfo.\n\n"
-    "Parameter ``deviceDesc``:\n    DeviceInfo which specifies which device to connect to\n\n"
-    "Parameter ``pathToCmd``:\n    Path to custom device firmware";
-constexpr const char* CONFIG_DOC =
-    "Connects to any available device with custom config.\n\n"
-    "Parameter ``config``:\n    Device custom configuration to boot with";
-constexpr const char* CONFIG_INFO_DOC =
-    "Connects to device 'devInfo' with custom config.\n\n"
-    "Parameter ``config``:\n    Device custom configuration to boot with\n\n"
-    "Parameter ``deviceInfo``:\n    DeviceInfo which specifies which device to connect to";
-constexpr const char* INFO_DOC =
-    "Connects to device specified by devInfo.\n\n"
-    "Parameter ``deviceInfo``:\n    DeviceInfo which specifies which device to connect to";
-constexpr const char* NAME_DOC =
-    "Connects to device specified by devInfo.\n\n"
-    "Parameter ``nameOrDeviceId``:\n    Creates DeviceInfo with nameOrDeviceId to connect to";
-constexpr const char* NAME_SPEED_DOC =
-    "Connects to device specified by devInfo.\n\n"
-    "Parameter ``nameOrDeviceId``:\n    Creates DeviceInfo with nameOrDeviceId to connect to\n\n"
-    "Parameter ``maxUsbSpeed``:\n    Maximum allowed USB speed";
+const char* const SPEED_DOC =
+    parameterDoc("Connects to any available device with a DEFAULT_SEARCH_TIME timeout.",
+        {{"maxUsbSpeed", "Maximum allowed USB speed"}});
+const char* const INFO_SPEED_DOC =
+    parameterDoc("Connects to device specified by devInfo.",
+        {{"deviceInfo", "DeviceInfo which specifies which device to connect to"},
+         {"maxUsbSpeed", "Maximum allowed USB speed"}});
+const char* const INFO_PATH_DOC =
+    parameterDoc("Connects to device specified by devInfo.",
+        {{"deviceDesc", "DeviceInfo which specifies which device to connect to"},
+         {"pathToCmd", "Path to custom device firmware"}});
+const char* const CONFIG_DOC =
+    parameterDoc("Connects to any available device with custom config.",
+        {{"config", "Device custom configuration to boot with"}});
+const char* const CONFIG_INFO_DOC =
+    parameterDoc("Connects to device 'devInfo' with custom config.",
+        {{"config", "Device custom configuration to boot with"},
+         {"deviceInfo", "DeviceInfo which specifies which device to connect to"}});
+const char* const INFO_DOC =
+    parameterDoc("Connects to device specified by devInfo.",
+        {{"deviceInfo", "DeviceInfo which specifies which device to connect to"}});
+const char* const NAME_DOC =
+    parameterDoc("Connects to device specified by devInfo.",
+        {{"nameOrDeviceId", "Creates DeviceInfo with nameOrDeviceId to connect to"}});
+const char* const NAME_SPEED_DOC =
+    parameterDoc("Connects to device specified by devInfo.",
+        {{"nameOrDeviceId", "Creates DeviceInfo with nameOrDeviceId to connect to"},
+         {"maxUsbSpeed", "Maximum allowed USB speed"}});
 constexpr const char* CLOSE_DOC =
     "Closes the connection to device. Better alternative is the usage of context manager: `with\n"
     "vantrel.Device() as device:`";
@@ -97,12 +98,13 @@ constexpr const char* IS_CLOSED_DOC =
     "    only meant for use in simple single-threaded code. Well written code should\n"
     "    handle exceptions when calling any device method to handle hardware events and\n"
     "    multithreaded use.";
-constexpr const char* HEALTH_CHECK_DOC =
-    "Performs a device health check. It connects to the supplied device, gathers device\n"
-    "properties, and runs a short diagnostic pipeline for the checks enabled in the config.\n\n"
-    "Parameter ``devInfo``:\n    Device to check\n\n"
-    "Parameter ``config``:\n    Health-check steps to execute\n\n"
-    "Returns:\n    HealthCheckMetrics with per-check pass/fail status and measured values";
+const char* const HEALTH_CHECK_DOC =
+    parameterDoc("Performs a device health check. It connects to the supplied device, gathers device\n"
+        "properties, and runs a short diagnostic pipeline for the checks enabled in the config.",
+        {{"devInfo", "Device to check"},
+         {"config", "Health-check steps to execute"}},
+        "Returns:\n"
+        "    HealthCheckMetrics with per-check pass/fail status and measured values");
 
 // The pending interrupt of one health check: the first signal handler's
 // exception, captured by the cancel callback. The callback may run on any
@@ -215,10 +217,11 @@ void defineSearches(DeviceUnitTypes& t) {
     using ConfigBinary = std::vector<std::uint8_t> (*)(const Config&);
     t.deviceBase
         .def_static("getAnyAvailableDevice", static_cast<TimedSearch>(&DeviceBase::getAnyAvailableDevice), py::arg("timeout"),
-                    "Waits for any available device with a timeout\n\n"
-                    "Parameter ``timeout``:\n    duration of time to wait for the any device\n\n"
-                    "Returns:\n    a tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
-                    "    DeviceInfo specifies the found device",
+                    parameterDoc("Waits for any available device with a timeout",
+                        {{"timeout", "duration of time to wait for the any device"}},
+                        "Returns:\n"
+                        "    a tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
+                        "    DeviceInfo specifies the found device"),
                     SearchReleasingLock())
         .def_static("getAnyAvailableDevice", static_cast<Search>(&DeviceBase::getAnyAvailableDevice),
                     "Gets any available device\n\n"
@@ -235,31 +238,36 @@ void defineSearches(DeviceUnitTypes& t) {
                     "Returns all available devices\n\nReturns:\n    Vector of available devices", SearchReleasingLock())
         .def_static("getEmbeddedDeviceBinary", static_cast<Binary>(&DeviceBase::getEmbeddedDeviceBinary), py::arg("usb2Mode"),
                     py::arg("version") = vnt::OpenVINO::Version::VERSION_UNIVERSAL,
-                    "Gets device firmware binary for a specific OpenVINO version\n\n"
-                    "Parameter ``usb2Mode``:\n    USB2 mode firmware\n\n"
-                    "Parameter ``version``:\n    Version of OpenVINO which firmware will support\n\n"
-                    "Returns:\n    Firmware binary")
+                    parameterDoc("Gets device firmware binary for a specific OpenVINO version",
+                        {{"usb2Mode", "USB2 mode firmware"},
+                         {"version", "Version of OpenVINO which firmware will support"}},
+                        "Returns:\n"
+                        "    Firmware binary"))
         .def_static("getEmbeddedDeviceBinary", static_cast<ConfigBinary>(&DeviceBase::getEmbeddedDeviceBinary), py::arg("config"),
-                    "Gets device firmware binary for a specific configuration\n\n"
-                    "Parameter ``config``:\n    FW with applied configuration\n\n"
-                    "Returns:\n    Firmware binary")
+                    parameterDoc("Gets device firmware binary for a specific configuration",
+                        {{"config", "FW with applied configuration"}},
+                        "Returns:\n"
+                        "    Firmware binary"))
         .def_static("getDeviceById", &DeviceBase::getDeviceById, py::arg("deviceId"),
-                    "Finds a device by Device ID\n\n"
-                    "Parameter ``deviceId``:\n    Device ID which uniquely specifies a device\n\n"
-                    "Returns:\n    Tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
-                    "    DeviceInfo specifies the found device",
+                    parameterDoc("Finds a device by Device ID",
+                        {{"deviceId", "Device ID which uniquely specifies a device"}},
+                        "Returns:\n"
+                        "    Tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
+                        "    DeviceInfo specifies the found device"),
                     SearchReleasingLock())
         .def_static("getDeviceByIdOrName", &DeviceBase::getDeviceByIdOrName, py::arg("deviceIdOrName"),
-                    "Resolves an IP address, name or device ID to a DeviceInfo without connecting to\n"
-                    "the device\n\n"
-                    "Parameter ``deviceIdOrName``:\n    IP address, name or device ID\n\n"
-                    "Returns:\n    Tuple of bool and DeviceInfo. Bool specifies if device was found.",
+                    parameterDoc("Resolves an IP address, name or device ID to a DeviceInfo without connecting to\n"
+                        "the device",
+                        {{"deviceIdOrName", "IP address, name or device ID"}},
+                        "Returns:\n"
+                        "    Tuple of bool and DeviceInfo. Bool specifies if device was found."),
                     SearchReleasingLock())
         .def_static("isInSetupMode", &DeviceBase::isInSetupMode, py::arg("deviceIdOrName"),
-                    "Checks whether a device is in setup mode without connecting to it\n\n"
-                    "Parameter ``deviceIdOrName``:\n    IP address, name or device ID\n\n"
-                    "Returns:\n    Empty when the device cannot be resolved, otherwise whether it is in\n"
-                    "    X_LINK_GATE_SETUP state",
+                    parameterDoc("Checks whether a device is in setup mode without connecting to it",
+                        {{"deviceIdOrName", "IP address, name or device ID"}},
+                        "Returns:\n"
+                        "    Empty when the device cannot be resolved, otherwise whether it is in\n"
+                        "    X_LINK_GATE_SETUP state"),
                     SearchReleasingLock())
         .def_static("getAllConnectedDevices", &DeviceBase::getAllConnectedDevices,
                     "Returns information of all connected devices with given state.\n\n"
@@ -348,7 +356,7 @@ void defineHealthCheckTypes(DeviceUnitTypes& t) {
 
 void defineHealthCheck(DeviceUnitTypes& t) {
     using namespace device_unit;
-    t.deviceBase.def_static("performHealthCheck", &performHealthCheck, py::arg("deviceInfo"), py::arg("config") = vnt::HealthCheckConfig(),
+    t.deviceBase.def_static("performHealthCheck", &performHealthCheck, py::arg("deviceInfo"), py::arg_v("config", vnt::HealthCheckConfig(), "HealthCheckConfig()"),
                             HEALTH_CHECK_DOC);
 }
 

@@ -9,6 +9,7 @@
 #include <pybind11/typing.h>
 
 #include "core/DeprecationWarning.hpp"
+#include "core/DocText.hpp"
 #include "core/PythonCallable.hpp"
 #include "device/CrashDumpExtra.hpp"
 #include "device/DeviceBindingHelpers.hpp"
@@ -39,41 +40,44 @@ struct CrashdumpCallbackWrapper {
 };
 
 // Docstrings of the core's operations.
-constexpr const char* SET_LOG_LEVEL_DOC =
-    "Sets the devices logging severity level. This level affects which logs are\n"
-    "transferred from device to host.\n\n"
-    "Parameter ``level``:\n    Logging severity";
-constexpr const char* SET_LOG_OUTPUT_LEVEL_DOC =
-    "Sets logging level which decides printing level to standard output. If lower than\n"
-    "setLogLevel, no messages will be printed\n\n"
-    "Parameter ``level``:\n    Standard output printing severity";
-constexpr const char* SET_RATE_DOC =
-    "Sets rate of system information logging (\"info\" severity). Default 1Hz If\n"
-    "parameter is less or equal to zero, then system information logging will be\n"
-    "disabled\n\n"
-    "Parameter ``rateHz``:\n    Logging rate in Hz";
-constexpr const char* ADD_LOG_CALLBACK_DOC =
-    "Add a callback for device logging. The callback will be called from a separate\n"
-    "thread with the LogMessage being passed.\n\n"
-    "Parameter ``callback``:\n    Callback to call whenever a log message arrives\n\n"
-    "Returns:\n    Id which can be used to later remove the callback";
-constexpr const char* REMOVE_LOG_CALLBACK_DOC =
-    "Removes a callback\n\n"
-    "Parameter ``callbackId``:\n    Id of callback to be removed\n\n"
-    "Returns:\n    True if callback was removed, false otherwise";
-constexpr const char* CRASHDUMP_CALLBACK_DOC =
-    "Registers a callback that is called when the device crashes and a crash dump is\n"
-    "collected. The callback receives the crash dump, which it can modify before it is\n"
-    "stored. Only one callback can be registered at a time.\n\n"
-    "Parameter ``callback``:\n    Callback taking the crash dump";
-constexpr const char* RECONNECTION_DOC =
-    "Sets max number of automatic reconnection attempts\n\n"
-    "Parameter ``maxAttempts``:\n    Maximum number of reconnection attempts, 0 to disable reconnection\n\n"
-    "Parameter ``callBack``:\n    Callback to be called when reconnection is attempted";
-constexpr const char* GET_CRASH_DUMP_DOC =
-    "Retrieves crash dump for debugging.\n\n"
-    "Parameter ``clearCrashDump``:\n    Clears the cached crash dump on the device after collection\n\n"
-    "Returns:\n    The crash dump; its platform-specific payload may be empty if no crash dump is available";
+const char* const SET_LOG_LEVEL_DOC =
+    parameterDoc("Sets the devices logging severity level. This level affects which logs are\n"
+        "transferred from device to host.",
+        {{"level", "Logging severity"}});
+const char* const SET_LOG_OUTPUT_LEVEL_DOC =
+    parameterDoc("Sets logging level which decides printing level to standard output. If lower than\n"
+        "setLogLevel, no messages will be printed",
+        {{"level", "Standard output printing severity"}});
+const char* const SET_RATE_DOC =
+    parameterDoc("Sets rate of system information logging (\"info\" severity). Default 1Hz If\n"
+        "parameter is less or equal to zero, then system information logging will be\n"
+        "disabled",
+        {{"rateHz", "Logging rate in Hz"}});
+const char* const ADD_LOG_CALLBACK_DOC =
+    parameterDoc("Add a callback for device logging. The callback will be called from a separate\n"
+        "thread with the LogMessage being passed.",
+        {{"callback", "Callback to call whenever a log message arrives"}},
+        "Returns:\n"
+        "    Id which can be used to later remove the callback");
+const char* const REMOVE_LOG_CALLBACK_DOC =
+    parameterDoc("Removes a callback",
+        {{"callbackId", "Id of callback to be removed"}},
+        "Returns:\n"
+        "    True if callback was removed, false otherwise");
+const char* const CRASHDUMP_CALLBACK_DOC =
+    parameterDoc("Registers a callback that is called when the device crashes and a crash dump is\n"
+        "collected. The callback receives the crash dump, which it can modify before it is\n"
+        "stored. Only one callback can be registered at a time.",
+        {{"callback", "Callback taking the crash dump"}});
+const char* const RECONNECTION_DOC =
+    parameterDoc("Sets max number of automatic reconnection attempts",
+        {{"maxAttempts", "Maximum number of reconnection attempts, 0 to disable reconnection"},
+         {"callBack", "Callback to be called when reconnection is attempted"}});
+const char* const GET_CRASH_DUMP_DOC =
+    parameterDoc("Retrieves crash dump for debugging.",
+        {{"clearCrashDump", "Clears the cached crash dump on the device after collection"}},
+        "Returns:\n"
+        "    The crash dump; its platform-specific payload may be empty if no crash dump is available");
 constexpr const char* GET_STATE_DOC =
     "Retrieves the current device state in crash-dump form. It halts the device\n"
     "temporarily and may affect the running pipeline, so closing the device afterwards\n"
@@ -84,76 +88,80 @@ constexpr const char* DEVICE_STATE_DOC =
     "RUNNING while connected, DISCONNECTED or RECONNECTING while a lost connection is\n"
     "being re-established, FAILED once it is gone for good, RUNNING for a device that\n"
     "is not part of a pipeline. Safe to call from any thread, including node threads.";
-constexpr const char* CHUNK_DOC =
-    "Sets the chunk size for splitting device-sent XLink packets. A larger value could\n"
-    "increase performance, and 0 disables chunking. A negative value is ignored.\n"
-    "Device defaults are configured per protocol, currently 64*1024 for both USB and\n"
-    "Ethernet.\n\n"
-    "Parameter ``sizeBytes``:\n    XLink chunk size in bytes";
-constexpr const char* RATE_LIMIT_DOC =
-    "Sets the maximum transmission rate for the XLink connection on device side, using\n"
-    "a simple token bucket algorithm. Useful for bandwidth throttling\n\n"
-    "Parameter ``maxRateBytesPerSecond``:\n    Rate limit in Bytes/second\n\n"
-    "Parameter ``burstSize``:\n    Size in Bytes for how much to attempt to send once, 0 = auto\n\n"
-    "Parameter ``waitUs``:\n    Time in microseconds to wait for replenishing tokens, 0 = auto";
+const char* const CHUNK_DOC =
+    parameterDoc("Sets the chunk size for splitting device-sent XLink packets. A larger value could\n"
+        "increase performance, and 0 disables chunking. A negative value is ignored.\n"
+        "Device defaults are configured per protocol, currently 64*1024 for both USB and\n"
+        "Ethernet.",
+        {{"sizeBytes", "XLink chunk size in bytes"}});
+const char* const RATE_LIMIT_DOC =
+    parameterDoc("Sets the maximum transmission rate for the XLink connection on device side, using\n"
+        "a simple token bucket algorithm. Useful for bandwidth throttling",
+        {{"maxRateBytesPerSecond", "Rate limit in Bytes/second"},
+         {"burstSize", "Size in Bytes for how much to attempt to send once, 0 = auto"},
+         {"waitUs", "Time in microseconds to wait for replenishing tokens, 0 = auto"}});
 constexpr const char* EMMC_DOC =
     "Retrieves the physical eMMC capacity in bytes on ZQV2. eMMC must be enabled with\n"
     "the ``emmc`` field of the board configuration before the device is opened.\n\n"
     "Returns:\n    eMMC capacity in bytes, 0 if eMMC is unavailable or not initialised";
 constexpr const char* EXPERIMENTAL = "\n\nWarning:\n    Experimental feature. This API might change or be removed in a future release.";
-constexpr const char* IR_DOT_DOC =
-    "Sets the intensity of the IR Laser Dot Projector. Limits: up to 765mA at 30% frame\n"
-    "time duty cycle when exposure time is longer than 30% frame time. Otherwise, duty\n"
-    "cycle is 100% of exposure time, with current increased up to max 1200mA to make up\n"
-    "for shorter duty cycle. The duty cycle is controlled by `left` camera STROBE,\n"
-    "aligned to start of exposure. The emitter is turned off by default\n\n"
-    "Parameter ``intensity``:\n    Intensity on range 0 to 1, that will determine brightness. 0 or negative to turn off\n\n"
-    "Parameter ``mask``:\n    Optional mask to modify only Left (0x1) or Right (0x2) sides on boards that\n"
-    "    drive them separately\n\n"
-    "Returns:\n    True on success, false if not found or other failure";
-constexpr const char* IR_FLOOD_DOC =
-    "Sets the intensity of the IR Flood Light. Limits: Intensity is directly normalized\n"
-    "to 0 - 1500mA current. The duty cycle is 30% when exposure time is longer than 30%\n"
-    "frame time. Otherwise, duty cycle is 100% of exposure time. The duty cycle is\n"
-    "controlled by the `left` camera STROBE, aligned to start of exposure. The emitter\n"
-    "is turned off by default\n\n"
-    "Parameter ``intensity``:\n    Intensity on range 0 to 1, that will determine brightness, 0 or negative to turn off\n\n"
-    "Parameter ``mask``:\n    Optional mask to modify only Left (0x1) or Right (0x2) sides on boards that\n"
-    "    drive them separately\n\n"
-    "Returns:\n    True on success, false if not found or other failure";
+const char* const IR_DOT_DOC =
+    parameterDoc("Sets the intensity of the IR Laser Dot Projector. Limits: up to 765mA at 30% frame\n"
+        "time duty cycle when exposure time is longer than 30% frame time. Otherwise, duty\n"
+        "cycle is 100% of exposure time, with current increased up to max 1200mA to make up\n"
+        "for shorter duty cycle. The duty cycle is controlled by `left` camera STROBE,\n"
+        "aligned to start of exposure. The emitter is turned off by default",
+        {{"intensity", "Intensity on range 0 to 1, that will determine brightness. 0 or negative to turn off"},
+         {"mask", "Optional mask to modify only Left (0x1) or Right (0x2) sides on boards that\n"
+                  "drive them separately"}},
+        "Returns:\n"
+        "    True on success, false if not found or other failure");
+const char* const IR_FLOOD_DOC =
+    parameterDoc("Sets the intensity of the IR Flood Light. Limits: Intensity is directly normalized\n"
+        "to 0 - 1500mA current. The duty cycle is 30% when exposure time is longer than 30%\n"
+        "frame time. Otherwise, duty cycle is 100% of exposure time. The duty cycle is\n"
+        "controlled by the `left` camera STROBE, aligned to start of exposure. The emitter\n"
+        "is turned off by default",
+        {{"intensity", "Intensity on range 0 to 1, that will determine brightness, 0 or negative to turn off"},
+         {"mask", "Optional mask to modify only Left (0x1) or Right (0x2) sides on boards that\n"
+                  "drive them separately"}},
+        "Returns:\n"
+        "    True on success, false if not found or other failure");
 constexpr const char* IR_DRIVERS_DOC =
     "Retrieves detected IR laser/LED drivers.\n\n"
     "Returns:\n    Vector of tuples containing: driver name, I2C bus, I2C address. For the\n"
     "    emulated board: [{\"LM3644\", 2, 0x63}]";
-constexpr const char* TIMESYNC_DOC =
-    "Configures Timesync service on device. It keeps host and device clocks in sync\n"
-    "First time timesync is started it waits until the initial sync is completed\n"
-    "Afterwards the function changes the following parameters\n\n"
-    "Parameter ``period``:\n    Interval between timesync runs\n\n"
-    "Parameter ``numSamples``:\n    Number of timesync samples per run which are used to compute a\n"
-    "    better value. Set to zero to disable timesync\n\n"
-    "Parameter ``random``:\n    If true partial timesync requests will be performed at random intervals,\n"
-    "    otherwise at fixed intervals";
-constexpr const char* FRAME_SYNC_DOC =
-    "Sets the external frame sync role for the device\n\n"
-    "Parameter ``role``:\n    External frame sync role to be set, AUTO_DETECT by default\n\n"
-    "Returns:\n    Tuple of bool and string. Bool specifies if role was set without failures.\n"
-    "    String is the error message describing the failure reason.";
-constexpr const char* STROBE_LIMITS_DOC =
-    "Sets the external strobe relative limits. The rising edge of the strobe signal is\n"
-    "always synchronized to the end of exposure; the falling edge is limited by min and\n"
-    "max. Default values are 0.005 and 0.995\n\n"
-    "Parameter ``min``:\n    Minimum strobe duration, as a fraction of the frame period (0 always off, 1 always on)\n\n"
-    "Parameter ``max``:\n    Maximum strobe duration, as a fraction of the frame period\n\n"
-    "Returns:\n    Tuple of bool and string. Bool specifies if the limits were set without failures.\n"
-    "    String is the error message describing the failure reason.";
-constexpr const char* STROBE_ENABLE_DOC =
-    "Enables or disables the external strobe signal. The signal is low for the duration\n"
-    "of exposure and high for the rest of the frame\n\n"
-    "Parameter ``enable``:\n    Enable or disable the external strobe";
-constexpr const char* STROBE_SOCKET_DOC =
-    "Selects the camera whose exposure controls the external strobe, and enables the strobe\n\n"
-    "Parameter ``exposureMasterSocket``:\n    Socket of the camera";
+const char* const TIMESYNC_DOC =
+    parameterDoc("Configures Timesync service on device. It keeps host and device clocks in sync\n"
+        "First time timesync is started it waits until the initial sync is completed\n"
+        "Afterwards the function changes the following parameters",
+        {{"period", "Interval between timesync runs"},
+         {"numSamples", "Number of timesync samples per run which are used to compute a\n"
+                        "better value. Set to zero to disable timesync"},
+         {"random", "If true partial timesync requests will be performed at random intervals,\n"
+                    "otherwise at fixed intervals"}});
+const char* const FRAME_SYNC_DOC =
+    parameterDoc("Sets the external frame sync role for the device",
+        {{"role", "External frame sync role to be set, AUTO_DETECT by default"}},
+        "Returns:\n"
+        "    Tuple of bool and string. Bool specifies if role was set without failures.\n"
+        "    String is the error message describing the failure reason.");
+const char* const STROBE_LIMITS_DOC =
+    parameterDoc("Sets the external strobe relative limits. The rising edge of the strobe signal is\n"
+        "always synchronized to the end of exposure; the falling edge is limited by min and\n"
+        "max. Default values are 0.005 and 0.995",
+        {{"min", "Minimum strobe duration, as a fraction of the frame period (0 always off, 1 always on)"},
+         {"max", "Maximum strobe duration, as a fraction of the frame period"}},
+        "Returns:\n"
+        "    Tuple of bool and string. Bool specifies if the limits were set without failures.\n"
+        "    String is the error message describing the failure reason.");
+const char* const STROBE_ENABLE_DOC =
+    parameterDoc("Enables or disables the external strobe signal. The signal is low for the duration\n"
+        "of exposure and high for the rest of the frame",
+        {{"enable", "Enable or disable the external strobe"}});
+const char* const STROBE_SOCKET_DOC =
+    parameterDoc("Selects the camera whose exposure controls the external strobe, and enables the strobe",
+        {{"exposureMasterSocket", "Socket of the camera"}});
 
 }  // namespace device_unit
 
@@ -179,14 +187,15 @@ void defineCalibrationAvailability(DeviceUnitTypes& t) {
 void defineNodeLogLevels(DeviceUnitTypes& t) {
     t.deviceBase
         .def("getNodeLogLevel", &DeviceBase::getNodeLogLevel, py::arg("id"),
-             "Gets the logging severity level for a specific node\n\n"
-             "Parameter ``id``:\n    Node id\n\n"
-             "Returns:\n    Logging severity level",
+             parameterDoc("Gets the logging severity level for a specific node",
+                 {{"id", "Node id"}},
+                 "Returns:\n"
+                 "    Logging severity level"),
              ReleaseLock())
         .def("setNodeLogLevel", &DeviceBase::setNodeLogLevel, py::arg("id"), py::arg("level"),
-             "Sets the logging severity level for a specific node\n\n"
-             "Parameter ``id``:\n    Node id\n\n"
-             "Parameter ``level``:\n    Logging severity level",
+             parameterDoc("Sets the logging severity level for a specific node",
+                 {{"id", "Node id"},
+                  {"level", "Logging severity level"}}),
              ReleaseLock());
 }
 
@@ -195,20 +204,20 @@ void defineTuningBlobs(DeviceUnitTypes& t) {
     using SocketBlob = void (DeviceBase::*)(Socket, const std::string&, unsigned int);
     t.deviceBase
         .def("setCameraTuningBlob", &DeviceBase::setCameraTuningBlob, py::arg("uri"), py::arg("size"),
-             "Sets the camera tuning blob for the device.\n\n"
-             "Parameter ``uri``:\n    URI of the tuning blob, as retrieved through the asset manager\n\n"
-             "Parameter ``size``:\n    size of the tuning blob in bytes",
+             parameterDoc("Sets the camera tuning blob for the device.",
+                 {{"uri", "URI of the tuning blob, as retrieved through the asset manager"},
+                  {"size", "size of the tuning blob in bytes"}}),
              ReleaseLock())
         .def("setCameraSocketTuningBlob", static_cast<SocketBlob>(&DeviceBase::setCameraSocketTuningBlob), py::arg("socket"),
              py::arg("uri"), py::arg("size"),
-             "Sets the camera socket specific tuning blob for the device.\n\n"
-             "Parameter ``socket``:\n    Camera socket\n\n"
-             "Parameter ``uri``:\n    URI of the tuning blob, as retrieved through the asset manager\n\n"
-             "Parameter ``size``:\n    size of the tuning blob in bytes",
+             parameterDoc("Sets the camera socket specific tuning blob for the device.",
+                 {{"socket", "Camera socket"},
+                  {"uri", "URI of the tuning blob, as retrieved through the asset manager"},
+                  {"size", "size of the tuning blob in bytes"}}),
              ReleaseLock())
         .def("setCameraSocketTuningBlobs", &DeviceBase::setCameraSocketTuningBlobs, py::arg("blobs"),
-             "Sets the camera socket specific tuning blobs for the device.\n\n"
-             "Parameter ``blobs``:\n    Map of camera socket to the URI and the size in bytes of its tuning blob",
+             parameterDoc("Sets the camera socket specific tuning blobs for the device.",
+                 {{"blobs", "Map of camera socket to the URI and the size in bytes of its tuning blob"}}),
              ReleaseLock());
 }
 
@@ -274,9 +283,10 @@ void defineCameraQueries(DeviceUnitTypes& t) {
         .def("getConnectedCameras", static_cast<AllCameras>(&DeviceBase::getConnectedCameras),
              "Get cameras that are connected to the device\n\nReturns:\n    Vector of connected cameras", ReleaseLock())
         .def("getConnectedCameras", static_cast<CamerasOfType>(&DeviceBase::getConnectedCameras), py::arg("type"),
-             "Get cameras that are connected to the device and support the given sensor type\n\n"
-             "Parameter ``type``:\n    Sensor type\n\n"
-             "Returns:\n    Vector of connected cameras of that type",
+             parameterDoc("Get cameras that are connected to the device and support the given sensor type",
+                 {{"type", "Sensor type"}},
+                 "Returns:\n"
+                 "    Vector of connected cameras of that type"),
              ReleaseLock())
         .def("getConnectionInterfaces", &DeviceBase::getConnectionInterfaces,
              "Get connection interfaces for device\n\nReturns:\n    Vector of connection type", ReleaseLock())
@@ -301,13 +311,14 @@ void defineCameraQueries(DeviceUnitTypes& t) {
              "Get embedded IMU firmware version to which IMU can be upgraded\n\nReturns:\n    Embedded IMU firmware version to which IMU can be upgraded.",
              ReleaseLock())
         .def("startIMUFirmwareUpdate", &DeviceBase::startIMUFirmwareUpdate, py::arg("forceUpdate") = false,
-             "Starts IMU firmware update asynchronously only if IMU node is not running. If\n"
-             "current firmware version is the same as embedded firmware version then it's no-\n"
-             "op. Can be overridden by forceUpdate parameter. State of firmware update can be\n"
-             "monitored using getIMUFirmwareUpdateStatus API.\n\n"
-             "Parameter ``forceUpdate``:\n    Force firmware update or not. Will perform FW update regardless of\n"
-             "    current version and embedded firmware version.\n\n"
-             "Returns:\n    Returns whether firmware update can be started. Returns false if IMU node is started.",
+             parameterDoc("Starts IMU firmware update asynchronously only if IMU node is not running. If\n"
+                 "current firmware version is the same as embedded firmware version then it's no-\n"
+                 "op. Can be overridden by forceUpdate parameter. State of firmware update can be\n"
+                 "monitored using getIMUFirmwareUpdateStatus API.",
+                 {{"forceUpdate", "Force firmware update or not. Will perform FW update regardless of\n"
+                                  "current version and embedded firmware version."}},
+                 "Returns:\n"
+                 "    Returns whether firmware update can be started. Returns false if IMU node is started."),
              ReleaseLock())
         .def("getIMUFirmwareUpdateStatus", &DeviceBase::getIMUFirmwareUpdateStatus,
              "Get IMU firmware update status\n\n"
@@ -411,9 +422,10 @@ void defineCalibrationReads(DeviceUnitTypes& t) {
                 return callWithoutLock([&] { return self.tryFlashCalibration(std::move(copy)); });
             },
             py::arg("calibrationDataHandler"),
-            "Stores the Calibration and Device information to the Device EEPROM\n\n"
-            "Parameter ``calibrationObj``:\n    CalibrationHandler object which is loaded with calibration information.\n\n"
-            "Returns:\n    true on successful flash, false on failure")
+            parameterDoc("Stores the Calibration and Device information to the Device EEPROM",
+                {{"calibrationObj", "CalibrationHandler object which is loaded with calibration information."}},
+                "Returns:\n"
+                "    true on successful flash, false on failure"))
         .def(
             "tryFlashCBACalibration",
             [](DeviceBase& self, const vnt::CBACalibrationHandler& calibrationDataHandler, Socket camSocket) {
@@ -436,21 +448,21 @@ void defineLinkSettings(DeviceUnitTypes& t) {
              ReleaseLock())
         .def("getEmmcMemorySize", &DeviceBase::getEmmcMemorySize, EMMC_DOC, ReleaseLock())
         .def("setProperties", &DeviceBase::setProperties, py::arg("properties"),
-             "Sets the device properties. Only properties that the device supports and whose\n"
-             "values differ from the current ones are applied; some are applied only before the\n"
-             "pipeline starts.\n\n"
-             "Parameter ``properties``:\n    Device properties",
+             parameterDoc("Sets the device properties. Only properties that the device supports and whose\n"
+                 "values differ from the current ones are applied; some are applied only before the\n"
+                 "pipeline starts.",
+                 {{"properties", "Device properties"}}),
              ReleaseLock())
         .def("getProperties", &DeviceBase::getProperties,
              "Gets the device properties. Unsupported properties have default values.\n\nReturns:\n    Device properties",
              ReleaseLock())
         .def("setSippBufferSize", &DeviceBase::setSippBufferSize, py::arg("sizeBytes"),
-             "SIPP (Signal Image Processing Pipeline) internal memory pool. Device default is 18 * 1024 bytes.\n\n"
-             "Parameter ``sizeBytes``:\n    Size in bytes",
+             parameterDoc("SIPP (Signal Image Processing Pipeline) internal memory pool. Device default is 18 * 1024 bytes.",
+                 {{"sizeBytes", "Size in bytes"}}),
              ReleaseLock())
         .def("setSippDmaBufferSize", &DeviceBase::setSippDmaBufferSize, py::arg("sizeBytes"),
-             "SIPP (Signal Image Processing Pipeline) internal DMA memory pool. Device default is 16 * 1024 bytes.\n\n"
-             "Parameter ``sizeBytes``:\n    Size in bytes",
+             parameterDoc("SIPP (Signal Image Processing Pipeline) internal DMA memory pool. Device default is 16 * 1024 bytes.",
+                 {{"sizeBytes", "Size in bytes"}}),
              ReleaseLock())
         .def("setXLinkRateLimit", &DeviceBase::setXLinkRateLimit, py::arg("maxRateBytesPerSecond"), py::arg("burstSize") = 0,
              py::arg("waitUs") = 0, RATE_LIMIT_DOC, ReleaseLock());
@@ -529,12 +541,13 @@ void defineEepromFamily(DeviceUnitTypes& t) {
                 return bytesFrom(callWithoutLock([&] { return self.readCcmEepromRaw(socket, size, offset); }));
             },
             py::arg("socket"), py::arg("size"), py::arg("offset") = 0,
-            "Reads raw bytes from the EEPROM of the compact camera module at socket (only some\n"
-            "modules, such as time-of-flight ones, have one)\n\n"
-            "Parameter ``socket``:\n    Camera socket\n\n"
-            "Parameter ``size``:\n    Number of bytes to read\n\n"
-            "Parameter ``offset``:\n    Absolute offset to read from\n\n"
-            "Throws:\n    if any error occurred")
+            parameterDoc("Reads raw bytes from the EEPROM of the compact camera module at socket (only some\n"
+                "modules, such as time-of-flight ones, have one)",
+                {{"socket", "Camera socket"},
+                 {"size", "Number of bytes to read"},
+                 {"offset", "Absolute offset to read from"}},
+                "Throws:\n"
+                "    if any error occurred"))
         .def("isEepromAvailable", &DeviceBase::isEepromAvailable, "Check if EEPROM is available\n\nReturns:\n    True if EEPROM is present on board, false otherwise",
              ReleaseLock())
         .def("isCBAEepromAvailable", &DeviceBase::isCBAEepromAvailable, py::arg("camSocket"),
@@ -545,9 +558,10 @@ void defineEepromFamily(DeviceUnitTypes& t) {
                 vnt::CalibrationHandler copy = handler;
                 callWithoutLock([&] { self.flashCalibration(std::move(copy)); });
             },
-            "Stores the Calibration and Device information to the Device EEPROM\n\n"
-            "Parameter ``calibrationObj``:\n    CalibrationHandler object which is loaded with calibration information.\n\n"
-            "Throws:\n    std::runtime_error if failed to flash the calibration")
+            parameterDoc("Stores the Calibration and Device information to the Device EEPROM",
+                {{"calibrationObj", "CalibrationHandler object which is loaded with calibration information."}},
+                "Throws:\n"
+                "    std::runtime_error if failed to flash the calibration"))
         .def(
             "flashCBACalibration",
             [](DeviceBase& self, const vnt::CBACalibrationHandler& calibrationDataHandler, Socket camSocket) {
@@ -657,8 +671,9 @@ void defineSyncSettings(DeviceUnitTypes& t) {
     using StrobeSocket = void (DeviceBase::*)(Socket);
     t.deviceBase.def("setTimesync", static_cast<Periodic>(&DeviceBase::setTimesync), TIMESYNC_DOC, ReleaseLock())
         .def("setTimesync", static_cast<Switch>(&DeviceBase::setTimesync), py::arg("enable"),
-             "Enables or disables Timesync service on device. It keeps host and device clocks in\n"
-             "sync.\n\nParameter ``enable``:\n    Enables or disables consistent timesyncing",
+             parameterDoc("Enables or disables Timesync service on device. It keeps host and device clocks in\n"
+                 "sync.",
+                 {{"enable", "Enables or disables consistent timesyncing"}}),
              ReleaseLock())
         .def("setExternalFrameSyncRole", &DeviceBase::setExternalFrameSyncRole, py::arg("role") = vnt::ExternalFrameSyncRole::AUTO_DETECT,
              FRAME_SYNC_DOC, ReleaseLock())

@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/beta/ClassificationSequenceParserConfig.hpp"
 
@@ -22,15 +23,18 @@ void ClassificationSequenceParserConfigBindings::bind(py::module_& m, BindingCal
                  Field{"concatenateClasses", &ClassificationSequenceParserConfig::concatenateClasses, nullptr});
     config
         .def("setIgnoredIndexes", &ClassificationSequenceParserConfig::setIgnoredIndexes, py::arg("indexes"),
-             "Sets the class indexes ignored while decoding the sequence.\n\nParameter ``indexes``:\n    Nonnegative class indexes to ignore")
+             parameterDoc("Sets the class indexes ignored while decoding the sequence.",
+                 {{"indexes", "Nonnegative class indexes to ignore"}}))
         .def("getIgnoredIndexes", &ClassificationSequenceParserConfig::getIgnoredIndexes,
              "Gets the class indexes ignored while decoding the sequence.\n\nReturns:\n    Ignored class indexes")
         .def("setRemoveDuplicates", &ClassificationSequenceParserConfig::setRemoveDuplicates, py::arg("enabled"),
-             "Sets whether consecutive duplicate classes are removed.\n\nParameter ``removeDuplicates``:\n    Whether duplicate classes are removed")
+             parameterDoc("Sets whether consecutive duplicate classes are removed.",
+                 {{"removeDuplicates", "Whether duplicate classes are removed"}}))
         .def("getRemoveDuplicates", &ClassificationSequenceParserConfig::getRemoveDuplicates,
              "Gets whether consecutive duplicate classes are removed.\n\nReturns:\n    Whether duplicate classes are removed")
         .def("setConcatenateClasses", &ClassificationSequenceParserConfig::setConcatenateClasses, py::arg("enabled"),
-             "Sets whether decoded class labels are concatenated.\n\nParameter ``concatenateClasses``:\n    Whether class labels are concatenated")
+             parameterDoc("Sets whether decoded class labels are concatenated.",
+                 {{"concatenateClasses", "Whether class labels are concatenated"}}))
         .def("getConcatenateClasses", &ClassificationSequenceParserConfig::getConcatenateClasses,
              "Gets whether decoded class labels are concatenated.\n\nReturns:\n    Whether class labels are concatenated")
         .def("validate", &ClassificationSequenceParserConfig::validate,

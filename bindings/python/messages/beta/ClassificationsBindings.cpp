@@ -2,6 +2,7 @@
 
 #include <pybind11/numpy.h>
 
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/beta/Classifications.hpp"
 
@@ -46,9 +47,9 @@ void ClassificationsBindings::bind(py::module_& m, BindingCallstack* callstack) 
              "Returns the score of the most probable class: the first score (assumes\n"
              "descending order of score).\n\nRaises a runtime error when the message holds no scores.")
         .def("transformTo", &Classifications::transformTo, py::arg("target"),
-             "Returns a new message whose transformation metadata is replaced by the target.\n\n"
-             "Parameter ``target``:\n    Target image transformation.\n\n"
-             "Classes and scores are unchanged: classification results carry no spatial data.")
+             parameterDoc("Returns a new message whose transformation metadata is replaced by the target.",
+                 {{"target", "Target image transformation."}},
+                 "Classes and scores are unchanged: classification results carry no spatial data."))
         .def("getVisualizationMessage", &Classifications::getVisualizationMessage,
              "Returns ImgAnnotations with up to the top five classes and their scores; None\n"
              "when no transformation metadata is available to lay them out.");

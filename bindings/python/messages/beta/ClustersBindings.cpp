@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/beta/Clusters.hpp"
 
@@ -30,10 +31,10 @@ void ClustersBindings::bind(py::module_& m, BindingCallstack* callstack) {
     defineFields(clusters, Field{"clusters", &Clusters::clusters, "Detected clusters of points."});
     clusters
         .def("transformTo", &Clusters::transformTo, py::arg("target"),
-             "Returns a new message whose cluster point image coordinates are remapped from\n"
-             "this message's transformation into the target transformation.\n\n"
-             "Parameter ``target``:\n    Target image transformation.\n\n"
-             "Raises a runtime error when this message carries no transformation.")
+             parameterDoc("Returns a new message whose cluster point image coordinates are remapped from\n"
+                 "this message's transformation into the target transformation.",
+                 {{"target", "Target image transformation."}},
+                 "Raises a runtime error when this message carries no transformation."))
         .def("getVisualizationMessage", &Clusters::getVisualizationMessage,
              "Returns ImgAnnotations with each cluster drawn as points in a distinct colour\n"
              "sampled from a rainbow colour map.\n\n"

@@ -1,5 +1,6 @@
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/beta/FastSAMParserConfig.hpp"
 
@@ -35,34 +36,40 @@ void FastSAMParserConfigBindings::bind(py::module_& m, BindingCallstack* callsta
                  Field{"boundingBox", &FastSAMParserConfig::boundingBox, nullptr});
     config
         .def("setConfidenceThreshold", &FastSAMParserConfig::setConfidenceThreshold, py::arg("threshold"),
-             "Sets the minimum detection confidence.\n\nParameter ``threshold``:\n    Confidence threshold in the range [0, 1]")
+             parameterDoc("Sets the minimum detection confidence.",
+                 {{"threshold", "Confidence threshold in the range [0, 1]"}}))
         .def("getConfidenceThreshold", &FastSAMParserConfig::getConfidenceThreshold,
              "Gets the minimum detection confidence.\n\nReturns:\n    Confidence threshold")
         .def("setIouThreshold", &FastSAMParserConfig::setIouThreshold, py::arg("threshold"),
-             "Sets the intersection-over-union threshold used by non-maximum suppression.\n\nParameter ``threshold``:\n"
-             "    IoU threshold in the range [0, 1]")
+             parameterDoc("Sets the intersection-over-union threshold used by non-maximum suppression.",
+                 {{"threshold", "IoU threshold in the range [0, 1]"}}))
         .def("getIouThreshold", &FastSAMParserConfig::getIouThreshold,
              "Gets the intersection-over-union threshold.\n\nReturns:\n    IoU threshold")
         .def("setMaskConfidence", &FastSAMParserConfig::setMaskConfidence, py::arg("threshold"),
-             "Sets the threshold used to binarize instance masks.\n\nParameter ``threshold``:\n"
-             "    Mask confidence threshold in the range [0, 1]")
+             parameterDoc("Sets the threshold used to binarize instance masks.",
+                 {{"threshold", "Mask confidence threshold in the range [0, 1]"}}))
         .def("getMaskConfidence", &FastSAMParserConfig::getMaskConfidence,
              "Gets the threshold used to binarize instance masks.\n\nReturns:\n    Mask confidence threshold")
         .def("setPrompt", &FastSAMParserConfig::setPrompt, py::arg("prompt"),
-             "Sets the prompt mode.\n\nParameter ``prompt``:\n    Prompt mode. The point (and point label) or bounding box that the\n"
-             "    mode requires must already be set.")
+             parameterDoc("Sets the prompt mode.",
+                 {{"prompt", "Prompt mode. The point (and point label) or bounding box that the\n"
+                             "mode requires must already be set."}}))
         .def("getPrompt", &FastSAMParserConfig::getPrompt, "Gets the prompt mode.\n\nReturns:\n    Prompt mode")
         .def("setPoints", &FastSAMParserConfig::setPoints, py::arg("x"), py::arg("y"),
-             "Sets the prompt point.\n\nParameter ``x``:\n    Point x coordinate\n\nParameter ``y``:\n    Point y coordinate")
+             parameterDoc("Sets the prompt point.",
+                 {{"x", "Point x coordinate"},
+                  {"y", "Point y coordinate"}}))
         .def("getPoints", &FastSAMParserConfig::getPoints,
              "Gets the prompt point.\n\nReturns:\n    Optional prompt point as (x, y)")
         .def("setPointLabel", &FastSAMParserConfig::setPointLabel, py::arg("label"),
-             "Sets the prompt point label.\n\nParameter ``label``:\n    Point label, 0 for negative or 1 for positive")
+             parameterDoc("Sets the prompt point label.",
+                 {{"label", "Point label, 0 for negative or 1 for positive"}}))
         .def("getPointLabel", &FastSAMParserConfig::getPointLabel,
              "Gets the prompt point label.\n\nReturns:\n    Optional point label")
         .def("setBoundingBox", &FastSAMParserConfig::setBoundingBox, py::arg("boundingBox"),
-             "Sets the prompt bounding box.\n\nParameter ``boundingBox``:\n    Bounding box as {x1, y1, x2, y2}, with ordered coordinates and\n"
-             "    positive x2/y2")
+             parameterDoc("Sets the prompt bounding box.",
+                 {{"boundingBox", "Bounding box as {x1, y1, x2, y2}, with ordered coordinates and\n"
+                                  "positive x2/y2"}}))
         .def("getBoundingBox", &FastSAMParserConfig::getBoundingBox,
              "Gets the prompt bounding box.\n\nReturns:\n    Optional bounding box as {x1, y1, x2, y2}")
         .def("validate", &FastSAMParserConfig::validate,

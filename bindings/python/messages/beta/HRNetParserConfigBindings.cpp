@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/beta/ParserConfigMembers.hpp"
 #include "vantrel/messages/beta/HRNetParserConfig.hpp"
 
@@ -16,7 +17,8 @@ void HRNetParserConfigBindings::bind(py::module_& m, BindingCallstack* callstack
 
     // Definitions.
     defineKeypointScore(config,
-                        {.setScoreThreshold = "Sets the minimum keypoint score.\n\nParameter ``threshold``:\n    Score threshold in the range [0, 1]",
+                        {.setScoreThreshold = parameterDoc("Sets the minimum keypoint score.",
+                                                           {{"threshold", "Score threshold in the range [0, 1]"}}),
                          .getScoreThreshold = "Gets the minimum keypoint score.\n\nReturns:\n    Score threshold",
                          .validate = "Validates this configuration.\n\nReturns:\n    True when the score threshold lies in [0, 1]"});
 }

@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/beta/Lines.hpp"
 
@@ -32,10 +33,10 @@ void LinesBindings::bind(py::module_& m, BindingCallstack* callstack) {
     defineFields(lines, Field{"lines", &Lines::lines, "Detected lines."});
     lines
         .def("transformTo", &Lines::transformTo, py::arg("target"),
-             "Returns a new message whose line point image coordinates are remapped from this\n"
-             "message's transformation into the target transformation.\n\n"
-             "Parameter ``target``:\n    Target image transformation.\n\n"
-             "Raises a runtime error when this message carries no transformation.")
+             parameterDoc("Returns a new message whose line point image coordinates are remapped from this\n"
+                 "message's transformation into the target transformation.",
+                 {{"target", "Target image transformation."}},
+                 "Raises a runtime error when this message carries no transformation."))
         .def("getVisualizationMessage", &Lines::getVisualizationMessage,
              "Returns ImgAnnotations with each line drawn as a two-point line strip.");
 }

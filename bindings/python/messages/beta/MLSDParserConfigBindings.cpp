@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/beta/MLSDParserConfig.hpp"
 
@@ -22,15 +23,18 @@ void MLSDParserConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
                  Field{"distanceThreshold", &MLSDParserConfig::distanceThreshold, nullptr});
     config
         .def("setTopK", &MLSDParserConfig::setTopK, py::arg("topK"),
-             "Sets the number of highest-scoring candidates retained for decoding.\n\nParameter ``topK``:\n    Positive candidate count")
+             parameterDoc("Sets the number of highest-scoring candidates retained for decoding.",
+                 {{"topK", "Positive candidate count"}}))
         .def("getTopK", &MLSDParserConfig::getTopK,
              "Gets the number of highest-scoring candidates retained for decoding.\n\nReturns:\n    Candidate count")
         .def("setScoreThreshold", &MLSDParserConfig::setScoreThreshold, py::arg("threshold"),
-             "Sets the minimum candidate score.\n\nParameter ``threshold``:\n    Score threshold in the range [0, 1]")
+             parameterDoc("Sets the minimum candidate score.",
+                 {{"threshold", "Score threshold in the range [0, 1]"}}))
         .def("getScoreThreshold", &MLSDParserConfig::getScoreThreshold,
              "Gets the minimum candidate score.\n\nReturns:\n    Score threshold")
         .def("setDistanceThreshold", &MLSDParserConfig::setDistanceThreshold, py::arg("threshold"),
-             "Sets the distance threshold used while decoding line segments.\n\nParameter ``threshold``:\n    Nonnegative distance threshold")
+             parameterDoc("Sets the distance threshold used while decoding line segments.",
+                 {{"threshold", "Nonnegative distance threshold"}}))
         .def("getDistanceThreshold", &MLSDParserConfig::getDistanceThreshold,
              "Gets the distance threshold used while decoding line segments.\n\nReturns:\n    Distance threshold")
         .def("validate", &MLSDParserConfig::validate,

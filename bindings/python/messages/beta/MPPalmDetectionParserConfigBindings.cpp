@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/beta/ParserConfigMembers.hpp"
 #include "vantrel/messages/beta/MPPalmDetectionParserConfig.hpp"
 
@@ -19,13 +20,15 @@ void MPPalmDetectionParserConfigBindings::bind(py::module_& m, BindingCallstack*
     // Definitions.
     defineDetectionThresholds(
         config, {.setConfidenceThreshold =
-                     "Sets the minimum detection confidence.\n\nParameter ``threshold``:\n    Confidence threshold in the range [0, 1]",
+                     parameterDoc("Sets the minimum detection confidence.",
+                         {{"threshold", "Confidence threshold in the range [0, 1]"}}),
                  .getConfidenceThreshold = "Gets the minimum detection confidence.\n\nReturns:\n    Confidence threshold",
-                 .setIouThreshold = "Sets the intersection-over-union threshold used by non-maximum suppression.\n\nParameter "
-                                    "``threshold``:\n    IoU threshold in the range [0, 1]",
+                 .setIouThreshold = parameterDoc("Sets the intersection-over-union threshold used by non-maximum suppression.",
+                     {{"threshold", "IoU threshold in the range [0, 1]"}}),
                  .getIouThreshold = "Gets the intersection-over-union threshold.\n\nReturns:\n    IoU threshold",
                  .setMaxDetections =
-                     "Sets the maximum number of emitted detections.\n\nParameter ``maxDetections``:\n    Positive maximum detection count",
+                     parameterDoc("Sets the maximum number of emitted detections.",
+                         {{"maxDetections", "Positive maximum detection count"}}),
                  .getMaxDetections = "Gets the maximum number of emitted detections.\n\nReturns:\n    Maximum detection count",
                  .validate = "Validates this configuration.\n\nReturns:\n    True when both thresholds lie in [0, 1] and the maximum "
                              "detection count\n    is positive"});

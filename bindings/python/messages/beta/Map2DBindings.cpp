@@ -3,6 +3,7 @@
 
 #include <pybind11/numpy.h>
 
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/beta/Map2D.hpp"
 
@@ -21,16 +22,16 @@ constexpr const char* MAP2D_DOC =
 constexpr const char* GET_MAP_DOC =
     "Returns a copy of the map values in row-major order.\n\n"
     "Returns:\n    A float32 array of shape (height, width); an empty array when no map is set";
-constexpr const char* SET_MAP_DOC =
-    "Sets the map; the values are copied into the buffer payload.\n\n"
-    "Parameter ``map``:\n    2D float32 array: its rows become the map's rows (values in row-major\n"
-    "    order, width values per row, height rows)\n\n"
-    "Raises a runtime error when the value count is not width x height.";
-constexpr const char* TRANSFORM_TO_DOC =
-    "Returns a new Map2D message with the transformation metadata replaced by the\n"
-    "target transformation; values and dimensions are unchanged.\n\n"
-    "Parameter ``target``:\n    Target image transformation.\n\n"
-    "Raises a runtime error when this message carries no transformation metadata.";
+const char* const SET_MAP_DOC =
+    parameterDoc("Sets the map; the values are copied into the buffer payload.",
+        {{"map", "2D float32 array: its rows become the map's rows (values in row-major\n"
+                 "order, width values per row, height rows)"}},
+        "Raises a runtime error when the value count is not width x height.");
+const char* const TRANSFORM_TO_DOC =
+    parameterDoc("Returns a new Map2D message with the transformation metadata replaced by the\n"
+        "target transformation; values and dimensions are unchanged.",
+        {{"target", "Target image transformation."}},
+        "Raises a runtime error when this message carries no transformation metadata.");
 constexpr const char* VISUALIZATION_DOC =
     "Returns an ImgFrame visualization of the map coloured with a plasma colormap.\n\n"
     "When every finite value lies in [0, 1] the values are scaled by 255, so that maps\n"

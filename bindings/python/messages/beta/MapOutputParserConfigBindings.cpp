@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/beta/MapOutputParserConfig.hpp"
 
@@ -20,7 +21,8 @@ void MapOutputParserConfigBindings::bind(py::module_& m, BindingCallstack* calls
                  Field{"minMaxScaling", &MapOutputParserConfig::minMaxScaling, nullptr});
     config
         .def("setMinMaxScaling", &MapOutputParserConfig::setMinMaxScaling, py::arg("enabled"),
-             "Sets whether output values are scaled using their minimum and maximum.\n\nParameter ``enabled``:\n    Whether min-max scaling is enabled")
+             parameterDoc("Sets whether output values are scaled using their minimum and maximum.",
+                 {{"enabled", "Whether min-max scaling is enabled"}}))
         .def("getMinMaxScaling", &MapOutputParserConfig::getMinMaxScaling,
              "Gets whether output values are scaled using their minimum and maximum.\n\nReturns:\n    Whether min-max scaling is enabled")
         .def("validate", &MapOutputParserConfig::validate,

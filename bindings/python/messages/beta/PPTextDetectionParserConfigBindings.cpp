@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/beta/PPTextDetectionParserConfig.hpp"
 
@@ -22,15 +23,18 @@ void PPTextDetectionParserConfigBindings::bind(py::module_& m, BindingCallstack*
                  Field{"maxDetections", &PPTextDetectionParserConfig::maxDetections, nullptr});
     config
         .def("setConfidenceThreshold", &PPTextDetectionParserConfig::setConfidenceThreshold, py::arg("threshold"),
-             "Sets the minimum detection confidence.\n\nParameter ``threshold``:\n    Confidence threshold in the range [0, 1]")
+             parameterDoc("Sets the minimum detection confidence.",
+                 {{"threshold", "Confidence threshold in the range [0, 1]"}}))
         .def("getConfidenceThreshold", &PPTextDetectionParserConfig::getConfidenceThreshold,
              "Gets the minimum detection confidence.\n\nReturns:\n    Confidence threshold")
         .def("setMaskThreshold", &PPTextDetectionParserConfig::setMaskThreshold, py::arg("threshold"),
-             "Sets the threshold applied to the text probability mask.\n\nParameter ``threshold``:\n    Mask threshold in the range [0, 1]")
+             parameterDoc("Sets the threshold applied to the text probability mask.",
+                 {{"threshold", "Mask threshold in the range [0, 1]"}}))
         .def("getMaskThreshold", &PPTextDetectionParserConfig::getMaskThreshold,
              "Gets the threshold applied to the text probability mask.\n\nReturns:\n    Mask threshold")
         .def("setMaxDetections", &PPTextDetectionParserConfig::setMaxDetections, py::arg("maxDetections"),
-             "Sets the maximum number of emitted detections.\n\nParameter ``maxDetections``:\n    Positive maximum detection count")
+             parameterDoc("Sets the maximum number of emitted detections.",
+                 {{"maxDetections", "Positive maximum detection count"}}))
         .def("getMaxDetections", &PPTextDetectionParserConfig::getMaxDetections,
              "Gets the maximum number of emitted detections.\n\nReturns:\n    Maximum detection count")
         .def("validate", &PPTextDetectionParserConfig::validate,

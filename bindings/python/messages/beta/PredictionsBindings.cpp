@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/beta/Predictions.hpp"
 
@@ -30,9 +31,9 @@ void PredictionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Returns the first predicted value, for single-prediction models.\n\n"
              "Raises a runtime error when the message holds no predictions.")
         .def("transformTo", &Predictions::transformTo, py::arg("target"),
-             "Returns a new message whose transformation metadata is replaced by the target.\n\n"
-             "Parameter ``target``:\n    Target image transformation.\n\n"
-             "The predictions are unchanged: regression results carry no spatial data.")
+             parameterDoc("Returns a new message whose transformation metadata is replaced by the target.",
+                 {{"target", "Target image transformation."}},
+                 "The predictions are unchanged: regression results carry no spatial data."))
         .def("getVisualizationMessage", &Predictions::getVisualizationMessage,
              "Returns ImgAnnotations with each predicted value drawn as text, one below the\n"
              "other; None when no transformation metadata is available to lay them out.");

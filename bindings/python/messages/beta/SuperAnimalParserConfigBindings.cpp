@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/beta/ParserConfigMembers.hpp"
 #include "vantrel/messages/beta/SuperAnimalParserConfig.hpp"
 
@@ -16,7 +17,8 @@ void SuperAnimalParserConfigBindings::bind(py::module_& m, BindingCallstack* cal
 
     // Definitions.
     defineKeypointScore(config,
-                        {.setScoreThreshold = "Set the minimum keypoint score.\n\nParameter ``threshold``:\n    Score threshold in the inclusive range [0, 1]",
+                        {.setScoreThreshold = parameterDoc("Set the minimum keypoint score.",
+                                                           {{"threshold", "Score threshold in the inclusive range [0, 1]"}}),
                          .getScoreThreshold = "Get the minimum keypoint score.\n\nReturns:\n    Score threshold in the inclusive range [0, 1]",
                          .validate = "Check whether all configuration values are valid.\n\nReturns:\n    True when the score threshold lies in [0, 1]"});
 }

@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/beta/ParserConfigMembers.hpp"
 #include "vantrel/messages/beta/XFeatMonoParserConfig.hpp"
 
@@ -18,8 +19,8 @@ void XFeatMonoParserConfigBindings::bind(py::module_& m, BindingCallstack* calls
     // Definitions.
     defineKeypointLimit(
         config,
-        {.setMaxKeypoints = "Set the maximum number of keypoints to retain per frame.\n\nParameter ``maxKeypoints``:\n    Maximum keypoint "
-                            "count, which must be positive",
+        {.setMaxKeypoints = parameterDoc("Set the maximum number of keypoints to retain per frame.",
+            {{"maxKeypoints", "Maximum keypoint count, which must be positive"}}),
          .getMaxKeypoints = "Get the maximum number of keypoints to retain per frame.\n\nReturns:\n    Maximum keypoint count",
          .validate =
              "Check whether all configuration values are valid.\n\nReturns:\n    True when the maximum keypoint count is positive"});

@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/beta/ParserConfigMembers.hpp"
 #include "vantrel/messages/beta/XFeatStereoParserConfig.hpp"
 
@@ -18,8 +19,9 @@ void XFeatStereoParserConfigBindings::bind(py::module_& m, BindingCallstack* cal
     // Definitions.
     defineKeypointLimit(
         config,
-        {.setMaxKeypoints = "Set the maximum number of keypoints to retain from each frame in the stereo\npair.\n\nParameter "
-                            "``maxKeypoints``:\n    Maximum keypoint count, which must be positive",
+        {.setMaxKeypoints = parameterDoc("Set the maximum number of keypoints to retain from each frame in the stereo\n"
+            "pair.",
+            {{"maxKeypoints", "Maximum keypoint count, which must be positive"}}),
          .getMaxKeypoints = "Get the maximum number of keypoints to retain from each frame in the stereo\npair.\n\nReturns:\n    Maximum "
                             "keypoint count applied to each frame",
          .validate =

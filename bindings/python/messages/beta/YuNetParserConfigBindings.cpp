@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/beta/ParserConfigMembers.hpp"
 #include "vantrel/messages/beta/YuNetParserConfig.hpp"
 
@@ -17,16 +18,17 @@ void YuNetParserConfigBindings::bind(py::module_& m, BindingCallstack* callstack
 
     // Definitions.
     defineDetectionThresholds(
-        config, {.setConfidenceThreshold = "Set the minimum face detection confidence.\n\nParameter ``threshold``:\n    Confidence "
-                                           "threshold in the inclusive range [0, 1]",
+        config, {.setConfidenceThreshold = parameterDoc("Set the minimum face detection confidence.",
+            {{"threshold", "Confidence threshold in the inclusive range [0, 1]"}}),
                  .getConfidenceThreshold =
                      "Get the minimum face detection confidence.\n\nReturns:\n    Confidence threshold in the inclusive range [0, 1]",
-                 .setIouThreshold = "Set the non-maximum suppression intersection-over-union threshold.\n\nParameter ``threshold``:\n    "
-                                    "Intersection-over-union threshold in the inclusive range [0, 1]",
+                 .setIouThreshold = parameterDoc("Set the non-maximum suppression intersection-over-union threshold.",
+                     {{"threshold", "Intersection-over-union threshold in the inclusive range [0, 1]"}}),
                  .getIouThreshold = "Get the non-maximum suppression intersection-over-union threshold.\n\nReturns:\n    "
                                     "Intersection-over-union threshold in the inclusive range [0, 1]",
-                 .setMaxDetections = "Set the maximum number of detections to retain.\n\nParameter ``maxDetections``:\n    Maximum "
-                                     "detection count; a value less than or equal to zero means\n    unlimited",
+                 .setMaxDetections = parameterDoc("Set the maximum number of detections to retain.",
+                     {{"maxDetections", "Maximum detection count; a value less than or equal to zero means\n"
+                                        "unlimited"}}),
                  .getMaxDetections = "Get the maximum number of detections to retain.\n\nReturns:\n    Maximum detection count; a value "
                                      "less than or equal to zero means\n    unlimited",
                  .validate = "Check whether all configuration values are valid.\n\nReturns:\n    True when both thresholds lie in [0, 1]; "

@@ -2,6 +2,7 @@
 #include <pybind11/chrono.h>
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/CameraControl.hpp"
 
@@ -207,13 +208,15 @@ void CameraControlBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Set a command to specify focus region from a rectangle in a frame (pixels or\nnormalized) and that frame's transformation; "
              "the region is mapped back to the\nsource frame and clamped to it")
         .def("setManualFocus", &CameraControl::setManualFocus, py::arg("lensPosition"), self,
-             "Set a command to specify manual focus position\n\nParameter ``lensPosition``:\n    specify lens position 0..255")
+             parameterDoc("Set a command to specify manual focus position",
+                 {{"lensPosition", "specify lens position 0..255"}}))
         .def("setManualFocusRaw", &CameraControl::setManualFocusRaw, py::arg("lensPositionRaw"), self,
-             "Set a command to specify manual focus position (more precise control).\n\nParameter ``lensPositionRaw``:\n"
-             "    specify lens position 0.0f .. 1.0f")
+             parameterDoc("Set a command to specify manual focus position (more precise control).",
+                 {{"lensPositionRaw", "specify lens position 0.0f .. 1.0f"}}))
         .def("setAutoExposureEnable", &CameraControl::setAutoExposureEnable, self, "Set a command to enable auto exposure")
         .def("setAutoExposureLock", &CameraControl::setAutoExposureLock, py::arg("lock"), self,
-             "Set a command to specify lock auto exposure\n\nParameter ``lock``:\n    Auto exposure lock mode enabled or disabled")
+             parameterDoc("Set a command to specify lock auto exposure",
+                 {{"lock", "Auto exposure lock mode enabled or disabled"}}))
         .def("setAutoExposureRegion",
              py::overload_cast<std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t>(&CameraControl::setAutoExposureRegion),
              py::arg("startX"), py::arg("startY"), py::arg("width"), py::arg("height"), self,
@@ -224,15 +227,15 @@ void CameraControlBindings::bind(py::module_& m, BindingCallstack* callstack) {
              py::arg("transformation"), self,
              "Set a command to specify auto exposure region from a rectangle in a frame and\nthat frame's transformation")
         .def("setAutoExposureCompensation", &CameraControl::setAutoExposureCompensation, py::arg("compensation"), self,
-             "Set a command to specify auto exposure compensation\n\nParameter ``compensation``:\n    Compensation value between -9..9, "
-             "default 0")
+             parameterDoc("Set a command to specify auto exposure compensation",
+                 {{"compensation", "Compensation value between -9..9, default 0"}}))
         .def("setAutoExposureLimit", py::overload_cast<std::uint32_t>(&CameraControl::setAutoExposureLimit), py::arg("maxExposureTimeUs"),
-             self, "Set a command to specify the maximum exposure time limit for auto-exposure\n\nParameter ``maxExposureTimeUs``:\n"
-                   "    Maximum exposure time in microseconds")
+             self, parameterDoc("Set a command to specify the maximum exposure time limit for auto-exposure",
+                 {{"maxExposureTimeUs", "Maximum exposure time in microseconds"}}))
         .def("setAutoExposureLimit", py::overload_cast<std::chrono::microseconds>(&CameraControl::setAutoExposureLimit),
              py::arg("maxExposureTime"), self,
-             "Set a command to specify the maximum exposure time limit for auto-exposure\n\nParameter ``maxExposureTime``:\n"
-             "    Maximum exposure time")
+             parameterDoc("Set a command to specify the maximum exposure time limit for auto-exposure",
+                 {{"maxExposureTime", "Maximum exposure time"}}))
         .def("setAutoExposureMaxISO", &CameraControl::setAutoExposureMaxISO, py::arg("aeMaxISO"), self,
              "Set a command to specify the maximum ISO auto-exposure may use")
         .def("setAntiBandingMode", &CameraControl::setAntiBandingMode, py::arg("mode"), self,
@@ -240,31 +243,39 @@ void CameraControlBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "exposure time to be applied in multiples\nof half the mains period, for example in multiple of 10ms for 50Hz (period\n20ms) AC-powered illumination sources.")
         .def("setManualExposure", py::overload_cast<std::uint32_t, std::uint32_t>(&CameraControl::setManualExposure),
              py::arg("exposureTimeUs"), py::arg("sensitivityIso"), self,
-             "Set a command to manually specify exposure\n\nParameter ``exposureTimeUs``:\n    Exposure time in microseconds\n\n"
-             "Parameter ``sensitivityIso``:\n    Sensitivity as ISO value, usual range 100..1600")
+             parameterDoc("Set a command to manually specify exposure",
+                 {{"exposureTimeUs", "Exposure time in microseconds"},
+                  {"sensitivityIso", "Sensitivity as ISO value, usual range 100..1600"}}))
         .def("setManualExposure", py::overload_cast<std::chrono::microseconds, std::uint32_t>(&CameraControl::setManualExposure),
              py::arg("exposureTime"), py::arg("sensitivityIso"), self,
-             "Set a command to manually specify exposure\n\nParameter ``exposureTime``:\n    Exposure time\n\n"
-             "Parameter ``sensitivityIso``:\n    Sensitivity as ISO value, usual range 100..1600")
+             parameterDoc("Set a command to manually specify exposure",
+                 {{"exposureTime", "Exposure time"},
+                  {"sensitivityIso", "Sensitivity as ISO value, usual range 100..1600"}}))
         .def("setAutoWhiteBalanceMode", &CameraControl::setAutoWhiteBalanceMode, py::arg("mode"), self,
              "Set a command to specify auto white balance mode")
         .def("setAutoWhiteBalanceLock", &CameraControl::setAutoWhiteBalanceLock, py::arg("lock"), self,
              "Set a command to specify auto white balance lock")
         .def("setManualWhiteBalance", &CameraControl::setManualWhiteBalance, py::arg("colorTemperatureK"), self,
-             "Set a command to manually specify white-balance color correction\n\nParameter ``colorTemperatureK``:\n"
-             "    Light source color temperature in kelvins, range 1000..12000")
+             parameterDoc("Set a command to manually specify white-balance color correction",
+                 {{"colorTemperatureK", "Light source color temperature in kelvins, range 1000..12000"}}))
         .def("setBrightness", &CameraControl::setBrightness, py::arg("value"), self,
-             "Set a command to adjust image brightness\n\nParameter ``value``:\n    Brightness, range -10..10, default 0")
+             parameterDoc("Set a command to adjust image brightness",
+                 {{"value", "Brightness, range -10..10, default 0"}}))
         .def("setContrast", &CameraControl::setContrast, py::arg("value"), self,
-             "Set a command to adjust image contrast\n\nParameter ``value``:\n    Contrast, range -10..10, default 0")
+             parameterDoc("Set a command to adjust image contrast",
+                 {{"value", "Contrast, range -10..10, default 0"}}))
         .def("setSaturation", &CameraControl::setSaturation, py::arg("value"), self,
-             "Set a command to adjust image saturation\n\nParameter ``value``:\n    Saturation, range -10..10, default 0")
+             parameterDoc("Set a command to adjust image saturation",
+                 {{"value", "Saturation, range -10..10, default 0"}}))
         .def("setSharpness", &CameraControl::setSharpness, py::arg("value"), self,
-             "Set a command to adjust image sharpness\n\nParameter ``value``:\n    Sharpness, range 0..4, default 1")
+             parameterDoc("Set a command to adjust image sharpness",
+                 {{"value", "Sharpness, range 0..4, default 1"}}))
         .def("setLumaDenoise", &CameraControl::setLumaDenoise, py::arg("value"), self,
-             "Set a command to adjust luma denoise amount\n\nParameter ``value``:\n    Luma denoise amount, range 0..4, default 1")
+             parameterDoc("Set a command to adjust luma denoise amount",
+                 {{"value", "Luma denoise amount, range 0..4, default 1"}}))
         .def("setChromaDenoise", &CameraControl::setChromaDenoise, py::arg("value"), self,
-             "Set a command to adjust chroma denoise amount\n\nParameter ``value``:\n    Chroma denoise amount, range 0..4, default 1")
+             parameterDoc("Set a command to adjust chroma denoise amount",
+                 {{"value", "Chroma denoise amount, range 0..4, default 1"}}))
         .def("setSceneMode", &CameraControl::setSceneMode, py::arg("mode"), self, "Set a command to specify scene mode")
         .def("setEffectMode", &CameraControl::setEffectMode, py::arg("mode"), self, "Set a command to specify effect mode")
         .def("setMisc", py::overload_cast<std::string, std::string>(&CameraControl::setMisc), py::arg("control"), py::arg("value"), self,

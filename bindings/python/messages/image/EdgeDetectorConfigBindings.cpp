@@ -1,6 +1,7 @@
 // EdgeDetectorConfig and its record EdgeDetectorConfigData.
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/EdgeDetectorConfig.hpp"
 
@@ -31,9 +32,9 @@ void EdgeDetectorConfigBindings::bind(py::module_& m, BindingCallstack* callstac
     config.def(py::init<>())
         .def("__repr__", &EdgeDetectorConfig::str)
         .def("setSobelFilterKernels", &EdgeDetectorConfig::setSobelFilterKernels, py::arg("horizontalKernel"), py::arg("verticalKernel"),
-             "Set sobel filter horizontal and vertical 3x3 kernels\n\n"
-             "Parameter ``horizontalKernel``:\n    Used for horizontal gradient computation in 3x3 Sobel filter\n\n"
-             "Parameter ``verticalKernel``:\n    Used for vertical gradient computation in 3x3 Sobel filter")
+             parameterDoc("Set sobel filter horizontal and vertical 3x3 kernels",
+                 {{"horizontalKernel", "Used for horizontal gradient computation in 3x3 Sobel filter"},
+                  {"verticalKernel", "Used for vertical gradient computation in 3x3 Sobel filter"}}))
         .def("getConfigData", &EdgeDetectorConfig::getConfigData,
              "Retrieve configuration data for EdgeDetector\n\n"
              "Returns:\n    EdgeDetectorConfigData: sobel filter horizontal and vertical 3x3 kernels");

@@ -2,6 +2,7 @@
 #include <pybind11/chrono.h>
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/EncodedFrame.hpp"
 
@@ -37,8 +38,8 @@ void EncodedFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Setters return the frame itself, which pybind11 maps back to the same Python object.
     encodedFrame
         .def("setInstanceNum", &EncodedFrame::setInstanceNum, py::arg("instance"),
-             "Instance number relates to the origin of the frame (which camera)\n\n"
-             "Parameter ``instance``:\n    Instance number")
+             parameterDoc("Instance number relates to the origin of the frame (which camera)",
+                 {{"instance", "Instance number"}}))
         .def("getImgFrameMeta", &EncodedFrame::getImgFrameMeta)
         .def("__repr__", &EncodedFrame::str)
         .def("getInstanceNum", &EncodedFrame::getInstanceNum, "Retrieves instance number")
@@ -62,22 +63,23 @@ void EncodedFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getLossless", &EncodedFrame::getLossless, "Returns true if encoding is lossless (JPEG only)")
         .def("getProfile", &EncodedFrame::getProfile, "Retrieves the encoding profile (JPEG, AVC or HEVC)")
         .def("getTransformation", [](const EncodedFrame& self) { return self.transformation; })
-        .def("setWidth", &EncodedFrame::setWidth, py::arg("width"), "Specifies frame width\n\nParameter ``width``:\n    frame width")
-        .def("setHeight", &EncodedFrame::setHeight, py::arg("height"), "Specifies frame height\n\nParameter ``height``:\n    frame height")
+        .def("setWidth", &EncodedFrame::setWidth, py::arg("width"), parameterDoc("Specifies frame width", {{"width", "frame width"}}))
+        .def("setHeight", &EncodedFrame::setHeight, py::arg("height"), parameterDoc("Specifies frame height", {{"height", "frame height"}}))
         .def("setSize", py::overload_cast<std::uint32_t, std::uint32_t>(&EncodedFrame::setSize), py::arg("width"), py::arg("height"),
-             "Specifies frame size\n\nParameter ``width``:\n    frame width\n\nParameter ``height``:\n    frame height")
+             parameterDoc("Specifies frame size", {{"width", "frame width"}, {"height", "frame height"}}))
         .def("setSize", py::overload_cast<std::pair<std::uint32_t, std::uint32_t>>(&EncodedFrame::setSize), py::arg("sizer"),
-             "Specifies frame size\n\nParameter ``sizer``:\n    frame size (width, height)")
+             parameterDoc("Specifies frame size", {{"sizer", "frame size (width, height)"}}))
         .def("setQuality", &EncodedFrame::setQuality, py::arg("quality"),
-             "Specifies the encoding quality\n\nParameter ``quality``:\n    Encoding quality")
+             parameterDoc("Specifies the encoding quality", {{"quality", "Encoding quality"}}))
         .def("setBitrate", &EncodedFrame::setBitrate, py::arg("bitrate"),
-             "Specifies the encoding bitrate\n\nParameter ``bitrate``:\n    Encoding bitrate")
+             parameterDoc("Specifies the encoding bitrate", {{"bitrate", "Encoding bitrate"}}))
         .def("setFrameType", &EncodedFrame::setFrameType, py::arg("frameType"),
-             "Specifies the frame type (H26x only)\n\nParameter ``frameType``:\n    Type of h26x frame (I, P, B)")
+             parameterDoc("Specifies the frame type (H26x only)",
+                 {{"frameType", "Type of h26x frame (I, P, B)"}}))
         .def("setLossless", &EncodedFrame::setLossless, py::arg("lossless"),
-             "Specifies if encoding is lossless (JPEG only)\n\nParameter ``lossless``:\n    True if lossless")
+             parameterDoc("Specifies if encoding is lossless (JPEG only)", {{"lossless", "True if lossless"}}))
         .def("setProfile", &EncodedFrame::setProfile, py::arg("profile"),
-             "Specifies the encoding profile\n\nParameter ``profile``:\n    Encoding profile")
+             parameterDoc("Specifies the encoding profile", {{"profile", "Encoding profile"}}))
         .def("setTransformation", [](EncodedFrame& self, const vnt::ImgTransformation& transformation) { self.transformation = transformation; });
 }
 

@@ -1,6 +1,7 @@
 // FeatureTrackerConfig with its nested records and enumerations.
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/FeatureTrackerConfig.hpp"
 
@@ -144,22 +145,21 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
     // Each method returns the message itself, which pybind11 maps back to the same Python object.
     config.def("__repr__", &FeatureTrackerConfig::str)
         .def("setCornerDetector", py::overload_cast<CD::Type>(&FeatureTrackerConfig::setCornerDetector), py::arg("cornerDetector"),
-             "Set corner detector algorithm type.\n\n"
-             "Parameter ``cornerDetector``:\n    Corner detector type, HARRIS or SHI_THOMASI")
+             parameterDoc("Set corner detector algorithm type.",
+                 {{"cornerDetector", "Corner detector type, HARRIS or SHI_THOMASI"}}))
         .def("setCornerDetector", py::overload_cast<const CD&>(&FeatureTrackerConfig::setCornerDetector), py::arg("config"),
-             "Set corner detector full configuration.\n\n"
-             "Parameter ``config``:\n    Corner detector configuration")
+             parameterDoc("Set corner detector full configuration.",
+                 {{"config", "Corner detector configuration"}}))
         .def("setMotionEstimator", py::overload_cast<bool>(&FeatureTrackerConfig::setMotionEstimator), py::arg("enable"),
              "Enable or disable motion estimator.\n\n"
              "Parameter ``enable``:")
         .def("setMotionEstimator", py::overload_cast<const ME&>(&FeatureTrackerConfig::setMotionEstimator), py::arg("config"),
-             "Set motion estimator full configuration.\n\n"
-             "Parameter ``config``:\n    Motion estimator configuration")
+             parameterDoc("Set motion estimator full configuration.",
+                 {{"config", "Motion estimator configuration"}}))
         .def("setOpticalFlow", py::overload_cast<>(&FeatureTrackerConfig::setOpticalFlow),
              "Set optical flow as motion estimation algorithm type.")
         .def("setOpticalFlow", py::overload_cast<const OF&>(&FeatureTrackerConfig::setOpticalFlow), py::arg("config"),
-             "Set optical flow full configuration.\n\n"
-             "Parameter ``config``:\n    Optical flow configuration")
+             parameterDoc("Set optical flow full configuration.", {{"config", "Optical flow configuration"}}))
         .def("setHwMotionEstimation", &FeatureTrackerConfig::setHwMotionEstimation,
              "Set hardware accelerated motion estimation using block matching. Faster than\n"
              "optical flow (software implementation) but might not be as accurate.")
@@ -167,11 +167,11 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
              "Enable or disable feature maintainer.\n\n"
              "Parameter ``enable``:")
         .def("setFeatureMaintainer", py::overload_cast<FM>(&FeatureTrackerConfig::setFeatureMaintainer), py::arg("config"),
-             "Set feature maintainer full configuration.\n\n"
-             "Parameter ``config``:\n    feature maintainer configuration")
+             parameterDoc("Set feature maintainer full configuration.",
+                 {{"config", "feature maintainer configuration"}}))
         .def("setNumTargetFeatures", &FeatureTrackerConfig::setNumTargetFeatures, py::arg("numTargetFeatures"),
-             "Set number of target features to detect.\n\n"
-             "Parameter ``numTargetFeatures``:\n    Number of features");
+             parameterDoc("Set number of target features to detect.",
+                 {{"numTargetFeatures", "Number of features"}}));
 }
 
 }  // namespace vantrel

@@ -1,4 +1,5 @@
 // GPUStereoConfig: one confidence threshold.
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/GPUStereoConfig.hpp"
 
@@ -19,9 +20,11 @@ void GPUStereoConfigBindings::bind(py::module_& m, BindingCallstack* callstack) 
     config.def(py::init<>())
         .def("__repr__", &GPUStereoConfig::str)
         .def("setConfidenceThreshold", &GPUStereoConfig::setConfidenceThreshold, py::arg("threshold"),
-             "Set the confidence threshold for disparity filtering.\n\n"
-             "Pixels with a matching cost above this threshold are invalidated.\n\n"
-             "Parameter ``threshold``:\n    Value in range [0, 255]. 0 disables the filter. Values outside the range are\n    clamped.",
+             parameterDoc("Set the confidence threshold for disparity filtering.\n"
+                 "\n"
+                 "Pixels with a matching cost above this threshold are invalidated.",
+                 {{"threshold", "Value in range [0, 255]. 0 disables the filter. Values outside the range are\n"
+                                "clamped."}}),
              py::return_value_policy::reference_internal)
         .def("getConfidenceThreshold", &GPUStereoConfig::getConfidenceThreshold, "Get the confidence threshold for disparity filtering.");
     defineFields(config, Field{"confidenceThreshold", &GPUStereoConfig::confidenceThreshold,

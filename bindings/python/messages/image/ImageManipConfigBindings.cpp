@@ -1,6 +1,7 @@
 // ImageManipConfig: an ordered list of image operations and output settings.
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/ImageManipConfig.hpp"
 
@@ -10,25 +11,25 @@ namespace py = pybind11;
 
 namespace imagemanipconfig_unit {
 
-constexpr const char* CROP_DOC =
-    "Crops the image to the specified rectangle\n\n"
-    "Parameter ``x``:\n    X coordinate of the top-left corner\n\n"
-    "Parameter ``y``:\n    Y coordinate of the top-left corner\n\n"
-    "Parameter ``w``:\n    Width of the rectangle\n\n"
-    "Parameter ``h``:\n    Height of the rectangle";
-constexpr const char* SCALE_DOC =
-    "Rescales the image using the specified factors\n\n"
-    "Parameter ``scaleX``:\n    Scale factor for the X axis\n\n"
-    "Parameter ``scaleY``:\n    Scale factor for the Y axis. If not specified, scaleX is used";
-constexpr const char* ROTATE_DOC =
-    "Rotates the image around its center (or the given point) by the specified angle in degrees\n\n"
-    "Parameter ``angle``:\n    Angle in degrees\n\n"
-    "Parameter ``center``:\n    Center of the rotation using normalized coordinates";
-constexpr const char* BACKGROUND_DOC =
-    "Sets the rgb background color of the output image\n\n"
-    "Parameter ``red``:\n    Red component of the background color\n\n"
-    "Parameter ``green``:\n    Green component of the background color\n\n"
-    "Parameter ``blue``:\n    Blue component of the background color";
+const char* const CROP_DOC =
+    parameterDoc("Crops the image to the specified rectangle",
+        {{"x", "X coordinate of the top-left corner"},
+         {"y", "Y coordinate of the top-left corner"},
+         {"w", "Width of the rectangle"},
+         {"h", "Height of the rectangle"}});
+const char* const SCALE_DOC =
+    parameterDoc("Rescales the image using the specified factors",
+        {{"scaleX", "Scale factor for the X axis"},
+         {"scaleY", "Scale factor for the Y axis. If not specified, scaleX is used"}});
+const char* const ROTATE_DOC =
+    parameterDoc("Rotates the image around its center (or the given point) by the specified angle in degrees",
+        {{"angle", "Angle in degrees"},
+         {"center", "Center of the rotation using normalized coordinates"}});
+const char* const BACKGROUND_DOC =
+    parameterDoc("Sets the rgb background color of the output image",
+        {{"red", "Red component of the background color"},
+         {"green", "Green component of the background color"},
+         {"blue", "Blue component of the background color"}});
 
 }  // namespace imagemanipconfig_unit
 
@@ -63,10 +64,10 @@ void ImageManipConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
         .def("addCrop", py::overload_cast<const vnt::Rect&, bool>(&ImageManipConfig::addCrop), py::arg("rect"),
              py::arg("normalizedCoords") = false, CROP_DOC)
         .def("addCropRotatedRect", &ImageManipConfig::addCropRotatedRect, py::arg("rect"), py::arg("normalizedCoords") = false,
-             "Crops the image to the specified (rotated) rectangle\n\n"
-             "Parameter ``rect``:\n    RotatedRect to crop\n\n"
-             "Parameter ``normalizedCoords``:\n    If true, the coordinates are normalized to range [0, 1] where 1 maps to the\n"
-             "    width/height of the image")
+             parameterDoc("Crops the image to the specified (rotated) rectangle",
+                 {{"rect", "RotatedRect to crop"},
+                  {"normalizedCoords", "If true, the coordinates are normalized to range [0, 1] where 1 maps to the\n"
+                                       "width/height of the image"}}))
         .def(
             "addScale", [](ImageManipConfig& self, float scale) -> ImageManipConfig& { return self.addScale(scale, 0.0f); },
             py::arg("scale"), SCALE_DOC)
@@ -79,46 +80,44 @@ void ImageManipConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
         .def("addRotateDeg", py::overload_cast<float, vnt::Point2f>(&ImageManipConfig::addRotateDeg), py::arg("angle"), py::arg("center"),
              ROTATE_DOC)
         .def("addTransformAffine", &ImageManipConfig::addTransformAffine, py::arg("mat"),
-             "Applies an affine transformation to the image\n\n"
-             "Parameter ``matrix``:\n    an array containing a 2x2 matrix representing the affine transformation")
+             parameterDoc("Applies an affine transformation to the image",
+                 {{"matrix", "an array containing a 2x2 matrix representing the affine transformation"}}))
         .def("addTransformPerspective", &ImageManipConfig::addTransformPerspective, py::arg("mat"),
-             "Applies a perspective transformation to the image\n\n"
-             "Parameter ``matrix``:\n    an array containing a 3x3 matrix representing the perspective transformation")
+             parameterDoc("Applies a perspective transformation to the image",
+                 {{"matrix", "an array containing a 3x3 matrix representing the perspective transformation"}}))
         .def("addTransformFourPoints", &ImageManipConfig::addTransformFourPoints, py::arg("src"), py::arg("dst"),
              py::arg("normalizedCoords") = false,
-             "Applies a perspective transformation to the image\n\n"
-             "Parameter ``src``:\n    Source points\n\n"
-             "Parameter ``dst``:\n    Destination points\n\n"
-             "Parameter ``normalizedCoords``:\n    If true, the coordinates are normalized to range [0, 1] where 1 maps to the\n"
-             "    width/height of the image")
+             parameterDoc("Applies a perspective transformation to the image",
+                 {{"src", "Source points"},
+                  {"dst", "Destination points"},
+                  {"normalizedCoords", "If true, the coordinates are normalized to range [0, 1] where 1 maps to the\n"
+                                       "width/height of the image"}}))
         .def("setColormap", &ImageManipConfig::setColormap, py::arg("colormap"),
-             "Sets the colormap to be applied to a grayscale image\n\n"
-             "Parameter ``colormap``:\n    Colormap type to be applied")
+             parameterDoc("Sets the colormap to be applied to a grayscale image",
+                 {{"colormap", "Colormap type to be applied"}}))
         .def("setBackgroundColor", py::overload_cast<std::uint32_t, std::uint32_t, std::uint32_t>(&ImageManipConfig::setBackgroundColor),
              py::arg("r"), py::arg("g"), py::arg("b"), BACKGROUND_DOC)
         .def("setBackgroundColor", py::overload_cast<std::uint32_t>(&ImageManipConfig::setBackgroundColor), py::arg("val"),
              BACKGROUND_DOC)
         .def("setOutputSize", &ImageManipConfig::setOutputSize, py::arg("w"), py::arg("h"), py::arg("mode") = ResizeMode::STRETCH,
-             "Sets the output size of the image\n\n"
-             "Parameter ``w``:\n    Width of the output image\n\n"
-             "Parameter ``h``:\n    Height of the output image\n\n"
-             "Parameter ``mode``:\n    Resize mode. NONE - no resize, STRETCH - stretch to fit, LETTERBOX - keep aspect\n"
-             "    ratio and pad with background color, CENTER_CROP - keep aspect ratio and crop")
+             parameterDoc("Sets the output size of the image",
+                 {{"w", "Width of the output image"},
+                  {"h", "Height of the output image"},
+                  {"mode", "Resize mode. NONE - no resize, STRETCH - stretch to fit, LETTERBOX - keep aspect\n"
+                           "ratio and pad with background color, CENTER_CROP - keep aspect ratio and crop"}}))
         .def("setOutputCenter", &ImageManipConfig::setOutputCenter, py::arg("c") = true,
-             "Centers the content in the output image\n\n"
-             "Parameter ``c``:\n    Whether to center the content")
+             parameterDoc("Centers the content in the output image", {{"c", "Whether to center the content"}}))
         .def("setReusePreviousImage", &ImageManipConfig::setReusePreviousImage, py::arg("reuse"),
-             "Instruct ImageManip to not remove current image from its queue and use the same for next message.\n\n"
-             "Parameter ``reuse``:\n    True to enable reuse, false otherwise")
+             parameterDoc("Instruct ImageManip to not remove current image from its queue and use the same for next message.",
+                 {{"reuse", "True to enable reuse, false otherwise"}}))
         .def("setSkipCurrentImage", &ImageManipConfig::setSkipCurrentImage, py::arg("skip"),
-             "Instructs ImageManip to skip current image and wait for next in queue.\n\n"
-             "Parameter ``skip``:\n    True to skip current image, false otherwise")
+             parameterDoc("Instructs ImageManip to skip current image and wait for next in queue.",
+                 {{"skip", "True to skip current image, false otherwise"}}))
         .def("setFrameType", &ImageManipConfig::setFrameType, py::arg("type"),
-             "Sets the frame type of the output image\n\n"
-             "Parameter ``frameType``:\n    Frame type of the output image")
+             parameterDoc("Sets the frame type of the output image",
+                 {{"frameType", "Frame type of the output image"}}))
         .def("setUndistort", &ImageManipConfig::setUndistort, py::arg("undistort"),
-             "Sets the undistort flag\n\n"
-             "Parameter ``undistort``:\n    Whether to undistort the image")
+             parameterDoc("Sets the undistort flag", {{"undistort", "Whether to undistort the image"}}))
         .def("getUndistort", &ImageManipConfig::getUndistort, "Gets the undistort flag\n\nReturns:\n    True if undistort is enabled");
 }
 

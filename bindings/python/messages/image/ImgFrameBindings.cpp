@@ -9,6 +9,7 @@
 #include <pybind11/chrono.h>
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/DepthColorization.hpp"
@@ -27,15 +28,16 @@ using vnt::ImgTransformation;
 constexpr const char* OPENCV_NOTE = "@note This API only available if OpenCV support is enabled\n\n";
 
 const std::string GET_FRAME_DOC = std::string(OPENCV_NOTE)
-                                  + "Retrieves data as a NumPy array shaped by the frame's width, height, stride and type: a copy of\n"
-                                    "the frame's pixels (colour types as height x width x channels, planar types as\n"
-                                    "planes x height x width, NV12, NV21 and YUV420p as one (height * 3 / 2) x width array).\n\n"
-                                    "Parameter ``copy``:\n    Always true here: the array owns its pixels\n\n"
-                                    "Returns:\n    NumPy array with the pixels, or None for a frame of zero width or height";
+                                  + parameterDoc("Retrieves data as a NumPy array shaped by the frame's width, height, stride and type: a copy of\n"
+                                      "the frame's pixels (colour types as height x width x channels, planar types as\n"
+                                      "planes x height x width, NV12, NV21 and YUV420p as one (height * 3 / 2) x width array).",
+                                      {{"copy", "Always true here: the array owns its pixels"}},
+                                      "Returns:\n"
+                                      "    NumPy array with the pixels, or None for a frame of zero width or height");
 const std::string SET_FRAME_DOC = std::string(OPENCV_NOTE)
-                                  + "Copies array data to internal buffer (rows in order, without padding); width, height, stride\n"
-                                    "and type stay as they are.\n\n"
-                                    "Parameter ``frame``:\n    Input image";
+                                  + parameterDoc("Copies array data to internal buffer (rows in order, without padding); width, height, stride\n"
+                                      "and type stay as they are.",
+                                      {{"frame", "Input image"}});
 const std::string GET_CV_FRAME_DOC =
     std::string(OPENCV_NOTE)
     + "Retrieves the frame converted for common OpenCV use: colour and YUV types as BGR (height x width x 3,\n"
@@ -44,21 +46,21 @@ const std::string GET_CV_FRAME_DOC =
       "Returns:\n    NumPy array with the converted image, or None for a frame of zero width or height";
 const std::string SET_CV_FRAME_DOC =
     std::string(OPENCV_NOTE)
-    + "Converts an image (BGR, grey or BGRA uint8; uint16 grey for the RAW types; any numeric type for the\n"
-      "half-float types) into the given frame type and stores it; width, height, stride and type are set\n"
-      "to the packed layout of the result.\n\n"
-      "Parameter ``frame``:\n    Input image\n\n"
-      "Parameter ``type``:\n    Frame type to store";
+    + parameterDoc("Converts an image (BGR, grey or BGRA uint8; uint16 grey for the RAW types; any numeric type for the\n"
+        "half-float types) into the given frame type and stores it; width, height, stride and type are set\n"
+        "to the packed layout of the result.",
+        {{"frame", "Input image"},
+         {"type", "Frame type to store"}});
 
-constexpr const char* COLORIZE_DOC_TAIL =
-    "Depths from minDepth to maxDepth (usually millimetres) are mapped onto the colormap (minDepth to its\n"
-    "first colour, maxDepth to its last), logarithmically when useLog is set. When maxDepth is not above\n"
-    "minDepth (both 0, for example), the bounds are the 3rd and 95th percentiles of the valid depths.\n"
-    "Pixels that are not positive or not finite come out black.\n\n"
-    "Parameter ``minDepth``:\n    Lower bound of the depth range, default 300 mm\n\n"
-    "Parameter ``maxDepth``:\n    Upper bound of the depth range, default 12000 mm\n\n"
-    "Parameter ``colormap``:\n    OpenCV colormap (cv2.COLORMAP_*), default 2 (COLORMAP_JET)\n\n"
-    "Parameter ``useLog``:\n    Logarithmic mapping, default True";
+const char* const COLORIZE_DOC_TAIL =
+    parameterDoc("Depths from minDepth to maxDepth (usually millimetres) are mapped onto the colormap (minDepth to its\n"
+        "first colour, maxDepth to its last), logarithmically when useLog is set. When maxDepth is not above\n"
+        "minDepth (both 0, for example), the bounds are the 3rd and 95th percentiles of the valid depths.\n"
+        "Pixels that are not positive or not finite come out black.",
+        {{"minDepth", "Lower bound of the depth range, default 300 mm"},
+         {"maxDepth", "Upper bound of the depth range, default 12000 mm"},
+         {"colormap", "OpenCV colormap (cv2.COLORMAP_*), default 2 (COLORMAP_JET)"},
+         {"useLog", "Logarithmic mapping, default True"}});
 
 // The four pixel-format table functions carry no docstring.
 template <class PyClass>
@@ -125,80 +127,90 @@ void defineImgTransformation(py::class_<ImgTransformation>& cls) {
         .def("setDistortionCoefficients", &IT::setDistortionCoefficients, py::arg("coefficients"), "")
         .def("setExtrinsics", &IT::setExtrinsics, py::arg("extrinsics"), "")
         .def("rebaseExtrinsics", &IT::rebaseExtrinsics, py::arg("localOriginToTarget"),
-             "Re-expresses the extrinsics in another target coordinate system, given the transformation from the\n"
-             "current target (the local origin) to the new one.\n\n"
-             "Parameter ``localOriginToTarget``:\n    Extrinsics from the current target to the new target")
+             parameterDoc("Re-expresses the extrinsics in another target coordinate system, given the transformation from the\n"
+                 "current target (the local origin) to the new one.",
+                 {{"localOriginToTarget", "Extrinsics from the current target to the new target"}}))
         .def("setSize", &IT::setSize, py::arg("width"), py::arg("height"), "")
         .def("setSourceSize", &IT::setSourceSize, py::arg("width"), py::arg("height"), "")
         .def("addTransformation", &IT::addTransformation, py::arg("matrix"),
-             "Add a new transformation, applied after the current one.\n\n"
-             "Parameter ``matrix``:\n    Transformation matrix (3x3), source pixels to image pixels")
+             parameterDoc("Add a new transformation, applied after the current one.",
+                 {{"matrix", "Transformation matrix (3x3), source pixels to image pixels"}}))
         .def("addCrop", &IT::addCrop, py::arg("x"), py::arg("y"), py::arg("width"), py::arg("height"),
-             "Add a crop transformation.\n\n"
-             "Parameter ``x``:\n    X coordinate of the top-left corner of the crop\n\n"
-             "Parameter ``y``:\n    Y coordinate of the top-left corner of the crop\n\n"
-             "Parameter ``width``:\n    Width of the crop\n\n"
-             "Parameter ``height``:\n    Height of the crop")
+             parameterDoc("Add a crop transformation.",
+                 {{"x", "X coordinate of the top-left corner of the crop"},
+                  {"y", "Y coordinate of the top-left corner of the crop"},
+                  {"width", "Width of the crop"},
+                  {"height", "Height of the crop"}}))
         .def("addPadding", &IT::addPadding, py::arg("x"), py::arg("y"), py::arg("width"), py::arg("height"),
-             "Add a padding transformation.\n\n"
-             "Parameter ``x``:\n    Padding on the top\n\n"
-             "Parameter ``y``:\n    Padding on the bottom\n\n"
-             "Parameter ``width``:\n    Padding on the left\n\n"
-             "Parameter ``height``:\n    Padding on the right")
+             parameterDoc("Add a padding transformation.",
+                 {{"x", "Padding on the top"},
+                  {"y", "Padding on the bottom"},
+                  {"width", "Padding on the left"},
+                  {"height", "Padding on the right"}}))
         .def("addFlipVertical", &IT::addFlipVertical, "Add a vertical flip transformation.")
         .def("addFlipHorizontal", &IT::addFlipHorizontal, "Add a horizontal flip transformation.")
         .def("addRotation", &IT::addRotation, py::arg("angle"), py::arg("rotationPoint"),
-             "Add a rotation transformation.\n\n"
-             "Parameter ``angle``:\n    Angle in degrees, clockwise on screen\n\n"
-             "Parameter ``rotationPoint``:\n    Point around which to rotate (pixels, or normalized to the image size)")
+             parameterDoc("Add a rotation transformation.",
+                 {{"angle", "Angle in degrees, clockwise on screen"},
+                  {"rotationPoint", "Point around which to rotate (pixels, or normalized to the image size)"}}))
         .def("addScale", &IT::addScale, py::arg("scaleX"), py::arg("scaleY"),
-             "Add a scale transformation.\n\n"
-             "Parameter ``scaleX``:\n    Scale factor in the horizontal direction\n\n"
-             "Parameter ``scaleY``:\n    Scale factor in the vertical direction")
+             parameterDoc("Add a scale transformation.",
+                 {{"scaleX", "Scale factor in the horizontal direction"},
+                  {"scaleY", "Scale factor in the vertical direction"}}))
         .def("addSrcCrops", &IT::addSrcCrops, py::arg("crops"), "");
 
     // Mapping.
     cls.def("transformPoint", &IT::transformPoint, py::arg("point"),
-            "Transform a point from the source frame to the current frame.\n\n"
-            "Parameter ``point``:\n    Point to transform\n\nReturns:\n    Transformed point")
+            parameterDoc("Transform a point from the source frame to the current frame.",
+                {{"point", "Point to transform"}},
+                "Returns:\n"
+                "    Transformed point"))
         .def("transformRect", &IT::transformRect, py::arg("rect"),
-             "Transform a rotated rect from the source frame to the current frame.\n\n"
-             "Parameter ``rect``:\n    Rectangle to transform\n\nReturns:\n    Transformed rectangle")
+             parameterDoc("Transform a rotated rect from the source frame to the current frame.",
+                 {{"rect", "Rectangle to transform"}},
+                 "Returns:\n"
+                 "    Transformed rectangle"))
         .def("invTransformPoint", &IT::invTransformPoint, py::arg("point"),
-             "Transform a point from the current frame to the source frame.\n\n"
-             "Parameter ``point``:\n    Point to transform\n\nReturns:\n    Transformed point")
+             parameterDoc("Transform a point from the current frame to the source frame.",
+                 {{"point", "Point to transform"}},
+                 "Returns:\n"
+                 "    Transformed point"))
         .def("invTransformRect", &IT::invTransformRect, py::arg("rect"),
-             "Transform a rotated rect from the current frame to the source frame.\n\n"
-             "Parameter ``rect``:\n    Rectangle to transform\n\nReturns:\n    Transformed rectangle")
+             parameterDoc("Transform a rotated rect from the current frame to the source frame.",
+                 {{"rect", "Rectangle to transform"}},
+                 "Returns:\n"
+                 "    Transformed rectangle"))
         .def("remapPointTo", &IT::remapPointTo, py::arg("to"), py::arg("point"),
-             "Remap a point from this transformation to another. If the intrinsics are different (e.g. different\n"
-             "camera), the function will also use the intrinsics to remap the point.\n\n"
-             "Parameter ``to``:\n    Transformation to remap to\n\n"
-             "Parameter ``point``:\n    Point to remap")
+             parameterDoc("Remap a point from this transformation to another. If the intrinsics are different (e.g. different\n"
+                 "camera), the function will also use the intrinsics to remap the point.",
+                 {{"to", "Transformation to remap to"},
+                  {"point", "Point to remap"}}))
         .def("remapPointFrom", &IT::remapPointFrom, py::arg("from"), py::arg("point"),
-             "Remap a point to this transformation from another. If the intrinsics are different (e.g. different\n"
-             "camera), the function will also use the intrinsics to remap the point.\n\n"
-             "Parameter ``from``:\n    Transformation to remap from\n\n"
-             "Parameter ``point``:\n    Point to remap")
+             parameterDoc("Remap a point to this transformation from another. If the intrinsics are different (e.g. different\n"
+                 "camera), the function will also use the intrinsics to remap the point.",
+                 {{"from", "Transformation to remap from"},
+                  {"point", "Point to remap"}}))
         .def("remapRectTo", &IT::remapRectTo, py::arg("to"), py::arg("rect"),
-             "Remap a rotated rect from this transformation to another.\n\n"
-             "Parameter ``to``:\n    Transformation to remap to\n\n"
-             "Parameter ``rect``:\n    RotatedRect to remap")
+             parameterDoc("Remap a rotated rect from this transformation to another.",
+                 {{"to", "Transformation to remap to"},
+                  {"rect", "RotatedRect to remap"}}))
         .def("remapRectFrom", &IT::remapRectFrom, py::arg("from"), py::arg("rect"),
-             "Remap a rotated rect to this transformation from another.\n\n"
-             "Parameter ``from``:\n    Transformation to remap from\n\n"
-             "Parameter ``rect``:\n    RotatedRect to remap")
+             parameterDoc("Remap a rotated rect to this transformation from another.",
+                 {{"from", "Transformation to remap from"},
+                  {"rect", "RotatedRect to remap"}}))
         .def("project3DPoint", &IT::project3DPoint, py::arg("point"),
-             "Project a 3D point (in this image's camera coordinates) onto this image.\n\n"
-             "Parameter ``point``:\n    3D point\n\nReturns:\n    The image point, in pixels")
+             parameterDoc("Project a 3D point (in this image's camera coordinates) onto this image.",
+                 {{"point", "3D point"}},
+                 "Returns:\n"
+                 "    The image point, in pixels"))
         .def("project3DPointTo", &IT::project3DPointTo, py::arg("to"), py::arg("point"),
-             "Project a 3D point of this image's camera (millimetres) onto another image.\n\n"
-             "Parameter ``to``:\n    Transformation of the target image\n\n"
-             "Parameter ``point``:\n    3D point")
+             parameterDoc("Project a 3D point of this image's camera (millimetres) onto another image.",
+                 {{"to", "Transformation of the target image"},
+                  {"point", "3D point"}}))
         .def("project3DPointFrom", &IT::project3DPointFrom, py::arg("from"), py::arg("point"),
-             "Project a 3D point of another image's camera (millimetres) onto this image.\n\n"
-             "Parameter ``from``:\n    Transformation of the image the point belongs to\n\n"
-             "Parameter ``point``:\n    3D point")
+             parameterDoc("Project a 3D point of another image's camera (millimetres) onto this image.",
+                 {{"from", "Transformation of the image the point belongs to"},
+                  {"point", "3D point"}}))
         .def(
             "projectPointTo",
             [](const IT& self, const IT& to, const vnt::Point2f& point, float depth) {
@@ -207,38 +219,38 @@ void defineImgTransformation(py::class_<ImgTransformation>& cls) {
                 return self.projectPointTo(to, scratch, depth);
             },
             py::arg("to"), py::arg("point"), py::arg("depth"),
-            "Project a point of this image, seen at a depth, into another image.\n\n"
-            "Parameter ``to``:\n    Transformation of the target image\n\n"
-            "Parameter ``point``:\n    Point of this image\n\n"
-            "Parameter ``depth``:\n    Depth of the point in millimetres")
+            parameterDoc("Project a point of this image, seen at a depth, into another image.",
+                {{"to", "Transformation of the target image"},
+                 {"point", "Point of this image"},
+                 {"depth", "Depth of the point in millimetres"}}))
         .def("projectRectTo", &IT::projectRectTo, py::arg("to"), py::arg("rect"), py::arg("depth"),
-             "Project a rotated rect of this image, seen at a depth, into another image.\n\n"
-             "Parameter ``to``:\n    Transformation of the target image\n\n"
-             "Parameter ``rect``:\n    Rectangle of this image\n\n"
-             "Parameter ``depth``:\n    Depth of the rectangle in millimetres")
+             parameterDoc("Project a rotated rect of this image, seen at a depth, into another image.",
+                 {{"to", "Transformation of the target image"},
+                  {"rect", "Rectangle of this image"},
+                  {"depth", "Depth of the rectangle in millimetres"}}))
         .def("remap3DPointTo", &IT::remap3DPointTo, py::arg("to"), py::arg("point"),
-             "Remap a 3D point (millimetres) from this image's camera coordinates to another image's.\n\n"
-             "Parameter ``to``:\n    Transformation of the target image\n\n"
-             "Parameter ``point``:\n    3D point")
+             parameterDoc("Remap a 3D point (millimetres) from this image's camera coordinates to another image's.",
+                 {{"to", "Transformation of the target image"},
+                  {"point", "3D point"}}))
         .def("remap3DPointFrom", &IT::remap3DPointFrom, py::arg("from"), py::arg("point"),
-             "Remap a 3D point (millimetres) from another image's camera coordinates to this image's.\n\n"
-             "Parameter ``from``:\n    Transformation of the image the point belongs to\n\n"
-             "Parameter ``point``:\n    3D point")
+             parameterDoc("Remap a 3D point (millimetres) from another image's camera coordinates to this image's.",
+                 {{"from", "Transformation of the image the point belongs to"},
+                  {"point", "3D point"}}))
         .def("getTranslationVectorTo", &IT::getTranslationVectorTo, py::arg("to"), py::arg("useSpecTranslation") = false,
              py::arg("sourceUnit") = vnt::LengthUnit::CENTIMETER,
-             "Get the translation from this image's camera to another image's camera.\n\n"
-             "Parameter ``to``:\n    Transformation of the target image\n\n"
-             "Parameter ``useSpecTranslation``:\n    Use the design translation instead of the calibrated one\n\n"
-             "Parameter ``sourceUnit``:\n    Unit of the result")
+             parameterDoc("Get the translation from this image's camera to another image's camera.",
+                 {{"to", "Transformation of the target image"},
+                  {"useSpecTranslation", "Use the design translation instead of the calibrated one"},
+                  {"sourceUnit", "Unit of the result"}}))
         .def("getRotationMatrixTo", &IT::getRotationMatrixTo, py::arg("to"),
-             "Get the rotation from this image's camera to another image's camera.\n\n"
-             "Parameter ``to``:\n    Transformation of the target image")
+             parameterDoc("Get the rotation from this image's camera to another image's camera.",
+                 {{"to", "Transformation of the target image"}}))
         .def("getExtrinsicsTransformationMatrixTo", &IT::getExtrinsicsTransformationMatrixTo, py::arg("to"),
              py::arg("useSpecTranslation") = false, py::arg("sourceUnit") = vnt::LengthUnit::CENTIMETER,
-             "Get the 4x4 transformation of 3D points from this image's camera to another image's camera.\n\n"
-             "Parameter ``to``:\n    Transformation of the target image\n\n"
-             "Parameter ``useSpecTranslation``:\n    Use the design translation instead of the calibrated one\n\n"
-             "Parameter ``sourceUnit``:\n    Unit of the translation in the result");
+             parameterDoc("Get the 4x4 transformation of 3D points from this image's camera to another image's camera.",
+                 {{"to", "Transformation of the target image"},
+                  {"useSpecTranslation", "Use the design translation instead of the calibrated one"},
+                  {"sourceUnit", "Unit of the translation in the result"}}));
 }
 
 }  // namespace imgframe_unit
@@ -293,51 +305,59 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Setters return the frame itself: pybind11 finds the Python object
     // already registered for it, so calls chain on the same object. (Tying the
     // result's lifetime to the frame would make the frame keep itself alive.)
-    constexpr const char* SET_SOURCE_SIZE_DOC =
-        "Set the source size of the frame: the size of the image it was derived from.\n\n"
-        "Parameter ``width``:\n    Source width in pixels\n\n"
-        "Parameter ``height``:\n    Source height in pixels";
+    const char* const SET_SOURCE_SIZE_DOC =
+        parameterDoc("Set the source size of the frame: the size of the image it was derived from.",
+            {{"width", "Source width in pixels"},
+             {"height", "Source height in pixels"}});
     imgFrame
         .def("setSourceSize", py::overload_cast<std::uint32_t, std::uint32_t>(&ImgFrame::setSourceSize), py::arg("width"),
              py::arg("height"), SET_SOURCE_SIZE_DOC)
         .def("setSourceSize", py::overload_cast<std::pair<std::uint32_t, std::uint32_t>>(&ImgFrame::setSourceSize), py::arg("size"),
              SET_SOURCE_SIZE_DOC)
         .def("setMetadata", &ImgFrame::setMetadata, py::arg("sourceFrame"),
-             "Copies the metadata of another frame (everything but its data).\n\n"
-             "Parameter ``sourceFrame``:\n    Frame to copy the metadata from")
+             parameterDoc("Copies the metadata of another frame (everything but its data).",
+                 {{"sourceFrame", "Frame to copy the metadata from"}}))
         .def("copyDataFrom", &ImgFrame::copyDataFrom, py::arg("sourceFrame"),
-             "Copies the pixel data of another frame.\n\n"
-             "Parameter ``sourceFrame``:\n    Frame to copy the data from")
+             parameterDoc("Copies the pixel data of another frame.",
+                 {{"sourceFrame", "Frame to copy the data from"}}))
         .def("clone", &ImgFrame::clone, "Returns a deep copy of the frame: its metadata and a copy of its data")
         .def("remapPointFromSource", &ImgFrame::remapPointFromSource, py::arg("point"),
-             "Remap a point from the source frame to this frame.\n\n"
-             "Parameter ``point``:\n    Point to remap\n\nReturns:\n    The remapped point")
+             parameterDoc("Remap a point from the source frame to this frame.",
+                 {{"point", "Point to remap"}},
+                 "Returns:\n"
+                 "    The remapped point"))
         .def("remapPointToSource", &ImgFrame::remapPointToSource, py::arg("point"),
-             "Remap a point from this frame to the source frame.\n\n"
-             "Parameter ``point``:\n    Point to remap\n\nReturns:\n    The remapped point")
+             parameterDoc("Remap a point from this frame to the source frame.",
+                 {{"point", "Point to remap"}},
+                 "Returns:\n"
+                 "    The remapped point"))
         .def("remapRectFromSource", &ImgFrame::remapRectFromSource, py::arg("rect"),
-             "Remap a rectangle from the source frame to this frame.\n\n"
-             "Parameter ``rect``:\n    Rectangle to remap\n\nReturns:\n    The bounding rectangle of the remapped corners")
+             parameterDoc("Remap a rectangle from the source frame to this frame.",
+                 {{"rect", "Rectangle to remap"}},
+                 "Returns:\n"
+                 "    The bounding rectangle of the remapped corners"))
         .def("remapRectToSource", &ImgFrame::remapRectToSource, py::arg("rect"),
-             "Remap a rectangle from this frame to the source frame.\n\n"
-             "Parameter ``rect``:\n    Rectangle to remap\n\nReturns:\n    The bounding rectangle of the remapped corners")
+             parameterDoc("Remap a rectangle from this frame to the source frame.",
+                 {{"rect", "Rectangle to remap"}},
+                 "Returns:\n"
+                 "    The bounding rectangle of the remapped corners"))
         .def_static("remapPointBetweenFrames", &ImgFrame::remapPointBetweenFrames, py::arg("originPoint"), py::arg("originFrame"),
                     py::arg("destFrame"),
-                    "Remap a point from one frame to another.\n\n"
-                    "Parameter ``originPoint``:\n    Point to remap\n\n"
-                    "Parameter ``originFrame``:\n    Frame the point belongs to\n\n"
-                    "Parameter ``destFrame``:\n    Frame to remap the point to")
+                    parameterDoc("Remap a point from one frame to another.",
+                        {{"originPoint", "Point to remap"},
+                         {"originFrame", "Frame the point belongs to"},
+                         {"destFrame", "Frame to remap the point to"}}))
         .def_static("remapRectBetweenFrames", &ImgFrame::remapRectBetweenFrames, py::arg("originRect"), py::arg("originFrame"),
                     py::arg("destFrame"),
-                    "Remap a rectangle from one frame to another.\n\n"
-                    "Parameter ``originRect``:\n    Rectangle to remap\n\n"
-                    "Parameter ``originFrame``:\n    Frame the rectangle belongs to\n\n"
-                    "Parameter ``destFrame``:\n    Frame to remap the rectangle to");
+                    parameterDoc("Remap a rectangle from one frame to another.",
+                        {{"originRect", "Rectangle to remap"},
+                         {"originFrame", "Frame the rectangle belongs to"},
+                         {"destFrame", "Frame to remap the rectangle to"}}));
     bindTypeTables(imgFrame);
 
-    constexpr const char* TIMESTAMP_OFFSET_DOC =
-        "Retrieves the timestamp at the given point of the exposure (the stored timestamps mark its end).\n\n"
-        "Parameter ``offset``:\n    START, MIDDLE or END of the exposure";
+    const char* const TIMESTAMP_OFFSET_DOC =
+        parameterDoc("Retrieves the timestamp at the given point of the exposure (the stored timestamps mark its end).",
+            {{"offset", "START, MIDDLE or END of the exposure"}});
     imgFrame.def("__repr__", &ImgFrame::str)
         .def("getTimestamp", py::overload_cast<>(&vnt::Buffer::getTimestamp, py::const_),
              "Retrieves timestamp related to vnt::Clock::now()")
@@ -359,8 +379,8 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getStride", &ImgFrame::getStride, "Retrieves image line stride in bytes")
         .def("getHeight", &ImgFrame::getHeight, "Retrieves image height in pixels")
         .def("getPlaneStride", &ImgFrame::getPlaneStride, py::arg("planeIndex") = 0,
-             "Retrieves image plane stride (offset to next plane) in bytes\n\n"
-             "Parameter ``planeIndex``:\n    0 for the first plane, 1 for the second")
+             parameterDoc("Retrieves image plane stride (offset to next plane) in bytes",
+                 {{"planeIndex", "0 for the first plane, 1 for the second"}}))
         .def("getPlaneHeight", &ImgFrame::getPlaneHeight, "Retrieves image plane height in lines")
         .def("getType", &ImgFrame::getType, "Retrieves image type")
         .def("getBytesPerPixel", &ImgFrame::getBytesPerPixel, "Retrieves image bytes per pixel")
@@ -414,22 +434,23 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     imgFrame
         .def("setInstanceNum", &ImgFrame::setInstanceNum, py::arg("instance"),
-             "Instance number relates to the origin of the frame (which camera)\n\n"
-             "Parameter ``instance``:\n    Instance number")
+             parameterDoc("Instance number relates to the origin of the frame (which camera)",
+                 {{"instance", "Instance number"}}))
         .def("setCategory", &ImgFrame::setCategory, py::arg("category"),
-             "Specifies image category\n\nParameter ``category``:\n    Image category")
-        .def("setWidth", &ImgFrame::setWidth, py::arg("width"), "Specifies frame width\n\nParameter ``width``:\n    frame width")
+             parameterDoc("Specifies image category", {{"category", "Image category"}}))
+        .def("setWidth", &ImgFrame::setWidth, py::arg("width"), parameterDoc("Specifies frame width", {{"width", "frame width"}}))
         .def("setStride", &ImgFrame::setStride, py::arg("stride"),
-             "Specifies frame stride\n\nParameter ``stride``:\n    frame stride in bytes (0: rows packed without padding)")
-        .def("setHeight", &ImgFrame::setHeight, py::arg("height"), "Specifies frame height\n\nParameter ``height``:\n    frame height")
+             parameterDoc("Specifies frame stride",
+                 {{"stride", "frame stride in bytes (0: rows packed without padding)"}}))
+        .def("setHeight", &ImgFrame::setHeight, py::arg("height"), parameterDoc("Specifies frame height", {{"height", "frame height"}}))
         .def("setSize", py::overload_cast<std::uint32_t, std::uint32_t>(&ImgFrame::setSize), py::arg("width"), py::arg("height"),
-             "Specifies frame size\n\nParameter ``width``:\n    frame width\n\nParameter ``height``:\n    frame height")
+             parameterDoc("Specifies frame size", {{"width", "frame width"}, {"height", "frame height"}}))
         .def("setSize", py::overload_cast<std::pair<std::uint32_t, std::uint32_t>>(&ImgFrame::setSize), py::arg("sizer"),
-             "Specifies frame size\n\nParameter ``sizer``:\n    frame size (width, height)")
-        .def("setType", &ImgFrame::setType, py::arg("type"), "Specifies frame type\n\nParameter ``type``:\n    Type of image")
+             parameterDoc("Specifies frame size", {{"sizer", "frame size (width, height)"}}))
+        .def("setType", &ImgFrame::setType, py::arg("type"), parameterDoc("Specifies frame type", {{"type", "Type of image"}}))
         .def("setTransformation", &ImgFrame::setTransformation, py::arg("transformation"),
-             "Specifies the image transformation (a copy is stored)\n\n"
-             "Parameter ``transformation``:\n    Image transformation");
+             parameterDoc("Specifies the image transformation (a copy is stored)",
+                 {{"transformation", "Image transformation"}}));
 
     // The utility submodule comes last, after every member it names.
     py::module_ utility = m.def_submodule("utility", "Utility functions");

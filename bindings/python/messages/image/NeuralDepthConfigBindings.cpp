@@ -1,4 +1,5 @@
 // NeuralDepthConfig and its two records.
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/image/NeuralDepthConfig.hpp"
 
@@ -33,11 +34,13 @@ void NeuralDepthConfigBindings::bind(py::module_& m, BindingCallstack* callstack
                                "Controls the flow of stereo algorithm - left-right check, subpixel etc."});
     config.def("__repr__", &NeuralDepthConfig::str)
         .def("setConfidenceThreshold", &NeuralDepthConfig::setConfidenceThreshold, py::arg("confidenceThreshold"),
-             "Confidence threshold for disparity calculation\n\nParameter ``confThr``:\n    Confidence threshold value 0..255",
+             parameterDoc("Confidence threshold for disparity calculation",
+                 {{"confThr", "Confidence threshold value 0..255"}}),
              py::return_value_policy::reference_internal)
         .def("getConfidenceThreshold", &NeuralDepthConfig::getConfidenceThreshold, "Get confidence threshold for disparity calculation")
         .def("setEdgeThreshold", &NeuralDepthConfig::setEdgeThreshold, py::arg("edgeThreshold"),
-             "Set edge threshold for disparity calculation\n\nParameter ``edgeThr``:\n    Edge threshold value 0..255",
+             parameterDoc("Set edge threshold for disparity calculation",
+                 {{"edgeThr", "Edge threshold value 0..255"}}),
              py::return_value_policy::reference_internal)
         .def("getEdgeThreshold", &NeuralDepthConfig::getEdgeThreshold, "Get edge threshold for disparity calculation")
         .def("setDepthUnit", &NeuralDepthConfig::setDepthUnit, py::arg("depthUnit"), "Set depth unit of depth map.",

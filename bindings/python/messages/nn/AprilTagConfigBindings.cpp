@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/nn/AprilTagConfig.hpp"
 
@@ -47,7 +48,7 @@ void AprilTagConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     config.def(py::init<>())
         .def("__repr__", &AprilTagConfig::str)
         .def("setFamily", &AprilTagConfig::setFamily, py::arg("family"), py::return_value_policy::reference_internal,
-             "Parameter ``family``:\n    AprilTag family");
+             parameterDoc("", {{"family", "AprilTag family"}}));
     defineFields(config, Field{"family", &AprilTagConfig::family, "AprilTag family."},
                  Field{"quadDecimate", &AprilTagConfig::quadDecimate,
                        "Detection of quads can be done on a lower-resolution image, improving speed at a cost of\n"

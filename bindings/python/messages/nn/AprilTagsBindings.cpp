@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/nn/AprilTags.hpp"
 
@@ -39,10 +40,10 @@ void AprilTagsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Items read from the list are views that stay valid after the list is replaced.
     defineFields(aprilTags, Field{"aprilTags", &AprilTags::aprilTags});
     aprilTags.def("transformTo", &AprilTags::transformTo, py::arg("target"),
-                  "Returns a new message whose tags are transformed into the target image transformation.\n"
-                  "When the target has another coordinate-system source (for example another camera socket)\n"
-                  "the remapping is inaccurate, for lack of depth information.\n\n"
-                  "Parameter ``target``:\n    Transformation of the image to remap to");
+                  parameterDoc("Returns a new message whose tags are transformed into the target image transformation.\n"
+                      "When the target has another coordinate-system source (for example another camera socket)\n"
+                      "the remapping is inaccurate, for lack of depth information.",
+                      {{"target", "Transformation of the image to remap to"}}));
 }
 
 }  // namespace vantrel

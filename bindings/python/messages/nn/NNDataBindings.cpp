@@ -10,6 +10,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
 
@@ -73,11 +74,12 @@ constexpr const char* GET_FIRST_TENSOR_DOC =
     "Returns:\n"
     "    numpy.ndarray: the tensor's values, int32 for integer tensors (float32 when dequantized),\n"
     "    float64 for FP64 tensors and float32 otherwise";
-constexpr const char* GET_LAYER_DATATYPE_DOC =
-    "Retrieve datatype of a layers tensor\n\n"
-    "Parameter ``name``:\n    Name of the layer\n\n"
-    "Parameter ``datatype``:\n    Datatype of layer's tensor (an object of your own; it is changed in place)\n\n"
-    "Returns:\n    True if layer exists, false otherwise";
+const char* const GET_LAYER_DATATYPE_DOC =
+    parameterDoc("Retrieve datatype of a layers tensor",
+        {{"name", "Name of the layer"},
+         {"datatype", "Datatype of layer's tensor (an object of your own; it is changed in place)"}},
+        "Returns:\n"
+        "    True if layer exists, false otherwise");
 
 /// Another holder of the message's bytes (a NumPy view from getData, a copied
 /// message) keeps its bytes: the message continues on a private copy.
@@ -354,8 +356,10 @@ void NNDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getFirstTensorDatatype", &NNData::getFirstTensorDatatype, "Get the datatype of the first tensor")
         .def("__repr__", &NNData::str)
         .def("hasLayer", &NNData::hasLayer, py::arg("name"),
-             "Checks if given layer exists\n\nParameter ``name``:\n    Name of the layer\n\n"
-             "Returns:\n    True if layer exists, false otherwise")
+             parameterDoc("Checks if given layer exists",
+                 {{"name", "Name of the layer"}},
+                 "Returns:\n"
+                 "    True if layer exists, false otherwise"))
         .def("getAllLayerNames", &NNData::getAllLayerNames, "Returns:\n    Names of all layers added")
         .def("getAllLayers", &NNData::getAllLayers, "Returns:\n    All layers and their information")
         .def(
@@ -417,8 +421,10 @@ void NNDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
             py::arg("storageOrder"), py::arg("dequantize") = false, GET_FIRST_TENSOR_DOC)
         .def("getTensorDatatype", &NNData::getTensorDatatype, py::arg("name"), "Get the datatype of a given tensor")
         .def("getTensorInfo", &NNData::getTensorInfo, py::arg("name"),
-             "Retrieve tensor information\n\nParameter ``name``:\n    Name of the tensor\n\n"
-             "Returns:\n    Tensor information, or None when no tensor has that name")
+             parameterDoc("Retrieve tensor information",
+                 {{"name", "Name of the tensor"}},
+                 "Returns:\n"
+                 "    Tensor information, or None when no tensor has that name"))
         .def("getTransformation",
              [](const NNData& self) {
                  const auto guard = self.lock();

@@ -2,6 +2,7 @@
 // space, the message with its segmentation mask, unit and transformation.
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "messages/nn/DetectionMessageMembers.hpp"
 #include "vantrel/messages/nn/SpatialImgDetections.hpp"
@@ -37,8 +38,8 @@ void SpatialImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callst
              py::arg("label"))
         .def("transform", guardedMethod(&SpatialImgDetection::transform), py::arg("source"), py::arg("target"),
              py::arg("lengthUnit") = vnt::LengthUnit::MILLIMETER,
-             "Maps the detection in place from the image of source to the image of target.\n\n"
-             "Parameter ``lengthUnit``:\n    Unit of spatialCoordinates")
+             parameterDoc("Maps the detection in place from the image of source to the image of target.",
+                 {{"lengthUnit", "Unit of spatialCoordinates"}}))
         .def("__repr__", guardedMethod(&SpatialImgDetection::str));
     constexpr const char* LEGACY_DOC = "Deprecation warning: use boundingBox instead";
     defineFields(detection, Field{"label", &SpatialImgDetection::label}, Field{"labelName", &SpatialImgDetection::labelName},

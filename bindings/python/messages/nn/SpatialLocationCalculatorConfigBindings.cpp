@@ -1,5 +1,6 @@
 // The spatial location calculator's configuration: thresholds, statistic,
 // per-region entries and the message with its global parameters.
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/nn/SpatialLocationCalculatorConfig.hpp"
 
@@ -92,18 +93,20 @@ void SpatialLocationCalculatorConfigBindings::bind(py::module_& m, BindingCallst
                  Field{"useSegmentation", &SpatialLocationCalculatorConfig::useSegmentation});
     config
         .def("setROIs", &SpatialLocationCalculatorConfig::setROIs, py::arg("ROIs"),
-             "Set a vector of ROIs as configuration data.\n\nParameter ``ROIs``:\n"
-             "    Vector of configuration parameters for ROIs (region of interests)")
+             parameterDoc("Set a vector of ROIs as configuration data.",
+                 {{"ROIs", "Vector of configuration parameters for ROIs (region of interests)"}}))
         .def("addROI", &SpatialLocationCalculatorConfig::addROI, py::arg("ROI"),
-             "Add a new ROI to configuration data.\n\nParameter ``roi``:\n    Configuration parameters for ROI (region of interest)")
+             parameterDoc("Add a new ROI to configuration data.",
+                 {{"roi", "Configuration parameters for ROI (region of interest)"}}))
         .def("getConfigData", &SpatialLocationCalculatorConfig::getConfigData,
              "Retrieve configuration data for SpatialLocationCalculator\n\nReturns:\n"
              "    Vector of configuration parameters for ROIs (region of interests)")
         .def("setDepthThresholds", &SpatialLocationCalculatorConfig::setDepthThresholds, py::arg("lowerThreshold") = 100,
              py::arg("upperThreshold") = 65535,
-             "Set the lower and upper depth value thresholds to be used in the spatial\ncalculations.\n\n"
-             "Parameter ``lowerThreshold``:\n    Lower threshold in depth units (millimeter by default).\n\n"
-             "Parameter ``upperThreshold``:\n    Upper threshold in depth units (millimeter by default).")
+             parameterDoc("Set the lower and upper depth value thresholds to be used in the spatial\n"
+                 "calculations.",
+                 {{"lowerThreshold", "Lower threshold in depth units (millimeter by default)."},
+                  {"upperThreshold", "Upper threshold in depth units (millimeter by default)."}}))
         .def("setCalculationAlgorithm", &SpatialLocationCalculatorConfig::setCalculationAlgorithm,
              "Set spatial location calculation algorithm. Possible values:\n\n- MEDIAN: Median of all depth values in the ROI\n"
              "- AVERAGE: Average of all depth values in the ROI\n- MIN: Minimum depth value in the ROI\n"
@@ -113,7 +116,8 @@ void SpatialLocationCalculatorConfigBindings::bind(py::module_& m, BindingCallst
              "pixel is taken into calculation, size 2 means every second etc. for AVERAGE,\n"
              "MIN, MAX step size is 1; for MODE/MEDIAN it's 2.")
         .def("setKeypointRadius", &SpatialLocationCalculatorConfig::setKeypointRadius,
-             "Set radius around keypoints to calculate spatial coordinates.\n\nParameter ``radius``:\n    Radius in pixels.")
+             parameterDoc("Set radius around keypoints to calculate spatial coordinates.",
+                 {{"radius", "Radius in pixels."}}))
         .def("setCalculateSpatialKeypoints", &SpatialLocationCalculatorConfig::setCalculateSpatialKeypoints,
              "If false, spatial coordinates of keypoints will not be calculated.")
         .def("setUseSegmentation", &SpatialLocationCalculatorConfig::setUseSegmentation,

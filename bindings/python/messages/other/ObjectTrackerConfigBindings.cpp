@@ -1,3 +1,4 @@
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/ObjectTrackerConfig.hpp"
 
@@ -18,11 +19,11 @@ void ObjectTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callsta
                                "Tracklet IDs the tracker is to remove (they pass into the REMOVED state). Reads as a new list."});
     config.def("__repr__", &ObjectTrackerConfig::str)
         .def("forceRemoveID", &ObjectTrackerConfig::forceRemoveID,
-             "Asks the tracker to remove one tracklet: adds its ID to trackletIdsToRemove unless listed.\n\n"
-             "Parameter ``id``:\n    Tracklet ID to remove")
+             parameterDoc("Asks the tracker to remove one tracklet: adds its ID to trackletIdsToRemove unless listed.",
+                 {{"id", "Tracklet ID to remove"}}))
         .def("forceRemoveIDs", &ObjectTrackerConfig::forceRemoveIDs,
-             "Asks the tracker to remove tracklets: adds each ID not yet listed, in order.\n\n"
-             "Parameter ``ids``:\n    Tracklet IDs to remove");
+             parameterDoc("Asks the tracker to remove tracklets: adds each ID not yet listed, in order.",
+                 {{"ids", "Tracklet IDs to remove"}}));
 }
 
 }  // namespace vantrel

@@ -1,6 +1,7 @@
 // ToFConfig, the run-time configuration of the time-of-flight decoder, with its Profile.
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/ToFConfig.hpp"
 
@@ -52,8 +53,8 @@ void ToFConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
                 const auto guard = self.lock();
                 return std::make_shared<ToFConfig>(self);
             },
-            "Parameter ``median``:\n    Set kernel size for median filtering, or disable")
-        .def("setProfilePreset", &ToFConfig::setProfilePreset, "Set preset mode for ToFConfig.\n\nParameter ``presetMode``:\n    Preset mode");
+            parameterDoc("", {{"median", "Set kernel size for median filtering, or disable"}}))
+        .def("setProfilePreset", &ToFConfig::setProfilePreset, parameterDoc("Set preset mode for ToFConfig.", {{"presetMode", "Preset mode"}}));
 }
 
 }  // namespace vantrel

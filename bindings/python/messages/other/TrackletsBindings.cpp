@@ -1,5 +1,6 @@
 #include <type_traits>
 
+#include "core/DocText.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/other/Tracklets.hpp"
 
@@ -9,15 +10,15 @@ namespace py = pybind11;
 
 namespace tracklets_unit {
 
-constexpr const char* TRANSFORM_TO_DOC =
-    "Returns a new message whose tracklets are remapped into the target image transformation;\n"
-    "this message is unchanged. Each bounding box is placed on a plane parallel to the image\n"
-    "plane at the depth spatialCoordinates.z of its tracklet, all four corners are projected\n"
-    "with that one depth, and the transformed corners are fitted with the smallest enclosing\n"
-    "rotated rectangle, whose outer rectangle becomes the new roi. Tracklets without a positive\n"
-    "depth are remapped along viewing rays. spatialCoordinates move into the target camera's\n"
-    "coordinates and velocities turn with it.\n\n"
-    "Parameter ``target``:\n    Transformation of the image to remap to";
+const char* const TRANSFORM_TO_DOC =
+    parameterDoc("Returns a new message whose tracklets are remapped into the target image transformation;\n"
+        "this message is unchanged. Each bounding box is placed on a plane parallel to the image\n"
+        "plane at the depth spatialCoordinates.z of its tracklet, all four corners are projected\n"
+        "with that one depth, and the transformed corners are fitted with the smallest enclosing\n"
+        "rotated rectangle, whose outer rectangle becomes the new roi. Tracklets without a positive\n"
+        "depth are remapped along viewing rays. spatialCoordinates move into the target camera's\n"
+        "coordinates and velocities turn with it.",
+        {{"target", "Transformation of the image to remap to"}});
 
 }  // namespace tracklets_unit
 
@@ -39,12 +40,12 @@ void TrackletsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     static_assert(std::is_trivially_destructible_v<vnt::Point3f>);
     tracklet.def(py::init<>())
         .def("transform", &Tracklet::transform, py::arg("source"), py::arg("target"), py::arg("lengthUnit") = vnt::LengthUnit::MILLIMETER,
-             "Remaps the tracklet in place from the image of `source` to the image of `target`: the roi is\n"
-             "projected at the depth spatialCoordinates.z and fitted with the smallest enclosing rotated\n"
-             "rectangle, whose outer rectangle becomes the roi; without a positive depth it is remapped along\n"
-             "viewing rays. The source detection is remapped like a detection; spatialCoordinates move into\n"
-             "the target camera's coordinates and the velocity turns with it.\n\n"
-             "Parameter ``lengthUnit``:\n    Unit of spatialCoordinates; CUSTOM cannot be converted and raises ValueError")
+             parameterDoc("Remaps the tracklet in place from the image of `source` to the image of `target`: the roi is\n"
+                 "projected at the depth spatialCoordinates.z and fitted with the smallest enclosing rotated\n"
+                 "rectangle, whose outer rectangle becomes the roi; without a positive depth it is remapped along\n"
+                 "viewing rays. The source detection is remapped like a detection; spatialCoordinates move into\n"
+                 "the target camera's coordinates and the velocity turns with it.",
+                 {{"lengthUnit", "Unit of spatialCoordinates; CUSTOM cannot be converted and raises ValueError"}}))
         .def("__repr__", &Tracklet::str);
     defineFields(tracklet, Field{"roi", &Tracklet::roi, "Tracked region of interest."},
                           Field{"id", &Tracklet::id, "Tracklet's ID."}, Field{"label", &Tracklet::label, "Tracklet's label ID."},

@@ -1,4 +1,5 @@
 // The ClassificationParser node unit of vantrel.beta.node.
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "nodes/beta/ParserUnit.hpp"
 #include "vantrel/nodes/beta/ClassificationParser.hpp"
@@ -37,15 +38,18 @@ void ClassificationParserBindings::bind(py::module_& m, BindingCallstack* callst
         .archive()
         .outputLayerName()
         .def("setClasses", &ClassificationParser::setClasses, py::arg("classes"),
-             "Sets the class names to link with the classification scores.\n\n"
-             "The names are expected in the order of the network's output, and their\n"
-             "number must match the number of scores that the model produces.\n\n"
-             "Parameter ``classes``:\n    Vector of class names")
+             parameterDoc("Sets the class names to link with the classification scores.\n"
+                 "\n"
+                 "The names are expected in the order of the network's output, and their\n"
+                 "number must match the number of scores that the model produces.",
+                 {{"classes", "Vector of class names"}}))
         .def("getClasses", &ClassificationParser::getClasses, "Returns the class names to link with the classification scores.")
         .def("setSoftmax", &ClassificationParser::setSoftmax, py::arg("isSoftmax"),
-             "Sets whether the model output is already softmaxed.\n\n"
-             "When false, the parser applies softmax to turn the raw scores into\nprobabilities.\n\n"
-             "Parameter ``isSoftmax``:\n    True when the model output is already softmaxed")
+             parameterDoc("Sets whether the model output is already softmaxed.\n"
+                 "\n"
+                 "When false, the parser applies softmax to turn the raw scores into\n"
+                 "probabilities.",
+                 {{"isSoftmax", "True when the model output is already softmaxed"}}))
         .def("getSoftmax", &ClassificationParser::getSoftmax, "Returns whether the model output is treated as already softmaxed.");
     unit.finish();
 }

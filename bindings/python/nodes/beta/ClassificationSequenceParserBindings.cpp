@@ -1,5 +1,6 @@
 // The ClassificationSequenceParser node unit of vantrel.beta.node and its
 // properties class in vantrel.beta.
+#include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "nodes/beta/ParserUnit.hpp"
@@ -49,23 +50,24 @@ void ClassificationSequenceParserBindings::bind(py::module_& m, BindingCallstack
                  Field{"nClasses", &ClassificationSequenceParserProperties::nClasses},
                  Field{"isSoftmax", &ClassificationSequenceParserProperties::isSoftmax});
     static const std::string ignoredDoc = std::string(
-                                              "Sets the class indexes to ignore while the sequence is generated, for\n"
-                                              "example a background class or a blank: steps whose most probable class\n"
-                                              "index is listed are dropped. Every index must lie in [0, nClasses - 1].\n\n"
-                                              "Parameter ``ignoredIndexes``:\n    Vector of class indexes to ignore")
+                                              parameterDoc("Sets the class indexes to ignore while the sequence is generated, for\n"
+                                                  "example a background class or a blank: steps whose most probable class\n"
+                                                  "index is listed are dropped. Every index must lie in [0, nClasses - 1].",
+                                                  {{"ignoredIndexes", "Vector of class indexes to ignore"}}))
                                           + STARTUP_NOTE;
     static const std::string duplicatesDoc = std::string(
-                                                 "Sets whether consecutive duplicate classes are removed from the sequence.\n\n"
-                                                 "Only consecutive duplicates go; repeats separated by other classes stay.\n\n"
-                                                 "Parameter ``removeDuplicates``:\n    True to remove consecutive duplicates")
+                                                 parameterDoc("Sets whether consecutive duplicate classes are removed from the sequence.\n"
+                                                     "\n"
+                                                     "Only consecutive duplicates go; repeats separated by other classes stay.",
+                                                     {{"removeDuplicates", "True to remove consecutive duplicates"}}))
                                              + STARTUP_NOTE;
     static const std::string concatenateDoc = std::string(
-                                                  "Sets whether the remaining classes are concatenated, mostly for text: when\n"
-                                                  "every class name is at most one character long they are joined and split\n"
-                                                  "into words at whitespace, each word scored by the mean of its characters;\n"
-                                                  "otherwise all names are joined with spaces into one class with the mean\n"
-                                                  "score.\n\n"
-                                                  "Parameter ``concatenateClasses``:\n    True to concatenate the classes")
+                                                  parameterDoc("Sets whether the remaining classes are concatenated, mostly for text: when\n"
+                                                      "every class name is at most one character long they are joined and split\n"
+                                                      "into words at whitespace, each word scored by the mean of its characters;\n"
+                                                      "otherwise all names are joined with spaces into one class with the mean\n"
+                                                      "score.",
+                                                      {{"concatenateClasses", "True to concatenate the classes"}}))
                                               + STARTUP_NOTE;
     unit.endpoint("inputConfig", &Parser::inputConfig,
                   "Runtime parser configuration: when synchronized, one configuration is\n"
@@ -78,15 +80,18 @@ void ClassificationSequenceParserBindings::bind(py::module_& m, BindingCallstack
         .archive()
         .outputLayerName()
         .def("setClasses", &Parser::setClasses, py::arg("classes"),
-             "Sets the class names to link with the per-step classification scores.\n\n"
-             "The names are expected in the order of the network's output, and their\n"
-             "number must match the number of scores the model produces at each sequence\nstep.\n\n"
-             "Parameter ``classes``:\n    Vector of class names")
+             parameterDoc("Sets the class names to link with the per-step classification scores.\n"
+                 "\n"
+                 "The names are expected in the order of the network's output, and their\n"
+                 "number must match the number of scores the model produces at each sequence\n"
+                 "step.",
+                 {{"classes", "Vector of class names"}}))
         .def("getClasses", &Parser::getClasses, "Returns the class names to link with the per-step classification scores.")
         .def("setSoftmax", &Parser::setSoftmax, py::arg("isSoftmax"),
-             "Sets whether the model output is already softmaxed.\n\n"
-             "When false, softmax is applied along each sequence step.\n\n"
-             "Parameter ``isSoftmax``:\n    True when the model output is already softmaxed")
+             parameterDoc("Sets whether the model output is already softmaxed.\n"
+                 "\n"
+                 "When false, softmax is applied along each sequence step.",
+                 {{"isSoftmax", "True when the model output is already softmaxed"}}))
         .def("getSoftmax", &Parser::getSoftmax, "Returns whether the model output is treated as already softmaxed.")
         .def("setIgnoredIndexes", &Parser::setIgnoredIndexes, py::arg("ignoredIndexes"), ignoredDoc.c_str())
         .def("getIgnoredIndexes", &Parser::getIgnoredIndexes, "Returns the class indexes ignored during classification sequence generation.")

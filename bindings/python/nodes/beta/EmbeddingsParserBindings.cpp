@@ -1,4 +1,5 @@
 // The EmbeddingsParser node unit of vantrel.beta.node.
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "nodes/beta/ParserUnit.hpp"
 #include "vantrel/nodes/beta/EmbeddingsParser.hpp"
@@ -34,10 +35,11 @@ void EmbeddingsParserBindings::bind(py::module_& m, BindingCallstack* callstack)
         .endpoint("out", &EmbeddingsParser::out, "Outputs the unchanged NNData message containing the embeddings output layer.")
         .archive()
         .outputLayerName(
-            "Sets the name of the model output layer carrying the embeddings.\n\n"
-            "When left empty, the parser requires the incoming NNData to contain exactly\n"
-            "one tensor and fails otherwise.\n\n"
-            "Parameter ``outputLayerName``:\n    Name of the output layer",
+            parameterDoc("Sets the name of the model output layer carrying the embeddings.\n"
+                "\n"
+                "When left empty, the parser requires the incoming NNData to contain exactly\n"
+                "one tensor and fails otherwise.",
+                {{"outputLayerName", "Name of the output layer"}}),
             "Returns the name of the model output layer carrying the embeddings.");
     unit.finish();
 }

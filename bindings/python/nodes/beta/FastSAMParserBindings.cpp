@@ -1,4 +1,5 @@
 // The FastSAMParser node unit of vantrel.beta.node and its properties class in vantrel.beta.
+#include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "nodes/beta/ParserUnit.hpp"
@@ -54,41 +55,47 @@ void FastSAMParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
     const std::string note = parser_doc::startupNote("FastSAMParserConfig");
     const auto startup = [&note](const char* text) { return std::string(text) + note; };
     static const std::string confidenceDoc = startup(
-        "Sets the confidence score threshold for detected objects.\n\n"
-        "Detections whose score is strictly greater than the threshold are kept.\n"
-        "Defaults to 0.5.\n\n"
-        "Parameter ``threshold``:\n    Confidence score threshold between 0 and 1");
+        parameterDoc("Sets the confidence score threshold for detected objects.\n"
+            "\n"
+            "Detections whose score is strictly greater than the threshold are kept.\n"
+            "Defaults to 0.5.",
+            {{"threshold", "Confidence score threshold between 0 and 1"}}));
     static const std::string iouDoc = startup(
-        "Sets the non-maximum suppression overlap threshold.\n\n"
-        "Boxes whose overlap with a kept box is strictly greater than the threshold are\n"
-        "suppressed. Defaults to 0.5.\n\n"
-        "Parameter ``iouThreshold``:\n    Overlap threshold between 0 and 1");
+        parameterDoc("Sets the non-maximum suppression overlap threshold.\n"
+            "\n"
+            "Boxes whose overlap with a kept box is strictly greater than the threshold are\n"
+            "suppressed. Defaults to 0.5.",
+            {{"iouThreshold", "Overlap threshold between 0 and 1"}}));
     static const std::string maskDoc = startup(
-        "Sets the mask confidence threshold used to binarize instance masks.\n\n"
-        "Mask pixels with a sigmoid probability strictly greater than the threshold\n"
-        "belong to the instance. Defaults to 0.5.\n\n"
-        "Parameter ``maskConfidence``:\n    Mask confidence threshold between 0 and 1");
+        parameterDoc("Sets the mask confidence threshold used to binarize instance masks.\n"
+            "\n"
+            "Mask pixels with a sigmoid probability strictly greater than the threshold\n"
+            "belong to the instance. Defaults to 0.5.",
+            {{"maskConfidence", "Mask confidence threshold between 0 and 1"}}));
     static const std::string promptDoc = startup(
-        "Sets the prompt type.\n\n"
-        "\"everything\" emits every detected instance, \"bbox\" the single instance mask\n"
-        "with the highest IoU against the prompt bounding box (see setBoundingBox()),\n"
-        "and \"point\" the combination of the instance masks containing the prompt point\n"
-        "(see setPoints() and setPointLabel()). Defaults to \"everything\".\n\n"
-        "Parameter ``prompt``:\n    One of \"everything\", \"bbox\" or \"point\"");
+        parameterDoc("Sets the prompt type.\n"
+            "\n"
+            "\"everything\" emits every detected instance, \"bbox\" the single instance mask\n"
+            "with the highest IoU against the prompt bounding box (see setBoundingBox()),\n"
+            "and \"point\" the combination of the instance masks containing the prompt point\n"
+            "(see setPoints() and setPointLabel()). Defaults to \"everything\".",
+            {{"prompt", "One of \"everything\", \"bbox\" or \"point\""}}));
     static const std::string pointsDoc = startup(
-        "Sets the prompt point as (x, y) in model-input pixels, used by the \"point\"\n"
-        "prompt, which requires it. Unset by default.\n\n"
-        "Parameter ``x``:\n    Horizontal coordinate\n\n"
-        "Parameter ``y``:\n    Vertical coordinate");
+        parameterDoc("Sets the prompt point as (x, y) in model-input pixels, used by the \"point\"\n"
+            "prompt, which requires it. Unset by default.",
+            {{"x", "Horizontal coordinate"},
+             {"y", "Vertical coordinate"}}));
     static const std::string labelDoc = startup(
-        "Sets the prompt point label used by the \"point\" prompt, which requires it.\n\n"
-        "1 adds the instance masks containing the point, 0 subtracts them. Unset by\ndefault.\n\n"
-        "Parameter ``pointLabel``:\n    Point label, 1 or 0");
+        parameterDoc("Sets the prompt point label used by the \"point\" prompt, which requires it.\n"
+            "\n"
+            "1 adds the instance masks containing the point, 0 subtracts them. Unset by\n"
+            "default.",
+            {{"pointLabel", "Point label, 1 or 0"}}));
     static const std::string boxDoc = startup(
-        "Sets the prompt bounding box as (x1, y1, x2, y2) in model-input pixels, used by\n"
-        "the \"bbox\" prompt, which requires it; its x2 and y2 must not be 0. Unset by\n"
-        "default.\n\n"
-        "Parameter ``bbox``:\n    Bounding box (x1, y1, x2, y2)");
+        parameterDoc("Sets the prompt bounding box as (x1, y1, x2, y2) in model-input pixels, used by\n"
+            "the \"bbox\" prompt, which requires it; its x2 and y2 must not be 0. Unset by\n"
+            "default.",
+            {{"bbox", "Bounding box (x1, y1, x2, y2)"}}));
     unit.endpoint("inputConfig", &Parser::inputConfig,
                   "Runtime parser configuration: when synchronized, one configuration is\n"
                   "consumed per frame; otherwise all queued configurations are drained and the\n"
@@ -104,9 +111,10 @@ void FastSAMParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setConfidenceThreshold", &Parser::setConfidenceThreshold, py::arg("threshold"), confidenceDoc.c_str())
         .def("getConfidenceThreshold", &Parser::getConfidenceThreshold, "Returns the confidence score threshold for detected objects.")
         .def("setNumClasses", &Parser::setNumClasses, py::arg("numClasses"),
-             "Sets the number of classes in the model.\n\n"
-             "The YOLO output tensors must have numClasses + 5 channels. Defaults to 1.\n\n"
-             "Parameter ``numClasses``:\n    Number of classes, greater than 0")
+             parameterDoc("Sets the number of classes in the model.\n"
+                 "\n"
+                 "The YOLO output tensors must have numClasses + 5 channels. Defaults to 1.",
+                 {{"numClasses", "Number of classes, greater than 0"}}))
         .def("getNumClasses", &Parser::getNumClasses, "Returns the number of classes in the model.")
         .def("setIouThreshold", &Parser::setIouThreshold, py::arg("iouThreshold"), iouDoc.c_str())
         .def("getIouThreshold", &Parser::getIouThreshold, "Returns the non-maximum suppression overlap threshold.")
@@ -121,24 +129,27 @@ void FastSAMParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setBoundingBox", &Parser::setBoundingBox, py::arg("bbox"), boxDoc.c_str())
         .def("getBoundingBox", &Parser::getBoundingBox, "Returns the prompt bounding box as (x1, y1, x2, y2), or None when it is not\nset.")
         .def("setYoloOutputs", &Parser::setYoloOutputs, py::arg("yoloOutputs"),
-             "Sets the names of the model's YOLO output layers.\n\n"
-             "The layers are processed sorted by name, so the stride-8 head must come first\n"
-             "in sort order. Defaults to [\"output1_yolov8\", \"output2_yolov8\",\n"
-             "\"output3_yolov8\"].\n\n"
-             "Parameter ``yoloOutputs``:\n    YOLO output layer names")
+             parameterDoc("Sets the names of the model's YOLO output layers.\n"
+                 "\n"
+                 "The layers are processed sorted by name, so the stride-8 head must come first\n"
+                 "in sort order. Defaults to [\"output1_yolov8\", \"output2_yolov8\",\n"
+                 "\"output3_yolov8\"].",
+                 {{"yoloOutputs", "YOLO output layer names"}}))
         .def("getYoloOutputs", &Parser::getYoloOutputs, "Returns the names of the model's YOLO output layers.")
         .def("setMaskOutputs", &Parser::setMaskOutputs, py::arg("maskOutputs"),
-             "Sets the names of the mask-coefficient output layers.\n\n"
-             "Only names containing \"mask\" are used, sorted by name and index-aligned with\n"
-             "the sorted YOLO output layers; when empty, all layer names of the incoming\n"
-             "NNData containing \"mask\" are used. Defaults to [\"output1_masks\",\n"
-             "\"output2_masks\", \"output3_masks\"].\n\n"
-             "Parameter ``maskOutputs``:\n    Mask-coefficient output layer names")
+             parameterDoc("Sets the names of the mask-coefficient output layers.\n"
+                 "\n"
+                 "Only names containing \"mask\" are used, sorted by name and index-aligned with\n"
+                 "the sorted YOLO output layers; when empty, all layer names of the incoming\n"
+                 "NNData containing \"mask\" are used. Defaults to [\"output1_masks\",\n"
+                 "\"output2_masks\", \"output3_masks\"].",
+                 {{"maskOutputs", "Mask-coefficient output layer names"}}))
         .def("getMaskOutputs", &Parser::getMaskOutputs, "Returns the names of the model's mask-coefficient output layers.")
         .def("setProtosOutput", &Parser::setProtosOutput, py::arg("protosOutput"),
-             "Sets the name of the prototype-masks output layer.\n\n"
-             "When empty, \"protos_output\" is used. Defaults to \"protos_output\".\n\n"
-             "Parameter ``protosOutput``:\n    Prototype-masks output layer name")
+             parameterDoc("Sets the name of the prototype-masks output layer.\n"
+                 "\n"
+                 "When empty, \"protos_output\" is used. Defaults to \"protos_output\".",
+                 {{"protosOutput", "Prototype-masks output layer name"}}))
         .def("getProtosOutput", &Parser::getProtosOutput, "Returns the name of the model's prototype-masks output layer.");
     unit.finish();
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/DocText.hpp"
 #include "nodes/beta/ParserUnit.hpp"
 
 namespace vantrel {
@@ -17,19 +18,19 @@ void defineHeatmapKeypointMembers(ParserUnit<X>& unit, const std::string& config
         "Sets the confidence score threshold for detected keypoints.\n\n"
         "Keypoints with a score strictly below it are dropped. Must be between 0 and\n"
         "1. This configures startup behaviour: after the pipeline starts, send a\n"
-        + configName + " to inputConfig.\n\n"
-        "Parameter ``threshold``:\n    Score threshold";
+        + configName + parameterDoc(" to inputConfig.", {{"threshold", "Score threshold"}});
     unit.def("setScoreThreshold", &X::setScoreThreshold, py::arg("threshold"), setScoreThreshold.c_str())
         .def("getScoreThreshold", &X::getScoreThreshold, "Returns the confidence score threshold for detected keypoints.")
         .def("setLabelNames", &X::setLabelNames, py::arg("labelNames"),
-             "Sets the label names for the keypoints, indexed by keypoint index.\n\n"
-             "Parameter ``labelNames``:\n    Keypoint names")
+             parameterDoc("Sets the label names for the keypoints, indexed by keypoint index.",
+                 {{"labelNames", "Keypoint names"}}))
         .def("getLabelNames", &X::getLabelNames, "Returns the label names for the keypoints.")
         .def("setEdges", &X::setEdges, py::arg("edges"),
-             "Sets the skeleton edges as pairs of keypoint indices.\n\n"
-             "They are used for visualizing the skeleton: {{0, 1}, {1, 2}, {2, 3}, {3, 0}}\n"
-             "connects keypoint 0 to keypoint 1, keypoint 1 to keypoint 2, and so on.\n\n"
-             "Parameter ``edges``:\n    Pairs of keypoint indices")
+             parameterDoc("Sets the skeleton edges as pairs of keypoint indices.\n"
+                 "\n"
+                 "They are used for visualizing the skeleton: {{0, 1}, {1, 2}, {2, 3}, {3, 0}}\n"
+                 "connects keypoint 0 to keypoint 1, keypoint 1 to keypoint 2, and so on.",
+                 {{"edges", "Pairs of keypoint indices"}}))
         .def("getEdges", &X::getEdges, "Returns the skeleton edges as pairs of keypoint indices.");
 }
 

@@ -1,4 +1,5 @@
 // The ImageOutputParser node unit of vantrel.beta.node.
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "nodes/beta/ParserUnit.hpp"
 #include "vantrel/nodes/beta/ImageOutputParser.hpp"
@@ -40,10 +41,11 @@ void ImageOutputParserBindings::bind(py::module_& m, BindingCallstack* callstack
         .archive()
         .outputLayerName()
         .def("setBGROutput", &ImageOutputParser::setBGROutput, py::arg("outputIsBGR") = true,
-             "Sets whether the model output image is in BGR (blue-green-red) channel order.\n\n"
-             "While false (the default state) a colour output is taken as RGB and its\n"
-             "channels are swapped to BGR before it is sent.\n\n"
-             "Parameter ``outputIsBGR``:\n    True when the model output is BGR, defaults to true")
+             parameterDoc("Sets whether the model output image is in BGR (blue-green-red) channel order.\n"
+                 "\n"
+                 "While false (the default state) a colour output is taken as RGB and its\n"
+                 "channels are swapped to BGR before it is sent.",
+                 {{"outputIsBGR", "True when the model output is BGR, defaults to true"}}))
         .def("getBGROutput", &ImageOutputParser::getBGROutput,
              "Returns whether the model output image is in BGR channel order.");
     unit.finish();

@@ -1,4 +1,5 @@
 // The MLSDParser node unit of vantrel.beta.node.
+#include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "nodes/beta/ParserUnit.hpp"
@@ -35,33 +36,37 @@ constexpr const char* HEAD_NOTE =
     "the heat layer. A head carries no model input metadata, so the input size keeps its current value (512x512 by "
     "default); setInputSize() serves models with another input size.";
 
-constexpr const char* SET_TOP_K_DOC =
-    "Sets the number of top candidates to keep.\n\n"
-    "The number of candidates is capped at the heat map size when decoding. Must\n"
-    "be positive. This configures startup behaviour: after the pipeline starts,\n"
-    "send an MLSDParserConfig to inputConfig instead.\n\n"
-    "Parameter ``topK``:\n    Number of candidates";
-constexpr const char* SET_SCORE_THRESHOLD_DOC =
-    "Sets the confidence score threshold for detected lines.\n\n"
-    "Candidates with a heat score strictly above the threshold are kept. This\n"
-    "configures startup behaviour: after the pipeline starts, send an\n"
-    "MLSDParserConfig to inputConfig instead.\n\n"
-    "Parameter ``scoreThreshold``:\n    Score threshold in [0, 1]";
-constexpr const char* SET_DISTANCE_THRESHOLD_DOC =
-    "Sets the distance threshold for detected lines.\n\n"
-    "Candidates whose length in heat-map grid units is strictly above the\n"
-    "threshold are kept. This configures startup behaviour: after the pipeline\n"
-    "starts, send an MLSDParserConfig to inputConfig instead.\n\n"
-    "Parameter ``distanceThreshold``:\n    Nonnegative distance threshold";
+const char* const SET_TOP_K_DOC =
+    parameterDoc("Sets the number of top candidates to keep.\n"
+        "\n"
+        "The number of candidates is capped at the heat map size when decoding. Must\n"
+        "be positive. This configures startup behaviour: after the pipeline starts,\n"
+        "send an MLSDParserConfig to inputConfig instead.",
+        {{"topK", "Number of candidates"}});
+const char* const SET_SCORE_THRESHOLD_DOC =
+    parameterDoc("Sets the confidence score threshold for detected lines.\n"
+        "\n"
+        "Candidates with a heat score strictly above the threshold are kept. This\n"
+        "configures startup behaviour: after the pipeline starts, send an\n"
+        "MLSDParserConfig to inputConfig instead.",
+        {{"scoreThreshold", "Score threshold in [0, 1]"}});
+const char* const SET_DISTANCE_THRESHOLD_DOC =
+    parameterDoc("Sets the distance threshold for detected lines.\n"
+        "\n"
+        "Candidates whose length in heat-map grid units is strictly above the\n"
+        "threshold are kept. This configures startup behaviour: after the pipeline\n"
+        "starts, send an MLSDParserConfig to inputConfig instead.",
+        {{"distanceThreshold", "Nonnegative distance threshold"}});
 
-constexpr const char* SET_INPUT_SIZE_DOC =
-    "Sets the model input image size by which the line coordinates are normalized.\n\n"
-    "x coordinates are normalized by the width and y coordinates by the height.\n"
-    "Defaults to 512x512, the input size of all known M-LSD models. Configuring\n"
-    "from a full archive derives it from the model input's declared shape and\n"
-    "layout; the most recent configuration wins.\n\n"
-    "Parameter ``width``:\n    Input width, greater than 0\n\n"
-    "Parameter ``height``:\n    Input height, greater than 0";
+const char* const SET_INPUT_SIZE_DOC =
+    parameterDoc("Sets the model input image size by which the line coordinates are normalized.\n"
+        "\n"
+        "x coordinates are normalized by the width and y coordinates by the height.\n"
+        "Defaults to 512x512, the input size of all known M-LSD models. Configuring\n"
+        "from a full archive derives it from the model input's declared shape and\n"
+        "layout; the most recent configuration wins.",
+        {{"width", "Input width, greater than 0"},
+         {"height", "Input height, greater than 0"}});
 
 }  // namespace mlsdparser_unit
 
@@ -88,18 +93,20 @@ void MLSDParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .endpoint("out", &MLSDParser::out, "Outputs Lines message with the detected lines and confidence scores.")
         .archive({HEAD_RULE, ARCHIVE_NOTE, HEAD_NOTE})
         .def("setOutputLayerTPMap", &MLSDParser::setOutputLayerTPMap, py::arg("outputLayerTPMap"),
-             "Sets the name of the output layer containing the tpMap tensor.\n\n"
-             "It must be configured before the pipeline starts, explicitly or through an\n"
-             "archive head.\n\n"
-             "Parameter ``outputLayerTPMap``:\n    Name of the tpMap output layer")
+             parameterDoc("Sets the name of the output layer containing the tpMap tensor.\n"
+                 "\n"
+                 "It must be configured before the pipeline starts, explicitly or through an\n"
+                 "archive head.",
+                 {{"outputLayerTPMap", "Name of the tpMap output layer"}}))
         .def("getOutputLayerTPMap", &MLSDParser::getOutputLayerTPMap,
              "Returns the name of the output layer containing the tpMap tensor.\n\n"
              "Returns:\n    The layer name, or an empty string when not configured")
         .def("setOutputLayerHeat", &MLSDParser::setOutputLayerHeat, py::arg("outputLayerHeat"),
-             "Sets the name of the output layer containing the heat tensor.\n\n"
-             "It must be configured before the pipeline starts, explicitly or through an\n"
-             "archive head.\n\n"
-             "Parameter ``outputLayerHeat``:\n    Name of the heat output layer")
+             parameterDoc("Sets the name of the output layer containing the heat tensor.\n"
+                 "\n"
+                 "It must be configured before the pipeline starts, explicitly or through an\n"
+                 "archive head.",
+                 {{"outputLayerHeat", "Name of the heat output layer"}}))
         .def("getOutputLayerHeat", &MLSDParser::getOutputLayerHeat,
              "Returns the name of the output layer containing the heat tensor.\n\n"
              "Returns:\n    The layer name, or an empty string when not configured")

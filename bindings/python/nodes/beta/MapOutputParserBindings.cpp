@@ -1,4 +1,5 @@
 // The MapOutputParser node unit of vantrel.beta.node.
+#include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "nodes/beta/ParserUnit.hpp"
@@ -24,13 +25,14 @@ constexpr const char* NODE_DOC =
     "dimension is 1 and is squeezed as well. When min-max scaling is enabled the\n"
     "values are scaled to [0, 1]; a constant map is left unchanged.";
 
-constexpr const char* SET_MIN_MAX_SCALING_DOC =
-    "Sets the flag indicating whether the map is scaled to the [0, 1] range.\n\n"
-    "When true, the map values are min-max scaled to [0, 1]; a constant map is\n"
-    "left unchanged. The setting defaults to false, the argument to true. This\n"
-    "configures startup behaviour: after the pipeline starts, send a\n"
-    "MapOutputParserConfig to inputConfig.\n\n"
-    "Parameter ``minMaxScaling``:\n    Whether to min-max scale the map";
+const char* const SET_MIN_MAX_SCALING_DOC =
+    parameterDoc("Sets the flag indicating whether the map is scaled to the [0, 1] range.\n"
+        "\n"
+        "When true, the map values are min-max scaled to [0, 1]; a constant map is\n"
+        "left unchanged. The setting defaults to false, the argument to true. This\n"
+        "configures startup behaviour: after the pipeline starts, send a\n"
+        "MapOutputParserConfig to inputConfig.",
+        {{"minMaxScaling", "Whether to min-max scale the map"}});
 
 }  // namespace mapoutputparser_unit
 

@@ -1,4 +1,5 @@
 // The PPTextDetectionParser node unit of vantrel.beta.node and its properties class in vantrel.beta.
+#include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "nodes/beta/ParserUnit.hpp"
@@ -47,20 +48,23 @@ void PPTextDetectionParserBindings::bind(py::module_& m, BindingCallstack* calls
                  Field{"outputLayerName", &PPTextDetectionParserProperties::outputLayerName});
     const std::string note = parser_doc::startupNote("PPTextDetectionParserConfig");
     static const std::string confidenceDoc =
-        "Sets the confidence score threshold for the detected text bounding boxes.\n\n"
-        "Candidates with a score strictly below the threshold are dropped.\n\n"
-        "Parameter ``threshold``:\n    Confidence score threshold"
+        parameterDoc("Sets the confidence score threshold for the detected text bounding boxes.\n"
+            "\n"
+            "Candidates with a score strictly below the threshold are dropped.",
+            {{"threshold", "Confidence score threshold"}})
         + note;
     static const std::string maskDoc =
-        "Sets the mask threshold for building the binary text mask from the model's\n"
-        "output probabilities.\n\n"
-        "Probabilities strictly above the threshold belong to the mask.\n\n"
-        "Parameter ``maskThreshold``:\n    Mask threshold"
+        parameterDoc("Sets the mask threshold for building the binary text mask from the model's\n"
+            "output probabilities.\n"
+            "\n"
+            "Probabilities strictly above the threshold belong to the mask.",
+            {{"maskThreshold", "Mask threshold"}})
         + note;
     static const std::string maxDetectionsDoc =
-        "Sets the maximum number of candidate bounding boxes.\n\n"
-        "When more candidate contours are found, only the largest by area are kept.\n\n"
-        "Parameter ``maxDetections``:\n    Maximum number of candidates"
+        parameterDoc("Sets the maximum number of candidate bounding boxes.\n"
+            "\n"
+            "When more candidate contours are found, only the largest by area are kept.",
+            {{"maxDetections", "Maximum number of candidates"}})
         + note;
     unit.endpoint("input", &Parser::input, "Input NN results with text detection probability map to parse.")
         .endpoint("inputConfig", &Parser::inputConfig, parser_doc::INPUT_CONFIG)
@@ -72,10 +76,12 @@ void PPTextDetectionParserBindings::bind(py::module_& m, BindingCallstack* calls
                   "used: the parser resolves the single output tensor of each result itself (or uses the configured output "
                   "layer name)."})
         .def("setOutputLayerName", &Parser::setOutputLayerName, py::arg("outputLayerName"),
-             "Sets the name of the model output layer holding the text probability map.\n\n"
-             "When empty (the default), the layer is resolved automatically from\n"
-             "single-tensor results; results with several tensors require an explicit\nname.\n\n"
-             "Parameter ``outputLayerName``:\n    Name of the output layer")
+             parameterDoc("Sets the name of the model output layer holding the text probability map.\n"
+                 "\n"
+                 "When empty (the default), the layer is resolved automatically from\n"
+                 "single-tensor results; results with several tensors require an explicit\n"
+                 "name.",
+                 {{"outputLayerName", "Name of the output layer"}}))
         .def("getOutputLayerName", &Parser::getOutputLayerName,
              "Returns the name of the model output layer holding the text probability map.")
         .def("setConfidenceThreshold", &Parser::setConfidenceThreshold, py::arg("threshold"), confidenceDoc.c_str())

@@ -29,6 +29,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/beta/BetaNode.hpp"
 
@@ -78,11 +79,12 @@ namespace parser_doc {
 inline constexpr const char* SET_RUN_ON_HOST = "Select whether the node runs on the host or device.";
 inline constexpr const char* RUN_ON_HOST = "Returns true when this node runs on the host.\n\nHost-only pipelines always run the node on the host.";
 inline constexpr const char* INITIAL_CONFIG = "Configuration used until a message is received on inputConfig.";
-inline constexpr const char* SET_OUTPUT_LAYER_NAME =
-    "Sets the name of the model output layer to parse.\n\n"
-    "When left empty, the parser selects the tensor automatically if the incoming\n"
-    "NNData contains exactly one tensor, and fails otherwise.\n\n"
-    "Parameter ``outputLayerName``:\n    Name of the output layer";
+inline const char* const SET_OUTPUT_LAYER_NAME =
+    parameterDoc("Sets the name of the model output layer to parse.\n"
+        "\n"
+        "When left empty, the parser selects the tensor automatically if the incoming\n"
+        "NNData contains exactly one tensor, and fails otherwise.",
+        {{"outputLayerName", "Name of the output layer"}});
 inline constexpr const char* GET_OUTPUT_LAYER_NAME = "Returns the name of the model output layer to parse.";
 inline constexpr const char* INPUT_CONFIG =
     "Runtime parser configuration: in synchronized mode one configuration is\n"

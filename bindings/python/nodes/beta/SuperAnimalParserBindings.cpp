@@ -1,4 +1,5 @@
 // The SuperAnimalParser node unit of vantrel.beta.node.
+#include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "nodes/beta/HeatmapKeypointMembers.hpp"
@@ -56,16 +57,18 @@ void SuperAnimalParserBindings::bind(py::module_& m, BindingCallstack* callstack
         .archive()
         .outputLayerName()
         .def("setScaleFactor", &SuperAnimalParser::setScaleFactor, py::arg("scaleFactor"),
-             "Sets the scale factor the keypoint coordinates are scaled and normalized by.\n\n"
-             "Typically the model input size. Must be greater than 0.\n\n"
-             "Parameter ``scaleFactor``:\n    Scale factor")
+             parameterDoc("Sets the scale factor the keypoint coordinates are scaled and normalized by.\n"
+                 "\n"
+                 "Typically the model input size. Must be greater than 0.",
+                 {{"scaleFactor", "Scale factor"}}))
         .def("getScaleFactor", &SuperAnimalParser::getScaleFactor,
              "Returns the scale factor the keypoint coordinates are scaled and normalized\nby.")
         .def("setNumKeypoints", &SuperAnimalParser::setNumKeypoints, py::arg("nKeypoints"),
-             "Sets the number of keypoints the model detects.\n\n"
-             "Informational only: the decoding derives the number from the heat-map\n"
-             "tensor's last dimension. Must be greater than 0.\n\n"
-             "Parameter ``nKeypoints``:\n    Number of keypoints")
+             parameterDoc("Sets the number of keypoints the model detects.\n"
+                 "\n"
+                 "Informational only: the decoding derives the number from the heat-map\n"
+                 "tensor's last dimension. Must be greater than 0.",
+                 {{"nKeypoints", "Number of keypoints"}}))
         .def("getNumKeypoints", &SuperAnimalParser::getNumKeypoints, "Returns the number of keypoints the model detects.");
     defineHeatmapKeypointMembers(unit, "SuperAnimalParserConfig");
     unit.finish("Specify whether to run on host or device.\n\nBy default, the node will run on device.",

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "nodes/beta/ParserUnit.hpp"
 #include "vantrel/nodes/beta/XFeatParserSettings.hpp"
@@ -30,37 +31,38 @@ void defineXFeatMembers(ParserUnit<X>& unit, const std::string& configName) {
     static const std::string setMaxKeypoints =
         "Sets the maximum number of keypoints to keep per frame.\n\n"
         "This configures startup behaviour: after the pipeline starts, send an\n"
-        + configName + " to inputConfig.\n\n"
-        "Parameter ``maxKeypoints``:\n    Maximum keypoint count";
+        + configName + parameterDoc(" to inputConfig.", {{"maxKeypoints", "Maximum keypoint count"}});
     unit.def("setOutputLayerFeats", &X::setOutputLayerFeats, py::arg("outputLayerFeats"),
-             "Sets the name of the output layer containing the feature map.\n\n"
-             "Parameter ``outputLayerFeats``:\n    Name of the feature-map output layer")
+             parameterDoc("Sets the name of the output layer containing the feature map.",
+                 {{"outputLayerFeats", "Name of the feature-map output layer"}}))
         .def("getOutputLayerFeats", &X::getOutputLayerFeats, "Returns the name of the output layer containing the feature map.")
         .def("setOutputLayerKeypoints", &X::setOutputLayerKeypoints, py::arg("outputLayerKeypoints"),
-             "Sets the name of the output layer containing the keypoint logits.\n\n"
-             "Parameter ``outputLayerKeypoints``:\n    Name of the keypoint-logit output layer")
+             parameterDoc("Sets the name of the output layer containing the keypoint logits.",
+                 {{"outputLayerKeypoints", "Name of the keypoint-logit output layer"}}))
         .def("getOutputLayerKeypoints", &X::getOutputLayerKeypoints, "Returns the name of the output layer containing the keypoint logits.")
         .def("setOutputLayerHeatmaps", &X::setOutputLayerHeatmaps, py::arg("outputLayerHeatmaps"),
-             "Sets the name of the output layer containing the reliability heat map.\n\n"
-             "Parameter ``outputLayerHeatmaps``:\n    Name of the heat-map output layer")
+             parameterDoc("Sets the name of the output layer containing the reliability heat map.",
+                 {{"outputLayerHeatmaps", "Name of the heat-map output layer"}}))
         .def("getOutputLayerHeatmaps", &X::getOutputLayerHeatmaps,
              "Returns the name of the output layer containing the reliability heat map.")
         .def("setOriginalSize", &X::setOriginalSize, py::arg("width"), py::arg("height"),
-             "Sets the original image size the emitted keypoint positions are scaled to.\n\n"
-             "It must be configured before the pipeline starts, explicitly or through head\n"
-             "metadata. Width and height must be greater than 0.\n\n"
-             "Parameter ``width``:\n    Original image width\n\n"
-             "Parameter ``height``:\n    Original image height")
+             parameterDoc("Sets the original image size the emitted keypoint positions are scaled to.\n"
+                 "\n"
+                 "It must be configured before the pipeline starts, explicitly or through head\n"
+                 "metadata. Width and height must be greater than 0.",
+                 {{"width", "Original image width"},
+                  {"height", "Original image height"}}))
         .def("getOriginalSize", &X::getOriginalSize,
              "Returns the original image size as (width, height).\n\n"
              "Returns:\n    The size, or None when it is not configured")
         .def("setInputSize", &X::setInputSize, py::arg("width"), py::arg("height"),
-             "Sets the model input image size the keypoint positions are decoded in.\n\n"
-             "Defaults to 640x352. Configuring from a full NNArchive takes it from the head\n"
-             "metadata or derives it from the model input's declared shape and layout; the\n"
-             "most recent configuration wins. Width and height must be greater than 0.\n\n"
-             "Parameter ``width``:\n    Model input width\n\n"
-             "Parameter ``height``:\n    Model input height")
+             parameterDoc("Sets the model input image size the keypoint positions are decoded in.\n"
+                 "\n"
+                 "Defaults to 640x352. Configuring from a full NNArchive takes it from the head\n"
+                 "metadata or derives it from the model input's declared shape and layout; the\n"
+                 "most recent configuration wins. Width and height must be greater than 0.",
+                 {{"width", "Model input width"},
+                  {"height", "Model input height"}}))
         .def("getInputSize", &X::getInputSize, "Returns the model input image size as (width, height).")
         .def("setMaxKeypoints", &X::setMaxKeypoints, py::arg("maxKeypoints"), setMaxKeypoints.c_str())
         .def("getMaxKeypoints", &X::getMaxKeypoints, "Returns the maximum number of keypoints to keep per frame.");

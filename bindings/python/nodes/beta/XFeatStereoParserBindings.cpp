@@ -1,4 +1,5 @@
 // The XFeatStereoParser node unit of vantrel.beta.node.
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "nodes/beta/ParserUnit.hpp"
 #include "nodes/beta/XFeatMembers.hpp"
@@ -30,38 +31,40 @@ constexpr const char* INPUT_CONFIG_DOC =
     "is consumed per frame pair; otherwise all queued configurations are drained\n"
     "and the newest valid one is used.";
 
-constexpr const char* BUILD_MODEL_DOC =
-    "Build XFeatStereoParser node. Links the reference output to referenceInput and\n"
-    "the target output to targetInput and configures the parser from the model's\n"
-    "XFeatStereoParser head; when the head metadata carries no input size, the\n"
-    "input size is derived from the model input's declared shape and layout.\n\n"
-    "Parameter ``reference``:\n    Output of the reference source to link\n\n"
-    "Parameter ``target``:\n    Output of the target source to link\n\n"
-    "Parameter ``model``:\n    Neural network model\n\n"
-    "Returns:\n    The node itself";
-constexpr const char* BUILD_HEAD_DOC =
-    "Build XFeatStereoParser node with a specific head of an NNArchive, for models\n"
-    "with several heads.\n\n"
-    "Parameter ``reference``:\n    Output of the reference source to link\n\n"
-    "Parameter ``target``:\n    Output of the target source to link\n\n"
-    "Parameter ``head``:\n    Specific head from NNArchive to use for this parser\n\n"
-    "Returns:\n    The node itself";
-constexpr const char* SET_ARCHIVE_DOC =
-    "Configures the parser from an NNArchive, which must contain exactly one\n"
-    "XFeatStereoParser head; use setNNArchiveHead() to select a head of a\n"
-    "multi-head archive. When the head metadata carries no input size, the input\n"
-    "size is derived from the model input's declared shape and layout (NHWC or\n"
-    "NCHW).\n\n"
-    "Parameter ``nnArchive``:\n    NNArchive to set";
-constexpr const char* SET_HEAD_DOC =
-    "Configures the parser from one NNArchive head, which must be an\n"
-    "XFeatStereoParser head with exactly three output layers. The layer whose name\n"
-    "contains \"feats\" becomes the feature-map layer, the one containing\n"
-    "\"keypoints\" the keypoint-logit layer and the one containing \"heatmaps\" the\n"
-    "reliability heat-map layer; the original size, input size and maximum\n"
-    "keypoint count are read from the head metadata keys \"original_size\",\n"
-    "\"input_size\" and \"max_keypoints\", and missing keys keep the current values.\n\n"
-    "Parameter ``head``:\n    NNArchive head to set";
+const char* const BUILD_MODEL_DOC =
+    parameterDoc("Build XFeatStereoParser node. Links the reference output to referenceInput and\n"
+        "the target output to targetInput and configures the parser from the model's\n"
+        "XFeatStereoParser head; when the head metadata carries no input size, the\n"
+        "input size is derived from the model input's declared shape and layout.",
+        {{"reference", "Output of the reference source to link"},
+         {"target", "Output of the target source to link"},
+         {"model", "Neural network model"}},
+        "Returns:\n"
+        "    The node itself");
+const char* const BUILD_HEAD_DOC =
+    parameterDoc("Build XFeatStereoParser node with a specific head of an NNArchive, for models\n"
+        "with several heads.",
+        {{"reference", "Output of the reference source to link"},
+         {"target", "Output of the target source to link"},
+         {"head", "Specific head from NNArchive to use for this parser"}},
+        "Returns:\n"
+        "    The node itself");
+const char* const SET_ARCHIVE_DOC =
+    parameterDoc("Configures the parser from an NNArchive, which must contain exactly one\n"
+        "XFeatStereoParser head; use setNNArchiveHead() to select a head of a\n"
+        "multi-head archive. When the head metadata carries no input size, the input\n"
+        "size is derived from the model input's declared shape and layout (NHWC or\n"
+        "NCHW).",
+        {{"nnArchive", "NNArchive to set"}});
+const char* const SET_HEAD_DOC =
+    parameterDoc("Configures the parser from one NNArchive head, which must be an\n"
+        "XFeatStereoParser head with exactly three output layers. The layer whose name\n"
+        "contains \"feats\" becomes the feature-map layer, the one containing\n"
+        "\"keypoints\" the keypoint-logit layer and the one containing \"heatmaps\" the\n"
+        "reliability heat-map layer; the original size, input size and maximum\n"
+        "keypoint count are read from the head metadata keys \"original_size\",\n"
+        "\"input_size\" and \"max_keypoints\", and missing keys keep the current values.",
+        {{"head", "NNArchive head to set"}});
 
 }  // namespace xfeatstereoparser_unit
 

@@ -1,4 +1,5 @@
 // The YuNetParser node unit of vantrel.beta.node and its properties class in vantrel.beta.
+#include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "nodes/beta/ParserUnit.hpp"
@@ -84,20 +85,22 @@ void YuNetParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
                               "Candidates whose overlap with a kept detection is at most the threshold (inclusive) survive suppression.",
                               "It is the top-k limit of the non-maximum suppression; 0 or a negative value means no limit."})
         .def("setInputSize", &Parser::setInputSize, py::arg("width"), py::arg("height"),
-             "Sets the model input size that the anchors are computed for and the emitted\n"
-             "coordinates are normalized by.\n\n"
-             "Unset by default, it must be set from an archive or with this setter before\n"
-             "the parser processes messages. Configuring from a full archive derives it\n"
-             "from the model input's declared shape and layout; the most recent\n"
-             "configuration wins.\n\n"
-             "Parameter ``width``:\n    Input width in pixels, greater than 0\n\n"
-             "Parameter ``height``:\n    Input height in pixels, greater than 0")
+             parameterDoc("Sets the model input size that the anchors are computed for and the emitted\n"
+                 "coordinates are normalized by.\n"
+                 "\n"
+                 "Unset by default, it must be set from an archive or with this setter before\n"
+                 "the parser processes messages. Configuring from a full archive derives it\n"
+                 "from the model input's declared shape and layout; the most recent\n"
+                 "configuration wins.",
+                 {{"width", "Input width in pixels, greater than 0"},
+                  {"height", "Input height in pixels, greater than 0"}}))
         .def("getInputSize", &Parser::getInputSize, "Returns the model input size as (width, height), or None while it is not\nset.")
         .def("setLabelNames", &Parser::setLabelNames, py::arg("labelNames"),
-             "Sets the label names for the detected faces.\n\n"
-             "The first label name is assigned to every detection and all detections carry\n"
-             "label 0; with an empty list no label name is assigned. Defaults to [\"Face\"].\n\n"
-             "Parameter ``labelNames``:\n    Label names")
+             parameterDoc("Sets the label names for the detected faces.\n"
+                 "\n"
+                 "The first label name is assigned to every detection and all detections carry\n"
+                 "label 0; with an empty list no label name is assigned. Defaults to [\"Face\"].",
+                 {{"labelNames", "Label names"}}))
         .def("getLabelNames", &Parser::getLabelNames, "Returns the label names for the detected faces.");
     unit.finish("Specify whether to run on host or device.\n\nBy default the node runs on the device.",
                 "Check if the node is set to run on host.");

@@ -1,6 +1,7 @@
 // The Camera node unit: the general camera source with its output requests.
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
@@ -15,19 +16,23 @@ namespace camera_unit {
 using vnt::node::Camera;
 using Size = std::pair<std::uint32_t, std::uint32_t>;
 
-constexpr const char* BUILD_DOC =
-    "Build with a specific board socket (AUTO lets the device choose), and optionally a\n"
-    "sensor resolution and rate; an omitted resolution or rate is chosen from the\n"
-    "requested outputs.\n\nParameter ``boardSocket``:\n    Board socket to use\n\n"
-    "Parameter ``sensorResolution``:\n    Sensor resolution (width, height) to use\n\n"
-    "Parameter ``sensorFps``:\n    Sensor rate to use";
-constexpr const char* REQUEST_OUTPUT_DOC =
-    "Request a new output of the camera.\n\nParameter ``size``:\n    Size of the output (width, height)\n\n"
-    "Parameter ``type``:\n    Frame type of the output; None chooses one for the sensor\n\n"
-    "Parameter ``resizeMode``:\n    How the sensor image is fitted to the size\n\n"
-    "Parameter ``fps``:\n    Rate of the output; None uses the sensor's\n\n"
-    "Parameter ``enableUndistortion``:\n    Whether to undistort the output; None lets the library decide\n\n"
-    "Parameter ``alphaScaling``:\n    Free scaling of the undistortion\n\nReturns:\n    The output";
+const char* const BUILD_DOC =
+    parameterDoc("Build with a specific board socket (AUTO lets the device choose), and optionally a\n"
+        "sensor resolution and rate; an omitted resolution or rate is chosen from the\n"
+        "requested outputs.",
+        {{"boardSocket", "Board socket to use"},
+         {"sensorResolution", "Sensor resolution (width, height) to use"},
+         {"sensorFps", "Sensor rate to use"}});
+const char* const REQUEST_OUTPUT_DOC =
+    parameterDoc("Request a new output of the camera.",
+        {{"size", "Size of the output (width, height)"},
+         {"type", "Frame type of the output; None chooses one for the sensor"},
+         {"resizeMode", "How the sensor image is fitted to the size"},
+         {"fps", "Rate of the output; None uses the sensor's"},
+         {"enableUndistortion", "Whether to undistort the output; None lets the library decide"},
+         {"alphaScaling", "Free scaling of the undistortion"}},
+        "Returns:\n"
+        "    The output");
 
 }  // namespace camera_unit
 
@@ -95,7 +100,8 @@ void CameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getOutputsMaxSizePool", &Camera::getOutputsMaxSizePool, "Get maximum size of the outputs' pools (None: not set)")
         .def("getBoardSocket", &Camera::getBoardSocket, "Retrieves which board socket to use\n\nReturns:\n    Board socket to use")
         .def("setMockIsp", &Camera::setMockIsp, py::arg("mockIsp"), self,
-             "Set mock ISP for Camera node. Automatically sets mockIsp size.\n\nParameter ``mockIsp``:\n    ReplayVideo node to use as mock ISP")
+             parameterDoc("Set mock ISP for Camera node. Automatically sets mockIsp size.",
+                 {{"mockIsp", "ReplayVideo node to use as mock ISP"}}))
         .def(
             "requestOutput",
             [](Camera& camera, Size size, std::optional<vnt::FrameType> type, vnt::ImgResizeMode resizeMode, std::optional<float> fps,
@@ -107,7 +113,8 @@ void CameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(
             "requestIspOutput", [](Camera& camera, std::optional<float> fps) -> vnt::Node::Output& { return *camera.requestIspOutput(fps); },
             py::arg("fps") = py::none(), self,
-            "Request output with isp resolution. The fps does not vote.\n\nParameter ``fps``:\n    Rate of the output")
+            parameterDoc("Request output with isp resolution. The fps does not vote.",
+                {{"fps", "Rate of the output"}}))
         .def(
             "requestOutput",
             [](Camera& camera, const vnt::Capability& capability, bool onHost) -> vnt::Node::Output& {
@@ -121,13 +128,14 @@ void CameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
                 return *camera.requestFullResolutionOutput(type, fps, useHighestResolution);
             },
             py::arg("type") = py::none(), py::arg("fps") = py::none(), py::arg("useHighestResolution") = false, self,
-            "Get a high resolution output with full FOV on the sensor. By default the\n"
-            "function will not use the resolutions higher than 5000x4000, as those often\n"
-            "need a lot of resources, making them hard to use in combination with other\n"
-            "nodes.\n\nParameter ``type``:\n    Type of the output (None: chosen for best performance)\n\n"
-            "Parameter ``fps``:\n    FPS of the output (None: the highest the sensor supports or 30, whichever is lower)\n\n"
-            "Parameter ``useHighestResolution``:\n    If true, the function will use the highest resolution available on the "
-            "sensor,\n    even if it's higher than 5000x4000");
+            parameterDoc("Get a high resolution output with full FOV on the sensor. By default the\n"
+                "function will not use the resolutions higher than 5000x4000, as those often\n"
+                "need a lot of resources, making them hard to use in combination with other\n"
+                "nodes.",
+                {{"type", "Type of the output (None: chosen for best performance)"},
+                 {"fps", "FPS of the output (None: the highest the sensor supports or 30, whichever is lower)"},
+                 {"useHighestResolution", "If true, the function will use the highest resolution available on the sensor,\n"
+                                          "even if it's higher than 5000x4000"}}));
     unit.finish();
 }
 

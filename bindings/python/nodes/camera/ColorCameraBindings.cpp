@@ -2,6 +2,7 @@
 #include <pybind11/stl.h>
 
 #include "core/DeprecationWarning.hpp"
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -133,7 +134,7 @@ void ColorCameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
                  return camera.getCamId();
              })
         .def("setBoardSocket", &ColorCamera::setBoardSocket, py::arg("boardSocket"),
-             "Specify which board socket to use\n\nParameter ``boardSocket``:\n    Board socket to use")
+             parameterDoc("Specify which board socket to use", {{"boardSocket", "Board socket to use"}}))
         .def("getBoardSocket", &ColorCamera::getBoardSocket, "Retrieves which board socket to use\n\nReturns:\n    Board socket to use")
         .def("setImageOrientation", &ColorCamera::setImageOrientation, py::arg("imageOrientation"), "Set camera image orientation")
         .def("getImageOrientation", &ColorCamera::getImageOrientation, "Get camera image orientation")
@@ -157,7 +158,7 @@ void ColorCameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Set still output size, as a tuple <width, height>")
         .def("setResolution", &ColorCamera::setResolution, py::arg("resolution"), "Set sensor resolution")
         .def("getResolution", &ColorCamera::getResolution, "Get sensor resolution")
-        .def("setFps", &ColorCamera::setFps, py::arg("fps"), "Set rate at which camera should produce frames\n\nParameter ``fps``:\n    Rate in frames per second")
+        .def("setFps", &ColorCamera::setFps, py::arg("fps"), parameterDoc("Set rate at which camera should produce frames", {{"fps", "Rate in frames per second"}}))
         .def("setIsp3aFps", &ColorCamera::setIsp3aFps,
              "Isp 3A rate (auto focus, auto exposure, auto white balance, camera controls etc.).\n"
              "Default (0) matches the camera FPS, meaning that 3A is running on each frame.\n"
@@ -184,19 +185,21 @@ void ColorCameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("sensorCenterCrop", &ColorCamera::sensorCenterCrop,
              "Specify sensor center crop. Resolution size / video size")
         .def("setSensorCrop", &ColorCamera::setSensorCrop, py::arg("x"), py::arg("y"),
-             "Specifies the cropping that happens when converting ISP to video output. By\n"
-             "default, video will be center cropped from the ISP output. Note that this\n"
-             "doesn't actually do on-sensor cropping (and MIPI-stream only that region), but\n"
-             "it does postprocessing on the ISP (on RVC).\n\nParameter ``x``:\n    Top left X coordinate\n\n"
-             "Parameter ``y``:\n    Top left Y coordinate")
+             parameterDoc("Specifies the cropping that happens when converting ISP to video output. By\n"
+                 "default, video will be center cropped from the ISP output. Note that this\n"
+                 "doesn't actually do on-sensor cropping (and MIPI-stream only that region), but\n"
+                 "it does postprocessing on the ISP (on RVC).",
+                 {{"x", "Top left X coordinate"},
+                  {"y", "Top left Y coordinate"}}))
         .def("getSensorCrop", &ColorCamera::getSensorCrop, "Returns:\n    Sensor top left crop coordinates")
         .def("getSensorCropX", &ColorCamera::getSensorCropX, "Get sensor top left x crop coordinate")
         .def("getSensorCropY", &ColorCamera::getSensorCropY, "Get sensor top left y crop coordinate")
         .def("setPreviewKeepAspectRatio", &ColorCamera::setPreviewKeepAspectRatio, py::arg("keep"),
-             "Specifies whether preview output should preserve aspect ratio, after\n"
-             "downscaling from video size or not.\n\nParameter ``keep``:\n"
-             "    If true, a larger crop region will be considered to still be able to create\n"
-             "    the final image in the specified aspect ratio. Otherwise video size is\n    resized to fit preview size")
+             parameterDoc("Specifies whether preview output should preserve aspect ratio, after\n"
+                 "downscaling from video size or not.",
+                 {{"keep", "If true, a larger crop region will be considered to still be able to create\n"
+                           "the final image in the specified aspect ratio. Otherwise video size is\n"
+                           "resized to fit preview size"}}))
         .def("getPreviewKeepAspectRatio", &ColorCamera::getPreviewKeepAspectRatio,
              "See also:\n    setPreviewKeepAspectRatio\n\nReturns:\n    Preview keep aspect ratio option")
         .def("setIspScale", py::overload_cast<int, int>(&ColorCamera::setIspScale), py::arg("numerator"), py::arg("denominator"),
@@ -228,7 +231,7 @@ void ColorCameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getRawNumFramesPool", &ColorCamera::getRawNumFramesPool, "Get number of frames in raw pool")
         .def("getIspNumFramesPool", &ColorCamera::getIspNumFramesPool, "Get number of frames in isp pool")
         .def("setCamera", &ColorCamera::setCamera, py::arg("name"),
-             "Specify which camera to use by name\n\nParameter ``name``:\n    Name of the camera to use")
+             parameterDoc("Specify which camera to use by name", {{"name", "Name of the camera to use"}}))
         .def("getCamera", &ColorCamera::getCamera, "Retrieves which camera to use by name\n\nReturns:\n    Name of the camera to use")
         .def("setRawOutputPacked", &ColorCamera::setRawOutputPacked, py::arg("packed"),
              "Configures whether the camera `raw` frames are saved as MIPI-packed to memory.\n"

@@ -2,6 +2,7 @@
 #include <pybind11/stl.h>
 
 #include "core/DeprecationWarning.hpp"
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -68,7 +69,7 @@ void MonoCameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
                  return camera.getCamId();
              })
         .def("setBoardSocket", &MonoCamera::setBoardSocket, py::arg("boardSocket"),
-             "Specify which board socket to use\n\nParameter ``boardSocket``:\n    Board socket to use")
+             parameterDoc("Specify which board socket to use", {{"boardSocket", "Board socket to use"}}))
         .def("getBoardSocket", &MonoCamera::getBoardSocket, "Retrieves which board socket to use\n\nReturns:\n    Board socket to use")
         .def("setImageOrientation", &MonoCamera::setImageOrientation, py::arg("imageOrientation"), "Set camera image orientation")
         .def("getImageOrientation", &MonoCamera::getImageOrientation, "Get camera image orientation")
@@ -77,7 +78,8 @@ void MonoCameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setFrameEventFilter", &MonoCamera::setFrameEventFilter, py::arg("events"), "Set the frame event filter")
         .def("getFrameEventFilter", &MonoCamera::getFrameEventFilter, "Get the frame event filter")
         .def("setFps", &MonoCamera::setFps, py::arg("fps"),
-             "Set rate at which camera should produce frames\n\nParameter ``fps``:\n    Rate in frames per second")
+             parameterDoc("Set rate at which camera should produce frames",
+                 {{"fps", "Rate in frames per second"}}))
         .def("setIsp3aFps", &MonoCamera::setIsp3aFps,
              "Isp 3A rate (auto focus, auto exposure, auto white balance, camera controls etc.).\n"
              "Default (0) matches the camera FPS, meaning that 3A is running on each frame.\n"
@@ -91,7 +93,7 @@ void MonoCameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setRawNumFramesPool", &MonoCamera::setRawNumFramesPool, "Set number of frames in raw pool")
         .def("getRawNumFramesPool", &MonoCamera::getRawNumFramesPool, "Get number of frames in raw pool")
         .def("setCamera", &MonoCamera::setCamera, py::arg("name"),
-             "Specify which camera to use by name\n\nParameter ``name``:\n    Name of the camera to use")
+             parameterDoc("Specify which camera to use by name", {{"name", "Name of the camera to use"}}))
         .def("getCamera", &MonoCamera::getCamera, "Retrieves which camera to use by name\n\nReturns:\n    Name of the camera to use")
         .def("setRawOutputPacked", &MonoCamera::setRawOutputPacked, py::arg("packed"),
              "Configures whether the camera `raw` frames are saved as MIPI-packed to memory.\n"

@@ -2,6 +2,7 @@
 // requests (algorithm, pair, configuration, rate, size, alignment) made before wiring.
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -86,13 +87,16 @@ void DepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
              py::arg("fps") = py::none(), py::arg("size") = py::none(), "Pin the algorithm, camera rate and output size before wiring.")
         .def("build", [](Depth& d, Algorithm a, vnt::DeviceModelZoo c, std::optional<float> fps, Size size) -> Depth& { return d.build(a, c, fps, size); }, ref,
              py::arg("algorithm"), py::arg("config"), py::arg("fps") = py::none(), py::arg("size") = py::none(),
-             "Set algorithm and config before wiring. algorithm must not be AUTO.\n\nParameter ``size``:\n    preferred depth output size. Used when no upstream Camera is present")
+             parameterDoc("Set algorithm and config before wiring. algorithm must not be AUTO.",
+                 {{"size", "preferred depth output size. Used when no upstream Camera is present"}}))
         .def("build", [](Depth& d, Algorithm a, Preset c, std::optional<float> fps, Size size) -> Depth& { return d.build(a, c, fps, size); }, ref, py::arg("algorithm"),
              py::arg("config"), py::arg("fps") = py::none(), py::arg("size") = py::none(),
-             "Set algorithm and config before wiring. algorithm must not be AUTO.\n\nParameter ``size``:\n    preferred depth output size. Used when no upstream Camera is present")
+             parameterDoc("Set algorithm and config before wiring. algorithm must not be AUTO.",
+                 {{"size", "preferred depth output size. Used when no upstream Camera is present"}}))
         .def("build", [](Depth& d, Algorithm a, std::nullptr_t, std::optional<float> fps, Size size) -> Depth& { return d.build(a, std::monostate{}, fps, size); }, ref,
              py::arg("algorithm"), py::arg("config").none(true), py::arg("fps") = py::none(), py::arg("size") = py::none(),
-             "Set algorithm and config before wiring. algorithm must not be AUTO.\n\nParameter ``size``:\n    preferred depth output size. Used when no upstream Camera is present")
+             parameterDoc("Set algorithm and config before wiring. algorithm must not be AUTO.",
+                 {{"size", "preferred depth output size. Used when no upstream Camera is present"}}))
         .def("hasRectifiedOutputs", &Depth::hasRectifiedOutputs, "Resolves AUTO and wires the graph; false for time-of-flight.")
         .def_property_readonly("rectifiedLeft", [](Depth& d) -> vnt::Node::Output& { return d.rectifiedLeft(); }, ref)
         .def_property_readonly("rectifiedRight", [](Depth& d) -> vnt::Node::Output& { return d.rectifiedRight(); }, ref)

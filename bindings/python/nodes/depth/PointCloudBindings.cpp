@@ -3,6 +3,7 @@
 // image-manipulation backend enumeration under further names.
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -102,9 +103,11 @@ void PointCloudBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "CPU threads per depth stream; with the CPU backend also selects CPU_MT or CPU.")
         .def("getNumThreads", &PointCloud::getNumThreads, "Threads per depth stream; single-threaded CPU reports one.")
         .def("useCPU", &PointCloud::useCPU, "Use single-threaded CPU for processing (one thread per depth stream).")
-        .def("useCPUMT", &PointCloud::useCPUMT, py::arg("numThreads") = 2, "Use multi-threaded CPU for processing\n\nParameter ``numThreads``:\n    Number of threads to use")
+        .def("useCPUMT", &PointCloud::useCPUMT, py::arg("numThreads") = 2, parameterDoc("Use multi-threaded CPU for processing", {{"numThreads", "Number of threads to use"}}))
         .def("useGPU", &PointCloud::useGPU, py::arg("device") = 0,
-             "Use GPU for processing; without a GPU at run time the node warns and falls back\nto the CPU.\n\nParameter ``device``:\n    GPU device index")
+             parameterDoc("Use GPU for processing; without a GPU at run time the node warns and falls back\n"
+                 "to the CPU.",
+                 {{"device", "GPU device index"}}))
         .def("setTargetCoordinateSystem", py::overload_cast<vnt::CameraBoardSocket>(&PointCloud::setTargetCoordinateSystem), py::arg("targetCamera"),
              "Target: a camera socket of the device owning the depth frame's reference camera.")
         .def("setTargetCoordinateSystem", py::overload_cast<vnt::HousingCoordinateSystem>(&PointCloud::setTargetCoordinateSystem), py::arg("housingCS"),

@@ -1,4 +1,5 @@
 // The AprilTag node unit: its properties record and the host-capable node.
+#include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
@@ -37,15 +38,17 @@ void AprilTagBindings::bind(py::module_& m, BindingCallstack* callstack) {
         "initialConfig", [](AprilTag& node) { return node.initialConfig; },
         "Initial config to use when calculating spatial location data.");
     unit.def("setWaitForConfigInput", &AprilTag::setWaitForConfigInput, py::arg("wait"),
-             "Specify whether or not wait until configuration message arrives to inputConfig\nInput.\n\n"
-             "Parameter ``wait``:\n    True to wait for configuration message, false otherwise.")
+             parameterDoc("Specify whether or not wait until configuration message arrives to inputConfig\n"
+                 "Input.",
+                 {{"wait", "True to wait for configuration message, false otherwise."}}))
         .def("getWaitForConfigInput", &AprilTag::getWaitForConfigInput,
              "Get whether or not wait until configuration message arrives to inputConfig\nInput.")
         .runOnHost("Check if the node is set to run on host")
         .def("setRunOnHost", &AprilTag::setRunOnHost,
              "Specify whether to run on host or device By default, the node will run on\ndevice.")
         .def("setNumThreads", &AprilTag::setNumThreads, py::arg("numThreads"),
-             "Set number of threads to use for AprilTag detection.\n\nParameter ``numThreads``:\n    Number of threads to use.")
+             parameterDoc("Set number of threads to use for AprilTag detection.",
+                 {{"numThreads", "Number of threads to use."}}))
         .def("getNumThreads", &AprilTag::getNumThreads,
              "Get number of threads to use for AprilTag detection.\n\nReturns:\n    Number of threads to use.");
     unit.finish();

@@ -2,6 +2,7 @@
 // properties record and the host-capable node.
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -98,18 +99,22 @@ void ObjectTrackerBindings::bind(py::module_& m, BindingCallstack* callstack) {
                   "when input queue is set to non-blocking behavior.")
         .setRunOnHost("Specify whether to run on host or device By default, the node will run on\ndevice.")
         .def("setTrackerThreshold", &ObjectTracker::setTrackerThreshold, py::arg("threshold"),
-             "Specify tracker threshold.\n\nParameter ``threshold``:\n    Above this threshold the detected objects will be tracked. Default 0, all\n"
-             "    image detections are tracked.")
+             parameterDoc("Specify tracker threshold.",
+                 {{"threshold", "Above this threshold the detected objects will be tracked. Default 0, all\n"
+                                "image detections are tracked."}}))
         .def("setMaxObjectsToTrack", &ObjectTracker::setMaxObjectsToTrack, py::arg("maxObjectsToTrack"),
-             "Specify maximum number of object to track.\n\nParameter ``maxObjectsToTrack``:\n"
-             "    Maximum number of object to track. Maximum 60 in case of SHORT_TERM_KCF,\n    otherwise 1000.")
+             parameterDoc("Specify maximum number of object to track.",
+                 {{"maxObjectsToTrack", "Maximum number of object to track. Maximum 60 in case of SHORT_TERM_KCF,\n"
+                                        "otherwise 1000."}}))
         .def("setDetectionLabelsToTrack", &ObjectTracker::setDetectionLabelsToTrack, py::arg("labels"),
-             "Specify detection labels to track.\n\nParameter ``labels``:\n"
-             "    Detection labels to track. Default every label is tracked from image\n    detection network output.")
+             parameterDoc("Specify detection labels to track.",
+                 {{"labels", "Detection labels to track. Default every label is tracked from image\n"
+                             "detection network output."}}))
         .def("setTrackerType", &ObjectTracker::setTrackerType, py::arg("type"),
-             "Specify tracker type algorithm.\n\nParameter ``type``:\n    Tracker type.")
+             parameterDoc("Specify tracker type algorithm.", {{"type", "Tracker type."}}))
         .def("setTrackerIdAssignmentPolicy", &ObjectTracker::setTrackerIdAssignmentPolicy, py::arg("type"),
-             "Specify tracker ID assignment policy.\n\nParameter ``type``:\n    Tracker ID assignment policy.")
+             parameterDoc("Specify tracker ID assignment policy.",
+                 {{"type", "Tracker ID assignment policy."}}))
         .def("setTrackingPerClass", &ObjectTracker::setTrackingPerClass, py::arg("trackingPerClass"),
              "Whether tracker should take into consideration class label for tracking.")
         .def("setOcclusionRatioThreshold", &ObjectTracker::setOcclusionRatioThreshold, py::arg("threshold"),

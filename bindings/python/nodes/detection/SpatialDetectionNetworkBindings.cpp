@@ -2,6 +2,7 @@
 // a DetectionParser and a SpatialLocationCalculator, exposing their endpoints.
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "nodes/nn/DetectingNetworkMembers.hpp"
@@ -22,18 +23,25 @@ namespace spatialdetectionnetwork_unit {
 using vnt::node::SpatialDetectionNetwork;
 using CameraPtr = std::shared_ptr<vnt::node::Camera>;
 
-constexpr const char* BUILD_DOC =
-    "Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to\nthis node's inputs and configure the inference "
-    "model.\n\nParameter ``input:``:\n    Camera node\n\nParameter ``depthSource:``:\n    Depth source node (Depth, StereoDepth, "
-    "NeuralDepth or ToF)\n\nParameter ``model:``:\n    Neural network model description, NNArchive or Tarvik model id "
-    "string\n\nParameter ``fps:``:\n    Desired frames per second\n\nParameter ``resizeMode:``:\n    Resize mode of the camera "
-    "output fed to the network. If omitted, CROP\n\nReturns:\n    Shared pointer to SpatialDetectionNetwork node";
-constexpr const char* BUILD_CAPABILITY_DOC =
-    "Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to\nthis node's inputs and configure the inference "
-    "model.\n\nParameter ``input:``:\n    Camera node\n\nParameter ``depthSource:``:\n    Depth source node (Depth, StereoDepth, "
-    "NeuralDepth or ToF)\n\nParameter ``model:``:\n    Neural network model description, NNArchive or Tarvik model id "
-    "string\n\nParameter ``capability:``:\n    Camera capabilities override\n\nReturns:\n    Shared pointer to "
-    "SpatialDetectionNetwork node";
+const char* const BUILD_DOC =
+    parameterDoc("Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to\n"
+        "this node's inputs and configure the inference model.",
+        {{"input:", "Camera node"},
+         {"depthSource:", "Depth source node (Depth, StereoDepth, NeuralDepth or ToF)"},
+         {"model:", "Neural network model description, NNArchive or Tarvik model id string"},
+         {"fps:", "Desired frames per second"},
+         {"resizeMode:", "Resize mode of the camera output fed to the network. If omitted, CROP"}},
+        "Returns:\n"
+        "    Shared pointer to SpatialDetectionNetwork node");
+const char* const BUILD_CAPABILITY_DOC =
+    parameterDoc("Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to\n"
+        "this node's inputs and configure the inference model.",
+        {{"input:", "Camera node"},
+         {"depthSource:", "Depth source node (Depth, StereoDepth, NeuralDepth or ToF)"},
+         {"model:", "Neural network model description, NNArchive or Tarvik model id string"},
+         {"capability:", "Camera capabilities override"}},
+        "Returns:\n"
+        "    Shared pointer to SpatialDetectionNetwork node");
 
 // None would reach the core as an empty handle of the first alternative; it is no depth source.
 void requireDepthSource(const vnt::node::DepthSource& depthSource) {
@@ -127,18 +135,20 @@ void SpatialDetectionNetworkBindings::bind(py::module_& m, BindingCallstack* cal
                                "Passthrough message for depth frame on which the spatial location calculation\n"
                                "was performed. Suitable for when input queue is set to non-blocking behavior.")
         .def("setDepthLowerThreshold", &Group::setDepthLowerThreshold, py::arg("lowerThreshold"),
-             "Specifies lower threshold in depth units (millimeter by default) for depth values\n"
-             "which will used to calculate spatial data\n\nParameter ``lowerThreshold``:\n    LowerThreshold must be in the "
-             "interval [0,upperThreshold] and less than\n    upperThreshold.")
+             parameterDoc("Specifies lower threshold in depth units (millimeter by default) for depth values\n"
+                 "which will used to calculate spatial data",
+                 {{"lowerThreshold", "LowerThreshold must be in the interval [0,upperThreshold] and less than\n"
+                                     "upperThreshold."}}))
         .def("setBoundingBoxScaleFactor", &Group::setBoundingBoxScaleFactor, py::arg("scaleFactor"),
-             "Specifies scale factor for detected bounding boxes.\n\nParameter ``scaleFactor``:\n    Scale factor must be in the interval (0,1].")
+             parameterDoc("Specifies scale factor for detected bounding boxes.",
+                 {{"scaleFactor", "Scale factor must be in the interval (0,1]."}}))
         .def("setDepthUpperThreshold", &Group::setDepthUpperThreshold, py::arg("upperThreshold"),
-             "Specifies upper threshold in depth units (millimeter by default) for depth values\n"
-             "which will used to calculate spatial data\n\nParameter ``upperThreshold``:\n    UpperThreshold must be in the "
-             "interval (lowerThreshold,65535].")
+             parameterDoc("Specifies upper threshold in depth units (millimeter by default) for depth values\n"
+                 "which will used to calculate spatial data",
+                 {{"upperThreshold", "UpperThreshold must be in the interval (lowerThreshold,65535]."}}))
         .def("setSpatialCalculationAlgorithm", &Group::setSpatialCalculationAlgorithm, py::arg("calculationAlgorithm"),
-             "Specifies spatial location calculator algorithm: Average/Min/Max\n\nParameter ``calculationAlgorithm``:\n"
-             "    Calculation algorithm.");
+             parameterDoc("Specifies spatial location calculator algorithm: Average/Min/Max",
+                 {{"calculationAlgorithm", "Calculation algorithm."}}));
     unit.finish();
 }
 

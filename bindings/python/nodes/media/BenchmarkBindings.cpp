@@ -1,5 +1,6 @@
 // The benchmark node unit: BenchmarkOut and BenchmarkIn, host-capable device
 // nodes whose properties records stay in the core.
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/media/Benchmark.hpp"
@@ -29,8 +30,8 @@ void BenchmarkBindings::bind(py::module_& m, BindingCallstack* callstack) {
     out.endpoint("out", &BenchmarkOut::out, "Send messages out as fast as possible")
         .endpoint("input", &BenchmarkOut::input, "Message that will be sent repeatedly")
         .def("setNumMessagesToSend", &BenchmarkOut::setNumMessagesToSend, py::arg("num"),
-             "Sets number of messages to send, by default send messages indefinitely\n\n"
-             "Parameter ``num``:\n    number of messages to send")
+             parameterDoc("Sets number of messages to send, by default send messages indefinitely",
+                 {{"num", "number of messages to send"}}))
         .setRunOnHost(SET_RUN_ON_HOST_DOC)
         .def("setFps", &BenchmarkOut::setFps, py::arg("fps"), "Set FPS at which the node is sending out messages. 0 means as fast as possible");
     in.endpoint("input", &BenchmarkIn::input, "Receive messages as fast as possible")

@@ -5,6 +5,7 @@
 #include "core/CheckedDuration.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/pipeline/node/Sync.hpp"
@@ -19,13 +20,14 @@ using Source = vnt::SyncProperties::TimestampSource;
 constexpr const char* SYNC_DOC = "Sync node. Performs syncing between image frames";
 constexpr const char* INPUTS_DOC =
     "A map of inputs. Inputs that exist but are never linked are left out of the\nsynchronization.";
-constexpr const char* SET_SYNC_THRESHOLD_DOC =
-    "Set the maximal interval between messages in the group\n\n"
-    "Parameter ``syncThreshold``:\n    Maximal interval between messages in the group";
-constexpr const char* SET_SYNC_ATTEMPTS_DOC =
-    "Set the number of attempts to get the messages in sync\n\n"
-    "Parameter ``syncAttempts``:\n    Number of attempts to get the messages in sync: -1 (the default) sends only\n"
-    "    synchronized groups, 0 sends a group as soon as it is filled, N > 0 makes N\n    attempts and then sends";
+const char* const SET_SYNC_THRESHOLD_DOC =
+    parameterDoc("Set the maximal interval between messages in the group",
+        {{"syncThreshold", "Maximal interval between messages in the group"}});
+const char* const SET_SYNC_ATTEMPTS_DOC =
+    parameterDoc("Set the number of attempts to get the messages in sync",
+        {{"syncAttempts", "Number of attempts to get the messages in sync: -1 (the default) sends only\n"
+                          "synchronized groups, 0 sends a group as soon as it is filled, N > 0 makes N\n"
+                          "attempts and then sends"}});
 constexpr const char* GET_SYNC_THRESHOLD_DOC = "Gets the maximal interval between messages in the group";
 constexpr const char* RUN_ON_HOST_DOC = "Check if the node is set to run on host";
 

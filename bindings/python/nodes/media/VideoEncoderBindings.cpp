@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -28,10 +29,11 @@ constexpr const char* BITSTREAM_DOC =
     "Outputs ImgFrame message that carries BITSTREAM encoded (MJPEG, H264 or\nH265) frame data. Mutually exclusive with out.";
 constexpr const char* OUT_DOC =
     "Outputs EncodedFrame message that carries encoded (MJPEG, H264 or H265)\nframe data. Mutually exclusive with bitstream.";
-constexpr const char* SET_DEFAULT_PROFILE_PRESET_DOC =
-    "Sets a default preset based on specified frame rate and profile\n\nParameter ``fps``:\n    Frame rate in frames per second\n\n"
-    "Parameter ``profile``:\n    Encoding profile";
-constexpr const char* SET_NUM_FRAMES_POOL_DOC = "Set number of frames in pool\n\nParameter ``frames``:\n    Number of pool frames";
+const char* const SET_DEFAULT_PROFILE_PRESET_DOC =
+    parameterDoc("Sets a default preset based on specified frame rate and profile",
+        {{"fps", "Frame rate in frames per second"},
+         {"profile", "Encoding profile"}});
+const char* const SET_NUM_FRAMES_POOL_DOC = parameterDoc("Set number of frames in pool", {{"frames", "Number of pool frames"}});
 constexpr const char* GET_NUM_FRAMES_POOL_DOC = "Get number of frames in pool\n\nReturns:\n    Number of pool frames";
 constexpr const char* SET_BITRATE_DOC = "Set output bitrate in bps, for CBR rate control mode. 0 for auto (based on\nframe size and FPS)";
 constexpr const char* SET_BITRATE_KBPS_DOC = "Set output bitrate in kbps, for CBR rate control mode. 0 for auto (based on\nframe size and FPS)";
@@ -39,9 +41,10 @@ constexpr const char* SET_KEYFRAME_FREQUENCY_DOC =
     "Set keyframe frequency. Every Nth frame a keyframe is inserted.\n\nApplicable only to H264 and H265 profiles\n\n"
     "Examples:\n\n- 30 FPS video, keyframe frequency: 30. Every 1s a keyframe will be\ninserted\n\n"
     "- 60 FPS video, keyframe frequency: 180. Every 3s a keyframe will be\ninserted";
-constexpr const char* SET_QUALITY_DOC = "Parameter ``quality``:\n    Value between 0-100%. Approximates quality";
-constexpr const char* SET_LOSSLESS_DOC = "Set lossless mode. Applies only to [M]JPEG profile\n\nParameter ``lossless``:\n    True to enable lossless jpeg encoding, false otherwise";
-constexpr const char* SET_FRAME_RATE_DOC = "Sets expected frame rate\n\nParameter ``frameRate``:\n    Frame rate in frames per second";
+const char* const SET_QUALITY_DOC = parameterDoc("", {{"quality", "Value between 0-100%. Approximates quality"}});
+const char* const SET_LOSSLESS_DOC = parameterDoc("Set lossless mode. Applies only to [M]JPEG profile",
+    {{"lossless", "True to enable lossless jpeg encoding, false otherwise"}});
+const char* const SET_FRAME_RATE_DOC = parameterDoc("Sets expected frame rate", {{"frameRate", "Frame rate in frames per second"}});
 
 /**
  * A bitrate from Python: narrowed to the nearest 32-bit float, then truncated
@@ -133,7 +136,7 @@ void VideoEncoderBindings::bind(py::module_& m, BindingCallstack* callstack) {
                    py::arg("input"),
                    py::arg("bitrate") = 0.0,
                    py::arg("frameRate") = 30.0f,
-                   py::arg("profile") = defaults.profile,
+                   py::arg_v("profile", defaults.profile, "<VideoEncoderProperties.Profile.H264_BASELINE: 0>"),
                    py::arg("keyframeFrequency") = 30,
                    py::arg("lossless") = false,
                    py::arg("quality") = 80);
@@ -147,7 +150,7 @@ void VideoEncoderBindings::bind(py::module_& m, BindingCallstack* callstack) {
         py::arg("input"),
         py::arg("bitrate") = 0.0,
         py::arg("frameRate") = 30.0f,
-        py::arg("profile") = defaults.profile,
+        py::arg_v("profile", defaults.profile, "<VideoEncoderProperties.Profile.H264_BASELINE: 0>"),
         py::arg("keyframeFrequency") = 30,
         py::arg("lossless") = false,
         py::arg("quality") = 80,

@@ -8,6 +8,7 @@
 #include <pybind11/stl/filesystem.h>
 
 #include "core/FieldBindings.hpp"
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/pipeline/AssetManager.hpp"
 
@@ -69,7 +70,7 @@ void AssetManagerBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // then bytes of any kind. A bytes object is data, never a file name.
     using PathSet = std::shared_ptr<Asset> (AssetManager::*)(const std::string&, const std::filesystem::path&, int);
     using DataSet = std::shared_ptr<Asset> (AssetManager::*)(const std::string&, const std::vector<std::uint8_t>&, int);
-    const char* alignmentDoc = "Parameter ``alignment:``:\n    [Optional] alignment of asset data in asset storage. Default is 64B";
+    const char* alignmentDoc = parameterDoc("", {{"alignment:", "[Optional] alignment of asset data in asset storage. Default is 64B"}});
     assetManager.def(py::init<>())
         .def(py::init<std::string>())
         .def("setLazy", &AssetManager::setLazy, py::arg("key"), py::arg("path"), py::arg("alignment") = 64)

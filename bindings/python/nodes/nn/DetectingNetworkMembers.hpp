@@ -9,6 +9,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "core/DocText.hpp"
 #include "vantrel/nodes/nn/DetectingNetwork.hpp"
 
 namespace vantrel {
@@ -45,8 +46,8 @@ void defineDetectingNetworkMembers(Class& cls) {
         .def("setBackend", &Group::setBackend, py::arg("setBackend"), "Specifies backend to use")
         .def("setBackendProperties", &Group::setBackendProperties, py::arg("setBackendProperties"), "Set backend properties")
         .def("setConfidenceThreshold", &Group::setConfidenceThreshold, py::arg("thresh"),
-             "Specifies confidence threshold at which to filter the rest of the detections.\n\nParameter ``thresh:``:\n    Detection "
-             "confidence must be greater than specified threshold to be added to the list")
+             parameterDoc("Specifies confidence threshold at which to filter the rest of the detections.",
+                 {{"thresh:", "Detection confidence must be greater than specified threshold to be added to the list"}}))
         .def("getConfidenceThreshold", &Group::getConfidenceThreshold,
              "Retrieves threshold at which to filter the rest of the detections.\n\nReturns:\n    Detection confidence")
         .def("getClasses", &Group::getClasses, "Get classes labels");

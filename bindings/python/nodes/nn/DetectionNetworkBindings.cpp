@@ -8,6 +8,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "nodes/nn/DetectingNetworkMembers.hpp"
 #include "pipeline/ImplicitPipeline.hpp"
@@ -24,15 +25,23 @@ namespace detectionnetwork_unit {
 
 using vnt::node::DetectionNetwork;
 
-constexpr const char* BUILD_CAMERA_DOC =
-    "Build DetectionNetwork node. Connect Camera output to this node's input and\nconfigure the inference model.\n\nParameter ``input:``:\n    "
-    "Camera node\n\nParameter ``model:``:\n    Neural network model description, NNArchive or Tarvik model id string\n\nParameter "
-    "``fps:``:\n    Desired frames per second\n\nParameter ``resizeMode:``:\n    Resize mode of the camera output fed to the "
-    "network\n\nReturns:\n    Shared pointer to DetectionNetwork node";
-constexpr const char* BUILD_CAPABILITY_DOC =
-    "Build DetectionNetwork node. Connect Camera output to this node's input and\nconfigure the inference model.\n\nParameter ``input:``:\n    "
-    "Camera node\n\nParameter ``model:``:\n    Neural network model description, NNArchive or Tarvik model id string\n\nParameter "
-    "``capability:``:\n    Camera capabilities override\n\nReturns:\n    Shared pointer to DetectionNetwork node";
+const char* const BUILD_CAMERA_DOC =
+    parameterDoc("Build DetectionNetwork node. Connect Camera output to this node's input and\n"
+        "configure the inference model.",
+        {{"input:", "Camera node"},
+         {"model:", "Neural network model description, NNArchive or Tarvik model id string"},
+         {"fps:", "Desired frames per second"},
+         {"resizeMode:", "Resize mode of the camera output fed to the network"}},
+        "Returns:\n"
+        "    Shared pointer to DetectionNetwork node");
+const char* const BUILD_CAPABILITY_DOC =
+    parameterDoc("Build DetectionNetwork node. Connect Camera output to this node's input and\n"
+        "configure the inference model.",
+        {{"input:", "Camera node"},
+         {"model:", "Neural network model description, NNArchive or Tarvik model id string"},
+         {"capability:", "Camera capabilities override"}},
+        "Returns:\n"
+        "    Shared pointer to DetectionNetwork node");
 
 using CameraPtr = std::shared_ptr<vnt::node::Camera>;
 using ReplayPtr = std::shared_ptr<vnt::node::ReplayVideo>;

@@ -10,6 +10,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
@@ -49,15 +50,17 @@ void DetectionParserBindings::bind(py::module_& m, BindingCallstack* callstack) 
                  Field{"numFramesPool", &DetectionParserProperties::numFramesPool, "Num frames in output pool"},
                  Field{"parser", &DetectionParserProperties::parser, "Options for parser"});
     static const std::string confidenceDoc =
-        std::string("Specifies confidence threshold at which to filter the rest of the detections.\n\n"
-                    "Parameter ``thresh``:\n    Detection confidence must be greater than specified threshold to be added to\n    the list")
+        std::string(parameterDoc("Specifies confidence threshold at which to filter the rest of the detections.",
+            {{"thresh", "Detection confidence must be greater than specified threshold to be added to\n"
+                        "the list"}}))
         + STARTUP_NOTE;
-    static const std::string iouDoc = std::string("Set Iou threshold\n\nParameter ``thresh``:\n    IoU threshold") + STARTUP_NOTE;
+    static const std::string iouDoc = std::string(parameterDoc("Set Iou threshold", {{"thresh", "IoU threshold"}})) + STARTUP_NOTE;
     const auto self = py::return_value_policy::reference_internal;
     unit.def("getNKeypoints", &DetectionParser::getNKeypoints, "Get number of keypoints to decode.")
         .def("getNNArchiveVersionedConfig", &DetectionParser::getNNArchiveVersionedConfig, self, "Get NNArchive set for this node")
         .def("setModelPath", &DetectionParser::setModelPath, py::arg("modelPath"),
-             "Load network xml and bin files into assets.\n\nParameter ``xmlModelPath``:\n    Network xml path")
+             parameterDoc("Load network xml and bin files into assets.",
+                 {{"xmlModelPath", "Network xml path"}}))
         .endpoint("input", &DetectionParser::input, "Input NN results with detection data to parse Default queue is blocking with\nsize 5")
         .endpoint("inputConfig", &DetectionParser::inputConfig,
                   "Runtime threshold configuration. Non-blocking queue of size 4; does not wait by\ndefault.");
@@ -66,19 +69,28 @@ void DetectionParserBindings::bind(py::module_& m, BindingCallstack* callstack) 
         "Initial runtime thresholds. Send a config to inputConfig to change them after\nstartup.");
     unit.endpoint("out", &DetectionParser::out, "Outputs the parsed detections (ImgDetections).")
         .def("setBlobPath", &DetectionParser::setBlobPath, py::arg("path"),
-             "Load network blob into assets and use once pipeline is started.\n\nThrows:\n"
-             "    Error if file doesn't exist or isn't a valid network blob.\n\nParameter ``path``:\n    Path to network blob")
+             parameterDoc("Load network blob into assets and use once pipeline is started.\n"
+                 "\n"
+                 "Throws:\n"
+                 "    Error if file doesn't exist or isn't a valid network blob.",
+                 {{"path", "Path to network blob"}}))
         .def("setNumFramesPool", &DetectionParser::setNumFramesPool, py::arg("numFramesPool"),
-             "Specify number of frames in output pool\n\nParameter ``numFramesPool``:\n    How many frames should the pool have")
+             parameterDoc("Specify number of frames in output pool",
+                 {{"numFramesPool", "How many frames should the pool have"}}))
         .def("getNumFramesPool", &DetectionParser::getNumFramesPool, "Returns number of frames in pool")
         .def("setBlob", &DetectionParser::setBlob, py::arg("blob"),
-             "Retrieves some input tensor information from the blob\n\nParameter ``blob``:\n    OpenVINO blob to retrieve the information from")
+             parameterDoc("Retrieves some input tensor information from the blob",
+                 {{"blob", "OpenVINO blob to retrieve the information from"}}))
         .def("setBlob", &DetectionParser::setBlobPath, py::arg("path"),
-             "Load network blob into assets and use once pipeline is started.\n\nThrows:\n"
-             "    Error if file doesn't exist or isn't a valid network blob.\n\nParameter ``path``:\n    Path to network blob")
+             parameterDoc("Load network blob into assets and use once pipeline is started.\n"
+                 "\n"
+                 "Throws:\n"
+                 "    Error if file doesn't exist or isn't a valid network blob.",
+                 {{"path", "Path to network blob"}}))
         .def("setNNArchive", &DetectionParser::setNNArchive, py::arg("nnArchive"),
-             "Set NNArchive for this Node. If the archive's type is SUPERBLOB, use default\nnumber of shaves.\n\n"
-             "Parameter ``nnArchive``:\n    NNArchive to set")
+             parameterDoc("Set NNArchive for this Node. If the archive's type is SUPERBLOB, use default\n"
+                 "number of shaves.",
+                 {{"nnArchive", "NNArchive to set"}}))
         .def("setNNArchiveHead", &DetectionParser::setNNArchiveHead, py::arg("head"), "Set one head of an NNArchive for this Node.")
         .def("setInputImageSize", &DetectionParser::setInputImageSize, py::arg("width"), py::arg("height"),
              "Set input image size\n\nThis should only be used instead of setBlob, not besides it")
@@ -97,10 +109,11 @@ void DetectionParserBindings::bind(py::module_& m, BindingCallstack* callstack) 
         .def("setNumClasses", &DetectionParser::setNumClasses, py::arg("numClasses"),
              "Set num classes. This will clear any previously set class names.")
         .def("setCoordinateSize", &DetectionParser::setCoordinateSize, py::arg("coordinates"),
-             "Set coordianate size\n\nParameter ``coordinates``:\n    Number of coordinates. Default is 4")
+             parameterDoc("Set coordianate size", {{"coordinates", "Number of coordinates. Default is 4"}}))
         .def("setAnchors",
              py::overload_cast<const std::vector<std::vector<std::vector<float>>>&>(&DetectionParser::setAnchors),
-             py::arg("anchors"), "Set anchors for anchor-based yolo models\n\nParameter ``anchors``:\n    Anchors [layer][anchor][dimension]")
+             py::arg("anchors"), parameterDoc("Set anchors for anchor-based yolo models",
+                 {{"anchors", "Anchors [layer][anchor][dimension]"}}))
         .def("setAnchors", py::overload_cast<const std::vector<float>&>(&DetectionParser::setAnchors), py::arg("anchors"),
              "Set anchors for anchor-based yolo models (the flat, deprecated form; prefer the\nlayered one)")
         .def("setAnchorMasks", &DetectionParser::setAnchorMasks, py::arg("anchorMasks"), "Set anchor masks")

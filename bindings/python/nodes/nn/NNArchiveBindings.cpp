@@ -10,6 +10,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/InterpreterLock.hpp"
@@ -33,10 +34,12 @@ using SeekFunction = std::function<std::int64_t(std::int64_t, Seek)>;
 using SkipFunction = std::function<std::int64_t(std::int64_t)>;
 using CloseFunction = std::function<int()>;
 
-constexpr const char* ARCHIVE_INIT_DOC =
-    "Construct a new NNArchive object - a container holding a model and its\nconfiguration\n\n"
-    "Parameter ``archivePath:``:\n    Path to the archive file\n\n"
-    "Parameter ``options:``:\n    Archive options such as compression, number of shaves, etc. See\n    NNArchiveOptions.";
+const char* const ARCHIVE_INIT_DOC =
+    parameterDoc("Construct a new NNArchive object - a container holding a model and its\n"
+        "configuration",
+        {{"archivePath:", "Path to the archive file"},
+         {"options:", "Archive options such as compression, number of shaves, etc. See\n"
+                      "NNArchiveOptions."}});
 constexpr const char* VERSIONED_DATA_DOC =
     "@data Should point to a whole compressed NNArchive read to memory if compression\n"
     "is not set to RAW_FS. If compression is set to RAW_FS, then this should point to\n"
@@ -170,7 +173,7 @@ void NNArchiveBindings::bind(py::module_& m, BindingCallstack* callstack) {
                  const vnt::NNArchiveOptions copied = archiveOptions;
                  return callWithoutLock([&] { return vnt::NNArchive(archivePath, copied); });
              }),
-             py::arg("archivePath"), py::arg("options") = vnt::NNArchiveOptions(), ARCHIVE_INIT_DOC)
+             py::arg("archivePath"), py::arg_v("options", vnt::NNArchiveOptions(), "NNArchiveOptions()"), ARCHIVE_INIT_DOC)
         .def("getVersionedConfig", &vnt::NNArchive::getVersionedConfig, py::return_value_policy::reference_internal,
              "Get NNArchive config wrapper\n\nReturns:\n    NNArchiveVersionedConfig: Archive config")
         .def("getBlob", &vnt::NNArchive::getBlob,
@@ -195,18 +198,32 @@ void NNArchiveBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getModelType", &vnt::NNArchive::getModelType,
              "Get type of model contained in NNArchive\n\nReturns:\n    model::ModelType: type of model in archive")
         .def("getInputSize", &vnt::NNArchive::getInputSize, py::arg("index") = 0,
-             "Get inputSize of the model\n\nParameter ``index:``:\n    Index of input @note this function is only valid for models with "
-             "NCHW and\n    NHWC input formats\n\nReturns:\n    std::vector<std::pair<int, int>>: inputSize")
+             parameterDoc("Get inputSize of the model",
+                 {{"index:", "Index of input @note this function is only valid for models with NCHW and\n"
+                             "NHWC input formats"}},
+                 "Returns:\n"
+                 "    std::vector<std::pair<int, int>>: inputSize"))
         .def("getInputWidth", &vnt::NNArchive::getInputWidth, py::arg("index") = 0,
-             "Get inputWidth of the model\n\nParameter ``index:``:\n    Index of input\n\nReturns:\n    int: inputWidth")
+             parameterDoc("Get inputWidth of the model",
+                 {{"index:", "Index of input"}},
+                 "Returns:\n"
+                 "    int: inputWidth"))
         .def("getInputHeight", &vnt::NNArchive::getInputHeight, py::arg("index") = 0,
-             "Get inputHeight of the model\n\nParameter ``index:``:\n    Index of input\n\nReturns:\n    int: inputHeight")
+             parameterDoc("Get inputHeight of the model",
+                 {{"index:", "Index of input"}},
+                 "Returns:\n"
+                 "    int: inputHeight"))
         .def("getInputResizeMode", &vnt::NNArchive::getInputResizeMode, py::arg("index") = 0,
-             "Get resize mode of the model input\n\nParameter ``index:``:\n    Index of input\n\nReturns:\n    "
-             "std::optional<ImgResizeMode>: Resize mode, or nullopt if the archive does\n    not specify one")
+             parameterDoc("Get resize mode of the model input",
+                 {{"index:", "Index of input"}},
+                 "Returns:\n"
+                 "    std::optional<ImgResizeMode>: Resize mode, or nullopt if the archive does\n"
+                 "    not specify one"))
         .def("getHeadConfig", &vnt::NNArchive::getHeadConfig, py::arg("index") = 0,
-             "Get specific head configuration from NNArchive.\n\nParameter ``headIndex:``:\n    Index of the head to retrieve\n\n"
-             "Returns:\n    vnt::nn_archive::v1::Head: Head configuration")
+             parameterDoc("Get specific head configuration from NNArchive.",
+                 {{"headIndex:", "Index of the head to retrieve"}},
+                 "Returns:\n"
+                 "    vnt::nn_archive::v1::Head: Head configuration"))
         .def("getSupportedPlatforms", &vnt::NNArchive::getSupportedPlatforms,
              "Get supported platforms\n\nReturns:\n    std::vector<vnt::Platform>: Supported platforms");
 

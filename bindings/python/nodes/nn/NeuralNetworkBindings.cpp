@@ -11,6 +11,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -34,33 +35,52 @@ struct NeuralNetworkModel {
 };
 
 constexpr const char* NODE_DOC = "NeuralNetwork node. Runs a neural inference on input data.";
-constexpr const char* LOAD_MODEL_DOC =
-    "Load network model into assets and use once pipeline is started.\n\nParameter ``model:``:\n    Network model (ONNX bytes for emulated "
-    "devices)";
+const char* const LOAD_MODEL_DOC =
+    parameterDoc("Load network model into assets and use once pipeline is started.",
+        {{"model:", "Network model (ONNX bytes for emulated devices)"}});
 constexpr const char* LOAD_LAZY_DOC =
     "Register a network model file for lazy asset loading. The file must remain available and unchanged until the pipeline has\n"
     "been built.\n\nThrows:\n    Error if file doesn't exist or isn't a valid network model.";
-constexpr const char* BLOB_PATH_DOC =
-    "Load network blob into assets and use once pipeline is started.\n\nThrows:\n    Error if file doesn't exist or isn't a valid network "
-    "blob.\n\nParameter ``path:``:\n    Path to network blob";
-constexpr const char* BUILD_OUTPUT_DOC =
-    "Build NeuralNetwork node. Connect output to this node's input and sets up the\nNNArchive.\n\nParameter ``output:``:\n    Output to "
-    "link\n\nParameter ``nnArchive:``:\n    Neural network archive\n\nReturns:\n    Shared pointer to NeuralNetwork node";
+const char* const BLOB_PATH_DOC =
+    parameterDoc("Load network blob into assets and use once pipeline is started.\n"
+        "\n"
+        "Throws:\n"
+        "    Error if file doesn't exist or isn't a valid network blob.",
+        {{"path:", "Path to network blob"}});
+const char* const BUILD_OUTPUT_DOC =
+    parameterDoc("Build NeuralNetwork node. Connect output to this node's input and sets up the\n"
+        "NNArchive.",
+        {{"output:", "Output to link"},
+         {"nnArchive:", "Neural network archive"}},
+        "Returns:\n"
+        "    Shared pointer to NeuralNetwork node");
 
-constexpr const char* BUILD_CAMERA_DOC =
-    "Build NeuralNetwork node. Connect Camera output to this node's input and\nconfigure the inference model.\n\nParameter ``input:``:\n    "
-    "Camera node\n\nParameter ``model:``:\n    Neural network model description, NNArchive or Tarvik model id string\n\nParameter "
-    "``fps:``:\n    Desired frames per second\n\nParameter ``resizeMode:``:\n    Override the archive's resize mode. If omitted, CROP "
-    "resize mode is used.\n\nReturns:\n    Shared pointer to NeuralNetwork node";
-constexpr const char* BUILD_CAPABILITY_DOC =
-    "Build NeuralNetwork node. Connect Camera output to this node's input and\nconfigure the inference model.\n\nParameter ``input:``:\n    "
-    "Camera node\n\nParameter ``model:``:\n    Neural network model description, NNArchive or Tarvik model id string\n\nParameter "
-    "``capability:``:\n    Camera capabilities override\n\nReturns:\n    Shared pointer to NeuralNetwork node";
+const char* const BUILD_CAMERA_DOC =
+    parameterDoc("Build NeuralNetwork node. Connect Camera output to this node's input and\n"
+        "configure the inference model.",
+        {{"input:", "Camera node"},
+         {"model:", "Neural network model description, NNArchive or Tarvik model id string"},
+         {"fps:", "Desired frames per second"},
+         {"resizeMode:", "Override the archive's resize mode. If omitted, CROP resize mode is used."}},
+        "Returns:\n"
+        "    Shared pointer to NeuralNetwork node");
+const char* const BUILD_CAPABILITY_DOC =
+    parameterDoc("Build NeuralNetwork node. Connect Camera output to this node's input and\n"
+        "configure the inference model.",
+        {{"input:", "Camera node"},
+         {"model:", "Neural network model description, NNArchive or Tarvik model id string"},
+         {"capability:", "Camera capabilities override"}},
+        "Returns:\n"
+        "    Shared pointer to NeuralNetwork node");
 
-constexpr const char* BUILD_REPLAY_DOC =
-    "Build NeuralNetwork node. Connect ReplayVideo output to this node's input and\nconfigure the inference model.\n\nParameter "
-    "``input:``:\n    ReplayVideo node\n\nParameter ``model:``:\n    Neural network model description, NNArchive or Tarvik model id "
-    "string\n\nParameter ``fps:``:\n    Desired frames per second\n\nReturns:\n    Shared pointer to NeuralNetwork node";
+const char* const BUILD_REPLAY_DOC =
+    parameterDoc("Build NeuralNetwork node. Connect ReplayVideo output to this node's input and\n"
+        "configure the inference model.",
+        {{"input:", "ReplayVideo node"},
+         {"model:", "Neural network model description, NNArchive or Tarvik model id string"},
+         {"fps:", "Desired frames per second"}},
+        "Returns:\n"
+        "    Shared pointer to NeuralNetwork node");
 
 using CameraPtr = std::shared_ptr<vnt::node::Camera>;
 using ReplayPtr = std::shared_ptr<vnt::node::ReplayVideo>;
@@ -140,25 +160,29 @@ void NeuralNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
                   "behavior.")
         .def("setBlobPath", &NeuralNetwork::setBlobPath, py::arg("path"), BLOB_PATH_DOC)
         .def("setNumPoolFrames", &NeuralNetwork::setNumPoolFrames, py::arg("numFrames"),
-             "Specifies how many frames will be available in the pool\n\nParameter ``numFrames:``:\n    How many frames will pool have")
+             parameterDoc("Specifies how many frames will be available in the pool",
+                 {{"numFrames:", "How many frames will pool have"}}))
         .def("setNumInferenceThreads", &NeuralNetwork::setNumInferenceThreads, py::arg("numThreads"),
-             "How many threads should the node use to run the network.\n\nParameter ``numThreads:``:\n    Number of threads to dedicate to "
-             "this node")
+             parameterDoc("How many threads should the node use to run the network.",
+                 {{"numThreads:", "Number of threads to dedicate to this node"}}))
         .def("setNumNCEPerInferenceThread", &NeuralNetwork::setNumNCEPerInferenceThread, py::arg("numNCEPerThread"),
-             "How many Neural Compute Engines should a single thread use for inference\n\nParameter ``numNCEPerThread:``:\n    Number of NCE "
-             "per thread")
+             parameterDoc("How many Neural Compute Engines should a single thread use for inference",
+                 {{"numNCEPerThread:", "Number of NCE per thread"}}))
         .def("getNumInferenceThreads", &NeuralNetwork::getNumInferenceThreads,
              "How many inference threads will be used to run the network\n\nReturns:\n    Number of threads, 0, 1 or 2. Zero means AUTO")
         .def("setNNArchive", py::overload_cast<const vnt::NNArchive&>(&NeuralNetwork::setNNArchive), py::arg("nnArchive"),
-             "Set NNArchive for this Node. If the archive's type is SUPERBLOB, use default\nnumber of shaves.\n\nParameter "
-             "``nnArchive:``:\n    NNArchive to set")
+             parameterDoc("Set NNArchive for this Node. If the archive's type is SUPERBLOB, use default\n"
+                 "number of shaves.",
+                 {{"nnArchive:", "NNArchive to set"}}))
         .def("setNNArchive", py::overload_cast<const vnt::NNArchive&, int>(&NeuralNetwork::setNNArchive), py::arg("nnArchive"),
              py::arg("numShaves"),
-             "Set NNArchive for this Node, throws if the archive's type is not SUPERBLOB\n\nParameter ``nnArchive:``:\n    NNArchive to "
-             "set\n\nParameter ``numShaves:``:\n    Number of shaves to use")
+             parameterDoc("Set NNArchive for this Node, throws if the archive's type is not SUPERBLOB",
+                 {{"nnArchive:", "NNArchive to set"},
+                  {"numShaves:", "Number of shaves to use"}}))
         .def("setFromModelZoo", &NeuralNetwork::setFromModelZoo, py::arg("description"), py::arg("useCached") = true,
-             "Download model from zoo and set it for this Node\n\nParameter ``description:``:\n    Model description to download\n\n"
-             "Parameter ``useCached:``:\n    Use cached model if available")
+             parameterDoc("Download model from zoo and set it for this Node",
+                 {{"description:", "Model description to download"},
+                  {"useCached:", "Use cached model if available"}}))
         .def(
             "build",
             [](py::object self, vnt::Node::Output& input, const vnt::NNArchive& nnArchive) {
@@ -188,10 +212,15 @@ void NeuralNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("build", buildFromReplay<vnt::NNArchive>(), py::arg("input"), py::arg("nnArchive"), py::arg("fps") = py::none(),
              BUILD_REPLAY_DOC)
         .def("setBlob", py::overload_cast<vnt::OpenVINO::Blob>(&NeuralNetwork::setBlob), py::arg("blob"),
-             "Load network blob into assets and use once pipeline is started.\n\nParameter ``blob:``:\n    Network blob")
+             parameterDoc("Load network blob into assets and use once pipeline is started.",
+                 {{"blob:", "Network blob"}}))
         .def("setBlob", py::overload_cast<const std::filesystem::path&>(&NeuralNetwork::setBlob), py::arg("path"),
-             "Same functionality as the setBlobPath(). Load network blob into assets and use\nonce pipeline is started.\n\nThrows:\n    "
-             "Error if file doesn't exist or isn't a valid network blob.\n\nParameter ``path:``:\n    Path to network blob")
+             parameterDoc("Same functionality as the setBlobPath(). Load network blob into assets and use\n"
+                 "once pipeline is started.\n"
+                 "\n"
+                 "Throws:\n"
+                 "    Error if file doesn't exist or isn't a valid network blob.",
+                 {{"path:", "Path to network blob"}}))
         .def(
             "setOtherModelFormat", [](NeuralNetwork& self, const py::bytes& model) { self.setOtherModelFormat(bytesOf(model)); },
             py::arg("model"), LOAD_MODEL_DOC)
@@ -206,12 +235,12 @@ void NeuralNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Load network model into assets.\n\nParameter ``modelPath:``:\n    Path to the model file. DLC and other custom model files are "
              "loaded\nlazily and must remain available and unchanged until the pipeline has been\nbuilt.")
         .def("setNumShavesPerInferenceThread", &NeuralNetwork::setNumShavesPerInferenceThread, py::arg("numShavesPerInferenceThread"),
-             "How many Shaves should a single thread use for inference\n\nParameter ``numShavesPerThread:``:\n    Number of shaves per "
-             "thread")
+             parameterDoc("How many Shaves should a single thread use for inference",
+                 {{"numShavesPerThread:", "Number of shaves per thread"}}))
         .def("setBackend", &NeuralNetwork::setBackend, py::arg("setBackend"),
-             "Specifies backend to use\n\nParameter ``backend:``:\n    String specifying backend to use")
+             parameterDoc("Specifies backend to use", {{"backend:", "String specifying backend to use"}}))
         .def("setBackendProperties", &NeuralNetwork::setBackendProperties, py::arg("setBackendProperties"),
-             "Set backend properties\n\nParameter ``backendProperties:``:\n    backend properties map")
+             parameterDoc("Set backend properties", {{"backendProperties:", "backend properties map"}}))
         .def(
             "getNNArchive",
             // A copy (it shares the archive's contents): a view into the node would dangle once the node's archive is replaced.
@@ -222,8 +251,9 @@ void NeuralNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
             },
             "Get the archive owned by this Node.\n\nReturns:\n    constant reference to this Nodes archive")
         .def("setModelFromDeviceZoo", &NeuralNetwork::setModelFromDeviceZoo, py::arg("model"),
-             "Set the model from the device model zoo. Only applicable for ZQV4 devices with OS\n    1.20.5 or higher\n\nParameter "
-             "``model:``:\n    Model to use")
+             parameterDoc("Set the model from the device model zoo. Only applicable for ZQV4 devices with OS\n"
+                 "    1.20.5 or higher",
+                 {{"model:", "Model to use"}}))
         .endpoint("inputs", &NeuralNetwork::inputs,
                   "Inputs mapped to network inputs. Useful for inferring from separate data sources\nDefault input is non-blocking with "
                   "queue size 1 and waits for messages")

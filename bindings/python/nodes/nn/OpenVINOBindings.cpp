@@ -7,6 +7,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -64,24 +65,35 @@ void OpenVINOBindings::bind(py::module_& m, BindingCallstack* callstack) {
     openvino
         .def_static("getVersions", &OpenVINO::getVersions, "Returns:\n    Supported versions")
         .def_static("getVersionName", &OpenVINO::getVersionName, py::arg("version"),
-                    "Returns string representation of a given version\n\nParameter ``version:``:\n    OpenVINO version\n\n"
-                    "Returns:\n    Name of a given version")
+                    parameterDoc("Returns string representation of a given version",
+                        {{"version:", "OpenVINO version"}},
+                        "Returns:\n"
+                        "    Name of a given version"))
         .def_static("parseVersionName", &OpenVINO::parseVersionName, py::arg("versionString"),
-                    "Creates Version from string representation. Throws if not possible.\n\nParameter ``versionString:``:\n    "
-                    "Version as string\n\nReturns:\n    Version object if successful")
+                    parameterDoc("Creates Version from string representation. Throws if not possible.",
+                        {{"versionString:", "Version as string"}},
+                        "Returns:\n"
+                        "    Version object if successful"))
         .def_static("getBlobVersion", &OpenVINO::getBlobVersion, py::arg("majorVersion"), py::arg("minorVersion"),
-                    "Returns OpenVINO version of a given blob minor/major revision.\n\nParameter ``majorVersion:``:\n    Major "
-                    "version from OpenVINO blob\n\nParameter ``minorVersion:``:\n    Minor version from OpenVINO blob\n\nReturns:\n    "
-                    "Version of OpenVINO the blob was compiled with")
+                    parameterDoc("Returns OpenVINO version of a given blob minor/major revision.",
+                        {{"majorVersion:", "Major version from OpenVINO blob"},
+                         {"minorVersion:", "Minor version from OpenVINO blob"}},
+                        "Returns:\n"
+                        "    Version of OpenVINO the blob was compiled with"))
         .def_static("getBlobSupportedVersions", &OpenVINO::getBlobSupportedVersions, py::arg("majorVersion"), py::arg("minorVersion"),
-                    "Returns a list of potentially supported versions for a specified blob major\nand minor versions.\n\n"
-                    "Parameter ``majorVersion:``:\n    Major version from OpenVINO blob\n\nParameter ``minorVersion:``:\n    Minor "
-                    "version from OpenVINO blob\n\nReturns:\n    Vector of potentially supported versions")
+                    parameterDoc("Returns a list of potentially supported versions for a specified blob major\n"
+                        "and minor versions.",
+                        {{"majorVersion:", "Major version from OpenVINO blob"},
+                         {"minorVersion:", "Minor version from OpenVINO blob"}},
+                        "Returns:\n"
+                        "    Vector of potentially supported versions"))
         .def_static("getBlobLatestSupportedVersion", &OpenVINO::getBlobLatestSupportedVersion, py::arg("majorVersion"),
                     py::arg("minorVersion"),
-                    "Returns latest potentially supported version by a given blob version.\n\nParameter ``majorVersion:``:\n    Major "
-                    "version from OpenVINO blob\n\nParameter ``minorVersion:``:\n    Minor version from OpenVINO blob\n\nReturns:\n    "
-                    "Latest potentially supported version")
+                    parameterDoc("Returns latest potentially supported version by a given blob version.",
+                        {{"majorVersion:", "Major version from OpenVINO blob"},
+                         {"minorVersion:", "Minor version from OpenVINO blob"}},
+                        "Returns:\n"
+                        "    Latest potentially supported version"))
         .def_static("areVersionsBlobCompatible", &OpenVINO::areVersionsBlobCompatible, py::arg("v1"), py::arg("v2"),
                     "Checks whether two blob versions are compatible");
 
@@ -102,9 +114,10 @@ void OpenVINOBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // A bytes object is the blob itself, never a file name.
     blob.def(py::init([](const py::bytes& data) { return Blob(bytesOf(data)); }), "Construct a new Blob from data in memory.")
         .def(py::init([](std::vector<std::uint8_t> data) { return Blob(std::move(data)); }),
-             "Construct a new Blob from data in memory.\n\nParameter ``data:``:\n    In memory blob")
+             parameterDoc("Construct a new Blob from data in memory.", {{"data:", "In memory blob"}}))
         .def(py::init<const std::filesystem::path&>(),
-             "Construct a new Blob by loading from a filesystem path\n\nParameter ``path:``:\n    Filesystem path to the blob");
+             parameterDoc("Construct a new Blob by loading from a filesystem path",
+                 {{"path:", "Filesystem path to the blob"}}));
     defineFields(blob,
                  Field{"version", &Blob::version, "OpenVINO version"},
                  Field{"device", &Blob::device, "Device for which the blob is compiled for"});
@@ -120,13 +133,17 @@ void OpenVINOBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(py::init([](const py::bytes& data) { return OpenVINO::SuperBlob(bytesOf(data)); }), py::arg("superblobBytes"),
              "Construct a new SuperBlob object from in-memory superblob data")
         .def(py::init([](std::vector<std::uint8_t> data) { return OpenVINO::SuperBlob(std::move(data)); }), py::arg("superblobBytes"),
-             "Construct a new SuperBlob object\n\nParameter ``superblobBytes:``:\n    Bytes of the superblob")
+             parameterDoc("Construct a new SuperBlob object", {{"superblobBytes:", "Bytes of the superblob"}}))
         .def(py::init([](const std::string& path) { return OpenVINO::SuperBlob(std::filesystem::path(path)); }),
              py::arg("pathToSuperBlobFile"),
-             "Construct a new SuperBlob object\n\nParameter ``pathToSuperBlobFile:``:\n    Path to the superblob file")
+             parameterDoc("Construct a new SuperBlob object",
+                 {{"pathToSuperBlobFile:", "Path to the superblob file"}}))
         .def("getBlobWithNumShaves", &OpenVINO::SuperBlob::getBlobWithNumShaves, py::arg("numShaves"),
-             "Generate a blob with a specific number of shaves\n\nParameter ``numShaves:``:\n    Number of shaves to generate the "
-             "blob for. Must be between 1 and\n    NUMBER_OF_PATCHES.\n\nReturns:\n    Blob: Blob with the specified number of shaves")
+             parameterDoc("Generate a blob with a specific number of shaves",
+                 {{"numShaves:", "Number of shaves to generate the blob for. Must be between 1 and\n"
+                                 "NUMBER_OF_PATCHES."}},
+                 "Returns:\n"
+                 "    Blob: Blob with the specified number of shaves"))
         .def_property_readonly_static("NUMBER_OF_PATCHES", [](py::handle) { return OpenVINO::SuperBlob::NUMBER_OF_PATCHES; });
 }
 

@@ -1,5 +1,6 @@
 // The Align node unit: AlignProperties and the host-capable node Align.
 #include "core/FieldBindings.hpp"
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/ImageAlign.hpp"
@@ -8,11 +9,14 @@ namespace py = pybind11;
 
 namespace vantrel::align_unit {
 
-constexpr const char* SET_INTERPOLATION_DOC =
-    "Specify the interpolation of both image remap stages. Set it before the pipeline\nstarts. AUTO keeps the backend default: "
-    "nearest-neighbor on device; on host, bilinear for\nNV12/YUV420p and nearest-neighbor for other image formats. RAW16 depth and typed\n"
-    "segmentation masks always use nearest-neighbor.\n\nParameter ``interpolation``:\n    AUTO, NEAREST_NEIGHBOR, BILINEAR, or BICUBIC."
-    "\n\nReturns:\n    This node for chaining.";
+const char* const SET_INTERPOLATION_DOC =
+    parameterDoc("Specify the interpolation of both image remap stages. Set it before the pipeline\n"
+        "starts. AUTO keeps the backend default: nearest-neighbor on device; on host, bilinear for\n"
+        "NV12/YUV420p and nearest-neighbor for other image formats. RAW16 depth and typed\n"
+        "segmentation masks always use nearest-neighbor.",
+        {{"interpolation", "AUTO, NEAREST_NEIGHBOR, BILINEAR, or BICUBIC."}},
+        "Returns:\n"
+        "    This node for chaining.");
 
 }  // namespace vantrel::align_unit
 

@@ -1,5 +1,6 @@
 // The EdgeDetector node unit: EdgeDetectorProperties and the device-only node EdgeDetector.
 #include "core/FieldBindings.hpp"
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/EdgeDetector.hpp"
@@ -34,9 +35,11 @@ void EdgeDetectorBindings::bind(py::module_& m, BindingCallstack* callstack) {
                   "Input image on which edge detection is performed. Default queue is non-blocking\nwith size 4.")
         .endpoint("outputImage", &EdgeDetector::outputImage, "Outputs image frame with detected edges")
         .def("setNumFramesPool", &EdgeDetector::setNumFramesPool,
-             "Specify number of frames in pool.\n\nParameter ``numFramesPool``:\n    How many frames should the pool have")
+             parameterDoc("Specify number of frames in pool.",
+                 {{"numFramesPool", "How many frames should the pool have"}}))
         .def("setMaxOutputFrameSize", &EdgeDetector::setMaxOutputFrameSize,
-             "Specify maximum size of output image.\n\nParameter ``maxFrameSize``:\n    Maximum frame size in bytes");
+             parameterDoc("Specify maximum size of output image.",
+                 {{"maxFrameSize", "Maximum frame size in bytes"}}));
     unit.finish();
 }
 

@@ -1,5 +1,6 @@
 // The FeatureTracker node unit: FeatureTrackerProperties and the device-only node FeatureTracker.
 #include "core/FieldBindings.hpp"
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/FeatureTracker.hpp"
@@ -17,10 +18,11 @@ constexpr const char* NUM_MEMORY_SLICES_DOC =
     "Number of memory slices reserved for feature tracking. Optical flow can use 1 or\n2 memory slices, while for corner detection only 1 "
     "is enough. Maximum number of\nfeatures depends on the number of allocated memory slices. Hardware motion\nestimation doesn't require "
     "memory slices. Maximum 2, minimum 1.";
-constexpr const char* SET_HARDWARE_RESOURCES_DOC =
-    "Specify allocated hardware resources for feature tracking. 2 shaves/memory\nslices are required for optical flow, 1 for corner "
-    "detection only.\n\nParameter ``numShaves``:\n    Number of shaves. Maximum 2.\n\nParameter ``numMemorySlices``:\n    Number of memory "
-    "slices. Maximum 2.";
+const char* const SET_HARDWARE_RESOURCES_DOC =
+    parameterDoc("Specify allocated hardware resources for feature tracking. 2 shaves/memory\n"
+        "slices are required for optical flow, 1 for corner detection only.",
+        {{"numShaves", "Number of shaves. Maximum 2."},
+         {"numMemorySlices", "Number of memory slices. Maximum 2."}});
 
 }  // namespace vantrel::featuretracker_unit
 

@@ -1,5 +1,6 @@
 // The ImageManip node unit: ImageManipProperties with its PerformanceMode and
 // Backend enumerations, and the host-capable node ImageManip.
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -11,19 +12,20 @@ namespace py = pybind11;
 namespace vantrel::imagemanip_unit {
 
 constexpr const char* NODE_DOC = "ImageManip node. Capability to crop, resize, warp, ... incoming image frames";
-constexpr const char* SET_BACKEND_DOC =
-    "Set CPU as backend preference\n\n"
-    "Parameter ``backend``:\n    Backend preference\n\n"
-    "Hardware-accelerated backends can cause some unexpected behavior when using\n"
-    "multiple ImageManip nodes in series. Currently, the only operation affected is\n"
-    "downscaling.";
-constexpr const char* SET_PERFORMANCE_MODE_DOC = "Set performance mode\n\nParameter ``performanceMode``:\n    Performance mode";
-constexpr const char* SET_RUN_ON_HOST_DOC =
-    "Specify whether to run on host or device\n\nParameter ``runOnHost``:\n    Run node on host";
-constexpr const char* SET_NUM_FRAMES_POOL_DOC = "Specify number of frames in the output pool\n\nParameter ``numFramesPool``:\n    Number of frames in the output pool";
-constexpr const char* SET_MAX_OUTPUT_FRAME_SIZE_DOC =
-    "Specify maximum size of output image.\n\nParameter ``maxFrameSize``:\n    Maximum frame size in bytes";
-constexpr const char* SET_MAX_POOL_SIZE_DOC = "Specify maximum size of the output pool\n\nParameter ``maxPoolSize``:\n    Maximum pool size in bytes";
+const char* const SET_BACKEND_DOC =
+    parameterDoc("Set CPU as backend preference",
+        {{"backend", "Backend preference"}},
+        "Hardware-accelerated backends can cause some unexpected behavior when using\n"
+        "multiple ImageManip nodes in series. Currently, the only operation affected is\n"
+        "downscaling.");
+const char* const SET_PERFORMANCE_MODE_DOC = parameterDoc("Set performance mode", {{"performanceMode", "Performance mode"}});
+const char* const SET_RUN_ON_HOST_DOC =
+    parameterDoc("Specify whether to run on host or device", {{"runOnHost", "Run node on host"}});
+const char* const SET_NUM_FRAMES_POOL_DOC = parameterDoc("Specify number of frames in the output pool",
+    {{"numFramesPool", "Number of frames in the output pool"}});
+const char* const SET_MAX_OUTPUT_FRAME_SIZE_DOC =
+    parameterDoc("Specify maximum size of output image.", {{"maxFrameSize", "Maximum frame size in bytes"}});
+const char* const SET_MAX_POOL_SIZE_DOC = parameterDoc("Specify maximum size of the output pool", {{"maxPoolSize", "Maximum pool size in bytes"}});
 
 }  // namespace vantrel::imagemanip_unit
 

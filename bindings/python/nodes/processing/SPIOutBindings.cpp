@@ -1,5 +1,6 @@
 // The SPIOut node unit: SPIOutProperties and the device-only node SPIOut.
 #include "core/FieldBindings.hpp"
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/SPI.hpp"
@@ -25,8 +26,9 @@ void SPIOutBindings::bind(py::module_& m, BindingCallstack* callstack) {
                  Field{"busId", &SPIOutProperties::busId});
     unit.endpoint("input", &SPIOut::input, "Input for any type of messages to be transferred over SPI stream Default queue\nis blocking with size 8")
         .def("setStreamName", &SPIOut::setStreamName, py::arg("name"),
-             "Specifies stream name over which the node will send data\n\nParameter ``name``:\n    Stream name")
-        .def("setBusId", &SPIOut::setBusId, py::arg("id"), "Specifies SPI Bus number to use\n\nParameter ``id``:\n    SPI Bus id");
+             parameterDoc("Specifies stream name over which the node will send data",
+                 {{"name", "Stream name"}}))
+        .def("setBusId", &SPIOut::setBusId, py::arg("id"), parameterDoc("Specifies SPI Bus number to use", {{"id", "SPI Bus id"}}));
     unit.finish();
 }
 

@@ -2,6 +2,7 @@
 #include <pybind11/stl/filesystem.h>
 
 #include "core/FieldBindings.hpp"
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/Script.hpp"
@@ -10,15 +11,19 @@ namespace py = pybind11;
 
 namespace vantrel::script_unit {
 
-constexpr const char* SET_SCRIPT_PATH_DOC =
-    "Specify local filesystem path to load the script\n\nParameter ``path``:\n    Filesystem path to load the script\n\n"
-    "Parameter ``name``:\n    Optionally set a name of this script, otherwise the name defaults to the\n    path";
-constexpr const char* SET_SCRIPT_DOC =
-    "Sets script data to be interpreted\n\nParameter ``script``:\n    Script string to be interpreted\n\n"
-    "Parameter ``name``:\n    Optionally set a name of this script";
-constexpr const char* SET_SCRIPT_DATA_DOC =
-    "Sets script data to be interpreted\n\nParameter ``data``:\n    Binary data that represents the script to be interpreted\n\n"
-    "Parameter ``name``:\n    Optionally set a name of this script";
+const char* const SET_SCRIPT_PATH_DOC =
+    parameterDoc("Specify local filesystem path to load the script",
+        {{"path", "Filesystem path to load the script"},
+         {"name", "Optionally set a name of this script, otherwise the name defaults to the\n"
+                  "path"}});
+const char* const SET_SCRIPT_DOC =
+    parameterDoc("Sets script data to be interpreted",
+        {{"script", "Script string to be interpreted"},
+         {"name", "Optionally set a name of this script"}});
+const char* const SET_SCRIPT_DATA_DOC =
+    parameterDoc("Sets script data to be interpreted",
+        {{"data", "Binary data that represents the script to be interpreted"},
+         {"name", "Optionally set a name of this script"}});
 
 }  // namespace vantrel::script_unit
 
@@ -54,7 +59,8 @@ void ScriptBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setScriptPath", &Script::setScriptPath, py::arg("path"), py::arg("name") = "", SET_SCRIPT_PATH_DOC)
         .def("getScriptName", &Script::getScriptName, "Returns:\n    name of script")
         .def("setProcessor", &Script::setProcessor,
-             "Set on which processor the script should run\n\nParameter ``type``:\n    Processor type - Leon CSS or Leon MSS")
+             parameterDoc("Set on which processor the script should run",
+                 {{"type", "Processor type - Leon CSS or Leon MSS"}}))
         .def("getProcessor", &Script::getProcessor,
              "Get on which processor the script should run\n\nReturns:\n    Processor type - Leon CSS or Leon MSS");
     unit.finish();

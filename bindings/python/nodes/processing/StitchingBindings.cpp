@@ -3,6 +3,7 @@
 #include <pybind11/chrono.h>
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -41,12 +42,17 @@ constexpr const char* OUT_SOURCE_MASKS_DOC =
     "is prepared, and again after it is reset. Available on\nthe host in PANORAMA mode with input calibration. Link to\n"
     "ImgDetectionsFilter.inputSourceMasks using the detection key for the\ncorresponding camera. Multiband blending can mix sources near "
     "seams beyond these\nregions.";
-constexpr const char* BUILD_SOURCES_DOC =
-    "Fix the inputs from the given outputs.\n\nParameter ``sources``:\n    Outputs to stitch, at least two. Inputs are named input0..inputN-1 "
-    "in this\n    order\n\nThe number of inputs cannot change\nafterwards.";
-constexpr const char* BUILD_COUNT_DOC =
-    "Fix a number of unlinked inputs, to be fed from host queues.\n\nParameter ``numInputs``:\n    Number of inputs, at least two. Inputs "
-    "are named input0..inputN-1\n\nThe number of inputs cannot change\nafterwards.";
+const char* const BUILD_SOURCES_DOC =
+    parameterDoc("Fix the inputs from the given outputs.",
+        {{"sources", "Outputs to stitch, at least two. Inputs are named input0..inputN-1 in this\n"
+                     "order"}},
+        "The number of inputs cannot change\n"
+        "afterwards.");
+const char* const BUILD_COUNT_DOC =
+    parameterDoc("Fix a number of unlinked inputs, to be fed from host queues.",
+        {{"numInputs", "Number of inputs, at least two. Inputs are named input0..inputN-1"}},
+        "The number of inputs cannot change\n"
+        "afterwards.");
 
 }  // namespace vantrel::stitching_unit
 

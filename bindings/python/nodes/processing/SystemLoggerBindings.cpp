@@ -1,5 +1,6 @@
 // The SystemLogger node unit: SystemLoggerProperties and the device-only node SystemLogger (no Properties attribute).
 #include "core/FieldBindings.hpp"
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/SystemLogger.hpp"
@@ -28,7 +29,8 @@ void SystemLoggerBindings::bind(py::module_& m, BindingCallstack* callstack) {
                   "temperatures, ... For series 2 devices output\nSystemInformation message, for series 4 devices output "
                   "SystemInformationZQV4\nmessage")
         .def("setRate", &SystemLogger::setRate, py::arg("hz"),
-             "Specify logging rate, at which messages will be sent out\n\nParameter ``hz``:\n    Sending rate in hertz (messages per second)")
+             parameterDoc("Specify logging rate, at which messages will be sent out",
+                 {{"hz", "Sending rate in hertz (messages per second)"}}))
         .def("getRate", &SystemLogger::getRate, "Gets logging rate, at which messages will be sent out");
     unit.finish();
 }

@@ -2,6 +2,7 @@
 #include <pybind11/stl.h>
 
 #include "core/FieldBindings.hpp"
+#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/Warp.hpp"
@@ -37,18 +38,24 @@ void WarpBindings::bind(py::module_& m, BindingCallstack* callstack) {
     unit.endpoint("inputImage", &Warp::inputImage, "Input image to be modified Default queue is blocking with size 8")
         .endpoint("out", &Warp::out, "Outputs ImgFrame message that carries warped image.")
         .def("setOutputSize", py::overload_cast<int, int>(&Warp::setOutputSize),
-             "Sets output frame size in pixels\n\nParameter ``width``:\n    Output frame width\n\nParameter ``height``:\n    Output frame height")
+             parameterDoc("Sets output frame size in pixels",
+                 {{"width", "Output frame width"},
+                  {"height", "Output frame height"}}))
         .def("setOutputSize", py::overload_cast<const std::tuple<int, int>&>(&Warp::setOutputSize))
         .def("setNumFramesPool", &Warp::setNumFramesPool,
-             "Specify number of frames in pool.\n\nParameter ``numFramesPool``:\n    How many frames should the pool have")
+             parameterDoc("Specify number of frames in pool.",
+                 {{"numFramesPool", "How many frames should the pool have"}}))
         .def("setMaxOutputFrameSize", &Warp::setMaxOutputFrameSize,
-             "Specify maximum size of output image.\n\nParameter ``maxFrameSize``:\n    Maximum frame size in bytes")
+             parameterDoc("Specify maximum size of output image.",
+                 {{"maxFrameSize", "Maximum frame size in bytes"}}))
         .def("setWarpMesh", py::overload_cast<const std::vector<vnt::Point2f>&, int, int>(&Warp::setWarpMesh))
         .def("setWarpMesh", py::overload_cast<const std::vector<std::pair<float, float>>&, int, int>(&Warp::setWarpMesh))
-        .def("setHwIds", &Warp::setHwIds, "Specify which hardware warp engines to use\n\nParameter ``ids``:\n    Which warp engines to use (0, 1, 2)")
+        .def("setHwIds", &Warp::setHwIds, parameterDoc("Specify which hardware warp engines to use",
+            {{"ids", "Which warp engines to use (0, 1, 2)"}}))
         .def("getHwIds", &Warp::getHwIds, "Retrieve which hardware warp engines to use")
         .def("setInterpolation", &Warp::setInterpolation,
-             "Specify which interpolation method to use\n\nParameter ``interpolation``:\n    type of interpolation")
+             parameterDoc("Specify which interpolation method to use",
+                 {{"interpolation", "type of interpolation"}}))
         .def("getInterpolation", &Warp::getInterpolation, "Retrieve which interpolation method to use");
     unit.finish();
 }

@@ -7,6 +7,7 @@
 
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -27,17 +28,19 @@ using vnt::ImageFiltersConfig;
 constexpr const char* SET_RUN_ON_HOST_DOC =
     "Specify whether to run on host or device By default, the node will run on\ndevice.";
 constexpr const char* RUN_ON_HOST_DOC = "Check if the node is set to run on host";
-constexpr const char* FILTERS_BUILD_DOC =
-    "Build the node.\n\n"
-    "Parameter ``input``:\n    Input for image frames to be filtered\n\n"
-    "Parameter ``presetMode``:\n    Preset mode for image filters\n\n"
-    "Returns:\n    Shared pointer to the node";
-constexpr const char* CONFIDENCE_BUILD_DOC =
-    "Build the node.\n\n"
-    "Parameter ``depth``:\n    Depth frame image, expected ImgFrame type is RAW8 or RAW16.\n\n"
-    "Parameter ``amplitude``:\n    Amplitude frame image, expected ImgFrame type is RAW8 or RAW16.\n\n"
-    "Parameter ``presetMode``:\n    Preset mode for the filter\n\n"
-    "Returns:\n    Shared pointer to the node";
+const char* const FILTERS_BUILD_DOC =
+    parameterDoc("Build the node.",
+        {{"input", "Input for image frames to be filtered"},
+         {"presetMode", "Preset mode for image filters"}},
+        "Returns:\n"
+        "    Shared pointer to the node");
+const char* const CONFIDENCE_BUILD_DOC =
+    parameterDoc("Build the node.",
+        {{"depth", "Depth frame image, expected ImgFrame type is RAW8 or RAW16."},
+         {"amplitude", "Amplitude frame image, expected ImgFrame type is RAW8 or RAW16."},
+         {"presetMode", "Preset mode for the filter"}},
+        "Returns:\n"
+        "    Shared pointer to the node");
 
 /// One stored filter as Python sees it: the median member, or a view of the stored record.
 py::object filterView(const std::shared_ptr<FilterParams>& slot) {
@@ -111,8 +114,8 @@ void ImageFiltersBindings::bind(py::module_& m, BindingCallstack* callstack) {
                 return copyOf(self);
             },
             py::arg("params"),
-            "Insert filter parameters describing how a new filter should be inserted\n\n"
-            "Parameter ``params``:\n    Parameters of the filter to be inserted")
+            parameterDoc("Insert filter parameters describing how a new filter should be inserted",
+                {{"params", "Parameters of the filter to be inserted"}}))
         .def(
             "updateFilterAtIndex",
             [](ImageFiltersConfig& self, std::int32_t index, const FilterParams& params) {
@@ -120,18 +123,19 @@ void ImageFiltersBindings::bind(py::module_& m, BindingCallstack* callstack) {
                 return copyOf(self);
             },
             py::arg("index"), py::arg("params"),
-            "Accessor for the filter parameters at the given index\n\n"
-            "Parameter ``index``:\n    Index of the filter\n\n"
-            "Parameter ``params``:\n    Parameters describing how the filter at ``index`` should be updated")
+            parameterDoc("Accessor for the filter parameters at the given index",
+                {{"index", "Index of the filter"},
+                 {"params", "Parameters describing how the filter at ``index`` should be updated"}}))
         .def("setProfilePreset", &ImageFiltersConfig::setProfilePreset,
-             "Set preset mode for ImageFiltersConfig.\n\nParameter ``presetMode``:\n    Preset mode");
+             parameterDoc("Set preset mode for ImageFiltersConfig.", {{"presetMode", "Preset mode"}}));
 
     auto confidenceConfig = declareMessage<ToFDepthConfidenceFilterConfig, vnt::Buffer>(m, "ToFDepthConfidenceFilterConfig",
                                                                                        vnt::DatatypeEnum::ToFDepthConfidenceFilterConfig);
     confidenceConfig.def(py::init<>());
     defineFields(confidenceConfig, Field{"confidenceThreshold", &ToFDepthConfidenceFilterConfig::confidenceThreshold, "Threshold for the confidence filter"});
     confidenceConfig.def("setProfilePreset", &ToFDepthConfidenceFilterConfig::setProfilePreset,
-                         "Set preset mode for ImageFiltersPresetMode.\n\nParameter ``presetMode``:\n    Preset mode");
+                         parameterDoc("Set preset mode for ImageFiltersPresetMode.",
+                             {{"presetMode", "Preset mode"}}));
 
     NodeUnit<ImageFilters> filtersUnit(m, "ImageFilters", NodeKind::HostCapable);
     NodeUnit<ToFDepthConfidenceFilter> confidenceUnit(m, "ToFDepthConfidenceFilter", NodeKind::HostCapable,
@@ -153,7 +157,8 @@ void ImageFiltersBindings::bind(py::module_& m, BindingCallstack* callstack) {
                        {"TOF_HIGH_RANGE", ImageFiltersPresetMode::TOF_HIGH_RANGE}});
 
     filtersUnit.def("setDefaultProfilePreset", &ImageFilters::setDefaultProfilePreset, py::arg("mode"),
-                    "Set default profile preset for ImageFilters.\n\nParameter ``mode``:\n    Profile preset mode")
+                    parameterDoc("Set default profile preset for ImageFilters.",
+                        {{"mode", "Profile preset mode"}}))
         .endpoint("input", &ImageFilters::input, "Input for image frames to be filtered")
         .endpoint("output", &ImageFilters::output, "Filtered frame")
         .endpoint("inputConfig", &ImageFilters::inputConfig, "Config to be set for a specific filter");

@@ -4,6 +4,7 @@
 
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
@@ -27,11 +28,11 @@ constexpr const char* BASE_UNDISTORTION_DOC =
 constexpr const char* GROUP_UNDISTORTION_DOC =
     "Enable or disable undistortion of the depth and auxiliary outputs of the ToF node.\n"
     "Undistortion is supported on ZQV4; on ZQV2 a warning is logged and the outputs stay as they are.";
-constexpr const char* BUILD_PRESET_DOC =
-    "Build the ToF node.\n\n"
-    "Parameter ``boardSocket``:\n    Board socket of the time-of-flight sensor, or AUTO to pick an available one\n\n"
-    "Parameter ``presetMode``:\n    Legacy image-filter preset mode\n\n"
-    "Parameter ``fps``:\n    Requested camera frame rate (optional)";
+const char* const BUILD_PRESET_DOC =
+    parameterDoc("Build the ToF node.",
+        {{"boardSocket", "Board socket of the time-of-flight sensor, or AUTO to pick an available one"},
+         {"presetMode", "Legacy image-filter preset mode"},
+         {"fps", "Requested camera frame rate (optional)"}});
 constexpr const char* INPUT_CONFIG_DOC =
     "Runtime ToFConfig input for the ToF base node (decoder on ZQV2, IPP on ZQV4).\n"
     "On ZQV4 it reconfigures the image pipe that produces depth. On ZQV2 it reconfigures the decoder\n"
@@ -83,7 +84,7 @@ void ToFBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .endpoint("raw", &ToFBase::raw);
     baseUnit.cls().def_property_readonly("initialConfig", [](ToFBase& base) { return base.initialConfig; });
     baseUnit
-        .def("build", &ToFBase::build, py::arg("boardSocket") = vnt::CameraBoardSocket::AUTO, py::arg("profile") = ToFConfig::Profile::MID_RANGE,
+        .def("build", &ToFBase::build, py::arg("boardSocket") = vnt::CameraBoardSocket::AUTO, py::arg_v("profile", ToFConfig::Profile::MID_RANGE, "<ToFConfig.Profile.MID_RANGE: 1>"),
              py::arg("fps") = py::none(), py::return_value_policy::reference_internal, "Build with a specific board socket")
         .def("setOutputUndistortion", &ToFBase::setOutputUndistortion, py::arg("enable"), py::return_value_policy::reference_internal,
              BASE_UNDISTORTION_DOC)
@@ -114,7 +115,7 @@ void ToFBindings::bind(py::module_& m, BindingCallstack* callstack) {
             [](ToF& tof, vnt::CameraBoardSocket boardSocket, ToFConfig::Profile profile, std::optional<float> fps) -> ToF& {
                 return tof.build(boardSocket, profile, fps);
             },
-            py::arg("boardSocket") = vnt::CameraBoardSocket::AUTO, py::arg("profile") = ToFConfig::Profile::MID_RANGE, py::arg("fps") = py::none(),
+            py::arg("boardSocket") = vnt::CameraBoardSocket::AUTO, py::arg_v("profile", ToFConfig::Profile::MID_RANGE, "<ToFConfig.Profile.MID_RANGE: 1>"), py::arg("fps") = py::none(),
             py::return_value_policy::reference_internal)
         .def("setOutputUndistortion", &ToF::setOutputUndistortion, py::arg("enable"), py::return_value_policy::reference_internal,
              GROUP_UNDISTORTION_DOC)

@@ -2,6 +2,7 @@
 // experimental node of `vantrel.beta.node`.
 #include <memory>
 
+#include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
@@ -27,14 +28,15 @@ constexpr const char* NODE_DOC =
     "Built from a left and a right camera, it configures its internal ToF, neural-depth,\n"
     "alignment, synchronisation and fusion-network stages. Supported on ZQV4 devices\n"
     "only: creating it for a ZQV2 device raises an exception.";
-constexpr const char* BUILD_DOC =
-    "Configure the fusion from a synchronised left and right camera pair. Supported on\n"
-    "ZQV4 devices only.\n\n"
-    "Parameter ``left``:\n    Left camera node\n\n"
-    "Parameter ``right``:\n    Right camera node\n\n"
-    "Parameter ``fps``:\n    Frame rate of the neural-depth camera inputs and of the time-of-flight\n"
-    "    subnode; must be finite and positive. Defaults to 30.\n\n"
-    "Returns:\n    The node itself";
+const char* const BUILD_DOC =
+    parameterDoc("Configure the fusion from a synchronised left and right camera pair. Supported on\n"
+        "ZQV4 devices only.",
+        {{"left", "Left camera node"},
+         {"right", "Right camera node"},
+         {"fps", "Frame rate of the neural-depth camera inputs and of the time-of-flight\n"
+                 "subnode; must be finite and positive. Defaults to 30."}},
+        "Returns:\n"
+        "    The node itself");
 
 }  // namespace tofstereofusion_unit
 

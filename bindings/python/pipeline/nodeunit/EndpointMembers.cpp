@@ -13,6 +13,7 @@
 #include "core/DeprecationWarning.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
+#include "core/DocText.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/MapProtocol.hpp"
 #include "core/SlicedWait.hpp"
@@ -99,11 +100,12 @@ void defineInputQueueSends(NodeUnitTypes& t) {
     inputQueue
         .def(
             "send", [](vnt::InputQueue& queue, const std::shared_ptr<vnt::ADatatype>& msg) { sendFromPython(queue, msg); },
-            py::arg("msg").none(false), "Send a message to the connected input\n\nParameter ``msg:``:\n    Message to send")
+            py::arg("msg").none(false), parameterDoc("Send a message to the connected input", {{"msg:", "Message to send"}}))
         .def("trySend", &vnt::InputQueue::trySend, py::arg("msg").none(false),
-             "Try to send a message to the connected input\n\n"
-             "Parameter ``msg:``:\n    Message to send\n\n"
-             "Returns:\n    True when the message was queued, false when the queue was full");
+             parameterDoc("Try to send a message to the connected input",
+                 {{"msg:", "Message to send"}},
+                 "Returns:\n"
+                 "    True when the message was queued, false when the queue was full"));
 }
 
 void defineMaps(NodeUnitTypes& t) {
@@ -148,7 +150,7 @@ void defineInput(NodeUnitTypes& t) {
             },
             py::detail::is_new_style_constructor(), py::arg("parent"), py::arg("name") = inputDefaults.name,
             py::arg("group") = inputDefaults.group, py::arg("blocking") = inputDefaults.blocking,
-            py::arg("queueSize") = inputDefaults.queueSize, py::arg("types") = inputDefaults.types,
+            py::arg("queueSize") = inputDefaults.queueSize, py::arg_v("types", inputDefaults.types, BUFFER_TYPES_DEFAULT),
             py::arg("waitForMessage") = inputDefaults.waitForMessage)
         .def("getGroup", &Input::getGroup, "Get group of the input")
         .def("setGroup", &Input::setGroup, py::arg("group"), "Set group name for this input")
@@ -163,15 +165,18 @@ void defineInput(NodeUnitTypes& t) {
             "getParent", [](const Input& self) -> const Node& { return self.getParent(); }, py::return_value_policy::reference_internal)
         .def("getPossibleDatatypes", &Input::getPossibleDatatypes, "Get possible datatypes that can be received")
         .def("setPossibleDatatypes", &Input::setPossibleDatatypes, py::arg("types"),
-             "Set possible datatypes that can be received\n\nParameter ``types``:\n    Vector of possible datatypes")
+             parameterDoc("Set possible datatypes that can be received",
+                 {{"types", "Vector of possible datatypes"}}))
         .def(
             "setPossibleDatatypes",
             [](Input& self, const std::vector<std::tuple<vnt::DatatypeEnum, bool>>& types) { self.setPossibleDatatypes(fromPairs(types)); },
-            py::arg("types"), "Set possible datatypes that can be received\n\nParameter ``types``:\n    Vector of possible datatypes")
+            py::arg("types"), parameterDoc("Set possible datatypes that can be received",
+                {{"types", "Vector of possible datatypes"}}))
         .def("setWaitForMessage", &Input::setWaitForMessage, py::arg("waitForMessage"),
-             "Overrides default wait for message behavior. Applicable for nodes with\nmultiple inputs. "
-             "Specifies behavior whether to wait for this input when a\nNode processes certain data or not.\n\n"
-             "Parameter ``waitForMessage``:\n    Whether to wait for message to arrive to this input or not")
+             parameterDoc("Overrides default wait for message behavior. Applicable for nodes with\n"
+                 "multiple inputs. Specifies behavior whether to wait for this input when a\n"
+                 "Node processes certain data or not.",
+                 {{"waitForMessage", "Whether to wait for message to arrive to this input or not"}}))
         .def("getWaitForMessage", &Input::getWaitForMessage,
              "Get behavior whether to wait for this input when a Node processes certain data\nor not\n\n"
              "Returns:\n    Whether to wait for message to arrive to this input or not")
@@ -179,10 +184,12 @@ void defineInput(NodeUnitTypes& t) {
              "Equivalent to setWaitForMessage but with inverted logic.")
         .def("getReusePreviousMessage", &Input::getReusePreviousMessage, "Equivalent to getWaitForMessage but with inverted logic.")
         .def("createInputQueue", &Input::createInputQueue, py::arg("maxSize") = 16, py::arg("blocking") = false,
-             "Create an shared pointer to an input queue that can be used to send messages\nto this input from onhost\n\n"
-             "Parameter ``maxSize:``:\n    Maximum size of the input queue\n\n"
-             "Parameter ``blocking:``:\n    Whether the input queue should block when full\n\n"
-             "Returns:\n    std::shared_ptr<InputQueue>: shared pointer to an input queue")
+             parameterDoc("Create an shared pointer to an input queue that can be used to send messages\n"
+                 "to this input from onhost",
+                 {{"maxSize:", "Maximum size of the input queue"},
+                  {"blocking:", "Whether the input queue should block when full"}},
+                 "Returns:\n"
+                 "    std::shared_ptr<InputQueue>: shared pointer to an input queue"))
         .def("getXLinkBridge", &Input::getXLinkBridge,
              "Get the XLink bridge of this input (set when the pipeline is built)\n\n"
              "Returns:\n    The bridge, or None when the input is not bridged")
@@ -207,20 +214,22 @@ void defineOutput(NodeUnitTypes& t) {
                 py::detail::initimpl::construct<std::decay_t<decltype(output)>>(v_h, std::move(made), false);
             },
             py::detail::is_new_style_constructor(), py::arg("parent"), py::arg("name") = outputDefaults.name,
-            py::arg("group") = outputDefaults.group, py::arg("possibleDatatypes") = outputDefaults.types)
+            py::arg("group") = outputDefaults.group, py::arg_v("possibleDatatypes", outputDefaults.types, BUFFER_TYPES_DEFAULT))
         .def("getGroup", &Output::getGroup)
         .def("setGroup", &Output::setGroup, py::arg("group"))
         .def("getType", &Output::getType, "Get type of the output")
         .def("setName", &Output::setName, py::arg("name"))
         .def("getPossibleDatatypes", &Output::getPossibleDatatypes, "Get possible datatypes that can be sent")
         .def("setPossibleDatatypes", &Output::setPossibleDatatypes, py::arg("types"),
-             "Set possible datatypes that can be sent\n\nParameter ``types``:\n    Vector of possible datatypes")
+             parameterDoc("Set possible datatypes that can be sent",
+                 {{"types", "Vector of possible datatypes"}}))
         .def(
             "setPossibleDatatypes",
             [](Output& self, const std::vector<std::tuple<vnt::DatatypeEnum, bool>>& types) {
                 self.setPossibleDatatypes(fromPairs(types));
             },
-            py::arg("types"), "Set possible datatypes that can be sent\n\nParameter ``types``:\n    Vector of possible datatypes")
+            py::arg("types"), parameterDoc("Set possible datatypes that can be sent",
+                {{"types", "Vector of possible datatypes"}}))
         .def(
             "getParent", [](Output& self) -> Node& { return self.getParent(); }, py::return_value_policy::reference_internal)
         .def(
@@ -230,28 +239,37 @@ void defineOutput(NodeUnitTypes& t) {
              "See also:\n    canConnect for checking if connection is possible\n\n"
              "Returns:\n    True if output and input are on the same pipeline")
         .def("canConnect", &Output::canConnect, py::arg("input"),
-             "Check if connection is possible\n\nParameter ``in``:\n    Input to connect to\n\n"
-             "Returns:\n    True if connection is possible, false otherwise")
+             parameterDoc("Check if connection is possible",
+                 {{"in", "Input to connect to"}},
+                 "Returns:\n"
+                 "    True if connection is possible, false otherwise"))
         .def("createOutputQueue", &Output::createOutputQueue, py::arg("maxSize") = 16, py::arg("blocking") = false,
-             "Construct and return a shared pointer to an output message queue\n\n"
-             "Parameter ``maxSize:``:\n    Maximum size of the output queue\n\n"
-             "Parameter ``blocking:``:\n    Whether the output queue should block when full\n\n"
-             "Returns:\n    Shared pointer to an output queue")
+             parameterDoc("Construct and return a shared pointer to an output message queue",
+                 {{"maxSize:", "Maximum size of the output queue"},
+                  {"blocking:", "Whether the output queue should block when full"}},
+                 "Returns:\n"
+                 "    Shared pointer to an output queue"))
         .def("link", &Output::link, py::arg("input"),
-             "Link current output to input.\n\n"
-             "Throws an error if this output cannot be linked to given input, or if they are\nalready linked\n\n"
-             "Parameter ``in``:\n    Input to link to")
+             parameterDoc("Link current output to input.\n"
+                 "\n"
+                 "Throws an error if this output cannot be linked to given input, or if they are\n"
+                 "already linked",
+                 {{"in", "Input to link to"}}))
         .def("unlink", &Output::unlink, py::arg("input"),
-             "Unlink a previously linked connection\n\nThrows an error if not linked.\n\n"
-             "Parameter ``in``:\n    Input from which to unlink from")
+             parameterDoc("Unlink a previously linked connection\n"
+                 "\n"
+                 "Throws an error if not linked.",
+                 {{"in", "Input from which to unlink from"}}))
         .def(
             "send", [](Output& self, const std::shared_ptr<vnt::ADatatype>& msg) { sendFromPython(self, msg); }, py::arg("msg").none(false),
-            "Sends a Message to all connected inputs\n\nParameter ``msg``:\n    Message to send to all connected inputs")
+            parameterDoc("Sends a Message to all connected inputs",
+                {{"msg", "Message to send to all connected inputs"}}))
         .def("getName", &Output::getName)
         .def("trySend", &Output::trySend, py::arg("msg").none(false),
-             "Try sending a message to all connected inputs\n\n"
-             "Parameter ``msg``:\n    Message to send to all connected inputs\n\n"
-             "Returns:\n    True if ALL connected inputs got the message, false otherwise")
+             parameterDoc("Try sending a message to all connected inputs",
+                 {{"msg", "Message to send to all connected inputs"}},
+                 "Returns:\n"
+                 "    True if ALL connected inputs got the message, false otherwise"))
         .def("getXLinkBridge", &Output::getXLinkBridge,
              "Get the XLink bridge of this output (set when the pipeline is built)\n\n"
              "Returns:\n    The bridge, or None when the output is not bridged");

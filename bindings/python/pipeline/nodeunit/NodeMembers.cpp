@@ -9,6 +9,7 @@
 #include <pybind11/stl.h>
 #include <spdlog/spdlog.h>
 
+#include "core/DocText.hpp"
 #include "core/InterpreterLock.hpp"
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/nodeunit/NodeUnitTypes.hpp"
@@ -99,7 +100,8 @@ void defineThreadedNode(NodeUnitTypes& t) {
         .def("isRunning", &vnt::ThreadedNode::isRunning)
         .def("mainLoop", &vnt::ThreadedNode::mainLoop)
         .def("setLogLevel", &vnt::ThreadedNode::setLogLevel,
-             "Sets the logging severity level for this node.\n\nParameter ``level``:\n    Logging severity level")
+             parameterDoc("Sets the logging severity level for this node.",
+                 {{"level", "Logging severity level"}}))
         .def("getLogLevel", &vnt::ThreadedNode::getLogLevel,
              "Gets the logging severity level for this node.\n\nReturns:\n    Logging severity level")
         .def_property_readonly(

@@ -23,6 +23,9 @@ using vnt::Node;
 using DatatypeHierarchy = vnt::Node::DatatypeHierarchy;
 using BlockPipelineEvent = vnt::utility::PipelineEventDispatcherInterface::BlockPipelineEvent;
 
+/// How signatures show the default datatypes of an input or output (any message), as Python.
+inline constexpr const char* BUFFER_TYPES_DEFAULT = "[Node.DatatypeHierarchy(DatatypeEnum.Buffer, True)]";
+
 /// Stands for the node identifier type, which crosses to Python as int.
 struct NodeIdType {};
 

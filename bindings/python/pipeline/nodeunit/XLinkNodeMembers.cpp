@@ -4,6 +4,7 @@
 
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "pipeline/nodeunit/NodeUnitTypes.hpp"
 
@@ -24,27 +25,32 @@ void defineXLinkNodes(NodeUnitTypes& t) {
         .def_property_readonly("xLinkInHost", [](const XLinkOutBridge& b) { return b.xLinkInHost; });
     xlinkIn
         .def("setStreamName", &XLinkIn::setStreamName, py::arg("name"),
-             "Specifies XLink stream name to use.\n\n"
-             "The name should not start with double underscores '__', as those are reserved\nfor internal use.\n\n"
-             "Parameter ``name``:\n    Stream name")
+             parameterDoc("Specifies XLink stream name to use.\n"
+                 "\n"
+                 "The name should not start with double underscores '__', as those are reserved\n"
+                 "for internal use.",
+                 {{"name", "Stream name"}}))
         .def("getStreamName", &XLinkIn::getStreamName, "Get stream name")
         .def("setMaxDataSize", &XLinkIn::setMaxDataSize, py::arg("maxDataSize"),
-             "Set maximum message size it can receive\n\nParameter ``maxDataSize``:\n    Maximum size in bytes")
+             parameterDoc("Set maximum message size it can receive",
+                 {{"maxDataSize", "Maximum size in bytes"}}))
         .def("getMaxDataSize", &XLinkIn::getMaxDataSize, "Get maximum messages size in bytes")
         .def("setNumFrames", &XLinkIn::setNumFrames, py::arg("numFrames"),
-             "Set number of frames in pool for sending messages forward\n\n"
-             "Parameter ``numFrames``:\n    Maximum number of frames in pool")
+             parameterDoc("Set number of frames in pool for sending messages forward",
+                 {{"numFrames", "Maximum number of frames in pool"}}))
         .def("getNumFrames", &XLinkIn::getNumFrames, "Get number of frames in pool");
     defEndpoint(xlinkIn, "out", &XLinkIn::out, "Outputs message of same type as send from host.");
     xlinkOut
         .def("setStreamName", &XLinkOut::setStreamName, py::arg("name"),
-             "Specifies XLink stream name to use.\n\n"
-             "The name should not start with double underscores '__', as those are reserved\nfor internal use.\n\n"
-             "Parameter ``name``:\n    Stream name")
+             parameterDoc("Specifies XLink stream name to use.\n"
+                 "\n"
+                 "The name should not start with double underscores '__', as those are reserved\n"
+                 "for internal use.",
+                 {{"name", "Stream name"}}))
         .def("getStreamName", &XLinkOut::getStreamName, "Get stream name")
         .def("setFpsLimit", &XLinkOut::setFpsLimit, py::arg("fps"),
-             "Specifies a message sending limit. It's approximated from specified rate.\n\n"
-             "Parameter ``fps``:\n    Approximate rate limit in messages per second")
+             parameterDoc("Specifies a message sending limit. It's approximated from specified rate.",
+                 {{"fps", "Approximate rate limit in messages per second"}}))
         .def("getFpsLimit", &XLinkOut::getFpsLimit, "Get rate limit in messages per second")
         .def("setPacketSize", &XLinkOut::setPacketSize, py::arg("packetSize"))
         .def("getPacketSize", &XLinkOut::getPacketSize)

@@ -18,6 +18,7 @@
 #include <pybind11/stl.h>
 
 #include "core/DeprecationWarning.hpp"
+#include "core/DocText.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/JsonConversion.hpp"
 #include "core/ModuleStatics.hpp"
@@ -247,8 +248,8 @@ void defineConstructionAndRun(PipelineUnitTypes& t) {
                  return registered(new Pipeline(openDevice(info)));
              }),
              py::arg("createImplicitDevice") = true,
-             "Creates a pipeline\n\n"
-             "Parameter ``createImplicitDevice``:\n    If true, creates a default device; false makes a host-only pipeline")
+             parameterDoc("Creates a pipeline",
+                 {{"createImplicitDevice", "If true, creates a default device; false makes a host-only pipeline"}}))
         .def(py::init([](const DeviceArg& device) { return registered(new Pipeline(device.device)); }), py::arg("defaultDevice"))
         .def("__enter__",
              [](py::object self) {

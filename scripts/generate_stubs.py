@@ -1,0 +1,203 @@
+"""Writes the type stubs of the importable `vantrel` module as the package `vantrel-stubs`.
+
+    python scripts/generate_stubs.py OUTPUT_DIR
+
+makes OUTPUT_DIR/vantrel-stubs (replacing an older one). The build runs it on
+the module it has just linked, the API snapshot test on the installed module,
+and scripts/update_stubs.sh to refresh the reviewed reference copy: all three
+share the generator settings below. Any error of the generator (a default value
+or a type it cannot write as Python) fails the run.
+"""
+
+import importlib
+import keyword
+import re
+import shutil
+import sys
+import types
+from pathlib import Path
+
+import pybind11_stubgen
+from pybind11_stubgen.parser.interface import IParser
+from pybind11_stubgen.parser.mixins.fix import FixTypingTypeNames
+from pybind11_stubgen.parser.mixins.parse import ParserDispatchMixin
+from pybind11_stubgen.structs import Identifier, QualifiedName, ResolvedType
+
+
+def enumerations(module):
+    """Every enumeration class of `module` and its submodules, by bare name, with the
+    dotted path of the scope it lives in."""
+    found = {}
+    seen = set()
+
+    def visit(scope, path):
+        if id(scope) in seen:
+            return
+        seen.add(id(scope))
+        # vars(), not getattr(): reading a deprecated member name would warn.
+        for name, value in list(vars(scope).items()):
+            if isinstance(value, types.ModuleType) and value.__name__ == f"{path}.{name}":
+                visit(value, value.__name__)
+            elif isinstance(value, type) and value.__name__ == name and value.__module__.startswith(module.__name__):
+                if "__entries" in vars(value):
+                    found.setdefault(name, {})[path] = value
+                visit(value, f"{path}.{name}")
+
+    visit(module, module.__name__)
+    return found
+
+
+class ModuleNames(ParserDispatchMixin):
+    """What the generator cannot know from the texts pybind11 writes.
+
+    - An enumeration member prints as <Name.MEMBER: value> with the bare class
+      name. A name that one enumeration has maps to it; one that several share
+      maps only in its qualified form (<Outer.Name.MEMBER: value>, as the
+      bindings describe such defaults), so it never names the wrong class.
+    - A default made before its enumeration's members were registered prints
+      as <Name.???: value>: the member of that value is looked up now.
+    - A type bound later than a signature that uses it appears under its C++
+      name (vnt::a::B): it maps to the Python class of the same path, or else
+      to the one class of that name.
+    - The attributes that name the build (version with commit, commit, dates)
+      differ from build to build: the stub gives their type only.
+    - Python keywords used as names: a parameter so named can only be passed by
+      position, which the stub says (positional-only, renamed with a trailing
+      underscore); a member so named (reachable only through getattr) cannot be
+      declared in a stub and is left out.
+    """
+
+    _unnamed_member = re.compile(r"<(?P<enum>\w+(\.\w+)*)\.\?\?\?: (?P<value>-?\d+)>$")
+    _cpp_name = re.compile(r"vnt(::\w+)+$")
+
+    def setup_module_names(self, module):
+        self._enums = {}  # name or qualified name -> class
+        self._classes = {}  # dotted path -> class, and bare name -> [paths]
+        locations = {}
+        for name, places in enumerations(module).items():
+            for path, cls in places.items():
+                qualified = f"{path}.{name}"[len(module.__name__) + 1 :]
+                # Enumerations of submodules are named in full (their module prefix included).
+                self._enums[qualified] = cls
+                locations[re.compile(re.escape(qualified) + "$")] = module.__name__
+            if len(places) == 1:
+                ((path, cls),) = places.items()
+                self._enums[name] = cls
+                locations[re.compile(re.escape(name) + "$")] = path
+        self.set_pybind11_enum_locations(locations)
+        self._collect_classes(module, module.__name__, set())
+
+    def _collect_classes(self, scope, path, seen):
+        if id(scope) in seen:
+            return
+        seen.add(id(scope))
+        for name, value in list(vars(scope).items()):
+            if isinstance(value, types.ModuleType) and value.__name__ == f"{path}.{name}":
+                self._collect_classes(value, value.__name__, seen)
+            elif isinstance(value, type) and value.__name__ == name and value.__module__.startswith("vantrel"):
+                self._classes[f"{path}.{name}"] = value
+                self._classes.setdefault(name, []).append(f"{path}.{name}")
+                self._collect_classes(value, f"{path}.{name}", seen)
+
+    def handle_module_member(self, path, module, obj):
+        if keyword.iskeyword(path[-1]):
+            return None
+        return super().handle_module_member(path, module, obj)
+
+    def handle_class_member(self, path, class_, obj):
+        if keyword.iskeyword(path[-1]):
+            return None
+        return super().handle_class_member(path, class_, obj)
+
+    _build_attributes = {"__version__", "__commit__", "__commit_datetime__", "__build_datetime__"}
+
+    def handle_attribute(self, path, value):
+        result = super().handle_attribute(path, value)
+        if result is not None and str(path[-1]) in self._build_attributes:
+            result.value = None
+        return result
+
+    def parse_args_str(self, args_str):
+        args = super().parse_args_str(args_str)
+        named = [i for i, arg in enumerate(args) if arg.name is not None and keyword.iskeyword(arg.name)]
+        for arg in args[: max(named, default=-1) + 1]:
+            arg.pos_only = True
+            if keyword.iskeyword(arg.name):
+                arg.name = Identifier(f"{arg.name}_")
+        return args
+
+    def parse_value_str(self, value):
+        match = self._unnamed_member.match(value.strip())
+        if match is not None and match.group("enum") in self._enums:
+            number = int(match.group("value"))
+            entries = vars(self._enums[match.group("enum")])["__entries"]
+            names = [name for name, (member, _) in entries.items() if int(member) == number]
+            if names:
+                value = f"<{match.group('enum')}.{names[0]}: {number}>"
+        return super().parse_value_str(value)
+
+    def parse_type_str(self, annotation_str):
+        text = annotation_str.strip()
+        if self._cpp_name.match(text):
+            path = "vantrel." + ".".join(text.split("::")[1:])
+            if not isinstance(self._classes.get(path), type):
+                candidates = self._classes.get(text.rsplit("::", 1)[1], [])
+                path = candidates[0] if len(candidates) == 1 else None
+            if path is not None:
+                return super().parse_type_str(path)
+        elif text == "json":
+            # pybind11_json's name for any JSON-convertible Python value.
+            return super().parse_type_str("typing.Any")
+        return super().parse_type_str(annotation_str)
+
+
+class ModuleClassesKeepTheirNames(IParser):
+    """A class of the module named like a typing name (vantrel.Buffer) stays the
+    module's class: the generator would take it for typing_extensions.Buffer.
+    Placed just before that renaming in the parser's bases, so it sees its
+    result before the imports are resolved."""
+
+    def parse_annotation_str(self, annotation_str):
+        result = super().parse_annotation_str(annotation_str)
+        text = annotation_str.strip()
+        if (
+            isinstance(result, ResolvedType)
+            and str(result.name).startswith(("typing.", "typing_extensions."))
+            and text.startswith("vantrel.")
+            and text.rsplit(".", 1)[-1] == str(result.name).rsplit(".", 1)[-1]
+        ):
+            return ResolvedType(name=QualifiedName.from_str(text.rsplit(".", 1)[-1]))
+        return result
+
+
+def generate(output_dir):
+    output_dir = Path(output_dir)
+    package = output_dir / "vantrel-stubs"
+    if package.exists():
+        shutil.rmtree(package)
+    module = importlib.import_module("vantrel")
+    args = pybind11_stubgen.arg_parser().parse_args(
+        ["--exit-code", "--root-suffix=-stubs", "-o", str(output_dir), "vantrel"], namespace=pybind11_stubgen.CLIArgs()
+    )
+    base = type(pybind11_stubgen.stub_parser_from_args(args))
+    mixins = list(base.__bases__)
+    mixins.insert(mixins.index(FixTypingTypeNames), ModuleClassesKeepTheirNames)
+    parser = type("Parser", (ModuleNames, *mixins), {})()
+    parser.setup_module_names(module)
+    pybind11_stubgen.logging.basicConfig(level=pybind11_stubgen.logging.INFO, format="%(name)s - [%(levelname)7s] %(message)s")
+    pybind11_stubgen.run(
+        parser,
+        pybind11_stubgen.Printer(invalid_expr_as_ellipses=True, print_value_comments=False),
+        args.module_names,
+        args.output_dir,
+        root_suffix=args.root_suffix,
+        dry_run=False,
+        writer=pybind11_stubgen.Writer(stub_ext="pyi"),
+    )
+    return package
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    generate(sys.argv[1])
