@@ -225,6 +225,12 @@ void defineTestHooks(py::module_& m) {
         return py::make_tuple(0, std::string(), std::string());
     });
 
+    // A matrix library error with the given text, raised as the converter raises one.
+    m.def("raise_matrix_error", [](const py::bytes& text) {
+        setMatrixError(cv::Exception(cv::Error::StsError, std::string(text), "copyTo", "matrix.cpp", 1));
+        throw py::error_already_set();
+    });
+
     // Messages, called as the core calls them (native virtual calls).
     m.def("native_datatype", [](const std::shared_ptr<vnt::ADatatype>& msg) { return static_cast<int>(msg->getDatatype()); });
     // getVisualizationMessage from a native thread without the interpreter lock.
