@@ -84,6 +84,7 @@ mkdir -p "$reports"
 # that is not instrumented: leak checking is off (the interpreter keeps its
 # objects to the end by design), the sanitizer runtimes come first.
 asan_common="halt_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
+asan_common="$asan_common:suppressions=$PWD/scripts/sanitize/asan.supp"
 ubsan="halt_on_error=0:print_stacktrace=1:suppressions=$PWD/scripts/sanitize/ubsan.supp:log_path=$reports/ubsan"
 status=0
 
