@@ -10,13 +10,19 @@
 #
 # Usage: scripts/sanitize.sh [pytest arguments]   (default: the whole tests/ tree)
 #        SANITIZE_SKIP_CORE_TESTS=1 scripts/sanitize.sh tests/device   (the Python part only)
+#        SANITIZE_MODULE=0 scripts/sanitize.sh   (the suite runs the normal module of .venv,
+#        as scripts/build.sh left it, over the instrumented core library: the core and every
+#        allocation are still checked, and the module's own instrumented build, about an hour
+#        on two cores, is saved)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 root=build/sanitize
-reports="$PWD/$root/reports"
+# SANITIZE_TAG names the reports and logs of one run, so that runs over different parts of the suite can go side by side.
+tag="${SANITIZE_TAG:+-$SANITIZE_TAG}"
+reports="$PWD/$root/reports$tag"
 venv=.venv-sanitize
-export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-3}"
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-2}"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_BASEDIR="$PWD"
 export PATH="$PWD/.venv/bin:$PATH"  # cmake and ninja of the build requirements
@@ -33,21 +39,37 @@ if [ ! -x "$venv/bin/python" ]; then
   base=$(.venv/bin/python -c 'import sys; print(sys._base_executable)')
   "$base" -m venv "$venv"
 fi
-if ! "$venv/bin/python" -c 'import pybind11, numpy, pytest, pytest_timeout, websockets, scikit_build_core' 2>/dev/null; then
+# onnx and av as in .venv: without them the model and recording tests would be skipped.
+if ! "$venv/bin/python" -c 'import pybind11, numpy, pytest, pytest_timeout, websockets, scikit_build_core, onnx, av' 2>/dev/null; then
   echo "sanitize: installing Python packages into $venv"
   "$venv/bin/python" -m pip install -q "pybind11>=3.0.3" "numpy>=2.1" "scikit-build-core>=0.10" "pytest>=8" "pytest-timeout>=2.3" \
-    "websockets>=12"
+    "websockets>=12" "onnx>=1.16" "av>=14"
 fi
 
 mkdir -p "$root"
 start=$SECONDS
+# The core tests are built only when they run: the Python part alone needs the library only.
+core_targets=(--target vantrel-core)
+[ -z "${SANITIZE_SKIP_CORE_TESTS:-}" ] && core_targets=()
 if ! { cmake -S . -B "$root/core" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_BUILD_PYTHON=OFF -DVANTREL_BUILD_TESTS=ON \
-         -DVANTREL_LEAN=ON -DVANTREL_SANITIZE=ON && cmake --build "$root/core"; } >"$root/core.log" 2>&1; then
+         -DVANTREL_LEAN=ON -DVANTREL_SANITIZE=ON && cmake --build "$root/core" "${core_targets[@]}"; } >"$root/core.log" 2>&1; then
   tail -n 60 "$root/core.log"
   echo "sanitize: the core library failed to build (full log: $root/core.log)" >&2
   exit 1
 fi
-if ! "$venv/bin/python" -m pip install --no-build-isolation --no-deps -v . -C build-dir="$root/cp313" \
+python="$PWD/$venv/bin/python"
+hooks="$PWD/$root/cp313/test-hooks"
+library_path="${LD_LIBRARY_PATH:-}"
+if [ "${SANITIZE_MODULE:-1}" = 0 ]; then
+  if [ ! -d build/cp313/test-hooks ]; then
+    echo "sanitize: SANITIZE_MODULE=0 runs the module of scripts/build.sh; build it first" >&2
+    exit 1
+  fi
+  python="$PWD/.venv/bin/python"
+  hooks="$PWD/build/cp313/test-hooks"
+  # Found before the module's own copy of the core library.
+  library_path="$PWD/$root/core/core${library_path:+:$library_path}"
+elif ! "$venv/bin/python" -m pip install --no-build-isolation --no-deps -v . -C build-dir="$root/cp313" \
        -C cmake.define.VANTREL_PREBUILT_CORE="$PWD/$root/core" -C cmake.define.VANTREL_BUILD_TESTS=ON \
        -C cmake.define.VANTREL_LEAN=ON -C cmake.define.VANTREL_SANITIZE=ON >"$root/cp313.log" 2>&1; then
   tail -n 60 "$root/cp313.log"
@@ -62,6 +84,7 @@ mkdir -p "$reports"
 # that is not instrumented: leak checking is off (the interpreter keeps its
 # objects to the end by design), the sanitizer runtimes come first.
 asan_common="halt_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
+asan_common="$asan_common:suppressions=$PWD/scripts/sanitize/asan.supp"
 ubsan="halt_on_error=0:print_stacktrace=1:suppressions=$PWD/scripts/sanitize/ubsan.supp:log_path=$reports/ubsan"
 status=0
 
@@ -75,9 +98,10 @@ preload="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libubsan.so)"
 # Python's own allocator is bypassed so that the sanitizer sees every object.
 LD_PRELOAD="$preload" PYTHONMALLOC=malloc \
   ASAN_OPTIONS="${asan_common}:detect_leaks=0:log_path=$reports/asan-python" UBSAN_OPTIONS="$ubsan-python" \
-  VANTREL_TEST_HOOKS_DIR="$PWD/$root/cp313/test-hooks" \
-  "$venv/bin/python" -m pytest -p no:cacheprovider -q "${@:-tests}" >"$root/pytest.log" 2>&1 || status=1
-tail -n 3 "$root/pytest.log"
+  VANTREL_TEST_HOOKS_DIR="$hooks" LD_LIBRARY_PATH="$library_path" \
+  PYTHONPATH="$PWD/scripts/sanitize${PYTHONPATH:+:$PYTHONPATH}" \
+  "$python" -m pytest -p no:cacheprovider -p slow_timeouts -q "${@:-tests}" >"$root/pytest$tag.log" 2>&1 || status=1
+tail -n 3 "$root/pytest$tag.log"
 
 found=$(find "$reports" -type f | sort)
 if [ -n "$found" ]; then
@@ -89,7 +113,7 @@ if [ -n "$found" ]; then
   exit 1
 fi
 if [ "$status" -ne 0 ]; then
-  echo "sanitize: no sanitizer reports, but tests failed (logs: $root/ctest.log, $root/pytest.log)" >&2
+  echo "sanitize: no sanitizer reports, but tests failed (logs: $root/ctest.log, $root/pytest$tag.log)" >&2
   exit 1
 fi
 echo "sanitize: clean"

@@ -182,3 +182,10 @@ def test_region_of_numpy_backed_matrix(hooks):
 def test_allocate_refuses_existing_data(hooks):
     code, text, function = hooks.allocate_with_data()
     assert (code, text, function) == (-215, "The data should normally be NULL!", "allocate")
+
+
+def test_matrix_error_text_that_is_not_utf8_is_kept(hooks):
+    # A strict decode would replace the error with a UnicodeDecodeError.
+    with pytest.raises(RuntimeError, match="copyTo") as error:
+        hooks.raise_matrix_error(b"bad \xff\xfe byte")
+    assert "bad \ufffd\ufffd byte" in str(error.value)

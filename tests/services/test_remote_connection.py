@@ -1,4 +1,5 @@
 import json
+import os
 import shutil
 import socket
 import struct
@@ -345,6 +346,8 @@ def test_viewer_page_connects_and_lists_the_topics(tmp_path):
         [chromium(), "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", f"--user-data-dir={tmp_path}",
          "--virtual-time-budget=3000", "--dump-dom", f"http://127.0.0.1:{http_port}/"],
         capture_output=True, text=True, timeout=90,
+        # Libraries preloaded into the test process (a sanitizer runtime) are not the browser's: it hangs under them.
+        env={name: value for name, value in os.environ.items() if name != "LD_PRELOAD"},
     ).stdout
     assert '<p id="status">connected</p>' in page
     assert "<li>front / camera</li>" in page

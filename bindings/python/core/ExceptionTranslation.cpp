@@ -111,16 +111,9 @@ py::handle pythonTypeOf(const std::exception_ptr& error, std::string& text) {
 }  // namespace exceptiontranslation_unit
 
 py::str decodeErrorText(std::string_view text) {
-    PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+    PyObject* decoded = newErrorText(text);
     if(decoded == nullptr) throw py::error_already_set();
     return py::reinterpret_steal<py::str>(decoded);
-}
-
-void setPythonError(py::handle type, std::string_view text) {
-    PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
-    if(decoded == nullptr) return;  // the decoding's own error (memory) stays raised
-    PyErr_SetObject(type.ptr(), decoded);
-    Py_DECREF(decoded);
 }
 
 py::object pythonExceptionOf(const std::exception_ptr& error) {
@@ -135,7 +128,7 @@ py::object pythonExceptionOf(const std::exception_ptr& error) {
     py::handle type = pythonTypeOf(error, text);
     if(!type) type = PyExc_RuntimeError;
     PyObject* made = nullptr;
-    if(PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace")) {
+    if(PyObject* decoded = newErrorText(text)) {
         made = PyObject_CallOneArg(type.ptr(), decoded);
         Py_DECREF(decoded);
     }

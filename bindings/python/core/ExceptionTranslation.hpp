@@ -14,11 +14,23 @@
 
 namespace vantrel {
 
+/// `text` as a new reference to a Python str, bytes that are not UTF-8 shown
+/// as U+FFFD; nullptr with the decoding's own error (memory) raised. Inline:
+/// the NumPy converter, linked into the test hooks too, raises through it.
+inline PyObject* newErrorText(std::string_view text) {
+    return PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+}
+
 /// `text` as a Python str, bytes that are not UTF-8 shown as U+FFFD. Lock held.
 pybind11::str decodeErrorText(std::string_view text);
 
 /// Raises (sets as the current error) `type` with `text`. Lock held.
-void setPythonError(pybind11::handle type, std::string_view text);
+inline void setPythonError(pybind11::handle type, std::string_view text) {
+    PyObject* decoded = newErrorText(text);
+    if(decoded == nullptr) return;  // the decoding's own error (memory) stays raised
+    PyErr_SetObject(type.ptr(), decoded);
+    Py_DECREF(decoded);
+}
 
 /**
  * A new exception object of the type the module raises for `error`, not

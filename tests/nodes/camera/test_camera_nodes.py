@@ -143,6 +143,18 @@ def test_camera_requests(camera):
         camera.build()
 
 
+@pytest.mark.parametrize("size", [(16385, 2), (2, 16385), (2**32 - 1, 2**32 - 1)])
+def test_camera_refuses_outputs_larger_than_any_frame(camera, size):
+    camera.build()
+    capability = v.ImgFrameCapability()
+    capability.size.fixed(size)
+    for request in (lambda: camera.requestOutput(size), lambda: camera.requestOutput(capability, False)):
+        with pytest.raises(ValueError, match=rf"^Camera output size {size[0]}x{size[1]} is larger than 16384 on a side$"):
+            request()
+    assert camera.getMaxRequestedWidth() == 0
+    assert isinstance(camera.requestOutput((16384, 2)), v.Node.Output)
+
+
 def test_raw_output_keeps_the_camera_alive(camera):
     ref = weakref.ref(camera)
     raw = camera.raw

@@ -201,10 +201,12 @@ def test_a_recording_damaged_inside_ends_the_replay_with_an_error(tmp_path):
     path.write_bytes(path.read_bytes()[:-20])
     pipeline = v.Pipeline(False)
     replay = pipeline.create(node.ReplayMetadataOnly).setReplayFile(path).setFps(200.0)
-    out = replay.out.createOutputQueue(8, True)
+    # One blocking place: the replay cannot read past a frame before the one
+    # taken was, so it cannot fail (and close the queue) before that take.
+    out = replay.out.createOutputQueue(1, True)
     pipeline.start()
     try:
-        assert take(out).getSequenceNum() == 500
+        assert [take(out).getSequenceNum() for _ in range(2)] == [500, 501]
         with pytest.raises(RuntimeError, match="Node 'ReplayMetadataOnly' .* failed: .*cut.rec' is damaged: it ends inside a record"):
             pipeline.wait()
     finally:

@@ -114,6 +114,15 @@ def test_source_build_forms(request, device_pipeline, archive, zoo_model, cls, s
     assert network.input.isConnected()
 
 
+@pytest.mark.parametrize("source", ["camera", "replay"])
+def test_build_refuses_a_model_input_larger_than_any_frame(request, device_pipeline, make_image_archive, archive_from_bytes, source):
+    source = request.getfixturevalue(source)
+    network = device_pipeline.create(node.NeuralNetwork)
+    with pytest.raises(RuntimeError, match=r"asks for 20000x4 images; neither side may exceed 16384"):
+        network.build(source, archive_from_bytes(make_image_archive(20000, 4)))
+    assert asked_for(source) == (0, 0, 0) and not network.input.isConnected()
+
+
 def test_camera_build_refuses_an_unbuilt_camera(device_pipeline, archive):
     network = device_pipeline.create(node.NeuralNetwork)
     camera = device_pipeline.create(node.Camera)

@@ -3,6 +3,8 @@
 // NumpyApi.hpp first: it fixes the NumPy table's symbol before anything includes NumPy.
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
 
+#include "core/ExceptionTranslation.hpp"
+
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
@@ -83,7 +85,12 @@ void setConversionTypeError(const char* fmt, ...) {
     va_start(args, fmt);
     std::vsnprintf(message, sizeof(message), fmt, args);
     va_end(args);
-    PyErr_SetString(PyExc_TypeError, message);
+    // Decoded with replacement: a cut may fall inside a character.
+    vantrel::setPythonError(PyExc_TypeError, message);
+}
+
+void setMatrixError(const cv::Exception& error) {
+    vantrel::setPythonError(PyExc_RuntimeError, error.what());
 }
 
 int importNumpyCApi() {
@@ -324,7 +331,7 @@ PyObject* NDArrayConverter::toNDArray(const cv::Mat& m) {
             m.copyTo(temp);
         } catch(const cv::Exception& e) {
             PyEval_RestoreThread(state);
-            PyErr_SetString(PyExc_RuntimeError, e.what());
+            setMatrixError(e);
             return nullptr;
         } catch(...) {
             PyEval_RestoreThread(state);

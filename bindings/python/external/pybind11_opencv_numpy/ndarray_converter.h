@@ -41,6 +41,10 @@ class NDArrayConverter {
 /// Formats a printf-style message (at most 999 characters) as the pending TypeError.
 void setConversionTypeError(const char* fmt, ...);
 
+/// Raises a matrix library error as RuntimeError. Its text quotes file and
+/// function names and need not be UTF-8: bytes that are not become U+FFFD.
+void setMatrixError(const cv::Exception& error);
+
 /// Imports NumPy's C interface into the module-wide table. Returns -1 with a
 /// Python error pending on failure (NumPy's own messages).
 int importNumpyCApi();

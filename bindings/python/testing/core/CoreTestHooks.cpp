@@ -140,6 +140,11 @@ void defineConverterHooks(py::module_& m) {
         }
         return py::make_tuple(0, std::string(), std::string());
     });
+    // A matrix library error with the given text, raised as the converter raises one.
+    m.def("raise_matrix_error", [](const py::bytes& text) {
+        setMatrixError(cv::Exception(cv::Error::StsError, std::string(text), "copyTo", "matrix.cpp", 1));
+        throw py::error_already_set();
+    });
 }
 
 void defineSharedItemHooks(py::module_& m) {

@@ -218,6 +218,11 @@ ImgFrameCapability NeuralNetwork::inputCapability(const NNArchive& archive, std:
     if(!size || size->first <= 0 || size->second <= 0) {
         throw std::runtime_error("NeuralNetwork: the model's first input has no image size (layout NCHW or NHWC with known height and width)");
     }
+    // The archive's size becomes the frames a source allocates: bounded as the host input is.
+    if(size->first > MAX_INPUT_SIDE || size->second > MAX_INPUT_SIDE) {
+        throw std::runtime_error("NeuralNetwork: the model's first input asks for " + std::to_string(size->first) + "x" + std::to_string(size->second)
+                                 + " images; neither side may exceed " + std::to_string(MAX_INPUT_SIDE));
+    }
     ImgFrameCapability capability;
     capability.size.fixed({static_cast<std::uint32_t>(size->first), static_cast<std::uint32_t>(size->second)});
     capability.type = inputFrameType(config.model.inputs.front());

@@ -224,6 +224,14 @@ TEST(NetworkNodesCapability, InputsWithoutAnImageSizeOrAKnownTypeAreRefused) {
     const auto badType =
         archiveOf(affineOnnx({1}, 1, 0), "", R"({"name": "i", "dtype": "float32", "shape": [1, 3, 4, 6], "preprocessing": {"vnt_type": "JPEG9"}})");
     vnt::testing::expectError([&] { vnt::node::NeuralNetwork::inputCapability(badType, std::nullopt, std::nullopt); }, {"unknown frame type", "JPEG9"});
+    // The largest side a source is asked for is the host input's bound; one more is refused.
+    const auto input = [](int width) {
+        return R"({"name": "i", "dtype": "float32", "shape": [1, 3, 2, )" + std::to_string(width) + R"(], "layout": "NCHW"})";
+    };
+    const auto largest = vnt::node::NeuralNetwork::inputCapability(archiveOf(affineOnnx({1}, 1, 0), "", input(16384)), std::nullopt, std::nullopt);
+    EXPECT_EQ(std::get<0>(*largest.size.value), (std::pair<std::uint32_t, std::uint32_t>{16384, 2}));
+    const auto tooWide = archiveOf(affineOnnx({1}, 1, 0), "", input(16385));
+    vnt::testing::expectError([&] { vnt::node::NeuralNetwork::inputCapability(tooWide, std::nullopt, std::nullopt); }, {"16385x2", "exceed 16384"});
 }
 
 TEST_F(NetworkNodes, CameraBuildRequestsTheModelInputAndRunsOnItsFrames) {
