@@ -35,26 +35,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=6)
     args = parser.parse_args()
     os.environ.setdefault("VANTREL_EMULATED_DEVICES", "1")
-
-    with v.Pipeline() as pipeline:
-        camera = pipeline.create(v.node.Camera).build(v.CameraBoardSocket.CAM_A)
-        out = camera.requestOutput((args.width, args.height), v.ImgFrame.Type.NV12, fps=args.fps)
-        queue = out.createOutputQueue(4, False)
-        pipeline.start()
-        first = queue.get(timedelta(seconds=5))  # warm-up: the first frame starts the clock
-        converts, frames, lost = [], 0, 0
-        last_seq = first.getSequenceNum()
-        start = time.perf_counter()
-        while time.perf_counter() - start < args.seconds:
-            frame = queue.get(timedelta(seconds=5))
-            t = time.perf_counter()
-            image = frame.getCvFrame()
-            converts.append(time.perf_counter() - t)
-            assert image.shape == (args.height, args.width, 3)
-            lost += frame.getSequenceNum() - last_seq - 1
-            last_seq = frame.getSequenceNum()
-            frames += 1
-        elapsed = time.perf_counter() - start
+    # In a function of its own: the pipeline, and with it the device, is released on return.
+    first, converts, frames, lost, elapsed = run_delivered(args)
 
     alone = []
     for _ in range(max(20, frames)):
@@ -74,6 +56,30 @@ def main():
         budget = [c / 2.0 for c in costs]
         print(f"  CPU per {frame_type.name} frame: {min(costs):.2f} / {statistics.median(costs):.2f} / {max(costs):.2f} ms "
               f"(min/median/max), of the 2 ms budget {min(budget):.2f} / {statistics.median(budget):.2f} / {max(budget):.2f}")
+
+
+def run_delivered(args):
+    """The first frame, the conversion times in the loop, frames delivered and lost, and the seconds taken."""
+    with v.Pipeline() as pipeline:
+        camera = pipeline.create(v.node.Camera).build(v.CameraBoardSocket.CAM_A)
+        out = camera.requestOutput((args.width, args.height), v.ImgFrame.Type.NV12, fps=args.fps)
+        queue = out.createOutputQueue(4, False)
+        pipeline.start()
+        first = queue.get(timedelta(seconds=5))  # warm-up: the first frame starts the clock
+        converts, frames, lost = [], 0, 0
+        last_seq = first.getSequenceNum()
+        start = time.perf_counter()
+        while time.perf_counter() - start < args.seconds:
+            frame = queue.get(timedelta(seconds=5))
+            t = time.perf_counter()
+            image = frame.getCvFrame()
+            converts.append(time.perf_counter() - t)
+            assert image.shape == (args.height, args.width, 3)
+            lost += frame.getSequenceNum() - last_seq - 1
+            last_seq = frame.getSequenceNum()
+            frames += 1
+        elapsed = time.perf_counter() - start
+    return first, converts, frames, lost, elapsed
 
 
 def cpu_per_frame(frame_type, args):

@@ -1,7 +1,8 @@
 # pybind11's headers with one small patch for the free-threaded deliverable
 # (cmake/pybind11-thread-type-cache.patch: per-thread caches in front of the
-# internals lock for the type lookups every cast makes; without the interpreter
-# lock that one mutex is otherwise what threads wait for).
+# internals lock for the type lookups every cast makes, the function-record type
+# every call checks read without that lock, and more instance-map shards;
+# without the interpreter lock these are otherwise what threads wait for).
 #
 # The installed headers are copied into the build tree and patched there once
 # per pybind11 version; the module's targets then find the copy first. Where

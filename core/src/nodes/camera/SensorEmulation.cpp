@@ -104,8 +104,8 @@ int putLabel(cv::Mat target, const std::string& text) {
 
 // The pattern as NV12, from its BGR image: rows outside `special` all equal
 // row `plain`, so their luma and chroma are converted once and copied; the
-// other rows are converted in bands of whole row pairs. Chroma depends on a
-// 2x2 block only, so the result is byte for byte the whole image's conversion.
+// other rows are converted a row pair at a time. Chroma depends on a 2x2
+// block only, so the result is byte for byte the whole image's conversion.
 std::vector<std::uint8_t> patternToNv12(const cv::Mat& bgr, const std::vector<bool>& special, int plain) {
     const int w = bgr.cols;
     const int h = bgr.rows;
@@ -142,6 +142,11 @@ std::vector<std::uint8_t> patternToNv12(const cv::Mat& bgr, const std::vector<bo
         bgr.row(plain).copyTo(pair.row(1));
         convertBand(pair, plainPair);
     }
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
+    const auto samePair = [&](int a, int b) {
+        return std::memcmp(bgr.ptr(a), bgr.ptr(b), rowBytes) == 0 && std::memcmp(bgr.ptr(a + 1), bgr.ptr(b + 1), rowBytes) == 0;
+    };
+    int lastPair = -1;
     for(int y = 0; y < h;) {
         if(!special[y] && !special[y + 1]) {
             if(y != plainPair) {
@@ -154,10 +159,20 @@ std::vector<std::uint8_t> patternToNv12(const cv::Mat& bgr, const std::vector<bo
             y += 2;
             continue;
         }
-        int end = y + 2;
-        while(end < h && (special[end] || special[end + 1])) end += 2;
-        convertBand(bgr.rowRange(y, end), y);
-        y = end;
+        // One row pair at a time: OpenCV converts a single pair on this thread instead of waking its
+        // thread pool (whose workers then spin), and a pair equal to the last one converted (the rows
+        // of the square) is copied from it.
+        if(lastPair >= 0 && samePair(y, lastPair)) {
+            std::memcpy(out.data() + yPlane.offset + y * yPlane.stride, out.data() + yPlane.offset + lastPair * yPlane.stride, static_cast<std::size_t>(w));
+            std::memcpy(out.data() + yPlane.offset + (y + 1) * yPlane.stride, out.data() + yPlane.offset + (lastPair + 1) * yPlane.stride,
+                        static_cast<std::size_t>(w));
+            std::memcpy(out.data() + uvPlane.offset + (y / 2) * uvPlane.stride, out.data() + uvPlane.offset + (lastPair / 2) * uvPlane.stride,
+                        static_cast<std::size_t>(w));
+        } else {
+            convertBand(bgr.rowRange(y, y + 2), y);
+            lastPair = y;
+        }
+        y += 2;
     }
     return out;
 }
