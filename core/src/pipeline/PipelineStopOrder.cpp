@@ -45,43 +45,57 @@ Stream readStream(Node& node) {
     return nullptr;
 }
 
-// The running nodes in stages: each stage's nodes are fed only by nodes of earlier stages; nodes on a loop of
-// links come last, together.
-std::vector<std::vector<ThreadedNode*>> stages(const std::vector<ThreadedNode*>& nodes) {
-    const std::set<Node*> running(nodes.begin(), nodes.end());
-    std::map<Node*, std::set<ThreadedNode*>> downstream;
-    std::map<ThreadedNode*, int> feeders;
+// Who feeds whom on the way messages take: the links, and across a device boundary the bridges the pipeline
+// routes them through (a device output into its XLinkOut, the XLinkInHost on to the host inputs; the host
+// into an XLinkOutHost, the XLinkIn on to the device inputs) with each bridge's writer feeding its reader.
+std::map<Node*, std::set<Node*>> feedersOf(const std::vector<ThreadedNode*>& nodes) {
+    std::map<Node*, std::set<Node*>> feeders;
     std::map<XLinkStream*, Node*> writers;
     for(ThreadedNode* node : nodes) {
         if(const auto stream = writtenStream(*node)) writers[stream.get()] = node;
     }
     for(ThreadedNode* node : nodes) {
-        std::set<Node*> sources;
-        for(Node::Input* input : node->getInputRefs()) {
-            for(Node::Output* output : input->getConnectedOutputs()) {
-                try {
-                    sources.insert(&output->getParent());
-                } catch(const std::exception&) {
-                    // an output whose node is gone feeds nothing any more
+        if(const auto stream = readStream(*node)) {
+            if(const auto writer = writers.find(stream.get()); writer != writers.end()) feeders[node].insert(writer->second);
+        }
+        for(Node::Output* output : node->getOutputRefs()) {
+            const auto out = output->getXLinkBridge();
+            if(out) feeders[out->xLinkOut.get()].insert(node);
+            for(Node::Input* input : output->getConnectedInputs()) {
+                if(!input->hasParent()) continue;
+                Node* target = &input->getParent();
+                feeders[target].insert(node);
+                if(out) feeders[target].insert(out->xLinkInHost.get());
+                if(const auto in = input->getXLinkBridge()) {
+                    feeders[in->xLinkOutHost.get()].insert(node);
+                    if(out) feeders[in->xLinkOutHost.get()].insert(out->xLinkInHost.get());
+                    feeders[target].insert(in->xLinkIn.get());
                 }
             }
         }
-        if(const auto stream = readStream(*node)) {
-            if(const auto writer = writers.find(stream.get()); writer != writers.end()) sources.insert(writer->second);
-        }
-        sources.erase(node);
+    }
+    return feeders;
+}
+
+// The running nodes in stages: each stage's nodes are fed only by nodes of earlier stages; nodes on a loop of
+// links come last, together.
+std::vector<std::vector<ThreadedNode*>> stages(const std::vector<ThreadedNode*>& nodes) {
+    const std::set<Node*> running(nodes.begin(), nodes.end());
+    std::map<Node*, std::set<ThreadedNode*>> downstream;
+    std::map<ThreadedNode*, int> pending;
+    auto feeders = feedersOf(nodes);
+    for(ThreadedNode* node : nodes) {
         int count = 0;
-        for(Node* source : sources) {
-            if(!running.count(source)) continue;
-            downstream[source].insert(node);
-            ++count;
+        for(Node* source : feeders[node]) {
+            if(source == node || !running.count(source)) continue;
+            if(downstream[source].insert(node).second) ++count;
         }
-        feeders[node] = count;
+        pending[node] = count;
     }
     std::vector<std::vector<ThreadedNode*>> result;
     std::vector<ThreadedNode*> ready;
     for(ThreadedNode* node : nodes) {
-        if(feeders[node] == 0) ready.push_back(node);
+        if(pending[node] == 0) ready.push_back(node);
     }
     std::set<ThreadedNode*> placed;
     while(!ready.empty()) {
@@ -90,7 +104,7 @@ std::vector<std::vector<ThreadedNode*>> stages(const std::vector<ThreadedNode*>&
         for(ThreadedNode* node : ready) {
             placed.insert(node);
             for(ThreadedNode* fed : downstream[node]) {
-                if(--feeders[fed] == 0) next.push_back(fed);
+                if(--pending[fed] == 0) next.push_back(fed);
             }
         }
         ready = std::move(next);

@@ -128,6 +128,8 @@ def test_a_stop_records_the_frames_the_device_encoder_still_holds(tmp_path, emul
         counter = pipeline.create(FrameCounter)
         frames.link(counter.input)
         encoder.out.link(pipeline.create(node.RecordVideo).setRecordVideoFile(video).input)
+        # A host queue on the same output, served by the same bridge, does not end the recorder's stream early.
+        encoder.out.createOutputQueue(4, False)
         pipeline.start()
         for _ in range(500):
             if len(counter.numbers) >= 20:
