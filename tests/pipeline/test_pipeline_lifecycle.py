@@ -245,3 +245,48 @@ def test_run_processes_tasks_until_the_pipeline_stops():
         p.run()
     # Tasks ran on the thread that called run().
     assert seen == [(True, 0), (True, 1), (True, 2)]
+
+
+@pytest.mark.timeout(60)
+def test_a_stop_goes_on_past_nodes_that_do_not_drain_or_do_not_end(python_run):
+    # Flood is blocked on an input Idle never takes from: the stop gives up draining it and stopping Idle frees
+    # Flood. Slow ignores the stop and ends by itself: it is named in a warning and the stop waits for it.
+    result = python_run(
+        """
+        import time
+        import vantrel
+
+        class Flood(vantrel.node.ThreadedHostNode):
+            def __init__(self):
+                super().__init__()
+                self.output = self.createOutput()
+            def run(self):
+                while True:
+                    self.output.send(vantrel.Buffer())
+
+        class Idle(vantrel.node.ThreadedHostNode):
+            def __init__(self):
+                super().__init__()
+                self.input = self.createInput(blocking=True, queueSize=1)
+            def run(self):
+                while self.isRunning():
+                    time.sleep(0.01)
+
+        class Slow(vantrel.node.ThreadedHostNode):
+            def run(self):
+                time.sleep(3)
+                print("slow ended")
+
+        with vantrel.Pipeline(False) as p:
+            idle = p.create(Idle)
+            p.create(Flood).output.link(idle.input)
+            p.create(Slow)
+            p.start()
+            time.sleep(0.2)
+        print("stopped")
+        """
+    )
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.split() == ["slow", "ended", "stopped"]
+    warnings = [line for line in result.stderr.splitlines() if "did not end within the stop's deadline" in line]
+    assert len(warnings) == 1 and "Slow" in warnings[0], result.stderr

@@ -390,7 +390,9 @@ void Node::Output::closeQueues() {
     std::vector<std::shared_ptr<MessageQueue>> queues;
     {
         std::lock_guard lock(linksMutex);
-        queues = queueConnections;
+        // Routed, the output closes only the queues it sends to: those a bridge serves are the bridge's to close
+        // when it stops, after what it carries has arrived.
+        queues = routed ? routeQueues : queueConnections;
     }
     for(const auto& queue : queues) queue->close();
 }

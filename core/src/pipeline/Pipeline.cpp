@@ -24,6 +24,11 @@
 
 namespace vnt {
 
+namespace {
+// The longest an explicit stop spends stopping nodes in order before it stops the rest at once.
+constexpr std::chrono::milliseconds ORDERED_STOP_TIME{5000};
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // State merge node
 
@@ -403,14 +408,19 @@ void PipelineImpl::wait() {
 }
 
 void PipelineImpl::stop() {
+    stopInOrder(std::chrono::steady_clock::now() + ORDERED_STOP_TIME);
     control->requestStop();
     while(!waitForEnd(std::chrono::hours(24))) {
     }
 }
 
 bool PipelineImpl::stop(std::chrono::milliseconds timeout) {
+    const auto start = std::chrono::steady_clock::now();
+    // Half the time for the ordered part, the rest for what is left to end.
+    stopInOrder(start + std::min<std::chrono::steady_clock::duration>(ORDERED_STOP_TIME, timeout / 2));
     control->requestStop();
-    return waitForEnd(timeout);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(start + timeout - std::chrono::steady_clock::now());
+    return waitForEnd(std::max(left, std::chrono::milliseconds(0)));
 }
 
 void PipelineImpl::finishStop() {

@@ -85,12 +85,14 @@ void ThreadedNode::start() {
     if(thread.joinable()) throw std::runtime_error(std::string("Node '") + getName() + "' was already started");
     runControl = getPipelineControl();
     onStart();
+    ended = false;
     running = true;
     if(runControl) runControl->threadStarted();
     try {
         thread = std::thread(&ThreadedNode::threadBody, this);
     } catch(...) {
         running = false;
+        ended = true;
         keepAlive.reset();
         if(runControl) runControl->threadFinished();
         throw;
@@ -112,6 +114,7 @@ void ThreadedNode::threadBody() {
                 node.loopEvent.reset();
             } catch(...) {
             }
+            node.ended = true;
             if(control) control->threadFinished();
         }
     } finish{*this, runControl};

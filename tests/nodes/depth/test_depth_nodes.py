@@ -260,6 +260,36 @@ def test_depth_group_wires_time_of_flight_and_measures_the_scene(device_pipeline
     assert take(confidence).getType() == v.ImgFrame.Type.RAW8
 
 
+# The colour camera (CAM_A) at 640x360 sees the panel centred (f = 465.6 px): columns 204..436, rows 110..250.
+# The ToF module sits 2 cm below it, so unaligned its panel lies lower (rows 162..299 of 480).
+COLOUR_PANEL = (slice(125, 235), slice(220, 420))
+COLOUR_WALLS = [(slice(125, 235), slice(30, 185)), (slice(125, 235), slice(455, 610))]
+
+
+def test_depth_group_aligns_time_of_flight_to_the_colour_camera(pipeline):
+    colour = pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_A).requestOutput((640, 360))
+    depth = pipeline.create(node.Depth).build(node.Depth.Algorithm.TOF)
+    assert depth.setAlignTo(colour) is depth
+    out = depth.depth.createOutputQueue(4, False)
+    confidence = depth.confidence.createOutputQueue(4, False)
+    pipeline.start()
+    frame = take(out)
+    assert (frame.getWidth(), frame.getHeight(), frame.getInstanceNum()) == (640, 360, int(v.CameraBoardSocket.CAM_A))
+    assert frame.getTransformation().getIntrinsicMatrix()[0][0] == pytest.approx(465.6, rel=0.01)
+    image = frame.getFrame().astype(float)
+    # Within the module's stated error of 1 %, at the panel's and the wall's places in the colour image.
+    for region, truth in [(COLOUR_PANEL, 1000)] + [(wall, 2000) for wall in COLOUR_WALLS]:
+        assert np.mean(np.abs(image[region] - truth) <= 0.01 * truth) > 0.99
+    # The panel's edges where the colour camera sees them.
+    rows = np.nonzero((image[:, 300:340] > 0) & (image[:, 300:340] < 1500))[0]
+    cols = np.nonzero((image[160:200] > 0) & (image[160:200] < 1500))[1]
+    assert (rows.min(), rows.max()) == (pytest.approx(110, abs=3), pytest.approx(250, abs=3))
+    assert (cols.min(), cols.max()) == (pytest.approx(204, abs=3), pytest.approx(436, abs=3))
+    # Only the depth is aligned: the confidence stays in the module's view.
+    tof_confidence = take(confidence)
+    assert (tof_confidence.getHeight(), tof_confidence.getInstanceNum()) == (480, int(v.CameraBoardSocket.CAM_D))
+
+
 # ---- composite nodes the emulation cannot run --------------------------------------------------------------------
 
 @pytest.mark.parametrize("cls", [node.NeuralDepth, node.GPUStereo, node.Vpp, node.NeuralAssistedStereo])

@@ -3,6 +3,7 @@ emulated camera through VideoEncoder and RecordVideo are read back with PyAV
 (FFmpeg's own Python bindings) and with ReplayVideo; stopping a pipeline
 keeps what the recorders were given. Every wait has a timeout."""
 import struct
+import time
 from datetime import timedelta
 
 import numpy as np
@@ -99,6 +100,46 @@ def test_camera_recordings_play_as_a_player_sees_them(tmp_path, emulated_devices
         numbers = [take(queue).getSequenceNum() for _ in decoded]
     assert numbers == sorted(numbers) and len(set(numbers)) == len(numbers)
     assert set(taken) <= set(numbers)
+
+
+class FrameCounter(node.ThreadedHostNode):
+    """Takes the sequence numbers of the frames it is given, until the stop closes its input."""
+
+    def __init__(self):
+        super().__init__()
+        self.input = self.createInput(blocking=True, queueSize=8)
+        self.numbers = []
+
+    def run(self):
+        while self.isRunning():
+            self.numbers.append(self.input.get().getSequenceNum())
+
+
+def test_a_stop_records_the_frames_the_device_encoder_still_holds(tmp_path, emulated_devices):
+    av = pytest.importorskip("av")
+    video = tmp_path / "held.mp4"
+    with v.Device(emulated_devices[0]) as device, v.Pipeline(device) as pipeline:
+        frames = pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_A).requestOutput((320, 180), T.NV12, fps=FPS)
+        encoder = pipeline.create(node.VideoEncoder)
+        encoder.setDefaultProfilePreset(FPS, Profile.H264_MAIN)
+        encoder.setNumBFrames(2)
+        frames.link(encoder.input)
+        # Both inputs block, so the counter on the host is given every frame the encoder on the device is.
+        counter = pipeline.create(FrameCounter)
+        frames.link(counter.input)
+        encoder.out.link(pipeline.create(node.RecordVideo).setRecordVideoFile(video).input)
+        # A host queue on the same output, served by the same bridge, does not end the recorder's stream early.
+        encoder.out.createOutputQueue(4, False)
+        pipeline.start()
+        for _ in range(500):
+            if len(counter.numbers) >= 20:
+                break
+            time.sleep(0.01)
+        # Stopped mid-stream: the encoder's held B-frames and everything in flight still reach the file.
+        pipeline.stop()
+    with av.open(str(video)) as container:
+        decoded = sum(1 for _ in container.decode(video=0))
+    assert decoded == len(counter.numbers) >= 20
 
 
 def pattern_frame(seq):

@@ -177,10 +177,12 @@ def test_spatial_detections_take_depth_from_tof(device_pipeline, make_constant_s
     camera = device_pipeline.create(node.Camera).build(vt.CameraBoardSocket.CAM_A)
     tof = device_pipeline.create(node.ToF).build(vt.CameraBoardSocket.CAM_D, vt.ImageFiltersPresetMode.TOF_MID_RANGE, 15)
     sdn = device_pipeline.create(node.SpatialDetectionNetwork).build(camera, tof, make_constant_ssd(rows))
-    out = sdn.out.createOutputQueue(4, False)
+    out, depth_frames = sdn.out.createOutputQueue(4, False), sdn.passthroughDepth.createOutputQueue(4, False)
     device_pipeline.start()
+    # The module's depth is reprojected into the whole view of the camera the network sees (1920x1080 at 640 wide).
+    seen = take(depth_frames)
+    assert (seen.getWidth(), seen.getHeight(), seen.getInstanceNum()) == (640, 360, int(vt.CameraBoardSocket.CAM_A))
     result = take(out)
-    # Unaligned, the module's depth is read under the boxes in its own view, which covers the camera's nearly alike.
     panel, wall = (d.spatialCoordinates.z for d in result.detections)
     assert panel == pytest.approx(1000, rel=0.02) and wall == pytest.approx(2000, rel=0.02)
 

@@ -86,6 +86,33 @@ def test_a_config_on_the_live_stream_turns_phase_unwrapping_off(device_pipeline)
     assert median_valid(image, TOF_PANEL) == pytest.approx(1000, rel=STATED_ERROR)
 
 
+# (intermediate depth, burst mode, phase unwrapping) -> step of the depth frames' capture numbers: the module
+# captures one of its two frequencies per frame time, and depth that waits for a whole stack comes every second time.
+CADENCES = [
+    ((True, False, None), 1),
+    ((False, False, None), 2),
+    ((True, True, None), 2),
+    ((False, False, False), 1),  # one frequency is all depth uses without unwrapping
+]
+
+
+@pytest.mark.parametrize("switches, step", CADENCES, ids=["intermediate", "whole stacks", "burst", "no unwrapping"])
+def test_intermediate_depth_and_burst_mode_set_the_depth_cadence(device_pipeline, switches, step):
+    tof = device_pipeline.create(node.ToF).build(Socket.CAM_D, P.TOF_MID_RANGE, 30)
+    config = tof.getInitialConfig()
+    config.enableIntermediateDepth, config.enableBurstMode, config.enablePhaseUnwrapping = switches
+    tof.setInitialConfig(config)
+    depth = tof.rawDepth.createOutputQueue(16, True)
+    device_pipeline.start()
+    frames = [take(depth) for _ in range(4)]
+    numbers = [frame.getSequenceNum() for frame in frames]
+    assert np.diff(numbers).tolist() == [step] * 3
+    if step == 2:
+        assert all(n % 2 == 1 for n in numbers)  # the second time of each stack
+    if switches[2] is None:
+        assert median_valid(frames[-1].getFrame(), TOF_WALL) == pytest.approx(2000, rel=STATED_ERROR)
+
+
 def test_confidence_filter_on_the_live_stream_keeps_the_bright_panel(device_pipeline):
     tof = device_pipeline.create(node.ToF).build(Socket.CAM_D, P.TOF_MID_RANGE, 15)
     confidence_filter = device_pipeline.create(node.ToFDepthConfidenceFilter)

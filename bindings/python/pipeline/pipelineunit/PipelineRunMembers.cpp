@@ -60,6 +60,9 @@ Pipeline* registered(Pipeline* pipeline) {
 
 void stopReleased(vnt::PipelineImpl& impl);
 
+// The first, uninterrupted slice of a stop: the core stops the nodes in order in half of it.
+constexpr std::chrono::milliseconds ORDERED_STOP_SLICE{6000};
+
 /// At interpreter exit (an atexit function): stops every pipeline still running.
 void stopLivePipelines() {
     std::vector<std::shared_ptr<vnt::PipelineImpl>> running;
@@ -84,9 +87,9 @@ void waitReleased(vnt::PipelineImpl& impl) {
         std::nullopt, [] { return false; }, [&](Millis slice) { return impl.wait(slice); });
 }
 
-/// Stops the pipeline and waits for the end; interruptible. A node's failure is not raised.
+/// Stops the pipeline and waits for the end; interruptible after the core's bounded ordered part. A node's failure is not raised.
 void stopReleased(vnt::PipelineImpl& impl) {
-    callWithoutLock([&] { impl.requestStop(); });
+    callWithoutLock([&] { impl.stop(ORDERED_STOP_SLICE); });
     waitInSlices(
         std::nullopt, [] { return false; }, [&](Millis slice) { return impl.stop(slice); });
 }
@@ -260,7 +263,7 @@ void defineConstructionAndRun(PipelineUnitTypes& t) {
              [](Pipeline& self, py::object, py::object, py::object) {
                  callWithoutLock([&] {
                      popImplicitPipeline();
-                     self.impl()->requestStop();
+                     self.impl()->stop(ORDERED_STOP_SLICE);
                  });
                  waitReleased(*self.impl());
              })

@@ -44,6 +44,8 @@ class XLinkStream {
     /// Closes the stream. Idempotent.
     void close();
     bool isClosed() const { return channel.isClosed(); }
+    /// Messages written and not read yet.
+    unsigned int getQueuedCount() const { return channel.getSize(); }
 
     /// Messages and bytes (metadata and data) that went through so far.
     std::uint64_t getMessageCount() const;

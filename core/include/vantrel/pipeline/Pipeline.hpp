@@ -276,6 +276,8 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     void assignIds(const std::shared_ptr<Node>& node);
     std::vector<std::shared_ptr<Node>> collectAll(bool withInternal) const;
     void finishStop();
+    /// Stops the running nodes upstream first, each once its inputs are drained (see PipelineStopOrder.cpp), until `deadline`.
+    void stopInOrder(std::chrono::steady_clock::time_point deadline);
     bool waitForEnd(std::chrono::milliseconds timeout);
     bool runTasks(bool waitForTasks, double timeoutSeconds);
     void checkNotStarted(const char* action) const;
@@ -300,6 +302,7 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     std::vector<std::shared_ptr<Node>> startedNodes;
     std::shared_ptr<detail::PipelineControl> control;
     std::mutex stopMutex;
+    std::mutex orderedStopMutex;
 
     AssetManager assetManager;
     GlobalProperties globalProperties;

@@ -42,6 +42,8 @@ class ThreadedNode : public Node {
 
     /// Whether the node's thread is to keep running.
     bool isRunning() const;
+    /// Whether the node's thread was started and its work has ended (by a stop or by itself).
+    bool hasEnded() const { return ended.load(); }
     /// Call at the top of each iteration of run(): whether to go on. Marks the
     /// iteration as a LOOP event when pipeline events are on.
     bool mainLoop();
@@ -89,6 +91,7 @@ class ThreadedNode : public Node {
 
     std::thread thread;
     std::atomic<bool> running{false};
+    std::atomic<bool> ended{false};
     std::shared_ptr<detail::PipelineControl> runControl;
     std::optional<BlockPipelineEvent> loopEvent;
     std::shared_ptr<Node> keepAlive;

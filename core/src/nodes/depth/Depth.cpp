@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "nodes/depth/DepthAlignment.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/sensors/ToF.hpp"
@@ -127,6 +128,7 @@ void Depth::wire() {
         tof = std::make_shared<ToF>(device);
         attachSubnode(tof, "tof");
         tof->build(CameraBoardSocket::AUTO, ImageFiltersPresetMode::TOF_MID_RANGE, fps);
+        alignBackend(tof->depth);
         resolvedAlgorithm = algorithm;
         resolvedConfig = Config{};
         wired = true;
@@ -173,6 +175,7 @@ void Depth::wire() {
             const auto* model = std::get_if<DeviceModelZoo>(&config);
             neural->build(l, r, model ? *model : DeviceModelZoo::NEURAL_DEPTH_480X300);
             config = neural->getModel();
+            alignBackend(neural->depth);
             break;
         }
         case Algorithm::NEURAL_ASSISTED_STEREO: {
@@ -182,6 +185,7 @@ void Depth::wire() {
             attachSubnode(assisted, "neuralAssistedStereo");
             const auto* model = std::get_if<DeviceModelZoo>(&config);
             assisted->build(l, r, model ? *model : DeviceModelZoo::NEURAL_DEPTH_384X240, true);
+            alignBackend(assisted->depth());
             break;
         }
         case Algorithm::GPU_STEREO: {
@@ -190,6 +194,7 @@ void Depth::wire() {
             gpu = std::make_shared<GPUStereo>();
             attachSubnode(gpu, "gpuStereo");
             gpu->build(l, r);
+            alignBackend(gpu->depth);
             break;
         }
         default: throw std::runtime_error(fmt::format("Depth: {} is not an algorithm", static_cast<int>(algorithm)));
@@ -221,8 +226,17 @@ Node::Output& Depth::rectifiedRight() {
     throw std::runtime_error(fmt::format("Depth: the {} backend has no rectified outputs", algorithmName(resolvedAlgorithm)));
 }
 
+void Depth::alignBackend(Output& backendDepth) {
+    if(alignTo == nullptr) return;
+    alignment = std::make_shared<DepthAlignment>(getDevice());
+    attachSubnode(alignment, "alignment");
+    backendDepth.link(alignment->input);
+    alignTo->link(alignment->inputAlignTo);
+}
+
 Node::Output& Depth::depth() {
     wire();
+    if(alignment) return alignment->output;
     if(stereo) return stereo->depth;
     if(neural) return neural->depth;
     if(assisted) return assisted->depth();

@@ -6,7 +6,7 @@
 #include <opencv2/imgproc.hpp>
 #include <spdlog/spdlog.h>
 
-#include "nodes/depth/StereoEngine.hpp"
+#include "nodes/depth/DepthAlignment.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
@@ -125,46 +125,21 @@ void RGBD::run() {
             spdlog::warn("RGBD: needs colour frames and RAW16 depth frames; a pair was skipped");
             continue;
         }
-        // Intrinsics of the colour frame: its own, else the calibration's at its size.
         const auto colourSocket = static_cast<CameraBoardSocket>(colourFrame->getInstanceNum());
-        const auto depthSocket = static_cast<CameraBoardSocket>(depthFrame->getInstanceNum());
-        cv::Matx33d colourK;
-        if(const auto t = colourFrame->getTransformation(); t.isValid() && t.getIntrinsicMatrix()[0][0] != 1.0f) {
-            const auto k = t.getIntrinsicMatrix();
-            colourK = cv::Matx33d(k[0][0], k[0][1], k[0][2], k[1][0], k[1][1], k[1][2], k[2][0], k[2][1], k[2][2]);
-        } else if(const auto model = stereo::intrinsicsAt(calibration, colourSocket, colour.size())) {
-            colourK = model->K;
-        } else {
+        const auto colourIntrinsics = depthalign::frameIntrinsics(*colourFrame, calibration);
+        if(!colourIntrinsics) {
             spdlog::warn("RGBD: no intrinsics for the colour frame; a pair was skipped");
             continue;
         }
-        if(depthSocket != colourSocket || depth.size() != colour.size()) {
-            // Reproject the depth into the colour camera.
-            const auto dt = depthFrame->getTransformation();
-            const auto poses = stereo::cameraPoses(calibration, depthSocket);
-            const auto pose = poses.find(colourSocket);
-            if(!dt.isValid() || (depthSocket != colourSocket && pose == poses.end())) {
-                spdlog::warn("RGBD: cannot align depth from {} to the colour camera {}; a pair was skipped", toString(depthSocket), toString(colourSocket));
+        const cv::Matx33d colourK = *colourIntrinsics;
+        if(depthFrame->getInstanceNum() != colourFrame->getInstanceNum() || depth.size() != colour.size()) {
+            try {
+                depthFrame = depthalign::alignDepthFrame(depthFrame, *colourFrame, calibration);
+            } catch(const std::runtime_error& e) {
+                spdlog::warn("RGBD: {}; a pair was skipped", e.what());
                 continue;
             }
-            const auto k = dt.getIntrinsicMatrix();
-            const cv::Matx33d depthK(k[0][0], k[0][1], k[0][2], k[1][0], k[1][1], k[1][2], k[2][0], k[2][1], k[2][2]);
-            cv::Matx33d R = cv::Matx33d::eye();
-            cv::Vec3d t(0, 0, 0);
-            if(depthSocket != colourSocket) {
-                R = pose->second.rotation.t();
-                t = -(R * pose->second.position);
-            }
-            cv::Mat metres;
-            depth.convertTo(metres, CV_32F, 1.0 / 1000.0);
-            const cv::Mat aligned = stereo::reprojectDepth(metres, depthK, colourK, colour.size(), R, t);
-            aligned.convertTo(depth, CV_16U, 1000.0);
-            auto alignedFrame = std::make_shared<ImgFrame>();
-            alignedFrame->setMetadata(*depthFrame);
-            alignedFrame->setCvFrame(depth, FrameType::RAW16);
-            alignedFrame->setInstanceNum(static_cast<std::uint32_t>(colourSocket));
-            alignedFrame->setTransformation(colourFrame->getTransformation());
-            depthFrame = alignedFrame;
+            depth = depthFrame->getFrame();
         }
         const pointcloud::Intrinsics intrinsics{static_cast<float>(colourK(0, 0)), static_cast<float>(colourK(1, 1)), static_cast<float>(colourK(0, 2)),
                                                 static_cast<float>(colourK(1, 2))};

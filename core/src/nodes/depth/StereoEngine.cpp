@@ -451,11 +451,29 @@ cv::Mat reprojectDepth(const cv::Mat& metres, const cv::Matx33d& fromK, const cv
             if(q[2] <= 1e-6) continue;
             const double u = toK(0, 0) * q[0] / q[2] + toK(0, 2);
             const double v = toK(1, 1) * q[1] / q[2] + toK(1, 2);
-            const int ui = static_cast<int>(std::lround(u));
-            const int vi = static_cast<int>(std::lround(v));
-            if(ui < 0 || vi < 0 || ui >= toSize.width || vi >= toSize.height) continue;
-            float& cell = out.at<float>(vi, ui);
-            if(cell == 0.0f || q[2] < cell) cell = static_cast<float>(q[2]);
+            // The source pixel's footprint in the target: where the target samples more finely it covers several pixels.
+            const double halfW = 0.5 * toK(0, 0) / fx * z / q[2];
+            const double halfH = 0.5 * toK(1, 1) / fy * z / q[2];
+            int x0 = static_cast<int>(std::lround(u)), x1 = x0, y0 = static_cast<int>(std::lround(v)), y1 = y0;
+            if(halfW >= 0.75) {
+                x0 = static_cast<int>(std::ceil(u - halfW));
+                x1 = static_cast<int>(std::floor(u + halfW));
+            }
+            if(halfH >= 0.75) {
+                y0 = static_cast<int>(std::ceil(v - halfH));
+                y1 = static_cast<int>(std::floor(v + halfH));
+            }
+            x0 = std::max(x0, 0);
+            y0 = std::max(y0, 0);
+            x1 = std::min(x1, toSize.width - 1);
+            y1 = std::min(y1, toSize.height - 1);
+            const auto depth = static_cast<float>(q[2]);
+            for(int vi = y0; vi <= y1; ++vi) {
+                auto* row = out.ptr<float>(vi);
+                for(int ui = x0; ui <= x1; ++ui) {
+                    if(row[ui] == 0.0f || depth < row[ui]) row[ui] = depth;
+                }
+            }
         }
     }
     // Source pixels land sparsely where the target samples more finely: close one-pixel gaps.

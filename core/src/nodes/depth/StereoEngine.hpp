@@ -116,6 +116,8 @@ EncodedDisparity encodeDisparity(const cv::Mat& disparity, const StereoDepthConf
  * Reprojects a depth map (metres, CV_32F) seen by a camera with intrinsics
  * `fromK` into a camera with intrinsics `toK` at `toSize`, where p_to =
  * R p_from + t (centimetres); the nearest surface wins where points collide.
+ * Each source pixel fills its footprint in the target (several pixels where
+ * the target samples more finely); remaining one-pixel gaps are closed.
  */
 cv::Mat reprojectDepth(const cv::Mat& metres, const cv::Matx33d& fromK, const cv::Matx33d& toK, cv::Size toSize, const cv::Matx33d& R, const cv::Vec3d& tCm);
 

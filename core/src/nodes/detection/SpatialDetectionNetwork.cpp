@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "nodes/depth/DepthAlignment.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/depth/Depth.hpp"
 #include "vantrel/nodes/depth/NeuralDepth.hpp"
@@ -40,6 +41,8 @@ void checkDepthSource(const DepthSource& depthSource, const Node& network) {
     }
 }
 
+constexpr std::uint32_t ALIGNED_DEPTH_WIDTH = 640;
+
 // Left unaligned, stereo depth is in the left camera's view; the detections are in the camera's.
 void alignToCamera(StereoDepth& stereo, const Camera& camera) {
     if(stereo.properties().depthAlignCamera == CameraBoardSocket::AUTO && !stereo.inputAlignTo.isConnected()) stereo.setDepthAlign(camera.getBoardSocket());
@@ -50,17 +53,34 @@ void alignToCamera(StereoDepth& stereo, const Camera& camera) {
 Node::Output& SpatialDetectionNetwork::depthOutputOf(const DepthSource& depthSource, const Camera& camera) {
     if(const auto* group = std::get_if<std::shared_ptr<Depth>>(&depthSource)) {
         Output& depth = (*group)->depth();  // wires the backend
+        bool stereoBackend = false;
         for(const auto& part : (*group)->getAllNodes()) {
-            if(auto stereo = std::dynamic_pointer_cast<StereoDepth>(part)) alignToCamera(*stereo, camera);
+            if(auto stereo = std::dynamic_pointer_cast<StereoDepth>(part)) {
+                alignToCamera(*stereo, camera);
+                stereoBackend = true;
+            }
         }
-        return depth;
+        return stereoBackend || (*group)->alignsDepth() ? depth : alignedToNetworkInput(depth);
     }
     if(const auto* stereo = std::get_if<std::shared_ptr<StereoDepth>>(&depthSource)) {
         alignToCamera(**stereo, camera);
         return (*stereo)->depth;
     }
-    if(const auto* neural = std::get_if<std::shared_ptr<NeuralDepth>>(&depthSource)) return (*neural)->depth;
-    return std::get<std::shared_ptr<ToF>>(depthSource)->depth;
+    if(const auto* neural = std::get_if<std::shared_ptr<NeuralDepth>>(&depthSource)) return alignedToNetworkInput((*neural)->depth);
+    return alignedToNetworkInput(std::get<std::shared_ptr<ToF>>(depthSource)->depth);
+}
+
+// Depth of another camera's view, reprojected into the whole view of the camera the network sees, where the
+// detections are, 640 pixels wide (a network input can be a few pixels wide).
+Node::Output& SpatialDetectionNetwork::alignedToNetworkInput(Output& depth) {
+    const auto sources = neuralNetwork->input.getConnectedOutputs();
+    if(sources.empty()) return depth;
+    auto alignment = std::make_shared<DepthAlignment>(getDevice());
+    alignment->setSensorViewWidth(ALIGNED_DEPTH_WIDTH);
+    attachSubnode(alignment, "depthAlignment");
+    depth.link(alignment->input);
+    sources.front()->link(alignment->inputAlignTo);
+    return alignment->output;
 }
 
 void SpatialDetectionNetwork::finishBuild(const DepthSource& depthSource, const Camera& camera) {

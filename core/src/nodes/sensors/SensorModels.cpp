@@ -183,6 +183,26 @@ ToFImages decode(const ToFCapture& capture, const ToFConfig& config) {
     return images;
 }
 
+std::optional<ToFCapture> ToFStack::next(ToFCapture fresh, const ToFConfig& config) {
+    const bool second = times % 2 == 1;
+    ++times;
+    if(!config.enablePhaseUnwrapping.value_or(true)) return fresh;
+    if(config.enableBurstMode) {
+        if(!second) return std::nullopt;
+        return fresh;
+    }
+    // Only one frequency is new at each time; the other comes from the time before.
+    if(second) {
+        if(!lastPhase1.empty()) fresh.phase1 = lastPhase1;
+        lastPhase2 = fresh.phase2;
+    } else {
+        if(!lastPhase2.empty()) fresh.phase2 = lastPhase2;
+        lastPhase1 = fresh.phase1;
+    }
+    if(!second && !config.enableIntermediateDepth) return std::nullopt;
+    return fresh;
+}
+
 cv::Mat rawSamples(const ToFCapture& capture) {
     const int h = capture.phase1.rows, w = capture.phase1.cols;
     cv::Mat raw(8 * h, w, CV_16U);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include <opencv2/core.hpp>
@@ -119,6 +120,29 @@ struct ToFImages {
  * the unwrapping disagreement and with low amplitude.
  */
 ToFImages decode(const ToFCapture& capture, const ToFConfig& config);
+
+/**
+ * The module captures its two modulation frequencies in turn, one per frame
+ * time; a stack is the two frame times of one capture of each. Given each
+ * frame time's fresh capture, it says whether the time publishes depth and
+ * with which phases:
+ * - phase unwrapping off: every time, from its own capture (one frequency is all the depth uses);
+ * - intermediate depth on (and burst mode off): every time, the new frequency with the other one of the
+ *   previous stack, so depth keeps the frame cadence;
+ * - intermediate depth off, or burst mode on: only the stack's second time, with both frequencies of that
+ *   stack (burst mode captures them back to back), so depth comes at half the cadence.
+ */
+class ToFStack {
+   public:
+    /// The capture to decode at this frame time; nothing when the time publishes no depth.
+    std::optional<ToFCapture> next(ToFCapture fresh, const ToFConfig& config);
+    /// Frame times passed so far.
+    std::int64_t frameTimes() const { return times; }
+
+   private:
+    cv::Mat lastPhase1, lastPhase2;
+    std::int64_t times = 0;
+};
 
 /// The raw frame: the four correlation samples (0, 90, 180, 270 degrees) of each frequency, stacked vertically (CV_16U, 8 x height).
 cv::Mat rawSamples(const ToFCapture& capture);

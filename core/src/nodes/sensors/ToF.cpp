@@ -71,7 +71,7 @@ void ToFBase::runHostImplementation() {
     const float fps = props.fps > 0.0f ? std::min(props.fps, module.maxFps) : module.maxFps;
     std::mt19937 rng(static_cast<std::uint32_t>(id) * 7919U + 17U);
     sensormodel::FrameClock clock(fps);
-    std::int64_t sequenceNum = 0;
+    sensormodel::ToFStack stack;
 
     while(mainLoop()) {
         bool closed = false;
@@ -82,8 +82,11 @@ void ToFBase::runHostImplementation() {
             config = *update;
         }
         if(!due) continue;
-        const auto capture = sensormodel::measure(scene, rng, config.enablePhaseShuffleTemporalFilter ? 2 : 1);
-        const auto images = sensormodel::decode(capture, config);
+        // Frames count frame times, so the times that publish no depth show as gaps in the sequence.
+        const std::int64_t sequenceNum = stack.frameTimes();
+        const auto capture = stack.next(sensormodel::measure(scene, rng, config.enablePhaseShuffleTemporalFilter ? 2 : 1), config);
+        if(!capture) continue;
+        const auto images = sensormodel::decode(*capture, config);
         const auto timestamp = clock.frameTime();
         const auto frame = [&](const cv::Mat& image, ImgFrame::Type type) { return sensormodel::moduleFrame(module, image, type, sequenceNum, timestamp); };
         depth.send(frame(images.depth, ImgFrame::Type::RAW16));
@@ -91,8 +94,7 @@ void ToFBase::runHostImplementation() {
         intensity.send(frame(images.intensity, ImgFrame::Type::RAW16));
         confidence.send(frame(images.confidence, ImgFrame::Type::RAW8));
         phase.send(frame(images.phase, ImgFrame::Type::RAW16));
-        if(camera::hasConsumers(raw)) raw.send(frame(sensormodel::rawSamples(capture), ImgFrame::Type::RAW16));
-        ++sequenceNum;
+        if(camera::hasConsumers(raw)) raw.send(frame(sensormodel::rawSamples(*capture), ImgFrame::Type::RAW16));
     }
 }
 

@@ -134,6 +134,38 @@ INSTANTIATE_TEST_SUITE_P(Filters, ToFNoiseFilterTest,
                                          NoiseFilter{"Median5", 1, vnt::filters::params::MedianFilter::KERNEL_5x5}),
                          [](const testing::TestParamInfo<NoiseFilter>& info) { return std::string(info.param.name); });
 
+TEST(SensorModelsTest, IntermediateDepthMixesTheNewFrequencyWithThePreviousStacks) {
+    // Captures told apart by their phases: capture i has phase1 = phase2 = i everywhere.
+    const auto capture = [](float i) {
+        sm::ToFCapture c;
+        c.phase1 = cv::Mat(2, 2, CV_32F, cv::Scalar(i));
+        c.phase2 = cv::Mat(2, 2, CV_32F, cv::Scalar(i));
+        return c;
+    };
+    vnt::ToFConfig config;
+    sm::ToFStack intermediate;
+    std::vector<std::pair<float, float>> used;
+    for(int i = 0; i < 4; ++i) {
+        const auto c = intermediate.next(capture(static_cast<float>(i)), config);
+        ASSERT_TRUE(c);
+        used.emplace_back(c->phase1.at<float>(0, 0), c->phase2.at<float>(0, 0));
+    }
+    // Frequency 1 is new at even times, frequency 2 at odd ones; the other one is the last seen.
+    EXPECT_EQ(used, (std::vector<std::pair<float, float>>{{0, 0}, {0, 1}, {2, 1}, {2, 3}}));
+    for(const bool burst : {false, true}) {
+        config.enableIntermediateDepth = burst;
+        config.enableBurstMode = burst;
+        sm::ToFStack whole;
+        std::vector<std::pair<float, float>> stacks;
+        for(int i = 0; i < 4; ++i) {
+            if(const auto c = whole.next(capture(static_cast<float>(i)), config)) stacks.emplace_back(c->phase1.at<float>(0, 0), c->phase2.at<float>(0, 0));
+        }
+        // Whole stacks only: burst captures both at once, otherwise frequency 1 is from the stack's first time.
+        EXPECT_EQ(stacks, (burst ? std::vector<std::pair<float, float>>{{1, 1}, {3, 3}} : std::vector<std::pair<float, float>>{{0, 1}, {2, 3}}));
+        EXPECT_EQ(whole.frameTimes(), 4);
+    }
+}
+
 TEST(SensorModelsTest, RawSamplesHoldFourSamplesPerFrequency) {
     const auto& hit = tofScene();
     std::mt19937 rng(15);

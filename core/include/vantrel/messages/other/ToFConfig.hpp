@@ -44,6 +44,7 @@ class ToFConfig : public Buffer {
     std::int32_t phaseUnwrappingLevel = 4;
     std::uint16_t phaseUnwrapErrorThreshold = 100;
     bool enablePhaseShuffleTemporalFilter = true;
+    /// Capture each stack's frequencies back to back and publish depth once per stack (no intermediate updates).
     bool enableBurstMode = false;
     bool enableDistortionCorrection = true;
     std::optional<bool> enableFPPNCorrection;

@@ -24,6 +24,8 @@ class ToF;
 
 class Camera;
 
+class DepthAlignment;
+
 /**
  * Depth node. Unified depth output from StereoDepth, NeuralDepth,
  * NeuralAssistedStereo, ToF, or GPUStereo.
@@ -61,7 +63,8 @@ class Depth : public DeviceNodeCRTP<DeviceNodeGroup, Depth, DepthProperties> {
     std::optional<StereoPair> getResolvedStereoPair() const { return resolvedPair; }
     /// Pins the algorithm-specific configuration (effective with a concrete algorithm). @throws std::runtime_error once wired
     Depth& setConfig(Config config);
-    /// Aligns the depth output to another camera output. @throws std::runtime_error once wired
+    /// Aligns the depth output to another camera output: the depth is reprojected into that camera's view, at its size,
+    /// with the device calibration. @throws std::runtime_error once wired
     Depth& setAlignTo(Output& alignTo);
     Depth& build(std::optional<float> fps = std::nullopt);
     Depth& build(Algorithm algorithm, std::optional<float> fps = std::nullopt,
@@ -77,6 +80,8 @@ class Depth : public DeviceNodeCRTP<DeviceNodeGroup, Depth, DepthProperties> {
     /// Output depth map from the active backend.
     Output& depth();
     Output& confidence();
+    /// Whether the group reprojects its backend's depth into the alignment target's view (set and wired).
+    bool alignsDepth() const { return alignment != nullptr; }
 
     Algorithm requestedAlgorithm = Algorithm::AUTO;
     Algorithm resolvedAlgorithm = Algorithm::AUTO;
@@ -86,6 +91,7 @@ class Depth : public DeviceNodeCRTP<DeviceNodeGroup, Depth, DepthProperties> {
    private:
     void requireUnwired(const char* what) const;
     void wire();
+    void alignBackend(Output& backendDepth);
 
     std::optional<StereoPair> requestedPair;
     std::optional<StereoPair> resolvedPair;
@@ -98,6 +104,8 @@ class Depth : public DeviceNodeCRTP<DeviceNodeGroup, Depth, DepthProperties> {
     std::shared_ptr<NeuralAssistedStereo> assisted;
     std::shared_ptr<GPUStereo> gpu;
     std::shared_ptr<ToF> tof;
+    // Aligns the backends that cannot align by themselves (all but stereo matching).
+    std::shared_ptr<DepthAlignment> alignment;
 };
 
 }  // namespace node

@@ -84,6 +84,7 @@ class SpatialDetectionNetwork : public DeviceNodeCRTP<DeviceNodeGroup, SpatialDe
    private:
     // The depth output of a checked source, aligned as build describes.
     Output& depthOutputOf(const DepthSource& depthSource, const Camera& camera);
+    Output& alignedToNetworkInput(Output& depth);
     // After the network is built: the parser from its archive, the depth to the calculator.
     void finishBuild(const DepthSource& depthSource, const Camera& camera);
 };
