@@ -16,6 +16,7 @@
 #include "vantrel/device/Device.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
+#include "vantrel/nodes/camera/SensorEmulation.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 
 namespace vnt {
@@ -554,14 +555,18 @@ void StereoDepth::runHostImplementation() {
         const ImgTransformation rectifiedTransformation(static_cast<std::size_t>(size.width), static_cast<std::size_t>(size.height), fromMatx(rect.rectifiedK));
         syncedLeft.send(l);
         syncedRight.send(r);
-        rectifiedLeft.send(outputFrame(*l, rectL, FrameType::RAW8, rectifiedTransformation, ls));
-        rectifiedRight.send(outputFrame(*r, rectR, FrameType::RAW8, rectifiedTransformation, rs));
+        // An output nobody takes from gets no copy of its image.
+        const auto wanted = [](const Output& output) { return vnt::camera::hasConsumers(output); };
+        if(wanted(rectifiedLeft)) rectifiedLeft.send(outputFrame(*l, rectL, FrameType::RAW8, rectifiedTransformation, ls));
+        if(wanted(rectifiedRight)) rectifiedRight.send(outputFrame(*r, rectR, FrameType::RAW8, rectifiedTransformation, rs));
 
         // Matching, its confidence and the filters.
         stereo::Matched matched = stereo::matchPair(rectL, rectR, config);
-        cv::Mat confidence;
-        cv::subtract(cv::Scalar(255), matched.cost, confidence);
-        confidenceMap.send(outputFrame(*l, confidence, FrameType::RAW8, rectifiedTransformation, ls));
+        if(wanted(confidenceMap)) {
+            cv::Mat confidence;
+            cv::subtract(cv::Scalar(255), matched.cost, confidence);
+            confidenceMap.send(outputFrame(*l, confidence, FrameType::RAW8, rectifiedTransformation, ls));
+        }
         cv::Mat disp = matched.disparity;
         session.postProcessor.apply(disp, rectL, config);
         const double decimation = static_cast<double>(size.width) / std::max(1, disp.cols);
@@ -569,9 +574,11 @@ void StereoDepth::runHostImplementation() {
 
         // Disparity in the rectified left view.
         const auto& control = config.algorithmControl;
-        const stereo::EncodedDisparity encoded = stereo::encodeDisparity(disp, control);
-        disparity.send(outputFrame(*l, encoded.image, encoded.subpixel ? FrameType::RAW16 : FrameType::RAW8,
-                                   ImgTransformation(static_cast<std::size_t>(disp.cols), static_cast<std::size_t>(disp.rows), fromMatx(dispK)), ls));
+        if(wanted(disparity)) {
+            const stereo::EncodedDisparity encoded = stereo::encodeDisparity(disp, control);
+            disparity.send(outputFrame(*l, encoded.image, encoded.subpixel ? FrameType::RAW16 : FrameType::RAW8,
+                                       ImgTransformation(static_cast<std::size_t>(disp.cols), static_cast<std::size_t>(disp.rows), fromMatx(dispK)), ls));
+        }
 
         // Depth: the range limits, then aligned where asked.
         const double focal = props.focalLength ? static_cast<double>(*props.focalLength) / decimation : dispK(0, 0);
