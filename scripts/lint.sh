@@ -25,8 +25,7 @@ elif ! since=$(git merge-base HEAD "$base" 2>/dev/null); then
   echo "lint: no common commit with $base; set VANTREL_LINT_BASE to the branch to compare with" >&2
   status=1
 elif ! .venv/bin/python scripts/format_changed_lines.py "$since" --clang-format "$CLANG_FORMAT"; then
-  echo "lint: the changed C++ lines above differ from .clang-format (apply: git $CLANG_FORMAT --binary $CLANG_FORMAT $since," \
-       "or $CLANG_FORMAT -i --lines=FIRST:LAST FILE for a moved file)" >&2
+  echo "lint: the changed C++ lines above differ from .clang-format (apply: scripts/format_changed_lines.py $since --fix)" >&2
   status=1
 fi
 exit $status
