@@ -27,33 +27,37 @@ constexpr const char* HAS_CALIBRATION_DATA_DOC =
     "Whether the record holds calibration data: its version is at least 4 and it\nholds at least one camera.";
 const char* const EEPROM_TO_JSON_FILE_DOC =
     parameterDoc("Write raw calibration/board data to json file.",
-        {{"destPath", "Full path to the json file in which raw calibration data will be stored"}},
-        "Returns:\n"
-        "    True on success, false otherwise");
+                 {{"destPath", "Full path to the json file in which raw calibration data will be stored"}},
+                 "Returns:\n"
+                 "    True on success, false otherwise");
 constexpr const char* EEPROM_TO_JSON_DOC = "Get JSON representation of calibration data\n\nReturns:\n    JSON structure";
 const char* const VALIDATE_DOC =
-    parameterDoc("Validate the calibration: loops, missing and dangling extrinsics links, cameras\n"
+    parameterDoc(
+        "Validate the calibration: loops, missing and dangling extrinsics links, cameras\n"
         "without a common origin, malformed intrinsics, rotations and distortion, stereo\n"
         "and IMU links to missing cameras.",
         {{"throwOnError", "Raise RuntimeError listing every problem when one is found"}});
 const char* const FROM_JSON_DOC =
     parameterDoc("Construct a new Calibration Handler object from JSON EepromData.",
-        {{"eepromDataJson", "EepromData as JSON"},
-         {"validateExtrinsics", "Check the extrinsics links (loops, links to missing cameras); None checks them"}});
+                 {{"eepromDataJson", "EepromData as JSON"},
+                  {"validateExtrinsics", "Check the extrinsics links (loops, links to missing cameras); None checks them"}});
 const char* const INTRINSICS_DOC =
     parameterDoc("Get the Camera Intrinsics object",
-        {{"cameraId", "Uses the cameraId to identify which camera intrinsics to return"},
-         {"resizewidth", "resized width of the image for which intrinsics is requested. resizewidth = -1\n"
-                         "represents width is same as default intrinsics"},
-         {"resizeHeight", "resized height of the image for which intrinsics is requested. resizeHeight =\n"
-                          "-1 represents height is same as default intrinsics"},
-         {"topLeftPixelId", "(x, y) point represents the top left corner coordinates of the cropped image."},
-         {"bottomRightPixelId", "(x, y) point represents the bottom right corner coordinates of the cropped image."},
-         {"keepAspectRatio", "Enabling this will scale on width or height depending on which provides the max\n"
-                             "resolution and crops the remaining part of the other side"}},
-        "Returns:\n"
-        "    Represents the 3x3 intrinsics matrix of the respective camera at the requested\n"
-        "    size and crop dimensions.");
+                 {{"cameraId", "Uses the cameraId to identify which camera intrinsics to return"},
+                  {"resizewidth",
+                   "resized width of the image for which intrinsics is requested. resizewidth = -1\n"
+                   "represents width is same as default intrinsics"},
+                  {"resizeHeight",
+                   "resized height of the image for which intrinsics is requested. resizeHeight =\n"
+                   "-1 represents height is same as default intrinsics"},
+                  {"topLeftPixelId", "(x, y) point represents the top left corner coordinates of the cropped image."},
+                  {"bottomRightPixelId", "(x, y) point represents the bottom right corner coordinates of the cropped image."},
+                  {"keepAspectRatio",
+                   "Enabling this will scale on width or height depending on which provides the max\n"
+                   "resolution and crops the remaining part of the other side"}},
+                 "Returns:\n"
+                 "    Represents the 3x3 intrinsics matrix of the respective camera at the requested\n"
+                 "    size and crop dimensions.");
 
 void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
     using H = CalibrationHandler;
@@ -63,9 +67,10 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              py::arg("eepromDataPath"),
              validateArg,
              parameterDoc("Construct a new Calibration Handler object using the eeprom json file created\n"
-                 "from calibration procedure.",
-                 {{"eepromDataPath", "takes the full path to the json file containing the calibration and device\n"
-                                     "info."}}))
+                          "from calibration procedure.",
+                          {{"eepromDataPath",
+                            "takes the full path to the json file containing the calibration and device\n"
+                            "info."}}))
         .def(py::init<const std::filesystem::path&, const std::filesystem::path&, std::optional<bool>>(),
              py::arg("calibrationDataPath"),
              py::arg("boardConfigPath"),
@@ -79,7 +84,7 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              py::arg("eepromData"),
              validateArg,
              parameterDoc("Construct a new Calibration Handler object from EepromData object.",
-                 {{"eepromData", "EepromData data structure containing the calibration data."}}))
+                          {{"eepromData", "EepromData data structure containing the calibration data."}}))
         .def(
             "getExtrinsicsToOrigin",
             [](const H& self, CameraBoardSocket cameraId, bool useSpecTranslation) {
@@ -163,9 +168,9 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              py::arg("cameraId"),
              py::arg("useSpec") = true,
              parameterDoc("Get the Fov of the camera",
-                 {{"useSpec", "True: the datasheet value; False: computed from the intrinsics"}},
-                 "Returns:\n"
-                 "    horizontal field of view in degrees"))
+                          {{"useSpec", "True: the datasheet value; False: computed from the intrinsics"}},
+                          "Returns:\n"
+                          "    horizontal field of view in degrees"))
         .def("getLensPosition", guardedMethod<H>(&H::getLensPosition), py::arg("cameraId"), "The lens position at which the camera was calibrated.")
         .def("getDistortionModel", guardedMethod<H>(&H::getDistortionModel), py::arg("cameraId"), "The camera's model.")
         .def("getCameraWithLowestId", guardedMethod<H>(&H::getCameraWithLowestId), "The lowest camera socket present.")
@@ -176,8 +181,8 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              py::arg("useSpecTranslation") = false,
              py::arg("unit") = LengthUnit::CENTIMETER,
              parameterDoc("Get the Camera Extrinsics object between two cameras: the 4x4 transformation\n"
-                 "from srcCamera to dstCamera along the extrinsics links.",
-                 {{"useSpecTranslation", "take the translations from the board design"}}))
+                          "from srcCamera to dstCamera along the extrinsics links.",
+                          {{"useSpecTranslation", "take the translations from the board design"}}))
         .def("getHousingCalibration",
              guardedMethod<H>(&H::getHousingCalibration),
              py::arg("srcCamera"),
@@ -237,8 +242,8 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              py::arg("boardName"),
              py::arg("boardRev"),
              parameterDoc("Set the Board Info object",
-                 {{"boardName", "board name"},
-                  {"boardRev", "board revision"}}))
+                          {{"boardName", "board name"},
+                           {"boardRev", "board revision"}}))
         .def("setBoardInfo",
              guardedMethod<H>(py::overload_cast<std::string, std::string, std::string, std::string, std::string, std::string, std::uint64_t, std::uint32_t,
                                                 std::string>(&H::setBoardInfo)),

@@ -42,16 +42,16 @@ constexpr const char* GET_VERSION_DOC = "Get the version of the crash dump forma
 const char* const TO_TAR_DOC = parameterDoc("Serialize the crash dump to a tar file", {{"tarPath", "Path of the archive to write"}});
 const char* const FROM_TAR_DOC =
     parameterDoc("Deserialize a crash dump from a tar file into this object",
-        {{"tarPath", "Path of the archive to read"}});
+                 {{"tarPath", "Path of the archive to read"}});
 constexpr const char* TO_BYTES_DOC = "Get the bytes that would be in the file system after toTar";
 constexpr const char* FROM_BYTES_DOC =
     "Create the appropriate CrashDump subclass from the bytes of an archive\n\n"
     "Returns:\n    The crash dump, or None for empty input";
 const char* const LOAD_DOC =
     parameterDoc("Factory method to create a crash dump from a tar file",
-        {{"tarPath", "Path of the archive to read"}},
-        "Returns:\n"
-        "    The appropriate CrashDump subclass, or None");
+                 {{"tarPath", "Path of the archive to read"}},
+                 "Returns:\n"
+                 "    The appropriate CrashDump subclass, or None");
 
 CrashDump& nativeDump(py::handle self) {
     return self.cast<CrashDump&>();

@@ -197,18 +197,21 @@ auto flashing(std::tuple<bool, std::string> (DeviceBootloader::*operation)(Args.
 
 // Docstrings: the core's documentation of each operation.
 const char* const INIT_INFO_DOC =
-    parameterDoc("Connects to the bootloader of the described device, booting the bootloader this\n"
+    parameterDoc(
+        "Connects to the bootloader of the described device, booting the bootloader this\n"
         "library carries into it first when the device runs none.",
         {{"devInfo", "Description of the device to connect to"},
          {"allowFlashingBootloader", "Whether this connection may flash the bootloader itself"}});
 const char* const INIT_PATH_DOC =
-    parameterDoc("Connects to the bootloader of the described device, booting the bootloader\n"
+    parameterDoc(
+        "Connects to the bootloader of the described device, booting the bootloader\n"
         "firmware read from a file into it.",
         {{"devInfo", "Description of the device to connect to"},
          {"pathToCmd", "Path of the bootloader firmware to boot"},
          {"allowFlashingBootloader", "Whether this connection may flash the bootloader itself"}});
 const char* const INIT_NAME_DOC =
-    parameterDoc("Connects to the bootloader of the device with the given name or device id (for\n"
+    parameterDoc(
+        "Connects to the bootloader of the device with the given name or device id (for\n"
         "example a network address).",
         {{"nameOrDeviceId", "Name or device id the device description is made from"},
          {"allowFlashingBootloader", "Whether this connection may flash the bootloader itself"}});
@@ -232,65 +235,66 @@ constexpr const char* IS_USER_BOOTLOADER_DOC = "Whether the running bootloader i
 constexpr const char* USER_BOOTLOADER_SUPPORTED_DOC = "Whether the running bootloader can start a user bootloader";
 const char* const FLASH_BOOTLOADER_DOC =
     parameterDoc("Flashes the bootloader.",
-        {{"progressCallback", "Called with the fraction flashed so far, from 0 to 1"},
-         {"path", "Bootloader firmware file to flash; empty for the one this library carries"}},
-        "Returns:\n"
-        "    Tuple of success and a message");
+                 {{"progressCallback", "Called with the fraction flashed so far, from 0 to 1"},
+                  {"path", "Bootloader firmware file to flash; empty for the one this library carries"}},
+                 "Returns:\n"
+                 "    Tuple of success and a message");
 const char* const FLASH_BOOTLOADER_MEMORY_DOC =
     parameterDoc("Flashes the bootloader of the given type into the given memory.",
-        {{"memory", "Memory to flash"},
-         {"type", "Bootloader type to flash"},
-         {"progressCallback", "Called with the fraction flashed so far, from 0 to 1"},
-         {"path", "Bootloader firmware file to flash; empty for the one this library carries"}},
-        "Returns:\n"
-        "    Tuple of success and a message");
+                 {{"memory", "Memory to flash"},
+                  {"type", "Bootloader type to flash"},
+                  {"progressCallback", "Called with the fraction flashed so far, from 0 to 1"},
+                  {"path", "Bootloader firmware file to flash; empty for the one this library carries"}},
+                 "Returns:\n"
+                 "    Tuple of success and a message");
 const char* const FLASH_USER_BOOTLOADER_DOC =
     parameterDoc("Flashes the user bootloader, which the bootloader starts when it is intact.",
-        {{"progressCallback", "Called with the fraction flashed so far, from 0 to 1"},
-         {"path", "Bootloader firmware file to flash; empty for the one this library carries"}},
-        "Returns:\n"
-        "    Tuple of success and a message");
+                 {{"progressCallback", "Called with the fraction flashed so far, from 0 to 1"},
+                  {"path", "Bootloader firmware file to flash; empty for the one this library carries"}},
+                 "Returns:\n"
+                 "    Tuple of success and a message");
 const char* const READ_CONFIG_DATA_DOC =
     parameterDoc("Reads the bootloader configuration as unstructured data.",
-        {{"memory", "Memory to read it from"},
-         {"type", "Bootloader type whose configuration to read"}},
-        "Returns:\n"
-        "    The configuration as a JSON value");
+                 {{"memory", "Memory to read it from"},
+                  {"type", "Bootloader type whose configuration to read"}},
+                 "Returns:\n"
+                 "    The configuration as a JSON value");
 const char* const FLASH_CONFIG_DATA_DOC =
     parameterDoc("Flashes unstructured data as the bootloader configuration.",
-        {{"configData", "The configuration as a JSON value"},
-         {"memory", "Memory to flash it to"},
-         {"type", "Bootloader type the configuration is for"}},
-        "Returns:\n"
-        "    Tuple of success and a message");
+                 {{"configData", "The configuration as a JSON value"},
+                  {"memory", "Memory to flash it to"},
+                  {"type", "Bootloader type the configuration is for"}},
+                 "Returns:\n"
+                 "    Tuple of success and a message");
 const char* const FLASH_CONFIG_FILE_DOC =
     parameterDoc("Flashes a JSON file as the bootloader configuration.",
-        {{"configData", "Path of the configuration file"},
-         {"memory", "Memory to flash it to"},
-         {"type", "Bootloader type the configuration is for"}},
-        "Returns:\n"
-        "    Tuple of success and a message");
+                 {{"configData", "Path of the configuration file"},
+                  {"memory", "Memory to flash it to"},
+                  {"type", "Bootloader type the configuration is for"}},
+                 "Returns:\n"
+                 "    Tuple of success and a message");
 const char* const FLASH_CONFIG_CLEAR_DOC =
     parameterDoc("Clears the bootloader configuration.",
-        {{"memory", "Memory to clear it in"},
-         {"type", "Bootloader type the configuration is for"}},
-        "Returns:\n"
-        "    Tuple of success and a message");
+                 {{"memory", "Memory to clear it in"},
+                  {"type", "Bootloader type the configuration is for"}},
+                 "Returns:\n"
+                 "    Tuple of success and a message");
 const char* const READ_CONFIG_DOC =
     parameterDoc("Reads the bootloader configuration.",
-        {{"memory", "Memory to read it from"},
-         {"type", "Bootloader type whose configuration to read"}},
-        "Returns:\n"
-        "    The configuration record");
+                 {{"memory", "Memory to read it from"},
+                  {"type", "Bootloader type whose configuration to read"}},
+                 "Returns:\n"
+                 "    The configuration record");
 const char* const FLASH_CONFIG_DOC =
     parameterDoc("Flashes a configuration record as the bootloader configuration.",
-        {{"config", "The configuration record"},
-         {"memory", "Memory to flash it to"},
-         {"type", "Bootloader type the configuration is for"}},
-        "Returns:\n"
-        "    Tuple of success and a message");
+                 {{"config", "The configuration record"},
+                  {"memory", "Memory to flash it to"},
+                  {"type", "Bootloader type the configuration is for"}},
+                 "Returns:\n"
+                 "    Tuple of success and a message");
 const char* const BOOT_MEMORY_DOC =
-    parameterDoc("Boots a firmware image into the device's memory. Device firmware takes the\n"
+    parameterDoc(
+        "Boots a firmware image into the device's memory. Device firmware takes the\n"
         "device out of its bootloader and closes this connection.",
         {{"fw", "The firmware image"}});
 constexpr const char* BOOT_USB_ROM_DOC = "Switches the device to its read-only-memory bootloader in USB mode, closing this connection";
@@ -301,34 +305,37 @@ constexpr const char* IS_EMBEDDED_DOC =
 constexpr const char* TYPE_DOC = "Returns:\n    Type of the running bootloader";
 constexpr const char* ALLOWED_FLASHING_DOC = "Returns:\n    Whether this connection may flash the bootloader";
 const char* const FLASH_CLEAR_DOC =
-    parameterDoc("Clears the flashed application by removing its boot structure; a fast-boot\n"
+    parameterDoc(
+        "Clears the flashed application by removing its boot structure; a fast-boot\n"
         "header still boots.",
         {{"memory", "Memory to clear it in"}},
         "Returns:\n"
         "    Tuple of success and a message");
 const char* const GPIO_HEADER_DOC =
     parameterDoc("Flashes a boot header that boots the device as the given GPIO boot mode would.",
-        {{"memory", "Memory to flash the header to"},
-         {"mode", "The GPIO boot mode"}},
-        "Returns:\n"
-        "    Tuple of success and a message");
+                 {{"memory", "Memory to flash the header to"},
+                  {"mode", "The GPIO boot mode"}},
+                 "Returns:\n"
+                 "    Tuple of success and a message");
 const char* const USB_RECOVERY_HEADER_DOC =
-    parameterDoc("Flashes a USB recovery boot header, which makes the device switch to its USB\n"
+    parameterDoc(
+        "Flashes a USB recovery boot header, which makes the device switch to its USB\n"
         "read-only-memory bootloader.",
         {{"memory", "Memory to flash the header to"}},
         "Returns:\n"
         "    Tuple of success and a message");
 const char* const BOOT_HEADER_DOC =
     parameterDoc("Flashes an optimised boot header.",
-        {{"memory", "Memory to flash the header to"},
-         {"frequency", "SPI frequency in MHz; -1 for the default"},
-         {"location", "Location the header boots; -1 for the bootloader's"},
-         {"dummyCycles", "SPI dummy cycles; -1 for the default"},
-         {"offset", "Where in memory the header is written; -1 for its usual place"}},
-        "Returns:\n"
-        "    Tuple of success and a message");
+                 {{"memory", "Memory to flash the header to"},
+                  {"frequency", "SPI frequency in MHz; -1 for the default"},
+                  {"location", "Location the header boots; -1 for the bootloader's"},
+                  {"dummyCycles", "SPI dummy cycles; -1 for the default"},
+                  {"offset", "Where in memory the header is written; -1 for its usual place"}},
+                 "Returns:\n"
+                 "    Tuple of success and a message");
 const char* const FAST_BOOT_HEADER_DOC =
-    parameterDoc("Flashes a fast boot header. What it boots must already be in memory, or its\n"
+    parameterDoc(
+        "Flashes a fast boot header. What it boots must already be in memory, or its\n"
         "location given.",
         {{"memory", "Memory to flash the header to"},
          {"frequency", "SPI frequency in MHz; -1 for the default"},
@@ -339,22 +346,22 @@ const char* const FAST_BOOT_HEADER_DOC =
         "    Tuple of success and a message");
 const char* const FLASH_CUSTOM_DOC =
     parameterDoc("Writes data at an offset of a memory.",
-        {{"memory", "Memory to write to"},
-         {"offset", "Byte offset to write at"},
-         {"data", "Bytes to write (bytes and bytearrays are always data, never a file name)"},
-         {"filename", "File whose contents to write (a str)"},
-         {"progressCallback", "Called with the fraction written so far, from 0 to 1"}},
-        "Returns:\n"
-        "    Tuple of success and a message");
+                 {{"memory", "Memory to write to"},
+                  {"offset", "Byte offset to write at"},
+                  {"data", "Bytes to write (bytes and bytearrays are always data, never a file name)"},
+                  {"filename", "File whose contents to write (a str)"},
+                  {"progressCallback", "Called with the fraction written so far, from 0 to 1"}},
+                 "Returns:\n"
+                 "    Tuple of success and a message");
 const char* const READ_CUSTOM_DOC =
     parameterDoc("Reads bytes at an offset of a memory.",
-        {{"memory", "Memory to read from"},
-         {"offset", "Byte offset to read at"},
-         {"size", "Number of bytes to read"},
-         {"filename", "File to write them to; without it they are returned"},
-         {"progressCallback", "Called with the fraction read so far, from 0 to 1"}},
-        "Returns:\n"
-        "    Tuple of success, a message and, without a file name, the bytes read");
+                 {{"memory", "Memory to read from"},
+                  {"offset", "Byte offset to read at"},
+                  {"size", "Number of bytes to read"},
+                  {"filename", "File to write them to; without it they are returned"},
+                  {"progressCallback", "Called with the fraction read so far, from 0 to 1"}},
+                 "Returns:\n"
+                 "    Tuple of success, a message and, without a file name, the bytes read");
 
 void defineDeviceBootloader(py::class_<DeviceBootloader>& cls) {
     using Memory = DeviceBootloader::Memory;

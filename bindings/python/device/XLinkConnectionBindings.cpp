@@ -22,11 +22,11 @@ using vnt::XLinkConnection;
 
 const char* const DEVICE_ID_OR_NAME_DOC =
     parameterDoc("Creates a DeviceInfo by checking whether supplied parameter is a DeviceID or IP/USB name",
-        {{"deviceIdOrName", "Either DeviceId, IP Address or USB port name"}},
-        "Note:\n"
-        "    Name in dotted-quad IPv4 form sets protocol X_LINK_TCP_IP; any other name keeps\n"
-        "    X_LINK_ANY_PROTOCOL, and the device search still finds a USB port path that\n"
-        "    looks like an IPv4 address");
+                 {{"deviceIdOrName", "Either DeviceId, IP Address or USB port name"}},
+                 "Note:\n"
+                 "    Name in dotted-quad IPv4 form sets protocol X_LINK_TCP_IP; any other name keeps\n"
+                 "    X_LINK_ANY_PROTOCOL, and the device search still finds a USB port path that\n"
+                 "    looks like an IPv4 address");
 constexpr const char* LOCAL_DOC =
     "Returns the description of the local device: the device on which the pipeline process\n"
     "itself runs, reached over shared memory (booted, protocol X_LINK_LOCAL_SHDMEM)";

@@ -28,7 +28,8 @@ constexpr const char* GET_DATA_DOC =
     "Get non-owning reference to internal buffer\n\n"
     "Returns:\n    Reference to internal buffer (a writable view that keeps the bytes alive)";
 const char* const SET_DATA_DOC =
-    parameterDoc("Replaces the message's data: installs new memory holding a copy of these bytes. Views of the previous\n"
+    parameterDoc(
+        "Replaces the message's data: installs new memory holding a copy of these bytes. Views of the previous\n"
         "memory keep showing the previous bytes.",
         {{"data", "Bytes to copy"}});
 

@@ -10,7 +10,8 @@ namespace py = pybind11;
 namespace datatypeenum_unit {
 
 const char* const IS_DATATYPE_SUBCLASS_OF_DOC =
-    parameterDoc("Whether a message type descends from another in the message class hierarchy. A type counts as its own\n"
+    parameterDoc(
+        "Whether a message type descends from another in the message class hierarchy. A type counts as its own\n"
         "descendant.",
         {{"parent", "The type that should be an ancestor"},
          {"child", "The type to test"}},

@@ -53,7 +53,7 @@ void MessageGroupBindings::bind(py::module_& m, BindingCallstack* callstack) {
              })
         .def("isSynced", &vnt::MessageGroup::isSynced, py::arg("thresholdNs"),
              parameterDoc("True if all messages in the group are in the interval",
-                 {{"thresholdNs", "Maximal interval between messages"}}))
+                          {{"thresholdNs", "Maximal interval between messages"}}))
         .def("getIntervalNs", &vnt::MessageGroup::getIntervalNs,
              "Retrieves interval between the first and the last message in the group,\n"
              "measured with the timestamp source that produced the group.")

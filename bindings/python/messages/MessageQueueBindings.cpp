@@ -161,9 +161,9 @@ constexpr const char* FRONT_DOC =
     "Returns:\n    Message of type T or nullptr if no message available";
 const char* const GET_TIMEOUT_DOC =
     parameterDoc("Block until a message is available with a timeout.",
-        {{"timeout", "Duration for which the function should block"}},
-        "Returns:\n"
-        "    Message of type T otherwise returns nullptr if message isn't type T or timeout occurred");
+                 {{"timeout", "Duration for which the function should block"}},
+                 "Returns:\n"
+                 "    Message of type T otherwise returns nullptr if message isn't type T or timeout occurred");
 constexpr const char* TRY_GET_ALL_DOC =
     "Try to retrieve all messages in the queue.\n\n"
     "Returns:\n    Vector of messages which can either be of type T or nullptr";
@@ -172,11 +172,13 @@ constexpr const char* GET_ALL_DOC =
     "Then return all messages from the queue.\n\n"
     "Returns:\n    Vector of messages which can either be of type T or nullptr";
 const char* const SEND_DOC =
-    parameterDoc("Adds a message to the queue, which will be picked up and sent to the device.\n"
+    parameterDoc(
+        "Adds a message to the queue, which will be picked up and sent to the device.\n"
         "Can either block if 'blocking' behavior is true or overwrite oldest",
         {{"msg", "Message to add to the queue"}});
 const char* const SEND_TIMEOUT_DOC =
-    parameterDoc("Adds message to the queue, which will be picked up and sent to the device.\n"
+    parameterDoc(
+        "Adds message to the queue, which will be picked up and sent to the device.\n"
         "Can either block until timeout if 'blocking' behavior is true or overwrite oldest",
         {{"msg", "Message to add to the queue"},
          {"timeout", "Maximum duration to block in milliseconds"}},
@@ -184,30 +186,31 @@ const char* const SEND_TIMEOUT_DOC =
         "    True if the message was added, false if the time ran out first");
 const char* const TRY_SEND_DOC =
     parameterDoc("Tries sending a message",
-        {{"msg", "message to send"}},
-        "Returns:\n"
-        "    True if the message was added; false when a blocking queue is full");
+                 {{"msg", "message to send"}},
+                 "Returns:\n"
+                 "    True if the message was added; false when a blocking queue is full");
 const char* const WAIT_ANY_DOC =
     parameterDoc("Waits until any of the given queues holds a message.",
-        {{"queues", "Queues to wait on"}},
-        "Returns:\n"
-        "    True when an open queue holds a message; false when every queue is closed or the time ran out");
+                 {{"queues", "Queues to wait on"}},
+                 "Returns:\n"
+                 "    True when an open queue holds a message; false when every queue is closed or the time ran out");
 const char* const GET_ANY_DOC =
-    parameterDoc("Takes at most one message from each of the given queues, waiting until\n"
+    parameterDoc(
+        "Takes at most one message from each of the given queues, waiting until\n"
         "at least one is available.",
         {{"queues", "Queues by name"}},
         "Returns:\n"
         "    Messages by the name of the queue they came from; empty when every queue is closed or the time ran out");
 const char* const ADD_CALLBACK_DOC =
     parameterDoc("Adds a callback on message received",
-        {{"callback", "Callback function with queue name and message pointer"}},
-        "Returns:\n"
-        "    Callback id");
+                 {{"callback", "Callback function with queue name and message pointer"}},
+                 "Returns:\n"
+                 "    Callback id");
 const char* const REMOVE_CALLBACK_DOC =
     parameterDoc("Removes a callback",
-        {{"callbackId", "Id of callback to be removed"}},
-        "Returns:\n"
-        "    True if callback was removed, false otherwise");
+                 {{"callbackId", "Id of callback to be removed"}},
+                 "Returns:\n"
+                 "    True if callback was removed, false otherwise");
 
 }  // namespace messagequeue_unit
 
@@ -230,12 +233,12 @@ void MessageQueueBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("close", &MessageQueue::close, "Closes the queue and unblocks any waiting consumers or producers")
         .def("setBlocking", &MessageQueue::setBlocking, py::arg("blocking"),
              parameterDoc("Sets queue behavior when full (maxSize)",
-                 {{"blocking", "Specifies if block or overwrite the oldest message in the queue"}}))
+                          {{"blocking", "Specifies if block or overwrite the oldest message in the queue"}}))
         .def("getBlocking", &MessageQueue::getBlocking,
              "Gets current queue behavior when full (maxSize)\n\nReturns:\n    True if blocking, false otherwise")
         .def("setMaxSize", &MessageQueue::setMaxSize, py::arg("maxSize"),
              parameterDoc("Sets queue maximum size",
-                 {{"maxSize", "Specifies maximum number of messages in the queue"}}))
+                          {{"maxSize", "Specifies maximum number of messages in the queue"}}))
         .def("getMaxSize", &MessageQueue::getMaxSize, "Gets queue maximum size\n\nReturns:\n    Maximum queue size")
         .def("getSize", &MessageQueue::getSize, "Gets queue current size\n\nReturns:\n    Current queue size")
         .def("isFull", &MessageQueue::isFull,

@@ -26,9 +26,9 @@ void ModelTypeBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     m.def("readModelType", &vnt::model::readModelType, py::arg("modelPath"),
           parameterDoc("Read the model type from the model path",
-              {{"modelPath", "Path to model"}},
-              "Returns:\n"
-              "    ModelType"));
+                       {{"modelPath", "Path to model"}},
+                       "Returns:\n"
+                       "    ModelType"));
 }
 
 }  // namespace vantrel

@@ -18,14 +18,14 @@ void PlatformBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     m.def("platform2string", &vnt::platform2string,
           parameterDoc("Convert Platform enum to string",
-              {{"platform", "Platform enum"}},
-              "Returns:\n"
-              "    std::string String representation of Platform"));
+                       {{"platform", "Platform enum"}},
+                       "Returns:\n"
+                       "    std::string String representation of Platform"));
     m.def("string2platform", &vnt::string2platform,
           parameterDoc("Convert string to Platform enum",
-              {{"platform", "String representation of Platform"}},
-              "Returns:\n"
-              "    Platform Platform enum"));
+                       {{"platform", "String representation of Platform"}},
+                       "Returns:\n"
+                       "    Platform Platform enum"));
 }
 
 }  // namespace vantrel

@@ -36,16 +36,16 @@ void TransformableBufferBindings::bind(py::module_& m, BindingCallstack* callsta
              "Returns:\n    A copy of the transformation if set, else None")
         .def("setTransformation", &vnt::Transformable::setTransformation, py::arg("transformation"),
              parameterDoc("Set the image transformation of the message (a copy is stored)",
-                 {{"transformation", "The transformation of the image the message refers to"}}));
+                          {{"transformation", "The transformation of the image the message refers to"}}));
 
     transformableBuffer.def(py::init<>())
         .def("transformTo", &vnt::TransformableBuffer::transformTo, py::arg("target"),
              parameterDoc("Returns a new message remapped to the target transformation.\n"
-                 "\n"
-                 "The base implementation cannot carry the state of a derived message and\n"
-                 "always fails; Python subclasses should override transformTo and return a\n"
-                 "new message of their own type.",
-                 {{"target", "Transformation to remap to"}}));
+                          "\n"
+                          "The base implementation cannot carry the state of a derived message and\n"
+                          "always fails; Python subclasses should override transformTo and return a\n"
+                          "new message of their own type.",
+                          {{"target", "Transformation to remap to"}}));
 }
 
 }  // namespace vantrel

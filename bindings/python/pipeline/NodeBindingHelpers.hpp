@@ -436,7 +436,7 @@ namespace node_doc {
 inline constexpr const char* SET_RUN_ON_HOST = "Specify whether to run on host or device By default, the node will run on\ndevice.";
 inline const char* const SET_PROCESSOR =
     parameterDoc("Set on which processor the node should run (ZQV2 only)",
-        {{"type", "Processor type - Leon CSS or Leon MSS"}});
+                 {{"type", "Processor type - Leon CSS or Leon MSS"}});
 inline constexpr const char* GET_PROCESSOR = "Get on which processor the node should run\n\nReturns:\n    Processor type - Leon CSS or Leon MSS";
 }  // namespace node_doc
 

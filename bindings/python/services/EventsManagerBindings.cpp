@@ -89,32 +89,34 @@ SnapCallback snapCallback(const Callback& callback) {
 
 const char* const SET_LOG_RESPONSE_DOC = parameterDoc("Set whether to log the responses from the server", {{"logResponse", "bool"}});
 const char* const SET_VERIFY_SSL_DOC = parameterDoc("Set whether to verify the SSL certificate (on until turned off)", {{"verifySsl", "bool"}});
-const char* const SET_CACHE_DIR_DOC = parameterDoc("Set the cache directory for storing cached data. By default, the cache\n"
+const char* const SET_CACHE_DIR_DOC = parameterDoc(
+    "Set the cache directory for storing cached data. By default, the cache\n"
     "directory is a private per-user folder (${XDG_CACHE_HOME:-~/.cache}/vantrel/events), made with mode 0700",
     {{"cacheDir", "Cache directory"}});
-const char* const SET_CACHE_IF_CANNOT_SEND_DOC = parameterDoc("Set whether to cache data if it cannot be sent. By default,\n"
+const char* const SET_CACHE_IF_CANNOT_SEND_DOC = parameterDoc(
+    "Set whether to cache data if it cannot be sent. By default,\n"
     "cacheIfCannotSend is set to false",
     {{"cacheIfCannotSend", "bool"}});
 const char* const WAIT_FOR_PENDING_UPLOADS_DOC = parameterDoc("Wait until all pending snaps and events are uploaded",
-    {{"timeoutMs", "Timeout in milliseconds (0: no limit)"}},
-    "Returns:\n"
-    "    True when everything pending was uploaded before the timeout; false on timeout, failed uploads or shutdown");
+                                                              {{"timeoutMs", "Timeout in milliseconds (0: no limit)"}},
+                                                              "Returns:\n"
+                                                              "    True when everything pending was uploaded before the timeout; false on timeout, failed uploads or shutdown");
 const char* const SEND_EVENT_DOC = parameterDoc("Send an event to the events service",
-    {{"name", "Name of the event"},
-     {"tags", "List of tags to send"},
-     {"extras", "Extra data to send"},
-     {"associateFiles", "List of associate files with ids"}},
-    "Returns:\n"
-    "    LocalID of the sent Event");
+                                                {{"name", "Name of the event"},
+                                                 {"tags", "List of tags to send"},
+                                                 {"extras", "Extra data to send"},
+                                                 {"associateFiles", "List of associate files with ids"}},
+                                                "Returns:\n"
+                                                "    LocalID of the sent Event");
 const char* const SEND_SNAP_DOC = parameterDoc("Send a snap to the events service. Snaps should be used for sending images and other files",
-    {{"name", "Name of the snap"},
-     {"fileGroup", "FileGroup containing FileData objects to send"},
-     {"tags", "List of tags to send"},
-     {"extras", "Extra data to send"},
-     {"successCallback", "Callback to be called when the snap is successfully uploaded"},
-     {"failureCallback", "Callback to be called if the snap upload fails"}},
-    "Returns:\n"
-    "    LocalID of the sent Snap");
+                                               {{"name", "Name of the snap"},
+                                                {"fileGroup", "FileGroup containing FileData objects to send"},
+                                                {"tags", "List of tags to send"},
+                                                {"extras", "Extra data to send"},
+                                                {"successCallback", "Callback to be called when the snap is successfully uploaded"},
+                                                {"failureCallback", "Callback to be called if the snap upload fails"}},
+                                               "Returns:\n"
+                                               "    LocalID of the sent Snap");
 constexpr const char* INIT_DOC = R"doc(Events client. The events service's base URL is read from the environment variable
 VANTREL_EVENTS_URL when the manager is made; without it nothing is sent.)doc";
 

@@ -31,27 +31,27 @@ constexpr const char* INIT_DOC = R"doc(Endpoint of a remote viewer: a WebSocket 
 with serveFrontend, an HTTP server with the viewer page. Listens on 127.0.0.1 unless another address is given;
 any other address is logged as a warning, since every machine that reaches it can then connect.)doc";
 const char* const ADD_TOPIC_DOC = parameterDoc("Adds a topic to the remote connection.",
-    {{"topicName", "The name of the topic."},
-     {"output", "The output to link to the topic (without it: the topic is fed through the returned queue)."},
-     {"group", "The group to which the topic belongs."},
-     {"maxSize", "The capacity of the returned queue."},
-     {"blocking", "Whether sends into the returned queue wait for room."},
-     {"useVisualizationIfAvailable", "Whether to use visualization if available."}});
+                                               {{"topicName", "The name of the topic."},
+                                                {"output", "The output to link to the topic (without it: the topic is fed through the returned queue)."},
+                                                {"group", "The group to which the topic belongs."},
+                                                {"maxSize", "The capacity of the returned queue."},
+                                                {"blocking", "Whether sends into the returned queue wait for room."},
+                                                {"useVisualizationIfAvailable", "Whether to use visualization if available."}});
 const char* const REMOVE_TOPIC_DOC = parameterDoc("Removes a topic from the remote connection; its queue is closed.",
-    {{"topicName", "The name of the topic to remove."}},
-    "Returns:\n"
-    "    True if the topic was successfully removed, false otherwise.");
+                                                  {{"topicName", "The name of the topic to remove."}},
+                                                  "Returns:\n"
+                                                  "    True if the topic was successfully removed, false otherwise.");
 const char* const REGISTER_PIPELINE_DOC = parameterDoc("Registers a pipeline with the remote connection.", {{"pipeline", "The pipeline to register."}});
 const char* const REGISTER_SERVICE_DOC = parameterDoc("Registers a service with the remote connection.",
-    {{"serviceName", "The name of the service."},
-     {"callback", "The callback function to handle requests (JSON in, JSON out)."}});
+                                                      {{"serviceName", "The name of the service."},
+                                                       {"callback", "The callback function to handle requests (JSON in, JSON out)."}});
 const char* const REGISTER_BINARY_SERVICE_DOC = parameterDoc("Registers a binary service with the remote connection.",
-    {{"serviceName", "The name of the service."},
-     {"callback", "The callback function to handle requests (bytes in, bytes out)."}});
+                                                             {{"serviceName", "The name of the service."},
+                                                              {"callback", "The callback function to handle requests (bytes in, bytes out)."}});
 const char* const WAIT_KEY_DOC = parameterDoc("Waits for a key event.",
-    {{"delayMs", "The delay in milliseconds to wait for a key press (0 or less: until one comes)."}},
-    "Returns:\n"
-    "    The key code of the pressed key, or -1 when none came in time.");
+                                              {{"delayMs", "The delay in milliseconds to wait for a key press (0 or less: until one comes)."}},
+                                              "Returns:\n"
+                                              "    The key code of the pressed key, or -1 when none came in time.");
 
 /// A JSON service kept by the connection's service thread.
 RemoteConnection::JsonService jsonService(const std::optional<py::function>& callback) {

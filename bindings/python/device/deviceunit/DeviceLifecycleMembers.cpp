@@ -62,32 +62,32 @@ constexpr const char* SEARCH_DOC =
     "OpenVINO version OpenVINO::VERSION_UNIVERSAL";
 const char* const SPEED_DOC =
     parameterDoc("Connects to any available device with a DEFAULT_SEARCH_TIME timeout.",
-        {{"maxUsbSpeed", "Maximum allowed USB speed"}});
+                 {{"maxUsbSpeed", "Maximum allowed USB speed"}});
 const char* const INFO_SPEED_DOC =
     parameterDoc("Connects to device specified by devInfo.",
-        {{"deviceInfo", "DeviceInfo which specifies which device to connect to"},
-         {"maxUsbSpeed", "Maximum allowed USB speed"}});
+                 {{"deviceInfo", "DeviceInfo which specifies which device to connect to"},
+                  {"maxUsbSpeed", "Maximum allowed USB speed"}});
 const char* const INFO_PATH_DOC =
     parameterDoc("Connects to device specified by devInfo.",
-        {{"deviceDesc", "DeviceInfo which specifies which device to connect to"},
-         {"pathToCmd", "Path to custom device firmware"}});
+                 {{"deviceDesc", "DeviceInfo which specifies which device to connect to"},
+                  {"pathToCmd", "Path to custom device firmware"}});
 const char* const CONFIG_DOC =
     parameterDoc("Connects to any available device with custom config.",
-        {{"config", "Device custom configuration to boot with"}});
+                 {{"config", "Device custom configuration to boot with"}});
 const char* const CONFIG_INFO_DOC =
     parameterDoc("Connects to device 'devInfo' with custom config.",
-        {{"config", "Device custom configuration to boot with"},
-         {"deviceInfo", "DeviceInfo which specifies which device to connect to"}});
+                 {{"config", "Device custom configuration to boot with"},
+                  {"deviceInfo", "DeviceInfo which specifies which device to connect to"}});
 const char* const INFO_DOC =
     parameterDoc("Connects to device specified by devInfo.",
-        {{"deviceInfo", "DeviceInfo which specifies which device to connect to"}});
+                 {{"deviceInfo", "DeviceInfo which specifies which device to connect to"}});
 const char* const NAME_DOC =
     parameterDoc("Connects to device specified by devInfo.",
-        {{"nameOrDeviceId", "Creates DeviceInfo with nameOrDeviceId to connect to"}});
+                 {{"nameOrDeviceId", "Creates DeviceInfo with nameOrDeviceId to connect to"}});
 const char* const NAME_SPEED_DOC =
     parameterDoc("Connects to device specified by devInfo.",
-        {{"nameOrDeviceId", "Creates DeviceInfo with nameOrDeviceId to connect to"},
-         {"maxUsbSpeed", "Maximum allowed USB speed"}});
+                 {{"nameOrDeviceId", "Creates DeviceInfo with nameOrDeviceId to connect to"},
+                  {"maxUsbSpeed", "Maximum allowed USB speed"}});
 constexpr const char* CLOSE_DOC =
     "Closes the connection to device. Better alternative is the usage of context manager: `with\n"
     "vantrel.Device() as device:`";
@@ -99,7 +99,8 @@ constexpr const char* IS_CLOSED_DOC =
     "    handle exceptions when calling any device method to handle hardware events and\n"
     "    multithreaded use.";
 const char* const HEALTH_CHECK_DOC =
-    parameterDoc("Performs a device health check. It connects to the supplied device, gathers device\n"
+    parameterDoc(
+        "Performs a device health check. It connects to the supplied device, gathers device\n"
         "properties, and runs a short diagnostic pipeline for the checks enabled in the config.",
         {{"devInfo", "Device to check"},
          {"config", "Health-check steps to execute"}},
@@ -218,10 +219,10 @@ void defineSearches(DeviceUnitTypes& t) {
     t.deviceBase
         .def_static("getAnyAvailableDevice", static_cast<TimedSearch>(&DeviceBase::getAnyAvailableDevice), py::arg("timeout"),
                     parameterDoc("Waits for any available device with a timeout",
-                        {{"timeout", "duration of time to wait for the any device"}},
-                        "Returns:\n"
-                        "    a tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
-                        "    DeviceInfo specifies the found device"),
+                                 {{"timeout", "duration of time to wait for the any device"}},
+                                 "Returns:\n"
+                                 "    a tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
+                                 "    DeviceInfo specifies the found device"),
                     SearchReleasingLock())
         .def_static("getAnyAvailableDevice", static_cast<Search>(&DeviceBase::getAnyAvailableDevice),
                     "Gets any available device\n\n"
@@ -239,35 +240,35 @@ void defineSearches(DeviceUnitTypes& t) {
         .def_static("getEmbeddedDeviceBinary", static_cast<Binary>(&DeviceBase::getEmbeddedDeviceBinary), py::arg("usb2Mode"),
                     py::arg("version") = vnt::OpenVINO::Version::VERSION_UNIVERSAL,
                     parameterDoc("Gets device firmware binary for a specific OpenVINO version",
-                        {{"usb2Mode", "USB2 mode firmware"},
-                         {"version", "Version of OpenVINO which firmware will support"}},
-                        "Returns:\n"
-                        "    Firmware binary"))
+                                 {{"usb2Mode", "USB2 mode firmware"},
+                                  {"version", "Version of OpenVINO which firmware will support"}},
+                                 "Returns:\n"
+                                 "    Firmware binary"))
         .def_static("getEmbeddedDeviceBinary", static_cast<ConfigBinary>(&DeviceBase::getEmbeddedDeviceBinary), py::arg("config"),
                     parameterDoc("Gets device firmware binary for a specific configuration",
-                        {{"config", "FW with applied configuration"}},
-                        "Returns:\n"
-                        "    Firmware binary"))
+                                 {{"config", "FW with applied configuration"}},
+                                 "Returns:\n"
+                                 "    Firmware binary"))
         .def_static("getDeviceById", &DeviceBase::getDeviceById, py::arg("deviceId"),
                     parameterDoc("Finds a device by Device ID",
-                        {{"deviceId", "Device ID which uniquely specifies a device"}},
-                        "Returns:\n"
-                        "    Tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
-                        "    DeviceInfo specifies the found device"),
+                                 {{"deviceId", "Device ID which uniquely specifies a device"}},
+                                 "Returns:\n"
+                                 "    Tuple of bool and DeviceInfo. Bool specifies if device was found.\n"
+                                 "    DeviceInfo specifies the found device"),
                     SearchReleasingLock())
         .def_static("getDeviceByIdOrName", &DeviceBase::getDeviceByIdOrName, py::arg("deviceIdOrName"),
                     parameterDoc("Resolves an IP address, name or device ID to a DeviceInfo without connecting to\n"
-                        "the device",
-                        {{"deviceIdOrName", "IP address, name or device ID"}},
-                        "Returns:\n"
-                        "    Tuple of bool and DeviceInfo. Bool specifies if device was found."),
+                                 "the device",
+                                 {{"deviceIdOrName", "IP address, name or device ID"}},
+                                 "Returns:\n"
+                                 "    Tuple of bool and DeviceInfo. Bool specifies if device was found."),
                     SearchReleasingLock())
         .def_static("isInSetupMode", &DeviceBase::isInSetupMode, py::arg("deviceIdOrName"),
                     parameterDoc("Checks whether a device is in setup mode without connecting to it",
-                        {{"deviceIdOrName", "IP address, name or device ID"}},
-                        "Returns:\n"
-                        "    Empty when the device cannot be resolved, otherwise whether it is in\n"
-                        "    X_LINK_GATE_SETUP state"),
+                                 {{"deviceIdOrName", "IP address, name or device ID"}},
+                                 "Returns:\n"
+                                 "    Empty when the device cannot be resolved, otherwise whether it is in\n"
+                                 "    X_LINK_GATE_SETUP state"),
                     SearchReleasingLock())
         .def_static("getAllConnectedDevices", &DeviceBase::getAllConnectedDevices,
                     "Returns information of all connected devices with given state.\n\n"

@@ -41,43 +41,48 @@ struct CrashdumpCallbackWrapper {
 
 // Docstrings of the core's operations.
 const char* const SET_LOG_LEVEL_DOC =
-    parameterDoc("Sets the devices logging severity level. This level affects which logs are\n"
+    parameterDoc(
+        "Sets the devices logging severity level. This level affects which logs are\n"
         "transferred from device to host.",
         {{"level", "Logging severity"}});
 const char* const SET_LOG_OUTPUT_LEVEL_DOC =
-    parameterDoc("Sets logging level which decides printing level to standard output. If lower than\n"
+    parameterDoc(
+        "Sets logging level which decides printing level to standard output. If lower than\n"
         "setLogLevel, no messages will be printed",
         {{"level", "Standard output printing severity"}});
 const char* const SET_RATE_DOC =
-    parameterDoc("Sets rate of system information logging (\"info\" severity). Default 1Hz If\n"
+    parameterDoc(
+        "Sets rate of system information logging (\"info\" severity). Default 1Hz If\n"
         "parameter is less or equal to zero, then system information logging will be\n"
         "disabled",
         {{"rateHz", "Logging rate in Hz"}});
 const char* const ADD_LOG_CALLBACK_DOC =
-    parameterDoc("Add a callback for device logging. The callback will be called from a separate\n"
+    parameterDoc(
+        "Add a callback for device logging. The callback will be called from a separate\n"
         "thread with the LogMessage being passed.",
         {{"callback", "Callback to call whenever a log message arrives"}},
         "Returns:\n"
         "    Id which can be used to later remove the callback");
 const char* const REMOVE_LOG_CALLBACK_DOC =
     parameterDoc("Removes a callback",
-        {{"callbackId", "Id of callback to be removed"}},
-        "Returns:\n"
-        "    True if callback was removed, false otherwise");
+                 {{"callbackId", "Id of callback to be removed"}},
+                 "Returns:\n"
+                 "    True if callback was removed, false otherwise");
 const char* const CRASHDUMP_CALLBACK_DOC =
-    parameterDoc("Registers a callback that is called when the device crashes and a crash dump is\n"
+    parameterDoc(
+        "Registers a callback that is called when the device crashes and a crash dump is\n"
         "collected. The callback receives the crash dump, which it can modify before it is\n"
         "stored. Only one callback can be registered at a time.",
         {{"callback", "Callback taking the crash dump"}});
 const char* const RECONNECTION_DOC =
     parameterDoc("Sets max number of automatic reconnection attempts",
-        {{"maxAttempts", "Maximum number of reconnection attempts, 0 to disable reconnection"},
-         {"callBack", "Callback to be called when reconnection is attempted"}});
+                 {{"maxAttempts", "Maximum number of reconnection attempts, 0 to disable reconnection"},
+                  {"callBack", "Callback to be called when reconnection is attempted"}});
 const char* const GET_CRASH_DUMP_DOC =
     parameterDoc("Retrieves crash dump for debugging.",
-        {{"clearCrashDump", "Clears the cached crash dump on the device after collection"}},
-        "Returns:\n"
-        "    The crash dump; its platform-specific payload may be empty if no crash dump is available");
+                 {{"clearCrashDump", "Clears the cached crash dump on the device after collection"}},
+                 "Returns:\n"
+                 "    The crash dump; its platform-specific payload may be empty if no crash dump is available");
 constexpr const char* GET_STATE_DOC =
     "Retrieves the current device state in crash-dump form. It halts the device\n"
     "temporarily and may affect the running pipeline, so closing the device afterwards\n"
@@ -89,13 +94,15 @@ constexpr const char* DEVICE_STATE_DOC =
     "being re-established, FAILED once it is gone for good, RUNNING for a device that\n"
     "is not part of a pipeline. Safe to call from any thread, including node threads.";
 const char* const CHUNK_DOC =
-    parameterDoc("Sets the chunk size for splitting device-sent XLink packets. A larger value could\n"
+    parameterDoc(
+        "Sets the chunk size for splitting device-sent XLink packets. A larger value could\n"
         "increase performance, and 0 disables chunking. A negative value is ignored.\n"
         "Device defaults are configured per protocol, currently 64*1024 for both USB and\n"
         "Ethernet.",
         {{"sizeBytes", "XLink chunk size in bytes"}});
 const char* const RATE_LIMIT_DOC =
-    parameterDoc("Sets the maximum transmission rate for the XLink connection on device side, using\n"
+    parameterDoc(
+        "Sets the maximum transmission rate for the XLink connection on device side, using\n"
         "a simple token bucket algorithm. Useful for bandwidth throttling",
         {{"maxRateBytesPerSecond", "Rate limit in Bytes/second"},
          {"burstSize", "Size in Bytes for how much to attempt to send once, 0 = auto"},
@@ -106,25 +113,29 @@ constexpr const char* EMMC_DOC =
     "Returns:\n    eMMC capacity in bytes, 0 if eMMC is unavailable or not initialised";
 constexpr const char* EXPERIMENTAL = "\n\nWarning:\n    Experimental feature. This API might change or be removed in a future release.";
 const char* const IR_DOT_DOC =
-    parameterDoc("Sets the intensity of the IR Laser Dot Projector. Limits: up to 765mA at 30% frame\n"
+    parameterDoc(
+        "Sets the intensity of the IR Laser Dot Projector. Limits: up to 765mA at 30% frame\n"
         "time duty cycle when exposure time is longer than 30% frame time. Otherwise, duty\n"
         "cycle is 100% of exposure time, with current increased up to max 1200mA to make up\n"
         "for shorter duty cycle. The duty cycle is controlled by `left` camera STROBE,\n"
         "aligned to start of exposure. The emitter is turned off by default",
         {{"intensity", "Intensity on range 0 to 1, that will determine brightness. 0 or negative to turn off"},
-         {"mask", "Optional mask to modify only Left (0x1) or Right (0x2) sides on boards that\n"
-                  "drive them separately"}},
+         {"mask",
+          "Optional mask to modify only Left (0x1) or Right (0x2) sides on boards that\n"
+          "drive them separately"}},
         "Returns:\n"
         "    True on success, false if not found or other failure");
 const char* const IR_FLOOD_DOC =
-    parameterDoc("Sets the intensity of the IR Flood Light. Limits: Intensity is directly normalized\n"
+    parameterDoc(
+        "Sets the intensity of the IR Flood Light. Limits: Intensity is directly normalized\n"
         "to 0 - 1500mA current. The duty cycle is 30% when exposure time is longer than 30%\n"
         "frame time. Otherwise, duty cycle is 100% of exposure time. The duty cycle is\n"
         "controlled by the `left` camera STROBE, aligned to start of exposure. The emitter\n"
         "is turned off by default",
         {{"intensity", "Intensity on range 0 to 1, that will determine brightness, 0 or negative to turn off"},
-         {"mask", "Optional mask to modify only Left (0x1) or Right (0x2) sides on boards that\n"
-                  "drive them separately"}},
+         {"mask",
+          "Optional mask to modify only Left (0x1) or Right (0x2) sides on boards that\n"
+          "drive them separately"}},
         "Returns:\n"
         "    True on success, false if not found or other failure");
 constexpr const char* IR_DRIVERS_DOC =
@@ -132,22 +143,26 @@ constexpr const char* IR_DRIVERS_DOC =
     "Returns:\n    Vector of tuples containing: driver name, I2C bus, I2C address. For the\n"
     "    emulated board: [{\"LM3644\", 2, 0x63}]";
 const char* const TIMESYNC_DOC =
-    parameterDoc("Configures Timesync service on device. It keeps host and device clocks in sync\n"
+    parameterDoc(
+        "Configures Timesync service on device. It keeps host and device clocks in sync\n"
         "First time timesync is started it waits until the initial sync is completed\n"
         "Afterwards the function changes the following parameters",
         {{"period", "Interval between timesync runs"},
-         {"numSamples", "Number of timesync samples per run which are used to compute a\n"
-                        "better value. Set to zero to disable timesync"},
-         {"random", "If true partial timesync requests will be performed at random intervals,\n"
-                    "otherwise at fixed intervals"}});
+         {"numSamples",
+          "Number of timesync samples per run which are used to compute a\n"
+          "better value. Set to zero to disable timesync"},
+         {"random",
+          "If true partial timesync requests will be performed at random intervals,\n"
+          "otherwise at fixed intervals"}});
 const char* const FRAME_SYNC_DOC =
     parameterDoc("Sets the external frame sync role for the device",
-        {{"role", "External frame sync role to be set, AUTO_DETECT by default"}},
-        "Returns:\n"
-        "    Tuple of bool and string. Bool specifies if role was set without failures.\n"
-        "    String is the error message describing the failure reason.");
+                 {{"role", "External frame sync role to be set, AUTO_DETECT by default"}},
+                 "Returns:\n"
+                 "    Tuple of bool and string. Bool specifies if role was set without failures.\n"
+                 "    String is the error message describing the failure reason.");
 const char* const STROBE_LIMITS_DOC =
-    parameterDoc("Sets the external strobe relative limits. The rising edge of the strobe signal is\n"
+    parameterDoc(
+        "Sets the external strobe relative limits. The rising edge of the strobe signal is\n"
         "always synchronized to the end of exposure; the falling edge is limited by min and\n"
         "max. Default values are 0.005 and 0.995",
         {{"min", "Minimum strobe duration, as a fraction of the frame period (0 always off, 1 always on)"},
@@ -156,12 +171,13 @@ const char* const STROBE_LIMITS_DOC =
         "    Tuple of bool and string. Bool specifies if the limits were set without failures.\n"
         "    String is the error message describing the failure reason.");
 const char* const STROBE_ENABLE_DOC =
-    parameterDoc("Enables or disables the external strobe signal. The signal is low for the duration\n"
+    parameterDoc(
+        "Enables or disables the external strobe signal. The signal is low for the duration\n"
         "of exposure and high for the rest of the frame",
         {{"enable", "Enable or disable the external strobe"}});
 const char* const STROBE_SOCKET_DOC =
     parameterDoc("Selects the camera whose exposure controls the external strobe, and enables the strobe",
-        {{"exposureMasterSocket", "Socket of the camera"}});
+                 {{"exposureMasterSocket", "Socket of the camera"}});
 
 }  // namespace device_unit
 
@@ -188,14 +204,14 @@ void defineNodeLogLevels(DeviceUnitTypes& t) {
     t.deviceBase
         .def("getNodeLogLevel", &DeviceBase::getNodeLogLevel, py::arg("id"),
              parameterDoc("Gets the logging severity level for a specific node",
-                 {{"id", "Node id"}},
-                 "Returns:\n"
-                 "    Logging severity level"),
+                          {{"id", "Node id"}},
+                          "Returns:\n"
+                          "    Logging severity level"),
              ReleaseLock())
         .def("setNodeLogLevel", &DeviceBase::setNodeLogLevel, py::arg("id"), py::arg("level"),
              parameterDoc("Sets the logging severity level for a specific node",
-                 {{"id", "Node id"},
-                  {"level", "Logging severity level"}}),
+                          {{"id", "Node id"},
+                           {"level", "Logging severity level"}}),
              ReleaseLock());
 }
 
@@ -205,19 +221,19 @@ void defineTuningBlobs(DeviceUnitTypes& t) {
     t.deviceBase
         .def("setCameraTuningBlob", &DeviceBase::setCameraTuningBlob, py::arg("uri"), py::arg("size"),
              parameterDoc("Sets the camera tuning blob for the device.",
-                 {{"uri", "URI of the tuning blob, as retrieved through the asset manager"},
-                  {"size", "size of the tuning blob in bytes"}}),
+                          {{"uri", "URI of the tuning blob, as retrieved through the asset manager"},
+                           {"size", "size of the tuning blob in bytes"}}),
              ReleaseLock())
         .def("setCameraSocketTuningBlob", static_cast<SocketBlob>(&DeviceBase::setCameraSocketTuningBlob), py::arg("socket"),
              py::arg("uri"), py::arg("size"),
              parameterDoc("Sets the camera socket specific tuning blob for the device.",
-                 {{"socket", "Camera socket"},
-                  {"uri", "URI of the tuning blob, as retrieved through the asset manager"},
-                  {"size", "size of the tuning blob in bytes"}}),
+                          {{"socket", "Camera socket"},
+                           {"uri", "URI of the tuning blob, as retrieved through the asset manager"},
+                           {"size", "size of the tuning blob in bytes"}}),
              ReleaseLock())
         .def("setCameraSocketTuningBlobs", &DeviceBase::setCameraSocketTuningBlobs, py::arg("blobs"),
              parameterDoc("Sets the camera socket specific tuning blobs for the device.",
-                 {{"blobs", "Map of camera socket to the URI and the size in bytes of its tuning blob"}}),
+                          {{"blobs", "Map of camera socket to the URI and the size in bytes of its tuning blob"}}),
              ReleaseLock());
 }
 
@@ -284,9 +300,9 @@ void defineCameraQueries(DeviceUnitTypes& t) {
              "Get cameras that are connected to the device\n\nReturns:\n    Vector of connected cameras", ReleaseLock())
         .def("getConnectedCameras", static_cast<CamerasOfType>(&DeviceBase::getConnectedCameras), py::arg("type"),
              parameterDoc("Get cameras that are connected to the device and support the given sensor type",
-                 {{"type", "Sensor type"}},
-                 "Returns:\n"
-                 "    Vector of connected cameras of that type"),
+                          {{"type", "Sensor type"}},
+                          "Returns:\n"
+                          "    Vector of connected cameras of that type"),
              ReleaseLock())
         .def("getConnectionInterfaces", &DeviceBase::getConnectionInterfaces,
              "Get connection interfaces for device\n\nReturns:\n    Vector of connection type", ReleaseLock())
@@ -312,13 +328,14 @@ void defineCameraQueries(DeviceUnitTypes& t) {
              ReleaseLock())
         .def("startIMUFirmwareUpdate", &DeviceBase::startIMUFirmwareUpdate, py::arg("forceUpdate") = false,
              parameterDoc("Starts IMU firmware update asynchronously only if IMU node is not running. If\n"
-                 "current firmware version is the same as embedded firmware version then it's no-\n"
-                 "op. Can be overridden by forceUpdate parameter. State of firmware update can be\n"
-                 "monitored using getIMUFirmwareUpdateStatus API.",
-                 {{"forceUpdate", "Force firmware update or not. Will perform FW update regardless of\n"
-                                  "current version and embedded firmware version."}},
-                 "Returns:\n"
-                 "    Returns whether firmware update can be started. Returns false if IMU node is started."),
+                          "current firmware version is the same as embedded firmware version then it's no-\n"
+                          "op. Can be overridden by forceUpdate parameter. State of firmware update can be\n"
+                          "monitored using getIMUFirmwareUpdateStatus API.",
+                          {{"forceUpdate",
+                            "Force firmware update or not. Will perform FW update regardless of\n"
+                            "current version and embedded firmware version."}},
+                          "Returns:\n"
+                          "    Returns whether firmware update can be started. Returns false if IMU node is started."),
              ReleaseLock())
         .def("getIMUFirmwareUpdateStatus", &DeviceBase::getIMUFirmwareUpdateStatus,
              "Get IMU firmware update status\n\n"
@@ -423,9 +440,9 @@ void defineCalibrationReads(DeviceUnitTypes& t) {
             },
             py::arg("calibrationDataHandler"),
             parameterDoc("Stores the Calibration and Device information to the Device EEPROM",
-                {{"calibrationObj", "CalibrationHandler object which is loaded with calibration information."}},
-                "Returns:\n"
-                "    true on successful flash, false on failure"))
+                         {{"calibrationObj", "CalibrationHandler object which is loaded with calibration information."}},
+                         "Returns:\n"
+                         "    true on successful flash, false on failure"))
         .def(
             "tryFlashCBACalibration",
             [](DeviceBase& self, const vnt::CBACalibrationHandler& calibrationDataHandler, Socket camSocket) {
@@ -449,20 +466,20 @@ void defineLinkSettings(DeviceUnitTypes& t) {
         .def("getEmmcMemorySize", &DeviceBase::getEmmcMemorySize, EMMC_DOC, ReleaseLock())
         .def("setProperties", &DeviceBase::setProperties, py::arg("properties"),
              parameterDoc("Sets the device properties. Only properties that the device supports and whose\n"
-                 "values differ from the current ones are applied; some are applied only before the\n"
-                 "pipeline starts.",
-                 {{"properties", "Device properties"}}),
+                          "values differ from the current ones are applied; some are applied only before the\n"
+                          "pipeline starts.",
+                          {{"properties", "Device properties"}}),
              ReleaseLock())
         .def("getProperties", &DeviceBase::getProperties,
              "Gets the device properties. Unsupported properties have default values.\n\nReturns:\n    Device properties",
              ReleaseLock())
         .def("setSippBufferSize", &DeviceBase::setSippBufferSize, py::arg("sizeBytes"),
              parameterDoc("SIPP (Signal Image Processing Pipeline) internal memory pool. Device default is 18 * 1024 bytes.",
-                 {{"sizeBytes", "Size in bytes"}}),
+                          {{"sizeBytes", "Size in bytes"}}),
              ReleaseLock())
         .def("setSippDmaBufferSize", &DeviceBase::setSippDmaBufferSize, py::arg("sizeBytes"),
              parameterDoc("SIPP (Signal Image Processing Pipeline) internal DMA memory pool. Device default is 16 * 1024 bytes.",
-                 {{"sizeBytes", "Size in bytes"}}),
+                          {{"sizeBytes", "Size in bytes"}}),
              ReleaseLock())
         .def("setXLinkRateLimit", &DeviceBase::setXLinkRateLimit, py::arg("maxRateBytesPerSecond"), py::arg("burstSize") = 0,
              py::arg("waitUs") = 0, RATE_LIMIT_DOC, ReleaseLock());
@@ -542,12 +559,12 @@ void defineEepromFamily(DeviceUnitTypes& t) {
             },
             py::arg("socket"), py::arg("size"), py::arg("offset") = 0,
             parameterDoc("Reads raw bytes from the EEPROM of the compact camera module at socket (only some\n"
-                "modules, such as time-of-flight ones, have one)",
-                {{"socket", "Camera socket"},
-                 {"size", "Number of bytes to read"},
-                 {"offset", "Absolute offset to read from"}},
-                "Throws:\n"
-                "    if any error occurred"))
+                         "modules, such as time-of-flight ones, have one)",
+                         {{"socket", "Camera socket"},
+                          {"size", "Number of bytes to read"},
+                          {"offset", "Absolute offset to read from"}},
+                         "Throws:\n"
+                         "    if any error occurred"))
         .def("isEepromAvailable", &DeviceBase::isEepromAvailable, "Check if EEPROM is available\n\nReturns:\n    True if EEPROM is present on board, false otherwise",
              ReleaseLock())
         .def("isCBAEepromAvailable", &DeviceBase::isCBAEepromAvailable, py::arg("camSocket"),
@@ -559,9 +576,9 @@ void defineEepromFamily(DeviceUnitTypes& t) {
                 callWithoutLock([&] { self.flashCalibration(std::move(copy)); });
             },
             parameterDoc("Stores the Calibration and Device information to the Device EEPROM",
-                {{"calibrationObj", "CalibrationHandler object which is loaded with calibration information."}},
-                "Throws:\n"
-                "    std::runtime_error if failed to flash the calibration"))
+                         {{"calibrationObj", "CalibrationHandler object which is loaded with calibration information."}},
+                         "Throws:\n"
+                         "    std::runtime_error if failed to flash the calibration"))
         .def(
             "flashCBACalibration",
             [](DeviceBase& self, const vnt::CBACalibrationHandler& calibrationDataHandler, Socket camSocket) {
@@ -672,8 +689,8 @@ void defineSyncSettings(DeviceUnitTypes& t) {
     t.deviceBase.def("setTimesync", static_cast<Periodic>(&DeviceBase::setTimesync), TIMESYNC_DOC, ReleaseLock())
         .def("setTimesync", static_cast<Switch>(&DeviceBase::setTimesync), py::arg("enable"),
              parameterDoc("Enables or disables Timesync service on device. It keeps host and device clocks in\n"
-                 "sync.",
-                 {{"enable", "Enables or disables consistent timesyncing"}}),
+                          "sync.",
+                          {{"enable", "Enables or disables consistent timesyncing"}}),
              ReleaseLock())
         .def("setExternalFrameSyncRole", &DeviceBase::setExternalFrameSyncRole, py::arg("role") = vnt::ExternalFrameSyncRole::AUTO_DETECT,
              FRAME_SYNC_DOC, ReleaseLock())

@@ -24,17 +24,17 @@ void ClassificationSequenceParserConfigBindings::bind(py::module_& m, BindingCal
     config
         .def("setIgnoredIndexes", &ClassificationSequenceParserConfig::setIgnoredIndexes, py::arg("indexes"),
              parameterDoc("Sets the class indexes ignored while decoding the sequence.",
-                 {{"indexes", "Nonnegative class indexes to ignore"}}))
+                          {{"indexes", "Nonnegative class indexes to ignore"}}))
         .def("getIgnoredIndexes", &ClassificationSequenceParserConfig::getIgnoredIndexes,
              "Gets the class indexes ignored while decoding the sequence.\n\nReturns:\n    Ignored class indexes")
         .def("setRemoveDuplicates", &ClassificationSequenceParserConfig::setRemoveDuplicates, py::arg("enabled"),
              parameterDoc("Sets whether consecutive duplicate classes are removed.",
-                 {{"removeDuplicates", "Whether duplicate classes are removed"}}))
+                          {{"removeDuplicates", "Whether duplicate classes are removed"}}))
         .def("getRemoveDuplicates", &ClassificationSequenceParserConfig::getRemoveDuplicates,
              "Gets whether consecutive duplicate classes are removed.\n\nReturns:\n    Whether duplicate classes are removed")
         .def("setConcatenateClasses", &ClassificationSequenceParserConfig::setConcatenateClasses, py::arg("enabled"),
              parameterDoc("Sets whether decoded class labels are concatenated.",
-                 {{"concatenateClasses", "Whether class labels are concatenated"}}))
+                          {{"concatenateClasses", "Whether class labels are concatenated"}}))
         .def("getConcatenateClasses", &ClassificationSequenceParserConfig::getConcatenateClasses,
              "Gets whether decoded class labels are concatenated.\n\nReturns:\n    Whether class labels are concatenated")
         .def("validate", &ClassificationSequenceParserConfig::validate,

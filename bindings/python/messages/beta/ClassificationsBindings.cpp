@@ -48,8 +48,8 @@ void ClassificationsBindings::bind(py::module_& m, BindingCallstack* callstack) 
              "descending order of score).\n\nRaises a runtime error when the message holds no scores.")
         .def("transformTo", &Classifications::transformTo, py::arg("target"),
              parameterDoc("Returns a new message whose transformation metadata is replaced by the target.",
-                 {{"target", "Target image transformation."}},
-                 "Classes and scores are unchanged: classification results carry no spatial data."))
+                          {{"target", "Target image transformation."}},
+                          "Classes and scores are unchanged: classification results carry no spatial data."))
         .def("getVisualizationMessage", &Classifications::getVisualizationMessage,
              "Returns ImgAnnotations with up to the top five classes and their scores; None\n"
              "when no transformation metadata is available to lay them out.");

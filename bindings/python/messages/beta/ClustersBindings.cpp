@@ -32,9 +32,9 @@ void ClustersBindings::bind(py::module_& m, BindingCallstack* callstack) {
     clusters
         .def("transformTo", &Clusters::transformTo, py::arg("target"),
              parameterDoc("Returns a new message whose cluster point image coordinates are remapped from\n"
-                 "this message's transformation into the target transformation.",
-                 {{"target", "Target image transformation."}},
-                 "Raises a runtime error when this message carries no transformation."))
+                          "this message's transformation into the target transformation.",
+                          {{"target", "Target image transformation."}},
+                          "Raises a runtime error when this message carries no transformation."))
         .def("getVisualizationMessage", &Clusters::getVisualizationMessage,
              "Returns ImgAnnotations with each cluster drawn as points in a distinct colour\n"
              "sampled from a rainbow colour map.\n\n"

@@ -37,39 +37,41 @@ void FastSAMParserConfigBindings::bind(py::module_& m, BindingCallstack* callsta
     config
         .def("setConfidenceThreshold", &FastSAMParserConfig::setConfidenceThreshold, py::arg("threshold"),
              parameterDoc("Sets the minimum detection confidence.",
-                 {{"threshold", "Confidence threshold in the range [0, 1]"}}))
+                          {{"threshold", "Confidence threshold in the range [0, 1]"}}))
         .def("getConfidenceThreshold", &FastSAMParserConfig::getConfidenceThreshold,
              "Gets the minimum detection confidence.\n\nReturns:\n    Confidence threshold")
         .def("setIouThreshold", &FastSAMParserConfig::setIouThreshold, py::arg("threshold"),
              parameterDoc("Sets the intersection-over-union threshold used by non-maximum suppression.",
-                 {{"threshold", "IoU threshold in the range [0, 1]"}}))
+                          {{"threshold", "IoU threshold in the range [0, 1]"}}))
         .def("getIouThreshold", &FastSAMParserConfig::getIouThreshold,
              "Gets the intersection-over-union threshold.\n\nReturns:\n    IoU threshold")
         .def("setMaskConfidence", &FastSAMParserConfig::setMaskConfidence, py::arg("threshold"),
              parameterDoc("Sets the threshold used to binarize instance masks.",
-                 {{"threshold", "Mask confidence threshold in the range [0, 1]"}}))
+                          {{"threshold", "Mask confidence threshold in the range [0, 1]"}}))
         .def("getMaskConfidence", &FastSAMParserConfig::getMaskConfidence,
              "Gets the threshold used to binarize instance masks.\n\nReturns:\n    Mask confidence threshold")
         .def("setPrompt", &FastSAMParserConfig::setPrompt, py::arg("prompt"),
              parameterDoc("Sets the prompt mode.",
-                 {{"prompt", "Prompt mode. The point (and point label) or bounding box that the\n"
-                             "mode requires must already be set."}}))
+                          {{"prompt",
+                            "Prompt mode. The point (and point label) or bounding box that the\n"
+                            "mode requires must already be set."}}))
         .def("getPrompt", &FastSAMParserConfig::getPrompt, "Gets the prompt mode.\n\nReturns:\n    Prompt mode")
         .def("setPoints", &FastSAMParserConfig::setPoints, py::arg("x"), py::arg("y"),
              parameterDoc("Sets the prompt point.",
-                 {{"x", "Point x coordinate"},
-                  {"y", "Point y coordinate"}}))
+                          {{"x", "Point x coordinate"},
+                           {"y", "Point y coordinate"}}))
         .def("getPoints", &FastSAMParserConfig::getPoints,
              "Gets the prompt point.\n\nReturns:\n    Optional prompt point as (x, y)")
         .def("setPointLabel", &FastSAMParserConfig::setPointLabel, py::arg("label"),
              parameterDoc("Sets the prompt point label.",
-                 {{"label", "Point label, 0 for negative or 1 for positive"}}))
+                          {{"label", "Point label, 0 for negative or 1 for positive"}}))
         .def("getPointLabel", &FastSAMParserConfig::getPointLabel,
              "Gets the prompt point label.\n\nReturns:\n    Optional point label")
         .def("setBoundingBox", &FastSAMParserConfig::setBoundingBox, py::arg("boundingBox"),
              parameterDoc("Sets the prompt bounding box.",
-                 {{"boundingBox", "Bounding box as {x1, y1, x2, y2}, with ordered coordinates and\n"
-                                  "positive x2/y2"}}))
+                          {{"boundingBox",
+                            "Bounding box as {x1, y1, x2, y2}, with ordered coordinates and\n"
+                            "positive x2/y2"}}))
         .def("getBoundingBox", &FastSAMParserConfig::getBoundingBox,
              "Gets the prompt bounding box.\n\nReturns:\n    Optional bounding box as {x1, y1, x2, y2}")
         .def("validate", &FastSAMParserConfig::validate,

@@ -29,32 +29,33 @@ void KeypointsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     keypoints.def("getKeypoints", &Keypoints::getKeypoints, "Returns the keypoints.")
         .def("setKeypoints", py::overload_cast<std::vector<Keypoint>>(&Keypoints::setKeypoints), py::arg("keypoints"),
              parameterDoc("Sets the keypoints.\n"
-                 "\n"
-                 "This clears any existing keypoints and edges.",
-                 {{"keypoints", "The keypoints to set."}}))
+                          "\n"
+                          "This clears any existing keypoints and edges.",
+                          {{"keypoints", "The keypoints to set."}}))
         .def("setKeypoints", py::overload_cast<std::vector<Keypoint>, Edges>(&Keypoints::setKeypoints), py::arg("keypoints"),
              py::arg("edges"),
              parameterDoc("Sets the keypoints together with the skeleton edges connecting them.",
-                 {{"keypoints", "The keypoints to set."},
-                  {"edges", "Pairs of keypoint indices to connect: (0, 1) and (1, 2) connect keypoint 0\n"
+                          {{"keypoints", "The keypoints to set."},
+                           {"edges",
+                            "Pairs of keypoint indices to connect: (0, 1) and (1, 2) connect keypoint 0\n"
                             "to keypoint 1 and keypoint 1 to keypoint 2."}},
-                 "Raises ValueError when an edge index is out of range or an edge connects a\n"
-                 "keypoint to itself; the message then keeps its keypoints and edges."))
+                          "Raises ValueError when an edge index is out of range or an edge connects a\n"
+                          "keypoint to itself; the message then keeps its keypoints and edges."))
         .def("getEdges", &Keypoints::getEdges, "Returns the skeleton edges as pairs of keypoint indices.")
         .def("setEdges", &Keypoints::setEdges, py::arg("edges"),
              parameterDoc("Sets the skeleton edges.",
-                 {{"edges", "Pairs of keypoint indices to connect."}},
-                 "Raises ValueError when an edge index is out of range or an edge connects a\n"
-                 "keypoint to itself; the message then keeps its edges."))
+                          {{"edges", "Pairs of keypoint indices to connect."}},
+                          "Raises ValueError when an edge index is out of range or an edge connects a\n"
+                          "keypoint to itself; the message then keeps its edges."))
         .def("getPoints2f", &Keypoints::getPoints2f,
              "Returns the 2D image coordinates of the keypoints, dropping the z axis values.")
         .def("getPoints3f", &Keypoints::getPoints3f,
              "Returns the 3D image coordinates of the keypoints.\n\n2D keypoints carry a z coordinate of 0.")
         .def("transformTo", &Keypoints::transformTo, py::arg("target"),
              parameterDoc("Returns a new message whose keypoint image coordinates are remapped from this\n"
-                 "message's transformation into the target transformation.",
-                 {{"target", "Target image transformation."}},
-                 "Raises a runtime error when this message carries no transformation."))
+                          "message's transformation into the target transformation.",
+                          {{"target", "Target image transformation."}},
+                          "Raises a runtime error when this message carries no transformation."))
         .def("getVisualizationMessage", &Keypoints::getVisualizationMessage,
              "Returns ImgAnnotations with the keypoints drawn as points and the skeleton edges\n"
              "drawn as lines.");

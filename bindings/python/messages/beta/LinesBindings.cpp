@@ -34,9 +34,9 @@ void LinesBindings::bind(py::module_& m, BindingCallstack* callstack) {
     lines
         .def("transformTo", &Lines::transformTo, py::arg("target"),
              parameterDoc("Returns a new message whose line point image coordinates are remapped from this\n"
-                 "message's transformation into the target transformation.",
-                 {{"target", "Target image transformation."}},
-                 "Raises a runtime error when this message carries no transformation."))
+                          "message's transformation into the target transformation.",
+                          {{"target", "Target image transformation."}},
+                          "Raises a runtime error when this message carries no transformation."))
         .def("getVisualizationMessage", &Lines::getVisualizationMessage,
              "Returns ImgAnnotations with each line drawn as a two-point line strip.");
 }

@@ -24,17 +24,17 @@ void MLSDParserConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
     config
         .def("setTopK", &MLSDParserConfig::setTopK, py::arg("topK"),
              parameterDoc("Sets the number of highest-scoring candidates retained for decoding.",
-                 {{"topK", "Positive candidate count"}}))
+                          {{"topK", "Positive candidate count"}}))
         .def("getTopK", &MLSDParserConfig::getTopK,
              "Gets the number of highest-scoring candidates retained for decoding.\n\nReturns:\n    Candidate count")
         .def("setScoreThreshold", &MLSDParserConfig::setScoreThreshold, py::arg("threshold"),
              parameterDoc("Sets the minimum candidate score.",
-                 {{"threshold", "Score threshold in the range [0, 1]"}}))
+                          {{"threshold", "Score threshold in the range [0, 1]"}}))
         .def("getScoreThreshold", &MLSDParserConfig::getScoreThreshold,
              "Gets the minimum candidate score.\n\nReturns:\n    Score threshold")
         .def("setDistanceThreshold", &MLSDParserConfig::setDistanceThreshold, py::arg("threshold"),
              parameterDoc("Sets the distance threshold used while decoding line segments.",
-                 {{"threshold", "Nonnegative distance threshold"}}))
+                          {{"threshold", "Nonnegative distance threshold"}}))
         .def("getDistanceThreshold", &MLSDParserConfig::getDistanceThreshold,
              "Gets the distance threshold used while decoding line segments.\n\nReturns:\n    Distance threshold")
         .def("validate", &MLSDParserConfig::validate,

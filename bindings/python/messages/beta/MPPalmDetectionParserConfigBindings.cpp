@@ -21,14 +21,14 @@ void MPPalmDetectionParserConfigBindings::bind(py::module_& m, BindingCallstack*
     defineDetectionThresholds(
         config, {.setConfidenceThreshold =
                      parameterDoc("Sets the minimum detection confidence.",
-                         {{"threshold", "Confidence threshold in the range [0, 1]"}}),
+                                  {{"threshold", "Confidence threshold in the range [0, 1]"}}),
                  .getConfidenceThreshold = "Gets the minimum detection confidence.\n\nReturns:\n    Confidence threshold",
                  .setIouThreshold = parameterDoc("Sets the intersection-over-union threshold used by non-maximum suppression.",
-                     {{"threshold", "IoU threshold in the range [0, 1]"}}),
+                                                 {{"threshold", "IoU threshold in the range [0, 1]"}}),
                  .getIouThreshold = "Gets the intersection-over-union threshold.\n\nReturns:\n    IoU threshold",
                  .setMaxDetections =
                      parameterDoc("Sets the maximum number of emitted detections.",
-                         {{"maxDetections", "Positive maximum detection count"}}),
+                                  {{"maxDetections", "Positive maximum detection count"}}),
                  .getMaxDetections = "Gets the maximum number of emitted detections.\n\nReturns:\n    Maximum detection count",
                  .validate = "Validates this configuration.\n\nReturns:\n    True when both thresholds lie in [0, 1] and the maximum "
                              "detection count\n    is positive"});

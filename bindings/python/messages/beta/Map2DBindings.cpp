@@ -24,11 +24,13 @@ constexpr const char* GET_MAP_DOC =
     "Returns:\n    A float32 array of shape (height, width); an empty array when no map is set";
 const char* const SET_MAP_DOC =
     parameterDoc("Sets the map; the values are copied into the buffer payload.",
-        {{"map", "2D float32 array: its rows become the map's rows (values in row-major\n"
-                 "order, width values per row, height rows)"}},
-        "Raises a runtime error when the value count is not width x height.");
+                 {{"map",
+                   "2D float32 array: its rows become the map's rows (values in row-major\n"
+                   "order, width values per row, height rows)"}},
+                 "Raises a runtime error when the value count is not width x height.");
 const char* const TRANSFORM_TO_DOC =
-    parameterDoc("Returns a new Map2D message with the transformation metadata replaced by the\n"
+    parameterDoc(
+        "Returns a new Map2D message with the transformation metadata replaced by the\n"
         "target transformation; values and dimensions are unchanged.",
         {{"target", "Target image transformation."}},
         "Raises a runtime error when this message carries no transformation metadata.");

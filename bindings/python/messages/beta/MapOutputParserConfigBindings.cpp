@@ -22,7 +22,7 @@ void MapOutputParserConfigBindings::bind(py::module_& m, BindingCallstack* calls
     config
         .def("setMinMaxScaling", &MapOutputParserConfig::setMinMaxScaling, py::arg("enabled"),
              parameterDoc("Sets whether output values are scaled using their minimum and maximum.",
-                 {{"enabled", "Whether min-max scaling is enabled"}}))
+                          {{"enabled", "Whether min-max scaling is enabled"}}))
         .def("getMinMaxScaling", &MapOutputParserConfig::getMinMaxScaling,
              "Gets whether output values are scaled using their minimum and maximum.\n\nReturns:\n    Whether min-max scaling is enabled")
         .def("validate", &MapOutputParserConfig::validate,

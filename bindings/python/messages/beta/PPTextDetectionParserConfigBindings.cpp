@@ -24,17 +24,17 @@ void PPTextDetectionParserConfigBindings::bind(py::module_& m, BindingCallstack*
     config
         .def("setConfidenceThreshold", &PPTextDetectionParserConfig::setConfidenceThreshold, py::arg("threshold"),
              parameterDoc("Sets the minimum detection confidence.",
-                 {{"threshold", "Confidence threshold in the range [0, 1]"}}))
+                          {{"threshold", "Confidence threshold in the range [0, 1]"}}))
         .def("getConfidenceThreshold", &PPTextDetectionParserConfig::getConfidenceThreshold,
              "Gets the minimum detection confidence.\n\nReturns:\n    Confidence threshold")
         .def("setMaskThreshold", &PPTextDetectionParserConfig::setMaskThreshold, py::arg("threshold"),
              parameterDoc("Sets the threshold applied to the text probability mask.",
-                 {{"threshold", "Mask threshold in the range [0, 1]"}}))
+                          {{"threshold", "Mask threshold in the range [0, 1]"}}))
         .def("getMaskThreshold", &PPTextDetectionParserConfig::getMaskThreshold,
              "Gets the threshold applied to the text probability mask.\n\nReturns:\n    Mask threshold")
         .def("setMaxDetections", &PPTextDetectionParserConfig::setMaxDetections, py::arg("maxDetections"),
              parameterDoc("Sets the maximum number of emitted detections.",
-                 {{"maxDetections", "Positive maximum detection count"}}))
+                          {{"maxDetections", "Positive maximum detection count"}}))
         .def("getMaxDetections", &PPTextDetectionParserConfig::getMaxDetections,
              "Gets the maximum number of emitted detections.\n\nReturns:\n    Maximum detection count")
         .def("validate", &PPTextDetectionParserConfig::validate,

@@ -32,8 +32,8 @@ void PredictionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Raises a runtime error when the message holds no predictions.")
         .def("transformTo", &Predictions::transformTo, py::arg("target"),
              parameterDoc("Returns a new message whose transformation metadata is replaced by the target.",
-                 {{"target", "Target image transformation."}},
-                 "The predictions are unchanged: regression results carry no spatial data."))
+                          {{"target", "Target image transformation."}},
+                          "The predictions are unchanged: regression results carry no spatial data."))
         .def("getVisualizationMessage", &Predictions::getVisualizationMessage,
              "Returns ImgAnnotations with each predicted value drawn as text, one below the\n"
              "other; None when no transformation metadata is available to lay them out.");

@@ -24,17 +24,17 @@ void RFDETRParserConfigBindings::bind(py::module_& m, BindingCallstack* callstac
     config
         .def("setConfidenceThreshold", &RFDETRParserConfig::setConfidenceThreshold, py::arg("threshold"),
              parameterDoc("Set the minimum detection confidence.",
-                 {{"threshold", "Confidence threshold in the inclusive range [0, 1]"}}))
+                          {{"threshold", "Confidence threshold in the inclusive range [0, 1]"}}))
         .def("getConfidenceThreshold", &RFDETRParserConfig::getConfidenceThreshold,
              "Get the minimum detection confidence.\n\nReturns:\n    Confidence threshold in the inclusive range [0, 1]")
         .def("setMaxDetections", &RFDETRParserConfig::setMaxDetections, py::arg("maxDetections"),
              parameterDoc("Set the maximum number of detections to retain.",
-                 {{"maxDetections", "Maximum detection count, which must be positive"}}))
+                          {{"maxDetections", "Maximum detection count, which must be positive"}}))
         .def("getMaxDetections", &RFDETRParserConfig::getMaxDetections,
              "Get the maximum number of detections to retain.\n\nReturns:\n    Maximum detection count")
         .def("setMaskConfidence", &RFDETRParserConfig::setMaskConfidence, py::arg("threshold"),
              parameterDoc("Set the minimum per-pixel confidence used when creating instance masks.",
-                 {{"threshold", "Mask confidence threshold in the inclusive range [0, 1]"}}))
+                          {{"threshold", "Mask confidence threshold in the inclusive range [0, 1]"}}))
         .def("getMaskConfidence", &RFDETRParserConfig::getMaskConfidence,
              "Get the minimum per-pixel confidence used when creating instance masks.\n\nReturns:\n    Mask confidence threshold in the inclusive range [0, 1]")
         .def("validate", &RFDETRParserConfig::validate,

@@ -20,7 +20,7 @@ void XFeatMonoParserConfigBindings::bind(py::module_& m, BindingCallstack* calls
     defineKeypointLimit(
         config,
         {.setMaxKeypoints = parameterDoc("Set the maximum number of keypoints to retain per frame.",
-            {{"maxKeypoints", "Maximum keypoint count, which must be positive"}}),
+                                         {{"maxKeypoints", "Maximum keypoint count, which must be positive"}}),
          .getMaxKeypoints = "Get the maximum number of keypoints to retain per frame.\n\nReturns:\n    Maximum keypoint count",
          .validate =
              "Check whether all configuration values are valid.\n\nReturns:\n    True when the maximum keypoint count is positive"});

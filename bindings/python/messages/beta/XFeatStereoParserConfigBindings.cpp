@@ -20,8 +20,8 @@ void XFeatStereoParserConfigBindings::bind(py::module_& m, BindingCallstack* cal
     defineKeypointLimit(
         config,
         {.setMaxKeypoints = parameterDoc("Set the maximum number of keypoints to retain from each frame in the stereo\n"
-            "pair.",
-            {{"maxKeypoints", "Maximum keypoint count, which must be positive"}}),
+                                         "pair.",
+                                         {{"maxKeypoints", "Maximum keypoint count, which must be positive"}}),
          .getMaxKeypoints = "Get the maximum number of keypoints to retain from each frame in the stereo\npair.\n\nReturns:\n    Maximum "
                             "keypoint count applied to each frame",
          .validate =

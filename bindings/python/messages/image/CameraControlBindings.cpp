@@ -209,14 +209,14 @@ void CameraControlBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "the region is mapped back to the\nsource frame and clamped to it")
         .def("setManualFocus", &CameraControl::setManualFocus, py::arg("lensPosition"), self,
              parameterDoc("Set a command to specify manual focus position",
-                 {{"lensPosition", "specify lens position 0..255"}}))
+                          {{"lensPosition", "specify lens position 0..255"}}))
         .def("setManualFocusRaw", &CameraControl::setManualFocusRaw, py::arg("lensPositionRaw"), self,
              parameterDoc("Set a command to specify manual focus position (more precise control).",
-                 {{"lensPositionRaw", "specify lens position 0.0f .. 1.0f"}}))
+                          {{"lensPositionRaw", "specify lens position 0.0f .. 1.0f"}}))
         .def("setAutoExposureEnable", &CameraControl::setAutoExposureEnable, self, "Set a command to enable auto exposure")
         .def("setAutoExposureLock", &CameraControl::setAutoExposureLock, py::arg("lock"), self,
              parameterDoc("Set a command to specify lock auto exposure",
-                 {{"lock", "Auto exposure lock mode enabled or disabled"}}))
+                          {{"lock", "Auto exposure lock mode enabled or disabled"}}))
         .def("setAutoExposureRegion",
              py::overload_cast<std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t>(&CameraControl::setAutoExposureRegion),
              py::arg("startX"), py::arg("startY"), py::arg("width"), py::arg("height"), self,
@@ -228,14 +228,13 @@ void CameraControlBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Set a command to specify auto exposure region from a rectangle in a frame and\nthat frame's transformation")
         .def("setAutoExposureCompensation", &CameraControl::setAutoExposureCompensation, py::arg("compensation"), self,
              parameterDoc("Set a command to specify auto exposure compensation",
-                 {{"compensation", "Compensation value between -9..9, default 0"}}))
+                          {{"compensation", "Compensation value between -9..9, default 0"}}))
         .def("setAutoExposureLimit", py::overload_cast<std::uint32_t>(&CameraControl::setAutoExposureLimit), py::arg("maxExposureTimeUs"),
-             self, parameterDoc("Set a command to specify the maximum exposure time limit for auto-exposure",
-                 {{"maxExposureTimeUs", "Maximum exposure time in microseconds"}}))
+             self, parameterDoc("Set a command to specify the maximum exposure time limit for auto-exposure", {{"maxExposureTimeUs", "Maximum exposure time in microseconds"}}))
         .def("setAutoExposureLimit", py::overload_cast<std::chrono::microseconds>(&CameraControl::setAutoExposureLimit),
              py::arg("maxExposureTime"), self,
              parameterDoc("Set a command to specify the maximum exposure time limit for auto-exposure",
-                 {{"maxExposureTime", "Maximum exposure time"}}))
+                          {{"maxExposureTime", "Maximum exposure time"}}))
         .def("setAutoExposureMaxISO", &CameraControl::setAutoExposureMaxISO, py::arg("aeMaxISO"), self,
              "Set a command to specify the maximum ISO auto-exposure may use")
         .def("setAntiBandingMode", &CameraControl::setAntiBandingMode, py::arg("mode"), self,
@@ -244,38 +243,38 @@ void CameraControlBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setManualExposure", py::overload_cast<std::uint32_t, std::uint32_t>(&CameraControl::setManualExposure),
              py::arg("exposureTimeUs"), py::arg("sensitivityIso"), self,
              parameterDoc("Set a command to manually specify exposure",
-                 {{"exposureTimeUs", "Exposure time in microseconds"},
-                  {"sensitivityIso", "Sensitivity as ISO value, usual range 100..1600"}}))
+                          {{"exposureTimeUs", "Exposure time in microseconds"},
+                           {"sensitivityIso", "Sensitivity as ISO value, usual range 100..1600"}}))
         .def("setManualExposure", py::overload_cast<std::chrono::microseconds, std::uint32_t>(&CameraControl::setManualExposure),
              py::arg("exposureTime"), py::arg("sensitivityIso"), self,
              parameterDoc("Set a command to manually specify exposure",
-                 {{"exposureTime", "Exposure time"},
-                  {"sensitivityIso", "Sensitivity as ISO value, usual range 100..1600"}}))
+                          {{"exposureTime", "Exposure time"},
+                           {"sensitivityIso", "Sensitivity as ISO value, usual range 100..1600"}}))
         .def("setAutoWhiteBalanceMode", &CameraControl::setAutoWhiteBalanceMode, py::arg("mode"), self,
              "Set a command to specify auto white balance mode")
         .def("setAutoWhiteBalanceLock", &CameraControl::setAutoWhiteBalanceLock, py::arg("lock"), self,
              "Set a command to specify auto white balance lock")
         .def("setManualWhiteBalance", &CameraControl::setManualWhiteBalance, py::arg("colorTemperatureK"), self,
              parameterDoc("Set a command to manually specify white-balance color correction",
-                 {{"colorTemperatureK", "Light source color temperature in kelvins, range 1000..12000"}}))
+                          {{"colorTemperatureK", "Light source color temperature in kelvins, range 1000..12000"}}))
         .def("setBrightness", &CameraControl::setBrightness, py::arg("value"), self,
              parameterDoc("Set a command to adjust image brightness",
-                 {{"value", "Brightness, range -10..10, default 0"}}))
+                          {{"value", "Brightness, range -10..10, default 0"}}))
         .def("setContrast", &CameraControl::setContrast, py::arg("value"), self,
              parameterDoc("Set a command to adjust image contrast",
-                 {{"value", "Contrast, range -10..10, default 0"}}))
+                          {{"value", "Contrast, range -10..10, default 0"}}))
         .def("setSaturation", &CameraControl::setSaturation, py::arg("value"), self,
              parameterDoc("Set a command to adjust image saturation",
-                 {{"value", "Saturation, range -10..10, default 0"}}))
+                          {{"value", "Saturation, range -10..10, default 0"}}))
         .def("setSharpness", &CameraControl::setSharpness, py::arg("value"), self,
              parameterDoc("Set a command to adjust image sharpness",
-                 {{"value", "Sharpness, range 0..4, default 1"}}))
+                          {{"value", "Sharpness, range 0..4, default 1"}}))
         .def("setLumaDenoise", &CameraControl::setLumaDenoise, py::arg("value"), self,
              parameterDoc("Set a command to adjust luma denoise amount",
-                 {{"value", "Luma denoise amount, range 0..4, default 1"}}))
+                          {{"value", "Luma denoise amount, range 0..4, default 1"}}))
         .def("setChromaDenoise", &CameraControl::setChromaDenoise, py::arg("value"), self,
              parameterDoc("Set a command to adjust chroma denoise amount",
-                 {{"value", "Chroma denoise amount, range 0..4, default 1"}}))
+                          {{"value", "Chroma denoise amount, range 0..4, default 1"}}))
         .def("setSceneMode", &CameraControl::setSceneMode, py::arg("mode"), self, "Set a command to specify scene mode")
         .def("setEffectMode", &CameraControl::setEffectMode, py::arg("mode"), self, "Set a command to specify effect mode")
         .def("setMisc", py::overload_cast<std::string, std::string>(&CameraControl::setMisc), py::arg("control"), py::arg("value"), self,

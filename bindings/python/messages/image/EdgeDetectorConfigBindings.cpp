@@ -33,8 +33,8 @@ void EdgeDetectorConfigBindings::bind(py::module_& m, BindingCallstack* callstac
         .def("__repr__", &EdgeDetectorConfig::str)
         .def("setSobelFilterKernels", &EdgeDetectorConfig::setSobelFilterKernels, py::arg("horizontalKernel"), py::arg("verticalKernel"),
              parameterDoc("Set sobel filter horizontal and vertical 3x3 kernels",
-                 {{"horizontalKernel", "Used for horizontal gradient computation in 3x3 Sobel filter"},
-                  {"verticalKernel", "Used for vertical gradient computation in 3x3 Sobel filter"}}))
+                          {{"horizontalKernel", "Used for horizontal gradient computation in 3x3 Sobel filter"},
+                           {"verticalKernel", "Used for vertical gradient computation in 3x3 Sobel filter"}}))
         .def("getConfigData", &EdgeDetectorConfig::getConfigData,
              "Retrieve configuration data for EdgeDetector\n\n"
              "Returns:\n    EdgeDetectorConfigData: sobel filter horizontal and vertical 3x3 kernels");

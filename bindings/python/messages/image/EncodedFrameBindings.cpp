@@ -39,7 +39,7 @@ void EncodedFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
     encodedFrame
         .def("setInstanceNum", &EncodedFrame::setInstanceNum, py::arg("instance"),
              parameterDoc("Instance number relates to the origin of the frame (which camera)",
-                 {{"instance", "Instance number"}}))
+                          {{"instance", "Instance number"}}))
         .def("getImgFrameMeta", &EncodedFrame::getImgFrameMeta)
         .def("__repr__", &EncodedFrame::str)
         .def("getInstanceNum", &EncodedFrame::getInstanceNum, "Retrieves instance number")
@@ -75,7 +75,7 @@ void EncodedFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
              parameterDoc("Specifies the encoding bitrate", {{"bitrate", "Encoding bitrate"}}))
         .def("setFrameType", &EncodedFrame::setFrameType, py::arg("frameType"),
              parameterDoc("Specifies the frame type (H26x only)",
-                 {{"frameType", "Type of h26x frame (I, P, B)"}}))
+                          {{"frameType", "Type of h26x frame (I, P, B)"}}))
         .def("setLossless", &EncodedFrame::setLossless, py::arg("lossless"),
              parameterDoc("Specifies if encoding is lossless (JPEG only)", {{"lossless", "True if lossless"}}))
         .def("setProfile", &EncodedFrame::setProfile, py::arg("profile"),

@@ -146,16 +146,16 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
     config.def("__repr__", &FeatureTrackerConfig::str)
         .def("setCornerDetector", py::overload_cast<CD::Type>(&FeatureTrackerConfig::setCornerDetector), py::arg("cornerDetector"),
              parameterDoc("Set corner detector algorithm type.",
-                 {{"cornerDetector", "Corner detector type, HARRIS or SHI_THOMASI"}}))
+                          {{"cornerDetector", "Corner detector type, HARRIS or SHI_THOMASI"}}))
         .def("setCornerDetector", py::overload_cast<const CD&>(&FeatureTrackerConfig::setCornerDetector), py::arg("config"),
              parameterDoc("Set corner detector full configuration.",
-                 {{"config", "Corner detector configuration"}}))
+                          {{"config", "Corner detector configuration"}}))
         .def("setMotionEstimator", py::overload_cast<bool>(&FeatureTrackerConfig::setMotionEstimator), py::arg("enable"),
              "Enable or disable motion estimator.\n\n"
              "Parameter ``enable``:")
         .def("setMotionEstimator", py::overload_cast<const ME&>(&FeatureTrackerConfig::setMotionEstimator), py::arg("config"),
              parameterDoc("Set motion estimator full configuration.",
-                 {{"config", "Motion estimator configuration"}}))
+                          {{"config", "Motion estimator configuration"}}))
         .def("setOpticalFlow", py::overload_cast<>(&FeatureTrackerConfig::setOpticalFlow),
              "Set optical flow as motion estimation algorithm type.")
         .def("setOpticalFlow", py::overload_cast<const OF&>(&FeatureTrackerConfig::setOpticalFlow), py::arg("config"),
@@ -168,10 +168,10 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
              "Parameter ``enable``:")
         .def("setFeatureMaintainer", py::overload_cast<FM>(&FeatureTrackerConfig::setFeatureMaintainer), py::arg("config"),
              parameterDoc("Set feature maintainer full configuration.",
-                 {{"config", "feature maintainer configuration"}}))
+                          {{"config", "feature maintainer configuration"}}))
         .def("setNumTargetFeatures", &FeatureTrackerConfig::setNumTargetFeatures, py::arg("numTargetFeatures"),
              parameterDoc("Set number of target features to detect.",
-                 {{"numTargetFeatures", "Number of features"}}));
+                          {{"numTargetFeatures", "Number of features"}}));
 }
 
 }  // namespace vantrel

@@ -21,10 +21,11 @@ void GPUStereoConfigBindings::bind(py::module_& m, BindingCallstack* callstack) 
         .def("__repr__", &GPUStereoConfig::str)
         .def("setConfidenceThreshold", &GPUStereoConfig::setConfidenceThreshold, py::arg("threshold"),
              parameterDoc("Set the confidence threshold for disparity filtering.\n"
-                 "\n"
-                 "Pixels with a matching cost above this threshold are invalidated.",
-                 {{"threshold", "Value in range [0, 255]. 0 disables the filter. Values outside the range are\n"
-                                "clamped."}}),
+                          "\n"
+                          "Pixels with a matching cost above this threshold are invalidated.",
+                          {{"threshold",
+                            "Value in range [0, 255]. 0 disables the filter. Values outside the range are\n"
+                            "clamped."}}),
              py::return_value_policy::reference_internal)
         .def("getConfidenceThreshold", &GPUStereoConfig::getConfidenceThreshold, "Get the confidence threshold for disparity filtering.");
     defineFields(config, Field{"confidenceThreshold", &GPUStereoConfig::confidenceThreshold,

@@ -13,23 +13,23 @@ namespace imagemanipconfig_unit {
 
 const char* const CROP_DOC =
     parameterDoc("Crops the image to the specified rectangle",
-        {{"x", "X coordinate of the top-left corner"},
-         {"y", "Y coordinate of the top-left corner"},
-         {"w", "Width of the rectangle"},
-         {"h", "Height of the rectangle"}});
+                 {{"x", "X coordinate of the top-left corner"},
+                  {"y", "Y coordinate of the top-left corner"},
+                  {"w", "Width of the rectangle"},
+                  {"h", "Height of the rectangle"}});
 const char* const SCALE_DOC =
     parameterDoc("Rescales the image using the specified factors",
-        {{"scaleX", "Scale factor for the X axis"},
-         {"scaleY", "Scale factor for the Y axis. If not specified, scaleX is used"}});
+                 {{"scaleX", "Scale factor for the X axis"},
+                  {"scaleY", "Scale factor for the Y axis. If not specified, scaleX is used"}});
 const char* const ROTATE_DOC =
     parameterDoc("Rotates the image around its center (or the given point) by the specified angle in degrees",
-        {{"angle", "Angle in degrees"},
-         {"center", "Center of the rotation using normalized coordinates"}});
+                 {{"angle", "Angle in degrees"},
+                  {"center", "Center of the rotation using normalized coordinates"}});
 const char* const BACKGROUND_DOC =
     parameterDoc("Sets the rgb background color of the output image",
-        {{"red", "Red component of the background color"},
-         {"green", "Green component of the background color"},
-         {"blue", "Blue component of the background color"}});
+                 {{"red", "Red component of the background color"},
+                  {"green", "Green component of the background color"},
+                  {"blue", "Blue component of the background color"}});
 
 }  // namespace imagemanipconfig_unit
 
@@ -65,9 +65,10 @@ void ImageManipConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
              py::arg("normalizedCoords") = false, CROP_DOC)
         .def("addCropRotatedRect", &ImageManipConfig::addCropRotatedRect, py::arg("rect"), py::arg("normalizedCoords") = false,
              parameterDoc("Crops the image to the specified (rotated) rectangle",
-                 {{"rect", "RotatedRect to crop"},
-                  {"normalizedCoords", "If true, the coordinates are normalized to range [0, 1] where 1 maps to the\n"
-                                       "width/height of the image"}}))
+                          {{"rect", "RotatedRect to crop"},
+                           {"normalizedCoords",
+                            "If true, the coordinates are normalized to range [0, 1] where 1 maps to the\n"
+                            "width/height of the image"}}))
         .def(
             "addScale", [](ImageManipConfig& self, float scale) -> ImageManipConfig& { return self.addScale(scale, 0.0f); },
             py::arg("scale"), SCALE_DOC)
@@ -81,41 +82,43 @@ void ImageManipConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
              ROTATE_DOC)
         .def("addTransformAffine", &ImageManipConfig::addTransformAffine, py::arg("mat"),
              parameterDoc("Applies an affine transformation to the image",
-                 {{"matrix", "an array containing a 2x2 matrix representing the affine transformation"}}))
+                          {{"matrix", "an array containing a 2x2 matrix representing the affine transformation"}}))
         .def("addTransformPerspective", &ImageManipConfig::addTransformPerspective, py::arg("mat"),
              parameterDoc("Applies a perspective transformation to the image",
-                 {{"matrix", "an array containing a 3x3 matrix representing the perspective transformation"}}))
+                          {{"matrix", "an array containing a 3x3 matrix representing the perspective transformation"}}))
         .def("addTransformFourPoints", &ImageManipConfig::addTransformFourPoints, py::arg("src"), py::arg("dst"),
              py::arg("normalizedCoords") = false,
              parameterDoc("Applies a perspective transformation to the image",
-                 {{"src", "Source points"},
-                  {"dst", "Destination points"},
-                  {"normalizedCoords", "If true, the coordinates are normalized to range [0, 1] where 1 maps to the\n"
-                                       "width/height of the image"}}))
+                          {{"src", "Source points"},
+                           {"dst", "Destination points"},
+                           {"normalizedCoords",
+                            "If true, the coordinates are normalized to range [0, 1] where 1 maps to the\n"
+                            "width/height of the image"}}))
         .def("setColormap", &ImageManipConfig::setColormap, py::arg("colormap"),
              parameterDoc("Sets the colormap to be applied to a grayscale image",
-                 {{"colormap", "Colormap type to be applied"}}))
+                          {{"colormap", "Colormap type to be applied"}}))
         .def("setBackgroundColor", py::overload_cast<std::uint32_t, std::uint32_t, std::uint32_t>(&ImageManipConfig::setBackgroundColor),
              py::arg("r"), py::arg("g"), py::arg("b"), BACKGROUND_DOC)
         .def("setBackgroundColor", py::overload_cast<std::uint32_t>(&ImageManipConfig::setBackgroundColor), py::arg("val"),
              BACKGROUND_DOC)
         .def("setOutputSize", &ImageManipConfig::setOutputSize, py::arg("w"), py::arg("h"), py::arg("mode") = ResizeMode::STRETCH,
              parameterDoc("Sets the output size of the image",
-                 {{"w", "Width of the output image"},
-                  {"h", "Height of the output image"},
-                  {"mode", "Resize mode. NONE - no resize, STRETCH - stretch to fit, LETTERBOX - keep aspect\n"
-                           "ratio and pad with background color, CENTER_CROP - keep aspect ratio and crop"}}))
+                          {{"w", "Width of the output image"},
+                           {"h", "Height of the output image"},
+                           {"mode",
+                            "Resize mode. NONE - no resize, STRETCH - stretch to fit, LETTERBOX - keep aspect\n"
+                            "ratio and pad with background color, CENTER_CROP - keep aspect ratio and crop"}}))
         .def("setOutputCenter", &ImageManipConfig::setOutputCenter, py::arg("c") = true,
              parameterDoc("Centers the content in the output image", {{"c", "Whether to center the content"}}))
         .def("setReusePreviousImage", &ImageManipConfig::setReusePreviousImage, py::arg("reuse"),
              parameterDoc("Instruct ImageManip to not remove current image from its queue and use the same for next message.",
-                 {{"reuse", "True to enable reuse, false otherwise"}}))
+                          {{"reuse", "True to enable reuse, false otherwise"}}))
         .def("setSkipCurrentImage", &ImageManipConfig::setSkipCurrentImage, py::arg("skip"),
              parameterDoc("Instructs ImageManip to skip current image and wait for next in queue.",
-                 {{"skip", "True to skip current image, false otherwise"}}))
+                          {{"skip", "True to skip current image, false otherwise"}}))
         .def("setFrameType", &ImageManipConfig::setFrameType, py::arg("type"),
              parameterDoc("Sets the frame type of the output image",
-                 {{"frameType", "Frame type of the output image"}}))
+                          {{"frameType", "Frame type of the output image"}}))
         .def("setUndistort", &ImageManipConfig::setUndistort, py::arg("undistort"),
              parameterDoc("Sets the undistort flag", {{"undistort", "Whether to undistort the image"}}))
         .def("getUndistort", &ImageManipConfig::getUndistort, "Gets the undistort flag\n\nReturns:\n    True if undistort is enabled");

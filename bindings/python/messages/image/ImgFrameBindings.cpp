@@ -28,14 +28,16 @@ using vnt::ImgTransformation;
 constexpr const char* OPENCV_NOTE = "@note This API only available if OpenCV support is enabled\n\n";
 
 const std::string GET_FRAME_DOC = std::string(OPENCV_NOTE)
-                                  + parameterDoc("Retrieves data as a NumPy array shaped by the frame's width, height, stride and type: a copy of\n"
+                                  + parameterDoc(
+                                      "Retrieves data as a NumPy array shaped by the frame's width, height, stride and type: a copy of\n"
                                       "the frame's pixels (colour types as height x width x channels, planar types as\n"
                                       "planes x height x width, NV12, NV21 and YUV420p as one (height * 3 / 2) x width array).",
                                       {{"copy", "Always true here: the array owns its pixels"}},
                                       "Returns:\n"
                                       "    NumPy array with the pixels, or None for a frame of zero width or height");
 const std::string SET_FRAME_DOC = std::string(OPENCV_NOTE)
-                                  + parameterDoc("Copies array data to internal buffer (rows in order, without padding); width, height, stride\n"
+                                  + parameterDoc(
+                                      "Copies array data to internal buffer (rows in order, without padding); width, height, stride\n"
                                       "and type stay as they are.",
                                       {{"frame", "Input image"}});
 const std::string GET_CV_FRAME_DOC =
@@ -46,14 +48,16 @@ const std::string GET_CV_FRAME_DOC =
       "Returns:\n    NumPy array with the converted image, or None for a frame of zero width or height";
 const std::string SET_CV_FRAME_DOC =
     std::string(OPENCV_NOTE)
-    + parameterDoc("Converts an image (BGR, grey or BGRA uint8; uint16 grey for the RAW types; any numeric type for the\n"
+    + parameterDoc(
+        "Converts an image (BGR, grey or BGRA uint8; uint16 grey for the RAW types; any numeric type for the\n"
         "half-float types) into the given frame type and stores it; width, height, stride and type are set\n"
         "to the packed layout of the result.",
         {{"frame", "Input image"},
          {"type", "Frame type to store"}});
 
 const char* const COLORIZE_DOC_TAIL =
-    parameterDoc("Depths from minDepth to maxDepth (usually millimetres) are mapped onto the colormap (minDepth to its\n"
+    parameterDoc(
+        "Depths from minDepth to maxDepth (usually millimetres) are mapped onto the colormap (minDepth to its\n"
         "first colour, maxDepth to its last), logarithmically when useLog is set. When maxDepth is not above\n"
         "minDepth (both 0, for example), the bounds are the 3rd and 95th percentiles of the valid depths.\n"
         "Pixels that are not positive or not finite come out black.",
@@ -128,89 +132,89 @@ void defineImgTransformation(py::class_<ImgTransformation>& cls) {
         .def("setExtrinsics", &IT::setExtrinsics, py::arg("extrinsics"), "")
         .def("rebaseExtrinsics", &IT::rebaseExtrinsics, py::arg("localOriginToTarget"),
              parameterDoc("Re-expresses the extrinsics in another target coordinate system, given the transformation from the\n"
-                 "current target (the local origin) to the new one.",
-                 {{"localOriginToTarget", "Extrinsics from the current target to the new target"}}))
+                          "current target (the local origin) to the new one.",
+                          {{"localOriginToTarget", "Extrinsics from the current target to the new target"}}))
         .def("setSize", &IT::setSize, py::arg("width"), py::arg("height"), "")
         .def("setSourceSize", &IT::setSourceSize, py::arg("width"), py::arg("height"), "")
         .def("addTransformation", &IT::addTransformation, py::arg("matrix"),
              parameterDoc("Add a new transformation, applied after the current one.",
-                 {{"matrix", "Transformation matrix (3x3), source pixels to image pixels"}}))
+                          {{"matrix", "Transformation matrix (3x3), source pixels to image pixels"}}))
         .def("addCrop", &IT::addCrop, py::arg("x"), py::arg("y"), py::arg("width"), py::arg("height"),
              parameterDoc("Add a crop transformation.",
-                 {{"x", "X coordinate of the top-left corner of the crop"},
-                  {"y", "Y coordinate of the top-left corner of the crop"},
-                  {"width", "Width of the crop"},
-                  {"height", "Height of the crop"}}))
+                          {{"x", "X coordinate of the top-left corner of the crop"},
+                           {"y", "Y coordinate of the top-left corner of the crop"},
+                           {"width", "Width of the crop"},
+                           {"height", "Height of the crop"}}))
         .def("addPadding", &IT::addPadding, py::arg("x"), py::arg("y"), py::arg("width"), py::arg("height"),
              parameterDoc("Add a padding transformation.",
-                 {{"x", "Padding on the top"},
-                  {"y", "Padding on the bottom"},
-                  {"width", "Padding on the left"},
-                  {"height", "Padding on the right"}}))
+                          {{"x", "Padding on the top"},
+                           {"y", "Padding on the bottom"},
+                           {"width", "Padding on the left"},
+                           {"height", "Padding on the right"}}))
         .def("addFlipVertical", &IT::addFlipVertical, "Add a vertical flip transformation.")
         .def("addFlipHorizontal", &IT::addFlipHorizontal, "Add a horizontal flip transformation.")
         .def("addRotation", &IT::addRotation, py::arg("angle"), py::arg("rotationPoint"),
              parameterDoc("Add a rotation transformation.",
-                 {{"angle", "Angle in degrees, clockwise on screen"},
-                  {"rotationPoint", "Point around which to rotate (pixels, or normalized to the image size)"}}))
+                          {{"angle", "Angle in degrees, clockwise on screen"},
+                           {"rotationPoint", "Point around which to rotate (pixels, or normalized to the image size)"}}))
         .def("addScale", &IT::addScale, py::arg("scaleX"), py::arg("scaleY"),
              parameterDoc("Add a scale transformation.",
-                 {{"scaleX", "Scale factor in the horizontal direction"},
-                  {"scaleY", "Scale factor in the vertical direction"}}))
+                          {{"scaleX", "Scale factor in the horizontal direction"},
+                           {"scaleY", "Scale factor in the vertical direction"}}))
         .def("addSrcCrops", &IT::addSrcCrops, py::arg("crops"), "");
 
     // Mapping.
     cls.def("transformPoint", &IT::transformPoint, py::arg("point"),
             parameterDoc("Transform a point from the source frame to the current frame.",
-                {{"point", "Point to transform"}},
-                "Returns:\n"
-                "    Transformed point"))
+                         {{"point", "Point to transform"}},
+                         "Returns:\n"
+                         "    Transformed point"))
         .def("transformRect", &IT::transformRect, py::arg("rect"),
              parameterDoc("Transform a rotated rect from the source frame to the current frame.",
-                 {{"rect", "Rectangle to transform"}},
-                 "Returns:\n"
-                 "    Transformed rectangle"))
+                          {{"rect", "Rectangle to transform"}},
+                          "Returns:\n"
+                          "    Transformed rectangle"))
         .def("invTransformPoint", &IT::invTransformPoint, py::arg("point"),
              parameterDoc("Transform a point from the current frame to the source frame.",
-                 {{"point", "Point to transform"}},
-                 "Returns:\n"
-                 "    Transformed point"))
+                          {{"point", "Point to transform"}},
+                          "Returns:\n"
+                          "    Transformed point"))
         .def("invTransformRect", &IT::invTransformRect, py::arg("rect"),
              parameterDoc("Transform a rotated rect from the current frame to the source frame.",
-                 {{"rect", "Rectangle to transform"}},
-                 "Returns:\n"
-                 "    Transformed rectangle"))
+                          {{"rect", "Rectangle to transform"}},
+                          "Returns:\n"
+                          "    Transformed rectangle"))
         .def("remapPointTo", &IT::remapPointTo, py::arg("to"), py::arg("point"),
              parameterDoc("Remap a point from this transformation to another. If the intrinsics are different (e.g. different\n"
-                 "camera), the function will also use the intrinsics to remap the point.",
-                 {{"to", "Transformation to remap to"},
-                  {"point", "Point to remap"}}))
+                          "camera), the function will also use the intrinsics to remap the point.",
+                          {{"to", "Transformation to remap to"},
+                           {"point", "Point to remap"}}))
         .def("remapPointFrom", &IT::remapPointFrom, py::arg("from"), py::arg("point"),
              parameterDoc("Remap a point to this transformation from another. If the intrinsics are different (e.g. different\n"
-                 "camera), the function will also use the intrinsics to remap the point.",
-                 {{"from", "Transformation to remap from"},
-                  {"point", "Point to remap"}}))
+                          "camera), the function will also use the intrinsics to remap the point.",
+                          {{"from", "Transformation to remap from"},
+                           {"point", "Point to remap"}}))
         .def("remapRectTo", &IT::remapRectTo, py::arg("to"), py::arg("rect"),
              parameterDoc("Remap a rotated rect from this transformation to another.",
-                 {{"to", "Transformation to remap to"},
-                  {"rect", "RotatedRect to remap"}}))
+                          {{"to", "Transformation to remap to"},
+                           {"rect", "RotatedRect to remap"}}))
         .def("remapRectFrom", &IT::remapRectFrom, py::arg("from"), py::arg("rect"),
              parameterDoc("Remap a rotated rect to this transformation from another.",
-                 {{"from", "Transformation to remap from"},
-                  {"rect", "RotatedRect to remap"}}))
+                          {{"from", "Transformation to remap from"},
+                           {"rect", "RotatedRect to remap"}}))
         .def("project3DPoint", &IT::project3DPoint, py::arg("point"),
              parameterDoc("Project a 3D point (in this image's camera coordinates) onto this image.",
-                 {{"point", "3D point"}},
-                 "Returns:\n"
-                 "    The image point, in pixels"))
+                          {{"point", "3D point"}},
+                          "Returns:\n"
+                          "    The image point, in pixels"))
         .def("project3DPointTo", &IT::project3DPointTo, py::arg("to"), py::arg("point"),
              parameterDoc("Project a 3D point of this image's camera (millimetres) onto another image.",
-                 {{"to", "Transformation of the target image"},
-                  {"point", "3D point"}}))
+                          {{"to", "Transformation of the target image"},
+                           {"point", "3D point"}}))
         .def("project3DPointFrom", &IT::project3DPointFrom, py::arg("from"), py::arg("point"),
              parameterDoc("Project a 3D point of another image's camera (millimetres) onto this image.",
-                 {{"from", "Transformation of the image the point belongs to"},
-                  {"point", "3D point"}}))
+                          {{"from", "Transformation of the image the point belongs to"},
+                           {"point", "3D point"}}))
         .def(
             "projectPointTo",
             [](const IT& self, const IT& to, const vnt::Point2f& point, float depth) {
@@ -220,37 +224,37 @@ void defineImgTransformation(py::class_<ImgTransformation>& cls) {
             },
             py::arg("to"), py::arg("point"), py::arg("depth"),
             parameterDoc("Project a point of this image, seen at a depth, into another image.",
-                {{"to", "Transformation of the target image"},
-                 {"point", "Point of this image"},
-                 {"depth", "Depth of the point in millimetres"}}))
+                         {{"to", "Transformation of the target image"},
+                          {"point", "Point of this image"},
+                          {"depth", "Depth of the point in millimetres"}}))
         .def("projectRectTo", &IT::projectRectTo, py::arg("to"), py::arg("rect"), py::arg("depth"),
              parameterDoc("Project a rotated rect of this image, seen at a depth, into another image.",
-                 {{"to", "Transformation of the target image"},
-                  {"rect", "Rectangle of this image"},
-                  {"depth", "Depth of the rectangle in millimetres"}}))
+                          {{"to", "Transformation of the target image"},
+                           {"rect", "Rectangle of this image"},
+                           {"depth", "Depth of the rectangle in millimetres"}}))
         .def("remap3DPointTo", &IT::remap3DPointTo, py::arg("to"), py::arg("point"),
              parameterDoc("Remap a 3D point (millimetres) from this image's camera coordinates to another image's.",
-                 {{"to", "Transformation of the target image"},
-                  {"point", "3D point"}}))
+                          {{"to", "Transformation of the target image"},
+                           {"point", "3D point"}}))
         .def("remap3DPointFrom", &IT::remap3DPointFrom, py::arg("from"), py::arg("point"),
              parameterDoc("Remap a 3D point (millimetres) from another image's camera coordinates to this image's.",
-                 {{"from", "Transformation of the image the point belongs to"},
-                  {"point", "3D point"}}))
+                          {{"from", "Transformation of the image the point belongs to"},
+                           {"point", "3D point"}}))
         .def("getTranslationVectorTo", &IT::getTranslationVectorTo, py::arg("to"), py::arg("useSpecTranslation") = false,
              py::arg("sourceUnit") = vnt::LengthUnit::CENTIMETER,
              parameterDoc("Get the translation from this image's camera to another image's camera.",
-                 {{"to", "Transformation of the target image"},
-                  {"useSpecTranslation", "Use the design translation instead of the calibrated one"},
-                  {"sourceUnit", "Unit of the result"}}))
+                          {{"to", "Transformation of the target image"},
+                           {"useSpecTranslation", "Use the design translation instead of the calibrated one"},
+                           {"sourceUnit", "Unit of the result"}}))
         .def("getRotationMatrixTo", &IT::getRotationMatrixTo, py::arg("to"),
              parameterDoc("Get the rotation from this image's camera to another image's camera.",
-                 {{"to", "Transformation of the target image"}}))
+                          {{"to", "Transformation of the target image"}}))
         .def("getExtrinsicsTransformationMatrixTo", &IT::getExtrinsicsTransformationMatrixTo, py::arg("to"),
              py::arg("useSpecTranslation") = false, py::arg("sourceUnit") = vnt::LengthUnit::CENTIMETER,
              parameterDoc("Get the 4x4 transformation of 3D points from this image's camera to another image's camera.",
-                 {{"to", "Transformation of the target image"},
-                  {"useSpecTranslation", "Use the design translation instead of the calibrated one"},
-                  {"sourceUnit", "Unit of the translation in the result"}}));
+                          {{"to", "Transformation of the target image"},
+                           {"useSpecTranslation", "Use the design translation instead of the calibrated one"},
+                           {"sourceUnit", "Unit of the translation in the result"}}));
 }
 
 }  // namespace imgframe_unit
@@ -307,8 +311,8 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // result's lifetime to the frame would make the frame keep itself alive.)
     const char* const SET_SOURCE_SIZE_DOC =
         parameterDoc("Set the source size of the frame: the size of the image it was derived from.",
-            {{"width", "Source width in pixels"},
-             {"height", "Source height in pixels"}});
+                     {{"width", "Source width in pixels"},
+                      {"height", "Source height in pixels"}});
     imgFrame
         .def("setSourceSize", py::overload_cast<std::uint32_t, std::uint32_t>(&ImgFrame::setSourceSize), py::arg("width"),
              py::arg("height"), SET_SOURCE_SIZE_DOC)
@@ -316,48 +320,48 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
              SET_SOURCE_SIZE_DOC)
         .def("setMetadata", &ImgFrame::setMetadata, py::arg("sourceFrame"),
              parameterDoc("Copies the metadata of another frame (everything but its data).",
-                 {{"sourceFrame", "Frame to copy the metadata from"}}))
+                          {{"sourceFrame", "Frame to copy the metadata from"}}))
         .def("copyDataFrom", &ImgFrame::copyDataFrom, py::arg("sourceFrame"),
              parameterDoc("Copies the pixel data of another frame.",
-                 {{"sourceFrame", "Frame to copy the data from"}}))
+                          {{"sourceFrame", "Frame to copy the data from"}}))
         .def("clone", &ImgFrame::clone, "Returns a deep copy of the frame: its metadata and a copy of its data")
         .def("remapPointFromSource", &ImgFrame::remapPointFromSource, py::arg("point"),
              parameterDoc("Remap a point from the source frame to this frame.",
-                 {{"point", "Point to remap"}},
-                 "Returns:\n"
-                 "    The remapped point"))
+                          {{"point", "Point to remap"}},
+                          "Returns:\n"
+                          "    The remapped point"))
         .def("remapPointToSource", &ImgFrame::remapPointToSource, py::arg("point"),
              parameterDoc("Remap a point from this frame to the source frame.",
-                 {{"point", "Point to remap"}},
-                 "Returns:\n"
-                 "    The remapped point"))
+                          {{"point", "Point to remap"}},
+                          "Returns:\n"
+                          "    The remapped point"))
         .def("remapRectFromSource", &ImgFrame::remapRectFromSource, py::arg("rect"),
              parameterDoc("Remap a rectangle from the source frame to this frame.",
-                 {{"rect", "Rectangle to remap"}},
-                 "Returns:\n"
-                 "    The bounding rectangle of the remapped corners"))
+                          {{"rect", "Rectangle to remap"}},
+                          "Returns:\n"
+                          "    The bounding rectangle of the remapped corners"))
         .def("remapRectToSource", &ImgFrame::remapRectToSource, py::arg("rect"),
              parameterDoc("Remap a rectangle from this frame to the source frame.",
-                 {{"rect", "Rectangle to remap"}},
-                 "Returns:\n"
-                 "    The bounding rectangle of the remapped corners"))
+                          {{"rect", "Rectangle to remap"}},
+                          "Returns:\n"
+                          "    The bounding rectangle of the remapped corners"))
         .def_static("remapPointBetweenFrames", &ImgFrame::remapPointBetweenFrames, py::arg("originPoint"), py::arg("originFrame"),
                     py::arg("destFrame"),
                     parameterDoc("Remap a point from one frame to another.",
-                        {{"originPoint", "Point to remap"},
-                         {"originFrame", "Frame the point belongs to"},
-                         {"destFrame", "Frame to remap the point to"}}))
+                                 {{"originPoint", "Point to remap"},
+                                  {"originFrame", "Frame the point belongs to"},
+                                  {"destFrame", "Frame to remap the point to"}}))
         .def_static("remapRectBetweenFrames", &ImgFrame::remapRectBetweenFrames, py::arg("originRect"), py::arg("originFrame"),
                     py::arg("destFrame"),
                     parameterDoc("Remap a rectangle from one frame to another.",
-                        {{"originRect", "Rectangle to remap"},
-                         {"originFrame", "Frame the rectangle belongs to"},
-                         {"destFrame", "Frame to remap the rectangle to"}}));
+                                 {{"originRect", "Rectangle to remap"},
+                                  {"originFrame", "Frame the rectangle belongs to"},
+                                  {"destFrame", "Frame to remap the rectangle to"}}));
     bindTypeTables(imgFrame);
 
     const char* const TIMESTAMP_OFFSET_DOC =
         parameterDoc("Retrieves the timestamp at the given point of the exposure (the stored timestamps mark its end).",
-            {{"offset", "START, MIDDLE or END of the exposure"}});
+                     {{"offset", "START, MIDDLE or END of the exposure"}});
     imgFrame.def("__repr__", &ImgFrame::str)
         .def("getTimestamp", py::overload_cast<>(&vnt::Buffer::getTimestamp, py::const_),
              "Retrieves timestamp related to vnt::Clock::now()")
@@ -380,7 +384,7 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getHeight", &ImgFrame::getHeight, "Retrieves image height in pixels")
         .def("getPlaneStride", &ImgFrame::getPlaneStride, py::arg("planeIndex") = 0,
              parameterDoc("Retrieves image plane stride (offset to next plane) in bytes",
-                 {{"planeIndex", "0 for the first plane, 1 for the second"}}))
+                          {{"planeIndex", "0 for the first plane, 1 for the second"}}))
         .def("getPlaneHeight", &ImgFrame::getPlaneHeight, "Retrieves image plane height in lines")
         .def("getType", &ImgFrame::getType, "Retrieves image type")
         .def("getBytesPerPixel", &ImgFrame::getBytesPerPixel, "Retrieves image bytes per pixel")
@@ -405,7 +409,8 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getSourceWidth", &ImgFrame::getSourceWidth, "Retrieves source image width in pixels")
         .def("getSourceHeight", &ImgFrame::getSourceHeight, "Retrieves source image height in pixels")
         // A copy: changing it leaves the frame alone (the transformation property is the view).
-        .def("getTransformation", [](const ImgFrame& self) { return self.getTransformation(); }, "Retrieves image transformation data")
+        .def(
+            "getTransformation", [](const ImgFrame& self) { return self.getTransformation(); }, "Retrieves image transformation data")
         .def("validateTransformations", &ImgFrame::validateTransformations,
              "Checks that the frame's transformation describes it: valid, with the frame's size and source size");
 
@@ -435,13 +440,13 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
     imgFrame
         .def("setInstanceNum", &ImgFrame::setInstanceNum, py::arg("instance"),
              parameterDoc("Instance number relates to the origin of the frame (which camera)",
-                 {{"instance", "Instance number"}}))
+                          {{"instance", "Instance number"}}))
         .def("setCategory", &ImgFrame::setCategory, py::arg("category"),
              parameterDoc("Specifies image category", {{"category", "Image category"}}))
         .def("setWidth", &ImgFrame::setWidth, py::arg("width"), parameterDoc("Specifies frame width", {{"width", "frame width"}}))
         .def("setStride", &ImgFrame::setStride, py::arg("stride"),
              parameterDoc("Specifies frame stride",
-                 {{"stride", "frame stride in bytes (0: rows packed without padding)"}}))
+                          {{"stride", "frame stride in bytes (0: rows packed without padding)"}}))
         .def("setHeight", &ImgFrame::setHeight, py::arg("height"), parameterDoc("Specifies frame height", {{"height", "frame height"}}))
         .def("setSize", py::overload_cast<std::uint32_t, std::uint32_t>(&ImgFrame::setSize), py::arg("width"), py::arg("height"),
              parameterDoc("Specifies frame size", {{"width", "frame width"}, {"height", "frame height"}}))
@@ -450,7 +455,7 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setType", &ImgFrame::setType, py::arg("type"), parameterDoc("Specifies frame type", {{"type", "Type of image"}}))
         .def("setTransformation", &ImgFrame::setTransformation, py::arg("transformation"),
              parameterDoc("Specifies the image transformation (a copy is stored)",
-                 {{"transformation", "Image transformation"}}));
+                          {{"transformation", "Image transformation"}}));
 
     // The utility submodule comes last, after every member it names.
     py::module_ utility = m.def_submodule("utility", "Utility functions");

@@ -35,12 +35,12 @@ void NeuralDepthConfigBindings::bind(py::module_& m, BindingCallstack* callstack
     config.def("__repr__", &NeuralDepthConfig::str)
         .def("setConfidenceThreshold", &NeuralDepthConfig::setConfidenceThreshold, py::arg("confidenceThreshold"),
              parameterDoc("Confidence threshold for disparity calculation",
-                 {{"confThr", "Confidence threshold value 0..255"}}),
+                          {{"confThr", "Confidence threshold value 0..255"}}),
              py::return_value_policy::reference_internal)
         .def("getConfidenceThreshold", &NeuralDepthConfig::getConfidenceThreshold, "Get confidence threshold for disparity calculation")
         .def("setEdgeThreshold", &NeuralDepthConfig::setEdgeThreshold, py::arg("edgeThreshold"),
              parameterDoc("Set edge threshold for disparity calculation",
-                 {{"edgeThr", "Edge threshold value 0..255"}}),
+                          {{"edgeThr", "Edge threshold value 0..255"}}),
              py::return_value_policy::reference_internal)
         .def("getEdgeThreshold", &NeuralDepthConfig::getEdgeThreshold, "Get edge threshold for disparity calculation")
         .def("setDepthUnit", &NeuralDepthConfig::setDepthUnit, py::arg("depthUnit"), "Set depth unit of depth map.",

@@ -336,26 +336,27 @@ void StereoDepthConfigBindings::bind(py::module_& m, BindingCallstack* callstack
     config.def("__repr__", &StereoDepthConfig::str)
         .def("setDepthAlign", &StereoDepthConfig::setDepthAlign, py::arg("align"),
              parameterDoc("",
-                 {{"align", "Set the disparity/depth alignment: centered (between the 'left' and 'right'\n"
+                          {{"align",
+                            "Set the disparity/depth alignment: centered (between the 'left' and 'right'\n"
                             "inputs), or from the perspective of a rectified output stream"}}),
              py::return_value_policy::reference_internal)
         .def("setConfidenceThreshold", &StereoDepthConfig::setConfidenceThreshold, py::arg("confThr"),
              parameterDoc("Confidence threshold for disparity calculation",
-                 {{"confThr", "Confidence threshold value 0..255"}}),
+                          {{"confThr", "Confidence threshold value 0..255"}}),
              py::return_value_policy::reference_internal)
         .def("setMedianFilter", &StereoDepthConfig::setMedianFilter, py::arg("median"),
              parameterDoc("",
-                 {{"median", "Set kernel size for disparity/depth median filtering, or disable"}}),
+                          {{"median", "Set kernel size for disparity/depth median filtering, or disable"}}),
              py::return_value_policy::reference_internal)
         .def("setBilateralFilterSigma", &StereoDepthConfig::setBilateralFilterSigma, py::arg("sigma"),
              parameterDoc("A larger value of the parameter means that farther colors within the pixel\n"
-                 "neighborhood will be mixed together, resulting in larger areas of semi-equal\n"
-                 "color.",
-                 {{"sigma", "Set sigma value for 5x5 bilateral filter. 0..65535"}}),
+                          "neighborhood will be mixed together, resulting in larger areas of semi-equal\n"
+                          "color.",
+                          {{"sigma", "Set sigma value for 5x5 bilateral filter. 0..65535"}}),
              py::return_value_policy::reference_internal)
         .def("setLeftRightCheckThreshold", &StereoDepthConfig::setLeftRightCheckThreshold, py::arg("sigma"),
              parameterDoc("",
-                 {{"threshold", "Set threshold for left-right, right-left disparity map combine, 0..255"}}),
+                          {{"threshold", "Set threshold for left-right, right-left disparity map combine, 0..255"}}),
              py::return_value_policy::reference_internal)
         .def("getConfidenceThreshold", &StereoDepthConfig::getConfidenceThreshold, "Get confidence threshold for disparity calculation")
         .def("getMedianFilter", &StereoDepthConfig::getMedianFilter, "Get median filter setting")

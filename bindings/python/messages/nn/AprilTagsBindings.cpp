@@ -41,9 +41,9 @@ void AprilTagsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     defineFields(aprilTags, Field{"aprilTags", &AprilTags::aprilTags});
     aprilTags.def("transformTo", &AprilTags::transformTo, py::arg("target"),
                   parameterDoc("Returns a new message whose tags are transformed into the target image transformation.\n"
-                      "When the target has another coordinate-system source (for example another camera socket)\n"
-                      "the remapping is inaccurate, for lack of depth information.",
-                      {{"target", "Transformation of the image to remap to"}}));
+                               "When the target has another coordinate-system source (for example another camera socket)\n"
+                               "the remapping is inaccurate, for lack of depth information.",
+                               {{"target", "Transformation of the image to remap to"}}));
 }
 
 }  // namespace vantrel

@@ -76,10 +76,10 @@ constexpr const char* GET_FIRST_TENSOR_DOC =
     "    float64 for FP64 tensors and float32 otherwise";
 const char* const GET_LAYER_DATATYPE_DOC =
     parameterDoc("Retrieve datatype of a layers tensor",
-        {{"name", "Name of the layer"},
-         {"datatype", "Datatype of layer's tensor (an object of your own; it is changed in place)"}},
-        "Returns:\n"
-        "    True if layer exists, false otherwise");
+                 {{"name", "Name of the layer"},
+                  {"datatype", "Datatype of layer's tensor (an object of your own; it is changed in place)"}},
+                 "Returns:\n"
+                 "    True if layer exists, false otherwise");
 
 /// Another holder of the message's bytes (a NumPy view from getData, a copied
 /// message) keeps its bytes: the message continues on a private copy.
@@ -357,9 +357,9 @@ void NNDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("__repr__", &NNData::str)
         .def("hasLayer", &NNData::hasLayer, py::arg("name"),
              parameterDoc("Checks if given layer exists",
-                 {{"name", "Name of the layer"}},
-                 "Returns:\n"
-                 "    True if layer exists, false otherwise"))
+                          {{"name", "Name of the layer"}},
+                          "Returns:\n"
+                          "    True if layer exists, false otherwise"))
         .def("getAllLayerNames", &NNData::getAllLayerNames, "Returns:\n    Names of all layers added")
         .def("getAllLayers", &NNData::getAllLayers, "Returns:\n    All layers and their information")
         .def(
@@ -422,9 +422,9 @@ void NNDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getTensorDatatype", &NNData::getTensorDatatype, py::arg("name"), "Get the datatype of a given tensor")
         .def("getTensorInfo", &NNData::getTensorInfo, py::arg("name"),
              parameterDoc("Retrieve tensor information",
-                 {{"name", "Name of the tensor"}},
-                 "Returns:\n"
-                 "    Tensor information, or None when no tensor has that name"))
+                          {{"name", "Name of the tensor"}},
+                          "Returns:\n"
+                          "    Tensor information, or None when no tensor has that name"))
         .def("getTransformation",
              [](const NNData& self) {
                  const auto guard = self.lock();

@@ -39,7 +39,7 @@ void SpatialImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callst
         .def("transform", guardedMethod(&SpatialImgDetection::transform), py::arg("source"), py::arg("target"),
              py::arg("lengthUnit") = vnt::LengthUnit::MILLIMETER,
              parameterDoc("Maps the detection in place from the image of source to the image of target.",
-                 {{"lengthUnit", "Unit of spatialCoordinates"}}))
+                          {{"lengthUnit", "Unit of spatialCoordinates"}}))
         .def("__repr__", guardedMethod(&SpatialImgDetection::str));
     constexpr const char* LEGACY_DOC = "Deprecation warning: use boundingBox instead";
     defineFields(detection, Field{"label", &SpatialImgDetection::label}, Field{"labelName", &SpatialImgDetection::labelName},

@@ -94,19 +94,19 @@ void SpatialLocationCalculatorConfigBindings::bind(py::module_& m, BindingCallst
     config
         .def("setROIs", &SpatialLocationCalculatorConfig::setROIs, py::arg("ROIs"),
              parameterDoc("Set a vector of ROIs as configuration data.",
-                 {{"ROIs", "Vector of configuration parameters for ROIs (region of interests)"}}))
+                          {{"ROIs", "Vector of configuration parameters for ROIs (region of interests)"}}))
         .def("addROI", &SpatialLocationCalculatorConfig::addROI, py::arg("ROI"),
              parameterDoc("Add a new ROI to configuration data.",
-                 {{"roi", "Configuration parameters for ROI (region of interest)"}}))
+                          {{"roi", "Configuration parameters for ROI (region of interest)"}}))
         .def("getConfigData", &SpatialLocationCalculatorConfig::getConfigData,
              "Retrieve configuration data for SpatialLocationCalculator\n\nReturns:\n"
              "    Vector of configuration parameters for ROIs (region of interests)")
         .def("setDepthThresholds", &SpatialLocationCalculatorConfig::setDepthThresholds, py::arg("lowerThreshold") = 100,
              py::arg("upperThreshold") = 65535,
              parameterDoc("Set the lower and upper depth value thresholds to be used in the spatial\n"
-                 "calculations.",
-                 {{"lowerThreshold", "Lower threshold in depth units (millimeter by default)."},
-                  {"upperThreshold", "Upper threshold in depth units (millimeter by default)."}}))
+                          "calculations.",
+                          {{"lowerThreshold", "Lower threshold in depth units (millimeter by default)."},
+                           {"upperThreshold", "Upper threshold in depth units (millimeter by default)."}}))
         .def("setCalculationAlgorithm", &SpatialLocationCalculatorConfig::setCalculationAlgorithm,
              "Set spatial location calculation algorithm. Possible values:\n\n- MEDIAN: Median of all depth values in the ROI\n"
              "- AVERAGE: Average of all depth values in the ROI\n- MIN: Minimum depth value in the ROI\n"
@@ -117,7 +117,7 @@ void SpatialLocationCalculatorConfigBindings::bind(py::module_& m, BindingCallst
              "MIN, MAX step size is 1; for MODE/MEDIAN it's 2.")
         .def("setKeypointRadius", &SpatialLocationCalculatorConfig::setKeypointRadius,
              parameterDoc("Set radius around keypoints to calculate spatial coordinates.",
-                 {{"radius", "Radius in pixels."}}))
+                          {{"radius", "Radius in pixels."}}))
         .def("setCalculateSpatialKeypoints", &SpatialLocationCalculatorConfig::setCalculateSpatialKeypoints,
              "If false, spatial coordinates of keypoints will not be calculated.")
         .def("setUseSegmentation", &SpatialLocationCalculatorConfig::setUseSegmentation,

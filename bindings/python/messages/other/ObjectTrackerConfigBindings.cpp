@@ -20,10 +20,10 @@ void ObjectTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callsta
     config.def("__repr__", &ObjectTrackerConfig::str)
         .def("forceRemoveID", &ObjectTrackerConfig::forceRemoveID,
              parameterDoc("Asks the tracker to remove one tracklet: adds its ID to trackletIdsToRemove unless listed.",
-                 {{"id", "Tracklet ID to remove"}}))
+                          {{"id", "Tracklet ID to remove"}}))
         .def("forceRemoveIDs", &ObjectTrackerConfig::forceRemoveIDs,
              parameterDoc("Asks the tracker to remove tracklets: adds each ID not yet listed, in order.",
-                 {{"ids", "Tracklet IDs to remove"}}));
+                          {{"ids", "Tracklet IDs to remove"}}));
 }
 
 }  // namespace vantrel

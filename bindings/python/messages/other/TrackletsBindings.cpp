@@ -11,7 +11,8 @@ namespace py = pybind11;
 namespace tracklets_unit {
 
 const char* const TRANSFORM_TO_DOC =
-    parameterDoc("Returns a new message whose tracklets are remapped into the target image transformation;\n"
+    parameterDoc(
+        "Returns a new message whose tracklets are remapped into the target image transformation;\n"
         "this message is unchanged. Each bounding box is placed on a plane parallel to the image\n"
         "plane at the depth spatialCoordinates.z of its tracklet, all four corners are projected\n"
         "with that one depth, and the transformed corners are fitted with the smallest enclosing\n"
@@ -41,11 +42,11 @@ void TrackletsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     tracklet.def(py::init<>())
         .def("transform", &Tracklet::transform, py::arg("source"), py::arg("target"), py::arg("lengthUnit") = vnt::LengthUnit::MILLIMETER,
              parameterDoc("Remaps the tracklet in place from the image of `source` to the image of `target`: the roi is\n"
-                 "projected at the depth spatialCoordinates.z and fitted with the smallest enclosing rotated\n"
-                 "rectangle, whose outer rectangle becomes the roi; without a positive depth it is remapped along\n"
-                 "viewing rays. The source detection is remapped like a detection; spatialCoordinates move into\n"
-                 "the target camera's coordinates and the velocity turns with it.",
-                 {{"lengthUnit", "Unit of spatialCoordinates; CUSTOM cannot be converted and raises ValueError"}}))
+                          "projected at the depth spatialCoordinates.z and fitted with the smallest enclosing rotated\n"
+                          "rectangle, whose outer rectangle becomes the roi; without a positive depth it is remapped along\n"
+                          "viewing rays. The source detection is remapped like a detection; spatialCoordinates move into\n"
+                          "the target camera's coordinates and the velocity turns with it.",
+                          {{"lengthUnit", "Unit of spatialCoordinates; CUSTOM cannot be converted and raises ValueError"}}))
         .def("__repr__", &Tracklet::str);
     defineFields(tracklet, Field{"roi", &Tracklet::roi, "Tracked region of interest."},
                           Field{"id", &Tracklet::id, "Tracklet's ID."}, Field{"label", &Tracklet::label, "Tracklet's label ID."},

@@ -39,17 +39,17 @@ void ClassificationParserBindings::bind(py::module_& m, BindingCallstack* callst
         .outputLayerName()
         .def("setClasses", &ClassificationParser::setClasses, py::arg("classes"),
              parameterDoc("Sets the class names to link with the classification scores.\n"
-                 "\n"
-                 "The names are expected in the order of the network's output, and their\n"
-                 "number must match the number of scores that the model produces.",
-                 {{"classes", "Vector of class names"}}))
+                          "\n"
+                          "The names are expected in the order of the network's output, and their\n"
+                          "number must match the number of scores that the model produces.",
+                          {{"classes", "Vector of class names"}}))
         .def("getClasses", &ClassificationParser::getClasses, "Returns the class names to link with the classification scores.")
         .def("setSoftmax", &ClassificationParser::setSoftmax, py::arg("isSoftmax"),
              parameterDoc("Sets whether the model output is already softmaxed.\n"
-                 "\n"
-                 "When false, the parser applies softmax to turn the raw scores into\n"
-                 "probabilities.",
-                 {{"isSoftmax", "True when the model output is already softmaxed"}}))
+                          "\n"
+                          "When false, the parser applies softmax to turn the raw scores into\n"
+                          "probabilities.",
+                          {{"isSoftmax", "True when the model output is already softmaxed"}}))
         .def("getSoftmax", &ClassificationParser::getSoftmax, "Returns whether the model output is treated as already softmaxed.");
     unit.finish();
 }

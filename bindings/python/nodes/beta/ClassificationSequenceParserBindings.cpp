@@ -51,23 +51,23 @@ void ClassificationSequenceParserBindings::bind(py::module_& m, BindingCallstack
                  Field{"isSoftmax", &ClassificationSequenceParserProperties::isSoftmax});
     static const std::string ignoredDoc = std::string(
                                               parameterDoc("Sets the class indexes to ignore while the sequence is generated, for\n"
-                                                  "example a background class or a blank: steps whose most probable class\n"
-                                                  "index is listed are dropped. Every index must lie in [0, nClasses - 1].",
-                                                  {{"ignoredIndexes", "Vector of class indexes to ignore"}}))
+                                                           "example a background class or a blank: steps whose most probable class\n"
+                                                           "index is listed are dropped. Every index must lie in [0, nClasses - 1].",
+                                                           {{"ignoredIndexes", "Vector of class indexes to ignore"}}))
                                           + STARTUP_NOTE;
     static const std::string duplicatesDoc = std::string(
                                                  parameterDoc("Sets whether consecutive duplicate classes are removed from the sequence.\n"
-                                                     "\n"
-                                                     "Only consecutive duplicates go; repeats separated by other classes stay.",
-                                                     {{"removeDuplicates", "True to remove consecutive duplicates"}}))
+                                                              "\n"
+                                                              "Only consecutive duplicates go; repeats separated by other classes stay.",
+                                                              {{"removeDuplicates", "True to remove consecutive duplicates"}}))
                                              + STARTUP_NOTE;
     static const std::string concatenateDoc = std::string(
                                                   parameterDoc("Sets whether the remaining classes are concatenated, mostly for text: when\n"
-                                                      "every class name is at most one character long they are joined and split\n"
-                                                      "into words at whitespace, each word scored by the mean of its characters;\n"
-                                                      "otherwise all names are joined with spaces into one class with the mean\n"
-                                                      "score.",
-                                                      {{"concatenateClasses", "True to concatenate the classes"}}))
+                                                               "every class name is at most one character long they are joined and split\n"
+                                                               "into words at whitespace, each word scored by the mean of its characters;\n"
+                                                               "otherwise all names are joined with spaces into one class with the mean\n"
+                                                               "score.",
+                                                               {{"concatenateClasses", "True to concatenate the classes"}}))
                                               + STARTUP_NOTE;
     unit.endpoint("inputConfig", &Parser::inputConfig,
                   "Runtime parser configuration: when synchronized, one configuration is\n"
@@ -81,17 +81,17 @@ void ClassificationSequenceParserBindings::bind(py::module_& m, BindingCallstack
         .outputLayerName()
         .def("setClasses", &Parser::setClasses, py::arg("classes"),
              parameterDoc("Sets the class names to link with the per-step classification scores.\n"
-                 "\n"
-                 "The names are expected in the order of the network's output, and their\n"
-                 "number must match the number of scores the model produces at each sequence\n"
-                 "step.",
-                 {{"classes", "Vector of class names"}}))
+                          "\n"
+                          "The names are expected in the order of the network's output, and their\n"
+                          "number must match the number of scores the model produces at each sequence\n"
+                          "step.",
+                          {{"classes", "Vector of class names"}}))
         .def("getClasses", &Parser::getClasses, "Returns the class names to link with the per-step classification scores.")
         .def("setSoftmax", &Parser::setSoftmax, py::arg("isSoftmax"),
              parameterDoc("Sets whether the model output is already softmaxed.\n"
-                 "\n"
-                 "When false, softmax is applied along each sequence step.",
-                 {{"isSoftmax", "True when the model output is already softmaxed"}}))
+                          "\n"
+                          "When false, softmax is applied along each sequence step.",
+                          {{"isSoftmax", "True when the model output is already softmaxed"}}))
         .def("getSoftmax", &Parser::getSoftmax, "Returns whether the model output is treated as already softmaxed.")
         .def("setIgnoredIndexes", &Parser::setIgnoredIndexes, py::arg("ignoredIndexes"), ignoredDoc.c_str())
         .def("getIgnoredIndexes", &Parser::getIgnoredIndexes, "Returns the class indexes ignored during classification sequence generation.")

@@ -36,10 +36,10 @@ void EmbeddingsParserBindings::bind(py::module_& m, BindingCallstack* callstack)
         .archive()
         .outputLayerName(
             parameterDoc("Sets the name of the model output layer carrying the embeddings.\n"
-                "\n"
-                "When left empty, the parser requires the incoming NNData to contain exactly\n"
-                "one tensor and fails otherwise.",
-                {{"outputLayerName", "Name of the output layer"}}),
+                         "\n"
+                         "When left empty, the parser requires the incoming NNData to contain exactly\n"
+                         "one tensor and fails otherwise.",
+                         {{"outputLayerName", "Name of the output layer"}}),
             "Returns the name of the model output layer carrying the embeddings.");
     unit.finish();
 }

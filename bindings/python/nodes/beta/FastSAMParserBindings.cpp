@@ -56,46 +56,46 @@ void FastSAMParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
     const auto startup = [&note](const char* text) { return std::string(text) + note; };
     static const std::string confidenceDoc = startup(
         parameterDoc("Sets the confidence score threshold for detected objects.\n"
-            "\n"
-            "Detections whose score is strictly greater than the threshold are kept.\n"
-            "Defaults to 0.5.",
-            {{"threshold", "Confidence score threshold between 0 and 1"}}));
+                     "\n"
+                     "Detections whose score is strictly greater than the threshold are kept.\n"
+                     "Defaults to 0.5.",
+                     {{"threshold", "Confidence score threshold between 0 and 1"}}));
     static const std::string iouDoc = startup(
         parameterDoc("Sets the non-maximum suppression overlap threshold.\n"
-            "\n"
-            "Boxes whose overlap with a kept box is strictly greater than the threshold are\n"
-            "suppressed. Defaults to 0.5.",
-            {{"iouThreshold", "Overlap threshold between 0 and 1"}}));
+                     "\n"
+                     "Boxes whose overlap with a kept box is strictly greater than the threshold are\n"
+                     "suppressed. Defaults to 0.5.",
+                     {{"iouThreshold", "Overlap threshold between 0 and 1"}}));
     static const std::string maskDoc = startup(
         parameterDoc("Sets the mask confidence threshold used to binarize instance masks.\n"
-            "\n"
-            "Mask pixels with a sigmoid probability strictly greater than the threshold\n"
-            "belong to the instance. Defaults to 0.5.",
-            {{"maskConfidence", "Mask confidence threshold between 0 and 1"}}));
+                     "\n"
+                     "Mask pixels with a sigmoid probability strictly greater than the threshold\n"
+                     "belong to the instance. Defaults to 0.5.",
+                     {{"maskConfidence", "Mask confidence threshold between 0 and 1"}}));
     static const std::string promptDoc = startup(
         parameterDoc("Sets the prompt type.\n"
-            "\n"
-            "\"everything\" emits every detected instance, \"bbox\" the single instance mask\n"
-            "with the highest IoU against the prompt bounding box (see setBoundingBox()),\n"
-            "and \"point\" the combination of the instance masks containing the prompt point\n"
-            "(see setPoints() and setPointLabel()). Defaults to \"everything\".",
-            {{"prompt", "One of \"everything\", \"bbox\" or \"point\""}}));
+                     "\n"
+                     "\"everything\" emits every detected instance, \"bbox\" the single instance mask\n"
+                     "with the highest IoU against the prompt bounding box (see setBoundingBox()),\n"
+                     "and \"point\" the combination of the instance masks containing the prompt point\n"
+                     "(see setPoints() and setPointLabel()). Defaults to \"everything\".",
+                     {{"prompt", "One of \"everything\", \"bbox\" or \"point\""}}));
     static const std::string pointsDoc = startup(
         parameterDoc("Sets the prompt point as (x, y) in model-input pixels, used by the \"point\"\n"
-            "prompt, which requires it. Unset by default.",
-            {{"x", "Horizontal coordinate"},
-             {"y", "Vertical coordinate"}}));
+                     "prompt, which requires it. Unset by default.",
+                     {{"x", "Horizontal coordinate"},
+                      {"y", "Vertical coordinate"}}));
     static const std::string labelDoc = startup(
         parameterDoc("Sets the prompt point label used by the \"point\" prompt, which requires it.\n"
-            "\n"
-            "1 adds the instance masks containing the point, 0 subtracts them. Unset by\n"
-            "default.",
-            {{"pointLabel", "Point label, 1 or 0"}}));
+                     "\n"
+                     "1 adds the instance masks containing the point, 0 subtracts them. Unset by\n"
+                     "default.",
+                     {{"pointLabel", "Point label, 1 or 0"}}));
     static const std::string boxDoc = startup(
         parameterDoc("Sets the prompt bounding box as (x1, y1, x2, y2) in model-input pixels, used by\n"
-            "the \"bbox\" prompt, which requires it; its x2 and y2 must not be 0. Unset by\n"
-            "default.",
-            {{"bbox", "Bounding box (x1, y1, x2, y2)"}}));
+                     "the \"bbox\" prompt, which requires it; its x2 and y2 must not be 0. Unset by\n"
+                     "default.",
+                     {{"bbox", "Bounding box (x1, y1, x2, y2)"}}));
     unit.endpoint("inputConfig", &Parser::inputConfig,
                   "Runtime parser configuration: when synchronized, one configuration is\n"
                   "consumed per frame; otherwise all queued configurations are drained and the\n"
@@ -112,9 +112,9 @@ void FastSAMParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getConfidenceThreshold", &Parser::getConfidenceThreshold, "Returns the confidence score threshold for detected objects.")
         .def("setNumClasses", &Parser::setNumClasses, py::arg("numClasses"),
              parameterDoc("Sets the number of classes in the model.\n"
-                 "\n"
-                 "The YOLO output tensors must have numClasses + 5 channels. Defaults to 1.",
-                 {{"numClasses", "Number of classes, greater than 0"}}))
+                          "\n"
+                          "The YOLO output tensors must have numClasses + 5 channels. Defaults to 1.",
+                          {{"numClasses", "Number of classes, greater than 0"}}))
         .def("getNumClasses", &Parser::getNumClasses, "Returns the number of classes in the model.")
         .def("setIouThreshold", &Parser::setIouThreshold, py::arg("iouThreshold"), iouDoc.c_str())
         .def("getIouThreshold", &Parser::getIouThreshold, "Returns the non-maximum suppression overlap threshold.")
@@ -130,26 +130,26 @@ void FastSAMParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getBoundingBox", &Parser::getBoundingBox, "Returns the prompt bounding box as (x1, y1, x2, y2), or None when it is not\nset.")
         .def("setYoloOutputs", &Parser::setYoloOutputs, py::arg("yoloOutputs"),
              parameterDoc("Sets the names of the model's YOLO output layers.\n"
-                 "\n"
-                 "The layers are processed sorted by name, so the stride-8 head must come first\n"
-                 "in sort order. Defaults to [\"output1_yolov8\", \"output2_yolov8\",\n"
-                 "\"output3_yolov8\"].",
-                 {{"yoloOutputs", "YOLO output layer names"}}))
+                          "\n"
+                          "The layers are processed sorted by name, so the stride-8 head must come first\n"
+                          "in sort order. Defaults to [\"output1_yolov8\", \"output2_yolov8\",\n"
+                          "\"output3_yolov8\"].",
+                          {{"yoloOutputs", "YOLO output layer names"}}))
         .def("getYoloOutputs", &Parser::getYoloOutputs, "Returns the names of the model's YOLO output layers.")
         .def("setMaskOutputs", &Parser::setMaskOutputs, py::arg("maskOutputs"),
              parameterDoc("Sets the names of the mask-coefficient output layers.\n"
-                 "\n"
-                 "Only names containing \"mask\" are used, sorted by name and index-aligned with\n"
-                 "the sorted YOLO output layers; when empty, all layer names of the incoming\n"
-                 "NNData containing \"mask\" are used. Defaults to [\"output1_masks\",\n"
-                 "\"output2_masks\", \"output3_masks\"].",
-                 {{"maskOutputs", "Mask-coefficient output layer names"}}))
+                          "\n"
+                          "Only names containing \"mask\" are used, sorted by name and index-aligned with\n"
+                          "the sorted YOLO output layers; when empty, all layer names of the incoming\n"
+                          "NNData containing \"mask\" are used. Defaults to [\"output1_masks\",\n"
+                          "\"output2_masks\", \"output3_masks\"].",
+                          {{"maskOutputs", "Mask-coefficient output layer names"}}))
         .def("getMaskOutputs", &Parser::getMaskOutputs, "Returns the names of the model's mask-coefficient output layers.")
         .def("setProtosOutput", &Parser::setProtosOutput, py::arg("protosOutput"),
              parameterDoc("Sets the name of the prototype-masks output layer.\n"
-                 "\n"
-                 "When empty, \"protos_output\" is used. Defaults to \"protos_output\".",
-                 {{"protosOutput", "Prototype-masks output layer name"}}))
+                          "\n"
+                          "When empty, \"protos_output\" is used. Defaults to \"protos_output\".",
+                          {{"protosOutput", "Prototype-masks output layer name"}}))
         .def("getProtosOutput", &Parser::getProtosOutput, "Returns the name of the model's prototype-masks output layer.");
     unit.finish();
 }

@@ -23,14 +23,14 @@ void defineHeatmapKeypointMembers(ParserUnit<X>& unit, const std::string& config
         .def("getScoreThreshold", &X::getScoreThreshold, "Returns the confidence score threshold for detected keypoints.")
         .def("setLabelNames", &X::setLabelNames, py::arg("labelNames"),
              parameterDoc("Sets the label names for the keypoints, indexed by keypoint index.",
-                 {{"labelNames", "Keypoint names"}}))
+                          {{"labelNames", "Keypoint names"}}))
         .def("getLabelNames", &X::getLabelNames, "Returns the label names for the keypoints.")
         .def("setEdges", &X::setEdges, py::arg("edges"),
              parameterDoc("Sets the skeleton edges as pairs of keypoint indices.\n"
-                 "\n"
-                 "They are used for visualizing the skeleton: {{0, 1}, {1, 2}, {2, 3}, {3, 0}}\n"
-                 "connects keypoint 0 to keypoint 1, keypoint 1 to keypoint 2, and so on.",
-                 {{"edges", "Pairs of keypoint indices"}}))
+                          "\n"
+                          "They are used for visualizing the skeleton: {{0, 1}, {1, 2}, {2, 3}, {3, 0}}\n"
+                          "connects keypoint 0 to keypoint 1, keypoint 1 to keypoint 2, and so on.",
+                          {{"edges", "Pairs of keypoint indices"}}))
         .def("getEdges", &X::getEdges, "Returns the skeleton edges as pairs of keypoint indices.");
 }
 

@@ -42,10 +42,10 @@ void ImageOutputParserBindings::bind(py::module_& m, BindingCallstack* callstack
         .outputLayerName()
         .def("setBGROutput", &ImageOutputParser::setBGROutput, py::arg("outputIsBGR") = true,
              parameterDoc("Sets whether the model output image is in BGR (blue-green-red) channel order.\n"
-                 "\n"
-                 "While false (the default state) a colour output is taken as RGB and its\n"
-                 "channels are swapped to BGR before it is sent.",
-                 {{"outputIsBGR", "True when the model output is BGR, defaults to true"}}))
+                          "\n"
+                          "While false (the default state) a colour output is taken as RGB and its\n"
+                          "channels are swapped to BGR before it is sent.",
+                          {{"outputIsBGR", "True when the model output is BGR, defaults to true"}}))
         .def("getBGROutput", &ImageOutputParser::getBGROutput,
              "Returns whether the model output image is in BGR channel order.");
     unit.finish();

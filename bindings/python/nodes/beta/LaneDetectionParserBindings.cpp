@@ -48,32 +48,32 @@ void LaneDetectionParserBindings::bind(py::module_& m, BindingCallstack* callsta
         .outputLayerName()
         .def("setRowAnchors", &LaneDetectionParser::setRowAnchors, py::arg("rowAnchors"),
              parameterDoc("Sets the row anchors, the image rows at which the model predicts lane\n"
-                 "positions. They must be set before the pipeline starts, explicitly or through\n"
-                 "an archive head, must not be empty, and must hold at least as many entries as\n"
-                 "there are points per lane.",
-                 {{"rowAnchors", "Vector of row anchors"}}))
+                          "positions. They must be set before the pipeline starts, explicitly or through\n"
+                          "an archive head, must not be empty, and must hold at least as many entries as\n"
+                          "there are points per lane.",
+                          {{"rowAnchors", "Vector of row anchors"}}))
         .def("getRowAnchors", &LaneDetectionParser::getRowAnchors, "Returns the row anchors, or an empty vector when not configured.")
         .def("setGridingNum", &LaneDetectionParser::setGridingNum, py::arg("gridingNum"),
              parameterDoc("Sets the griding number, the number of column samples over which the model\n"
-                 "predicts lane positions; set before the start, explicitly or through an\n"
-                 "archive head.",
-                 {{"gridingNum", "Griding number, must be greater than 1"}}))
+                          "predicts lane positions; set before the start, explicitly or through an\n"
+                          "archive head.",
+                          {{"gridingNum", "Griding number, must be greater than 1"}}))
         .def("getGridingNum", &LaneDetectionParser::getGridingNum,
              "Returns the griding number.\n\nReturns:\n    The griding number, or None while not configured")
         .def("setClsNumPerLane", &LaneDetectionParser::setClsNumPerLane, py::arg("clsNumPerLane"),
              parameterDoc("Sets the number of points per lane.\n"
-                 "\n"
-                 "Set before the start, explicitly or through an archive head.",
-                 {{"clsNumPerLane", "Number of points per lane, must be greater than 0"}}))
+                          "\n"
+                          "Set before the start, explicitly or through an archive head.",
+                          {{"clsNumPerLane", "Number of points per lane, must be greater than 0"}}))
         .def("getClsNumPerLane", &LaneDetectionParser::getClsNumPerLane,
              "Returns the number of points per lane.\n\nReturns:\n    The number of points per lane, or None while not configured")
         .def("setInputSize", &LaneDetectionParser::setInputSize, py::arg("width"), py::arg("height"),
              parameterDoc("Sets the model input image size against which the points are computed and\n"
-                 "normalized; set before the start. Configuring from a whole archive derives it\n"
-                 "from the model input's declared shape and layout, and the most recent\n"
-                 "configuration wins.",
-                 {{"width", "Input image width, must be greater than 0"},
-                  {"height", "Input image height, must be greater than 0"}}))
+                          "normalized; set before the start. Configuring from a whole archive derives it\n"
+                          "from the model input's declared shape and layout, and the most recent\n"
+                          "configuration wins.",
+                          {{"width", "Input image width, must be greater than 0"},
+                           {"height", "Input image height, must be greater than 0"}}))
         .def("getInputSize", &LaneDetectionParser::getInputSize,
              "Returns the input size as (width, height).\n\nReturns:\n    The input size, or None while not configured");
     unit.finish();

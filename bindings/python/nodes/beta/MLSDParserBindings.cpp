@@ -37,21 +37,24 @@ constexpr const char* HEAD_NOTE =
     "default); setInputSize() serves models with another input size.";
 
 const char* const SET_TOP_K_DOC =
-    parameterDoc("Sets the number of top candidates to keep.\n"
+    parameterDoc(
+        "Sets the number of top candidates to keep.\n"
         "\n"
         "The number of candidates is capped at the heat map size when decoding. Must\n"
         "be positive. This configures startup behaviour: after the pipeline starts,\n"
         "send an MLSDParserConfig to inputConfig instead.",
         {{"topK", "Number of candidates"}});
 const char* const SET_SCORE_THRESHOLD_DOC =
-    parameterDoc("Sets the confidence score threshold for detected lines.\n"
+    parameterDoc(
+        "Sets the confidence score threshold for detected lines.\n"
         "\n"
         "Candidates with a heat score strictly above the threshold are kept. This\n"
         "configures startup behaviour: after the pipeline starts, send an\n"
         "MLSDParserConfig to inputConfig instead.",
         {{"scoreThreshold", "Score threshold in [0, 1]"}});
 const char* const SET_DISTANCE_THRESHOLD_DOC =
-    parameterDoc("Sets the distance threshold for detected lines.\n"
+    parameterDoc(
+        "Sets the distance threshold for detected lines.\n"
         "\n"
         "Candidates whose length in heat-map grid units is strictly above the\n"
         "threshold are kept. This configures startup behaviour: after the pipeline\n"
@@ -59,7 +62,8 @@ const char* const SET_DISTANCE_THRESHOLD_DOC =
         {{"distanceThreshold", "Nonnegative distance threshold"}});
 
 const char* const SET_INPUT_SIZE_DOC =
-    parameterDoc("Sets the model input image size by which the line coordinates are normalized.\n"
+    parameterDoc(
+        "Sets the model input image size by which the line coordinates are normalized.\n"
         "\n"
         "x coordinates are normalized by the width and y coordinates by the height.\n"
         "Defaults to 512x512, the input size of all known M-LSD models. Configuring\n"
@@ -94,19 +98,19 @@ void MLSDParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .archive({HEAD_RULE, ARCHIVE_NOTE, HEAD_NOTE})
         .def("setOutputLayerTPMap", &MLSDParser::setOutputLayerTPMap, py::arg("outputLayerTPMap"),
              parameterDoc("Sets the name of the output layer containing the tpMap tensor.\n"
-                 "\n"
-                 "It must be configured before the pipeline starts, explicitly or through an\n"
-                 "archive head.",
-                 {{"outputLayerTPMap", "Name of the tpMap output layer"}}))
+                          "\n"
+                          "It must be configured before the pipeline starts, explicitly or through an\n"
+                          "archive head.",
+                          {{"outputLayerTPMap", "Name of the tpMap output layer"}}))
         .def("getOutputLayerTPMap", &MLSDParser::getOutputLayerTPMap,
              "Returns the name of the output layer containing the tpMap tensor.\n\n"
              "Returns:\n    The layer name, or an empty string when not configured")
         .def("setOutputLayerHeat", &MLSDParser::setOutputLayerHeat, py::arg("outputLayerHeat"),
              parameterDoc("Sets the name of the output layer containing the heat tensor.\n"
-                 "\n"
-                 "It must be configured before the pipeline starts, explicitly or through an\n"
-                 "archive head.",
-                 {{"outputLayerHeat", "Name of the heat output layer"}}))
+                          "\n"
+                          "It must be configured before the pipeline starts, explicitly or through an\n"
+                          "archive head.",
+                          {{"outputLayerHeat", "Name of the heat output layer"}}))
         .def("getOutputLayerHeat", &MLSDParser::getOutputLayerHeat,
              "Returns the name of the output layer containing the heat tensor.\n\n"
              "Returns:\n    The layer name, or an empty string when not configured")

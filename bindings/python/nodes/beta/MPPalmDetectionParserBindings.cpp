@@ -58,25 +58,25 @@ void MPPalmDetectionParserBindings::bind(py::module_& m, BindingCallstack* calls
         .archive({"an MPPalmDetectionParser head with exactly two output layers"})
         .def("setOutputLayerNames", &Parser::setOutputLayerNames, py::arg("outputLayerNames"),
              parameterDoc("Sets the names of the model output layers relevant to the parser.\n"
-                 "\n"
-                 "Exactly two layer names are required.",
-                 {{"outputLayerNames", "The two output layer names"}}))
+                          "\n"
+                          "Exactly two layer names are required.",
+                          {{"outputLayerNames", "The two output layer names"}}))
         .def("getOutputLayerNames", &Parser::getOutputLayerNames, "Returns the names of the model output layers relevant to the parser.")
         .detectionThresholds({"hands", "Detections with a sigmoid score strictly above the threshold are kept.", nullptr, nullptr})
         .def("setScale", &Parser::setScale, py::arg("scale"),
              parameterDoc("Sets the scale of the model input image in pixels (192 for a 192x192 model).\n"
-                 "\n"
-                 "The SSD anchors used for decoding are generated from the scale; a scale that\n"
-                 "does not match the model input size makes decoding fail with an anchor count\n"
-                 "mismatch.",
-                 {{"scale", "Model input size in pixels, greater than 0"}}))
+                          "\n"
+                          "The SSD anchors used for decoding are generated from the scale; a scale that\n"
+                          "does not match the model input size makes decoding fail with an anchor count\n"
+                          "mismatch.",
+                          {{"scale", "Model input size in pixels, greater than 0"}}))
         .def("getScale", &Parser::getScale, "Returns the scale of the model input image in pixels.")
         .def("setLabelNames", &Parser::setLabelNames, py::arg("labelNames"),
              parameterDoc("Sets the label names for the detected hands.\n"
-                 "\n"
-                 "The first label name is assigned to every detection and all detections carry\n"
-                 "label 0; with an empty list no label name is assigned.",
-                 {{"labelNames", "Label names"}}))
+                          "\n"
+                          "The first label name is assigned to every detection and all detections carry\n"
+                          "label 0; with an empty list no label name is assigned.",
+                          {{"labelNames", "Label names"}}))
         .def("getLabelNames", &Parser::getLabelNames, "Returns the label names for the detected hands.");
     unit.finish();
 }

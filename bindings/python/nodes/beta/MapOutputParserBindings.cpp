@@ -26,7 +26,8 @@ constexpr const char* NODE_DOC =
     "values are scaled to [0, 1]; a constant map is left unchanged.";
 
 const char* const SET_MIN_MAX_SCALING_DOC =
-    parameterDoc("Sets the flag indicating whether the map is scaled to the [0, 1] range.\n"
+    parameterDoc(
+        "Sets the flag indicating whether the map is scaled to the [0, 1] range.\n"
         "\n"
         "When true, the map values are min-max scaled to [0, 1]; a constant map is\n"
         "left unchanged. The setting defaults to false, the argument to true. This\n"

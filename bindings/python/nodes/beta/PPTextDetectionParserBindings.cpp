@@ -48,20 +48,23 @@ void PPTextDetectionParserBindings::bind(py::module_& m, BindingCallstack* calls
                  Field{"outputLayerName", &PPTextDetectionParserProperties::outputLayerName});
     const std::string note = parser_doc::startupNote("PPTextDetectionParserConfig");
     static const std::string confidenceDoc =
-        parameterDoc("Sets the confidence score threshold for the detected text bounding boxes.\n"
+        parameterDoc(
+            "Sets the confidence score threshold for the detected text bounding boxes.\n"
             "\n"
             "Candidates with a score strictly below the threshold are dropped.",
             {{"threshold", "Confidence score threshold"}})
         + note;
     static const std::string maskDoc =
-        parameterDoc("Sets the mask threshold for building the binary text mask from the model's\n"
+        parameterDoc(
+            "Sets the mask threshold for building the binary text mask from the model's\n"
             "output probabilities.\n"
             "\n"
             "Probabilities strictly above the threshold belong to the mask.",
             {{"maskThreshold", "Mask threshold"}})
         + note;
     static const std::string maxDetectionsDoc =
-        parameterDoc("Sets the maximum number of candidate bounding boxes.\n"
+        parameterDoc(
+            "Sets the maximum number of candidate bounding boxes.\n"
             "\n"
             "When more candidate contours are found, only the largest by area are kept.",
             {{"maxDetections", "Maximum number of candidates"}})
@@ -77,11 +80,11 @@ void PPTextDetectionParserBindings::bind(py::module_& m, BindingCallstack* calls
                   "layer name)."})
         .def("setOutputLayerName", &Parser::setOutputLayerName, py::arg("outputLayerName"),
              parameterDoc("Sets the name of the model output layer holding the text probability map.\n"
-                 "\n"
-                 "When empty (the default), the layer is resolved automatically from\n"
-                 "single-tensor results; results with several tensors require an explicit\n"
-                 "name.",
-                 {{"outputLayerName", "Name of the output layer"}}))
+                          "\n"
+                          "When empty (the default), the layer is resolved automatically from\n"
+                          "single-tensor results; results with several tensors require an explicit\n"
+                          "name.",
+                          {{"outputLayerName", "Name of the output layer"}}))
         .def("getOutputLayerName", &Parser::getOutputLayerName,
              "Returns the name of the model output layer holding the text probability map.")
         .def("setConfidenceThreshold", &Parser::setConfidenceThreshold, py::arg("threshold"), confidenceDoc.c_str())

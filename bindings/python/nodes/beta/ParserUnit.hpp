@@ -80,7 +80,8 @@ inline constexpr const char* SET_RUN_ON_HOST = "Select whether the node runs on 
 inline constexpr const char* RUN_ON_HOST = "Returns true when this node runs on the host.\n\nHost-only pipelines always run the node on the host.";
 inline constexpr const char* INITIAL_CONFIG = "Configuration used until a message is received on inputConfig.";
 inline const char* const SET_OUTPUT_LAYER_NAME =
-    parameterDoc("Sets the name of the model output layer to parse.\n"
+    parameterDoc(
+        "Sets the name of the model output layer to parse.\n"
         "\n"
         "When left empty, the parser selects the tensor automatically if the incoming\n"
         "NNData contains exactly one tensor, and fails otherwise.",

@@ -60,14 +60,16 @@ void RFDETRParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
                  Field{"inputSize", &RFDETRParserProperties::inputSize});
     const std::string note = parser_doc::startupNote("RFDETRParserConfig");
     static const std::string confidenceDoc =
-        parameterDoc("Sets the confidence score threshold for detected objects.\n"
+        parameterDoc(
+            "Sets the confidence score threshold for detected objects.\n"
             "\n"
             "Detections with a score strictly greater than the threshold are kept.\n"
             "Defaults to 0.5.",
             {{"threshold", "Confidence score threshold between 0 and 1"}})
         + note;
     static const std::string maxDetectionsDoc =
-        parameterDoc("Sets the maximum number of detections to keep.\n"
+        parameterDoc(
+            "Sets the maximum number of detections to keep.\n"
             "\n"
             "It applies to the detections ordered by descending score; in segmentation\n"
             "mode the limit is also capped at 255, the most instances the segmentation mask\n"
@@ -75,7 +77,8 @@ void RFDETRParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
             {{"maxDetections", "Maximum number of detections, greater than 0"}})
         + note;
     static const std::string maskConfidenceDoc =
-        parameterDoc("Sets the mask confidence threshold used to binarize instance segmentation\n"
+        parameterDoc(
+            "Sets the mask confidence threshold used to binarize instance segmentation\n"
             "masks in segmentation mode.\n"
             "\n"
             "Mask pixels with a sigmoid probability strictly greater than the threshold\n"
@@ -97,32 +100,32 @@ void RFDETRParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getMaxDetections", &Parser::getMaxDetections, "Returns the maximum number of detections to keep.")
         .def("setLabelNames", &Parser::setLabelNames, py::arg("labelNames"),
              parameterDoc("Sets the label names for the detected objects, indexed by the class label.\n"
-                 "\n"
-                 "A detection whose label is out of range receives the name \"class_<label>\"\n"
-                 "(its label number in place of <label>); when empty, no label names are\n"
-                 "assigned. Defaults to empty.",
-                 {{"labelNames", "Label names"}}))
+                          "\n"
+                          "A detection whose label is out of range receives the name \"class_<label>\"\n"
+                          "(its label number in place of <label>); when empty, no label names are\n"
+                          "assigned. Defaults to empty.",
+                          {{"labelNames", "Label names"}}))
         .def("getLabelNames", &Parser::getLabelNames, "Returns the label names for the detected objects.")
         .def("setMaskConfidence", &Parser::setMaskConfidence, py::arg("maskConfidence"), maskConfidenceDoc.c_str())
         .def("getMaskConfidence", &Parser::getMaskConfidence, "Returns the mask confidence threshold.")
         .def("setOutputLayerNames", &Parser::setOutputLayerNames, py::arg("outputLayerNames"),
              parameterDoc("Sets the names of the model output layers, positionally: the boxes layer, the\n"
-                 "class-logits layer and, in segmentation mode, the mask-logits layer.\n"
-                 "\n"
-                 "Must hold 2 or 3 names; when left empty, all layer names of the incoming\n"
-                 "NNData are used in their reported order.",
-                 {{"outputLayerNames", "Output layer names"}}))
+                          "class-logits layer and, in segmentation mode, the mask-logits layer.\n"
+                          "\n"
+                          "Must hold 2 or 3 names; when left empty, all layer names of the incoming\n"
+                          "NNData are used in their reported order.",
+                          {{"outputLayerNames", "Output layer names"}}))
         .def("getOutputLayerNames", &Parser::getOutputLayerNames, "Returns the names of the model output layers.")
         .def("setInputSize", &Parser::setInputSize, py::arg("width"), py::arg("height"),
              parameterDoc("Sets the model input image size the segmentation mask is emitted at.\n"
-                 "\n"
-                 "Unset by default; segmentation mode requires it, configured from an archive\n"
-                 "or with this setter, before the parser processes messages; detection mode\n"
-                 "does not use it. Configuring from a full archive derives it from the first\n"
-                 "model input's declared shape and layout, and the most recent configuration\n"
-                 "wins.",
-                 {{"width", "Input width in pixels, greater than 0"},
-                  {"height", "Input height in pixels, greater than 0"}}))
+                          "\n"
+                          "Unset by default; segmentation mode requires it, configured from an archive\n"
+                          "or with this setter, before the parser processes messages; detection mode\n"
+                          "does not use it. Configuring from a full archive derives it from the first\n"
+                          "model input's declared shape and layout, and the most recent configuration\n"
+                          "wins.",
+                          {{"width", "Input width in pixels, greater than 0"},
+                           {"height", "Input height in pixels, greater than 0"}}))
         .def("getInputSize", &Parser::getInputSize, "Returns the model input image size as (width, height), or None when it is\nnot set.");
     unit.finish();
 }

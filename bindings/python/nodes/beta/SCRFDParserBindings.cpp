@@ -64,44 +64,44 @@ void SCRFDParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
                   "setInputSize() when it differs from the default."})
         .def("setOutputLayerNames", &Parser::setOutputLayerNames, py::arg("outputLayerNames"),
              parameterDoc("Sets the names of the model output layers relevant to the parser.\n"
-                 "\n"
-                 "The parser looks up the per-stride names score_{stride}, bbox_{stride} and\n"
-                 "kps_{stride} in this list; when it is left empty, the list is taken from the\n"
-                 "layer names of the first incoming NNData.",
-                 {{"outputLayerNames", "Output layer names"}}))
+                          "\n"
+                          "The parser looks up the per-stride names score_{stride}, bbox_{stride} and\n"
+                          "kps_{stride} in this list; when it is left empty, the list is taken from the\n"
+                          "layer names of the first incoming NNData.",
+                          {{"outputLayerNames", "Output layer names"}}))
         .def("getOutputLayerNames", &Parser::getOutputLayerNames, "Returns the names of the model output layers relevant to the parser.")
         .detectionThresholds({"objects", "Detections with a score greater than or equal to the threshold are kept.",
                               "Candidates whose overlap with a kept detection is at most the threshold (inclusive) survive suppression.",
                               nullptr})
         .def("setInputSize", &Parser::setInputSize, py::arg("width"), py::arg("height"),
              parameterDoc("Sets the model input size that the anchor centres are computed for and the\n"
-                 "emitted coordinates are normalized by.\n"
-                 "\n"
-                 "Defaults to (640, 640). Configuring from a full archive derives it from the\n"
-                 "model input's declared shape and layout; the most recent configuration\n"
-                 "wins.",
-                 {{"width", "Input width in pixels, greater than 0"},
-                  {"height", "Input height in pixels, greater than 0"}}))
+                          "emitted coordinates are normalized by.\n"
+                          "\n"
+                          "Defaults to (640, 640). Configuring from a full archive derives it from the\n"
+                          "model input's declared shape and layout; the most recent configuration\n"
+                          "wins.",
+                          {{"width", "Input width in pixels, greater than 0"},
+                           {"height", "Input height in pixels, greater than 0"}}))
         .def("getInputSize", &Parser::getInputSize, "Returns the model input image size as (width, height).")
         .def("setFeatStrideFPN", &Parser::setFeatStrideFPN, py::arg("featStrideFpn"),
              parameterDoc("Sets the feature strides of the FPN.\n"
-                 "\n"
-                 "One score_{stride}, bbox_{stride} and kps_{stride} layer triple is parsed per\n"
-                 "stride. Defaults to (8, 16, 32); every stride must be greater than 0.",
-                 {{"featStrideFpn", "Feature strides"}}))
+                          "\n"
+                          "One score_{stride}, bbox_{stride} and kps_{stride} layer triple is parsed per\n"
+                          "stride. Defaults to (8, 16, 32); every stride must be greater than 0.",
+                          {{"featStrideFpn", "Feature strides"}}))
         .def("getFeatStrideFPN", &Parser::getFeatStrideFPN, "Returns the feature strides of the FPN.")
         .def("setNumAnchors", &Parser::setNumAnchors, py::arg("numAnchors"),
              parameterDoc("Sets the number of anchors per feature map position.\n"
-                 "\n"
-                 "Defaults to 2; values of 1 or less yield one anchor per position.",
-                 {{"numAnchors", "Number of anchors per position"}}))
+                          "\n"
+                          "Defaults to 2; values of 1 or less yield one anchor per position.",
+                          {{"numAnchors", "Number of anchors per position"}}))
         .def("getNumAnchors", &Parser::getNumAnchors, "Returns the number of anchors per feature map position.")
         .def("setLabelNames", &Parser::setLabelNames, py::arg("labelNames"),
              parameterDoc("Sets the label names for the detected objects.\n"
-                 "\n"
-                 "The first label name is assigned to every detection and all detections carry\n"
-                 "label 0; with an empty list no label name is assigned. Defaults to [\"Face\"].",
-                 {{"labelNames", "Label names"}}))
+                          "\n"
+                          "The first label name is assigned to every detection and all detections carry\n"
+                          "label 0; with an empty list no label name is assigned. Defaults to [\"Face\"].",
+                          {{"labelNames", "Label names"}}))
         .def("getLabelNames", &Parser::getLabelNames, "Returns the label names for the detected objects.");
     unit.finish();
 }

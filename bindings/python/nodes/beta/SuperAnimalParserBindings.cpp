@@ -58,17 +58,17 @@ void SuperAnimalParserBindings::bind(py::module_& m, BindingCallstack* callstack
         .outputLayerName()
         .def("setScaleFactor", &SuperAnimalParser::setScaleFactor, py::arg("scaleFactor"),
              parameterDoc("Sets the scale factor the keypoint coordinates are scaled and normalized by.\n"
-                 "\n"
-                 "Typically the model input size. Must be greater than 0.",
-                 {{"scaleFactor", "Scale factor"}}))
+                          "\n"
+                          "Typically the model input size. Must be greater than 0.",
+                          {{"scaleFactor", "Scale factor"}}))
         .def("getScaleFactor", &SuperAnimalParser::getScaleFactor,
              "Returns the scale factor the keypoint coordinates are scaled and normalized\nby.")
         .def("setNumKeypoints", &SuperAnimalParser::setNumKeypoints, py::arg("nKeypoints"),
              parameterDoc("Sets the number of keypoints the model detects.\n"
-                 "\n"
-                 "Informational only: the decoding derives the number from the heat-map\n"
-                 "tensor's last dimension. Must be greater than 0.",
-                 {{"nKeypoints", "Number of keypoints"}}))
+                          "\n"
+                          "Informational only: the decoding derives the number from the heat-map\n"
+                          "tensor's last dimension. Must be greater than 0.",
+                          {{"nKeypoints", "Number of keypoints"}}))
         .def("getNumKeypoints", &SuperAnimalParser::getNumKeypoints, "Returns the number of keypoints the model detects.");
     defineHeatmapKeypointMembers(unit, "SuperAnimalParserConfig");
     unit.finish("Specify whether to run on host or device.\n\nBy default, the node will run on device.",

@@ -32,7 +32,8 @@ constexpr const char* INPUT_CONFIG_DOC =
     "and the newest valid one is used.";
 
 const char* const BUILD_MODEL_DOC =
-    parameterDoc("Build XFeatStereoParser node. Links the reference output to referenceInput and\n"
+    parameterDoc(
+        "Build XFeatStereoParser node. Links the reference output to referenceInput and\n"
         "the target output to targetInput and configures the parser from the model's\n"
         "XFeatStereoParser head; when the head metadata carries no input size, the\n"
         "input size is derived from the model input's declared shape and layout.",
@@ -42,7 +43,8 @@ const char* const BUILD_MODEL_DOC =
         "Returns:\n"
         "    The node itself");
 const char* const BUILD_HEAD_DOC =
-    parameterDoc("Build XFeatStereoParser node with a specific head of an NNArchive, for models\n"
+    parameterDoc(
+        "Build XFeatStereoParser node with a specific head of an NNArchive, for models\n"
         "with several heads.",
         {{"reference", "Output of the reference source to link"},
          {"target", "Output of the target source to link"},
@@ -50,14 +52,16 @@ const char* const BUILD_HEAD_DOC =
         "Returns:\n"
         "    The node itself");
 const char* const SET_ARCHIVE_DOC =
-    parameterDoc("Configures the parser from an NNArchive, which must contain exactly one\n"
+    parameterDoc(
+        "Configures the parser from an NNArchive, which must contain exactly one\n"
         "XFeatStereoParser head; use setNNArchiveHead() to select a head of a\n"
         "multi-head archive. When the head metadata carries no input size, the input\n"
         "size is derived from the model input's declared shape and layout (NHWC or\n"
         "NCHW).",
         {{"nnArchive", "NNArchive to set"}});
 const char* const SET_HEAD_DOC =
-    parameterDoc("Configures the parser from one NNArchive head, which must be an\n"
+    parameterDoc(
+        "Configures the parser from one NNArchive head, which must be an\n"
         "XFeatStereoParser head with exactly three output layers. The layer whose name\n"
         "contains \"feats\" becomes the feature-map layer, the one containing\n"
         "\"keypoints\" the keypoint-logit layer and the one containing \"heatmaps\" the\n"

@@ -86,21 +86,21 @@ void YuNetParserBindings::bind(py::module_& m, BindingCallstack* callstack) {
                               "It is the top-k limit of the non-maximum suppression; 0 or a negative value means no limit."})
         .def("setInputSize", &Parser::setInputSize, py::arg("width"), py::arg("height"),
              parameterDoc("Sets the model input size that the anchors are computed for and the emitted\n"
-                 "coordinates are normalized by.\n"
-                 "\n"
-                 "Unset by default, it must be set from an archive or with this setter before\n"
-                 "the parser processes messages. Configuring from a full archive derives it\n"
-                 "from the model input's declared shape and layout; the most recent\n"
-                 "configuration wins.",
-                 {{"width", "Input width in pixels, greater than 0"},
-                  {"height", "Input height in pixels, greater than 0"}}))
+                          "coordinates are normalized by.\n"
+                          "\n"
+                          "Unset by default, it must be set from an archive or with this setter before\n"
+                          "the parser processes messages. Configuring from a full archive derives it\n"
+                          "from the model input's declared shape and layout; the most recent\n"
+                          "configuration wins.",
+                          {{"width", "Input width in pixels, greater than 0"},
+                           {"height", "Input height in pixels, greater than 0"}}))
         .def("getInputSize", &Parser::getInputSize, "Returns the model input size as (width, height), or None while it is not\nset.")
         .def("setLabelNames", &Parser::setLabelNames, py::arg("labelNames"),
              parameterDoc("Sets the label names for the detected faces.\n"
-                 "\n"
-                 "The first label name is assigned to every detection and all detections carry\n"
-                 "label 0; with an empty list no label name is assigned. Defaults to [\"Face\"].",
-                 {{"labelNames", "Label names"}}))
+                          "\n"
+                          "The first label name is assigned to every detection and all detections carry\n"
+                          "label 0; with an empty list no label name is assigned. Defaults to [\"Face\"].",
+                          {{"labelNames", "Label names"}}))
         .def("getLabelNames", &Parser::getLabelNames, "Returns the label names for the detected faces.");
     unit.finish("Specify whether to run on host or device.\n\nBy default the node runs on the device.",
                 "Check if the node is set to run on host.");

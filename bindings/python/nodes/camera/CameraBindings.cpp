@@ -17,7 +17,8 @@ using vnt::node::Camera;
 using Size = std::pair<std::uint32_t, std::uint32_t>;
 
 const char* const BUILD_DOC =
-    parameterDoc("Build with a specific board socket (AUTO lets the device choose), and optionally a\n"
+    parameterDoc(
+        "Build with a specific board socket (AUTO lets the device choose), and optionally a\n"
         "sensor resolution and rate; an omitted resolution or rate is chosen from the\n"
         "requested outputs.",
         {{"boardSocket", "Board socket to use"},
@@ -25,14 +26,14 @@ const char* const BUILD_DOC =
          {"sensorFps", "Sensor rate to use"}});
 const char* const REQUEST_OUTPUT_DOC =
     parameterDoc("Request a new output of the camera.",
-        {{"size", "Size of the output (width, height)"},
-         {"type", "Frame type of the output; None chooses one for the sensor"},
-         {"resizeMode", "How the sensor image is fitted to the size"},
-         {"fps", "Rate of the output; None uses the sensor's"},
-         {"enableUndistortion", "Whether to undistort the output; None lets the library decide"},
-         {"alphaScaling", "Free scaling of the undistortion"}},
-        "Returns:\n"
-        "    The output");
+                 {{"size", "Size of the output (width, height)"},
+                  {"type", "Frame type of the output; None chooses one for the sensor"},
+                  {"resizeMode", "How the sensor image is fitted to the size"},
+                  {"fps", "Rate of the output; None uses the sensor's"},
+                  {"enableUndistortion", "Whether to undistort the output; None lets the library decide"},
+                  {"alphaScaling", "Free scaling of the undistortion"}},
+                 "Returns:\n"
+                 "    The output");
 
 }  // namespace camera_unit
 
@@ -101,7 +102,7 @@ void CameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getBoardSocket", &Camera::getBoardSocket, "Retrieves which board socket to use\n\nReturns:\n    Board socket to use")
         .def("setMockIsp", &Camera::setMockIsp, py::arg("mockIsp"), self,
              parameterDoc("Set mock ISP for Camera node. Automatically sets mockIsp size.",
-                 {{"mockIsp", "ReplayVideo node to use as mock ISP"}}))
+                          {{"mockIsp", "ReplayVideo node to use as mock ISP"}}))
         .def(
             "requestOutput",
             [](Camera& camera, Size size, std::optional<vnt::FrameType> type, vnt::ImgResizeMode resizeMode, std::optional<float> fps,
@@ -114,7 +115,7 @@ void CameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "requestIspOutput", [](Camera& camera, std::optional<float> fps) -> vnt::Node::Output& { return *camera.requestIspOutput(fps); },
             py::arg("fps") = py::none(), self,
             parameterDoc("Request output with isp resolution. The fps does not vote.",
-                {{"fps", "Rate of the output"}}))
+                         {{"fps", "Rate of the output"}}))
         .def(
             "requestOutput",
             [](Camera& camera, const vnt::Capability& capability, bool onHost) -> vnt::Node::Output& {
@@ -129,13 +130,14 @@ void CameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
             },
             py::arg("type") = py::none(), py::arg("fps") = py::none(), py::arg("useHighestResolution") = false, self,
             parameterDoc("Get a high resolution output with full FOV on the sensor. By default the\n"
-                "function will not use the resolutions higher than 5000x4000, as those often\n"
-                "need a lot of resources, making them hard to use in combination with other\n"
-                "nodes.",
-                {{"type", "Type of the output (None: chosen for best performance)"},
-                 {"fps", "FPS of the output (None: the highest the sensor supports or 30, whichever is lower)"},
-                 {"useHighestResolution", "If true, the function will use the highest resolution available on the sensor,\n"
-                                          "even if it's higher than 5000x4000"}}));
+                         "function will not use the resolutions higher than 5000x4000, as those often\n"
+                         "need a lot of resources, making them hard to use in combination with other\n"
+                         "nodes.",
+                         {{"type", "Type of the output (None: chosen for best performance)"},
+                          {"fps", "FPS of the output (None: the highest the sensor supports or 30, whichever is lower)"},
+                          {"useHighestResolution",
+                           "If true, the function will use the highest resolution available on the sensor,\n"
+                           "even if it's higher than 5000x4000"}}));
     unit.finish();
 }
 

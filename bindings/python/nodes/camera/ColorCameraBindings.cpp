@@ -186,20 +186,21 @@ void ColorCameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Specify sensor center crop. Resolution size / video size")
         .def("setSensorCrop", &ColorCamera::setSensorCrop, py::arg("x"), py::arg("y"),
              parameterDoc("Specifies the cropping that happens when converting ISP to video output. By\n"
-                 "default, video will be center cropped from the ISP output. Note that this\n"
-                 "doesn't actually do on-sensor cropping (and MIPI-stream only that region), but\n"
-                 "it does postprocessing on the ISP (on RVC).",
-                 {{"x", "Top left X coordinate"},
-                  {"y", "Top left Y coordinate"}}))
+                          "default, video will be center cropped from the ISP output. Note that this\n"
+                          "doesn't actually do on-sensor cropping (and MIPI-stream only that region), but\n"
+                          "it does postprocessing on the ISP (on RVC).",
+                          {{"x", "Top left X coordinate"},
+                           {"y", "Top left Y coordinate"}}))
         .def("getSensorCrop", &ColorCamera::getSensorCrop, "Returns:\n    Sensor top left crop coordinates")
         .def("getSensorCropX", &ColorCamera::getSensorCropX, "Get sensor top left x crop coordinate")
         .def("getSensorCropY", &ColorCamera::getSensorCropY, "Get sensor top left y crop coordinate")
         .def("setPreviewKeepAspectRatio", &ColorCamera::setPreviewKeepAspectRatio, py::arg("keep"),
              parameterDoc("Specifies whether preview output should preserve aspect ratio, after\n"
-                 "downscaling from video size or not.",
-                 {{"keep", "If true, a larger crop region will be considered to still be able to create\n"
-                           "the final image in the specified aspect ratio. Otherwise video size is\n"
-                           "resized to fit preview size"}}))
+                          "downscaling from video size or not.",
+                          {{"keep",
+                            "If true, a larger crop region will be considered to still be able to create\n"
+                            "the final image in the specified aspect ratio. Otherwise video size is\n"
+                            "resized to fit preview size"}}))
         .def("getPreviewKeepAspectRatio", &ColorCamera::getPreviewKeepAspectRatio,
              "See also:\n    setPreviewKeepAspectRatio\n\nReturns:\n    Preview keep aspect ratio option")
         .def("setIspScale", py::overload_cast<int, int>(&ColorCamera::setIspScale), py::arg("numerator"), py::arg("denominator"),

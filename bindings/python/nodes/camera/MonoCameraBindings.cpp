@@ -79,7 +79,7 @@ void MonoCameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getFrameEventFilter", &MonoCamera::getFrameEventFilter, "Get the frame event filter")
         .def("setFps", &MonoCamera::setFps, py::arg("fps"),
              parameterDoc("Set rate at which camera should produce frames",
-                 {{"fps", "Rate in frames per second"}}))
+                          {{"fps", "Rate in frames per second"}}))
         .def("setIsp3aFps", &MonoCamera::setIsp3aFps,
              "Isp 3A rate (auto focus, auto exposure, auto white balance, camera controls etc.).\n"
              "Default (0) matches the camera FPS, meaning that 3A is running on each frame.\n"

@@ -55,7 +55,8 @@ void DepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
                                   {"GPU_STEREO", Algorithm::GPU_STEREO}});
     const auto ref = py::return_value_policy::reference_internal;
     auto& cls = unit.cls();
-    cls.def("getRequestedAlgorithm", [](const Depth& d) { return d.requestedAlgorithm; }, "Get the requested algorithm selection.")
+    cls.def(
+           "getRequestedAlgorithm", [](const Depth& d) { return d.requestedAlgorithm; }, "Get the requested algorithm selection.")
         .def_static("getSupportedAlgorithms", &Depth::getSupportedAlgorithms, py::arg("device"), ReleaseLock(),
                     "The algorithms the device can run (never AUTO); empty when none is supported.")
         .def_static("getDefaultAlgorithm", &Depth::getDefaultAlgorithm, py::arg("device"), ReleaseLock(),
@@ -69,40 +70,54 @@ void DepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "getRequestedConfig",
             [](const Depth& d) { return d.requestedConfig ? configToPython(*d.requestedConfig) : py::none(); },
             "The requested algorithm-specific config override, or std::nullopt when config is\nauto-picked.")
-        .def("setConfig", [](Depth& d, vnt::DeviceModelZoo config) -> Depth& { return d.setConfig(config); }, py::arg("config"), ref,
-             "Pin the algorithm-specific config; it takes effect only together with a\nconcrete (non-AUTO) algorithm.")
-        .def("setConfig", [](Depth& d, Preset config) -> Depth& { return d.setConfig(config); }, py::arg("config"), ref,
-             "Pin the algorithm-specific config; it takes effect only together with a\nconcrete (non-AUTO) algorithm.")
-        .def("setConfig", [](Depth& d, std::nullptr_t) -> Depth& { return d.setConfig(std::monostate{}); }, py::arg("config").none(true), ref,
-             "Pin the algorithm-specific config; it takes effect only together with a\nconcrete (non-AUTO) algorithm.")
-        .def("getResolvedAlgorithm", [](const Depth& d) { return d.resolvedAlgorithm; },
-             "The algorithm actually wired (AUTO resolved); valid after the first output access\nor hasRectifiedOutputs().")
-        .def("getResolvedConfig", [](const Depth& d) { return configToPython(d.resolvedConfig); }, "Get the resolved algorithm-specific config.")
+        .def(
+            "setConfig", [](Depth& d, vnt::DeviceModelZoo config) -> Depth& { return d.setConfig(config); }, py::arg("config"), ref,
+            "Pin the algorithm-specific config; it takes effect only together with a\nconcrete (non-AUTO) algorithm.")
+        .def(
+            "setConfig", [](Depth& d, Preset config) -> Depth& { return d.setConfig(config); }, py::arg("config"), ref,
+            "Pin the algorithm-specific config; it takes effect only together with a\nconcrete (non-AUTO) algorithm.")
+        .def(
+            "setConfig", [](Depth& d, std::nullptr_t) -> Depth& { return d.setConfig(std::monostate{}); }, py::arg("config").none(true), ref,
+            "Pin the algorithm-specific config; it takes effect only together with a\nconcrete (non-AUTO) algorithm.")
+        .def(
+            "getResolvedAlgorithm", [](const Depth& d) { return d.resolvedAlgorithm; },
+            "The algorithm actually wired (AUTO resolved); valid after the first output access\nor hasRectifiedOutputs().")
+        .def(
+            "getResolvedConfig", [](const Depth& d) { return configToPython(d.resolvedConfig); }, "Get the resolved algorithm-specific config.")
         .def("setAlignTo", &Depth::setAlignTo, py::arg("alignTo"), ref,
              "Align the depth output to another camera output (the confidence output stays in\nthe backend's frame). Must precede the first output access.")
         .def("build", py::overload_cast<std::optional<float>>(&Depth::build), py::arg("fps") = py::none(), ref, "Pin the camera rate before wiring.")
-        .def("build", [](Depth& d, Algorithm a, std::optional<float> fps) -> Depth& { return d.build(a, fps); }, ref, py::arg("algorithm"), py::arg("fps") = py::none(),
-             "Pin the algorithm and camera rate before wiring.")
-        .def("build", [](Depth& d, Algorithm a, std::optional<float> fps, Size size) -> Depth& { return d.build(a, fps, size); }, ref, py::arg("algorithm"),
-             py::arg("fps") = py::none(), py::arg("size") = py::none(), "Pin the algorithm, camera rate and output size before wiring.")
-        .def("build", [](Depth& d, Algorithm a, vnt::DeviceModelZoo c, std::optional<float> fps, Size size) -> Depth& { return d.build(a, c, fps, size); }, ref,
-             py::arg("algorithm"), py::arg("config"), py::arg("fps") = py::none(), py::arg("size") = py::none(),
-             parameterDoc("Set algorithm and config before wiring. algorithm must not be AUTO.",
-                 {{"size", "preferred depth output size. Used when no upstream Camera is present"}}))
-        .def("build", [](Depth& d, Algorithm a, Preset c, std::optional<float> fps, Size size) -> Depth& { return d.build(a, c, fps, size); }, ref, py::arg("algorithm"),
-             py::arg("config"), py::arg("fps") = py::none(), py::arg("size") = py::none(),
-             parameterDoc("Set algorithm and config before wiring. algorithm must not be AUTO.",
-                 {{"size", "preferred depth output size. Used when no upstream Camera is present"}}))
-        .def("build", [](Depth& d, Algorithm a, std::nullptr_t, std::optional<float> fps, Size size) -> Depth& { return d.build(a, std::monostate{}, fps, size); }, ref,
-             py::arg("algorithm"), py::arg("config").none(true), py::arg("fps") = py::none(), py::arg("size") = py::none(),
-             parameterDoc("Set algorithm and config before wiring. algorithm must not be AUTO.",
-                 {{"size", "preferred depth output size. Used when no upstream Camera is present"}}))
+        .def(
+            "build", [](Depth& d, Algorithm a, std::optional<float> fps) -> Depth& { return d.build(a, fps); }, ref, py::arg("algorithm"), py::arg("fps") = py::none(),
+            "Pin the algorithm and camera rate before wiring.")
+        .def(
+            "build", [](Depth& d, Algorithm a, std::optional<float> fps, Size size) -> Depth& { return d.build(a, fps, size); }, ref, py::arg("algorithm"),
+            py::arg("fps") = py::none(), py::arg("size") = py::none(), "Pin the algorithm, camera rate and output size before wiring.")
+        .def(
+            "build", [](Depth& d, Algorithm a, vnt::DeviceModelZoo c, std::optional<float> fps, Size size) -> Depth& { return d.build(a, c, fps, size); }, ref,
+            py::arg("algorithm"), py::arg("config"), py::arg("fps") = py::none(), py::arg("size") = py::none(),
+            parameterDoc("Set algorithm and config before wiring. algorithm must not be AUTO.",
+                         {{"size", "preferred depth output size. Used when no upstream Camera is present"}}))
+        .def(
+            "build", [](Depth& d, Algorithm a, Preset c, std::optional<float> fps, Size size) -> Depth& { return d.build(a, c, fps, size); }, ref, py::arg("algorithm"),
+            py::arg("config"), py::arg("fps") = py::none(), py::arg("size") = py::none(),
+            parameterDoc("Set algorithm and config before wiring. algorithm must not be AUTO.",
+                         {{"size", "preferred depth output size. Used when no upstream Camera is present"}}))
+        .def(
+            "build", [](Depth& d, Algorithm a, std::nullptr_t, std::optional<float> fps, Size size) -> Depth& { return d.build(a, std::monostate{}, fps, size); }, ref,
+            py::arg("algorithm"), py::arg("config").none(true), py::arg("fps") = py::none(), py::arg("size") = py::none(),
+            parameterDoc("Set algorithm and config before wiring. algorithm must not be AUTO.",
+                         {{"size", "preferred depth output size. Used when no upstream Camera is present"}}))
         .def("hasRectifiedOutputs", &Depth::hasRectifiedOutputs, "Resolves AUTO and wires the graph; false for time-of-flight.")
-        .def_property_readonly("rectifiedLeft", [](Depth& d) -> vnt::Node::Output& { return d.rectifiedLeft(); }, ref)
-        .def_property_readonly("rectifiedRight", [](Depth& d) -> vnt::Node::Output& { return d.rectifiedRight(); }, ref)
-        .def_property_readonly("depth", [](Depth& d) -> vnt::Node::Output& { return d.depth(); }, ref, "Output depth map from the active backend.")
-        .def_property_readonly("confidence", [](Depth& d) -> vnt::Node::Output& { return d.confidence(); }, ref,
-                               "Confidence output of the active backend (the time-of-flight sensor's own\nconfidence when that backend is active).");
+        .def_property_readonly(
+            "rectifiedLeft", [](Depth& d) -> vnt::Node::Output& { return d.rectifiedLeft(); }, ref)
+        .def_property_readonly(
+            "rectifiedRight", [](Depth& d) -> vnt::Node::Output& { return d.rectifiedRight(); }, ref)
+        .def_property_readonly(
+            "depth", [](Depth& d) -> vnt::Node::Output& { return d.depth(); }, ref, "Output depth map from the active backend.")
+        .def_property_readonly(
+            "confidence", [](Depth& d) -> vnt::Node::Output& { return d.confidence(); }, ref,
+            "Confidence output of the active backend (the time-of-flight sensor's own\nconfidence when that backend is active).");
     unit.finish();
 }
 

@@ -106,8 +106,8 @@ void PointCloudBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("useCPUMT", &PointCloud::useCPUMT, py::arg("numThreads") = 2, parameterDoc("Use multi-threaded CPU for processing", {{"numThreads", "Number of threads to use"}}))
         .def("useGPU", &PointCloud::useGPU, py::arg("device") = 0,
              parameterDoc("Use GPU for processing; without a GPU at run time the node warns and falls back\n"
-                 "to the CPU.",
-                 {{"device", "GPU device index"}}))
+                          "to the CPU.",
+                          {{"device", "GPU device index"}}))
         .def("setTargetCoordinateSystem", py::overload_cast<vnt::CameraBoardSocket>(&PointCloud::setTargetCoordinateSystem), py::arg("targetCamera"),
              "Target: a camera socket of the device owning the depth frame's reference camera.")
         .def("setTargetCoordinateSystem", py::overload_cast<vnt::HousingCoordinateSystem>(&PointCloud::setTargetCoordinateSystem), py::arg("housingCS"),

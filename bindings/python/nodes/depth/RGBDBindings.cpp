@@ -32,22 +32,22 @@ void RGBDBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("build", py::overload_cast<bool, Preset, const std::pair<int, int>&, std::optional<float>>(&RGBD::build), py::arg("autocreate"),
              py::arg("mode") = Preset::DEFAULT, py::arg("size") = std::pair<int, int>{640, 400}, py::arg("fps") = py::none(), ref,
              parameterDoc("Build RGBD node with specified size. Note that this API is global and if used\n"
-                 "autocreated cameras can't be reused.",
-                 {{"autocreate", "If true, will create color and depth nodes if they don't exist."},
-                  {"frameSize", "Size of the frames"}}))
+                          "autocreated cameras can't be reused.",
+                          {{"autocreate", "If true, will create color and depth nodes if they don't exist."},
+                           {"frameSize", "Size of the frames"}}))
         .def("build", py::overload_cast<const std::shared_ptr<vnt::node::Camera>&, const RGBD::DepthSource&, const std::pair<int, int>&, std::optional<float>>(&RGBD::build),
              py::arg("camera"), py::arg("depthSource"), py::arg("size") = std::pair<int, int>{640, 400}, py::arg("fps") = py::none(), ref,
              parameterDoc("Build RGBD node with camera and depth source node",
-                 {{"camera", "Camera node to use for color frames"},
-                  {"depthSource", "Depth source node (Depth, StereoDepth, NeuralDepth, or ToF)"},
-                  {"frameSize", "Size of the frames"},
-                  {"fps", "FPS of the frames"}}))
+                          {{"camera", "Camera node to use for color frames"},
+                           {"depthSource", "Depth source node (Depth, StereoDepth, NeuralDepth, or ToF)"},
+                           {"frameSize", "Size of the frames"},
+                           {"fps", "FPS of the frames"}}))
         .def("setDepthUnits", &RGBD::setDepthUnit, py::arg("units"))
         .def("useCPU", &RGBD::useCPU, "Use single-threaded CPU for processing")
         .def("useCPUMT", &RGBD::useCPUMT, py::arg("numThreads") = 2, parameterDoc("Use multi-threaded CPU for processing", {{"numThreads", "Number of threads to use"}}))
         .def("useGPU", &RGBD::useGPU, py::arg("device") = 0,
              parameterDoc("Use GPU for processing (needs to be compiled with Kompute support)",
-                 {{"device", "GPU device index"}}))
+                          {{"device", "GPU device index"}}))
         .def("printDevices", &RGBD::printDevices, "Print available GPU devices");
     unit.finish();
 }

@@ -225,11 +225,12 @@ void StereoDepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Specifies whether the frames resized by `setOutputSize` should preserve aspect\nratio, with potential cropping when enabled. Default `true`")
         .def("setDepthAlign", py::overload_cast<vnt::StereoDepthConfig::AlgorithmControl::DepthAlign>(&StereoDepth::setDepthAlign), py::arg("align"),
              parameterDoc("",
-                 {{"align", "Set the disparity/depth alignment: centered (between the 'left' and 'right'\n"
+                          {{"align",
+                            "Set the disparity/depth alignment: centered (between the 'left' and 'right'\n"
                             "inputs), or from the perspective of a rectified output stream"}}))
         .def("setDepthAlign", py::overload_cast<vnt::CameraBoardSocket>(&StereoDepth::setDepthAlign), py::arg("camera"),
              parameterDoc("",
-                 {{"camera", "Set the camera from whose perspective the disparity/depth will be aligned"}}))
+                          {{"camera", "Set the camera from whose perspective the disparity/depth will be aligned"}}))
         .def("setRectification", &StereoDepth::setRectification, py::arg("enable"), "Enable or disable rectification (useful for prerectified inputs)")
         .def("setLeftRightCheck", &StereoDepth::setLeftRightCheck, py::arg("enable"),
              "Computes and combines disparities in both L-R and R-L directions, and combine\nthem.\n\nFor better occlusion handling, discarding invalid disparity values")
@@ -241,21 +242,20 @@ void StereoDepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Disparity range increased from 0-95 to 0-190, combined from full resolution and\ndownscaled images.\n\nSuitable for short range objects. Currently incompatible with sub-pixel\ndisparity")
         .def("setRectifyEdgeFillColor", &StereoDepth::setRectifyEdgeFillColor, py::arg("color"),
              parameterDoc("Fill color for missing data at frame edges",
-                 {{"color", "Grayscale 0..255, or -1 to replicate pixels"}}))
+                          {{"color", "Grayscale 0..255, or -1 to replicate pixels"}}))
         .def("setRuntimeModeSwitch", &StereoDepth::setRuntimeModeSwitch,
              "Enable runtime stereo mode switch, e.g. from standard to LR-check. Note: when\nenabled resources allocated for worst case to enable switching to any mode.")
-        .def("setNumFramesPool", &StereoDepth::setNumFramesPool, parameterDoc("Specify number of frames in pool.",
-            {{"numFramesPool", "How many frames should the pool have"}}))
+        .def("setNumFramesPool", &StereoDepth::setNumFramesPool, parameterDoc("Specify number of frames in pool.", {{"numFramesPool", "How many frames should the pool have"}}))
         .def("setPostProcessingHardwareResources", &StereoDepth::setPostProcessingHardwareResources,
              parameterDoc("Specify allocated hardware resources for stereo depth. Suitable only to increase\n"
-                 "post processing runtime.",
-                 {{"numShaves", "Number of shaves."},
-                  {"numMemorySlices", "Number of memory slices."}}))
+                          "post processing runtime.",
+                          {{"numShaves", "Number of shaves."},
+                           {"numMemorySlices", "Number of memory slices."}}))
         .def("setDefaultProfilePreset", &StereoDepth::setDefaultProfilePreset,
              parameterDoc("Sets a default preset based on specified option.",
-                 {{"mode", "Stereo depth preset mode"}},
-                 "With alpha scaling on ZQV4, the DEFAULT, DENSITY and FAST_DENSITY presets can\n"
-                 "give inaccurate depth in black padded regions."))
+                          {{"mode", "Stereo depth preset mode"}},
+                          "With alpha scaling on ZQV4, the DEFAULT, DENSITY and FAST_DENSITY presets can\n"
+                          "give inaccurate depth in black padded regions."))
         .def("useHomographyRectification", &StereoDepth::useHomographyRectification,
              "Use 3x3 homography matrix for stereo rectification instead of sparse mesh\ngenerated on device. Default behaviour is AUTO, for lenses with FOV over 85\ndegrees sparse mesh is used, otherwise 3x3 homography.")
         .def("enableDistortionCorrection", &StereoDepth::enableDistortionCorrection,

@@ -39,8 +39,8 @@ void AprilTagBindings::bind(py::module_& m, BindingCallstack* callstack) {
         "Initial config to use when calculating spatial location data.");
     unit.def("setWaitForConfigInput", &AprilTag::setWaitForConfigInput, py::arg("wait"),
              parameterDoc("Specify whether or not wait until configuration message arrives to inputConfig\n"
-                 "Input.",
-                 {{"wait", "True to wait for configuration message, false otherwise."}}))
+                          "Input.",
+                          {{"wait", "True to wait for configuration message, false otherwise."}}))
         .def("getWaitForConfigInput", &AprilTag::getWaitForConfigInput,
              "Get whether or not wait until configuration message arrives to inputConfig\nInput.")
         .runOnHost("Check if the node is set to run on host")
@@ -48,7 +48,7 @@ void AprilTagBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Specify whether to run on host or device By default, the node will run on\ndevice.")
         .def("setNumThreads", &AprilTag::setNumThreads, py::arg("numThreads"),
              parameterDoc("Set number of threads to use for AprilTag detection.",
-                 {{"numThreads", "Number of threads to use."}}))
+                          {{"numThreads", "Number of threads to use."}}))
         .def("getNumThreads", &AprilTag::getNumThreads,
              "Get number of threads to use for AprilTag detection.\n\nReturns:\n    Number of threads to use.");
     unit.finish();

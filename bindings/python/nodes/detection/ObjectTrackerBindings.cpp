@@ -100,21 +100,24 @@ void ObjectTrackerBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .setRunOnHost("Specify whether to run on host or device By default, the node will run on\ndevice.")
         .def("setTrackerThreshold", &ObjectTracker::setTrackerThreshold, py::arg("threshold"),
              parameterDoc("Specify tracker threshold.",
-                 {{"threshold", "Above this threshold the detected objects will be tracked. Default 0, all\n"
-                                "image detections are tracked."}}))
+                          {{"threshold",
+                            "Above this threshold the detected objects will be tracked. Default 0, all\n"
+                            "image detections are tracked."}}))
         .def("setMaxObjectsToTrack", &ObjectTracker::setMaxObjectsToTrack, py::arg("maxObjectsToTrack"),
              parameterDoc("Specify maximum number of object to track.",
-                 {{"maxObjectsToTrack", "Maximum number of object to track. Maximum 60 in case of SHORT_TERM_KCF,\n"
-                                        "otherwise 1000."}}))
+                          {{"maxObjectsToTrack",
+                            "Maximum number of object to track. Maximum 60 in case of SHORT_TERM_KCF,\n"
+                            "otherwise 1000."}}))
         .def("setDetectionLabelsToTrack", &ObjectTracker::setDetectionLabelsToTrack, py::arg("labels"),
              parameterDoc("Specify detection labels to track.",
-                 {{"labels", "Detection labels to track. Default every label is tracked from image\n"
-                             "detection network output."}}))
+                          {{"labels",
+                            "Detection labels to track. Default every label is tracked from image\n"
+                            "detection network output."}}))
         .def("setTrackerType", &ObjectTracker::setTrackerType, py::arg("type"),
              parameterDoc("Specify tracker type algorithm.", {{"type", "Tracker type."}}))
         .def("setTrackerIdAssignmentPolicy", &ObjectTracker::setTrackerIdAssignmentPolicy, py::arg("type"),
              parameterDoc("Specify tracker ID assignment policy.",
-                 {{"type", "Tracker ID assignment policy."}}))
+                          {{"type", "Tracker ID assignment policy."}}))
         .def("setTrackingPerClass", &ObjectTracker::setTrackingPerClass, py::arg("trackingPerClass"),
              "Whether tracker should take into consideration class label for tracking.")
         .def("setOcclusionRatioThreshold", &ObjectTracker::setOcclusionRatioThreshold, py::arg("threshold"),

@@ -24,7 +24,8 @@ using vnt::node::SpatialDetectionNetwork;
 using CameraPtr = std::shared_ptr<vnt::node::Camera>;
 
 const char* const BUILD_DOC =
-    parameterDoc("Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to\n"
+    parameterDoc(
+        "Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to\n"
         "this node's inputs and configure the inference model.",
         {{"input:", "Camera node"},
          {"depthSource:", "Depth source node (Depth, StereoDepth, NeuralDepth or ToF)"},
@@ -34,7 +35,8 @@ const char* const BUILD_DOC =
         "Returns:\n"
         "    Shared pointer to SpatialDetectionNetwork node");
 const char* const BUILD_CAPABILITY_DOC =
-    parameterDoc("Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to\n"
+    parameterDoc(
+        "Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to\n"
         "this node's inputs and configure the inference model.",
         {{"input:", "Camera node"},
          {"depthSource:", "Depth source node (Depth, StereoDepth, NeuralDepth or ToF)"},
@@ -123,9 +125,12 @@ void SpatialDetectionNetworkBindings::bind(py::module_& m, BindingCallstack* cal
         .def_property_readonly("passthrough", groupPart<Group>([](Group& g) -> vnt::Node::Output& { return g.neuralNetwork->passthrough; }),
                                "Passthrough message on which the inference was performed.\n\n"
                                "Suitable for when input queue is set to non-blocking behavior.")
-        .def_property_readonly("detectionParser", [](Group& g) { return g.detectionParser; }, "")
-        .def_property_readonly("spatialLocationCalculator", [](Group& g) { return g.spatialLocationCalculator; }, "")
-        .def_property_readonly("neuralNetwork", [](Group& g) { return g.neuralNetwork; }, "")
+        .def_property_readonly(
+            "detectionParser", [](Group& g) { return g.detectionParser; }, "")
+        .def_property_readonly(
+            "spatialLocationCalculator", [](Group& g) { return g.spatialLocationCalculator; }, "")
+        .def_property_readonly(
+            "neuralNetwork", [](Group& g) { return g.neuralNetwork; }, "")
         .def_property_readonly("inputDepth",
                                groupPart<Group>([](Group& g) -> vnt::Node::Input& { return g.spatialLocationCalculator->inputDepth; }),
                                "Input message with depth data used to retrieve spatial information about\n"
@@ -136,19 +141,20 @@ void SpatialDetectionNetworkBindings::bind(py::module_& m, BindingCallstack* cal
                                "was performed. Suitable for when input queue is set to non-blocking behavior.")
         .def("setDepthLowerThreshold", &Group::setDepthLowerThreshold, py::arg("lowerThreshold"),
              parameterDoc("Specifies lower threshold in depth units (millimeter by default) for depth values\n"
-                 "which will used to calculate spatial data",
-                 {{"lowerThreshold", "LowerThreshold must be in the interval [0,upperThreshold] and less than\n"
-                                     "upperThreshold."}}))
+                          "which will used to calculate spatial data",
+                          {{"lowerThreshold",
+                            "LowerThreshold must be in the interval [0,upperThreshold] and less than\n"
+                            "upperThreshold."}}))
         .def("setBoundingBoxScaleFactor", &Group::setBoundingBoxScaleFactor, py::arg("scaleFactor"),
              parameterDoc("Specifies scale factor for detected bounding boxes.",
-                 {{"scaleFactor", "Scale factor must be in the interval (0,1]."}}))
+                          {{"scaleFactor", "Scale factor must be in the interval (0,1]."}}))
         .def("setDepthUpperThreshold", &Group::setDepthUpperThreshold, py::arg("upperThreshold"),
              parameterDoc("Specifies upper threshold in depth units (millimeter by default) for depth values\n"
-                 "which will used to calculate spatial data",
-                 {{"upperThreshold", "UpperThreshold must be in the interval (lowerThreshold,65535]."}}))
+                          "which will used to calculate spatial data",
+                          {{"upperThreshold", "UpperThreshold must be in the interval (lowerThreshold,65535]."}}))
         .def("setSpatialCalculationAlgorithm", &Group::setSpatialCalculationAlgorithm, py::arg("calculationAlgorithm"),
              parameterDoc("Specifies spatial location calculator algorithm: Average/Min/Max",
-                 {{"calculationAlgorithm", "Calculation algorithm."}}));
+                          {{"calculationAlgorithm", "Calculation algorithm."}}));
     unit.finish();
 }
 

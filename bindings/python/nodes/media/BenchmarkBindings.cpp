@@ -31,7 +31,7 @@ void BenchmarkBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .endpoint("input", &BenchmarkOut::input, "Message that will be sent repeatedly")
         .def("setNumMessagesToSend", &BenchmarkOut::setNumMessagesToSend, py::arg("num"),
              parameterDoc("Sets number of messages to send, by default send messages indefinitely",
-                 {{"num", "number of messages to send"}}))
+                          {{"num", "number of messages to send"}}))
         .setRunOnHost(SET_RUN_ON_HOST_DOC)
         .def("setFps", &BenchmarkOut::setFps, py::arg("fps"), "Set FPS at which the node is sending out messages. 0 means as fast as possible");
     in.endpoint("input", &BenchmarkIn::input, "Receive messages as fast as possible")

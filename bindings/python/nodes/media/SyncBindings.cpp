@@ -3,9 +3,9 @@
 #include <pybind11/chrono.h>
 
 #include "core/CheckedDuration.hpp"
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
-#include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/pipeline/node/Sync.hpp"
@@ -22,12 +22,13 @@ constexpr const char* INPUTS_DOC =
     "A map of inputs. Inputs that exist but are never linked are left out of the\nsynchronization.";
 const char* const SET_SYNC_THRESHOLD_DOC =
     parameterDoc("Set the maximal interval between messages in the group",
-        {{"syncThreshold", "Maximal interval between messages in the group"}});
+                 {{"syncThreshold", "Maximal interval between messages in the group"}});
 const char* const SET_SYNC_ATTEMPTS_DOC =
     parameterDoc("Set the number of attempts to get the messages in sync",
-        {{"syncAttempts", "Number of attempts to get the messages in sync: -1 (the default) sends only\n"
-                          "synchronized groups, 0 sends a group as soon as it is filled, N > 0 makes N\n"
-                          "attempts and then sends"}});
+                 {{"syncAttempts",
+                   "Number of attempts to get the messages in sync: -1 (the default) sends only\n"
+                   "synchronized groups, 0 sends a group as soon as it is filled, N > 0 makes N\n"
+                   "attempts and then sends"}});
 constexpr const char* GET_SYNC_THRESHOLD_DOC = "Gets the maximal interval between messages in the group";
 constexpr const char* RUN_ON_HOST_DOC = "Check if the node is set to run on host";
 

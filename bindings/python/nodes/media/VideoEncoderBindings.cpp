@@ -31,8 +31,8 @@ constexpr const char* OUT_DOC =
     "Outputs EncodedFrame message that carries encoded (MJPEG, H264 or H265)\nframe data. Mutually exclusive with bitstream.";
 const char* const SET_DEFAULT_PROFILE_PRESET_DOC =
     parameterDoc("Sets a default preset based on specified frame rate and profile",
-        {{"fps", "Frame rate in frames per second"},
-         {"profile", "Encoding profile"}});
+                 {{"fps", "Frame rate in frames per second"},
+                  {"profile", "Encoding profile"}});
 const char* const SET_NUM_FRAMES_POOL_DOC = parameterDoc("Set number of frames in pool", {{"frames", "Number of pool frames"}});
 constexpr const char* GET_NUM_FRAMES_POOL_DOC = "Get number of frames in pool\n\nReturns:\n    Number of pool frames";
 constexpr const char* SET_BITRATE_DOC = "Set output bitrate in bps, for CBR rate control mode. 0 for auto (based on\nframe size and FPS)";
@@ -43,7 +43,7 @@ constexpr const char* SET_KEYFRAME_FREQUENCY_DOC =
     "- 60 FPS video, keyframe frequency: 180. Every 3s a keyframe will be\ninserted";
 const char* const SET_QUALITY_DOC = parameterDoc("", {{"quality", "Value between 0-100%. Approximates quality"}});
 const char* const SET_LOSSLESS_DOC = parameterDoc("Set lossless mode. Applies only to [M]JPEG profile",
-    {{"lossless", "True to enable lossless jpeg encoding, false otherwise"}});
+                                                  {{"lossless", "True to enable lossless jpeg encoding, false otherwise"}});
 const char* const SET_FRAME_RATE_DOC = parameterDoc("Sets expected frame rate", {{"frameRate", "Frame rate in frames per second"}});
 
 /**

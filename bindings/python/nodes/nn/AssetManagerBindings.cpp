@@ -7,8 +7,8 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
-#include "core/FieldBindings.hpp"
 #include "core/DocText.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/pipeline/AssetManager.hpp"
 

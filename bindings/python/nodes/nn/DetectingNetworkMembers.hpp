@@ -47,7 +47,7 @@ void defineDetectingNetworkMembers(Class& cls) {
         .def("setBackendProperties", &Group::setBackendProperties, py::arg("setBackendProperties"), "Set backend properties")
         .def("setConfidenceThreshold", &Group::setConfidenceThreshold, py::arg("thresh"),
              parameterDoc("Specifies confidence threshold at which to filter the rest of the detections.",
-                 {{"thresh:", "Detection confidence must be greater than specified threshold to be added to the list"}}))
+                          {{"thresh:", "Detection confidence must be greater than specified threshold to be added to the list"}}))
         .def("getConfidenceThreshold", &Group::getConfidenceThreshold,
              "Retrieves threshold at which to filter the rest of the detections.\n\nReturns:\n    Detection confidence")
         .def("getClasses", &Group::getClasses, "Get classes labels");

@@ -26,7 +26,8 @@ namespace detectionnetwork_unit {
 using vnt::node::DetectionNetwork;
 
 const char* const BUILD_CAMERA_DOC =
-    parameterDoc("Build DetectionNetwork node. Connect Camera output to this node's input and\n"
+    parameterDoc(
+        "Build DetectionNetwork node. Connect Camera output to this node's input and\n"
         "configure the inference model.",
         {{"input:", "Camera node"},
          {"model:", "Neural network model description, NNArchive or Tarvik model id string"},
@@ -35,7 +36,8 @@ const char* const BUILD_CAMERA_DOC =
         "Returns:\n"
         "    Shared pointer to DetectionNetwork node");
 const char* const BUILD_CAPABILITY_DOC =
-    parameterDoc("Build DetectionNetwork node. Connect Camera output to this node's input and\n"
+    parameterDoc(
+        "Build DetectionNetwork node. Connect Camera output to this node's input and\n"
         "configure the inference model.",
         {{"input:", "Camera node"},
          {"model:", "Neural network model description, NNArchive or Tarvik model id string"},

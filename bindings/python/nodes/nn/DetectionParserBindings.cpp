@@ -51,8 +51,9 @@ void DetectionParserBindings::bind(py::module_& m, BindingCallstack* callstack) 
                  Field{"parser", &DetectionParserProperties::parser, "Options for parser"});
     static const std::string confidenceDoc =
         std::string(parameterDoc("Specifies confidence threshold at which to filter the rest of the detections.",
-            {{"thresh", "Detection confidence must be greater than specified threshold to be added to\n"
-                        "the list"}}))
+                                 {{"thresh",
+                                   "Detection confidence must be greater than specified threshold to be added to\n"
+                                   "the list"}}))
         + STARTUP_NOTE;
     static const std::string iouDoc = std::string(parameterDoc("Set Iou threshold", {{"thresh", "IoU threshold"}})) + STARTUP_NOTE;
     const auto self = py::return_value_policy::reference_internal;
@@ -60,7 +61,7 @@ void DetectionParserBindings::bind(py::module_& m, BindingCallstack* callstack) 
         .def("getNNArchiveVersionedConfig", &DetectionParser::getNNArchiveVersionedConfig, self, "Get NNArchive set for this node")
         .def("setModelPath", &DetectionParser::setModelPath, py::arg("modelPath"),
              parameterDoc("Load network xml and bin files into assets.",
-                 {{"xmlModelPath", "Network xml path"}}))
+                          {{"xmlModelPath", "Network xml path"}}))
         .endpoint("input", &DetectionParser::input, "Input NN results with detection data to parse Default queue is blocking with\nsize 5")
         .endpoint("inputConfig", &DetectionParser::inputConfig,
                   "Runtime threshold configuration. Non-blocking queue of size 4; does not wait by\ndefault.");
@@ -70,27 +71,27 @@ void DetectionParserBindings::bind(py::module_& m, BindingCallstack* callstack) 
     unit.endpoint("out", &DetectionParser::out, "Outputs the parsed detections (ImgDetections).")
         .def("setBlobPath", &DetectionParser::setBlobPath, py::arg("path"),
              parameterDoc("Load network blob into assets and use once pipeline is started.\n"
-                 "\n"
-                 "Throws:\n"
-                 "    Error if file doesn't exist or isn't a valid network blob.",
-                 {{"path", "Path to network blob"}}))
+                          "\n"
+                          "Throws:\n"
+                          "    Error if file doesn't exist or isn't a valid network blob.",
+                          {{"path", "Path to network blob"}}))
         .def("setNumFramesPool", &DetectionParser::setNumFramesPool, py::arg("numFramesPool"),
              parameterDoc("Specify number of frames in output pool",
-                 {{"numFramesPool", "How many frames should the pool have"}}))
+                          {{"numFramesPool", "How many frames should the pool have"}}))
         .def("getNumFramesPool", &DetectionParser::getNumFramesPool, "Returns number of frames in pool")
         .def("setBlob", &DetectionParser::setBlob, py::arg("blob"),
              parameterDoc("Retrieves some input tensor information from the blob",
-                 {{"blob", "OpenVINO blob to retrieve the information from"}}))
+                          {{"blob", "OpenVINO blob to retrieve the information from"}}))
         .def("setBlob", &DetectionParser::setBlobPath, py::arg("path"),
              parameterDoc("Load network blob into assets and use once pipeline is started.\n"
-                 "\n"
-                 "Throws:\n"
-                 "    Error if file doesn't exist or isn't a valid network blob.",
-                 {{"path", "Path to network blob"}}))
+                          "\n"
+                          "Throws:\n"
+                          "    Error if file doesn't exist or isn't a valid network blob.",
+                          {{"path", "Path to network blob"}}))
         .def("setNNArchive", &DetectionParser::setNNArchive, py::arg("nnArchive"),
              parameterDoc("Set NNArchive for this Node. If the archive's type is SUPERBLOB, use default\n"
-                 "number of shaves.",
-                 {{"nnArchive", "NNArchive to set"}}))
+                          "number of shaves.",
+                          {{"nnArchive", "NNArchive to set"}}))
         .def("setNNArchiveHead", &DetectionParser::setNNArchiveHead, py::arg("head"), "Set one head of an NNArchive for this Node.")
         .def("setInputImageSize", &DetectionParser::setInputImageSize, py::arg("width"), py::arg("height"),
              "Set input image size\n\nThis should only be used instead of setBlob, not besides it")
@@ -112,8 +113,7 @@ void DetectionParserBindings::bind(py::module_& m, BindingCallstack* callstack) 
              parameterDoc("Set coordianate size", {{"coordinates", "Number of coordinates. Default is 4"}}))
         .def("setAnchors",
              py::overload_cast<const std::vector<std::vector<std::vector<float>>>&>(&DetectionParser::setAnchors),
-             py::arg("anchors"), parameterDoc("Set anchors for anchor-based yolo models",
-                 {{"anchors", "Anchors [layer][anchor][dimension]"}}))
+             py::arg("anchors"), parameterDoc("Set anchors for anchor-based yolo models", {{"anchors", "Anchors [layer][anchor][dimension]"}}))
         .def("setAnchors", py::overload_cast<const std::vector<float>&>(&DetectionParser::setAnchors), py::arg("anchors"),
              "Set anchors for anchor-based yolo models (the flat, deprecated form; prefer the\nlayered one)")
         .def("setAnchorMasks", &DetectionParser::setAnchorMasks, py::arg("anchorMasks"), "Set anchor masks")

@@ -4,8 +4,8 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
-#include "core/FieldBindings.hpp"
 #include "core/DocText.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/nodes/nn/ModelZoo.hpp"
@@ -18,32 +18,39 @@ namespace modelzoo_unit {
 
 const char* const GET_MODEL_DOC =
     parameterDoc("Get model from model zoo",
-        {{"modelDescription:", "Model description"},
-         {"useCached:", "Use cached model if present, default is true"},
-         {"cacheDirectory:", "Cache directory where the cached models are stored, default is\n"
-                             "\"\". If cacheDirectory is set to \"\", this function checks the\n"
-                             "VANTREL_ZOO_CACHE_PATH environment variable and uses that if set,\n"
-                             "otherwise the default cache path (see getDefaultCachePath)."},
-         {"apiKey:", "API key for the model zoo, default is \"\". If apiKey is set to \"\",\n"
-                     "this function checks the VANTREL_ZOO_API_KEY environment variable and\n"
-                     "uses that if set. Otherwise, no API key is used."},
-         {"progressFormat:", "Format to use for progress output (possible values: pretty,\n"
-                             "json, none), default is \"pretty\""}},
-        "Returns:\n"
-        "    std::filesystem::path: Path to the model in cache");
+                 {{"modelDescription:", "Model description"},
+                  {"useCached:", "Use cached model if present, default is true"},
+                  {"cacheDirectory:",
+                   "Cache directory where the cached models are stored, default is\n"
+                   "\"\". If cacheDirectory is set to \"\", this function checks the\n"
+                   "VANTREL_ZOO_CACHE_PATH environment variable and uses that if set,\n"
+                   "otherwise the default cache path (see getDefaultCachePath)."},
+                  {"apiKey:",
+                   "API key for the model zoo, default is \"\". If apiKey is set to \"\",\n"
+                   "this function checks the VANTREL_ZOO_API_KEY environment variable and\n"
+                   "uses that if set. Otherwise, no API key is used."},
+                  {"progressFormat:",
+                   "Format to use for progress output (possible values: pretty,\n"
+                   "json, none), default is \"pretty\""}},
+                 "Returns:\n"
+                 "    std::filesystem::path: Path to the model in cache");
 const char* const DOWNLOAD_DOC =
-    parameterDoc("Helper function allowing one to download all models specified in yaml files in\n"
+    parameterDoc(
+        "Helper function allowing one to download all models specified in yaml files in\n"
         "the given path and store them in the cache directory",
         {{"path:", "Path to the directory containing yaml files"},
-         {"cacheDirectory:", "Cache directory where the cached models are stored, default is\n"
-                             "\"\". If cacheDirectory is set to \"\", this function checks the\n"
-                             "VANTREL_ZOO_CACHE_PATH environment variable and uses that if set,\n"
-                             "otherwise the default cache path (see getDefaultCachePath)."},
-         {"apiKey:", "API key for the model zoo, default is \"\". If apiKey is set to \"\",\n"
-                     "this function checks the VANTREL_ZOO_API_KEY environment variable and\n"
-                     "uses that if set. Otherwise, no API key is used."},
-         {"progressFormat:", "Format to use for progress output (possible values: pretty,\n"
-                             "json, none), default is \"pretty\""}},
+         {"cacheDirectory:",
+          "Cache directory where the cached models are stored, default is\n"
+          "\"\". If cacheDirectory is set to \"\", this function checks the\n"
+          "VANTREL_ZOO_CACHE_PATH environment variable and uses that if set,\n"
+          "otherwise the default cache path (see getDefaultCachePath)."},
+         {"apiKey:",
+          "API key for the model zoo, default is \"\". If apiKey is set to \"\",\n"
+          "this function checks the VANTREL_ZOO_API_KEY environment variable and\n"
+          "uses that if set. Otherwise, no API key is used."},
+         {"progressFormat:",
+          "Format to use for progress output (possible values: pretty,\n"
+          "json, none), default is \"pretty\""}},
         "Returns:\n"
         "    bool: True if all models were downloaded successfully, false otherwise");
 
@@ -92,19 +99,21 @@ void ModelZooBindings::bind(py::module_& m, BindingCallstack* callstack) {
     description
         .def_static("fromYamlFile", &NNModelDescription::fromYamlFile, py::arg("yamlPath"), py::arg("modelsPath") = "",
                     parameterDoc("Initialize NNModelDescription from yaml file If modelName is a relative path\n"
-                        "(e.g. ./yolo.yaml), it is used as is. If modelName is a full path (e.g.\n"
-                        "/home/user/models/yolo.yaml), it is used as is. If modelName is a model name\n"
-                        "(e.g. yolo) or a model yaml file (e.g. yolo.yaml), the function will use\n"
-                        "modelsPath if provided or the VANTREL_ZOO_MODELS_PATH environment variable and\n"
-                        "use a path made by combining the modelsPath and the model name to the yaml\n"
-                        "file. For instance, yolo -> ./vantrel_models/yolo.yaml (if modelsPath or\n"
-                        "VANTREL_ZOO_MODELS_PATH are ./vantrel_models)",
-                        {{"modelName:", "model name or yaml file path (string is implicitly converted to\n"
-                                        "path)"},
-                         {"modelsPath:", "Path to the models folder, use environment variable\n"
-                                         "VANTREL_ZOO_MODELS_PATH if not provided"}},
-                        "Returns:\n"
-                        "    NNModelDescription"))
+                                 "(e.g. ./yolo.yaml), it is used as is. If modelName is a full path (e.g.\n"
+                                 "/home/user/models/yolo.yaml), it is used as is. If modelName is a model name\n"
+                                 "(e.g. yolo) or a model yaml file (e.g. yolo.yaml), the function will use\n"
+                                 "modelsPath if provided or the VANTREL_ZOO_MODELS_PATH environment variable and\n"
+                                 "use a path made by combining the modelsPath and the model name to the yaml\n"
+                                 "file. For instance, yolo -> ./vantrel_models/yolo.yaml (if modelsPath or\n"
+                                 "VANTREL_ZOO_MODELS_PATH are ./vantrel_models)",
+                                 {{"modelName:",
+                                   "model name or yaml file path (string is implicitly converted to\n"
+                                   "path)"},
+                                  {"modelsPath:",
+                                   "Path to the models folder, use environment variable\n"
+                                   "VANTREL_ZOO_MODELS_PATH if not provided"}},
+                                 "Returns:\n"
+                                 "    NNModelDescription"))
         .def("saveToYamlFile", &NNModelDescription::saveToYamlFile, py::arg("yamlPath"),
              parameterDoc("Save NNModelDescription to yaml file", {{"yamlPath:", "Path to yaml file"}}))
         .def("check", &NNModelDescription::check,

@@ -35,11 +35,13 @@ using SkipFunction = std::function<std::int64_t(std::int64_t)>;
 using CloseFunction = std::function<int()>;
 
 const char* const ARCHIVE_INIT_DOC =
-    parameterDoc("Construct a new NNArchive object - a container holding a model and its\n"
+    parameterDoc(
+        "Construct a new NNArchive object - a container holding a model and its\n"
         "configuration",
         {{"archivePath:", "Path to the archive file"},
-         {"options:", "Archive options such as compression, number of shaves, etc. See\n"
-                      "NNArchiveOptions."}});
+         {"options:",
+          "Archive options such as compression, number of shaves, etc. See\n"
+          "NNArchiveOptions."}});
 constexpr const char* VERSIONED_DATA_DOC =
     "@data Should point to a whole compressed NNArchive read to memory if compression\n"
     "is not set to RAW_FS. If compression is set to RAW_FS, then this should point to\n"
@@ -199,31 +201,32 @@ void NNArchiveBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "Get type of model contained in NNArchive\n\nReturns:\n    model::ModelType: type of model in archive")
         .def("getInputSize", &vnt::NNArchive::getInputSize, py::arg("index") = 0,
              parameterDoc("Get inputSize of the model",
-                 {{"index:", "Index of input @note this function is only valid for models with NCHW and\n"
-                             "NHWC input formats"}},
-                 "Returns:\n"
-                 "    std::vector<std::pair<int, int>>: inputSize"))
+                          {{"index:",
+                            "Index of input @note this function is only valid for models with NCHW and\n"
+                            "NHWC input formats"}},
+                          "Returns:\n"
+                          "    std::vector<std::pair<int, int>>: inputSize"))
         .def("getInputWidth", &vnt::NNArchive::getInputWidth, py::arg("index") = 0,
              parameterDoc("Get inputWidth of the model",
-                 {{"index:", "Index of input"}},
-                 "Returns:\n"
-                 "    int: inputWidth"))
+                          {{"index:", "Index of input"}},
+                          "Returns:\n"
+                          "    int: inputWidth"))
         .def("getInputHeight", &vnt::NNArchive::getInputHeight, py::arg("index") = 0,
              parameterDoc("Get inputHeight of the model",
-                 {{"index:", "Index of input"}},
-                 "Returns:\n"
-                 "    int: inputHeight"))
+                          {{"index:", "Index of input"}},
+                          "Returns:\n"
+                          "    int: inputHeight"))
         .def("getInputResizeMode", &vnt::NNArchive::getInputResizeMode, py::arg("index") = 0,
              parameterDoc("Get resize mode of the model input",
-                 {{"index:", "Index of input"}},
-                 "Returns:\n"
-                 "    std::optional<ImgResizeMode>: Resize mode, or nullopt if the archive does\n"
-                 "    not specify one"))
+                          {{"index:", "Index of input"}},
+                          "Returns:\n"
+                          "    std::optional<ImgResizeMode>: Resize mode, or nullopt if the archive does\n"
+                          "    not specify one"))
         .def("getHeadConfig", &vnt::NNArchive::getHeadConfig, py::arg("index") = 0,
              parameterDoc("Get specific head configuration from NNArchive.",
-                 {{"headIndex:", "Index of the head to retrieve"}},
-                 "Returns:\n"
-                 "    vnt::nn_archive::v1::Head: Head configuration"))
+                          {{"headIndex:", "Index of the head to retrieve"}},
+                          "Returns:\n"
+                          "    vnt::nn_archive::v1::Head: Head configuration"))
         .def("getSupportedPlatforms", &vnt::NNArchive::getSupportedPlatforms,
              "Get supported platforms\n\nReturns:\n    std::vector<vnt::Platform>: Supported platforms");
 

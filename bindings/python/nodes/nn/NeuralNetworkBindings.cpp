@@ -37,18 +37,20 @@ struct NeuralNetworkModel {
 constexpr const char* NODE_DOC = "NeuralNetwork node. Runs a neural inference on input data.";
 const char* const LOAD_MODEL_DOC =
     parameterDoc("Load network model into assets and use once pipeline is started.",
-        {{"model:", "Network model (ONNX bytes for emulated devices)"}});
+                 {{"model:", "Network model (ONNX bytes for emulated devices)"}});
 constexpr const char* LOAD_LAZY_DOC =
     "Register a network model file for lazy asset loading. The file must remain available and unchanged until the pipeline has\n"
     "been built.\n\nThrows:\n    Error if file doesn't exist or isn't a valid network model.";
 const char* const BLOB_PATH_DOC =
-    parameterDoc("Load network blob into assets and use once pipeline is started.\n"
+    parameterDoc(
+        "Load network blob into assets and use once pipeline is started.\n"
         "\n"
         "Throws:\n"
         "    Error if file doesn't exist or isn't a valid network blob.",
         {{"path:", "Path to network blob"}});
 const char* const BUILD_OUTPUT_DOC =
-    parameterDoc("Build NeuralNetwork node. Connect output to this node's input and sets up the\n"
+    parameterDoc(
+        "Build NeuralNetwork node. Connect output to this node's input and sets up the\n"
         "NNArchive.",
         {{"output:", "Output to link"},
          {"nnArchive:", "Neural network archive"}},
@@ -56,7 +58,8 @@ const char* const BUILD_OUTPUT_DOC =
         "    Shared pointer to NeuralNetwork node");
 
 const char* const BUILD_CAMERA_DOC =
-    parameterDoc("Build NeuralNetwork node. Connect Camera output to this node's input and\n"
+    parameterDoc(
+        "Build NeuralNetwork node. Connect Camera output to this node's input and\n"
         "configure the inference model.",
         {{"input:", "Camera node"},
          {"model:", "Neural network model description, NNArchive or Tarvik model id string"},
@@ -65,7 +68,8 @@ const char* const BUILD_CAMERA_DOC =
         "Returns:\n"
         "    Shared pointer to NeuralNetwork node");
 const char* const BUILD_CAPABILITY_DOC =
-    parameterDoc("Build NeuralNetwork node. Connect Camera output to this node's input and\n"
+    parameterDoc(
+        "Build NeuralNetwork node. Connect Camera output to this node's input and\n"
         "configure the inference model.",
         {{"input:", "Camera node"},
          {"model:", "Neural network model description, NNArchive or Tarvik model id string"},
@@ -74,7 +78,8 @@ const char* const BUILD_CAPABILITY_DOC =
         "    Shared pointer to NeuralNetwork node");
 
 const char* const BUILD_REPLAY_DOC =
-    parameterDoc("Build NeuralNetwork node. Connect ReplayVideo output to this node's input and\n"
+    parameterDoc(
+        "Build NeuralNetwork node. Connect ReplayVideo output to this node's input and\n"
         "configure the inference model.",
         {{"input:", "ReplayVideo node"},
          {"model:", "Neural network model description, NNArchive or Tarvik model id string"},
@@ -161,28 +166,28 @@ void NeuralNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setBlobPath", &NeuralNetwork::setBlobPath, py::arg("path"), BLOB_PATH_DOC)
         .def("setNumPoolFrames", &NeuralNetwork::setNumPoolFrames, py::arg("numFrames"),
              parameterDoc("Specifies how many frames will be available in the pool",
-                 {{"numFrames:", "How many frames will pool have"}}))
+                          {{"numFrames:", "How many frames will pool have"}}))
         .def("setNumInferenceThreads", &NeuralNetwork::setNumInferenceThreads, py::arg("numThreads"),
              parameterDoc("How many threads should the node use to run the network.",
-                 {{"numThreads:", "Number of threads to dedicate to this node"}}))
+                          {{"numThreads:", "Number of threads to dedicate to this node"}}))
         .def("setNumNCEPerInferenceThread", &NeuralNetwork::setNumNCEPerInferenceThread, py::arg("numNCEPerThread"),
              parameterDoc("How many Neural Compute Engines should a single thread use for inference",
-                 {{"numNCEPerThread:", "Number of NCE per thread"}}))
+                          {{"numNCEPerThread:", "Number of NCE per thread"}}))
         .def("getNumInferenceThreads", &NeuralNetwork::getNumInferenceThreads,
              "How many inference threads will be used to run the network\n\nReturns:\n    Number of threads, 0, 1 or 2. Zero means AUTO")
         .def("setNNArchive", py::overload_cast<const vnt::NNArchive&>(&NeuralNetwork::setNNArchive), py::arg("nnArchive"),
              parameterDoc("Set NNArchive for this Node. If the archive's type is SUPERBLOB, use default\n"
-                 "number of shaves.",
-                 {{"nnArchive:", "NNArchive to set"}}))
+                          "number of shaves.",
+                          {{"nnArchive:", "NNArchive to set"}}))
         .def("setNNArchive", py::overload_cast<const vnt::NNArchive&, int>(&NeuralNetwork::setNNArchive), py::arg("nnArchive"),
              py::arg("numShaves"),
              parameterDoc("Set NNArchive for this Node, throws if the archive's type is not SUPERBLOB",
-                 {{"nnArchive:", "NNArchive to set"},
-                  {"numShaves:", "Number of shaves to use"}}))
+                          {{"nnArchive:", "NNArchive to set"},
+                           {"numShaves:", "Number of shaves to use"}}))
         .def("setFromModelZoo", &NeuralNetwork::setFromModelZoo, py::arg("description"), py::arg("useCached") = true,
              parameterDoc("Download model from zoo and set it for this Node",
-                 {{"description:", "Model description to download"},
-                  {"useCached:", "Use cached model if available"}}))
+                          {{"description:", "Model description to download"},
+                           {"useCached:", "Use cached model if available"}}))
         .def(
             "build",
             [](py::object self, vnt::Node::Output& input, const vnt::NNArchive& nnArchive) {
@@ -213,14 +218,14 @@ void NeuralNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
              BUILD_REPLAY_DOC)
         .def("setBlob", py::overload_cast<vnt::OpenVINO::Blob>(&NeuralNetwork::setBlob), py::arg("blob"),
              parameterDoc("Load network blob into assets and use once pipeline is started.",
-                 {{"blob:", "Network blob"}}))
+                          {{"blob:", "Network blob"}}))
         .def("setBlob", py::overload_cast<const std::filesystem::path&>(&NeuralNetwork::setBlob), py::arg("path"),
              parameterDoc("Same functionality as the setBlobPath(). Load network blob into assets and use\n"
-                 "once pipeline is started.\n"
-                 "\n"
-                 "Throws:\n"
-                 "    Error if file doesn't exist or isn't a valid network blob.",
-                 {{"path:", "Path to network blob"}}))
+                          "once pipeline is started.\n"
+                          "\n"
+                          "Throws:\n"
+                          "    Error if file doesn't exist or isn't a valid network blob.",
+                          {{"path:", "Path to network blob"}}))
         .def(
             "setOtherModelFormat", [](NeuralNetwork& self, const py::bytes& model) { self.setOtherModelFormat(bytesOf(model)); },
             py::arg("model"), LOAD_MODEL_DOC)
@@ -236,7 +241,7 @@ void NeuralNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "loaded\nlazily and must remain available and unchanged until the pipeline has been\nbuilt.")
         .def("setNumShavesPerInferenceThread", &NeuralNetwork::setNumShavesPerInferenceThread, py::arg("numShavesPerInferenceThread"),
              parameterDoc("How many Shaves should a single thread use for inference",
-                 {{"numShavesPerThread:", "Number of shaves per thread"}}))
+                          {{"numShavesPerThread:", "Number of shaves per thread"}}))
         .def("setBackend", &NeuralNetwork::setBackend, py::arg("setBackend"),
              parameterDoc("Specifies backend to use", {{"backend:", "String specifying backend to use"}}))
         .def("setBackendProperties", &NeuralNetwork::setBackendProperties, py::arg("setBackendProperties"),
@@ -252,8 +257,8 @@ void NeuralNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "Get the archive owned by this Node.\n\nReturns:\n    constant reference to this Nodes archive")
         .def("setModelFromDeviceZoo", &NeuralNetwork::setModelFromDeviceZoo, py::arg("model"),
              parameterDoc("Set the model from the device model zoo. Only applicable for ZQV4 devices with OS\n"
-                 "    1.20.5 or higher",
-                 {{"model:", "Model to use"}}))
+                          "    1.20.5 or higher",
+                          {{"model:", "Model to use"}}))
         .endpoint("inputs", &NeuralNetwork::inputs,
                   "Inputs mapped to network inputs. Useful for inferring from separate data sources\nDefault input is non-blocking with "
                   "queue size 1 and waits for messages")

@@ -66,34 +66,34 @@ void OpenVINOBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_static("getVersions", &OpenVINO::getVersions, "Returns:\n    Supported versions")
         .def_static("getVersionName", &OpenVINO::getVersionName, py::arg("version"),
                     parameterDoc("Returns string representation of a given version",
-                        {{"version:", "OpenVINO version"}},
-                        "Returns:\n"
-                        "    Name of a given version"))
+                                 {{"version:", "OpenVINO version"}},
+                                 "Returns:\n"
+                                 "    Name of a given version"))
         .def_static("parseVersionName", &OpenVINO::parseVersionName, py::arg("versionString"),
                     parameterDoc("Creates Version from string representation. Throws if not possible.",
-                        {{"versionString:", "Version as string"}},
-                        "Returns:\n"
-                        "    Version object if successful"))
+                                 {{"versionString:", "Version as string"}},
+                                 "Returns:\n"
+                                 "    Version object if successful"))
         .def_static("getBlobVersion", &OpenVINO::getBlobVersion, py::arg("majorVersion"), py::arg("minorVersion"),
                     parameterDoc("Returns OpenVINO version of a given blob minor/major revision.",
-                        {{"majorVersion:", "Major version from OpenVINO blob"},
-                         {"minorVersion:", "Minor version from OpenVINO blob"}},
-                        "Returns:\n"
-                        "    Version of OpenVINO the blob was compiled with"))
+                                 {{"majorVersion:", "Major version from OpenVINO blob"},
+                                  {"minorVersion:", "Minor version from OpenVINO blob"}},
+                                 "Returns:\n"
+                                 "    Version of OpenVINO the blob was compiled with"))
         .def_static("getBlobSupportedVersions", &OpenVINO::getBlobSupportedVersions, py::arg("majorVersion"), py::arg("minorVersion"),
                     parameterDoc("Returns a list of potentially supported versions for a specified blob major\n"
-                        "and minor versions.",
-                        {{"majorVersion:", "Major version from OpenVINO blob"},
-                         {"minorVersion:", "Minor version from OpenVINO blob"}},
-                        "Returns:\n"
-                        "    Vector of potentially supported versions"))
+                                 "and minor versions.",
+                                 {{"majorVersion:", "Major version from OpenVINO blob"},
+                                  {"minorVersion:", "Minor version from OpenVINO blob"}},
+                                 "Returns:\n"
+                                 "    Vector of potentially supported versions"))
         .def_static("getBlobLatestSupportedVersion", &OpenVINO::getBlobLatestSupportedVersion, py::arg("majorVersion"),
                     py::arg("minorVersion"),
                     parameterDoc("Returns latest potentially supported version by a given blob version.",
-                        {{"majorVersion:", "Major version from OpenVINO blob"},
-                         {"minorVersion:", "Minor version from OpenVINO blob"}},
-                        "Returns:\n"
-                        "    Latest potentially supported version"))
+                                 {{"majorVersion:", "Major version from OpenVINO blob"},
+                                  {"minorVersion:", "Minor version from OpenVINO blob"}},
+                                 "Returns:\n"
+                                 "    Latest potentially supported version"))
         .def_static("areVersionsBlobCompatible", &OpenVINO::areVersionsBlobCompatible, py::arg("v1"), py::arg("v2"),
                     "Checks whether two blob versions are compatible");
 
@@ -117,7 +117,7 @@ void OpenVINOBindings::bind(py::module_& m, BindingCallstack* callstack) {
              parameterDoc("Construct a new Blob from data in memory.", {{"data:", "In memory blob"}}))
         .def(py::init<const std::filesystem::path&>(),
              parameterDoc("Construct a new Blob by loading from a filesystem path",
-                 {{"path:", "Filesystem path to the blob"}}));
+                          {{"path:", "Filesystem path to the blob"}}));
     defineFields(blob,
                  Field{"version", &Blob::version, "OpenVINO version"},
                  Field{"device", &Blob::device, "Device for which the blob is compiled for"});
@@ -137,13 +137,14 @@ void OpenVINOBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(py::init([](const std::string& path) { return OpenVINO::SuperBlob(std::filesystem::path(path)); }),
              py::arg("pathToSuperBlobFile"),
              parameterDoc("Construct a new SuperBlob object",
-                 {{"pathToSuperBlobFile:", "Path to the superblob file"}}))
+                          {{"pathToSuperBlobFile:", "Path to the superblob file"}}))
         .def("getBlobWithNumShaves", &OpenVINO::SuperBlob::getBlobWithNumShaves, py::arg("numShaves"),
              parameterDoc("Generate a blob with a specific number of shaves",
-                 {{"numShaves:", "Number of shaves to generate the blob for. Must be between 1 and\n"
-                                 "NUMBER_OF_PATCHES."}},
-                 "Returns:\n"
-                 "    Blob: Blob with the specified number of shaves"))
+                          {{"numShaves:",
+                            "Number of shaves to generate the blob for. Must be between 1 and\n"
+                            "NUMBER_OF_PATCHES."}},
+                          "Returns:\n"
+                          "    Blob: Blob with the specified number of shaves"))
         .def_property_readonly_static("NUMBER_OF_PATCHES", [](py::handle) { return OpenVINO::SuperBlob::NUMBER_OF_PATCHES; });
 }
 

@@ -1,6 +1,6 @@
 // The Align node unit: AlignProperties and the host-capable node Align.
-#include "core/FieldBindings.hpp"
 #include "core/DocText.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/ImageAlign.hpp"
@@ -10,7 +10,8 @@ namespace py = pybind11;
 namespace vantrel::align_unit {
 
 const char* const SET_INTERPOLATION_DOC =
-    parameterDoc("Specify the interpolation of both image remap stages. Set it before the pipeline\n"
+    parameterDoc(
+        "Specify the interpolation of both image remap stages. Set it before the pipeline\n"
         "starts. AUTO keeps the backend default: nearest-neighbor on device; on host, bilinear for\n"
         "NV12/YUV420p and nearest-neighbor for other image formats. RAW16 depth and typed\n"
         "segmentation masks always use nearest-neighbor.",

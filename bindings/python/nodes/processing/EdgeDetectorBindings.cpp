@@ -1,6 +1,6 @@
 // The EdgeDetector node unit: EdgeDetectorProperties and the device-only node EdgeDetector.
-#include "core/FieldBindings.hpp"
 #include "core/DocText.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/EdgeDetector.hpp"
@@ -36,10 +36,10 @@ void EdgeDetectorBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .endpoint("outputImage", &EdgeDetector::outputImage, "Outputs image frame with detected edges")
         .def("setNumFramesPool", &EdgeDetector::setNumFramesPool,
              parameterDoc("Specify number of frames in pool.",
-                 {{"numFramesPool", "How many frames should the pool have"}}))
+                          {{"numFramesPool", "How many frames should the pool have"}}))
         .def("setMaxOutputFrameSize", &EdgeDetector::setMaxOutputFrameSize,
              parameterDoc("Specify maximum size of output image.",
-                 {{"maxFrameSize", "Maximum frame size in bytes"}}));
+                          {{"maxFrameSize", "Maximum frame size in bytes"}}));
     unit.finish();
 }
 

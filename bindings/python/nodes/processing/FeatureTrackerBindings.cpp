@@ -1,6 +1,6 @@
 // The FeatureTracker node unit: FeatureTrackerProperties and the device-only node FeatureTracker.
-#include "core/FieldBindings.hpp"
 #include "core/DocText.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/FeatureTracker.hpp"
@@ -19,7 +19,8 @@ constexpr const char* NUM_MEMORY_SLICES_DOC =
     "is enough. Maximum number of\nfeatures depends on the number of allocated memory slices. Hardware motion\nestimation doesn't require "
     "memory slices. Maximum 2, minimum 1.";
 const char* const SET_HARDWARE_RESOURCES_DOC =
-    parameterDoc("Specify allocated hardware resources for feature tracking. 2 shaves/memory\n"
+    parameterDoc(
+        "Specify allocated hardware resources for feature tracking. 2 shaves/memory\n"
         "slices are required for optical flow, 1 for corner detection only.",
         {{"numShaves", "Number of shaves. Maximum 2."},
          {"numMemorySlices", "Number of memory slices. Maximum 2."}});

@@ -14,15 +14,15 @@ namespace vantrel::imagemanip_unit {
 constexpr const char* NODE_DOC = "ImageManip node. Capability to crop, resize, warp, ... incoming image frames";
 const char* const SET_BACKEND_DOC =
     parameterDoc("Set CPU as backend preference",
-        {{"backend", "Backend preference"}},
-        "Hardware-accelerated backends can cause some unexpected behavior when using\n"
-        "multiple ImageManip nodes in series. Currently, the only operation affected is\n"
-        "downscaling.");
+                 {{"backend", "Backend preference"}},
+                 "Hardware-accelerated backends can cause some unexpected behavior when using\n"
+                 "multiple ImageManip nodes in series. Currently, the only operation affected is\n"
+                 "downscaling.");
 const char* const SET_PERFORMANCE_MODE_DOC = parameterDoc("Set performance mode", {{"performanceMode", "Performance mode"}});
 const char* const SET_RUN_ON_HOST_DOC =
     parameterDoc("Specify whether to run on host or device", {{"runOnHost", "Run node on host"}});
 const char* const SET_NUM_FRAMES_POOL_DOC = parameterDoc("Specify number of frames in the output pool",
-    {{"numFramesPool", "Number of frames in the output pool"}});
+                                                         {{"numFramesPool", "Number of frames in the output pool"}});
 const char* const SET_MAX_OUTPUT_FRAME_SIZE_DOC =
     parameterDoc("Specify maximum size of output image.", {{"maxFrameSize", "Maximum frame size in bytes"}});
 const char* const SET_MAX_POOL_SIZE_DOC = parameterDoc("Specify maximum size of the output pool", {{"maxPoolSize", "Maximum pool size in bytes"}});

@@ -1,6 +1,6 @@
 // The SPIIn node unit: SPIInProperties and the device-only node SPIIn.
-#include "core/FieldBindings.hpp"
 #include "core/DocText.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/SPI.hpp"
@@ -29,14 +29,14 @@ void SPIInBindings::bind(py::module_& m, BindingCallstack* callstack) {
     unit.endpoint("out", &SPIIn::out, "Outputs message of same type as send from host.")
         .def("setStreamName", &SPIIn::setStreamName, py::arg("name"),
              parameterDoc("Specifies stream name over which the node will receive data",
-                 {{"name", "Stream name"}}))
+                          {{"name", "Stream name"}}))
         .def("setBusId", &SPIIn::setBusId, py::arg("id"), parameterDoc("Specifies SPI Bus number to use", {{"id", "SPI Bus id"}}))
         .def("setMaxDataSize", &SPIIn::setMaxDataSize, py::arg("maxDataSize"),
              parameterDoc("Set maximum message size it can receive",
-                 {{"maxDataSize", "Maximum size in bytes"}}))
+                          {{"maxDataSize", "Maximum size in bytes"}}))
         .def("setNumFrames", &SPIIn::setNumFrames, py::arg("numFrames"),
              parameterDoc("Set number of frames in pool for sending messages forward",
-                 {{"numFrames", "Maximum number of frames in pool"}}))
+                          {{"numFrames", "Maximum number of frames in pool"}}))
         .def("getStreamName", &SPIIn::getStreamName)
         .def("getBusId", &SPIIn::getBusId)
         .def("getMaxDataSize", &SPIIn::getMaxDataSize)

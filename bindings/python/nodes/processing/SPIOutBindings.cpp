@@ -1,6 +1,6 @@
 // The SPIOut node unit: SPIOutProperties and the device-only node SPIOut.
-#include "core/FieldBindings.hpp"
 #include "core/DocText.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/SPI.hpp"
@@ -27,7 +27,7 @@ void SPIOutBindings::bind(py::module_& m, BindingCallstack* callstack) {
     unit.endpoint("input", &SPIOut::input, "Input for any type of messages to be transferred over SPI stream Default queue\nis blocking with size 8")
         .def("setStreamName", &SPIOut::setStreamName, py::arg("name"),
              parameterDoc("Specifies stream name over which the node will send data",
-                 {{"name", "Stream name"}}))
+                          {{"name", "Stream name"}}))
         .def("setBusId", &SPIOut::setBusId, py::arg("id"), parameterDoc("Specifies SPI Bus number to use", {{"id", "SPI Bus id"}}));
     unit.finish();
 }

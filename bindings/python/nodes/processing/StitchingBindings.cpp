@@ -44,15 +44,16 @@ constexpr const char* OUT_SOURCE_MASKS_DOC =
     "seams beyond these\nregions.";
 const char* const BUILD_SOURCES_DOC =
     parameterDoc("Fix the inputs from the given outputs.",
-        {{"sources", "Outputs to stitch, at least two. Inputs are named input0..inputN-1 in this\n"
-                     "order"}},
-        "The number of inputs cannot change\n"
-        "afterwards.");
+                 {{"sources",
+                   "Outputs to stitch, at least two. Inputs are named input0..inputN-1 in this\n"
+                   "order"}},
+                 "The number of inputs cannot change\n"
+                 "afterwards.");
 const char* const BUILD_COUNT_DOC =
     parameterDoc("Fix a number of unlinked inputs, to be fed from host queues.",
-        {{"numInputs", "Number of inputs, at least two. Inputs are named input0..inputN-1"}},
-        "The number of inputs cannot change\n"
-        "afterwards.");
+                 {{"numInputs", "Number of inputs, at least two. Inputs are named input0..inputN-1"}},
+                 "The number of inputs cannot change\n"
+                 "afterwards.");
 
 }  // namespace vantrel::stitching_unit
 

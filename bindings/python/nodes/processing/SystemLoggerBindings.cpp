@@ -1,6 +1,6 @@
 // The SystemLogger node unit: SystemLoggerProperties and the device-only node SystemLogger (no Properties attribute).
-#include "core/FieldBindings.hpp"
 #include "core/DocText.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/SystemLogger.hpp"
@@ -30,7 +30,7 @@ void SystemLoggerBindings::bind(py::module_& m, BindingCallstack* callstack) {
                   "SystemInformationZQV4\nmessage")
         .def("setRate", &SystemLogger::setRate, py::arg("hz"),
              parameterDoc("Specify logging rate, at which messages will be sent out",
-                 {{"hz", "Sending rate in hertz (messages per second)"}}))
+                          {{"hz", "Sending rate in hertz (messages per second)"}}))
         .def("getRate", &SystemLogger::getRate, "Gets logging rate, at which messages will be sent out");
     unit.finish();
 }

@@ -1,8 +1,8 @@
 // The Warp node unit: WarpProperties and the device-only node Warp.
 #include <pybind11/stl.h>
 
-#include "core/FieldBindings.hpp"
 #include "core/DocText.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/processing/Warp.hpp"
@@ -39,23 +39,22 @@ void WarpBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .endpoint("out", &Warp::out, "Outputs ImgFrame message that carries warped image.")
         .def("setOutputSize", py::overload_cast<int, int>(&Warp::setOutputSize),
              parameterDoc("Sets output frame size in pixels",
-                 {{"width", "Output frame width"},
-                  {"height", "Output frame height"}}))
+                          {{"width", "Output frame width"},
+                           {"height", "Output frame height"}}))
         .def("setOutputSize", py::overload_cast<const std::tuple<int, int>&>(&Warp::setOutputSize))
         .def("setNumFramesPool", &Warp::setNumFramesPool,
              parameterDoc("Specify number of frames in pool.",
-                 {{"numFramesPool", "How many frames should the pool have"}}))
+                          {{"numFramesPool", "How many frames should the pool have"}}))
         .def("setMaxOutputFrameSize", &Warp::setMaxOutputFrameSize,
              parameterDoc("Specify maximum size of output image.",
-                 {{"maxFrameSize", "Maximum frame size in bytes"}}))
+                          {{"maxFrameSize", "Maximum frame size in bytes"}}))
         .def("setWarpMesh", py::overload_cast<const std::vector<vnt::Point2f>&, int, int>(&Warp::setWarpMesh))
         .def("setWarpMesh", py::overload_cast<const std::vector<std::pair<float, float>>&, int, int>(&Warp::setWarpMesh))
-        .def("setHwIds", &Warp::setHwIds, parameterDoc("Specify which hardware warp engines to use",
-            {{"ids", "Which warp engines to use (0, 1, 2)"}}))
+        .def("setHwIds", &Warp::setHwIds, parameterDoc("Specify which hardware warp engines to use", {{"ids", "Which warp engines to use (0, 1, 2)"}}))
         .def("getHwIds", &Warp::getHwIds, "Retrieve which hardware warp engines to use")
         .def("setInterpolation", &Warp::setInterpolation,
              parameterDoc("Specify which interpolation method to use",
-                 {{"interpolation", "type of interpolation"}}))
+                          {{"interpolation", "type of interpolation"}}))
         .def("getInterpolation", &Warp::getInterpolation, "Retrieve which interpolation method to use");
     unit.finish();
 }

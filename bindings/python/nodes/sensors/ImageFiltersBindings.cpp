@@ -30,17 +30,17 @@ constexpr const char* SET_RUN_ON_HOST_DOC =
 constexpr const char* RUN_ON_HOST_DOC = "Check if the node is set to run on host";
 const char* const FILTERS_BUILD_DOC =
     parameterDoc("Build the node.",
-        {{"input", "Input for image frames to be filtered"},
-         {"presetMode", "Preset mode for image filters"}},
-        "Returns:\n"
-        "    Shared pointer to the node");
+                 {{"input", "Input for image frames to be filtered"},
+                  {"presetMode", "Preset mode for image filters"}},
+                 "Returns:\n"
+                 "    Shared pointer to the node");
 const char* const CONFIDENCE_BUILD_DOC =
     parameterDoc("Build the node.",
-        {{"depth", "Depth frame image, expected ImgFrame type is RAW8 or RAW16."},
-         {"amplitude", "Amplitude frame image, expected ImgFrame type is RAW8 or RAW16."},
-         {"presetMode", "Preset mode for the filter"}},
-        "Returns:\n"
-        "    Shared pointer to the node");
+                 {{"depth", "Depth frame image, expected ImgFrame type is RAW8 or RAW16."},
+                  {"amplitude", "Amplitude frame image, expected ImgFrame type is RAW8 or RAW16."},
+                  {"presetMode", "Preset mode for the filter"}},
+                 "Returns:\n"
+                 "    Shared pointer to the node");
 
 /// One stored filter as Python sees it: the median member, or a view of the stored record.
 py::object filterView(const std::shared_ptr<FilterParams>& slot) {
@@ -115,7 +115,7 @@ void ImageFiltersBindings::bind(py::module_& m, BindingCallstack* callstack) {
             },
             py::arg("params"),
             parameterDoc("Insert filter parameters describing how a new filter should be inserted",
-                {{"params", "Parameters of the filter to be inserted"}}))
+                         {{"params", "Parameters of the filter to be inserted"}}))
         .def(
             "updateFilterAtIndex",
             [](ImageFiltersConfig& self, std::int32_t index, const FilterParams& params) {
@@ -124,8 +124,8 @@ void ImageFiltersBindings::bind(py::module_& m, BindingCallstack* callstack) {
             },
             py::arg("index"), py::arg("params"),
             parameterDoc("Accessor for the filter parameters at the given index",
-                {{"index", "Index of the filter"},
-                 {"params", "Parameters describing how the filter at ``index`` should be updated"}}))
+                         {{"index", "Index of the filter"},
+                          {"params", "Parameters describing how the filter at ``index`` should be updated"}}))
         .def("setProfilePreset", &ImageFiltersConfig::setProfilePreset,
              parameterDoc("Set preset mode for ImageFiltersConfig.", {{"presetMode", "Preset mode"}}));
 
@@ -135,7 +135,7 @@ void ImageFiltersBindings::bind(py::module_& m, BindingCallstack* callstack) {
     defineFields(confidenceConfig, Field{"confidenceThreshold", &ToFDepthConfidenceFilterConfig::confidenceThreshold, "Threshold for the confidence filter"});
     confidenceConfig.def("setProfilePreset", &ToFDepthConfidenceFilterConfig::setProfilePreset,
                          parameterDoc("Set preset mode for ImageFiltersPresetMode.",
-                             {{"presetMode", "Preset mode"}}));
+                                      {{"presetMode", "Preset mode"}}));
 
     NodeUnit<ImageFilters> filtersUnit(m, "ImageFilters", NodeKind::HostCapable);
     NodeUnit<ToFDepthConfidenceFilter> confidenceUnit(m, "ToFDepthConfidenceFilter", NodeKind::HostCapable,
@@ -158,7 +158,7 @@ void ImageFiltersBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     filtersUnit.def("setDefaultProfilePreset", &ImageFilters::setDefaultProfilePreset, py::arg("mode"),
                     parameterDoc("Set default profile preset for ImageFilters.",
-                        {{"mode", "Profile preset mode"}}))
+                                 {{"mode", "Profile preset mode"}}))
         .endpoint("input", &ImageFilters::input, "Input for image frames to be filtered")
         .endpoint("output", &ImageFilters::output, "Filtered frame")
         .endpoint("inputConfig", &ImageFilters::inputConfig, "Config to be set for a specific filter");

@@ -30,9 +30,9 @@ constexpr const char* GROUP_UNDISTORTION_DOC =
     "Undistortion is supported on ZQV4; on ZQV2 a warning is logged and the outputs stay as they are.";
 const char* const BUILD_PRESET_DOC =
     parameterDoc("Build the ToF node.",
-        {{"boardSocket", "Board socket of the time-of-flight sensor, or AUTO to pick an available one"},
-         {"presetMode", "Legacy image-filter preset mode"},
-         {"fps", "Requested camera frame rate (optional)"}});
+                 {{"boardSocket", "Board socket of the time-of-flight sensor, or AUTO to pick an available one"},
+                  {"presetMode", "Legacy image-filter preset mode"},
+                  {"fps", "Requested camera frame rate (optional)"}});
 constexpr const char* INPUT_CONFIG_DOC =
     "Runtime ToFConfig input for the ToF base node (decoder on ZQV2, IPP on ZQV4).\n"
     "On ZQV4 it reconfigures the image pipe that produces depth. On ZQV2 it reconfigures the decoder\n"

@@ -29,12 +29,14 @@ constexpr const char* NODE_DOC =
     "alignment, synchronisation and fusion-network stages. Supported on ZQV4 devices\n"
     "only: creating it for a ZQV2 device raises an exception.";
 const char* const BUILD_DOC =
-    parameterDoc("Configure the fusion from a synchronised left and right camera pair. Supported on\n"
+    parameterDoc(
+        "Configure the fusion from a synchronised left and right camera pair. Supported on\n"
         "ZQV4 devices only.",
         {{"left", "Left camera node"},
          {"right", "Right camera node"},
-         {"fps", "Frame rate of the neural-depth camera inputs and of the time-of-flight\n"
-                 "subnode; must be finite and positive. Defaults to 30."}},
+         {"fps",
+          "Frame rate of the neural-depth camera inputs and of the time-of-flight\n"
+          "subnode; must be finite and positive. Defaults to 30."}},
         "Returns:\n"
         "    The node itself");
 

@@ -11,9 +11,9 @@
 #include <pybind11/stl.h>
 
 #include "core/DeprecationWarning.hpp"
+#include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
-#include "core/DocText.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/MapProtocol.hpp"
 #include "core/SlicedWait.hpp"
@@ -103,9 +103,9 @@ void defineInputQueueSends(NodeUnitTypes& t) {
             py::arg("msg").none(false), parameterDoc("Send a message to the connected input", {{"msg:", "Message to send"}}))
         .def("trySend", &vnt::InputQueue::trySend, py::arg("msg").none(false),
              parameterDoc("Try to send a message to the connected input",
-                 {{"msg:", "Message to send"}},
-                 "Returns:\n"
-                 "    True when the message was queued, false when the queue was full"));
+                          {{"msg:", "Message to send"}},
+                          "Returns:\n"
+                          "    True when the message was queued, false when the queue was full"));
 }
 
 void defineMaps(NodeUnitTypes& t) {
@@ -166,17 +166,16 @@ void defineInput(NodeUnitTypes& t) {
         .def("getPossibleDatatypes", &Input::getPossibleDatatypes, "Get possible datatypes that can be received")
         .def("setPossibleDatatypes", &Input::setPossibleDatatypes, py::arg("types"),
              parameterDoc("Set possible datatypes that can be received",
-                 {{"types", "Vector of possible datatypes"}}))
+                          {{"types", "Vector of possible datatypes"}}))
         .def(
             "setPossibleDatatypes",
             [](Input& self, const std::vector<std::tuple<vnt::DatatypeEnum, bool>>& types) { self.setPossibleDatatypes(fromPairs(types)); },
-            py::arg("types"), parameterDoc("Set possible datatypes that can be received",
-                {{"types", "Vector of possible datatypes"}}))
+            py::arg("types"), parameterDoc("Set possible datatypes that can be received", {{"types", "Vector of possible datatypes"}}))
         .def("setWaitForMessage", &Input::setWaitForMessage, py::arg("waitForMessage"),
              parameterDoc("Overrides default wait for message behavior. Applicable for nodes with\n"
-                 "multiple inputs. Specifies behavior whether to wait for this input when a\n"
-                 "Node processes certain data or not.",
-                 {{"waitForMessage", "Whether to wait for message to arrive to this input or not"}}))
+                          "multiple inputs. Specifies behavior whether to wait for this input when a\n"
+                          "Node processes certain data or not.",
+                          {{"waitForMessage", "Whether to wait for message to arrive to this input or not"}}))
         .def("getWaitForMessage", &Input::getWaitForMessage,
              "Get behavior whether to wait for this input when a Node processes certain data\nor not\n\n"
              "Returns:\n    Whether to wait for message to arrive to this input or not")
@@ -185,11 +184,11 @@ void defineInput(NodeUnitTypes& t) {
         .def("getReusePreviousMessage", &Input::getReusePreviousMessage, "Equivalent to getWaitForMessage but with inverted logic.")
         .def("createInputQueue", &Input::createInputQueue, py::arg("maxSize") = 16, py::arg("blocking") = false,
              parameterDoc("Create an shared pointer to an input queue that can be used to send messages\n"
-                 "to this input from onhost",
-                 {{"maxSize:", "Maximum size of the input queue"},
-                  {"blocking:", "Whether the input queue should block when full"}},
-                 "Returns:\n"
-                 "    std::shared_ptr<InputQueue>: shared pointer to an input queue"))
+                          "to this input from onhost",
+                          {{"maxSize:", "Maximum size of the input queue"},
+                           {"blocking:", "Whether the input queue should block when full"}},
+                          "Returns:\n"
+                          "    std::shared_ptr<InputQueue>: shared pointer to an input queue"))
         .def("getXLinkBridge", &Input::getXLinkBridge,
              "Get the XLink bridge of this input (set when the pipeline is built)\n\n"
              "Returns:\n    The bridge, or None when the input is not bridged")
@@ -222,14 +221,13 @@ void defineOutput(NodeUnitTypes& t) {
         .def("getPossibleDatatypes", &Output::getPossibleDatatypes, "Get possible datatypes that can be sent")
         .def("setPossibleDatatypes", &Output::setPossibleDatatypes, py::arg("types"),
              parameterDoc("Set possible datatypes that can be sent",
-                 {{"types", "Vector of possible datatypes"}}))
+                          {{"types", "Vector of possible datatypes"}}))
         .def(
             "setPossibleDatatypes",
             [](Output& self, const std::vector<std::tuple<vnt::DatatypeEnum, bool>>& types) {
                 self.setPossibleDatatypes(fromPairs(types));
             },
-            py::arg("types"), parameterDoc("Set possible datatypes that can be sent",
-                {{"types", "Vector of possible datatypes"}}))
+            py::arg("types"), parameterDoc("Set possible datatypes that can be sent", {{"types", "Vector of possible datatypes"}}))
         .def(
             "getParent", [](Output& self) -> Node& { return self.getParent(); }, py::return_value_policy::reference_internal)
         .def(
@@ -240,36 +238,36 @@ void defineOutput(NodeUnitTypes& t) {
              "Returns:\n    True if output and input are on the same pipeline")
         .def("canConnect", &Output::canConnect, py::arg("input"),
              parameterDoc("Check if connection is possible",
-                 {{"in", "Input to connect to"}},
-                 "Returns:\n"
-                 "    True if connection is possible, false otherwise"))
+                          {{"in", "Input to connect to"}},
+                          "Returns:\n"
+                          "    True if connection is possible, false otherwise"))
         .def("createOutputQueue", &Output::createOutputQueue, py::arg("maxSize") = 16, py::arg("blocking") = false,
              parameterDoc("Construct and return a shared pointer to an output message queue",
-                 {{"maxSize:", "Maximum size of the output queue"},
-                  {"blocking:", "Whether the output queue should block when full"}},
-                 "Returns:\n"
-                 "    Shared pointer to an output queue"))
+                          {{"maxSize:", "Maximum size of the output queue"},
+                           {"blocking:", "Whether the output queue should block when full"}},
+                          "Returns:\n"
+                          "    Shared pointer to an output queue"))
         .def("link", &Output::link, py::arg("input"),
              parameterDoc("Link current output to input.\n"
-                 "\n"
-                 "Throws an error if this output cannot be linked to given input, or if they are\n"
-                 "already linked",
-                 {{"in", "Input to link to"}}))
+                          "\n"
+                          "Throws an error if this output cannot be linked to given input, or if they are\n"
+                          "already linked",
+                          {{"in", "Input to link to"}}))
         .def("unlink", &Output::unlink, py::arg("input"),
              parameterDoc("Unlink a previously linked connection\n"
-                 "\n"
-                 "Throws an error if not linked.",
-                 {{"in", "Input from which to unlink from"}}))
+                          "\n"
+                          "Throws an error if not linked.",
+                          {{"in", "Input from which to unlink from"}}))
         .def(
             "send", [](Output& self, const std::shared_ptr<vnt::ADatatype>& msg) { sendFromPython(self, msg); }, py::arg("msg").none(false),
             parameterDoc("Sends a Message to all connected inputs",
-                {{"msg", "Message to send to all connected inputs"}}))
+                         {{"msg", "Message to send to all connected inputs"}}))
         .def("getName", &Output::getName)
         .def("trySend", &Output::trySend, py::arg("msg").none(false),
              parameterDoc("Try sending a message to all connected inputs",
-                 {{"msg", "Message to send to all connected inputs"}},
-                 "Returns:\n"
-                 "    True if ALL connected inputs got the message, false otherwise"))
+                          {{"msg", "Message to send to all connected inputs"}},
+                          "Returns:\n"
+                          "    True if ALL connected inputs got the message, false otherwise"))
         .def("getXLinkBridge", &Output::getXLinkBridge,
              "Get the XLink bridge of this output (set when the pipeline is built)\n\n"
              "Returns:\n    The bridge, or None when the output is not bridged");

@@ -101,7 +101,7 @@ void defineThreadedNode(NodeUnitTypes& t) {
         .def("mainLoop", &vnt::ThreadedNode::mainLoop)
         .def("setLogLevel", &vnt::ThreadedNode::setLogLevel,
              parameterDoc("Sets the logging severity level for this node.",
-                 {{"level", "Logging severity level"}}))
+                          {{"level", "Logging severity level"}}))
         .def("getLogLevel", &vnt::ThreadedNode::getLogLevel,
              "Gets the logging severity level for this node.\n\nReturns:\n    Logging severity level")
         .def_property_readonly(

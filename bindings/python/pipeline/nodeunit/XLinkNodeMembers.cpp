@@ -26,31 +26,31 @@ void defineXLinkNodes(NodeUnitTypes& t) {
     xlinkIn
         .def("setStreamName", &XLinkIn::setStreamName, py::arg("name"),
              parameterDoc("Specifies XLink stream name to use.\n"
-                 "\n"
-                 "The name should not start with double underscores '__', as those are reserved\n"
-                 "for internal use.",
-                 {{"name", "Stream name"}}))
+                          "\n"
+                          "The name should not start with double underscores '__', as those are reserved\n"
+                          "for internal use.",
+                          {{"name", "Stream name"}}))
         .def("getStreamName", &XLinkIn::getStreamName, "Get stream name")
         .def("setMaxDataSize", &XLinkIn::setMaxDataSize, py::arg("maxDataSize"),
              parameterDoc("Set maximum message size it can receive",
-                 {{"maxDataSize", "Maximum size in bytes"}}))
+                          {{"maxDataSize", "Maximum size in bytes"}}))
         .def("getMaxDataSize", &XLinkIn::getMaxDataSize, "Get maximum messages size in bytes")
         .def("setNumFrames", &XLinkIn::setNumFrames, py::arg("numFrames"),
              parameterDoc("Set number of frames in pool for sending messages forward",
-                 {{"numFrames", "Maximum number of frames in pool"}}))
+                          {{"numFrames", "Maximum number of frames in pool"}}))
         .def("getNumFrames", &XLinkIn::getNumFrames, "Get number of frames in pool");
     defEndpoint(xlinkIn, "out", &XLinkIn::out, "Outputs message of same type as send from host.");
     xlinkOut
         .def("setStreamName", &XLinkOut::setStreamName, py::arg("name"),
              parameterDoc("Specifies XLink stream name to use.\n"
-                 "\n"
-                 "The name should not start with double underscores '__', as those are reserved\n"
-                 "for internal use.",
-                 {{"name", "Stream name"}}))
+                          "\n"
+                          "The name should not start with double underscores '__', as those are reserved\n"
+                          "for internal use.",
+                          {{"name", "Stream name"}}))
         .def("getStreamName", &XLinkOut::getStreamName, "Get stream name")
         .def("setFpsLimit", &XLinkOut::setFpsLimit, py::arg("fps"),
              parameterDoc("Specifies a message sending limit. It's approximated from specified rate.",
-                 {{"fps", "Approximate rate limit in messages per second"}}))
+                          {{"fps", "Approximate rate limit in messages per second"}}))
         .def("getFpsLimit", &XLinkOut::getFpsLimit, "Get rate limit in messages per second")
         .def("setPacketSize", &XLinkOut::setPacketSize, py::arg("packetSize"))
         .def("getPacketSize", &XLinkOut::getPacketSize)

@@ -252,7 +252,7 @@ void defineConstructionAndRun(PipelineUnitTypes& t) {
              }),
              py::arg("createImplicitDevice") = true,
              parameterDoc("Creates a pipeline",
-                 {{"createImplicitDevice", "If true, creates a default device; false makes a host-only pipeline"}}))
+                          {{"createImplicitDevice", "If true, creates a default device; false makes a host-only pipeline"}}))
         .def(py::init([](const DeviceArg& device) { return registered(new Pipeline(device.device)); }), py::arg("defaultDevice"))
         .def("__enter__",
              [](py::object self) {
