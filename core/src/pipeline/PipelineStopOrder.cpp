@@ -6,6 +6,7 @@
 // does not drain in time is stopped anyway, and one still running after the
 // last stage is named in a warning.
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <map>
 #include <set>
@@ -15,6 +16,7 @@
 #include "vantrel/pipeline/Pipeline.hpp"
 #include "vantrel/pipeline/PipelineControl.hpp"
 #include "vantrel/pipeline/ThreadedNode.hpp"
+#include "vantrel/pipeline/node/Sync.hpp"
 #include "vantrel/pipeline/node/internal/XLinkBridges.hpp"
 
 namespace vnt {
@@ -22,9 +24,9 @@ namespace vnt {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// A stage waits for its nodes to drain while they make progress (at most DRAIN_WAIT, and no longer than
-// STALL without any), then for them to end for at most END_WAIT: a node blocked on a full queue further down
-// ends once that stage stops, so only nodes still running after the last stage are reported.
+// A stage waits for its nodes to drain (at most DRAIN_WAIT), then for them to end (at most END_WAIT); when
+// nothing in the pipeline moves for STALL it is jammed and the rest is stopped at once. A node still running
+// afterwards is named, unless it waits to send into a full queue (it ends when the stop reaches that queue).
 constexpr auto DRAIN_WAIT = std::chrono::milliseconds(2000);
 constexpr auto STALL = std::chrono::milliseconds(300);
 constexpr auto END_WAIT = std::chrono::milliseconds(1000);
@@ -79,9 +81,8 @@ std::map<Node*, std::set<Node*>> feedersOf(const std::vector<ThreadedNode*>& nod
 
 // The running nodes in stages: each stage's nodes are fed only by nodes of earlier stages; nodes on a loop of
 // links come last, together.
-std::vector<std::vector<ThreadedNode*>> stages(const std::vector<ThreadedNode*>& nodes) {
+std::vector<std::vector<ThreadedNode*>> stages(const std::vector<ThreadedNode*>& nodes, std::map<Node*, std::set<ThreadedNode*>>& downstream) {
     const std::set<Node*> running(nodes.begin(), nodes.end());
-    std::map<Node*, std::set<ThreadedNode*>> downstream;
     std::map<ThreadedNode*, int> pending;
     auto feeders = feedersOf(nodes);
     for(ThreadedNode* node : nodes) {
@@ -128,36 +129,64 @@ std::size_t waiting(ThreadedNode& node) {
     return count;
 }
 
-// Waits until nothing waits for the stage's nodes, while the count keeps moving.
-void drain(const std::vector<ThreadedNode*>& stage, Clock::time_point until) {
-    std::size_t last = 0;
-    auto moved = Clock::now();
-    for(bool first = true;; first = false) {
-        std::size_t count = 0;
-        for(ThreadedNode* node : stage) count += waiting(*node);
-        if(count == 0) return;
+// Watches the whole pipeline for movement: messages waiting anywhere, and nodes ended. Without any for STALL
+// the pipeline is jammed (a consumer stopped taking from a blocking queue): waiting longer gains nothing.
+class Progress {
+   public:
+    explicit Progress(const std::vector<ThreadedNode*>& nodes) : nodes(nodes) {}
+    /// False once nothing moved for STALL.
+    bool moving() {
+        std::size_t count = 0, ended = 0;
+        for(ThreadedNode* node : nodes) {
+            count += waiting(*node);
+            if(node->hasEnded()) ++ended;
+        }
         const auto now = Clock::now();
-        if(first || count != last) moved = now;
-        if(now >= until || now - moved >= STALL) return;
-        last = count;
-        std::this_thread::sleep_for(POLL);
+        if(count != lastCount || ended != lastEnded) {
+            lastCount = count;
+            lastEnded = ended;
+            moved = now;
+        }
+        return now - moved < STALL;
     }
-}
 
-// Polls `done` until it holds or `until` passes.
+   private:
+    const std::vector<ThreadedNode*>& nodes;
+    std::size_t lastCount = SIZE_MAX, lastEnded = SIZE_MAX;
+    Clock::time_point moved = Clock::now();
+};
+
+// Polls `done` until it holds, `until` passes or the pipeline stops moving; true when done.
 template <class Done>
-bool waitFor(Done&& done, Clock::time_point until) {
+bool waitFor(Done&& done, Clock::time_point until, Progress& progress) {
     while(!done()) {
-        if(Clock::now() >= until) return false;
+        if(Clock::now() >= until || !progress.moving()) return false;
         std::this_thread::sleep_for(POLL);
     }
     return true;
 }
 
+// Whether the node waits to send: an input of a node it feeds, or a host queue of its outputs, is full.
+bool blockedDownstream(ThreadedNode* node, const std::map<Node*, std::set<ThreadedNode*>>& downstream) {
+    for(Node::Output* output : node->getOutputRefs()) {
+        for(const auto& queue : output->getQueueConnections()) {
+            if(!queue->isClosed() && queue->isFull()) return true;
+        }
+    }
+    const auto fed = downstream.find(node);
+    if(fed == downstream.end()) return false;
+    for(ThreadedNode* next : fed->second) {
+        for(Node::Input* input : next->getInputRefs()) {
+            if(!input->isClosed() && input->isFull()) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void PipelineImpl::stopInOrder(Clock::time_point deadline) {
-    std::lock_guard ordered(orderedStopMutex);
+    std::lock_guard one(orderedStopMutex);
     std::vector<std::shared_ptr<Node>> started;
     {
         std::lock_guard lock(mutex);
@@ -170,21 +199,38 @@ void PipelineImpl::stopInOrder(Clock::time_point deadline) {
     }
     // A node's own thread cannot wait for its inputs to drain: it stops everything at once.
     if(control->isNodeThread()) return;
+    control->stoppingInOrder = true;
     std::vector<ThreadedNode*> nodes;
     for(const auto& node : started) {
+        // A sync its host node drives has no thread: its parent drains it.
+        if(const auto* sync = dynamic_cast<node::Sync*>(node.get()); sync && sync->isDrivenByParent()) continue;
         if(auto* threaded = dynamic_cast<ThreadedNode*>(node.get())) nodes.push_back(threaded);
     }
+    std::map<Node*, std::set<ThreadedNode*>> downstream;
+    const auto ordered = stages(nodes, downstream);
+    Progress progress(nodes);
     std::vector<ThreadedNode*> stopped;
-    for(const auto& stage : stages(nodes)) {
+    bool jammed = false;
+    for(const auto& stage : ordered) {
         if(Clock::now() >= deadline) break;
-        drain(stage, std::min(deadline, Clock::now() + DRAIN_WAIT));
+        const auto drained = [&] {
+            return std::all_of(stage.begin(), stage.end(), [](ThreadedNode* node) { return waiting(*node) == 0; });
+        };
+        jammed = !waitFor(drained, std::min(deadline, Clock::now() + DRAIN_WAIT), progress) && !progress.moving();
         for(ThreadedNode* node : stage) node->requestStop();
         stopped.insert(stopped.end(), stage.begin(), stage.end());
-        const auto endBy = std::min(deadline, Clock::now() + END_WAIT);
-        waitFor([&] { return std::all_of(stage.begin(), stage.end(), [](ThreadedNode* node) { return node->hasEnded(); }); }, endBy);
+        if(jammed) break;  // the rest stops at once
+        const auto ended = [&] { return std::all_of(stage.begin(), stage.end(), [](ThreadedNode* node) { return node->hasEnded(); }); };
+        if(!waitFor(ended, std::min(deadline, Clock::now() + END_WAIT), progress) && !progress.moving()) break;
     }
+    // A node still waiting to send ends when the stop reaches what it feeds; others get a last moment, then are named.
+    const auto stuck = [&](ThreadedNode* node) { return !node->hasEnded() && !blockedDownstream(node, downstream); };
+    const auto lastMoment = Clock::now() + END_WAIT;
+    while(std::any_of(stopped.begin(), stopped.end(), stuck) && Clock::now() < lastMoment) std::this_thread::sleep_for(POLL);
     for(ThreadedNode* node : stopped) {
-        if(!node->hasEnded()) logger()->warn("Node '{}' (id {}) did not end within the stop's deadline; the stop goes on", node->getName(), node->id);
+        if(stuck(node)) {
+            logger()->warn("Node '{}' (id {}) did not end within the stop's deadline; the stop goes on", node->getName(), node->id);
+        }
     }
 }
 

@@ -130,7 +130,16 @@ void ThreadedNode::threadBody() {
 void ThreadedNode::reportFailure(std::exception_ptr error) {
     // Once the node is asked to stop, an exception is how the stop reached
     // it (a closed queue, or whatever its work made of that): not a failure.
-    if(!running) {
+    bool stopReached = !running;
+    if(!stopReached && runControl && runControl->stoppingInOrder) {
+        try {
+            std::rethrow_exception(error);
+        } catch(const MessageQueue::QueueException&) {
+            stopReached = true;
+        } catch(...) {
+        }
+    }
+    if(stopReached) {
         getLogger()->debug("Node stopped: {}", NodeError::summary(error));
         return;
     }

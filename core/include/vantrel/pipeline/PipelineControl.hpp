@@ -5,6 +5,7 @@
 // shared pointer, never the pipeline itself, so a node thread never becomes
 // the last owner of its pipeline (which would have to join that very thread).
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -30,6 +31,9 @@ struct PipelineControl {
     std::condition_variable changed;
     bool started = false;
     bool stopRequested = false;
+    /// Set while an explicit stop stops the nodes in order: a closed queue that ends a node still running is
+    /// then that stop reaching it (a queue it shares with a node stopped before it), not a failure.
+    std::atomic<bool> stoppingInOrder{false};
     int runningThreads = 0;
     std::set<std::thread::id> nodeThreads;
     /// Nodes to signal on a stop request; valid while the pipeline runs (cleared under `mutex` before they go).
