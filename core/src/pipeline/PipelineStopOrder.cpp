@@ -6,8 +6,8 @@
 // does not drain in time is stopped anyway, and one still running after the
 // last stage is named in a warning.
 #include <algorithm>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <thread>
