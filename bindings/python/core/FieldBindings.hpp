@@ -244,7 +244,16 @@ void defineField(PyClass& cls, const Field<Declared, T>& row) {
                 row.doc);
         }
     }
-    if(!sharedItems) {
+    if constexpr(std::is_enum_v<T> || !std::is_base_of_v<py::detail::type_caster_generic, py::detail::make_caster<T>>) {
+        // Values (numbers, text, containers, enumerations) are read as copies of their own type, so that
+        // signatures and type stubs name it.
+        if(!sharedItems) {
+            cls.def_property(
+                row.name, [member](const py::object& selfObject) { return copyField(selfObject, selfObject.cast<const Owner&>(), member); },
+                [member](const py::object& selfObject, const T& value) { storeField(selfObject, selfObject.cast<Owner&>(), member, value); },
+                row.doc);
+        }
+    } else if(!sharedItems) {
         cls.def_property(
             row.name,
             [member](const py::object& selfObject) -> py::object {

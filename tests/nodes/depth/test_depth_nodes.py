@@ -266,13 +266,13 @@ COLOUR_PANEL = (slice(125, 235), slice(220, 420))
 COLOUR_WALLS = [(slice(125, 235), slice(30, 185)), (slice(125, 235), slice(455, 610))]
 
 
-def test_depth_group_aligns_time_of_flight_to_the_colour_camera(pipeline):
-    colour = pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_A).requestOutput((640, 360))
-    depth = pipeline.create(node.Depth).build(node.Depth.Algorithm.TOF)
+def test_depth_group_aligns_time_of_flight_to_the_colour_camera(device_pipeline):
+    colour = device_pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_A).requestOutput((640, 360))
+    depth = device_pipeline.create(node.Depth).build(node.Depth.Algorithm.TOF)
     assert depth.setAlignTo(colour) is depth
     out = depth.depth.createOutputQueue(4, False)
     confidence = depth.confidence.createOutputQueue(4, False)
-    pipeline.start()
+    device_pipeline.start()
     frame = take(out)
     assert (frame.getWidth(), frame.getHeight(), frame.getInstanceNum()) == (640, 360, int(v.CameraBoardSocket.CAM_A))
     assert frame.getTransformation().getIntrinsicMatrix()[0][0] == pytest.approx(465.6, rel=0.01)

@@ -122,16 +122,16 @@ class Timestamp:
     def getSystemClock(self) -> datetime.datetime:
         ...
     @property
-    def nsec(self) -> int:
+    def nsec(self) -> typing.Any:
         ...
     @nsec.setter
-    def nsec(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def nsec(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def sec(self) -> int:
+    def sec(self) -> typing.Any:
         ...
     @sec.setter
-    def sec(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def sec(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class Point2f:
     """
@@ -139,8 +139,6 @@ class Point2f:
     
     x and y coordinates that define a 2D point.
     """
-    hasNormalized: bool
-    normalized: bool
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -153,16 +151,28 @@ class Point2f:
     def isNormalized(self) -> bool:
         ...
     @property
-    def x(self) -> float:
+    def hasNormalized(self) -> typing.Any:
         ...
-    @x.setter
-    def x(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    @hasNormalized.setter
+    def hasNormalized(self, arg1: bool) -> None:
         ...
     @property
-    def y(self) -> float:
+    def normalized(self) -> typing.Any:
+        ...
+    @normalized.setter
+    def normalized(self, arg1: bool) -> None:
+        ...
+    @property
+    def x(self) -> typing.Any:
+        ...
+    @x.setter
+    def x(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
+        ...
+    @property
+    def y(self) -> typing.Any:
         ...
     @y.setter
-    def y(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def y(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class Point3f:
     """
@@ -177,22 +187,22 @@ class Point3f:
     def __init__(self, x: typing.SupportsFloat | typing.SupportsIndex, y: typing.SupportsFloat | typing.SupportsIndex, z: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def x(self) -> float:
+    def x(self) -> typing.Any:
         ...
     @x.setter
-    def x(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def x(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def y(self) -> float:
+    def y(self) -> typing.Any:
         ...
     @y.setter
-    def y(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def y(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def z(self) -> float:
+    def z(self) -> typing.Any:
         ...
     @z.setter
-    def z(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def z(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class Point3fRGBA:
     """
@@ -208,46 +218,46 @@ class Point3fRGBA:
     def __init__(self, x: typing.SupportsFloat | typing.SupportsIndex, y: typing.SupportsFloat | typing.SupportsIndex, z: typing.SupportsFloat | typing.SupportsIndex, r: typing.SupportsInt | typing.SupportsIndex, g: typing.SupportsInt | typing.SupportsIndex, b: typing.SupportsInt | typing.SupportsIndex, a: typing.SupportsInt | typing.SupportsIndex = 255) -> None:
         ...
     @property
-    def a(self) -> int:
+    def a(self) -> typing.Any:
         ...
     @a.setter
-    def a(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def a(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def b(self) -> int:
+    def b(self) -> typing.Any:
         ...
     @b.setter
-    def b(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def b(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def g(self) -> int:
+    def g(self) -> typing.Any:
         ...
     @g.setter
-    def g(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def g(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def r(self) -> int:
+    def r(self) -> typing.Any:
         ...
     @r.setter
-    def r(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def r(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def x(self) -> float:
+    def x(self) -> typing.Any:
         ...
     @x.setter
-    def x(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def x(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def y(self) -> float:
+    def y(self) -> typing.Any:
         ...
     @y.setter
-    def y(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def y(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def z(self) -> float:
+    def z(self) -> typing.Any:
         ...
     @z.setter
-    def z(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def z(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class Point3d:
     """
@@ -262,22 +272,22 @@ class Point3d:
     def __init__(self, x: typing.SupportsFloat | typing.SupportsIndex, y: typing.SupportsFloat | typing.SupportsIndex, z: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def x(self) -> float:
+    def x(self) -> typing.Any:
         ...
     @x.setter
-    def x(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def x(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def y(self) -> float:
+    def y(self) -> typing.Any:
         ...
     @y.setter
-    def y(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def y(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def z(self) -> float:
+    def z(self) -> typing.Any:
         ...
     @z.setter
-    def z(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def z(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class Quaterniond:
     """
@@ -292,28 +302,28 @@ class Quaterniond:
     def __init__(self, qx: typing.SupportsFloat | typing.SupportsIndex, qy: typing.SupportsFloat | typing.SupportsIndex, qz: typing.SupportsFloat | typing.SupportsIndex, qw: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def qw(self) -> float:
+    def qw(self) -> typing.Any:
         ...
     @qw.setter
-    def qw(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def qw(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def qx(self) -> float:
+    def qx(self) -> typing.Any:
         ...
     @qx.setter
-    def qx(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def qx(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def qy(self) -> float:
+    def qy(self) -> typing.Any:
         ...
     @qy.setter
-    def qy(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def qy(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def qz(self) -> float:
+    def qz(self) -> typing.Any:
         ...
     @qz.setter
-    def qz(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def qz(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class Size2f:
     """
@@ -321,8 +331,6 @@ class Size2f:
     
     width, height values define the size of the shape/frame
     """
-    hasNormalized: bool
-    normalized: bool
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -335,16 +343,28 @@ class Size2f:
     def isNormalized(self) -> bool:
         ...
     @property
-    def height(self) -> float:
+    def hasNormalized(self) -> typing.Any:
         ...
-    @height.setter
-    def height(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    @hasNormalized.setter
+    def hasNormalized(self, arg1: bool) -> None:
         ...
     @property
-    def width(self) -> float:
+    def height(self) -> typing.Any:
+        ...
+    @height.setter
+    def height(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
+        ...
+    @property
+    def normalized(self) -> typing.Any:
+        ...
+    @normalized.setter
+    def normalized(self, arg1: bool) -> None:
+        ...
+    @property
+    def width(self) -> typing.Any:
         ...
     @width.setter
-    def width(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def width(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class LengthUnit:
     """
@@ -456,8 +476,6 @@ class RotatedRect:
     """
     RotatedRect structure
     """
-    center: Point2f
-    size: Size2f
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -522,10 +540,22 @@ class RotatedRect:
         rectangle is returned unchanged.
         """
     @property
-    def angle(self) -> float:
+    def angle(self) -> typing.Any:
         ...
     @angle.setter
-    def angle(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def angle(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
+        ...
+    @property
+    def center(self) -> typing.Any:
+        ...
+    @center.setter
+    def center(self, arg1: Point2f) -> None:
+        ...
+    @property
+    def size(self) -> typing.Any:
+        ...
+    @size.setter
+    def size(self, arg1: Size2f) -> None:
         ...
 class Rect:
     """
@@ -534,8 +564,6 @@ class Rect:
     x,y coordinates together with width and height that define a rectangle. Can be
     either normalized [0,1] or absolute representation.
     """
-    hasNormalized: bool
-    normalized: bool
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -597,28 +625,40 @@ class Rect:
         The top-left corner.
         """
     @property
-    def height(self) -> float:
+    def hasNormalized(self) -> typing.Any:
+        ...
+    @hasNormalized.setter
+    def hasNormalized(self, arg1: bool) -> None:
+        ...
+    @property
+    def height(self) -> typing.Any:
         ...
     @height.setter
-    def height(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def height(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def width(self) -> float:
+    def normalized(self) -> typing.Any:
+        ...
+    @normalized.setter
+    def normalized(self, arg1: bool) -> None:
+        ...
+    @property
+    def width(self) -> typing.Any:
         ...
     @width.setter
-    def width(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def width(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def x(self) -> float:
+    def x(self) -> typing.Any:
         ...
     @x.setter
-    def x(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def x(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def y(self) -> float:
+    def y(self) -> typing.Any:
         ...
     @y.setter
-    def y(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def y(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class CameraBoardSocket:
     """
@@ -1074,37 +1114,57 @@ class CameraSensorConfig:
     """
     Sensor config
     """
-    fov: Rect
-    hdr: bool
-    hfr: bool
-    type: CameraSensorType
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
         ...
     @property
-    def height(self) -> int:
+    def fov(self) -> typing.Any:
+        ...
+    @fov.setter
+    def fov(self, arg1: Rect) -> None:
+        ...
+    @property
+    def hdr(self) -> typing.Any:
+        ...
+    @hdr.setter
+    def hdr(self, arg1: bool) -> None:
+        ...
+    @property
+    def height(self) -> typing.Any:
         ...
     @height.setter
-    def height(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def height(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxFps(self) -> float:
+    def hfr(self) -> typing.Any:
+        ...
+    @hfr.setter
+    def hfr(self, arg1: bool) -> None:
+        ...
+    @property
+    def maxFps(self) -> typing.Any:
         ...
     @maxFps.setter
-    def maxFps(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def maxFps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def minFps(self) -> float:
+    def minFps(self) -> typing.Any:
         ...
     @minFps.setter
-    def minFps(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def minFps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def width(self) -> int:
+    def type(self) -> typing.Any:
+        ...
+    @type.setter
+    def type(self, arg1: CameraSensorType) -> None:
+        ...
+    @property
+    def width(self) -> typing.Any:
         ...
     @width.setter
-    def width(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def width(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class CameraFeatures:
     """
@@ -1112,12 +1172,6 @@ class CameraFeatures:
     
     Characterizes detected cameras on board
     """
-    hasAutofocus: bool
-    hasAutofocusIC: bool
-    name: str
-    orientation: CameraImageOrientation
-    sensorName: str
-    socket: CameraBoardSocket
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
@@ -1143,10 +1197,46 @@ class CameraFeatures:
     def configs(self, arg1: collections.abc.Sequence[CameraSensorConfig]) -> None:
         ...
     @property
-    def height(self) -> int:
+    def hasAutofocus(self) -> typing.Any:
+        ...
+    @hasAutofocus.setter
+    def hasAutofocus(self, arg1: bool) -> None:
+        ...
+    @property
+    def hasAutofocusIC(self) -> typing.Any:
+        ...
+    @hasAutofocusIC.setter
+    def hasAutofocusIC(self, arg1: bool) -> None:
+        ...
+    @property
+    def height(self) -> typing.Any:
         ...
     @height.setter
-    def height(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def height(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+        ...
+    @property
+    def name(self) -> typing.Any:
+        ...
+    @name.setter
+    def name(self, arg1: str) -> None:
+        ...
+    @property
+    def orientation(self) -> typing.Any:
+        ...
+    @orientation.setter
+    def orientation(self, arg1: CameraImageOrientation) -> None:
+        ...
+    @property
+    def sensorName(self) -> typing.Any:
+        ...
+    @sensorName.setter
+    def sensorName(self, arg1: str) -> None:
+        ...
+    @property
+    def socket(self) -> typing.Any:
+        ...
+    @socket.setter
+    def socket(self, arg1: CameraBoardSocket) -> None:
         ...
     @property
     def supportedTypes(self) -> typing.Any:
@@ -1155,10 +1245,10 @@ class CameraFeatures:
     def supportedTypes(self, arg1: collections.abc.Sequence[CameraSensorType]) -> None:
         ...
     @property
-    def width(self) -> int:
+    def width(self) -> typing.Any:
         ...
     @width.setter
-    def width(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def width(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class MemoryInfo:
     """
@@ -1169,22 +1259,22 @@ class MemoryInfo:
     def __init__(self) -> None:
         ...
     @property
-    def remaining(self) -> int:
+    def remaining(self) -> typing.Any:
         ...
     @remaining.setter
-    def remaining(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def remaining(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def total(self) -> int:
+    def total(self) -> typing.Any:
         ...
     @total.setter
-    def total(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def total(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def used(self) -> int:
+    def used(self) -> typing.Any:
         ...
     @used.setter
-    def used(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def used(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class ChipTemperature:
     """
@@ -1195,34 +1285,34 @@ class ChipTemperature:
     def __init__(self) -> None:
         ...
     @property
-    def average(self) -> float:
+    def average(self) -> typing.Any:
         ...
     @average.setter
-    def average(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def average(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def css(self) -> float:
+    def css(self) -> typing.Any:
         ...
     @css.setter
-    def css(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def css(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def dss(self) -> float:
+    def dss(self) -> typing.Any:
         ...
     @dss.setter
-    def dss(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def dss(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mss(self) -> float:
+    def mss(self) -> typing.Any:
         ...
     @mss.setter
-    def mss(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def mss(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def upa(self) -> float:
+    def upa(self) -> typing.Any:
         ...
     @upa.setter
-    def upa(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def upa(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class ChipTemperatureZQV4:
     """
@@ -1233,46 +1323,46 @@ class ChipTemperatureZQV4:
     def __init__(self) -> None:
         ...
     @property
-    def average(self) -> float:
+    def average(self) -> typing.Any:
         ...
     @average.setter
-    def average(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def average(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def camera(self) -> float:
+    def camera(self) -> typing.Any:
         ...
     @camera.setter
-    def camera(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def camera(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def cpuss(self) -> float:
+    def cpuss(self) -> typing.Any:
         ...
     @cpuss.setter
-    def cpuss(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def cpuss(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def ddr(self) -> float:
+    def ddr(self) -> typing.Any:
         ...
     @ddr.setter
-    def ddr(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def ddr(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def gpuss(self) -> float:
+    def gpuss(self) -> typing.Any:
         ...
     @gpuss.setter
-    def gpuss(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def gpuss(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mdmss(self) -> float:
+    def mdmss(self) -> typing.Any:
         ...
     @mdmss.setter
-    def mdmss(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def mdmss(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def video(self) -> float:
+    def video(self) -> typing.Any:
         ...
     @video.setter
-    def video(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def video(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class CpuUsage:
     """
@@ -1283,16 +1373,16 @@ class CpuUsage:
     def __init__(self) -> None:
         ...
     @property
-    def average(self) -> float:
+    def average(self) -> typing.Any:
         ...
     @average.setter
-    def average(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def average(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def msTime(self) -> int:
+    def msTime(self) -> typing.Any:
         ...
     @msTime.setter
-    def msTime(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def msTime(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class CameraModel:
     """
@@ -1377,9 +1467,13 @@ class StereoRectification:
     """
     StereoRectification structure
     """
-    leftCameraSocket: CameraBoardSocket
-    rightCameraSocket: CameraBoardSocket
     def __init__(self) -> None:
+        ...
+    @property
+    def leftCameraSocket(self) -> typing.Any:
+        ...
+    @leftCameraSocket.setter
+    def leftCameraSocket(self, arg1: CameraBoardSocket) -> None:
         ...
     @property
     def rectifiedRotationLeft(self) -> typing.Any:
@@ -1393,15 +1487,16 @@ class StereoRectification:
     @rectifiedRotationRight.setter
     def rectifiedRotationRight(self, arg1: collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
         ...
+    @property
+    def rightCameraSocket(self) -> typing.Any:
+        ...
+    @rightCameraSocket.setter
+    def rightCameraSocket(self, arg1: CameraBoardSocket) -> None:
+        ...
 class Extrinsics:
     """
     Extrinsics structure
     """
-    lengthUnit: LengthUnit
-    specTranslation: Point3f
-    toCameraSocket: CameraBoardSocket
-    toDeviceId: str
-    translation: Point3f
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -1473,10 +1568,40 @@ class Extrinsics:
         expressed in unit.
         """
     @property
+    def lengthUnit(self) -> typing.Any:
+        ...
+    @lengthUnit.setter
+    def lengthUnit(self, arg1: LengthUnit) -> None:
+        ...
+    @property
     def rotationMatrix(self) -> typing.Any:
         ...
     @rotationMatrix.setter
     def rotationMatrix(self, arg1: collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
+        ...
+    @property
+    def specTranslation(self) -> typing.Any:
+        ...
+    @specTranslation.setter
+    def specTranslation(self, arg1: Point3f) -> None:
+        ...
+    @property
+    def toCameraSocket(self) -> typing.Any:
+        ...
+    @toCameraSocket.setter
+    def toCameraSocket(self, arg1: CameraBoardSocket) -> None:
+        ...
+    @property
+    def toDeviceId(self) -> typing.Any:
+        ...
+    @toDeviceId.setter
+    def toDeviceId(self, arg1: str) -> None:
+        ...
+    @property
+    def translation(self) -> typing.Any:
+        ...
+    @translation.setter
+    def translation(self, arg1: Point3f) -> None:
         ...
 class MultiDeviceExtrinsics:
     """
@@ -1484,18 +1609,37 @@ class MultiDeviceExtrinsics:
     (fromDeviceId, fromSocket); the destination is (extrinsics.toDeviceId,
     extrinsics.toCameraSocket).
     """
-    extrinsics: Extrinsics
-    fromDeviceId: str
-    fromSocket: CameraBoardSocket
     def __init__(self) -> None:
+        ...
+    @property
+    def extrinsics(self) -> typing.Any:
+        ...
+    @extrinsics.setter
+    def extrinsics(self, arg1: Extrinsics) -> None:
+        ...
+    @property
+    def fromDeviceId(self) -> typing.Any:
+        ...
+    @fromDeviceId.setter
+    def fromDeviceId(self, arg1: str) -> None:
+        ...
+    @property
+    def fromSocket(self) -> typing.Any:
+        ...
+    @fromSocket.setter
+    def fromSocket(self, arg1: CameraBoardSocket) -> None:
         ...
 class CameraInfo:
     """
     CameraInfo structure
     """
-    cameraType: CameraModel
-    extrinsics: Extrinsics
     def __init__(self) -> None:
+        ...
+    @property
+    def cameraType(self) -> typing.Any:
+        ...
+    @cameraType.setter
+    def cameraType(self, arg1: CameraModel) -> None:
         ...
     @property
     def distortionCoeff(self) -> typing.Any:
@@ -1504,10 +1648,16 @@ class CameraInfo:
     def distortionCoeff(self, arg1: collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]) -> None:
         ...
     @property
-    def height(self) -> int:
+    def extrinsics(self) -> typing.Any:
+        ...
+    @extrinsics.setter
+    def extrinsics(self, arg1: Extrinsics) -> None:
+        ...
+    @property
+    def height(self) -> typing.Any:
         ...
     @height.setter
-    def height(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def height(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
     def intrinsicMatrix(self) -> typing.Any:
@@ -1516,22 +1666,22 @@ class CameraInfo:
     def intrinsicMatrix(self, arg1: collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
         ...
     @property
-    def lensPosition(self) -> int:
+    def lensPosition(self) -> typing.Any:
         ...
     @lensPosition.setter
-    def lensPosition(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def lensPosition(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def specHfovDeg(self) -> float:
+    def specHfovDeg(self) -> typing.Any:
         ...
     @specHfovDeg.setter
-    def specHfovDeg(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def specHfovDeg(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def width(self) -> int:
+    def width(self) -> typing.Any:
         ...
     @width.setter
-    def width(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def width(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class AccelAxisNoiseParams:
     """
@@ -1539,22 +1689,22 @@ class AccelAxisNoiseParams:
     def __init__(self) -> None:
         ...
     @property
-    def biasStability(self) -> float:
+    def biasStability(self) -> typing.Any:
         ...
     @biasStability.setter
-    def biasStability(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def biasStability(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def noiseDensity(self) -> float:
+    def noiseDensity(self) -> typing.Any:
         ...
     @noiseDensity.setter
-    def noiseDensity(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def noiseDensity(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def randomWalk(self) -> float:
+    def randomWalk(self) -> typing.Any:
         ...
     @randomWalk.setter
-    def randomWalk(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def randomWalk(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class GyroAxisNoiseParams:
     """
@@ -1562,53 +1712,97 @@ class GyroAxisNoiseParams:
     def __init__(self) -> None:
         ...
     @property
-    def biasStability(self) -> float:
+    def biasStability(self) -> typing.Any:
         ...
     @biasStability.setter
-    def biasStability(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def biasStability(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def noiseDensity(self) -> float:
+    def noiseDensity(self) -> typing.Any:
         ...
     @noiseDensity.setter
-    def noiseDensity(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def noiseDensity(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def randomWalk(self) -> float:
+    def randomWalk(self) -> typing.Any:
         ...
     @randomWalk.setter
-    def randomWalk(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def randomWalk(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class AccelerometerNoiseParams:
     """
     """
-    x: AccelAxisNoiseParams
-    y: AccelAxisNoiseParams
-    z: AccelAxisNoiseParams
     def __init__(self) -> None:
+        ...
+    @property
+    def x(self) -> typing.Any:
+        ...
+    @x.setter
+    def x(self, arg1: AccelAxisNoiseParams) -> None:
+        ...
+    @property
+    def y(self) -> typing.Any:
+        ...
+    @y.setter
+    def y(self, arg1: AccelAxisNoiseParams) -> None:
+        ...
+    @property
+    def z(self) -> typing.Any:
+        ...
+    @z.setter
+    def z(self, arg1: AccelAxisNoiseParams) -> None:
         ...
 class GyroscopeNoiseParams:
     """
     """
-    x: GyroAxisNoiseParams
-    y: GyroAxisNoiseParams
-    z: GyroAxisNoiseParams
     def __init__(self) -> None:
+        ...
+    @property
+    def x(self) -> typing.Any:
+        ...
+    @x.setter
+    def x(self, arg1: GyroAxisNoiseParams) -> None:
+        ...
+    @property
+    def y(self) -> typing.Any:
+        ...
+    @y.setter
+    def y(self, arg1: GyroAxisNoiseParams) -> None:
+        ...
+    @property
+    def z(self) -> typing.Any:
+        ...
+    @z.setter
+    def z(self, arg1: GyroAxisNoiseParams) -> None:
         ...
 class ImuNoiseParameters:
     """
     Allan-variance-derived IMU noise parameters.
     """
-    accelerometer: AccelerometerNoiseParams
-    gyroscope: GyroscopeNoiseParams
-    name: str
     def __init__(self) -> None:
+        ...
+    @property
+    def accelerometer(self) -> typing.Any:
+        ...
+    @accelerometer.setter
+    def accelerometer(self, arg1: AccelerometerNoiseParams) -> None:
+        ...
+    @property
+    def gyroscope(self) -> typing.Any:
+        ...
+    @gyroscope.setter
+    def gyroscope(self, arg1: GyroscopeNoiseParams) -> None:
+        ...
+    @property
+    def name(self) -> typing.Any:
+        ...
+    @name.setter
+    def name(self, arg1: str) -> None:
         ...
 class ImuCalibrationParams:
     """
     Complete IMU parameter payload: noise + per-sensor canonical affine calibration.
     """
-    noise: ImuNoiseParameters
     def __init__(self) -> None:
         ...
     @property
@@ -1623,49 +1817,65 @@ class ImuCalibrationParams:
     @gyroscope.setter
     def gyroscope(self, arg1: collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
         ...
+    @property
+    def noise(self) -> typing.Any:
+        ...
+    @noise.setter
+    def noise(self, arg1: ImuNoiseParameters) -> None:
+        ...
 class EepromData:
     """
     EepromData structure
     
     Contains the Calibration and Board data stored on device
     """
-    boardConf: str
-    boardCustom: str
-    boardName: str
-    boardRev: str
-    deviceName: str
-    hardwareConf: str
-    housingExtrinsics: Extrinsics
-    imuCalibrationParams: ImuCalibrationParams
-    imuExtrinsics: Extrinsics
-    productName: str
-    stereoEnableDistortionCorrection: bool
-    stereoRectificationData: StereoRectification
-    stereoUseSpecTranslation: bool
-    verticalCameraSocket: CameraBoardSocket
     def __init__(self) -> None:
         ...
     @property
-    def batchName(self) -> str:
+    def batchName(self) -> typing.Any:
         """
         .. deprecated::
             Legacy field retained for compatibility with serialized calibration data.
             Not used or stored in EEPROM. Use an empty string.
         """
     @batchName.setter
-    def batchName(self, arg0: str) -> None:
+    def batchName(self, arg1: str) -> None:
         ...
     @property
-    def batchTime(self) -> int:
+    def batchTime(self) -> typing.Any:
         ...
     @batchTime.setter
-    def batchTime(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def batchTime(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def boardOptions(self) -> int:
+    def boardConf(self) -> typing.Any:
+        ...
+    @boardConf.setter
+    def boardConf(self, arg1: str) -> None:
+        ...
+    @property
+    def boardCustom(self) -> typing.Any:
+        ...
+    @boardCustom.setter
+    def boardCustom(self, arg1: str) -> None:
+        ...
+    @property
+    def boardName(self) -> typing.Any:
+        ...
+    @boardName.setter
+    def boardName(self, arg1: str) -> None:
+        ...
+    @property
+    def boardOptions(self) -> typing.Any:
         ...
     @boardOptions.setter
-    def boardOptions(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def boardOptions(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+        ...
+    @property
+    def boardRev(self) -> typing.Any:
+        ...
+    @boardRev.setter
+    def boardRev(self, arg1: str) -> None:
         ...
     @property
     def cameraData(self) -> typing.Any:
@@ -1674,7 +1884,37 @@ class EepromData:
     def cameraData(self, arg1: collections.abc.Mapping[CameraBoardSocket, CameraInfo]) -> None:
         ...
     @property
-    def miscellaneousData(self) -> VectorUInt8:
+    def deviceName(self) -> typing.Any:
+        ...
+    @deviceName.setter
+    def deviceName(self, arg1: str) -> None:
+        ...
+    @property
+    def hardwareConf(self) -> typing.Any:
+        ...
+    @hardwareConf.setter
+    def hardwareConf(self, arg1: str) -> None:
+        ...
+    @property
+    def housingExtrinsics(self) -> typing.Any:
+        ...
+    @housingExtrinsics.setter
+    def housingExtrinsics(self, arg1: Extrinsics) -> None:
+        ...
+    @property
+    def imuCalibrationParams(self) -> typing.Any:
+        ...
+    @imuCalibrationParams.setter
+    def imuCalibrationParams(self, arg1: ImuCalibrationParams) -> None:
+        ...
+    @property
+    def imuExtrinsics(self) -> typing.Any:
+        ...
+    @imuExtrinsics.setter
+    def imuExtrinsics(self, arg1: Extrinsics) -> None:
+        ...
+    @property
+    def miscellaneousData(self) -> typing.Any:
         """
         Legacy field retained for compatibility with serialized calibration data.
         
@@ -1683,13 +1923,43 @@ class EepromData:
         Python). This field is not supported for custom user data storage on ZQV2.
         """
     @miscellaneousData.setter
-    def miscellaneousData(self, arg0: VectorUInt8) -> None:
+    def miscellaneousData(self, arg1: VectorUInt8) -> None:
         ...
     @property
-    def version(self) -> int:
+    def productName(self) -> typing.Any:
+        ...
+    @productName.setter
+    def productName(self, arg1: str) -> None:
+        ...
+    @property
+    def stereoEnableDistortionCorrection(self) -> typing.Any:
+        ...
+    @stereoEnableDistortionCorrection.setter
+    def stereoEnableDistortionCorrection(self, arg1: bool) -> None:
+        ...
+    @property
+    def stereoRectificationData(self) -> typing.Any:
+        ...
+    @stereoRectificationData.setter
+    def stereoRectificationData(self, arg1: StereoRectification) -> None:
+        ...
+    @property
+    def stereoUseSpecTranslation(self) -> typing.Any:
+        ...
+    @stereoUseSpecTranslation.setter
+    def stereoUseSpecTranslation(self, arg1: bool) -> None:
+        ...
+    @property
+    def version(self) -> typing.Any:
         ...
     @version.setter
-    def version(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def version(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+        ...
+    @property
+    def verticalCameraSocket(self) -> typing.Any:
+        ...
+    @verticalCameraSocket.setter
+    def verticalCameraSocket(self, arg1: CameraBoardSocket) -> None:
         ...
 class UsbSpeed:
     """
@@ -1986,60 +2256,60 @@ class DetectionParserOptions:
     def classNames(self, arg1: collections.abc.Sequence[str] | None) -> None:
         ...
     @property
-    def classes(self) -> int:
+    def classes(self) -> typing.Any:
         """
         Number of classes
         """
     @classes.setter
-    def classes(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def classes(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def confidenceThreshold(self) -> float:
+    def confidenceThreshold(self) -> typing.Any:
         """
         Confidence threshold of the detections
         """
     @confidenceThreshold.setter
-    def confidenceThreshold(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def confidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def coordinates(self) -> int:
+    def coordinates(self) -> typing.Any:
         """
         Number of box coordinates
         """
     @coordinates.setter
-    def coordinates(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def coordinates(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def decodeKeypoints(self) -> bool:
+    def decodeKeypoints(self) -> typing.Any:
         """
         Decode keypoints too
         """
     @decodeKeypoints.setter
-    def decodeKeypoints(self, arg0: bool) -> None:
+    def decodeKeypoints(self, arg1: bool) -> None:
         ...
     @property
-    def decodeSegmentation(self) -> bool:
+    def decodeSegmentation(self) -> typing.Any:
         """
         Decode segmentation masks too
         """
     @decodeSegmentation.setter
-    def decodeSegmentation(self, arg0: bool) -> None:
+    def decodeSegmentation(self, arg1: bool) -> None:
         ...
     @property
-    def decodingFamily(self) -> YoloDecodingFamily:
+    def decodingFamily(self) -> typing.Any:
         """
         Decoding family of YOLO outputs
         """
     @decodingFamily.setter
-    def decodingFamily(self, arg0: YoloDecodingFamily) -> None:
+    def decodingFamily(self, arg1: YoloDecodingFamily) -> None:
         ...
     @property
-    def iouThreshold(self) -> float:
+    def iouThreshold(self) -> typing.Any:
         """
         Overlap threshold of non-maximum suppression
         """
     @iouThreshold.setter
-    def iouThreshold(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def iouThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
     def keypointEdges(self) -> typing.Any:
@@ -2066,12 +2336,12 @@ class DetectionParserOptions:
     def nKeypoints(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def nnFamily(self) -> DetectionNetworkType:
+    def nnFamily(self) -> typing.Any:
         """
         Network family whose output is parsed
         """
     @nnFamily.setter
-    def nnFamily(self, arg0: DetectionNetworkType) -> None:
+    def nnFamily(self, arg1: DetectionNetworkType) -> None:
         ...
     @property
     def numKeypoints(self) -> typing.Any:
@@ -2106,29 +2376,44 @@ class DetectionParserOptions:
     def strides(self, arg1: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
     @property
-    def subtype(self) -> str:
+    def subtype(self) -> typing.Any:
         """
         Decoding subtype within the family, e.g. yolov5 or yolov8
         """
     @subtype.setter
-    def subtype(self, arg0: str) -> None:
+    def subtype(self, arg1: str) -> None:
         ...
 class StereoPair:
     """
     Describes which camera sockets can be used for stereo and their baseline.
     """
-    isVertical: bool
-    left: CameraBoardSocket
-    right: CameraBoardSocket
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
         ...
     @property
-    def baseline(self) -> float:
+    def baseline(self) -> typing.Any:
         ...
     @baseline.setter
-    def baseline(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def baseline(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
+        ...
+    @property
+    def isVertical(self) -> typing.Any:
+        ...
+    @isVertical.setter
+    def isVertical(self, arg1: bool) -> None:
+        ...
+    @property
+    def left(self) -> typing.Any:
+        ...
+    @left.setter
+    def left(self, arg1: CameraBoardSocket) -> None:
+        ...
+    @property
+    def right(self) -> typing.Any:
+        ...
+    @right.setter
+    def right(self, arg1: CameraBoardSocket) -> None:
         ...
 class ArucoDictionary:
     """
@@ -2327,24 +2612,24 @@ class WorldConstraints:
             The distance between two markers, given in unit (meters by default) and stored in meters.
             """
         @property
-        def distance(self) -> float:
+        def distance(self) -> typing.Any:
             """
             Meters
             """
         @distance.setter
-        def distance(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+        def distance(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
         @property
-        def markerA(self) -> int:
+        def markerA(self) -> typing.Any:
             ...
         @markerA.setter
-        def markerA(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def markerA(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def markerB(self) -> int:
+        def markerB(self) -> typing.Any:
             ...
         @markerB.setter
-        def markerB(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def markerB(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
     class MarkerSocketDistance:
         """
@@ -2352,7 +2637,6 @@ class WorldConstraints:
         camera socket. The socket may be one of the calibrated cameras or any other
         calibrated socket of the device.
         """
-        socket: CameraBoardSocket
         @typing.overload
         def __init__(self) -> None:
             ...
@@ -2362,18 +2646,24 @@ class WorldConstraints:
             The distance between a marker and a camera socket, given in unit (meters by default) and stored in meters.
             """
         @property
-        def distance(self) -> float:
+        def distance(self) -> typing.Any:
             """
             Meters
             """
         @distance.setter
-        def distance(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+        def distance(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
         @property
-        def marker(self) -> int:
+        def marker(self) -> typing.Any:
             ...
         @marker.setter
-        def marker(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def marker(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+            ...
+        @property
+        def socket(self) -> typing.Any:
+            ...
+        @socket.setter
+        def socket(self, arg1: CameraBoardSocket) -> None:
             ...
     class MarkerSize:
         """
@@ -2389,20 +2679,19 @@ class WorldConstraints:
             The printed size of a marker, given in unit (meters by default) and stored in meters.
             """
         @property
-        def marker(self) -> int:
+        def marker(self) -> typing.Any:
             ...
         @marker.setter
-        def marker(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def marker(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def size(self) -> float:
+        def size(self) -> typing.Any:
             """
             Meters
             """
         @size.setter
-        def size(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+        def size(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
-    markerType: MarkerType
     @staticmethod
     def fromFile(path: os.PathLike | str | bytes) -> WorldConstraints:
         """
@@ -2434,13 +2723,13 @@ class WorldConstraints:
         a MORVANE configuration refers to a marker id above kMorvaneMarkerIdMax.
         """
     @property
-    def arucoDictionary(self) -> ArucoDictionary:
+    def arucoDictionary(self) -> typing.Any:
         """
         ARUCO: the dictionary the markers were printed from. Ignored by other marker
         types.
         """
     @arucoDictionary.setter
-    def arucoDictionary(self, arg0: ArucoDictionary) -> None:
+    def arucoDictionary(self, arg1: ArucoDictionary) -> None:
         ...
     @property
     def markerDistances(self) -> typing.Any:
@@ -2453,6 +2742,12 @@ class WorldConstraints:
         ...
     @markerSizes.setter
     def markerSizes(self, arg1: collections.abc.Sequence[WorldConstraints.MarkerSize]) -> None:
+        ...
+    @property
+    def markerType(self) -> typing.Any:
+        ...
+    @markerType.setter
+    def markerType(self, arg1: MarkerType) -> None:
         ...
     @property
     def socketDistances(self) -> typing.Any:
@@ -2576,28 +2871,28 @@ class Color:
     def __init__(self, r: typing.SupportsFloat | typing.SupportsIndex, g: typing.SupportsFloat | typing.SupportsIndex, b: typing.SupportsFloat | typing.SupportsIndex, a: typing.SupportsFloat | typing.SupportsIndex = 1.0) -> None:
         ...
     @property
-    def a(self) -> float:
+    def a(self) -> typing.Any:
         ...
     @a.setter
-    def a(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def a(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def b(self) -> float:
+    def b(self) -> typing.Any:
         ...
     @b.setter
-    def b(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def b(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def g(self) -> float:
+    def g(self) -> typing.Any:
         ...
     @g.setter
-    def g(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def g(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def r(self) -> float:
+    def r(self) -> typing.Any:
         ...
     @r.setter
-    def r(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def r(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class Colormap:
     """
@@ -2707,16 +3002,16 @@ class ProfilingData:
     """
     """
     @property
-    def numBytesRead(self) -> int:
+    def numBytesRead(self) -> typing.Any:
         ...
     @numBytesRead.setter
-    def numBytesRead(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def numBytesRead(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numBytesWritten(self) -> int:
+    def numBytesWritten(self) -> typing.Any:
         ...
     @numBytesWritten.setter
-    def numBytesWritten(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def numBytesWritten(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class Interpolation:
     """
@@ -2870,8 +3165,6 @@ class DeviceModelZoo:
     def value(self) -> int:
         ...
 class Keypoint:
-    imageCoordinates: Point3f
-    labelName: str
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -2887,16 +3180,28 @@ class Keypoint:
     def transform(self, source: ImgTransformation, target: ImgTransformation) -> None:
         ...
     @property
-    def confidence(self) -> float:
+    def confidence(self) -> typing.Any:
         ...
     @confidence.setter
-    def confidence(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def confidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def label(self) -> int:
+    def imageCoordinates(self) -> typing.Any:
+        ...
+    @imageCoordinates.setter
+    def imageCoordinates(self, arg1: Point3f) -> None:
+        ...
+    @property
+    def label(self) -> typing.Any:
         ...
     @label.setter
-    def label(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def label(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+        ...
+    @property
+    def labelName(self) -> typing.Any:
+        ...
+    @labelName.setter
+    def labelName(self, arg1: str) -> None:
         ...
 class KeypointsList:
     @typing.overload
@@ -2956,9 +3261,6 @@ class KeypointsList:
         kept). The list itself is unchanged.
         """
 class SpatialKeypoint:
-    imageCoordinates: Point3f
-    labelName: str
-    spatialCoordinates: Point3f
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -2972,16 +3274,34 @@ class SpatialKeypoint:
     def __init__(self, x: typing.SupportsFloat | typing.SupportsIndex, y: typing.SupportsFloat | typing.SupportsIndex, z: typing.SupportsFloat | typing.SupportsIndex, spatialX: typing.SupportsFloat | typing.SupportsIndex, spatialY: typing.SupportsFloat | typing.SupportsIndex, spatialZ: typing.SupportsFloat | typing.SupportsIndex, confidence: typing.SupportsFloat | typing.SupportsIndex = 0.0, label: typing.SupportsInt | typing.SupportsIndex = 0, labelName: str = '') -> None:
         ...
     @property
-    def confidence(self) -> float:
+    def confidence(self) -> typing.Any:
         ...
     @confidence.setter
-    def confidence(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def confidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def label(self) -> int:
+    def imageCoordinates(self) -> typing.Any:
+        ...
+    @imageCoordinates.setter
+    def imageCoordinates(self, arg1: Point3f) -> None:
+        ...
+    @property
+    def label(self) -> typing.Any:
         ...
     @label.setter
-    def label(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def label(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+        ...
+    @property
+    def labelName(self) -> typing.Any:
+        ...
+    @labelName.setter
+    def labelName(self, arg1: str) -> None:
+        ...
+    @property
+    def spatialCoordinates(self) -> typing.Any:
+        ...
+    @spatialCoordinates.setter
+    def spatialCoordinates(self, arg1: Point3f) -> None:
         ...
 class SpatialKeypointsList:
     """
@@ -3056,12 +3376,12 @@ class SpatialKeypointsList:
         is unchanged.
         """
     @property
-    def unit(self) -> LengthUnit:
+    def unit(self) -> typing.Any:
         """
         Length unit used by all keypoints' `spatialCoordinates` in this list.
         """
     @unit.setter
-    def unit(self, arg0: LengthUnit) -> None:
+    def unit(self, arg1: LengthUnit) -> None:
         ...
 class DatatypeEnum:
     """
@@ -3697,23 +4017,23 @@ class AprilTag:
     def __init__(self) -> None:
         ...
     @property
-    def bottomLeft(self) -> Point2f:
+    def bottomLeft(self) -> typing.Any:
         """
         The detected bottom left coordinates.
         """
     @bottomLeft.setter
-    def bottomLeft(self, arg0: Point2f) -> None:
+    def bottomLeft(self, arg1: Point2f) -> None:
         ...
     @property
-    def bottomRight(self) -> Point2f:
+    def bottomRight(self) -> typing.Any:
         """
         The detected bottom right coordinates.
         """
     @bottomRight.setter
-    def bottomRight(self, arg0: Point2f) -> None:
+    def bottomRight(self, arg1: Point2f) -> None:
         ...
     @property
-    def decisionMargin(self) -> float:
+    def decisionMargin(self) -> typing.Any:
         """
         A measure of the quality of the binary decoding process; the average difference between the
         intensity of a data bit versus the decision threshold. Higher numbers roughly indicate better
@@ -3722,41 +4042,41 @@ class AprilTag:
         gotten a good detection.
         """
     @decisionMargin.setter
-    def decisionMargin(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def decisionMargin(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def hamming(self) -> int:
+    def hamming(self) -> typing.Any:
         """
         How many error bits were corrected? Note: accepting large numbers of corrected errors leads
         to greatly increased false positive rates. As of this implementation, the detector cannot
         detect tags with a hamming distance greater than 2.
         """
     @hamming.setter
-    def hamming(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def hamming(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def id(self) -> int:
+    def id(self) -> typing.Any:
         """
         The decoded ID of the tag
         """
     @id.setter
-    def id(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def id(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def topLeft(self) -> Point2f:
+    def topLeft(self) -> typing.Any:
         """
         The detected top left coordinates.
         """
     @topLeft.setter
-    def topLeft(self, arg0: Point2f) -> None:
+    def topLeft(self, arg1: Point2f) -> None:
         ...
     @property
-    def topRight(self) -> Point2f:
+    def topRight(self) -> typing.Any:
         """
         The detected top right coordinates.
         """
     @topRight.setter
-    def topRight(self, arg0: Point2f) -> None:
+    def topRight(self, arg1: Point2f) -> None:
         ...
 class AprilTags(Buffer, Transformable):
     """
@@ -10916,12 +11236,12 @@ class Tracklet:
     def spatialCoordinates(self, arg1: Point3f) -> None:
         ...
     @property
-    def speed(self) -> float | None:
+    def speed(self) -> typing.Any:
         """
         Speed of tracklet; None when not provided.
         """
     @speed.setter
-    def speed(self, arg0: typing.SupportsFloat | typing.SupportsIndex | None) -> None:
+    def speed(self, arg1: typing.SupportsFloat | typing.SupportsIndex | None) -> None:
         ...
     @property
     def srcImgDetection(self) -> typing.Any:
@@ -12498,25 +12818,45 @@ class PipelineEvent(Buffer):
         @property
         def value(self) -> int:
             ...
-    interval: PipelineEvent.Interval
-    source: str
-    status: PipelineEvent.Status
-    type: PipelineEvent.Type
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
         ...
     @property
-    def nodeId(self) -> int:
+    def interval(self) -> typing.Any:
         ...
-    @nodeId.setter
-    def nodeId(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    @interval.setter
+    def interval(self, arg1: PipelineEvent.Interval) -> None:
         ...
     @property
-    def queueSize(self) -> int | None:
+    def nodeId(self) -> typing.Any:
+        ...
+    @nodeId.setter
+    def nodeId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+        ...
+    @property
+    def queueSize(self) -> typing.Any:
         ...
     @queueSize.setter
-    def queueSize(self, arg0: typing.SupportsInt | typing.SupportsIndex | None) -> None:
+    def queueSize(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
+        ...
+    @property
+    def source(self) -> typing.Any:
+        ...
+    @source.setter
+    def source(self, arg1: str) -> None:
+        ...
+    @property
+    def status(self) -> typing.Any:
+        ...
+    @status.setter
+    def status(self, arg1: PipelineEvent.Status) -> None:
+        ...
+    @property
+    def type(self) -> typing.Any:
+        ...
+    @type.setter
+    def type(self, arg1: PipelineEvent.Type) -> None:
         ...
 class NodeState:
     """
@@ -12524,16 +12864,21 @@ class NodeState:
     class DurationEvent:
         """
         """
-        startEvent: PipelineEvent
         def __init__(self) -> None:
             ...
         def __repr__(self) -> str:
             ...
         @property
-        def durationUs(self) -> int:
+        def durationUs(self) -> typing.Any:
             ...
         @durationUs.setter
-        def durationUs(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def durationUs(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+            ...
+        @property
+        def startEvent(self) -> typing.Any:
+            ...
+        @startEvent.setter
+        def startEvent(self, arg1: PipelineEvent) -> None:
             ...
     class DurationStats:
         """
@@ -12543,51 +12888,50 @@ class NodeState:
         def __repr__(self) -> str:
             ...
         @property
-        def averageMicrosRecent(self) -> int:
+        def averageMicrosRecent(self) -> typing.Any:
             ...
         @averageMicrosRecent.setter
-        def averageMicrosRecent(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def averageMicrosRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def maxMicros(self) -> int:
+        def maxMicros(self) -> typing.Any:
             ...
         @maxMicros.setter
-        def maxMicros(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def maxMicros(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def maxMicrosRecent(self) -> int:
+        def maxMicrosRecent(self) -> typing.Any:
             ...
         @maxMicrosRecent.setter
-        def maxMicrosRecent(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def maxMicrosRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def medianMicrosRecent(self) -> int:
+        def medianMicrosRecent(self) -> typing.Any:
             ...
         @medianMicrosRecent.setter
-        def medianMicrosRecent(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def medianMicrosRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def minMicros(self) -> int:
+        def minMicros(self) -> typing.Any:
             ...
         @minMicros.setter
-        def minMicros(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def minMicros(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def minMicrosRecent(self) -> int:
+        def minMicrosRecent(self) -> typing.Any:
             ...
         @minMicrosRecent.setter
-        def minMicrosRecent(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def minMicrosRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def stdDevMicrosRecent(self) -> int:
+        def stdDevMicrosRecent(self) -> typing.Any:
             ...
         @stdDevMicrosRecent.setter
-        def stdDevMicrosRecent(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def stdDevMicrosRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
     class Timing:
         """
         """
-        durationStats: NodeState.DurationStats
         def __init__(self) -> None:
             ...
         def __repr__(self) -> str:
@@ -12595,10 +12939,16 @@ class NodeState:
         def isValid(self) -> bool:
             ...
         @property
-        def fps(self) -> float:
+        def durationStats(self) -> typing.Any:
+            ...
+        @durationStats.setter
+        def durationStats(self, arg1: NodeState.DurationStats) -> None:
+            ...
+        @property
+        def fps(self) -> typing.Any:
             ...
         @fps.setter
-        def fps(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+        def fps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
     class QueueStats:
         """
@@ -12608,28 +12958,28 @@ class NodeState:
         def __repr__(self) -> str:
             ...
         @property
-        def maxQueued(self) -> int:
+        def maxQueued(self) -> typing.Any:
             ...
         @maxQueued.setter
-        def maxQueued(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def maxQueued(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def maxQueuedRecent(self) -> int:
+        def maxQueuedRecent(self) -> typing.Any:
             ...
         @maxQueuedRecent.setter
-        def maxQueuedRecent(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def maxQueuedRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def medianQueuedRecent(self) -> int:
+        def medianQueuedRecent(self) -> typing.Any:
             ...
         @medianQueuedRecent.setter
-        def medianQueuedRecent(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def medianQueuedRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def minQueuedRecent(self) -> int:
+        def minQueuedRecent(self) -> typing.Any:
             ...
         @minQueuedRecent.setter
-        def minQueuedRecent(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def minQueuedRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
     class InputQueueState:
         """
@@ -12682,9 +13032,6 @@ class NodeState:
             @property
             def value(self) -> int:
                 ...
-        queueStats: NodeState.QueueStats
-        state: NodeState.InputQueueState.State
-        timing: NodeState.Timing
         def __init__(self) -> None:
             ...
         def __repr__(self) -> str:
@@ -12692,10 +13039,28 @@ class NodeState:
         def isValid(self) -> bool:
             ...
         @property
-        def numQueued(self) -> int:
+        def numQueued(self) -> typing.Any:
             ...
         @numQueued.setter
-        def numQueued(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def numQueued(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+            ...
+        @property
+        def queueStats(self) -> typing.Any:
+            ...
+        @queueStats.setter
+        def queueStats(self, arg1: NodeState.QueueStats) -> None:
+            ...
+        @property
+        def state(self) -> typing.Any:
+            ...
+        @state.setter
+        def state(self, arg1: NodeState.InputQueueState.State) -> None:
+            ...
+        @property
+        def timing(self) -> typing.Any:
+            ...
+        @timing.setter
+        def timing(self, arg1: NodeState.Timing) -> None:
             ...
     class OutputQueueState:
         """
@@ -12745,13 +13110,23 @@ class NodeState:
             @property
             def value(self) -> int:
                 ...
-        state: NodeState.OutputQueueState.State
-        timing: NodeState.Timing
         def __init__(self) -> None:
             ...
         def __repr__(self) -> str:
             ...
         def isValid(self) -> bool:
+            ...
+        @property
+        def state(self) -> typing.Any:
+            ...
+        @state.setter
+        def state(self, arg1: NodeState.OutputQueueState.State) -> None:
+            ...
+        @property
+        def timing(self) -> typing.Any:
+            ...
+        @timing.setter
+        def timing(self, arg1: NodeState.Timing) -> None:
             ...
     class State:
         """
@@ -12807,10 +13182,6 @@ class NodeState:
         @property
         def value(self) -> int:
             ...
-    inputsGetTiming: NodeState.Timing
-    mainLoopTiming: NodeState.Timing
-    outputsSendTiming: NodeState.Timing
-    state: NodeState.State
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
@@ -12828,6 +13199,18 @@ class NodeState:
     def inputStates(self, arg1: collections.abc.Mapping[str, NodeState.InputQueueState]) -> None:
         ...
     @property
+    def inputsGetTiming(self) -> typing.Any:
+        ...
+    @inputsGetTiming.setter
+    def inputsGetTiming(self, arg1: NodeState.Timing) -> None:
+        ...
+    @property
+    def mainLoopTiming(self) -> typing.Any:
+        ...
+    @mainLoopTiming.setter
+    def mainLoopTiming(self, arg1: NodeState.Timing) -> None:
+        ...
+    @property
     def otherTimings(self) -> typing.Any:
         ...
     @otherTimings.setter
@@ -12838,6 +13221,18 @@ class NodeState:
         ...
     @outputStates.setter
     def outputStates(self, arg1: collections.abc.Mapping[str, NodeState.OutputQueueState]) -> None:
+        ...
+    @property
+    def outputsSendTiming(self) -> typing.Any:
+        ...
+    @outputsSendTiming.setter
+    def outputsSendTiming(self, arg1: NodeState.Timing) -> None:
+        ...
+    @property
+    def state(self) -> typing.Any:
+        ...
+    @state.setter
+    def state(self, arg1: NodeState.State) -> None:
         ...
 class PipelineState(Buffer):
     """
@@ -12850,10 +13245,10 @@ class PipelineState(Buffer):
     def toJson(self) -> typing.Any:
         ...
     @property
-    def configSequenceNum(self) -> int:
+    def configSequenceNum(self) -> typing.Any:
         ...
     @configSequenceNum.setter
-    def configSequenceNum(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def configSequenceNum(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
     def nodeStates(self) -> typing.Any:
@@ -15048,20 +15443,20 @@ class OpenVINO:
                 Filesystem path to the blob
             """
         @property
-        def data(self) -> VectorUInt8:
+        def data(self) -> typing.Any:
             """
             Blob data
             """
         @data.setter
-        def data(self, arg0: VectorUInt8) -> None:
+        def data(self, arg1: VectorUInt8) -> None:
             ...
         @property
-        def device(self) -> OpenVINO.Device:
+        def device(self) -> typing.Any:
             """
             Device for which the blob is compiled for
             """
         @device.setter
-        def device(self, arg0: OpenVINO.Device) -> None:
+        def device(self, arg1: OpenVINO.Device) -> None:
             ...
         @property
         def networkInputs(self) -> dict[str, TensorInfo]:
@@ -15080,36 +15475,36 @@ class OpenVINO:
         def networkOutputs(self, arg1: collections.abc.Mapping[str, TensorInfo]) -> None:
             ...
         @property
-        def numShaves(self) -> int:
+        def numShaves(self) -> typing.Any:
             """
             Number of shaves the blob was compiled for
             """
         @numShaves.setter
-        def numShaves(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def numShaves(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def numSlices(self) -> int:
+        def numSlices(self) -> typing.Any:
             """
             Number of CMX slices the blob was compiled for
             """
         @numSlices.setter
-        def numSlices(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def numSlices(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def stageCount(self) -> int:
+        def stageCount(self) -> typing.Any:
             """
             Number of network stages
             """
         @stageCount.setter
-        def stageCount(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def stageCount(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def version(self) -> OpenVINO.Version:
+        def version(self) -> typing.Any:
             """
             OpenVINO version
             """
         @version.setter
-        def version(self, arg0: OpenVINO.Version) -> None:
+        def version(self, arg1: OpenVINO.Version) -> None:
             ...
     class SuperBlob:
         """
@@ -15921,10 +16316,10 @@ class Node:
                 Whether to wait for message to arrive to this input or not
             """
         @property
-        def possibleDatatypes(self) -> list[Node.DatatypeHierarchy]:
+        def possibleDatatypes(self) -> typing.Any:
             ...
         @possibleDatatypes.setter
-        def possibleDatatypes(self, arg0: collections.abc.Sequence[Node.DatatypeHierarchy]) -> None:
+        def possibleDatatypes(self, arg1: collections.abc.Sequence[Node.DatatypeHierarchy]) -> None:
             ...
     class Output:
         """
@@ -16093,9 +16488,19 @@ class Node:
     class DatatypeHierarchy:
         """
         """
-        datatype: DatatypeEnum
-        descendants: bool
         def __init__(self, arg0: DatatypeEnum, arg1: bool) -> None:
+            ...
+        @property
+        def datatype(self) -> typing.Any:
+            ...
+        @datatype.setter
+        def datatype(self, arg1: DatatypeEnum) -> None:
+            ...
+        @property
+        def descendants(self) -> typing.Any:
+            ...
+        @descendants.setter
+        def descendants(self, arg1: bool) -> None:
             ...
     class Id:
         """
@@ -16105,21 +16510,41 @@ class Node:
         """
         Connection between an Input and Output
         """
-        inputGroup: str
-        inputName: str
-        outputGroup: str
-        outputName: str
         @property
-        def inputId(self) -> int:
+        def inputGroup(self) -> typing.Any:
+            ...
+        @inputGroup.setter
+        def inputGroup(self, arg1: str) -> None:
+            ...
+        @property
+        def inputId(self) -> typing.Any:
             ...
         @inputId.setter
-        def inputId(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def inputId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def outputId(self) -> int:
+        def inputName(self) -> typing.Any:
+            ...
+        @inputName.setter
+        def inputName(self, arg1: str) -> None:
+            ...
+        @property
+        def outputGroup(self) -> typing.Any:
+            ...
+        @outputGroup.setter
+        def outputGroup(self, arg1: str) -> None:
+            ...
+        @property
+        def outputId(self) -> typing.Any:
             ...
         @outputId.setter
-        def outputId(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def outputId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+            ...
+        @property
+        def outputName(self) -> typing.Any:
+            ...
+        @outputName.setter
+        def outputName(self, arg1: str) -> None:
             ...
     class InputMap:
         def __bool__(self) -> bool:
@@ -16943,169 +17368,194 @@ class ImageManipProperties:
         @property
         def value(self) -> int:
             ...
-    backend: ImageManipProperties.Backend
     initialConfig: ImageManipConfig
-    performanceMode: ImageManipProperties.PerformanceMode
     @property
-    def maxPoolSize(self) -> int:
+    def backend(self) -> typing.Any:
+        ...
+    @backend.setter
+    def backend(self, arg1: ImageManipProperties.Backend) -> None:
+        ...
+    @property
+    def maxPoolSize(self) -> typing.Any:
         ...
     @maxPoolSize.setter
-    def maxPoolSize(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def maxPoolSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numFramesPool(self) -> int:
+    def numFramesPool(self) -> typing.Any:
         ...
     @numFramesPool.setter
-    def numFramesPool(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outputFrameSize(self) -> int:
+    def outputFrameSize(self) -> typing.Any:
         ...
     @outputFrameSize.setter
-    def outputFrameSize(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def outputFrameSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+        ...
+    @property
+    def performanceMode(self) -> typing.Any:
+        ...
+    @performanceMode.setter
+    def performanceMode(self, arg1: ImageManipProperties.PerformanceMode) -> None:
         ...
 class WarpProperties:
     """
     Specify properties for Warp
     """
-    interpolation: Interpolation
     def __init__(self) -> None:
         ...
     @property
-    def meshHeight(self) -> int:
+    def interpolation(self) -> typing.Any:
+        ...
+    @interpolation.setter
+    def interpolation(self, arg1: Interpolation) -> None:
+        ...
+    @property
+    def meshHeight(self) -> typing.Any:
         """
         Custom warp mesh height. Set to zero to disable.
         """
     @meshHeight.setter
-    def meshHeight(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def meshHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def meshUri(self) -> str:
+    def meshUri(self) -> typing.Any:
         """
         Custom warp mesh uri. Set to empty string to disable.
         """
     @meshUri.setter
-    def meshUri(self, arg0: str) -> None:
+    def meshUri(self, arg1: str) -> None:
         ...
     @property
-    def meshWidth(self) -> int:
+    def meshWidth(self) -> typing.Any:
         """
         Custom warp mesh width. Set to zero to disable
         """
     @meshWidth.setter
-    def meshWidth(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def meshWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numFramesPool(self) -> int:
+    def numFramesPool(self) -> typing.Any:
         """
         Num frames in output pool
         """
     @numFramesPool.setter
-    def numFramesPool(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outputFrameSize(self) -> int:
+    def outputFrameSize(self) -> typing.Any:
         """
         Maximum output frame size in bytes (eg: 300x300 BGR image -> 300*300*3 bytes)
         """
     @outputFrameSize.setter
-    def outputFrameSize(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def outputFrameSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outputHeight(self) -> int:
+    def outputHeight(self) -> typing.Any:
         """
         Output height
         """
     @outputHeight.setter
-    def outputHeight(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def outputHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outputWidth(self) -> int:
+    def outputWidth(self) -> typing.Any:
         """
         Output width
         """
     @outputWidth.setter
-    def outputWidth(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def outputWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def warpHwIds(self) -> list[int]:
+    def warpHwIds(self) -> typing.Any:
         """
         Warp HW IDs to use, if empty, use auto/default
         """
     @warpHwIds.setter
-    def warpHwIds(self, arg0: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]) -> None:
+    def warpHwIds(self, arg1: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
 class SPIOutProperties:
     """
     Specify properties for SPIOut node
     """
-    streamName: str
     @property
-    def busId(self) -> int:
+    def busId(self) -> typing.Any:
         ...
     @busId.setter
-    def busId(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def busId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+        ...
+    @property
+    def streamName(self) -> typing.Any:
+        ...
+    @streamName.setter
+    def streamName(self, arg1: str) -> None:
         ...
 class SPIInProperties:
     """
     Properties for SPIIn node
     """
-    streamName: str
     @property
-    def busId(self) -> int:
+    def busId(self) -> typing.Any:
         ...
     @busId.setter
-    def busId(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def busId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxDataSize(self) -> int:
+    def maxDataSize(self) -> typing.Any:
         ...
     @maxDataSize.setter
-    def maxDataSize(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def maxDataSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numFrames(self) -> int:
+    def numFrames(self) -> typing.Any:
         ...
     @numFrames.setter
-    def numFrames(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def numFrames(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+        ...
+    @property
+    def streamName(self) -> typing.Any:
+        ...
+    @streamName.setter
+    def streamName(self, arg1: str) -> None:
         ...
 class SystemLoggerProperties:
     """
     SystemLoggerProperties structure
     """
     @property
-    def rateHz(self) -> float:
+    def rateHz(self) -> typing.Any:
         ...
     @rateHz.setter
-    def rateHz(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def rateHz(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class ScriptProperties:
     """
     Specify ScriptProperties options such as script uri, script name, ...
     """
     @property
-    def processor(self) -> ProcessorType:
+    def processor(self) -> typing.Any:
         """
         Which processor should execute the script
         """
     @processor.setter
-    def processor(self, arg0: ProcessorType) -> None:
+    def processor(self, arg1: ProcessorType) -> None:
         ...
     @property
-    def scriptName(self) -> str:
+    def scriptName(self) -> typing.Any:
         """
         Name of script
         """
     @scriptName.setter
-    def scriptName(self, arg0: str) -> None:
+    def scriptName(self, arg1: str) -> None:
         ...
     @property
-    def scriptUri(self) -> str:
+    def scriptUri(self) -> typing.Any:
         """
         Uri which points to actual script
         """
     @scriptUri.setter
-    def scriptUri(self, arg0: str) -> None:
+    def scriptUri(self, arg1: str) -> None:
         ...
 class IMUSensor:
     """
@@ -17320,20 +17770,20 @@ class EdgeDetectorProperties:
     def initialConfig(self, arg1: EdgeDetectorConfig) -> None:
         ...
     @property
-    def numFramesPool(self) -> int:
+    def numFramesPool(self) -> typing.Any:
         """
         Num frames in output pool
         """
     @numFramesPool.setter
-    def numFramesPool(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outputFrameSize(self) -> int:
+    def outputFrameSize(self) -> typing.Any:
         """
         Maximum output frame size in bytes (eg: 300x300 BGR image -> 300*300*3 bytes)
         """
     @outputFrameSize.setter
-    def outputFrameSize(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def outputFrameSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class FeatureTrackerProperties:
     """
@@ -17348,7 +17798,7 @@ class FeatureTrackerProperties:
     def initialConfig(self, arg1: FeatureTrackerConfig) -> None:
         ...
     @property
-    def numMemorySlices(self) -> int:
+    def numMemorySlices(self) -> typing.Any:
         """
         Number of memory slices reserved for feature tracking. Optical flow can use 1 or
         2 memory slices, while for corner detection only 1 is enough. Maximum number of
@@ -17356,17 +17806,17 @@ class FeatureTrackerProperties:
         estimation doesn't require memory slices. Maximum 2, minimum 1.
         """
     @numMemorySlices.setter
-    def numMemorySlices(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def numMemorySlices(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numShaves(self) -> int:
+    def numShaves(self) -> typing.Any:
         """
         Number of shaves reserved for feature tracking. Optical flow can use 1 or 2
         shaves, while for corner detection only 1 is enough. Hardware motion estimation
         doesn't require shaves. Maximum 2, minimum 1.
         """
     @numShaves.setter
-    def numShaves(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def numShaves(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class DetectionParserProperties:
     """
@@ -17576,49 +18026,49 @@ class SyncProperties:
         def value(self) -> int:
             ...
     @property
-    def processor(self) -> ProcessorType:
+    def processor(self) -> typing.Any:
         """
         Which processor should execute the node.
         """
     @processor.setter
-    def processor(self, arg0: ProcessorType) -> None:
+    def processor(self, arg1: ProcessorType) -> None:
         ...
     @property
-    def syncAttempts(self) -> int:
+    def syncAttempts(self) -> typing.Any:
         """
         The number of syncing attempts before fail (num of replaced messages).
         """
     @syncAttempts.setter
-    def syncAttempts(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def syncAttempts(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def syncThresholdNs(self) -> int:
+    def syncThresholdNs(self) -> typing.Any:
         """
         The maximal interval the messages can be apart in nanoseconds.
         """
     @syncThresholdNs.setter
-    def syncThresholdNs(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def syncThresholdNs(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def timestampSource(self) -> SyncProperties.TimestampSource:
+    def timestampSource(self) -> typing.Any:
         """
         Which timestamp to use for synchronization.
         On device the default is DEVICE, on host the default is HOST.
         """
     @timestampSource.setter
-    def timestampSource(self, arg0: SyncProperties.TimestampSource) -> None:
+    def timestampSource(self, arg1: SyncProperties.TimestampSource) -> None:
         ...
 class MessageDemuxProperties:
     """
     Specify properties for MessageDemux.
     """
     @property
-    def processor(self) -> ProcessorType:
+    def processor(self) -> typing.Any:
         """
         Which processor should execute the node.
         """
     @processor.setter
-    def processor(self, arg0: ProcessorType) -> None:
+    def processor(self, arg1: ProcessorType) -> None:
         ...
 class UVCProperties:
     """
@@ -17735,60 +18185,60 @@ class ImageAlignProperties:
     """
     initialConfig: ImageAlignConfig
     @property
-    def alignHeight(self) -> int:
+    def alignHeight(self) -> typing.Any:
         """
         Optional output height
         """
     @alignHeight.setter
-    def alignHeight(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def alignHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def alignWidth(self) -> int:
+    def alignWidth(self) -> typing.Any:
         """
         Optional output width
         """
     @alignWidth.setter
-    def alignWidth(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def alignWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def interpolation(self) -> Interpolation:
+    def interpolation(self) -> typing.Any:
         """
         Interpolation type to use
         """
     @interpolation.setter
-    def interpolation(self, arg0: Interpolation) -> None:
+    def interpolation(self, arg1: Interpolation) -> None:
         ...
     @property
-    def numFramesPool(self) -> int:
+    def numFramesPool(self) -> typing.Any:
         """
         Num frames in output pool
         """
     @numFramesPool.setter
-    def numFramesPool(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numShaves(self) -> int:
+    def numShaves(self) -> typing.Any:
         """
         Number of shaves reserved.
         """
     @numShaves.setter
-    def numShaves(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def numShaves(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outKeepAspectRatio(self) -> bool:
+    def outKeepAspectRatio(self) -> typing.Any:
         """
         Whether to keep aspect ratio of the input or not
         """
     @outKeepAspectRatio.setter
-    def outKeepAspectRatio(self, arg0: bool) -> None:
+    def outKeepAspectRatio(self, arg1: bool) -> None:
         ...
     @property
-    def warpHwIds(self) -> list[int]:
+    def warpHwIds(self) -> typing.Any:
         """
         Warp HW IDs to use, if empty, use auto/default
         """
     @warpHwIds.setter
-    def warpHwIds(self, arg0: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]) -> None:
+    def warpHwIds(self, arg1: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
 class StitchingProperties:
     """
@@ -17896,20 +18346,20 @@ class AlignProperties:
     """
     initialConfig: AlignConfig
     @property
-    def interpolation(self) -> Interpolation:
+    def interpolation(self) -> typing.Any:
         """
         Image interpolation. AUTO preserves the existing backend default.
         """
     @interpolation.setter
-    def interpolation(self, arg0: Interpolation) -> None:
+    def interpolation(self, arg1: Interpolation) -> None:
         ...
     @property
-    def numFramesPool(self) -> int:
+    def numFramesPool(self) -> typing.Any:
         """
         Num frames in output pool
         """
     @numFramesPool.setter
-    def numFramesPool(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class GateProperties:
     """
@@ -19530,10 +19980,10 @@ class Asset:
         unchanged until the asset is materialized or serialized.
         """
     @property
-    def alignment(self) -> int:
+    def alignment(self) -> typing.Any:
         ...
     @alignment.setter
-    def alignment(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def alignment(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
     def data(self) -> numpy.ndarray:
@@ -19601,8 +20051,6 @@ class GlobalProperties:
     """
     Specify properties which apply for whole pipeline
     """
-    pipelineName: str | None
-    pipelineVersion: str | None
     def __init__(self) -> None:
         ...
     @property
@@ -19610,6 +20058,18 @@ class GlobalProperties:
         ...
     @multiDeviceCalibration.setter
     def multiDeviceCalibration(self, arg1: collections.abc.Sequence[MultiDeviceExtrinsics] | None) -> None:
+        ...
+    @property
+    def pipelineName(self) -> typing.Any:
+        ...
+    @pipelineName.setter
+    def pipelineName(self, arg1: str | None) -> None:
+        ...
+    @property
+    def pipelineVersion(self) -> typing.Any:
+        ...
+    @pipelineVersion.setter
+    def pipelineVersion(self, arg1: str | None) -> None:
         ...
 class DeviceProperties:
     """
@@ -19628,59 +20088,59 @@ class DeviceProperties:
     def calibData(self, arg1: EepromData | None) -> None:
         ...
     @property
-    def cameraSocketTuningBlobSize(self) -> dict[CameraBoardSocket, int]:
+    def cameraSocketTuningBlobSize(self) -> typing.Any:
         """
         Socket specific camera tuning blob size in bytes
         """
     @cameraSocketTuningBlobSize.setter
-    def cameraSocketTuningBlobSize(self, arg0: collections.abc.Mapping[CameraBoardSocket, typing.SupportsInt | typing.SupportsIndex]) -> None:
+    def cameraSocketTuningBlobSize(self, arg1: collections.abc.Mapping[CameraBoardSocket, typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
     @property
-    def cameraSocketTuningBlobUri(self) -> dict[CameraBoardSocket, str]:
+    def cameraSocketTuningBlobUri(self) -> typing.Any:
         """
         Socket specific camera tuning blob uri
         """
     @cameraSocketTuningBlobUri.setter
-    def cameraSocketTuningBlobUri(self, arg0: collections.abc.Mapping[CameraBoardSocket, str]) -> None:
+    def cameraSocketTuningBlobUri(self, arg1: collections.abc.Mapping[CameraBoardSocket, str]) -> None:
         ...
     @property
-    def cameraTuningBlobSize(self) -> int | None:
+    def cameraTuningBlobSize(self) -> typing.Any:
         """
         Camera tuning blob size in bytes
         """
     @cameraTuningBlobSize.setter
-    def cameraTuningBlobSize(self, arg0: typing.SupportsInt | typing.SupportsIndex | None) -> None:
+    def cameraTuningBlobSize(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def cameraTuningBlobUri(self) -> str:
+    def cameraTuningBlobUri(self) -> typing.Any:
         """
         Uri which points to camera tuning blob
         """
     @cameraTuningBlobUri.setter
-    def cameraTuningBlobUri(self, arg0: str) -> None:
+    def cameraTuningBlobUri(self, arg1: str) -> None:
         ...
     @property
-    def eepromId(self) -> int:
+    def eepromId(self) -> typing.Any:
         """
         Unique identifier for the eeprom data in the pipeline.
         """
     @eepromId.setter
-    def eepromId(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def eepromId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def leonCssFrequencyHz(self) -> float:
+    def leonCssFrequencyHz(self) -> typing.Any:
         ...
     @leonCssFrequencyHz.setter
-    def leonCssFrequencyHz(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def leonCssFrequencyHz(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def leonMssFrequencyHz(self) -> float:
+    def leonMssFrequencyHz(self) -> typing.Any:
         ...
     @leonMssFrequencyHz.setter
-    def leonMssFrequencyHz(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def leonMssFrequencyHz(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def sippBufferSize(self) -> int:
+    def sippBufferSize(self) -> typing.Any:
         """
         SIPP (Signal Image Processing Pipeline) internal memory pool. SIPP is a
         framework used to schedule HW filters, e.g. ISP, Warp, Median filter etc.
@@ -19689,10 +20149,10 @@ class DeviceProperties:
         Setting to 0 will allocate in DDR 256 kilobytes. Units are bytes.
         """
     @sippBufferSize.setter
-    def sippBufferSize(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def sippBufferSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def sippDmaBufferSize(self) -> int:
+    def sippDmaBufferSize(self) -> typing.Any:
         """
         SIPP (Signal Image Processing Pipeline) internal DMA memory pool. SIPP is a
         framework used to schedule HW filters, e.g. ISP, Warp, Median filter etc.
@@ -19700,10 +20160,10 @@ class DeviceProperties:
         limits of the HW. Memory is allocated in high speed CMX memory Units are bytes.
         """
     @sippDmaBufferSize.setter
-    def sippDmaBufferSize(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def sippDmaBufferSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def xlinkChunkSize(self) -> int:
+    def xlinkChunkSize(self) -> typing.Any:
         """
         Chunk size for splitting device-sent XLink packets, in bytes. A larger value
         could increase performance, with 0 disabling chunking. A negative value won't
@@ -19711,29 +20171,44 @@ class DeviceProperties:
         USB and Ethernet.
         """
     @xlinkChunkSize.setter
-    def xlinkChunkSize(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def xlinkChunkSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class RecordConfig:
     """
     Configuration for recording and replaying messages
     """
     class VideoEncoding:
-        enabled: bool
-        lossless: bool
-        profile: VideoEncoderProperties.Profile
         def __init__(self) -> None:
             ...
         @property
-        def bitrate(self) -> int:
+        def bitrate(self) -> typing.Any:
             ...
         @bitrate.setter
-        def bitrate(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def bitrate(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def quality(self) -> int:
+        def enabled(self) -> typing.Any:
+            ...
+        @enabled.setter
+        def enabled(self, arg1: bool) -> None:
+            ...
+        @property
+        def lossless(self) -> typing.Any:
+            ...
+        @lossless.setter
+        def lossless(self, arg1: bool) -> None:
+            ...
+        @property
+        def profile(self) -> typing.Any:
+            ...
+        @profile.setter
+        def profile(self, arg1: VideoEncoderProperties.Profile) -> None:
+            ...
+        @property
+        def quality(self) -> typing.Any:
             ...
         @quality.setter
-        def quality(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def quality(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
     class RecordReplayState:
         """
@@ -19840,17 +20315,37 @@ class RecordConfig:
         @property
         def value(self) -> int:
             ...
-    compressionLevel: RecordConfig.CompressionLevel
-    state: RecordConfig.RecordReplayState
-    syncCameraOutputs: bool
-    videoEncoding: RecordConfig.VideoEncoding
     def __init__(self) -> None:
         ...
     @property
-    def outputDir(self) -> pathlib.Path:
+    def compressionLevel(self) -> typing.Any:
+        ...
+    @compressionLevel.setter
+    def compressionLevel(self, arg1: RecordConfig.CompressionLevel) -> None:
+        ...
+    @property
+    def outputDir(self) -> typing.Any:
         ...
     @outputDir.setter
-    def outputDir(self, arg0: os.PathLike | str | bytes) -> None:
+    def outputDir(self, arg1: os.PathLike | str | bytes) -> None:
+        ...
+    @property
+    def state(self) -> typing.Any:
+        ...
+    @state.setter
+    def state(self, arg1: RecordConfig.RecordReplayState) -> None:
+        ...
+    @property
+    def syncCameraOutputs(self) -> typing.Any:
+        ...
+    @syncCameraOutputs.setter
+    def syncCameraOutputs(self, arg1: bool) -> None:
+        ...
+    @property
+    def videoEncoding(self) -> typing.Any:
+        ...
+    @videoEncoding.setter
+    def videoEncoding(self, arg1: RecordConfig.VideoEncoding) -> None:
         ...
 class PipelineStateApi:
     """
@@ -20392,12 +20887,6 @@ class DeviceInfo:
     """
     Describes a connected device
     """
-    deviceId: str
-    name: str
-    platform: XLinkPlatform
-    protocol: XLinkProtocol
-    state: XLinkDeviceState
-    status: XLinkError_t
     @staticmethod
     def local() -> DeviceInfo:
         """
@@ -20432,14 +20921,70 @@ class DeviceInfo:
         ...
     def getXLinkDeviceDesc(self) -> DeviceDesc:
         ...
+    @property
+    def deviceId(self) -> typing.Any:
+        ...
+    @deviceId.setter
+    def deviceId(self, arg1: str) -> None:
+        ...
+    @property
+    def name(self) -> typing.Any:
+        ...
+    @name.setter
+    def name(self, arg1: str) -> None:
+        ...
+    @property
+    def platform(self) -> typing.Any:
+        ...
+    @platform.setter
+    def platform(self, arg1: XLinkPlatform) -> None:
+        ...
+    @property
+    def protocol(self) -> typing.Any:
+        ...
+    @protocol.setter
+    def protocol(self, arg1: XLinkProtocol) -> None:
+        ...
+    @property
+    def state(self) -> typing.Any:
+        ...
+    @state.setter
+    def state(self, arg1: XLinkDeviceState) -> None:
+        ...
+    @property
+    def status(self) -> typing.Any:
+        ...
+    @status.setter
+    def status(self, arg1: XLinkError_t) -> None:
+        ...
 class DeviceDesc:
     mxid: str
     name: str
-    platform: XLinkPlatform
-    protocol: XLinkProtocol
-    state: XLinkDeviceState
-    status: XLinkError_t
     def __init__(self) -> None:
+        ...
+    @property
+    def platform(self) -> typing.Any:
+        ...
+    @platform.setter
+    def platform(self, arg1: XLinkPlatform) -> None:
+        ...
+    @property
+    def protocol(self) -> typing.Any:
+        ...
+    @protocol.setter
+    def protocol(self, arg1: XLinkProtocol) -> None:
+        ...
+    @property
+    def state(self) -> typing.Any:
+        ...
+    @state.setter
+    def state(self, arg1: XLinkDeviceState) -> None:
+        ...
+    @property
+    def status(self) -> typing.Any:
+        ...
+    @status.setter
+    def status(self, arg1: XLinkError_t) -> None:
         ...
 class XLinkDeviceState:
     """
@@ -20844,24 +21389,7 @@ class CrashDump:
     - extra.json: user-defined extra information (the ``extra`` field)
     - platform-specific files
     """
-    crashdumpTimestamp: str
-    deviceId: str
     extra: dict
-    osPlatform: str
-    vantrelBootloaderVersion: str
-    vantrelBuildDatetime: str
-    vantrelCommitDatetime: str
-    vantrelCommitHash: str
-    vantrelDeviceVersion: str
-    vantrelDeviceZQV3Version: str
-    vantrelDeviceZQV4Version: str
-    vantrelVersion: str
-    vantrelVersionBuildInfo: str
-    vantrelVersionMajor: str
-    vantrelVersionMinor: str
-    vantrelVersionPatch: str
-    vantrelVersionPreReleaseType: str
-    vantrelVersionPreReleaseVersion: str
     @staticmethod
     def fromBytes(bytes: bytes) -> CrashDump:
         """
@@ -20917,14 +21445,114 @@ class CrashDump:
         Parameter ``tarPath``:
             Path of the archive to write
         """
+    @property
+    def crashdumpTimestamp(self) -> typing.Any:
+        ...
+    @crashdumpTimestamp.setter
+    def crashdumpTimestamp(self, arg1: str) -> None:
+        ...
+    @property
+    def deviceId(self) -> typing.Any:
+        ...
+    @deviceId.setter
+    def deviceId(self, arg1: str) -> None:
+        ...
+    @property
+    def osPlatform(self) -> typing.Any:
+        ...
+    @osPlatform.setter
+    def osPlatform(self, arg1: str) -> None:
+        ...
+    @property
+    def vantrelBootloaderVersion(self) -> typing.Any:
+        ...
+    @vantrelBootloaderVersion.setter
+    def vantrelBootloaderVersion(self, arg1: str) -> None:
+        ...
+    @property
+    def vantrelBuildDatetime(self) -> typing.Any:
+        ...
+    @vantrelBuildDatetime.setter
+    def vantrelBuildDatetime(self, arg1: str) -> None:
+        ...
+    @property
+    def vantrelCommitDatetime(self) -> typing.Any:
+        ...
+    @vantrelCommitDatetime.setter
+    def vantrelCommitDatetime(self, arg1: str) -> None:
+        ...
+    @property
+    def vantrelCommitHash(self) -> typing.Any:
+        ...
+    @vantrelCommitHash.setter
+    def vantrelCommitHash(self, arg1: str) -> None:
+        ...
+    @property
+    def vantrelDeviceVersion(self) -> typing.Any:
+        ...
+    @vantrelDeviceVersion.setter
+    def vantrelDeviceVersion(self, arg1: str) -> None:
+        ...
+    @property
+    def vantrelDeviceZQV3Version(self) -> typing.Any:
+        ...
+    @vantrelDeviceZQV3Version.setter
+    def vantrelDeviceZQV3Version(self, arg1: str) -> None:
+        ...
+    @property
+    def vantrelDeviceZQV4Version(self) -> typing.Any:
+        ...
+    @vantrelDeviceZQV4Version.setter
+    def vantrelDeviceZQV4Version(self, arg1: str) -> None:
+        ...
+    @property
+    def vantrelVersion(self) -> typing.Any:
+        ...
+    @vantrelVersion.setter
+    def vantrelVersion(self, arg1: str) -> None:
+        ...
+    @property
+    def vantrelVersionBuildInfo(self) -> typing.Any:
+        ...
+    @vantrelVersionBuildInfo.setter
+    def vantrelVersionBuildInfo(self, arg1: str) -> None:
+        ...
+    @property
+    def vantrelVersionMajor(self) -> typing.Any:
+        ...
+    @vantrelVersionMajor.setter
+    def vantrelVersionMajor(self, arg1: str) -> None:
+        ...
+    @property
+    def vantrelVersionMinor(self) -> typing.Any:
+        ...
+    @vantrelVersionMinor.setter
+    def vantrelVersionMinor(self, arg1: str) -> None:
+        ...
+    @property
+    def vantrelVersionPatch(self) -> typing.Any:
+        ...
+    @vantrelVersionPatch.setter
+    def vantrelVersionPatch(self, arg1: str) -> None:
+        ...
+    @property
+    def vantrelVersionPreReleaseType(self) -> typing.Any:
+        ...
+    @vantrelVersionPreReleaseType.setter
+    def vantrelVersionPreReleaseType(self, arg1: str) -> None:
+        ...
+    @property
+    def vantrelVersionPreReleaseVersion(self) -> typing.Any:
+        ...
+    @vantrelVersionPreReleaseVersion.setter
+    def vantrelVersionPreReleaseVersion(self, arg1: str) -> None:
+        ...
 class CrashDumpZQV2(CrashDump):
     """
     """
     class CrashReportCollection:
         """
         """
-        deviceId: str
-        vantrelCommitHash: str
         def __init__(self) -> None:
             ...
         @property
@@ -20932,6 +21560,18 @@ class CrashDumpZQV2(CrashDump):
             ...
         @crashReports.setter
         def crashReports(self, arg1: collections.abc.Sequence[CrashDumpZQV2.CrashReport]) -> None:
+            ...
+        @property
+        def deviceId(self) -> typing.Any:
+            ...
+        @deviceId.setter
+        def deviceId(self, arg1: str) -> None:
+            ...
+        @property
+        def vantrelCommitHash(self) -> typing.Any:
+            ...
+        @vantrelCommitHash.setter
+        def vantrelCommitHash(self, arg1: str) -> None:
             ...
     class CrashReport:
         """
@@ -20942,43 +21582,68 @@ class CrashDumpZQV2(CrashDump):
             class AssertContext:
                 """
                 """
-                fileName: str
-                functionName: str
                 def __init__(self) -> None:
                     ...
                 @property
-                def line(self) -> int:
+                def fileName(self) -> typing.Any:
+                    ...
+                @fileName.setter
+                def fileName(self, arg1: str) -> None:
+                    ...
+                @property
+                def functionName(self) -> typing.Any:
+                    ...
+                @functionName.setter
+                def functionName(self, arg1: str) -> None:
+                    ...
+                @property
+                def line(self) -> typing.Any:
                     ...
                 @line.setter
-                def line(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+                def line(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                     ...
             class TrapContext:
                 """
                 """
-                trapName: str
                 def __init__(self) -> None:
                     ...
                 @property
-                def trapAddress(self) -> int:
+                def trapAddress(self) -> typing.Any:
                     ...
                 @trapAddress.setter
-                def trapAddress(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+                def trapAddress(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                     ...
                 @property
-                def trapNumber(self) -> int:
+                def trapName(self) -> typing.Any:
+                    ...
+                @trapName.setter
+                def trapName(self, arg1: str) -> None:
+                    ...
+                @property
+                def trapNumber(self) -> typing.Any:
                     ...
                 @trapNumber.setter
-                def trapNumber(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+                def trapNumber(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                     ...
-            assertContext: CrashDumpZQV2.CrashReport.ErrorSourceInfo.AssertContext
-            trapContext: CrashDumpZQV2.CrashReport.ErrorSourceInfo.TrapContext
             def __init__(self) -> None:
                 ...
             @property
-            def errorId(self) -> int:
+            def assertContext(self) -> typing.Any:
+                ...
+            @assertContext.setter
+            def assertContext(self, arg1: CrashDumpZQV2.CrashReport.ErrorSourceInfo.AssertContext) -> None:
+                ...
+            @property
+            def errorId(self) -> typing.Any:
                 ...
             @errorId.setter
-            def errorId(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+            def errorId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+                ...
+            @property
+            def trapContext(self) -> typing.Any:
+                ...
+            @trapContext.setter
+            def trapContext(self, arg1: CrashDumpZQV2.CrashReport.ErrorSourceInfo.TrapContext) -> None:
                 ...
         class ThreadCallstack:
             """
@@ -20986,29 +21651,32 @@ class CrashDumpZQV2(CrashDump):
             class CallstackContext:
                 """
                 """
-                context: str
                 def __init__(self) -> None:
                     ...
                 @property
-                def callSite(self) -> int:
+                def callSite(self) -> typing.Any:
                     ...
                 @callSite.setter
-                def callSite(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+                def callSite(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                     ...
                 @property
-                def calledTarget(self) -> int:
+                def calledTarget(self) -> typing.Any:
                     ...
                 @calledTarget.setter
-                def calledTarget(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+                def calledTarget(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                     ...
                 @property
-                def framePointer(self) -> int:
+                def context(self) -> typing.Any:
+                    ...
+                @context.setter
+                def context(self, arg1: str) -> None:
+                    ...
+                @property
+                def framePointer(self) -> typing.Any:
                     ...
                 @framePointer.setter
-                def framePointer(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+                def framePointer(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                     ...
-            threadName: str
-            threadStatus: str
             def __init__(self) -> None:
                 ...
             @property
@@ -21018,45 +21686,66 @@ class CrashDumpZQV2(CrashDump):
             def callStack(self, arg1: collections.abc.Sequence[CrashDumpZQV2.CrashReport.ThreadCallstack.CallstackContext]) -> None:
                 ...
             @property
-            def instructionPointer(self) -> int:
+            def instructionPointer(self) -> typing.Any:
                 ...
             @instructionPointer.setter
-            def instructionPointer(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+            def instructionPointer(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def stackBottom(self) -> int:
+            def stackBottom(self) -> typing.Any:
                 ...
             @stackBottom.setter
-            def stackBottom(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+            def stackBottom(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def stackPointer(self) -> int:
+            def stackPointer(self) -> typing.Any:
                 ...
             @stackPointer.setter
-            def stackPointer(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+            def stackPointer(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def stackTop(self) -> int:
+            def stackTop(self) -> typing.Any:
                 ...
             @stackTop.setter
-            def stackTop(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+            def stackTop(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def threadId(self) -> int:
+            def threadId(self) -> typing.Any:
                 ...
             @threadId.setter
-            def threadId(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+            def threadId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
-        errorSource: str
-        errorSourceInfo: CrashDumpZQV2.CrashReport.ErrorSourceInfo
-        processor: ProcessorType
+            @property
+            def threadName(self) -> typing.Any:
+                ...
+            @threadName.setter
+            def threadName(self, arg1: str) -> None:
+                ...
+            @property
+            def threadStatus(self) -> typing.Any:
+                ...
+            @threadStatus.setter
+            def threadStatus(self, arg1: str) -> None:
+                ...
         def __init__(self) -> None:
             ...
         @property
-        def crashedThreadId(self) -> int:
+        def crashedThreadId(self) -> typing.Any:
             ...
         @crashedThreadId.setter
-        def crashedThreadId(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def crashedThreadId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+            ...
+        @property
+        def errorSource(self) -> typing.Any:
+            ...
+        @errorSource.setter
+        def errorSource(self, arg1: str) -> None:
+            ...
+        @property
+        def errorSourceInfo(self) -> typing.Any:
+            ...
+        @errorSourceInfo.setter
+        def errorSourceInfo(self, arg1: CrashDumpZQV2.CrashReport.ErrorSourceInfo) -> None:
             ...
         @property
         def prints(self) -> typing.Any:
@@ -21067,12 +21756,18 @@ class CrashDumpZQV2(CrashDump):
         def prints(self, arg1: collections.abc.Sequence[str]) -> None:
             ...
         @property
-        def statusFlags(self) -> int:
+        def processor(self) -> typing.Any:
+            ...
+        @processor.setter
+        def processor(self, arg1: ProcessorType) -> None:
+            ...
+        @property
+        def statusFlags(self) -> typing.Any:
             """
             Platform-specific crash/status flags captured with the report.
             """
         @statusFlags.setter
-        def statusFlags(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def statusFlags(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
         def threadCallstack(self) -> typing.Any:
@@ -21081,38 +21776,48 @@ class CrashDumpZQV2(CrashDump):
         def threadCallstack(self, arg1: collections.abc.Sequence[CrashDumpZQV2.CrashReport.ThreadCallstack]) -> None:
             ...
         @property
-        def timerRaw(self) -> int:
+        def timerRaw(self) -> typing.Any:
             """
             Raw device timer value captured in the crash report.
             """
         @timerRaw.setter
-        def timerRaw(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def timerRaw(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def uptimeNs(self) -> int:
+        def uptimeNs(self) -> typing.Any:
             """
             Device uptime in nanoseconds at crash-report capture time.
             """
         @uptimeNs.setter
-        def uptimeNs(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def uptimeNs(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
-    crashReports: CrashDumpZQV2.CrashReportCollection
     @typing.overload
     def __init__(self) -> None:
         ...
     @typing.overload
     def __init__(self, tarFile: os.PathLike | str | bytes) -> None:
+        ...
+    @property
+    def crashReports(self) -> typing.Any:
+        ...
+    @crashReports.setter
+    def crashReports(self, arg1: CrashDumpZQV2.CrashReportCollection) -> None:
         ...
 class CrashDumpZQV4(CrashDump):
     """
     """
     data: bytes
-    filename: str
     @typing.overload
     def __init__(self) -> None:
         ...
     @typing.overload
     def __init__(self, tarFile: os.PathLike | str | bytes) -> None:
+        ...
+    @property
+    def filename(self) -> typing.Any:
+        ...
+    @filename.setter
+    def filename(self, arg1: str) -> None:
         ...
 class DeviceBase:
     """
@@ -22353,15 +23058,16 @@ class Device(DeviceBase):
         """
         Device specific configuration
         """
-        board: BoardConfig
-        logLevel: LogLevel | None
-        nonExclusiveMode: bool
-        outputLogLevel: LogLevel | None
-        version: OpenVINO.Version
         def __init__(self) -> None:
             ...
         @property
-        def dangerousIrPowerOverride(self) -> bool:
+        def board(self) -> typing.Any:
+            ...
+        @board.setter
+        def board(self, arg1: BoardConfig) -> None:
+            ...
+        @property
+        def dangerousIrPowerOverride(self) -> typing.Any:
             """
             DANGEROUS: Lift the shared power budget of the IR dot projector and flood illuminator on
             ZQV2 boards that enforce one (certain KX7731 ZELK-ToF variants among them). The limits on
@@ -22373,7 +23079,31 @@ class Device(DeviceBase):
                 Full dot and flood power can cause power instability and device crashes.
             """
         @dangerousIrPowerOverride.setter
-        def dangerousIrPowerOverride(self, arg0: bool) -> None:
+        def dangerousIrPowerOverride(self, arg1: bool) -> None:
+            ...
+        @property
+        def logLevel(self) -> typing.Any:
+            ...
+        @logLevel.setter
+        def logLevel(self, arg1: LogLevel | None) -> None:
+            ...
+        @property
+        def nonExclusiveMode(self) -> typing.Any:
+            ...
+        @nonExclusiveMode.setter
+        def nonExclusiveMode(self, arg1: bool) -> None:
+            ...
+        @property
+        def outputLogLevel(self) -> typing.Any:
+            ...
+        @outputLogLevel.setter
+        def outputLogLevel(self, arg1: LogLevel | None) -> None:
+            ...
+        @property
+        def version(self) -> typing.Any:
+            ...
+        @version.setter
+        def version(self, arg1: OpenVINO.Version) -> None:
             ...
     class ReconnectionStatus:
         """
@@ -22509,38 +23239,84 @@ class HealthCheckConfig:
     """
     Configures which device health-check steps should run.
     """
-    checkUsbGeneration: bool
-    measureBandwidth: bool
-    powerSupplyCheckDuration: datetime.timedelta
-    verifyCameraCalibration: bool
-    verifyCameraFunctionality: bool
-    verifyImuCalibration: bool
-    verifyImuFunctionality: bool
-    verifyPowerSupply: bool
     def __init__(self, checkUsbGeneration: bool = True, measureBandwidth: bool = True, verifyCameraFunctionality: bool = True, verifyCameraCalibration: bool = True, verifyImuFunctionality: bool = True, verifyImuCalibration: bool = True, verifyPowerSupply: bool = True, powerSupplyCheckDuration: datetime.timedelta = ...) -> None:
+        ...
+    @property
+    def checkUsbGeneration(self) -> typing.Any:
+        ...
+    @checkUsbGeneration.setter
+    def checkUsbGeneration(self, arg1: bool) -> None:
+        ...
+    @property
+    def measureBandwidth(self) -> typing.Any:
+        ...
+    @measureBandwidth.setter
+    def measureBandwidth(self, arg1: bool) -> None:
+        ...
+    @property
+    def powerSupplyCheckDuration(self) -> typing.Any:
+        ...
+    @powerSupplyCheckDuration.setter
+    def powerSupplyCheckDuration(self, arg1: datetime.timedelta) -> None:
+        ...
+    @property
+    def verifyCameraCalibration(self) -> typing.Any:
+        ...
+    @verifyCameraCalibration.setter
+    def verifyCameraCalibration(self, arg1: bool) -> None:
+        ...
+    @property
+    def verifyCameraFunctionality(self) -> typing.Any:
+        ...
+    @verifyCameraFunctionality.setter
+    def verifyCameraFunctionality(self, arg1: bool) -> None:
+        ...
+    @property
+    def verifyImuCalibration(self) -> typing.Any:
+        ...
+    @verifyImuCalibration.setter
+    def verifyImuCalibration(self, arg1: bool) -> None:
+        ...
+    @property
+    def verifyImuFunctionality(self) -> typing.Any:
+        ...
+    @verifyImuFunctionality.setter
+    def verifyImuFunctionality(self, arg1: bool) -> None:
+        ...
+    @property
+    def verifyPowerSupply(self) -> typing.Any:
+        ...
+    @verifyPowerSupply.setter
+    def verifyPowerSupply(self, arg1: bool) -> None:
         ...
 class HealthCheckIssue:
     """
     Health check issue, which contains the details of the issue
     """
-    message: str
-    stage: HealthCheckIssueStage
-    type: HealthCheckIssueType
     def __init__(self, type: HealthCheckIssueType, stage: HealthCheckIssueStage, message: str) -> None:
+        ...
+    @property
+    def message(self) -> typing.Any:
+        ...
+    @message.setter
+    def message(self, arg1: str) -> None:
+        ...
+    @property
+    def stage(self) -> typing.Any:
+        ...
+    @stage.setter
+    def stage(self, arg1: HealthCheckIssueStage) -> None:
+        ...
+    @property
+    def type(self) -> typing.Any:
+        ...
+    @type.setter
+    def type(self, arg1: HealthCheckIssueType) -> None:
         ...
 class HealthCheckMetrics:
     """
     Device health-check results.
     """
-    cameraCalibration: HealthCheckResult
-    cameraFunctionality: HealthCheckResult
-    deviceInSetupMode: bool
-    deviceInUse: bool
-    imuCalibration: HealthCheckResult
-    imuFunctionality: HealthCheckResult
-    missingUdevRules: bool
-    powerSupplyFunctionality: HealthCheckResult
-    usbGeneration: UsbGeneration
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
@@ -22550,16 +23326,70 @@ class HealthCheckMetrics:
     def toString(self) -> str:
         ...
     @property
-    def bandwidthMbps(self) -> float:
+    def bandwidthMbps(self) -> typing.Any:
         ...
     @bandwidthMbps.setter
-    def bandwidthMbps(self, arg0: typing.SupportsFloat | typing.SupportsIndex) -> None:
+    def bandwidthMbps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
+        ...
+    @property
+    def cameraCalibration(self) -> typing.Any:
+        ...
+    @cameraCalibration.setter
+    def cameraCalibration(self, arg1: HealthCheckResult) -> None:
+        ...
+    @property
+    def cameraFunctionality(self) -> typing.Any:
+        ...
+    @cameraFunctionality.setter
+    def cameraFunctionality(self, arg1: HealthCheckResult) -> None:
+        ...
+    @property
+    def deviceInSetupMode(self) -> typing.Any:
+        ...
+    @deviceInSetupMode.setter
+    def deviceInSetupMode(self, arg1: bool) -> None:
+        ...
+    @property
+    def deviceInUse(self) -> typing.Any:
+        ...
+    @deviceInUse.setter
+    def deviceInUse(self, arg1: bool) -> None:
+        ...
+    @property
+    def imuCalibration(self) -> typing.Any:
+        ...
+    @imuCalibration.setter
+    def imuCalibration(self, arg1: HealthCheckResult) -> None:
+        ...
+    @property
+    def imuFunctionality(self) -> typing.Any:
+        ...
+    @imuFunctionality.setter
+    def imuFunctionality(self, arg1: HealthCheckResult) -> None:
         ...
     @property
     def issues(self) -> typing.Any:
         ...
     @issues.setter
     def issues(self, arg1: collections.abc.Sequence[HealthCheckIssue]) -> None:
+        ...
+    @property
+    def missingUdevRules(self) -> typing.Any:
+        ...
+    @missingUdevRules.setter
+    def missingUdevRules(self, arg1: bool) -> None:
+        ...
+    @property
+    def powerSupplyFunctionality(self) -> typing.Any:
+        ...
+    @powerSupplyFunctionality.setter
+    def powerSupplyFunctionality(self, arg1: HealthCheckResult) -> None:
+        ...
+    @property
+    def usbGeneration(self) -> typing.Any:
+        ...
+    @usbGeneration.setter
+    def usbGeneration(self, arg1: UsbGeneration) -> None:
         ...
 class HealthCheckIssueType:
     """
@@ -22792,10 +23622,25 @@ class BoardConfig:
         """
         Camera description
         """
-        name: str
-        orientation: CameraImageOrientation | None
-        sensorType: CameraSensorType | None
         def __init__(self) -> None:
+            ...
+        @property
+        def name(self) -> typing.Any:
+            ...
+        @name.setter
+        def name(self, arg1: str) -> None:
+            ...
+        @property
+        def orientation(self) -> typing.Any:
+            ...
+        @orientation.setter
+        def orientation(self, arg1: CameraImageOrientation | None) -> None:
+            ...
+        @property
+        def sensorType(self) -> typing.Any:
+            ...
+        @sensorType.setter
+        def sensorType(self, arg1: CameraSensorType | None) -> None:
             ...
     class IMU:
         """
@@ -22803,87 +23648,112 @@ class BoardConfig:
         def __init__(self) -> None:
             ...
         @property
-        def boot(self) -> int:
+        def boot(self) -> typing.Any:
             ...
         @boot.setter
-        def boot(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def boot(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def bus(self) -> int:
+        def bus(self) -> typing.Any:
             ...
         @bus.setter
-        def bus(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def bus(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def csGpio(self) -> int:
+        def csGpio(self) -> typing.Any:
             ...
         @csGpio.setter
-        def csGpio(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def csGpio(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def interrupt(self) -> int:
+        def interrupt(self) -> typing.Any:
             ...
         @interrupt.setter
-        def interrupt(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def interrupt(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def reset(self) -> int:
+        def reset(self) -> typing.Any:
             ...
         @reset.setter
-        def reset(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def reset(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def wake(self) -> int:
+        def wake(self) -> typing.Any:
             ...
         @wake.setter
-        def wake(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def wake(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
     class USB:
         """
         USB related config
         """
-        manufacturer: str
-        maxSpeed: UsbSpeed
-        productName: str
         def __init__(self) -> None:
             ...
         @property
-        def flashBootedPid(self) -> int:
+        def flashBootedPid(self) -> typing.Any:
             ...
         @flashBootedPid.setter
-        def flashBootedPid(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def flashBootedPid(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def flashBootedVid(self) -> int:
+        def flashBootedVid(self) -> typing.Any:
             ...
         @flashBootedVid.setter
-        def flashBootedVid(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def flashBootedVid(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def pid(self) -> int:
+        def manufacturer(self) -> typing.Any:
+            ...
+        @manufacturer.setter
+        def manufacturer(self, arg1: str) -> None:
+            ...
+        @property
+        def maxSpeed(self) -> typing.Any:
+            ...
+        @maxSpeed.setter
+        def maxSpeed(self, arg1: UsbSpeed) -> None:
+            ...
+        @property
+        def pid(self) -> typing.Any:
             ...
         @pid.setter
-        def pid(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def pid(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def vid(self) -> int:
+        def productName(self) -> typing.Any:
+            ...
+        @productName.setter
+        def productName(self, arg1: str) -> None:
+            ...
+        @property
+        def vid(self) -> typing.Any:
             ...
         @vid.setter
-        def vid(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def vid(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
     class Network:
         """
         Network configuration
         """
-        forceEnable: bool
-        xlinkTcpNoDelay: bool
         def __init__(self) -> None:
             ...
         @property
-        def mtu(self) -> int:
+        def forceEnable(self) -> typing.Any:
+            ...
+        @forceEnable.setter
+        def forceEnable(self, arg1: bool) -> None:
+            ...
+        @property
+        def mtu(self) -> typing.Any:
             ...
         @mtu.setter
-        def mtu(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def mtu(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+            ...
+        @property
+        def xlinkTcpNoDelay(self) -> typing.Any:
+            ...
+        @xlinkTcpNoDelay.setter
+        def xlinkTcpNoDelay(self, arg1: bool) -> None:
             ...
     class GPIO:
         """
@@ -23196,13 +24066,6 @@ class BoardConfig:
         OUTPUT: typing.ClassVar[BoardConfig.GPIO.Direction]
         PULL_DOWN: typing.ClassVar[BoardConfig.GPIO.Pull]
         PULL_UP: typing.ClassVar[BoardConfig.GPIO.Pull]
-        direction: BoardConfig.GPIO.Direction
-        drive: BoardConfig.GPIO.Drive
-        level: BoardConfig.GPIO.Level
-        mode: BoardConfig.GPIO.Mode
-        pull: BoardConfig.GPIO.Pull
-        schmitt: bool
-        slewFast: bool
         @typing.overload
         def __init__(self) -> None:
             ...
@@ -23221,6 +24084,48 @@ class BoardConfig:
         @typing.overload
         def __init__(self, arg0: BoardConfig.GPIO.Direction, arg1: BoardConfig.GPIO.Mode, arg2: BoardConfig.GPIO.Pull) -> None:
             ...
+        @property
+        def direction(self) -> typing.Any:
+            ...
+        @direction.setter
+        def direction(self, arg1: BoardConfig.GPIO.Direction) -> None:
+            ...
+        @property
+        def drive(self) -> typing.Any:
+            ...
+        @drive.setter
+        def drive(self, arg1: BoardConfig.GPIO.Drive) -> None:
+            ...
+        @property
+        def level(self) -> typing.Any:
+            ...
+        @level.setter
+        def level(self, arg1: BoardConfig.GPIO.Level) -> None:
+            ...
+        @property
+        def mode(self) -> typing.Any:
+            ...
+        @mode.setter
+        def mode(self, arg1: BoardConfig.GPIO.Mode) -> None:
+            ...
+        @property
+        def pull(self) -> typing.Any:
+            ...
+        @pull.setter
+        def pull(self, arg1: BoardConfig.GPIO.Pull) -> None:
+            ...
+        @property
+        def schmitt(self) -> typing.Any:
+            ...
+        @schmitt.setter
+        def schmitt(self, arg1: bool) -> None:
+            ...
+        @property
+        def slewFast(self) -> typing.Any:
+            ...
+        @slewFast.setter
+        def slewFast(self, arg1: bool) -> None:
+            ...
     class UART:
         """
         UART instance config
@@ -23228,18 +24133,15 @@ class BoardConfig:
         def __init__(self) -> None:
             ...
         @property
-        def tmp(self) -> int:
+        def tmp(self) -> typing.Any:
             ...
         @tmp.setter
-        def tmp(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def tmp(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
     class UVC:
         """
         UVC configuration for USB descriptor
         """
-        cameraName: str
-        enable: bool
-        frameType: ImgFrame.Type
         @typing.overload
         def __init__(self) -> None:
             ...
@@ -23247,16 +24149,34 @@ class BoardConfig:
         def __init__(self, arg0: typing.SupportsInt | typing.SupportsIndex, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def height(self) -> int:
+        def cameraName(self) -> typing.Any:
             ...
-        @height.setter
-        def height(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        @cameraName.setter
+        def cameraName(self, arg1: str) -> None:
             ...
         @property
-        def width(self) -> int:
+        def enable(self) -> typing.Any:
+            ...
+        @enable.setter
+        def enable(self, arg1: bool) -> None:
+            ...
+        @property
+        def frameType(self) -> typing.Any:
+            ...
+        @frameType.setter
+        def frameType(self, arg1: ImgFrame.Type) -> None:
+            ...
+        @property
+        def height(self) -> typing.Any:
+            ...
+        @height.setter
+        def height(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
+            ...
+        @property
+        def width(self) -> typing.Any:
             ...
         @width.setter
-        def width(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
+        def width(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
     class GPIOMap:
         def __bool__(self) -> bool:
@@ -23366,12 +24286,13 @@ class BoardConfig:
             ...
         def __len__(self) -> int:
             ...
-    camera: BoardConfig.CameraMap
-    gpio: BoardConfig.GPIOMap
-    network: BoardConfig.Network
-    nonExclusiveMode: bool
-    usb: BoardConfig.USB
     def __init__(self) -> None:
+        ...
+    @property
+    def camera(self) -> typing.Any:
+        ...
+    @camera.setter
+    def camera(self, arg1: BoardConfig.CameraMap) -> None:
         ...
     @property
     def defaultImuExtr(self) -> dict:
@@ -23389,12 +24310,18 @@ class BoardConfig:
     def eepromData(self, arg1: EepromData | None) -> None:
         ...
     @property
-    def emmc(self) -> bool | None:
+    def emmc(self) -> typing.Any:
         """
         eMMC config
         """
     @emmc.setter
-    def emmc(self, arg0: bool | None) -> None:
+    def emmc(self, arg1: bool | None) -> None:
+        ...
+    @property
+    def gpio(self) -> typing.Any:
+        ...
+    @gpio.setter
+    def gpio(self, arg1: BoardConfig.GPIOMap) -> None:
         ...
     @property
     def imu(self) -> typing.Any:
@@ -23403,52 +24330,64 @@ class BoardConfig:
     def imu(self, arg1: BoardConfig.IMU | None) -> None:
         ...
     @property
-    def logDevicePrints(self) -> bool | None:
+    def logDevicePrints(self) -> typing.Any:
         """
         log device prints
         """
     @logDevicePrints.setter
-    def logDevicePrints(self, arg0: bool | None) -> None:
+    def logDevicePrints(self, arg1: bool | None) -> None:
         ...
     @property
-    def logPath(self) -> str | None:
+    def logPath(self) -> typing.Any:
         """
         log path
         """
     @logPath.setter
-    def logPath(self, arg0: str | None) -> None:
+    def logPath(self, arg1: str | None) -> None:
         ...
     @property
-    def logSizeMax(self) -> int | None:
+    def logSizeMax(self) -> typing.Any:
         """
         Max log size
         """
     @logSizeMax.setter
-    def logSizeMax(self, arg0: typing.SupportsInt | typing.SupportsIndex | None) -> None:
+    def logSizeMax(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def logVerbosity(self) -> LogLevel | None:
+    def logVerbosity(self) -> typing.Any:
         """
         log verbosity
         """
     @logVerbosity.setter
-    def logVerbosity(self, arg0: LogLevel | None) -> None:
+    def logVerbosity(self, arg1: LogLevel | None) -> None:
         ...
     @property
-    def mipi4LaneRgb(self) -> bool | None:
+    def mipi4LaneRgb(self) -> typing.Any:
         """
         MIPI 4Lane RGB config
         """
     @mipi4LaneRgb.setter
-    def mipi4LaneRgb(self, arg0: bool | None) -> None:
+    def mipi4LaneRgb(self, arg1: bool | None) -> None:
         ...
     @property
-    def pcieInternalClock(self) -> bool | None:
+    def network(self) -> typing.Any:
+        ...
+    @network.setter
+    def network(self, arg1: BoardConfig.Network) -> None:
+        ...
+    @property
+    def nonExclusiveMode(self) -> typing.Any:
+        ...
+    @nonExclusiveMode.setter
+    def nonExclusiveMode(self, arg1: bool) -> None:
+        ...
+    @property
+    def pcieInternalClock(self) -> typing.Any:
         """
         PCIe config
         """
     @pcieInternalClock.setter
-    def pcieInternalClock(self, arg0: bool | None) -> None:
+    def pcieInternalClock(self, arg1: bool | None) -> None:
         ...
     @property
     def sysctl(self) -> typing.Any:
@@ -23460,20 +24399,26 @@ class BoardConfig:
     def sysctl(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
     @property
-    def uart(self) -> BoardConfig.UARTMap:
+    def uart(self) -> typing.Any:
         """
         UART instance map
         """
     @uart.setter
-    def uart(self, arg0: BoardConfig.UARTMap) -> None:
+    def uart(self, arg1: BoardConfig.UARTMap) -> None:
         ...
     @property
-    def usb3PhyInternalClock(self) -> bool | None:
+    def usb(self) -> typing.Any:
+        ...
+    @usb.setter
+    def usb(self, arg1: BoardConfig.USB) -> None:
+        ...
+    @property
+    def usb3PhyInternalClock(self) -> typing.Any:
         """
         USB3 phy config
         """
     @usb3PhyInternalClock.setter
-    def usb3PhyInternalClock(self, arg0: bool | None) -> None:
+    def usb3PhyInternalClock(self, arg1: bool | None) -> None:
         ...
     @property
     def uvc(self) -> typing.Any:
@@ -23482,18 +24427,18 @@ class BoardConfig:
     def uvc(self, arg1: BoardConfig.UVC | None) -> None:
         ...
     @property
-    def watchdogInitialDelayMs(self) -> int | None:
+    def watchdogInitialDelayMs(self) -> typing.Any:
         ...
     @watchdogInitialDelayMs.setter
-    def watchdogInitialDelayMs(self, arg0: typing.SupportsInt | typing.SupportsIndex | None) -> None:
+    def watchdogInitialDelayMs(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def watchdogTimeoutMs(self) -> int | None:
+    def watchdogTimeoutMs(self) -> typing.Any:
         """
         Watchdog config
         """
     @watchdogTimeoutMs.setter
-    def watchdogTimeoutMs(self, arg0: typing.SupportsInt | typing.SupportsIndex | None) -> None:
+    def watchdogTimeoutMs(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
 class Clock:
     @staticmethod
@@ -24880,68 +25825,64 @@ class NNModelDescription:
             std::string: String representation
         """
     @property
-    def compressionLevel(self) -> str:
+    def compressionLevel(self) -> typing.Any:
         """
         Compression level = OPTIONAL parameter
         """
     @compressionLevel.setter
-    def compressionLevel(self, arg0: str) -> None:
+    def compressionLevel(self, arg1: str) -> None:
         ...
     @property
-    def globalMetadataEntryName(self) -> str:
+    def globalMetadataEntryName(self) -> typing.Any:
         """
         Name of the entry in the global metadata file
         """
     @globalMetadataEntryName.setter
-    def globalMetadataEntryName(self, arg0: str) -> None:
+    def globalMetadataEntryName(self, arg1: str) -> None:
         ...
     @property
-    def model(self) -> str:
+    def model(self) -> typing.Any:
         """
         Model slug = REQUIRED parameter
         """
     @model.setter
-    def model(self, arg0: str) -> None:
+    def model(self, arg1: str) -> None:
         ...
     @property
-    def modelPrecisionType(self) -> str:
+    def modelPrecisionType(self) -> typing.Any:
         """
         modelPrecisionType = OPTIONAL parameter
         """
     @modelPrecisionType.setter
-    def modelPrecisionType(self, arg0: str) -> None:
+    def modelPrecisionType(self, arg1: str) -> None:
         ...
     @property
-    def optimizationLevel(self) -> str:
+    def optimizationLevel(self) -> typing.Any:
         """
         Optimization level = OPTIONAL parameter
         """
     @optimizationLevel.setter
-    def optimizationLevel(self, arg0: str) -> None:
+    def optimizationLevel(self, arg1: str) -> None:
         ...
     @property
-    def platform(self) -> str:
+    def platform(self) -> typing.Any:
         """
         Hardware platform - ZQV2, ZQV3, ZQV4, ... = REQUIRED parameter
         """
     @platform.setter
-    def platform(self, arg0: str) -> None:
+    def platform(self, arg1: str) -> None:
         ...
     @property
-    def snpeVersion(self) -> str:
+    def snpeVersion(self) -> typing.Any:
         """
         SNPE version = OPTIONAL parameter
         """
     @snpeVersion.setter
-    def snpeVersion(self, arg0: str) -> None:
+    def snpeVersion(self, arg1: str) -> None:
         ...
 class SlugComponents:
     """
     """
-    modelRef: str
-    modelSlug: str
-    modelVariantSlug: str
-    teamName: str
     @staticmethod
     def split(slug: str) -> SlugComponents:
         ...
@@ -24952,6 +25893,30 @@ class SlugComponents:
     def __init__(self, teamName: str = '', modelSlug: str = '', modelVariantSlug: str = '', modelRef: str = '') -> None:
         ...
     def merge(self) -> str:
+        ...
+    @property
+    def modelRef(self) -> typing.Any:
+        ...
+    @modelRef.setter
+    def modelRef(self, arg1: str) -> None:
+        ...
+    @property
+    def modelSlug(self) -> typing.Any:
+        ...
+    @modelSlug.setter
+    def modelSlug(self, arg1: str) -> None:
+        ...
+    @property
+    def modelVariantSlug(self) -> typing.Any:
+        ...
+    @modelVariantSlug.setter
+    def modelVariantSlug(self, arg1: str) -> None:
+        ...
+    @property
+    def teamName(self) -> typing.Any:
+        ...
+    @teamName.setter
+    def teamName(self, arg1: str) -> None:
         ...
 class RemoteConnection:
     def __init__(self, address: str = '127.0.0.1', webSocketPort: typing.SupportsInt | typing.SupportsIndex = 8765, serveFrontend: bool = True, httpPort: typing.SupportsInt | typing.SupportsIndex = 8082) -> None:
