@@ -183,6 +183,19 @@ bool blockedDownstream(ThreadedNode* node, const std::map<Node*, std::set<Thread
     return false;
 }
 
+// A driven sync's inputs are its host node's: they close with the node.
+bool drivenSync(const Node& node) {
+    const auto* sync = dynamic_cast<const node::Sync*>(&node);
+    return sync != nullptr && sync->isDrivenByParent();
+}
+
+void stopWithDrivenSyncs(ThreadedNode& node) {
+    node.requestStop();
+    for(const auto& part : node.getAllNodes()) {
+        if(part && drivenSync(*part)) part->requestStop();
+    }
+}
+
 }  // namespace
 
 void PipelineImpl::stopInOrder(Clock::time_point deadline) {
@@ -202,8 +215,8 @@ void PipelineImpl::stopInOrder(Clock::time_point deadline) {
     control->stoppingInOrder = true;
     std::vector<ThreadedNode*> nodes;
     for(const auto& node : started) {
-        // A sync its host node drives has no thread: its parent drains it.
-        if(const auto* sync = dynamic_cast<node::Sync*>(node.get()); sync && sync->isDrivenByParent()) continue;
+        // A sync its host node drives has no thread: it stops with that node.
+        if(drivenSync(*node)) continue;
         if(auto* threaded = dynamic_cast<ThreadedNode*>(node.get())) nodes.push_back(threaded);
     }
     std::map<Node*, std::set<ThreadedNode*>> downstream;
@@ -217,7 +230,7 @@ void PipelineImpl::stopInOrder(Clock::time_point deadline) {
             return std::all_of(stage.begin(), stage.end(), [](ThreadedNode* node) { return waiting(*node) == 0; });
         };
         jammed = !waitFor(drained, std::min(deadline, Clock::now() + DRAIN_WAIT), progress) && !progress.moving();
-        for(ThreadedNode* node : stage) node->requestStop();
+        for(ThreadedNode* node : stage) stopWithDrivenSyncs(*node);
         stopped.insert(stopped.end(), stage.begin(), stage.end());
         if(jammed) break;  // the rest stops at once
         const auto ended = [&] { return std::all_of(stage.begin(), stage.end(), [](ThreadedNode* node) { return node->hasEnded(); }); };
