@@ -84,12 +84,14 @@ mkdir -p "$reports"
 # that is not instrumented: leak checking is off (the interpreter keeps its
 # objects to the end by design), the sanitizer runtimes come first.
 asan_common="halt_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
-asan_common="$asan_common:suppressions=$PWD/scripts/sanitize/asan.supp"
+# The list of suppressions used is no report: it is not written to the report files.
+asan_common="$asan_common:suppressions=$PWD/scripts/sanitize/asan.supp:print_suppressions=0"
 ubsan="halt_on_error=0:print_stacktrace=1:suppressions=$PWD/scripts/sanitize/ubsan.supp:log_path=$reports/ubsan"
 status=0
 
 if [ -z "${SANITIZE_SKIP_CORE_TESTS:-}" ]; then
   ASAN_OPTIONS="${asan_common}:detect_leaks=1:log_path=$reports/asan-core" UBSAN_OPTIONS="$ubsan-core" \
+    LSAN_OPTIONS="suppressions=$PWD/scripts/sanitize/lsan.supp" \
     ctest --test-dir "$root/core" -j "$CMAKE_BUILD_PARALLEL_LEVEL" --output-on-failure >"$root/ctest.log" 2>&1 || status=1
   tail -n 3 "$root/ctest.log"
 fi
