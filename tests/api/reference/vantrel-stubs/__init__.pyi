@@ -122,13 +122,13 @@ class Timestamp:
     def getSystemClock(self) -> datetime.datetime:
         ...
     @property
-    def nsec(self) -> typing.Any:
+    def nsec(self) -> int:
         ...
     @nsec.setter
     def nsec(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def sec(self) -> typing.Any:
+    def sec(self) -> int:
         ...
     @sec.setter
     def sec(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -139,6 +139,8 @@ class Point2f:
     
     x and y coordinates that define a 2D point.
     """
+    hasNormalized: bool
+    normalized: bool
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -151,25 +153,13 @@ class Point2f:
     def isNormalized(self) -> bool:
         ...
     @property
-    def hasNormalized(self) -> typing.Any:
-        ...
-    @hasNormalized.setter
-    def hasNormalized(self, arg1: bool) -> None:
-        ...
-    @property
-    def normalized(self) -> typing.Any:
-        ...
-    @normalized.setter
-    def normalized(self, arg1: bool) -> None:
-        ...
-    @property
-    def x(self) -> typing.Any:
+    def x(self) -> float:
         ...
     @x.setter
     def x(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def y(self) -> typing.Any:
+    def y(self) -> float:
         ...
     @y.setter
     def y(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -187,19 +177,19 @@ class Point3f:
     def __init__(self, x: typing.SupportsFloat | typing.SupportsIndex, y: typing.SupportsFloat | typing.SupportsIndex, z: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def x(self) -> typing.Any:
+    def x(self) -> float:
         ...
     @x.setter
     def x(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def y(self) -> typing.Any:
+    def y(self) -> float:
         ...
     @y.setter
     def y(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def z(self) -> typing.Any:
+    def z(self) -> float:
         ...
     @z.setter
     def z(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -218,43 +208,43 @@ class Point3fRGBA:
     def __init__(self, x: typing.SupportsFloat | typing.SupportsIndex, y: typing.SupportsFloat | typing.SupportsIndex, z: typing.SupportsFloat | typing.SupportsIndex, r: typing.SupportsInt | typing.SupportsIndex, g: typing.SupportsInt | typing.SupportsIndex, b: typing.SupportsInt | typing.SupportsIndex, a: typing.SupportsInt | typing.SupportsIndex = 255) -> None:
         ...
     @property
-    def a(self) -> typing.Any:
+    def a(self) -> int:
         ...
     @a.setter
     def a(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def b(self) -> typing.Any:
+    def b(self) -> int:
         ...
     @b.setter
     def b(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def g(self) -> typing.Any:
+    def g(self) -> int:
         ...
     @g.setter
     def g(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def r(self) -> typing.Any:
+    def r(self) -> int:
         ...
     @r.setter
     def r(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def x(self) -> typing.Any:
+    def x(self) -> float:
         ...
     @x.setter
     def x(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def y(self) -> typing.Any:
+    def y(self) -> float:
         ...
     @y.setter
     def y(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def z(self) -> typing.Any:
+    def z(self) -> float:
         ...
     @z.setter
     def z(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -272,19 +262,19 @@ class Point3d:
     def __init__(self, x: typing.SupportsFloat | typing.SupportsIndex, y: typing.SupportsFloat | typing.SupportsIndex, z: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def x(self) -> typing.Any:
+    def x(self) -> float:
         ...
     @x.setter
     def x(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def y(self) -> typing.Any:
+    def y(self) -> float:
         ...
     @y.setter
     def y(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def z(self) -> typing.Any:
+    def z(self) -> float:
         ...
     @z.setter
     def z(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -302,25 +292,25 @@ class Quaterniond:
     def __init__(self, qx: typing.SupportsFloat | typing.SupportsIndex, qy: typing.SupportsFloat | typing.SupportsIndex, qz: typing.SupportsFloat | typing.SupportsIndex, qw: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def qw(self) -> typing.Any:
+    def qw(self) -> float:
         ...
     @qw.setter
     def qw(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def qx(self) -> typing.Any:
+    def qx(self) -> float:
         ...
     @qx.setter
     def qx(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def qy(self) -> typing.Any:
+    def qy(self) -> float:
         ...
     @qy.setter
     def qy(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def qz(self) -> typing.Any:
+    def qz(self) -> float:
         ...
     @qz.setter
     def qz(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -331,6 +321,8 @@ class Size2f:
     
     width, height values define the size of the shape/frame
     """
+    hasNormalized: bool
+    normalized: bool
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -343,25 +335,13 @@ class Size2f:
     def isNormalized(self) -> bool:
         ...
     @property
-    def hasNormalized(self) -> typing.Any:
-        ...
-    @hasNormalized.setter
-    def hasNormalized(self, arg1: bool) -> None:
-        ...
-    @property
-    def height(self) -> typing.Any:
+    def height(self) -> float:
         ...
     @height.setter
     def height(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def normalized(self) -> typing.Any:
-        ...
-    @normalized.setter
-    def normalized(self, arg1: bool) -> None:
-        ...
-    @property
-    def width(self) -> typing.Any:
+    def width(self) -> float:
         ...
     @width.setter
     def width(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -540,7 +520,7 @@ class RotatedRect:
         rectangle is returned unchanged.
         """
     @property
-    def angle(self) -> typing.Any:
+    def angle(self) -> float:
         ...
     @angle.setter
     def angle(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -564,6 +544,8 @@ class Rect:
     x,y coordinates together with width and height that define a rectangle. Can be
     either normalized [0,1] or absolute representation.
     """
+    hasNormalized: bool
+    normalized: bool
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -625,37 +607,25 @@ class Rect:
         The top-left corner.
         """
     @property
-    def hasNormalized(self) -> typing.Any:
-        ...
-    @hasNormalized.setter
-    def hasNormalized(self, arg1: bool) -> None:
-        ...
-    @property
-    def height(self) -> typing.Any:
+    def height(self) -> float:
         ...
     @height.setter
     def height(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def normalized(self) -> typing.Any:
-        ...
-    @normalized.setter
-    def normalized(self, arg1: bool) -> None:
-        ...
-    @property
-    def width(self) -> typing.Any:
+    def width(self) -> float:
         ...
     @width.setter
     def width(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def x(self) -> typing.Any:
+    def x(self) -> float:
         ...
     @x.setter
     def x(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def y(self) -> typing.Any:
+    def y(self) -> float:
         ...
     @y.setter
     def y(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -1114,6 +1084,9 @@ class CameraSensorConfig:
     """
     Sensor config
     """
+    hdr: bool
+    hfr: bool
+    type: CameraSensorType
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
@@ -1125,43 +1098,25 @@ class CameraSensorConfig:
     def fov(self, arg1: Rect) -> None:
         ...
     @property
-    def hdr(self) -> typing.Any:
-        ...
-    @hdr.setter
-    def hdr(self, arg1: bool) -> None:
-        ...
-    @property
-    def height(self) -> typing.Any:
+    def height(self) -> int:
         ...
     @height.setter
     def height(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def hfr(self) -> typing.Any:
-        ...
-    @hfr.setter
-    def hfr(self, arg1: bool) -> None:
-        ...
-    @property
-    def maxFps(self) -> typing.Any:
+    def maxFps(self) -> float:
         ...
     @maxFps.setter
     def maxFps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def minFps(self) -> typing.Any:
+    def minFps(self) -> float:
         ...
     @minFps.setter
     def minFps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def type(self) -> typing.Any:
-        ...
-    @type.setter
-    def type(self, arg1: CameraSensorType) -> None:
-        ...
-    @property
-    def width(self) -> typing.Any:
+    def width(self) -> int:
         ...
     @width.setter
     def width(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -1172,12 +1127,18 @@ class CameraFeatures:
     
     Characterizes detected cameras on board
     """
+    hasAutofocus: bool
+    hasAutofocusIC: bool
+    name: str
+    orientation: CameraImageOrientation
+    sensorName: str
+    socket: CameraBoardSocket
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
         ...
     @property
-    def additionalNames(self) -> typing.Any:
+    def additionalNames(self) -> list[str]:
         """
         Additional camera names or aliases
         """
@@ -1191,61 +1152,25 @@ class CameraFeatures:
     def calibrationResolution(self, arg1: CameraSensorConfig | None) -> None:
         ...
     @property
-    def configs(self) -> typing.Any:
+    def configs(self) -> list[CameraSensorConfig]:
         ...
     @configs.setter
     def configs(self, arg1: collections.abc.Sequence[CameraSensorConfig]) -> None:
         ...
     @property
-    def hasAutofocus(self) -> typing.Any:
-        ...
-    @hasAutofocus.setter
-    def hasAutofocus(self, arg1: bool) -> None:
-        ...
-    @property
-    def hasAutofocusIC(self) -> typing.Any:
-        ...
-    @hasAutofocusIC.setter
-    def hasAutofocusIC(self, arg1: bool) -> None:
-        ...
-    @property
-    def height(self) -> typing.Any:
+    def height(self) -> int:
         ...
     @height.setter
     def height(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def name(self) -> typing.Any:
-        ...
-    @name.setter
-    def name(self, arg1: str) -> None:
-        ...
-    @property
-    def orientation(self) -> typing.Any:
-        ...
-    @orientation.setter
-    def orientation(self, arg1: CameraImageOrientation) -> None:
-        ...
-    @property
-    def sensorName(self) -> typing.Any:
-        ...
-    @sensorName.setter
-    def sensorName(self, arg1: str) -> None:
-        ...
-    @property
-    def socket(self) -> typing.Any:
-        ...
-    @socket.setter
-    def socket(self, arg1: CameraBoardSocket) -> None:
-        ...
-    @property
-    def supportedTypes(self) -> typing.Any:
+    def supportedTypes(self) -> list[CameraSensorType]:
         ...
     @supportedTypes.setter
     def supportedTypes(self, arg1: collections.abc.Sequence[CameraSensorType]) -> None:
         ...
     @property
-    def width(self) -> typing.Any:
+    def width(self) -> int:
         ...
     @width.setter
     def width(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -1259,19 +1184,19 @@ class MemoryInfo:
     def __init__(self) -> None:
         ...
     @property
-    def remaining(self) -> typing.Any:
+    def remaining(self) -> int:
         ...
     @remaining.setter
     def remaining(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def total(self) -> typing.Any:
+    def total(self) -> int:
         ...
     @total.setter
     def total(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def used(self) -> typing.Any:
+    def used(self) -> int:
         ...
     @used.setter
     def used(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -1285,31 +1210,31 @@ class ChipTemperature:
     def __init__(self) -> None:
         ...
     @property
-    def average(self) -> typing.Any:
+    def average(self) -> float:
         ...
     @average.setter
     def average(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def css(self) -> typing.Any:
+    def css(self) -> float:
         ...
     @css.setter
     def css(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def dss(self) -> typing.Any:
+    def dss(self) -> float:
         ...
     @dss.setter
     def dss(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mss(self) -> typing.Any:
+    def mss(self) -> float:
         ...
     @mss.setter
     def mss(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def upa(self) -> typing.Any:
+    def upa(self) -> float:
         ...
     @upa.setter
     def upa(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -1323,43 +1248,43 @@ class ChipTemperatureZQV4:
     def __init__(self) -> None:
         ...
     @property
-    def average(self) -> typing.Any:
+    def average(self) -> float:
         ...
     @average.setter
     def average(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def camera(self) -> typing.Any:
+    def camera(self) -> float:
         ...
     @camera.setter
     def camera(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def cpuss(self) -> typing.Any:
+    def cpuss(self) -> float:
         ...
     @cpuss.setter
     def cpuss(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def ddr(self) -> typing.Any:
+    def ddr(self) -> float:
         ...
     @ddr.setter
     def ddr(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def gpuss(self) -> typing.Any:
+    def gpuss(self) -> float:
         ...
     @gpuss.setter
     def gpuss(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mdmss(self) -> typing.Any:
+    def mdmss(self) -> float:
         ...
     @mdmss.setter
     def mdmss(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def video(self) -> typing.Any:
+    def video(self) -> float:
         ...
     @video.setter
     def video(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -1373,13 +1298,13 @@ class CpuUsage:
     def __init__(self) -> None:
         ...
     @property
-    def average(self) -> typing.Any:
+    def average(self) -> float:
         ...
     @average.setter
     def average(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def msTime(self) -> typing.Any:
+    def msTime(self) -> int:
         ...
     @msTime.setter
     def msTime(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -1467,36 +1392,29 @@ class StereoRectification:
     """
     StereoRectification structure
     """
+    leftCameraSocket: CameraBoardSocket
+    rightCameraSocket: CameraBoardSocket
     def __init__(self) -> None:
         ...
     @property
-    def leftCameraSocket(self) -> typing.Any:
-        ...
-    @leftCameraSocket.setter
-    def leftCameraSocket(self, arg1: CameraBoardSocket) -> None:
-        ...
-    @property
-    def rectifiedRotationLeft(self) -> typing.Any:
+    def rectifiedRotationLeft(self) -> list[list[float]]:
         ...
     @rectifiedRotationLeft.setter
     def rectifiedRotationLeft(self, arg1: collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
         ...
     @property
-    def rectifiedRotationRight(self) -> typing.Any:
+    def rectifiedRotationRight(self) -> list[list[float]]:
         ...
     @rectifiedRotationRight.setter
     def rectifiedRotationRight(self, arg1: collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
-        ...
-    @property
-    def rightCameraSocket(self) -> typing.Any:
-        ...
-    @rightCameraSocket.setter
-    def rightCameraSocket(self, arg1: CameraBoardSocket) -> None:
         ...
 class Extrinsics:
     """
     Extrinsics structure
     """
+    lengthUnit: LengthUnit
+    toCameraSocket: CameraBoardSocket
+    toDeviceId: str
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -1568,13 +1486,7 @@ class Extrinsics:
         expressed in unit.
         """
     @property
-    def lengthUnit(self) -> typing.Any:
-        ...
-    @lengthUnit.setter
-    def lengthUnit(self, arg1: LengthUnit) -> None:
-        ...
-    @property
-    def rotationMatrix(self) -> typing.Any:
+    def rotationMatrix(self) -> list[list[float]]:
         ...
     @rotationMatrix.setter
     def rotationMatrix(self, arg1: collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
@@ -1584,18 +1496,6 @@ class Extrinsics:
         ...
     @specTranslation.setter
     def specTranslation(self, arg1: Point3f) -> None:
-        ...
-    @property
-    def toCameraSocket(self) -> typing.Any:
-        ...
-    @toCameraSocket.setter
-    def toCameraSocket(self, arg1: CameraBoardSocket) -> None:
-        ...
-    @property
-    def toDeviceId(self) -> typing.Any:
-        ...
-    @toDeviceId.setter
-    def toDeviceId(self, arg1: str) -> None:
         ...
     @property
     def translation(self) -> typing.Any:
@@ -1609,6 +1509,8 @@ class MultiDeviceExtrinsics:
     (fromDeviceId, fromSocket); the destination is (extrinsics.toDeviceId,
     extrinsics.toCameraSocket).
     """
+    fromDeviceId: str
+    fromSocket: CameraBoardSocket
     def __init__(self) -> None:
         ...
     @property
@@ -1617,32 +1519,15 @@ class MultiDeviceExtrinsics:
     @extrinsics.setter
     def extrinsics(self, arg1: Extrinsics) -> None:
         ...
-    @property
-    def fromDeviceId(self) -> typing.Any:
-        ...
-    @fromDeviceId.setter
-    def fromDeviceId(self, arg1: str) -> None:
-        ...
-    @property
-    def fromSocket(self) -> typing.Any:
-        ...
-    @fromSocket.setter
-    def fromSocket(self, arg1: CameraBoardSocket) -> None:
-        ...
 class CameraInfo:
     """
     CameraInfo structure
     """
+    cameraType: CameraModel
     def __init__(self) -> None:
         ...
     @property
-    def cameraType(self) -> typing.Any:
-        ...
-    @cameraType.setter
-    def cameraType(self, arg1: CameraModel) -> None:
-        ...
-    @property
-    def distortionCoeff(self) -> typing.Any:
+    def distortionCoeff(self) -> list[float]:
         ...
     @distortionCoeff.setter
     def distortionCoeff(self, arg1: collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]) -> None:
@@ -1654,31 +1539,31 @@ class CameraInfo:
     def extrinsics(self, arg1: Extrinsics) -> None:
         ...
     @property
-    def height(self) -> typing.Any:
+    def height(self) -> int:
         ...
     @height.setter
     def height(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def intrinsicMatrix(self) -> typing.Any:
+    def intrinsicMatrix(self) -> list[list[float]]:
         ...
     @intrinsicMatrix.setter
     def intrinsicMatrix(self, arg1: collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
         ...
     @property
-    def lensPosition(self) -> typing.Any:
+    def lensPosition(self) -> int:
         ...
     @lensPosition.setter
     def lensPosition(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def specHfovDeg(self) -> typing.Any:
+    def specHfovDeg(self) -> float:
         ...
     @specHfovDeg.setter
     def specHfovDeg(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def width(self) -> typing.Any:
+    def width(self) -> int:
         ...
     @width.setter
     def width(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -1689,19 +1574,19 @@ class AccelAxisNoiseParams:
     def __init__(self) -> None:
         ...
     @property
-    def biasStability(self) -> typing.Any:
+    def biasStability(self) -> float:
         ...
     @biasStability.setter
     def biasStability(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def noiseDensity(self) -> typing.Any:
+    def noiseDensity(self) -> float:
         ...
     @noiseDensity.setter
     def noiseDensity(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def randomWalk(self) -> typing.Any:
+    def randomWalk(self) -> float:
         ...
     @randomWalk.setter
     def randomWalk(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -1712,19 +1597,19 @@ class GyroAxisNoiseParams:
     def __init__(self) -> None:
         ...
     @property
-    def biasStability(self) -> typing.Any:
+    def biasStability(self) -> float:
         ...
     @biasStability.setter
     def biasStability(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def noiseDensity(self) -> typing.Any:
+    def noiseDensity(self) -> float:
         ...
     @noiseDensity.setter
     def noiseDensity(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def randomWalk(self) -> typing.Any:
+    def randomWalk(self) -> float:
         ...
     @randomWalk.setter
     def randomWalk(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -1779,6 +1664,7 @@ class ImuNoiseParameters:
     """
     Allan-variance-derived IMU noise parameters.
     """
+    name: str
     def __init__(self) -> None:
         ...
     @property
@@ -1793,12 +1679,6 @@ class ImuNoiseParameters:
     @gyroscope.setter
     def gyroscope(self, arg1: GyroscopeNoiseParams) -> None:
         ...
-    @property
-    def name(self) -> typing.Any:
-        ...
-    @name.setter
-    def name(self, arg1: str) -> None:
-        ...
 class ImuCalibrationParams:
     """
     Complete IMU parameter payload: noise + per-sensor canonical affine calibration.
@@ -1806,13 +1686,13 @@ class ImuCalibrationParams:
     def __init__(self) -> None:
         ...
     @property
-    def accelerometer(self) -> typing.Any:
+    def accelerometer(self) -> list[list[float]]:
         ...
     @accelerometer.setter
     def accelerometer(self, arg1: collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
         ...
     @property
-    def gyroscope(self) -> typing.Any:
+    def gyroscope(self) -> list[list[float]]:
         ...
     @gyroscope.setter
     def gyroscope(self, arg1: collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
@@ -1829,10 +1709,20 @@ class EepromData:
     
     Contains the Calibration and Board data stored on device
     """
+    boardConf: str
+    boardCustom: str
+    boardName: str
+    boardRev: str
+    deviceName: str
+    hardwareConf: str
+    productName: str
+    stereoEnableDistortionCorrection: bool
+    stereoUseSpecTranslation: bool
+    verticalCameraSocket: CameraBoardSocket
     def __init__(self) -> None:
         ...
     @property
-    def batchName(self) -> typing.Any:
+    def batchName(self) -> str:
         """
         .. deprecated::
             Legacy field retained for compatibility with serialized calibration data.
@@ -1842,58 +1732,22 @@ class EepromData:
     def batchName(self, arg1: str) -> None:
         ...
     @property
-    def batchTime(self) -> typing.Any:
+    def batchTime(self) -> int:
         ...
     @batchTime.setter
     def batchTime(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def boardConf(self) -> typing.Any:
-        ...
-    @boardConf.setter
-    def boardConf(self, arg1: str) -> None:
-        ...
-    @property
-    def boardCustom(self) -> typing.Any:
-        ...
-    @boardCustom.setter
-    def boardCustom(self, arg1: str) -> None:
-        ...
-    @property
-    def boardName(self) -> typing.Any:
-        ...
-    @boardName.setter
-    def boardName(self, arg1: str) -> None:
-        ...
-    @property
-    def boardOptions(self) -> typing.Any:
+    def boardOptions(self) -> int:
         ...
     @boardOptions.setter
     def boardOptions(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def boardRev(self) -> typing.Any:
-        ...
-    @boardRev.setter
-    def boardRev(self, arg1: str) -> None:
-        ...
-    @property
-    def cameraData(self) -> typing.Any:
+    def cameraData(self) -> dict[CameraBoardSocket, CameraInfo]:
         ...
     @cameraData.setter
     def cameraData(self, arg1: collections.abc.Mapping[CameraBoardSocket, CameraInfo]) -> None:
-        ...
-    @property
-    def deviceName(self) -> typing.Any:
-        ...
-    @deviceName.setter
-    def deviceName(self, arg1: str) -> None:
-        ...
-    @property
-    def hardwareConf(self) -> typing.Any:
-        ...
-    @hardwareConf.setter
-    def hardwareConf(self, arg1: str) -> None:
         ...
     @property
     def housingExtrinsics(self) -> typing.Any:
@@ -1926,40 +1780,16 @@ class EepromData:
     def miscellaneousData(self, arg1: VectorUInt8) -> None:
         ...
     @property
-    def productName(self) -> typing.Any:
-        ...
-    @productName.setter
-    def productName(self, arg1: str) -> None:
-        ...
-    @property
-    def stereoEnableDistortionCorrection(self) -> typing.Any:
-        ...
-    @stereoEnableDistortionCorrection.setter
-    def stereoEnableDistortionCorrection(self, arg1: bool) -> None:
-        ...
-    @property
     def stereoRectificationData(self) -> typing.Any:
         ...
     @stereoRectificationData.setter
     def stereoRectificationData(self, arg1: StereoRectification) -> None:
         ...
     @property
-    def stereoUseSpecTranslation(self) -> typing.Any:
-        ...
-    @stereoUseSpecTranslation.setter
-    def stereoUseSpecTranslation(self, arg1: bool) -> None:
-        ...
-    @property
-    def version(self) -> typing.Any:
+    def version(self) -> int:
         ...
     @version.setter
     def version(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def verticalCameraSocket(self) -> typing.Any:
-        ...
-    @verticalCameraSocket.setter
-    def verticalCameraSocket(self, arg1: CameraBoardSocket) -> None:
         ...
 class UsbSpeed:
     """
@@ -2224,7 +2054,7 @@ class DetectionParserOptions:
     def __init__(self) -> None:
         ...
     @property
-    def anchorMasks(self) -> typing.Any:
+    def anchorMasks(self) -> dict[str, list[int]]:
         """
         Anchor masks of anchor-based YOLO models
         """
@@ -2232,7 +2062,7 @@ class DetectionParserOptions:
     def anchorMasks(self, arg1: collections.abc.Mapping[str, collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]]) -> None:
         ...
     @property
-    def anchors(self) -> typing.Any:
+    def anchors(self) -> list[float]:
         """
         Anchors of anchor-based YOLO models, flattened (older form)
         """
@@ -2240,7 +2070,7 @@ class DetectionParserOptions:
     def anchors(self, arg1: collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]) -> None:
         ...
     @property
-    def anchorsV2(self) -> typing.Any:
+    def anchorsV2(self) -> list[list[list[float]]]:
         """
         Anchors indexed [layer][anchor][dimension]
         """
@@ -2248,7 +2078,7 @@ class DetectionParserOptions:
     def anchorsV2(self, arg1: collections.abc.Sequence[collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]]) -> None:
         ...
     @property
-    def classNames(self) -> typing.Any:
+    def classNames(self) -> list[str] | None:
         """
         Class names, or None
         """
@@ -2256,7 +2086,7 @@ class DetectionParserOptions:
     def classNames(self, arg1: collections.abc.Sequence[str] | None) -> None:
         ...
     @property
-    def classes(self) -> typing.Any:
+    def classes(self) -> int:
         """
         Number of classes
         """
@@ -2264,7 +2094,7 @@ class DetectionParserOptions:
     def classes(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def confidenceThreshold(self) -> typing.Any:
+    def confidenceThreshold(self) -> float:
         """
         Confidence threshold of the detections
         """
@@ -2272,7 +2102,7 @@ class DetectionParserOptions:
     def confidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def coordinates(self) -> typing.Any:
+    def coordinates(self) -> int:
         """
         Number of box coordinates
         """
@@ -2280,7 +2110,7 @@ class DetectionParserOptions:
     def coordinates(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def decodeKeypoints(self) -> typing.Any:
+    def decodeKeypoints(self) -> bool:
         """
         Decode keypoints too
         """
@@ -2288,7 +2118,7 @@ class DetectionParserOptions:
     def decodeKeypoints(self, arg1: bool) -> None:
         ...
     @property
-    def decodeSegmentation(self) -> typing.Any:
+    def decodeSegmentation(self) -> bool:
         """
         Decode segmentation masks too
         """
@@ -2296,7 +2126,7 @@ class DetectionParserOptions:
     def decodeSegmentation(self, arg1: bool) -> None:
         ...
     @property
-    def decodingFamily(self) -> typing.Any:
+    def decodingFamily(self) -> YoloDecodingFamily:
         """
         Decoding family of YOLO outputs
         """
@@ -2304,7 +2134,7 @@ class DetectionParserOptions:
     def decodingFamily(self, arg1: YoloDecodingFamily) -> None:
         ...
     @property
-    def iouThreshold(self) -> typing.Any:
+    def iouThreshold(self) -> float:
         """
         Overlap threshold of non-maximum suppression
         """
@@ -2312,7 +2142,7 @@ class DetectionParserOptions:
     def iouThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def keypointEdges(self) -> typing.Any:
+    def keypointEdges(self) -> list[typing.Annotated[list[int], "FixedSize(2)"]]:
         """
         Skeleton edges as pairs of keypoint indices
         """
@@ -2320,7 +2150,7 @@ class DetectionParserOptions:
     def keypointEdges(self, arg1: collections.abc.Sequence[typing.Annotated[collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], "FixedSize(2)"]]) -> None:
         ...
     @property
-    def keypointLabelNames(self) -> typing.Any:
+    def keypointLabelNames(self) -> list[str]:
         """
         Names of the keypoints
         """
@@ -2328,7 +2158,7 @@ class DetectionParserOptions:
     def keypointLabelNames(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
     @property
-    def nKeypoints(self) -> typing.Any:
+    def nKeypoints(self) -> int | None:
         """
         Number of keypoints per detection, or None
         """
@@ -2336,7 +2166,7 @@ class DetectionParserOptions:
     def nKeypoints(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def nnFamily(self) -> typing.Any:
+    def nnFamily(self) -> DetectionNetworkType:
         """
         Network family whose output is parsed
         """
@@ -2344,7 +2174,7 @@ class DetectionParserOptions:
     def nnFamily(self, arg1: DetectionNetworkType) -> None:
         ...
     @property
-    def numKeypoints(self) -> typing.Any:
+    def numKeypoints(self) -> int | None:
         """
         Number of keypoints per detection, or None (same as nKeypoints)
         """
@@ -2352,7 +2182,7 @@ class DetectionParserOptions:
     def numKeypoints(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def outputNames(self) -> typing.Any:
+    def outputNames(self) -> list[str]:
         """
         Names of the network outputs to parse (same as outputNamesToUse)
         """
@@ -2360,7 +2190,7 @@ class DetectionParserOptions:
     def outputNames(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
     @property
-    def outputNamesToUse(self) -> typing.Any:
+    def outputNamesToUse(self) -> list[str]:
         """
         Names of the network outputs to parse
         """
@@ -2368,7 +2198,7 @@ class DetectionParserOptions:
     def outputNamesToUse(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
     @property
-    def strides(self) -> typing.Any:
+    def strides(self) -> list[int]:
         """
         Strides of the YOLO output heads
         """
@@ -2376,7 +2206,7 @@ class DetectionParserOptions:
     def strides(self, arg1: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
     @property
-    def subtype(self) -> typing.Any:
+    def subtype(self) -> str:
         """
         Decoding subtype within the family, e.g. yolov5 or yolov8
         """
@@ -2387,33 +2217,18 @@ class StereoPair:
     """
     Describes which camera sockets can be used for stereo and their baseline.
     """
+    isVertical: bool
+    left: CameraBoardSocket
+    right: CameraBoardSocket
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
         ...
     @property
-    def baseline(self) -> typing.Any:
+    def baseline(self) -> float:
         ...
     @baseline.setter
     def baseline(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def isVertical(self) -> typing.Any:
-        ...
-    @isVertical.setter
-    def isVertical(self, arg1: bool) -> None:
-        ...
-    @property
-    def left(self) -> typing.Any:
-        ...
-    @left.setter
-    def left(self, arg1: CameraBoardSocket) -> None:
-        ...
-    @property
-    def right(self) -> typing.Any:
-        ...
-    @right.setter
-    def right(self, arg1: CameraBoardSocket) -> None:
         ...
 class ArucoDictionary:
     """
@@ -2612,7 +2427,7 @@ class WorldConstraints:
             The distance between two markers, given in unit (meters by default) and stored in meters.
             """
         @property
-        def distance(self) -> typing.Any:
+        def distance(self) -> float:
             """
             Meters
             """
@@ -2620,13 +2435,13 @@ class WorldConstraints:
         def distance(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
         @property
-        def markerA(self) -> typing.Any:
+        def markerA(self) -> int:
             ...
         @markerA.setter
         def markerA(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def markerB(self) -> typing.Any:
+        def markerB(self) -> int:
             ...
         @markerB.setter
         def markerB(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -2637,6 +2452,7 @@ class WorldConstraints:
         camera socket. The socket may be one of the calibrated cameras or any other
         calibrated socket of the device.
         """
+        socket: CameraBoardSocket
         @typing.overload
         def __init__(self) -> None:
             ...
@@ -2646,7 +2462,7 @@ class WorldConstraints:
             The distance between a marker and a camera socket, given in unit (meters by default) and stored in meters.
             """
         @property
-        def distance(self) -> typing.Any:
+        def distance(self) -> float:
             """
             Meters
             """
@@ -2654,16 +2470,10 @@ class WorldConstraints:
         def distance(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
         @property
-        def marker(self) -> typing.Any:
+        def marker(self) -> int:
             ...
         @marker.setter
         def marker(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-            ...
-        @property
-        def socket(self) -> typing.Any:
-            ...
-        @socket.setter
-        def socket(self, arg1: CameraBoardSocket) -> None:
             ...
     class MarkerSize:
         """
@@ -2679,19 +2489,20 @@ class WorldConstraints:
             The printed size of a marker, given in unit (meters by default) and stored in meters.
             """
         @property
-        def marker(self) -> typing.Any:
+        def marker(self) -> int:
             ...
         @marker.setter
         def marker(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def size(self) -> typing.Any:
+        def size(self) -> float:
             """
             Meters
             """
         @size.setter
         def size(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
+    markerType: MarkerType
     @staticmethod
     def fromFile(path: os.PathLike | str | bytes) -> WorldConstraints:
         """
@@ -2723,7 +2534,7 @@ class WorldConstraints:
         a MORVANE configuration refers to a marker id above kMorvaneMarkerIdMax.
         """
     @property
-    def arucoDictionary(self) -> typing.Any:
+    def arucoDictionary(self) -> ArucoDictionary:
         """
         ARUCO: the dictionary the markers were printed from. Ignored by other marker
         types.
@@ -2732,25 +2543,19 @@ class WorldConstraints:
     def arucoDictionary(self, arg1: ArucoDictionary) -> None:
         ...
     @property
-    def markerDistances(self) -> typing.Any:
+    def markerDistances(self) -> list[WorldConstraints.MarkerDistance]:
         ...
     @markerDistances.setter
     def markerDistances(self, arg1: collections.abc.Sequence[WorldConstraints.MarkerDistance]) -> None:
         ...
     @property
-    def markerSizes(self) -> typing.Any:
+    def markerSizes(self) -> list[WorldConstraints.MarkerSize]:
         ...
     @markerSizes.setter
     def markerSizes(self, arg1: collections.abc.Sequence[WorldConstraints.MarkerSize]) -> None:
         ...
     @property
-    def markerType(self) -> typing.Any:
-        ...
-    @markerType.setter
-    def markerType(self, arg1: MarkerType) -> None:
-        ...
-    @property
-    def socketDistances(self) -> typing.Any:
+    def socketDistances(self) -> list[WorldConstraints.MarkerSocketDistance]:
         ...
     @socketDistances.setter
     def socketDistances(self, arg1: collections.abc.Sequence[WorldConstraints.MarkerSocketDistance]) -> None:
@@ -2763,7 +2568,7 @@ class MarkerOutline:
     def __init__(self) -> None:
         ...
     @property
-    def corners(self) -> typing.Any:
+    def corners(self) -> list[typing.Annotated[list[float], "FixedSize(2)"]]:
         """
         ARUCO: the 4 corners, clockwise from the marker's top-left corner.
         """
@@ -2771,7 +2576,7 @@ class MarkerOutline:
     def corners(self, arg1: collections.abc.Sequence[typing.Annotated[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], "FixedSize(2)"]]) -> None:
         ...
     @property
-    def innerEdge(self) -> typing.Any:
+    def innerEdge(self) -> list[typing.Annotated[list[float], "FixedSize(2)"]]:
         """
         MORVANE: points on the inner edge of the lens ring.
         """
@@ -2779,7 +2584,7 @@ class MarkerOutline:
     def innerEdge(self, arg1: collections.abc.Sequence[typing.Annotated[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], "FixedSize(2)"]]) -> None:
         ...
     @property
-    def outerEdge(self) -> typing.Any:
+    def outerEdge(self) -> list[typing.Annotated[list[float], "FixedSize(2)"]]:
         """
         MORVANE: points on the outer edge of the lens ring.
         """
@@ -2795,7 +2600,7 @@ class MarkerObservationSet:
     def __init__(self) -> None:
         ...
     @property
-    def centers(self) -> typing.Any:
+    def centers(self) -> dict[int, dict[CameraBoardSocket, typing.Annotated[list[float], "FixedSize(2)"]]]:
         """
         Reference point of each marker in each camera that saw it, in pixels.
         """
@@ -2803,7 +2608,7 @@ class MarkerObservationSet:
     def centers(self, arg1: collections.abc.Mapping[typing.SupportsInt | typing.SupportsIndex, collections.abc.Mapping[CameraBoardSocket, typing.Annotated[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], "FixedSize(2)"]]]) -> None:
         ...
     @property
-    def outlines(self) -> typing.Any:
+    def outlines(self) -> dict[int, dict[CameraBoardSocket, MarkerOutline]]:
         """
         Outline of each marker with a configured size in each camera that saw it.
         """
@@ -2871,25 +2676,25 @@ class Color:
     def __init__(self, r: typing.SupportsFloat | typing.SupportsIndex, g: typing.SupportsFloat | typing.SupportsIndex, b: typing.SupportsFloat | typing.SupportsIndex, a: typing.SupportsFloat | typing.SupportsIndex = 1.0) -> None:
         ...
     @property
-    def a(self) -> typing.Any:
+    def a(self) -> float:
         ...
     @a.setter
     def a(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def b(self) -> typing.Any:
+    def b(self) -> float:
         ...
     @b.setter
     def b(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def g(self) -> typing.Any:
+    def g(self) -> float:
         ...
     @g.setter
     def g(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def r(self) -> typing.Any:
+    def r(self) -> float:
         ...
     @r.setter
     def r(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -3002,13 +2807,13 @@ class ProfilingData:
     """
     """
     @property
-    def numBytesRead(self) -> typing.Any:
+    def numBytesRead(self) -> int:
         ...
     @numBytesRead.setter
     def numBytesRead(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numBytesWritten(self) -> typing.Any:
+    def numBytesWritten(self) -> int:
         ...
     @numBytesWritten.setter
     def numBytesWritten(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -3165,6 +2970,7 @@ class DeviceModelZoo:
     def value(self) -> int:
         ...
 class Keypoint:
+    labelName: str
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -3180,7 +2986,7 @@ class Keypoint:
     def transform(self, source: ImgTransformation, target: ImgTransformation) -> None:
         ...
     @property
-    def confidence(self) -> typing.Any:
+    def confidence(self) -> float:
         ...
     @confidence.setter
     def confidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -3192,16 +2998,10 @@ class Keypoint:
     def imageCoordinates(self, arg1: Point3f) -> None:
         ...
     @property
-    def label(self) -> typing.Any:
+    def label(self) -> int:
         ...
     @label.setter
     def label(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def labelName(self) -> typing.Any:
-        ...
-    @labelName.setter
-    def labelName(self, arg1: str) -> None:
         ...
 class KeypointsList:
     @typing.overload
@@ -3261,6 +3061,7 @@ class KeypointsList:
         kept). The list itself is unchanged.
         """
 class SpatialKeypoint:
+    labelName: str
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -3274,7 +3075,7 @@ class SpatialKeypoint:
     def __init__(self, x: typing.SupportsFloat | typing.SupportsIndex, y: typing.SupportsFloat | typing.SupportsIndex, z: typing.SupportsFloat | typing.SupportsIndex, spatialX: typing.SupportsFloat | typing.SupportsIndex, spatialY: typing.SupportsFloat | typing.SupportsIndex, spatialZ: typing.SupportsFloat | typing.SupportsIndex, confidence: typing.SupportsFloat | typing.SupportsIndex = 0.0, label: typing.SupportsInt | typing.SupportsIndex = 0, labelName: str = '') -> None:
         ...
     @property
-    def confidence(self) -> typing.Any:
+    def confidence(self) -> float:
         ...
     @confidence.setter
     def confidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -3286,16 +3087,10 @@ class SpatialKeypoint:
     def imageCoordinates(self, arg1: Point3f) -> None:
         ...
     @property
-    def label(self) -> typing.Any:
+    def label(self) -> int:
         ...
     @label.setter
     def label(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def labelName(self) -> typing.Any:
-        ...
-    @labelName.setter
-    def labelName(self, arg1: str) -> None:
         ...
     @property
     def spatialCoordinates(self) -> typing.Any:
@@ -3376,7 +3171,7 @@ class SpatialKeypointsList:
         is unchanged.
         """
     @property
-    def unit(self) -> typing.Any:
+    def unit(self) -> LengthUnit:
         """
         Length unit used by all keypoints' `spatialCoordinates` in this list.
         """
@@ -3885,7 +3680,7 @@ class AprilTagConfig(Buffer):
         def __init__(self) -> None:
             ...
         @property
-        def criticalDegree(self) -> typing.Any:
+        def criticalDegree(self) -> float:
             """
             Reject quads where pairs of edges have angles that are close to straight or close to 180
             degrees. Zero means that no quads are rejected. (In degrees).
@@ -3894,7 +3689,7 @@ class AprilTagConfig(Buffer):
         def criticalDegree(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
         @property
-        def deglitch(self) -> typing.Any:
+        def deglitch(self) -> bool:
             """
             Should the thresholded image be deglitched? Only useful for very noisy images
             """
@@ -3902,7 +3697,7 @@ class AprilTagConfig(Buffer):
         def deglitch(self, arg1: bool) -> None:
             ...
         @property
-        def maxLineFitMse(self) -> typing.Any:
+        def maxLineFitMse(self) -> float:
             """
             When fitting lines to the contours, what is the maximum mean squared error allowed?
             """
@@ -3910,7 +3705,7 @@ class AprilTagConfig(Buffer):
         def maxLineFitMse(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
         @property
-        def maxNmaxima(self) -> typing.Any:
+        def maxNmaxima(self) -> int:
             """
             How many corner candidates to consider when segmenting a group of pixels into a quad.
             """
@@ -3918,7 +3713,7 @@ class AprilTagConfig(Buffer):
         def maxNmaxima(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def minClusterPixels(self) -> typing.Any:
+        def minClusterPixels(self) -> int:
             """
             Reject quads containing too few pixels.
             """
@@ -3926,7 +3721,7 @@ class AprilTagConfig(Buffer):
         def minClusterPixels(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def minWhiteBlackDiff(self) -> typing.Any:
+        def minWhiteBlackDiff(self) -> int:
             """
             When we build our model of black & white pixels, we add an extra check that the white model
             must be (overall) brighter than the black model. How much brighter? (in pixel values:
@@ -3945,7 +3740,7 @@ class AprilTagConfig(Buffer):
             AprilTag family
         """
     @property
-    def decodeSharpening(self) -> typing.Any:
+    def decodeSharpening(self) -> float:
         """
         How much sharpening should be done to decoded images? This can help decode small tags but
         may or may not help in odd lighting conditions or low light conditions. The default value is
@@ -3955,7 +3750,7 @@ class AprilTagConfig(Buffer):
     def decodeSharpening(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def family(self) -> typing.Any:
+    def family(self) -> AprilTagConfig.Family:
         """
         AprilTag family.
         """
@@ -3963,7 +3758,7 @@ class AprilTagConfig(Buffer):
     def family(self, arg1: AprilTagConfig.Family) -> None:
         ...
     @property
-    def maxHammingDistance(self) -> typing.Any:
+    def maxHammingDistance(self) -> int:
         """
         Max number of error bits that should be corrected. Accepting large numbers of corrected
         errors leads to greatly increased false positive rates. As of this implementation, the
@@ -3973,7 +3768,7 @@ class AprilTagConfig(Buffer):
     def maxHammingDistance(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def quadDecimate(self) -> typing.Any:
+    def quadDecimate(self) -> int:
         """
         Detection of quads can be done on a lower-resolution image, improving speed at a cost of
         pose accuracy and a slight decrease in detection rate. Decoding the binary payload is still
@@ -3983,7 +3778,7 @@ class AprilTagConfig(Buffer):
     def quadDecimate(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def quadSigma(self) -> typing.Any:
+    def quadSigma(self) -> float:
         """
         What Gaussian blur should be applied to the segmented image. Parameter is the standard
         deviation in pixels. Very noisy images benefit from non-zero values (e.g. 0.8).
@@ -4000,7 +3795,7 @@ class AprilTagConfig(Buffer):
     def quadThresholds(self, arg1: AprilTagConfig.QuadThresholds) -> None:
         ...
     @property
-    def refineEdges(self) -> typing.Any:
+    def refineEdges(self) -> bool:
         """
         When non-zero, the edges of the each quad are adjusted to "snap to" strong gradients
         nearby. This is useful when decimation is employed, as it can increase the quality of the
@@ -4033,7 +3828,7 @@ class AprilTag:
     def bottomRight(self, arg1: Point2f) -> None:
         ...
     @property
-    def decisionMargin(self) -> typing.Any:
+    def decisionMargin(self) -> float:
         """
         A measure of the quality of the binary decoding process; the average difference between the
         intensity of a data bit versus the decision threshold. Higher numbers roughly indicate better
@@ -4045,7 +3840,7 @@ class AprilTag:
     def decisionMargin(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def hamming(self) -> typing.Any:
+    def hamming(self) -> int:
         """
         How many error bits were corrected? Note: accepting large numbers of corrected errors leads
         to greatly increased false positive rates. As of this implementation, the detector cannot
@@ -4055,7 +3850,7 @@ class AprilTag:
     def hamming(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def id(self) -> typing.Any:
+    def id(self) -> int:
         """
         The decoded ID of the tag
         """
@@ -4107,7 +3902,7 @@ class EdgeDetectorConfigData:
     def __init__(self) -> None:
         ...
     @property
-    def sobelFilterHorizontalKernel(self) -> typing.Any:
+    def sobelFilterHorizontalKernel(self) -> list[list[int]]:
         """
         Used for horizontal gradient computation in 3x3 Sobel filter Format - 3x3
         matrix, 2nd column must be 0 Default - +1 0 -1; +2 0 -2; +1 0 -1
@@ -4116,7 +3911,7 @@ class EdgeDetectorConfigData:
     def sobelFilterHorizontalKernel(self, arg1: collections.abc.Sequence[collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]]) -> None:
         ...
     @property
-    def sobelFilterVerticalKernel(self) -> typing.Any:
+    def sobelFilterVerticalKernel(self) -> list[list[int]]:
         """
         Used for vertical gradient computation in 3x3 Sobel filter Format - 3x3 matrix,
         2nd row must be 0 Default - +1 +2 +1; 0 0 0; -1 -2 -1
@@ -4209,7 +4004,7 @@ class FeatureTrackerConfig(Buffer):
             def __init__(self) -> None:
                 ...
             @property
-            def decreaseFactor(self) -> typing.Any:
+            def decreaseFactor(self) -> float:
                 """
                 When detected number of features exceeds the maximum in a cell threshold is
                 lowered by multiplying its value with this factor.
@@ -4218,7 +4013,7 @@ class FeatureTrackerConfig(Buffer):
             def decreaseFactor(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
                 ...
             @property
-            def increaseFactor(self) -> typing.Any:
+            def increaseFactor(self) -> float:
                 """
                 When detected number of features doesn't exceed the maximum in a cell,
                 threshold is increased by multiplying its value with this factor.
@@ -4227,7 +4022,7 @@ class FeatureTrackerConfig(Buffer):
             def increaseFactor(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
                 ...
             @property
-            def initialValue(self) -> typing.Any:
+            def initialValue(self) -> float:
                 """
                 Minimum strength of a feature which will be detected. 0 means automatic
                 threshold update. Recommended so the tracker can adapt to different
@@ -4237,7 +4032,7 @@ class FeatureTrackerConfig(Buffer):
             def initialValue(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
                 ...
             @property
-            def max(self) -> typing.Any:
+            def max(self) -> float:
                 """
                 Maximum limit for threshold. Applicable when automatic threshold update is
                 enabled. 0 means auto. Empirical value.
@@ -4246,7 +4041,7 @@ class FeatureTrackerConfig(Buffer):
             def max(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
                 ...
             @property
-            def min(self) -> typing.Any:
+            def min(self) -> float:
                 """
                 Minimum limit for threshold. Applicable when automatic threshold update is
                 enabled. 0 means auto, 6000000 for HARRIS, 1200 for SHI_THOMASI. Empirical
@@ -4258,7 +4053,7 @@ class FeatureTrackerConfig(Buffer):
         def __init__(self) -> None:
             ...
         @property
-        def cellGridDimension(self) -> typing.Any:
+        def cellGridDimension(self) -> int:
             """
             Ensures distributed feature detection across the image. Image is divided into
             horizontal and vertical cells, each cell has a target feature count =
@@ -4270,7 +4065,7 @@ class FeatureTrackerConfig(Buffer):
         def cellGridDimension(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def enableSobel(self) -> typing.Any:
+        def enableSobel(self) -> bool:
             """
             Enable 3x3 Sobel operator to smoothen the image whose gradient is to be
             computed. If disabled, a simple 1D row/column differentiator is used for
@@ -4280,7 +4075,7 @@ class FeatureTrackerConfig(Buffer):
         def enableSobel(self, arg1: bool) -> None:
             ...
         @property
-        def enableSorting(self) -> typing.Any:
+        def enableSorting(self) -> bool:
             """
             Enable sorting detected features based on their score or not.
             """
@@ -4288,7 +4083,7 @@ class FeatureTrackerConfig(Buffer):
         def enableSorting(self, arg1: bool) -> None:
             ...
         @property
-        def numMaxFeatures(self) -> typing.Any:
+        def numMaxFeatures(self) -> int:
             """
             Hard limit for the maximum number of features that can be detected. 0 means
             auto, will be set to the maximum value based on memory constraints.
@@ -4297,7 +4092,7 @@ class FeatureTrackerConfig(Buffer):
         def numMaxFeatures(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def numTargetFeatures(self) -> typing.Any:
+        def numTargetFeatures(self) -> int:
             """
             Target number of features to detect. Maximum number of features is determined
             at runtime based on algorithm type.
@@ -4315,7 +4110,7 @@ class FeatureTrackerConfig(Buffer):
         def thresholds(self, arg1: FeatureTrackerConfig.CornerDetector.Thresholds) -> None:
             ...
         @property
-        def type(self) -> typing.Any:
+        def type(self) -> FeatureTrackerConfig.CornerDetector.Type:
             """
             Corner detector algorithm type.
             """
@@ -4378,7 +4173,7 @@ class FeatureTrackerConfig(Buffer):
             def __init__(self) -> None:
                 ...
             @property
-            def epsilon(self) -> typing.Any:
+            def epsilon(self) -> float:
                 """
                 Feature tracking termination criteria. Optical flow will refine the feature
                 position on each pyramid level until the displacement between two refinements
@@ -4388,7 +4183,7 @@ class FeatureTrackerConfig(Buffer):
             def epsilon(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
                 ...
             @property
-            def maxIterations(self) -> typing.Any:
+            def maxIterations(self) -> int:
                 """
                 Feature tracking termination criteria. Optical flow will refine the feature
                 position maximum this many times on each pyramid level. If the Epsilon
@@ -4400,7 +4195,7 @@ class FeatureTrackerConfig(Buffer):
             def maxIterations(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def pyramidLevels(self) -> typing.Any:
+            def pyramidLevels(self) -> int:
                 """
                 Number of pyramid levels, only for optical flow. AUTO means it's decided based
                 on input resolution: 3 if image width <= 640, else 4. Valid values are either
@@ -4410,7 +4205,7 @@ class FeatureTrackerConfig(Buffer):
             def pyramidLevels(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def searchWindowHeight(self) -> typing.Any:
+            def searchWindowHeight(self) -> int:
                 """
                 Image patch height used to track features. Must be an odd number, maximum 9.
                 N means the algorithm will be able to track motion at most (N-1)/2 pixels in a
@@ -4420,7 +4215,7 @@ class FeatureTrackerConfig(Buffer):
             def searchWindowHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def searchWindowWidth(self) -> typing.Any:
+            def searchWindowWidth(self) -> int:
                 """
                 Image patch width used to track features. Must be an odd number, maximum 9. N
                 means the algorithm will be able to track motion at most (N-1)/2 pixels in a
@@ -4432,7 +4227,7 @@ class FeatureTrackerConfig(Buffer):
         def __init__(self) -> None:
             ...
         @property
-        def enable(self) -> typing.Any:
+        def enable(self) -> bool:
             """
             Enable motion estimation or not.
             """
@@ -4449,7 +4244,7 @@ class FeatureTrackerConfig(Buffer):
         def opticalFlow(self, arg1: FeatureTrackerConfig.MotionEstimator.OpticalFlow) -> None:
             ...
         @property
-        def type(self) -> typing.Any:
+        def type(self) -> FeatureTrackerConfig.MotionEstimator.Type:
             """
             Motion estimator algorithm type.
             """
@@ -4463,7 +4258,7 @@ class FeatureTrackerConfig(Buffer):
         def __init__(self) -> None:
             ...
         @property
-        def enable(self) -> typing.Any:
+        def enable(self) -> bool:
             """
             Enable feature maintaining or not.
             """
@@ -4471,7 +4266,7 @@ class FeatureTrackerConfig(Buffer):
         def enable(self, arg1: bool) -> None:
             ...
         @property
-        def lostFeatureErrorThreshold(self) -> typing.Any:
+        def lostFeatureErrorThreshold(self) -> float:
             """
             Optical flow measures the tracking error for every feature. If the point can't
             be tracked or it's out of the image it will set this error to a maximum value.
@@ -4482,7 +4277,7 @@ class FeatureTrackerConfig(Buffer):
         def lostFeatureErrorThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
         @property
-        def minimumDistanceBetweenFeatures(self) -> typing.Any:
+        def minimumDistanceBetweenFeatures(self) -> float:
             """
             Used to filter out detected feature points that are too close. Requires
             sorting enabled in detector. Unit of measurement is squared euclidean distance
@@ -4492,7 +4287,7 @@ class FeatureTrackerConfig(Buffer):
         def minimumDistanceBetweenFeatures(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
         @property
-        def trackedFeatureThreshold(self) -> typing.Any:
+        def trackedFeatureThreshold(self) -> float:
             """
             Once a feature was detected and we started tracking it, we need to update its
             Harris score on each image. This is needed because a feature point can
@@ -4641,7 +4436,7 @@ class ThermalImageParams:
     def __init__(self) -> None:
         ...
     @property
-    def brightnessLevel(self) -> typing.Any:
+    def brightnessLevel(self) -> int | None:
         """
         Image brightness level, 0-255.
         """
@@ -4649,7 +4444,7 @@ class ThermalImageParams:
     def brightnessLevel(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def contrastLevel(self) -> typing.Any:
+    def contrastLevel(self) -> int | None:
         """
         Image contrast level, 0-255.
         """
@@ -4657,7 +4452,7 @@ class ThermalImageParams:
     def contrastLevel(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def digitalDetailEnhanceLevel(self) -> typing.Any:
+    def digitalDetailEnhanceLevel(self) -> int | None:
         """
         0-4 Digital etail enhance level.
         """
@@ -4665,7 +4460,7 @@ class ThermalImageParams:
     def digitalDetailEnhanceLevel(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def orientation(self) -> typing.Any:
+    def orientation(self) -> ThermalImageOrientation | None:
         """
         Orientation of the image. Computed on the sensor.
         """
@@ -4673,7 +4468,7 @@ class ThermalImageParams:
     def orientation(self, arg1: ThermalImageOrientation | None) -> None:
         ...
     @property
-    def spatialNoiseFilterLevel(self) -> typing.Any:
+    def spatialNoiseFilterLevel(self) -> int | None:
         """
         0-3. Spatial noise filter level.
         """
@@ -4681,7 +4476,7 @@ class ThermalImageParams:
     def spatialNoiseFilterLevel(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def timeNoiseFilterLevel(self) -> typing.Any:
+    def timeNoiseFilterLevel(self) -> int | None:
         """
         0-3. Time noise filter level. Filters out the noise that appears over time.
         """
@@ -4692,19 +4487,19 @@ class ThermalFFCParams:
     def __init__(self) -> None:
         ...
     @property
-    def antiFallProtectionThresholdHighGainMode(self) -> typing.Any:
+    def antiFallProtectionThresholdHighGainMode(self) -> int | None:
         ...
     @antiFallProtectionThresholdHighGainMode.setter
     def antiFallProtectionThresholdHighGainMode(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def antiFallProtectionThresholdLowGainMode(self) -> typing.Any:
+    def antiFallProtectionThresholdLowGainMode(self) -> int | None:
         ...
     @antiFallProtectionThresholdLowGainMode.setter
     def antiFallProtectionThresholdLowGainMode(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def autoFFC(self) -> typing.Any:
+    def autoFFC(self) -> bool | None:
         """
         Auto Flat-Field-Correction. Controls whether the shutter is controlled by the sensor module automatically
         or not.
@@ -4713,7 +4508,7 @@ class ThermalFFCParams:
     def autoFFC(self, arg1: bool | None) -> None:
         ...
     @property
-    def autoFFCTempThreshold(self) -> typing.Any:
+    def autoFFCTempThreshold(self) -> int | None:
         """
         Auto FFC trigger threshold. The condition for triggering the auto FFC is that the change of Vtemp value
         exceeds a certain threshold.
@@ -4722,7 +4517,7 @@ class ThermalFFCParams:
     def autoFFCTempThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def closeManualShutter(self) -> typing.Any:
+    def closeManualShutter(self) -> bool | None:
         """
         Set this to True/False to close/open the shutter when autoFFC is disabled.
         """
@@ -4730,7 +4525,7 @@ class ThermalFFCParams:
     def closeManualShutter(self, arg1: bool | None) -> None:
         ...
     @property
-    def fallProtection(self) -> typing.Any:
+    def fallProtection(self) -> bool | None:
         """
         The shutter blade may open/close abnormally during strong mechanical shock (such as fall), and a
         monitoring process is designed in the firmware to correct the abnormal shutter switch in time. Turn on
@@ -4740,7 +4535,7 @@ class ThermalFFCParams:
     def fallProtection(self, arg1: bool | None) -> None:
         ...
     @property
-    def maxFFCInterval(self) -> typing.Any:
+    def maxFFCInterval(self) -> int | None:
         """
         Maximum FFC interval when auto FFC is enabled. The time interval between two FFC should not be more than
         this value.
@@ -4749,7 +4544,7 @@ class ThermalFFCParams:
     def maxFFCInterval(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def minFFCInterval(self) -> typing.Any:
+    def minFFCInterval(self) -> int | None:
         """
         Minimum FFC interval when auto FFC is enabled. The time interval between two FFC should not be less than
         this value.
@@ -4758,7 +4553,7 @@ class ThermalFFCParams:
     def minFFCInterval(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def minShutterInterval(self) -> typing.Any:
+    def minShutterInterval(self) -> int | None:
         """
         Frequent FFC will cause shutter heating, resulting in abnormal image. Lower limit of the interval
         between corrections, whatever triggers them.
@@ -4773,7 +4568,7 @@ class ThermalAmbientParams:
     def __init__(self) -> None:
         ...
     @property
-    def atmosphericTemperature(self) -> typing.Any:
+    def atmosphericTemperature(self) -> int | None:
         """
         Atmospheric temperature. unit:K, range:230-500(high gain), 230-900(low gain)
         """
@@ -4781,7 +4576,7 @@ class ThermalAmbientParams:
     def atmosphericTemperature(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def atmosphericTransmittance(self) -> typing.Any:
+    def atmosphericTransmittance(self) -> int | None:
         """
         Atmospheric transmittance. unit:1/128, range:1-128(0.01-1)
         """
@@ -4789,7 +4584,7 @@ class ThermalAmbientParams:
     def atmosphericTransmittance(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def distance(self) -> typing.Any:
+    def distance(self) -> int | None:
         """
         Distance to the measured object. unit:cnt(128cnt=1m), range:0-25600(0-200m)
         """
@@ -4797,7 +4592,7 @@ class ThermalAmbientParams:
     def distance(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def gainMode(self) -> typing.Any:
+    def gainMode(self) -> ThermalGainMode | None:
         """
         Gain mode, low or high.
         """
@@ -4805,7 +4600,7 @@ class ThermalAmbientParams:
     def gainMode(self, arg1: ThermalGainMode | None) -> None:
         ...
     @property
-    def reflectionTemperature(self) -> typing.Any:
+    def reflectionTemperature(self) -> int | None:
         """
         Reflection temperature. unit:K, range:230-500(high gain), 230-900(low gain)
         """
@@ -4813,7 +4608,7 @@ class ThermalAmbientParams:
     def reflectionTemperature(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def targetEmissivity(self) -> typing.Any:
+    def targetEmissivity(self) -> int | None:
         """
         Emissivity. unit:1/128, range:1-128(0.01-1)
         """
@@ -4972,6 +4767,15 @@ class ToFConfig(Buffer):
     HIGH_RANGE: typing.ClassVar[ToFConfig.Profile]
     LOW_RANGE: typing.ClassVar[ToFConfig.Profile]
     MID_RANGE: typing.ClassVar[ToFConfig.Profile]
+    enableBurstMode: bool
+    enableDistortionCorrection: bool
+    enableFPPNCorrection: bool | None
+    enableIntermediateDepth: bool
+    enableOpticalCorrection: bool | None
+    enablePhaseShuffleTemporalFilter: bool
+    enablePhaseUnwrapping: bool | None
+    enableTemperatureCorrection: bool | None
+    enableWiggleCorrection: bool | None
     profile: ToFConfig.Profile
     def __init__(self) -> None:
         ...
@@ -4990,61 +4794,7 @@ class ToFConfig(Buffer):
             Preset mode
         """
     @property
-    def enableBurstMode(self) -> typing.Any:
-        ...
-    @enableBurstMode.setter
-    def enableBurstMode(self, arg1: bool) -> None:
-        ...
-    @property
-    def enableDistortionCorrection(self) -> typing.Any:
-        ...
-    @enableDistortionCorrection.setter
-    def enableDistortionCorrection(self, arg1: bool) -> None:
-        ...
-    @property
-    def enableFPPNCorrection(self) -> typing.Any:
-        ...
-    @enableFPPNCorrection.setter
-    def enableFPPNCorrection(self, arg1: bool | None) -> None:
-        ...
-    @property
-    def enableIntermediateDepth(self) -> typing.Any:
-        ...
-    @enableIntermediateDepth.setter
-    def enableIntermediateDepth(self, arg1: bool) -> None:
-        ...
-    @property
-    def enableOpticalCorrection(self) -> typing.Any:
-        ...
-    @enableOpticalCorrection.setter
-    def enableOpticalCorrection(self, arg1: bool | None) -> None:
-        ...
-    @property
-    def enablePhaseShuffleTemporalFilter(self) -> typing.Any:
-        ...
-    @enablePhaseShuffleTemporalFilter.setter
-    def enablePhaseShuffleTemporalFilter(self, arg1: bool) -> None:
-        ...
-    @property
-    def enablePhaseUnwrapping(self) -> typing.Any:
-        ...
-    @enablePhaseUnwrapping.setter
-    def enablePhaseUnwrapping(self, arg1: bool | None) -> None:
-        ...
-    @property
-    def enableTemperatureCorrection(self) -> typing.Any:
-        ...
-    @enableTemperatureCorrection.setter
-    def enableTemperatureCorrection(self, arg1: bool | None) -> None:
-        ...
-    @property
-    def enableWiggleCorrection(self) -> typing.Any:
-        ...
-    @enableWiggleCorrection.setter
-    def enableWiggleCorrection(self, arg1: bool | None) -> None:
-        ...
-    @property
-    def median(self) -> typing.Any:
+    def median(self) -> filters.params.MedianFilter:
         """
         Set kernel size for depth median filtering, or disable
         """
@@ -5052,13 +4802,13 @@ class ToFConfig(Buffer):
     def median(self, arg1: filters.params.MedianFilter) -> None:
         ...
     @property
-    def phaseUnwrapErrorThreshold(self) -> typing.Any:
+    def phaseUnwrapErrorThreshold(self) -> int:
         ...
     @phaseUnwrapErrorThreshold.setter
     def phaseUnwrapErrorThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def phaseUnwrappingLevel(self) -> typing.Any:
+    def phaseUnwrappingLevel(self) -> int:
         ...
     @phaseUnwrappingLevel.setter
     def phaseUnwrappingLevel(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -5369,7 +5119,7 @@ class NeuralDepthConfig(Buffer):
         def __init__(self) -> None:
             ...
         @property
-        def customDepthUnitMultiplier(self) -> typing.Any:
+        def customDepthUnitMultiplier(self) -> float:
             """
             Custom depth unit multiplier, if custom depth unit is enabled, relative to 1
             meter. A multiplier of 1000 effectively means depth unit in millimeter.
@@ -5378,7 +5128,7 @@ class NeuralDepthConfig(Buffer):
         def customDepthUnitMultiplier(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
         @property
-        def depthUnit(self) -> typing.Any:
+        def depthUnit(self) -> LengthUnit:
             """
             Measurement unit for depth data. Depth data is integer value, multiple of depth
             unit.
@@ -5466,7 +5216,7 @@ class NeuralDepthConfig(Buffer):
             def __str__(self: filters.params.TemporalFilter) -> str:
                 ...
             @property
-            def alpha(self) -> typing.Any:
+            def alpha(self) -> float:
                 """
                 The Alpha factor in an exponential moving average with Alpha=1 - no filter.
                 Alpha = 0 - infinite filter. Determines the extent of the temporal history that
@@ -5476,7 +5226,7 @@ class NeuralDepthConfig(Buffer):
             def alpha(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
                 ...
             @property
-            def delta(self) -> typing.Any:
+            def delta(self) -> int:
                 """
                 Step-size boundary. Establishes the threshold used to preserve surfaces (edges).
                 If the disparity value between neighboring pixels exceed the disparity threshold
@@ -5488,7 +5238,7 @@ class NeuralDepthConfig(Buffer):
             def delta(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def enable(self) -> typing.Any:
+            def enable(self) -> bool:
                 """
                 Whether to enable or disable the filter.
                 """
@@ -5496,7 +5246,7 @@ class NeuralDepthConfig(Buffer):
             def enable(self, arg1: bool) -> None:
                 ...
             @property
-            def persistencyMode(self) -> typing.Any:
+            def persistencyMode(self) -> NeuralDepthConfig.PostProcessing.TemporalFilter.PersistencyMode:
                 """
                 Persistency mode. If the current disparity/depth value is invalid, it will be
                 replaced by an older value, based on persistency mode.
@@ -5513,7 +5263,7 @@ class NeuralDepthConfig(Buffer):
             def __str__(self: filters.params.ThresholdFilter) -> str:
                 ...
             @property
-            def maxRange(self) -> typing.Any:
+            def maxRange(self) -> int:
                 """
                 Maximum range in depth units. Depth values over this value are invalidated.
                 """
@@ -5521,7 +5271,7 @@ class NeuralDepthConfig(Buffer):
             def maxRange(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def minRange(self) -> typing.Any:
+            def minRange(self) -> int:
                 """
                 Minimum range in depth units. Depth values under this value are invalidated.
                 """
@@ -5531,7 +5281,7 @@ class NeuralDepthConfig(Buffer):
         def __init__(self) -> None:
             ...
         @property
-        def confidenceThreshold(self) -> typing.Any:
+        def confidenceThreshold(self) -> int:
             """
             Confidence threshold for disparity calculation, Confidences above this value
             will be considered valid. Valid range is [0,255].
@@ -5540,7 +5290,7 @@ class NeuralDepthConfig(Buffer):
         def confidenceThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def edgeThreshold(self) -> typing.Any:
+        def edgeThreshold(self) -> int:
             """
             Edge threshold for disparity calculation, Pixels with edge magnitude below this
             value will be considered invalid. Valid range is [0,255].
@@ -5645,7 +5395,7 @@ class GPUStereoConfig(Buffer):
             clamped.
         """
     @property
-    def confidenceThreshold(self) -> typing.Any:
+    def confidenceThreshold(self) -> int:
         """
         Confidence threshold for disparity filtering.
         
@@ -5665,7 +5415,7 @@ class StereoDepthConfig(Buffer):
         def __init__(self) -> None:
             ...
         @property
-        def flatnessConfidenceThreshold(self) -> typing.Any:
+        def flatnessConfidenceThreshold(self) -> int:
             """
             Threshold for flatness check in SGM block. Valid range is [1,7].
             """
@@ -5673,7 +5423,7 @@ class StereoDepthConfig(Buffer):
         def flatnessConfidenceThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def flatnessConfidenceWeight(self) -> typing.Any:
+        def flatnessConfidenceWeight(self) -> int:
             """
             Weight used with flatness estimation to generate final confidence map. Valid
             range is [0,32].
@@ -5682,7 +5432,7 @@ class StereoDepthConfig(Buffer):
         def flatnessConfidenceWeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def flatnessOverride(self) -> typing.Any:
+        def flatnessOverride(self) -> bool:
             """
             Flag to indicate whether final confidence value will be overidden by flatness
             value.
@@ -5691,7 +5441,7 @@ class StereoDepthConfig(Buffer):
         def flatnessOverride(self, arg1: bool) -> None:
             ...
         @property
-        def motionVectorConfidenceThreshold(self) -> typing.Any:
+        def motionVectorConfidenceThreshold(self) -> int:
             """
             Threshold offset for MV variance in confidence generation. A value of 0 allows
             most variance. Valid range is [0,3].
@@ -5700,7 +5450,7 @@ class StereoDepthConfig(Buffer):
         def motionVectorConfidenceThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def motionVectorConfidenceWeight(self) -> typing.Any:
+        def motionVectorConfidenceWeight(self) -> int:
             """
             Weight used with local neighborhood motion vector variance estimation to
             generate final confidence map. Valid range is [0,32].
@@ -5709,7 +5459,7 @@ class StereoDepthConfig(Buffer):
         def motionVectorConfidenceWeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def occlusionConfidenceWeight(self) -> typing.Any:
+        def occlusionConfidenceWeight(self) -> int:
             """
             Weight used with occlusion estimation to generate final confidence map. Valid
             range is [0,32]
@@ -5783,13 +5533,13 @@ class StereoDepthConfig(Buffer):
         def __init__(self) -> None:
             ...
         @property
-        def centerAlignmentShiftFactor(self) -> typing.Any:
+        def centerAlignmentShiftFactor(self) -> float | None:
             ...
         @centerAlignmentShiftFactor.setter
         def centerAlignmentShiftFactor(self, arg1: typing.SupportsFloat | typing.SupportsIndex | None) -> None:
             ...
         @property
-        def customDepthUnitMultiplier(self) -> typing.Any:
+        def customDepthUnitMultiplier(self) -> float:
             """
             Custom depth unit multiplier, if custom depth unit is enabled, relative to 1
             meter. A multiplier of 1000 effectively means depth unit in millimeter.
@@ -5798,7 +5548,7 @@ class StereoDepthConfig(Buffer):
         def customDepthUnitMultiplier(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
         @property
-        def depthAlign(self) -> typing.Any:
+        def depthAlign(self) -> StereoDepthConfig.AlgorithmControl.DepthAlign:
             """
             Set the disparity/depth alignment to the perspective of a rectified output, or
             center it
@@ -5807,7 +5557,7 @@ class StereoDepthConfig(Buffer):
         def depthAlign(self, arg1: StereoDepthConfig.AlgorithmControl.DepthAlign) -> None:
             ...
         @property
-        def depthUnit(self) -> typing.Any:
+        def depthUnit(self) -> LengthUnit:
             """
             Measurement unit for depth data. Depth data is integer value, multiple of depth
             unit.
@@ -5816,7 +5566,7 @@ class StereoDepthConfig(Buffer):
         def depthUnit(self, arg1: LengthUnit) -> None:
             ...
         @property
-        def disparityShift(self) -> typing.Any:
+        def disparityShift(self) -> int:
             """
             Shift input frame by a number of pixels to increase minimum depth. For example
             shifting by 48 will change effective disparity search range from (0,95] to
@@ -5829,7 +5579,7 @@ class StereoDepthConfig(Buffer):
         def disparityShift(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def enableExtended(self) -> typing.Any:
+        def enableExtended(self) -> bool:
             """
             Disparity range increased from 95 to 190, combined from full resolution and
             downscaled images. Suitable for short range objects
@@ -5838,7 +5588,7 @@ class StereoDepthConfig(Buffer):
         def enableExtended(self, arg1: bool) -> None:
             ...
         @property
-        def enableLeftRightCheck(self) -> typing.Any:
+        def enableLeftRightCheck(self) -> bool:
             """
             Computes and combines disparities in both L-R and R-L directions, and combine
             them. For better occlusion handling
@@ -5847,7 +5597,7 @@ class StereoDepthConfig(Buffer):
         def enableLeftRightCheck(self, arg1: bool) -> None:
             ...
         @property
-        def enableSubpixel(self) -> typing.Any:
+        def enableSubpixel(self) -> bool:
             """
             Computes disparity with sub-pixel interpolation (5 fractional bits), suitable
             for long range ZQV2 only.
@@ -5856,7 +5606,7 @@ class StereoDepthConfig(Buffer):
         def enableSubpixel(self, arg1: bool) -> None:
             ...
         @property
-        def enableSwLeftRightCheck(self) -> typing.Any:
+        def enableSwLeftRightCheck(self) -> bool:
             """
             Enables software left right check. ZQV4 only.
             """
@@ -5864,7 +5614,7 @@ class StereoDepthConfig(Buffer):
         def enableSwLeftRightCheck(self, arg1: bool) -> None:
             ...
         @property
-        def leftRightCheckThreshold(self) -> typing.Any:
+        def leftRightCheckThreshold(self) -> int:
             """
             Left-right check threshold for left-right, right-left disparity map combine,
             0..128 Used only when left-right check mode is enabled. Defines the maximum
@@ -5875,7 +5625,7 @@ class StereoDepthConfig(Buffer):
         def leftRightCheckThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def numInvalidateEdgePixels(self) -> typing.Any:
+        def numInvalidateEdgePixels(self) -> int:
             """
             Invalidate X amount of pixels at the edge of disparity frame. For right and
             center alignment X pixels will be invalidated from the right edge, for left
@@ -5885,7 +5635,7 @@ class StereoDepthConfig(Buffer):
         def numInvalidateEdgePixels(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def subpixelFractionalBits(self) -> typing.Any:
+        def subpixelFractionalBits(self) -> int:
             """
             Number of fractional bits for subpixel mode Valid values: 3,4,5 Defines the
             number of fractional disparities: 2^x Median filter postprocessing is
@@ -5907,7 +5657,7 @@ class StereoDepthConfig(Buffer):
             def __init__(self) -> None:
                 ...
             @property
-            def maxBrightness(self) -> typing.Any:
+            def maxBrightness(self) -> int:
                 """
                 Maximum range in depth units. If input pixel is less or equal than this value
                 the depth value is invalidated.
@@ -5916,7 +5666,7 @@ class StereoDepthConfig(Buffer):
             def maxBrightness(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def minBrightness(self) -> typing.Any:
+            def minBrightness(self) -> int:
                 """
                 Minimum pixel brightness. If input pixel is less or equal than this value the
                 depth value is invalidated.
@@ -5982,7 +5732,7 @@ class StereoDepthConfig(Buffer):
             def __init__(self) -> None:
                 ...
             @property
-            def decimationFactor(self) -> typing.Any:
+            def decimationFactor(self) -> int:
                 """
                 Decimation factor. Valid values are 1,2,3,4. Disparity/depth map x/y resolution
                 will be decimated with this value.
@@ -5991,7 +5741,7 @@ class StereoDepthConfig(Buffer):
             def decimationFactor(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def decimationMode(self) -> typing.Any:
+            def decimationMode(self) -> StereoDepthConfig.PostProcessing.DecimationFilter.DecimationMode:
                 """
                 Decimation algorithm type.
                 """
@@ -6005,7 +5755,7 @@ class StereoDepthConfig(Buffer):
             def __init__(self) -> None:
                 ...
             @property
-            def enable(self) -> typing.Any:
+            def enable(self) -> bool:
                 """
                 Flag to enable post-processing hole-filling.
                 """
@@ -6013,7 +5763,7 @@ class StereoDepthConfig(Buffer):
             def enable(self, arg1: bool) -> None:
                 ...
             @property
-            def fillConfidenceThreshold(self) -> typing.Any:
+            def fillConfidenceThreshold(self) -> int:
                 """
                 Pixels with confidence below this value will be filled with the average
                 disparity of their corresponding superpixel. Valid range is [1,255].
@@ -6022,7 +5772,7 @@ class StereoDepthConfig(Buffer):
             def fillConfidenceThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def highConfidenceThreshold(self) -> typing.Any:
+            def highConfidenceThreshold(self) -> int:
                 """
                 Pixels with confidence higher than this value are used to calculate an average
                 disparity per superpixel. Valid range is [1,255]
@@ -6031,7 +5781,7 @@ class StereoDepthConfig(Buffer):
             def highConfidenceThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def invalidateDisparities(self) -> typing.Any:
+            def invalidateDisparities(self) -> bool:
                 """
                 If enabled, sets to 0 the disparity of pixels with confidence below
                 nFillConfThresh, which did not pass nMinValidPixels criteria.
@@ -6040,7 +5790,7 @@ class StereoDepthConfig(Buffer):
             def invalidateDisparities(self, arg1: bool) -> None:
                 ...
             @property
-            def minValidDisparity(self) -> typing.Any:
+            def minValidDisparity(self) -> int:
                 """
                 Represents the required percentange of pixels with confidence value above
                 nHighConfThresh that are used to calculate average disparity per superpixel,
@@ -6058,7 +5808,7 @@ class StereoDepthConfig(Buffer):
             def __init__(self) -> None:
                 ...
             @property
-            def confidenceThreshold(self) -> typing.Any:
+            def confidenceThreshold(self) -> int:
                 """
                 Confidence threshold for adaptive median filtering. Should be less than
                 nFillConfThresh value used in evaDfsHoleFillConfig. Valid range is [0,255].
@@ -6067,7 +5817,7 @@ class StereoDepthConfig(Buffer):
             def confidenceThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def enable(self) -> typing.Any:
+            def enable(self) -> bool:
                 """
                 Flag to enable adaptive median filtering for a final pass of filtering on low
                 confidence pixels.
@@ -6189,7 +5939,7 @@ class StereoDepthConfig(Buffer):
             def __str__(self: filters.params.SpatialFilter) -> str:
                 ...
             @property
-            def alpha(self) -> typing.Any:
+            def alpha(self) -> float:
                 """
                 The Alpha factor in an exponential moving average with Alpha=1 - no filter.
                 Alpha = 0 - infinite filter. Determines the amount of smoothing.
@@ -6198,7 +5948,7 @@ class StereoDepthConfig(Buffer):
             def alpha(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
                 ...
             @property
-            def delta(self) -> typing.Any:
+            def delta(self) -> int:
                 """
                 Step-size boundary. Establishes the threshold used to preserve "edges". If the
                 disparity value between neighboring pixels exceed the disparity threshold set
@@ -6210,7 +5960,7 @@ class StereoDepthConfig(Buffer):
             def delta(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def enable(self) -> typing.Any:
+            def enable(self) -> bool:
                 """
                 Whether to enable or disable the filter.
                 """
@@ -6218,7 +5968,7 @@ class StereoDepthConfig(Buffer):
             def enable(self, arg1: bool) -> None:
                 ...
             @property
-            def holeFillingRadius(self) -> typing.Any:
+            def holeFillingRadius(self) -> int:
                 """
                 An in-place heuristic symmetric hole-filling mode applied horizontally during
                 the filter passes. Intended to rectify minor artefacts with minimal performance
@@ -6228,7 +5978,7 @@ class StereoDepthConfig(Buffer):
             def holeFillingRadius(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def numIterations(self) -> typing.Any:
+            def numIterations(self) -> int:
                 """
                 Number of iterations over the image in both horizontal and vertical direction.
                 """
@@ -6312,7 +6062,7 @@ class StereoDepthConfig(Buffer):
             def __str__(self: filters.params.TemporalFilter) -> str:
                 ...
             @property
-            def alpha(self) -> typing.Any:
+            def alpha(self) -> float:
                 """
                 The Alpha factor in an exponential moving average with Alpha=1 - no filter.
                 Alpha = 0 - infinite filter. Determines the extent of the temporal history that
@@ -6322,7 +6072,7 @@ class StereoDepthConfig(Buffer):
             def alpha(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
                 ...
             @property
-            def delta(self) -> typing.Any:
+            def delta(self) -> int:
                 """
                 Step-size boundary. Establishes the threshold used to preserve surfaces (edges).
                 If the disparity value between neighboring pixels exceed the disparity threshold
@@ -6334,7 +6084,7 @@ class StereoDepthConfig(Buffer):
             def delta(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def enable(self) -> typing.Any:
+            def enable(self) -> bool:
                 """
                 Whether to enable or disable the filter.
                 """
@@ -6342,7 +6092,7 @@ class StereoDepthConfig(Buffer):
             def enable(self, arg1: bool) -> None:
                 ...
             @property
-            def persistencyMode(self) -> typing.Any:
+            def persistencyMode(self) -> NeuralDepthConfig.PostProcessing.TemporalFilter.PersistencyMode:
                 """
                 Persistency mode. If the current disparity/depth value is invalid, it will be
                 replaced by an older value, based on persistency mode.
@@ -6359,7 +6109,7 @@ class StereoDepthConfig(Buffer):
             def __str__(self: filters.params.ThresholdFilter) -> str:
                 ...
             @property
-            def maxRange(self) -> typing.Any:
+            def maxRange(self) -> int:
                 """
                 Maximum range in depth units. Depth values over this value are invalidated.
                 """
@@ -6367,7 +6117,7 @@ class StereoDepthConfig(Buffer):
             def maxRange(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def minRange(self) -> typing.Any:
+            def minRange(self) -> int:
                 """
                 Minimum range in depth units. Depth values under this value are invalidated.
                 """
@@ -6380,7 +6130,7 @@ class StereoDepthConfig(Buffer):
             def __str__(self: filters.params.SpeckleFilter) -> str:
                 ...
             @property
-            def differenceThreshold(self) -> typing.Any:
+            def differenceThreshold(self) -> int:
                 """
                 Maximum difference between neighbor disparity pixels to put them into the same
                 blob. Units in disparity integer levels.
@@ -6389,7 +6139,7 @@ class StereoDepthConfig(Buffer):
             def differenceThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def enable(self) -> typing.Any:
+            def enable(self) -> bool:
                 """
                 Whether to enable or disable the filter.
                 """
@@ -6397,7 +6147,7 @@ class StereoDepthConfig(Buffer):
             def enable(self, arg1: bool) -> None:
                 ...
             @property
-            def speckleRange(self) -> typing.Any:
+            def speckleRange(self) -> int:
                 """
                 Speckle search range.
                 """
@@ -6415,7 +6165,7 @@ class StereoDepthConfig(Buffer):
         def adaptiveMedianFilter(self, arg1: StereoDepthConfig.PostProcessing.AdaptiveMedianFilter) -> None:
             ...
         @property
-        def bilateralSigmaValue(self) -> typing.Any:
+        def bilateralSigmaValue(self) -> int:
             """
             Sigma value for bilateral filter. 0 means disabled. A larger value of the
             parameter means that farther colors within the pixel neighborhood will be mixed
@@ -6444,7 +6194,7 @@ class StereoDepthConfig(Buffer):
         def decimationFilter(self, arg1: StereoDepthConfig.PostProcessing.DecimationFilter) -> None:
             ...
         @property
-        def filteringOrder(self) -> typing.Any:
+        def filteringOrder(self) -> typing.Annotated[list[StereoDepthConfig.PostProcessing.Filter], "FixedSize(5)"]:
             """
             Order of filters to be applied if filtering is enabled.
             """
@@ -6460,7 +6210,7 @@ class StereoDepthConfig(Buffer):
         def holeFilling(self, arg1: StereoDepthConfig.PostProcessing.HoleFilling) -> None:
             ...
         @property
-        def median(self) -> typing.Any:
+        def median(self) -> filters.params.MedianFilter:
             """
             Set kernel size for disparity/depth median filtering, or disable
             """
@@ -6516,7 +6266,7 @@ class StereoDepthConfig(Buffer):
             def __init__(self) -> None:
                 ...
             @property
-            def defaultValue(self) -> typing.Any:
+            def defaultValue(self) -> int:
                 """
                 Used as the default penalty value when nAdapEnable is disabled. A bigger value
                 enforces higher smoothness and reduced noise at the cost of lower edge accuracy.
@@ -6526,7 +6276,7 @@ class StereoDepthConfig(Buffer):
             def defaultValue(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def edgeThreshold(self) -> typing.Any:
+            def edgeThreshold(self) -> int:
                 """
                 Threshold value on edges when nAdapEnable is enabled. A bigger value permits
                 higher neighboring feature dissimilarity tolerance. This value is shared with P2
@@ -6536,7 +6286,7 @@ class StereoDepthConfig(Buffer):
             def edgeThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def edgeValue(self) -> typing.Any:
+            def edgeValue(self) -> int:
                 """
                 Penalty value on edges when nAdapEnable is enabled. A smaller penalty value
                 permits higher change in disparity. This value must be smaller than or equal to
@@ -6546,7 +6296,7 @@ class StereoDepthConfig(Buffer):
             def edgeValue(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def enableAdaptive(self) -> typing.Any:
+            def enableAdaptive(self) -> bool:
                 """
                 Used to disable/enable adaptive penalty.
                 """
@@ -6554,7 +6304,7 @@ class StereoDepthConfig(Buffer):
             def enableAdaptive(self, arg1: bool) -> None:
                 ...
             @property
-            def smoothThreshold(self) -> typing.Any:
+            def smoothThreshold(self) -> int:
                 """
                 Threshold value on low texture regions when nAdapEnable is enabled. A bigger
                 value permits higher neighboring feature dissimilarity tolerance. This value is
@@ -6564,7 +6314,7 @@ class StereoDepthConfig(Buffer):
             def smoothThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def smoothValue(self) -> typing.Any:
+            def smoothValue(self) -> int:
                 """
                 Penalty value on low texture regions when nAdapEnable is enabled. A smaller
                 penalty value permits higher change in disparity. This value must be smaller
@@ -6580,7 +6330,7 @@ class StereoDepthConfig(Buffer):
             def __init__(self) -> None:
                 ...
             @property
-            def defaultValue(self) -> typing.Any:
+            def defaultValue(self) -> int:
                 """
                 Used as the default penalty value when nAdapEnable is disabled. A bigger value
                 enforces higher smoothness and reduced noise at the cost of lower edge accuracy.
@@ -6590,7 +6340,7 @@ class StereoDepthConfig(Buffer):
             def defaultValue(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def edgeValue(self) -> typing.Any:
+            def edgeValue(self) -> int:
                 """
                 Penalty value on edges when nAdapEnable is enabled. A smaller penalty value
                 permits higher change in disparity. This value must be larger than or equal to
@@ -6600,7 +6350,7 @@ class StereoDepthConfig(Buffer):
             def edgeValue(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def enableAdaptive(self) -> typing.Any:
+            def enableAdaptive(self) -> bool:
                 """
                 Used to disable/enable adaptive penalty.
                 """
@@ -6608,7 +6358,7 @@ class StereoDepthConfig(Buffer):
             def enableAdaptive(self, arg1: bool) -> None:
                 ...
             @property
-            def smoothValue(self) -> typing.Any:
+            def smoothValue(self) -> int:
                 """
                 Penalty value on low texture regions when nAdapEnable is enabled. A smaller
                 penalty value permits higher change in disparity. This value must be larger
@@ -6620,7 +6370,7 @@ class StereoDepthConfig(Buffer):
         def __init__(self) -> None:
             ...
         @property
-        def divisionFactor(self) -> typing.Any:
+        def divisionFactor(self) -> int:
             """
             Cost calculation linear equation parameters. ZQV2 only.
             """
@@ -6628,7 +6378,7 @@ class StereoDepthConfig(Buffer):
         def divisionFactor(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def horizontalPenaltyCostP1(self) -> typing.Any:
+        def horizontalPenaltyCostP1(self) -> int:
             """
             Horizontal P1 penalty cost parameter. ZQV2 only.
             """
@@ -6636,7 +6386,7 @@ class StereoDepthConfig(Buffer):
         def horizontalPenaltyCostP1(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def horizontalPenaltyCostP2(self) -> typing.Any:
+        def horizontalPenaltyCostP2(self) -> int:
             """
             Horizontal P2 penalty cost parameter. ZQV2 only.
             """
@@ -6660,7 +6410,7 @@ class StereoDepthConfig(Buffer):
         def p2Config(self, arg1: StereoDepthConfig.CostAggregation.P2Config) -> None:
             ...
         @property
-        def verticalPenaltyCostP1(self) -> typing.Any:
+        def verticalPenaltyCostP1(self) -> int:
             """
             Vertical P1 penalty cost parameter. ZQV2 only.
             """
@@ -6668,7 +6418,7 @@ class StereoDepthConfig(Buffer):
         def verticalPenaltyCostP1(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def verticalPenaltyCostP2(self) -> typing.Any:
+        def verticalPenaltyCostP2(self) -> int:
             """
             Vertical P2 penalty cost parameter. ZQV2 only.
             """
@@ -6693,19 +6443,19 @@ class StereoDepthConfig(Buffer):
             def __init__(self) -> None:
                 ...
             @property
-            def alpha(self) -> typing.Any:
+            def alpha(self) -> int:
                 ...
             @alpha.setter
             def alpha(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def beta(self) -> typing.Any:
+            def beta(self) -> int:
                 ...
             @beta.setter
             def beta(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def threshold(self) -> typing.Any:
+            def threshold(self) -> int:
                 ...
             @threshold.setter
             def threshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -6760,7 +6510,7 @@ class StereoDepthConfig(Buffer):
         def __init__(self) -> None:
             ...
         @property
-        def confidenceThreshold(self) -> typing.Any:
+        def confidenceThreshold(self) -> int:
             """
             Disparities with confidence value over this threshold are accepted.
             """
@@ -6768,7 +6518,7 @@ class StereoDepthConfig(Buffer):
         def confidenceThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def disparityWidth(self) -> typing.Any:
+        def disparityWidth(self) -> StereoDepthConfig.CostMatching.DisparityWidth:
             """
             Disparity search range, default 96 pixels. ZQV2 only.
             """
@@ -6776,7 +6526,7 @@ class StereoDepthConfig(Buffer):
         def disparityWidth(self, arg1: StereoDepthConfig.CostMatching.DisparityWidth) -> None:
             ...
         @property
-        def enableCompanding(self) -> typing.Any:
+        def enableCompanding(self) -> bool:
             """
             Disparity companding using sparse matching. Matching pixel by pixel for N
             disparities. Matching every 2nd pixel for M disparitites. Matching every 4th
@@ -6789,7 +6539,7 @@ class StereoDepthConfig(Buffer):
         def enableCompanding(self, arg1: bool) -> None:
             ...
         @property
-        def enableSwConfidenceThresholding(self) -> typing.Any:
+        def enableSwConfidenceThresholding(self) -> bool:
             """
             Enable software confidence thresholding. ZQV4 only.
             """
@@ -6797,7 +6547,7 @@ class StereoDepthConfig(Buffer):
         def enableSwConfidenceThresholding(self, arg1: bool) -> None:
             ...
         @property
-        def invalidDisparityValue(self) -> typing.Any:
+        def invalidDisparityValue(self) -> int:
             """
             Used only for debug purposes, SW postprocessing handled only invalid value of 0
             properly. ZQV2 only.
@@ -6881,7 +6631,7 @@ class StereoDepthConfig(Buffer):
         def __init__(self) -> None:
             ...
         @property
-        def enableMeanMode(self) -> typing.Any:
+        def enableMeanMode(self) -> bool:
             """
             If enabled, each pixel in the window is compared with the mean window value
             instead of the central pixel. ZQV2 only.
@@ -6890,7 +6640,7 @@ class StereoDepthConfig(Buffer):
         def enableMeanMode(self, arg1: bool) -> None:
             ...
         @property
-        def kernelMask(self) -> typing.Any:
+        def kernelMask(self) -> int:
             """
             Census transform mask, default - auto, mask is set based on resolution and
             kernel size. Disabled for 400p input resolution. Enabled for 720p. 0XA82415 for
@@ -6901,7 +6651,7 @@ class StereoDepthConfig(Buffer):
         def kernelMask(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def kernelSize(self) -> typing.Any:
+        def kernelSize(self) -> StereoDepthConfig.CensusTransform.KernelSize:
             """
             Census transform kernel size. ZQV2 only.
             """
@@ -6909,7 +6659,7 @@ class StereoDepthConfig(Buffer):
         def kernelSize(self, arg1: StereoDepthConfig.CensusTransform.KernelSize) -> None:
             ...
         @property
-        def noiseThresholdOffset(self) -> typing.Any:
+        def noiseThresholdOffset(self) -> int:
             """
             Used to reduce small fixed levels of noise across all luminance values in the
             current image. Valid range is [0,127]. Default value is 1. ZQV4 only.
@@ -6918,7 +6668,7 @@ class StereoDepthConfig(Buffer):
         def noiseThresholdOffset(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def noiseThresholdScale(self) -> typing.Any:
+        def noiseThresholdScale(self) -> int:
             """
             Used to reduce noise values that increase with luminance in the current image.
             Valid range is [-128,127]. Default value is 1. ZQV4 only.
@@ -6927,7 +6677,7 @@ class StereoDepthConfig(Buffer):
         def noiseThresholdScale(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def threshold(self) -> typing.Any:
+        def threshold(self) -> int:
             """
             Census transform comparison threshold value. ZQV2 only.
             """
@@ -7168,7 +6918,7 @@ class StereoDepthConfig(Buffer):
     def costMatching(self, arg1: StereoDepthConfig.CostMatching) -> None:
         ...
     @property
-    def filtersBackend(self) -> typing.Any:
+    def filtersBackend(self) -> ProcessorType:
         """
         Compute backend for post-processing filters. ZQV4 only.
         """
@@ -7255,13 +7005,13 @@ class ImgDetections(Buffer, ProtoSerializable, Transformable):
     def detections(self, arg1: collections.abc.Sequence[ImgDetection]) -> None:
         ...
     @property
-    def segmentationMaskHeight(self) -> typing.Any:
+    def segmentationMaskHeight(self) -> int:
         ...
     @segmentationMaskHeight.setter
     def segmentationMaskHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def segmentationMaskWidth(self) -> typing.Any:
+    def segmentationMaskWidth(self) -> int:
         ...
     @segmentationMaskWidth.setter
     def segmentationMaskWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -7269,6 +7019,7 @@ class ImgDetections(Buffer, ProtoSerializable, Transformable):
 class ImgDetection:
     """
     """
+    labelName: str
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -7357,43 +7108,37 @@ class ImgDetection:
         the legacy coordinates and the keypoints.
         """
     @property
-    def confidence(self) -> typing.Any:
+    def confidence(self) -> float:
         ...
     @confidence.setter
     def confidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def label(self) -> typing.Any:
+    def label(self) -> int:
         ...
     @label.setter
     def label(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def labelName(self) -> typing.Any:
-        ...
-    @labelName.setter
-    def labelName(self, arg1: str) -> None:
-        ...
-    @property
-    def xmax(self) -> typing.Any:
+    def xmax(self) -> float:
         ...
     @xmax.setter
     def xmax(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def xmin(self) -> typing.Any:
+    def xmin(self) -> float:
         ...
     @xmin.setter
     def xmin(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def ymax(self) -> typing.Any:
+    def ymax(self) -> float:
         ...
     @ymax.setter
     def ymax(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def ymin(self) -> typing.Any:
+    def ymin(self) -> float:
         ...
     @ymin.setter
     def ymin(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -7674,58 +7419,53 @@ class ImgFrame(Buffer, ProtoSerializable):
     class CameraSettings:
         """
         """
+        fsync: ImgFrame.Fsync
         def __init__(self) -> None:
             ...
         @property
-        def exposureTimeUs(self) -> typing.Any:
+        def exposureTimeUs(self) -> int:
             ...
         @exposureTimeUs.setter
         def exposureTimeUs(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def fps(self) -> typing.Any:
+        def fps(self) -> float:
             ...
         @fps.setter
         def fps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
         @property
-        def fsync(self) -> typing.Any:
-            ...
-        @fsync.setter
-        def fsync(self, arg1: ImgFrame.Fsync) -> None:
-            ...
-        @property
-        def lensPosition(self) -> typing.Any:
+        def lensPosition(self) -> int:
             ...
         @lensPosition.setter
         def lensPosition(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def lensPositionRaw(self) -> typing.Any:
+        def lensPositionRaw(self) -> float:
             ...
         @lensPositionRaw.setter
         def lensPositionRaw(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
         @property
-        def sensitivityIso(self) -> typing.Any:
+        def sensitivityIso(self) -> int:
             ...
         @sensitivityIso.setter
         def sensitivityIso(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def sensorMode(self) -> typing.Any:
+        def sensorMode(self) -> int:
             ...
         @sensorMode.setter
         def sensorMode(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def sensorTemperatureC(self) -> typing.Any:
+        def sensorTemperatureC(self) -> float | None:
             ...
         @sensorTemperatureC.setter
         def sensorTemperatureC(self, arg1: typing.SupportsFloat | typing.SupportsIndex | None) -> None:
             ...
         @property
-        def wbColorTemp(self) -> typing.Any:
+        def wbColorTemp(self) -> int:
             ...
         @wbColorTemp.setter
         def wbColorTemp(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -7733,56 +7473,52 @@ class ImgFrame(Buffer, ProtoSerializable):
     class Specs:
         """
         """
+        type: ImgFrame.Type
         def __init__(self) -> None:
             ...
         @property
-        def bytesPP(self) -> typing.Any:
+        def bytesPP(self) -> int:
             ...
         @bytesPP.setter
         def bytesPP(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def height(self) -> typing.Any:
+        def height(self) -> int:
             ...
         @height.setter
         def height(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def p1Offset(self) -> typing.Any:
+        def p1Offset(self) -> int:
             ...
         @p1Offset.setter
         def p1Offset(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def p2Offset(self) -> typing.Any:
+        def p2Offset(self) -> int:
             ...
         @p2Offset.setter
         def p2Offset(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def p3Offset(self) -> typing.Any:
+        def p3Offset(self) -> int:
             ...
         @p3Offset.setter
         def p3Offset(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def stride(self) -> typing.Any:
+        def stride(self) -> int:
             ...
         @stride.setter
         def stride(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def type(self) -> typing.Any:
-            ...
-        @type.setter
-        def type(self, arg1: ImgFrame.Type) -> None:
-            ...
-        @property
-        def width(self) -> typing.Any:
+        def width(self) -> int:
             ...
         @width.setter
         def width(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
+    event: FrameEvent
     @staticmethod
     def isInterleaved(type: ImgFrame.Type) -> bool:
         ...
@@ -8180,16 +7916,10 @@ class ImgFrame(Buffer, ProtoSerializable):
     def cam(self, arg1: ImgFrame.CameraSettings) -> None:
         ...
     @property
-    def category(self) -> typing.Any:
+    def category(self) -> int:
         ...
     @category.setter
     def category(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def event(self) -> typing.Any:
-        ...
-    @event.setter
-    def event(self, arg1: FrameEvent) -> None:
         ...
     @property
     def fb(self) -> typing.Any:
@@ -8198,7 +7928,7 @@ class ImgFrame(Buffer, ProtoSerializable):
     def fb(self, arg1: ImgFrame.Specs) -> None:
         ...
     @property
-    def instanceNum(self) -> typing.Any:
+    def instanceNum(self) -> int:
         ...
     @instanceNum.setter
     def instanceNum(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -8697,6 +8427,9 @@ class EncodedFrame(Buffer, ProtoSerializable):
         @property
         def value(self) -> int:
             ...
+    lossless: bool
+    profile: EncodedFrame.Profile
+    type: EncodedFrame.FrameType
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
@@ -8852,7 +8585,7 @@ class EncodedFrame(Buffer, ProtoSerializable):
             frame width
         """
     @property
-    def bitrate(self) -> typing.Any:
+    def bitrate(self) -> int:
         ...
     @bitrate.setter
     def bitrate(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -8864,43 +8597,31 @@ class EncodedFrame(Buffer, ProtoSerializable):
     def cam(self, arg1: ImgFrame.CameraSettings) -> None:
         ...
     @property
-    def frameOffset(self) -> typing.Any:
+    def frameOffset(self) -> int:
         ...
     @frameOffset.setter
     def frameOffset(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def frameSize(self) -> typing.Any:
+    def frameSize(self) -> int:
         ...
     @frameSize.setter
     def frameSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def height(self) -> typing.Any:
+    def height(self) -> int:
         ...
     @height.setter
     def height(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def instanceNum(self) -> typing.Any:
+    def instanceNum(self) -> int:
         ...
     @instanceNum.setter
     def instanceNum(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def lossless(self) -> typing.Any:
-        ...
-    @lossless.setter
-    def lossless(self, arg1: bool) -> None:
-        ...
-    @property
-    def profile(self) -> typing.Any:
-        ...
-    @profile.setter
-    def profile(self, arg1: EncodedFrame.Profile) -> None:
-        ...
-    @property
-    def quality(self) -> typing.Any:
+    def quality(self) -> int:
         ...
     @quality.setter
     def quality(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -8912,13 +8633,7 @@ class EncodedFrame(Buffer, ProtoSerializable):
     def transformation(self, arg1: ImgTransformation) -> None:
         ...
     @property
-    def type(self) -> typing.Any:
-        ...
-    @type.setter
-    def type(self, arg1: EncodedFrame.FrameType) -> None:
-        ...
-    @property
-    def width(self) -> typing.Any:
+    def width(self) -> int:
         ...
     @width.setter
     def width(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -8975,6 +8690,7 @@ class IMUReport:
         @property
         def value(self) -> int:
             ...
+    accuracy: IMUReport.Accuracy
     def __init__(self) -> None:
         ...
     def getSequenceNum(self) -> int:
@@ -8996,13 +8712,7 @@ class IMUReport:
         synchronized with PTP
         """
     @property
-    def accuracy(self) -> typing.Any:
-        ...
-    @accuracy.setter
-    def accuracy(self, arg1: IMUReport.Accuracy) -> None:
-        ...
-    @property
-    def sequence(self) -> typing.Any:
+    def sequence(self) -> int:
         ...
     @sequence.setter
     def sequence(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -9020,7 +8730,7 @@ class IMUReport:
     def tsDevice(self, arg1: Timestamp) -> None:
         ...
     @property
-    def tsSystem(self) -> typing.Any:
+    def tsSystem(self) -> Timestamp | None:
         """
         Generation timestamp, direct device system clock
         """
@@ -9036,19 +8746,19 @@ class IMUReportAccelerometer(IMUReport):
     def __init__(self) -> None:
         ...
     @property
-    def x(self) -> typing.Any:
+    def x(self) -> float:
         ...
     @x.setter
     def x(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def y(self) -> typing.Any:
+    def y(self) -> float:
         ...
     @y.setter
     def y(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def z(self) -> typing.Any:
+    def z(self) -> float:
         ...
     @z.setter
     def z(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -9062,19 +8772,19 @@ class IMUReportGyroscope(IMUReport):
     def __init__(self) -> None:
         ...
     @property
-    def x(self) -> typing.Any:
+    def x(self) -> float:
         ...
     @x.setter
     def x(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def y(self) -> typing.Any:
+    def y(self) -> float:
         ...
     @y.setter
     def y(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def z(self) -> typing.Any:
+    def z(self) -> float:
         ...
     @z.setter
     def z(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -9088,19 +8798,19 @@ class IMUReportMagneticField(IMUReport):
     def __init__(self) -> None:
         ...
     @property
-    def x(self) -> typing.Any:
+    def x(self) -> float:
         ...
     @x.setter
     def x(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def y(self) -> typing.Any:
+    def y(self) -> float:
         ...
     @y.setter
     def y(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def z(self) -> typing.Any:
+    def z(self) -> float:
         ...
     @z.setter
     def z(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -9114,31 +8824,31 @@ class IMUReportRotationVectorWAcc(IMUReport):
     def __init__(self) -> None:
         ...
     @property
-    def i(self) -> typing.Any:
+    def i(self) -> float:
         ...
     @i.setter
     def i(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def j(self) -> typing.Any:
+    def j(self) -> float:
         ...
     @j.setter
     def j(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def k(self) -> typing.Any:
+    def k(self) -> float:
         ...
     @k.setter
     def k(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def real(self) -> typing.Any:
+    def real(self) -> float:
         ...
     @real.setter
     def real(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def rotationVectorAccuracy(self) -> typing.Any:
+    def rotationVectorAccuracy(self) -> float:
         ...
     @rotationVectorAccuracy.setter
     def rotationVectorAccuracy(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -9211,19 +8921,19 @@ class CameraControl(Buffer):
         def __init__(self) -> None:
             ...
         @property
-        def exposureTimeUs(self) -> typing.Any:
+        def exposureTimeUs(self) -> int:
             ...
         @exposureTimeUs.setter
         def exposureTimeUs(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def frameDurationUs(self) -> typing.Any:
+        def frameDurationUs(self) -> int:
             ...
         @frameDurationUs.setter
         def frameDurationUs(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def sensitivityIso(self) -> typing.Any:
+        def sensitivityIso(self) -> int:
             ...
         @sensitivityIso.setter
         def sensitivityIso(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -9232,31 +8942,31 @@ class CameraControl(Buffer):
         def __init__(self) -> None:
             ...
         @property
-        def height(self) -> typing.Any:
+        def height(self) -> int:
             ...
         @height.setter
         def height(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def priority(self) -> typing.Any:
+        def priority(self) -> int:
             ...
         @priority.setter
         def priority(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def width(self) -> typing.Any:
+        def width(self) -> int:
             ...
         @width.setter
         def width(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def x(self) -> typing.Any:
+        def x(self) -> int:
             ...
         @x.setter
         def x(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def y(self) -> typing.Any:
+        def y(self) -> int:
             ...
         @y.setter
         def y(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -9921,6 +9631,17 @@ class CameraControl(Buffer):
         @property
         def value(self) -> int:
             ...
+    aeLockMode: bool
+    antiBandingMode: CameraControl.AntiBandingMode
+    autoFocusMode: CameraControl.AutoFocusMode
+    awbLockMode: bool
+    awbMode: CameraControl.AutoWhiteBalanceMode
+    captureIntent: CameraControl.CaptureIntent
+    controlMode: CameraControl.ControlMode
+    effectMode: CameraControl.EffectMode
+    enableHdr: bool
+    frameSyncMode: CameraControl.FrameSyncMode
+    sceneMode: CameraControl.SceneMode
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
@@ -10223,19 +9944,13 @@ class CameraControl(Buffer):
         be active for the exposure of each frame. Many sensors only support high-active
         """
     @property
-    def aeLockMode(self) -> typing.Any:
-        ...
-    @aeLockMode.setter
-    def aeLockMode(self, arg1: bool) -> None:
-        ...
-    @property
-    def aeMaxExposureTimeUs(self) -> typing.Any:
+    def aeMaxExposureTimeUs(self) -> int:
         ...
     @aeMaxExposureTimeUs.setter
     def aeMaxExposureTimeUs(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def aeMaxISO(self) -> typing.Any:
+    def aeMaxISO(self) -> int:
         ...
     @aeMaxISO.setter
     def aeMaxISO(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -10253,79 +9968,31 @@ class CameraControl(Buffer):
     def afRegion(self, arg1: CameraControl.RegionParams) -> None:
         ...
     @property
-    def antiBandingMode(self) -> typing.Any:
-        ...
-    @antiBandingMode.setter
-    def antiBandingMode(self, arg1: CameraControl.AntiBandingMode) -> None:
-        ...
-    @property
-    def autoFocusMode(self) -> typing.Any:
-        ...
-    @autoFocusMode.setter
-    def autoFocusMode(self, arg1: CameraControl.AutoFocusMode) -> None:
-        ...
-    @property
-    def awbLockMode(self) -> typing.Any:
-        ...
-    @awbLockMode.setter
-    def awbLockMode(self, arg1: bool) -> None:
-        ...
-    @property
-    def awbMode(self) -> typing.Any:
-        ...
-    @awbMode.setter
-    def awbMode(self, arg1: CameraControl.AutoWhiteBalanceMode) -> None:
-        ...
-    @property
-    def brightness(self) -> typing.Any:
+    def brightness(self) -> int:
         ...
     @brightness.setter
     def brightness(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def captureIntent(self) -> typing.Any:
-        ...
-    @captureIntent.setter
-    def captureIntent(self, arg1: CameraControl.CaptureIntent) -> None:
-        ...
-    @property
-    def chromaDenoise(self) -> typing.Any:
+    def chromaDenoise(self) -> int:
         ...
     @chromaDenoise.setter
     def chromaDenoise(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def cmdMask(self) -> typing.Any:
+    def cmdMask(self) -> int:
         ...
     @cmdMask.setter
     def cmdMask(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def contrast(self) -> typing.Any:
+    def contrast(self) -> int:
         ...
     @contrast.setter
     def contrast(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def controlMode(self) -> typing.Any:
-        ...
-    @controlMode.setter
-    def controlMode(self, arg1: CameraControl.ControlMode) -> None:
-        ...
-    @property
-    def effectMode(self) -> typing.Any:
-        ...
-    @effectMode.setter
-    def effectMode(self, arg1: CameraControl.EffectMode) -> None:
-        ...
-    @property
-    def enableHdr(self) -> typing.Any:
-        ...
-    @enableHdr.setter
-    def enableHdr(self, arg1: bool) -> None:
-        ...
-    @property
-    def expCompensation(self) -> typing.Any:
+    def expCompensation(self) -> int:
         ...
     @expCompensation.setter
     def expCompensation(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -10337,79 +10004,67 @@ class CameraControl(Buffer):
     def expManual(self, arg1: CameraControl.ManualExposureParams) -> None:
         ...
     @property
-    def frameSyncMode(self) -> typing.Any:
-        ...
-    @frameSyncMode.setter
-    def frameSyncMode(self, arg1: CameraControl.FrameSyncMode) -> None:
-        ...
-    @property
-    def lensPosAutoInfinity(self) -> typing.Any:
+    def lensPosAutoInfinity(self) -> int:
         ...
     @lensPosAutoInfinity.setter
     def lensPosAutoInfinity(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def lensPosAutoMacro(self) -> typing.Any:
+    def lensPosAutoMacro(self) -> int:
         ...
     @lensPosAutoMacro.setter
     def lensPosAutoMacro(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def lensPosition(self) -> typing.Any:
+    def lensPosition(self) -> int:
         ...
     @lensPosition.setter
     def lensPosition(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def lensPositionRaw(self) -> typing.Any:
+    def lensPositionRaw(self) -> float:
         ...
     @lensPositionRaw.setter
     def lensPositionRaw(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def lowPowerNumFramesBurst(self) -> typing.Any:
+    def lowPowerNumFramesBurst(self) -> int:
         ...
     @lowPowerNumFramesBurst.setter
     def lowPowerNumFramesBurst(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def lowPowerNumFramesDiscard(self) -> typing.Any:
+    def lowPowerNumFramesDiscard(self) -> int:
         ...
     @lowPowerNumFramesDiscard.setter
     def lowPowerNumFramesDiscard(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def lumaDenoise(self) -> typing.Any:
+    def lumaDenoise(self) -> int:
         ...
     @lumaDenoise.setter
     def lumaDenoise(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def miscControls(self) -> typing.Any:
+    def miscControls(self) -> list[tuple[str, str]]:
         ...
     @miscControls.setter
     def miscControls(self, arg1: collections.abc.Sequence[tuple[str, str]]) -> None:
         ...
     @property
-    def saturation(self) -> typing.Any:
+    def saturation(self) -> int:
         ...
     @saturation.setter
     def saturation(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def sceneMode(self) -> typing.Any:
-        ...
-    @sceneMode.setter
-    def sceneMode(self, arg1: CameraControl.SceneMode) -> None:
-        ...
-    @property
-    def sharpness(self) -> typing.Any:
+    def sharpness(self) -> int:
         ...
     @sharpness.setter
     def sharpness(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def wbColorTemp(self) -> typing.Any:
+    def wbColorTemp(self) -> int:
         ...
     @wbColorTemp.setter
     def wbColorTemp(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -10604,6 +10259,10 @@ class TensorInfo:
         @property
         def value(self) -> int:
             ...
+    dataType: TensorInfo.DataType
+    name: str
+    order: TensorInfo.StorageOrder
+    quantization: bool
     def __init__(self) -> None:
         ...
     def getChannelStride(self) -> int:
@@ -10625,61 +10284,37 @@ class TensorInfo:
     def validateStorageOrder(self) -> None:
         ...
     @property
-    def dataType(self) -> typing.Any:
-        ...
-    @dataType.setter
-    def dataType(self, arg1: TensorInfo.DataType) -> None:
-        ...
-    @property
-    def dims(self) -> typing.Any:
+    def dims(self) -> list[int]:
         ...
     @dims.setter
     def dims(self, arg1: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
     @property
-    def name(self) -> typing.Any:
-        ...
-    @name.setter
-    def name(self, arg1: str) -> None:
-        ...
-    @property
-    def numDimensions(self) -> typing.Any:
+    def numDimensions(self) -> int:
         ...
     @numDimensions.setter
     def numDimensions(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def offset(self) -> typing.Any:
+    def offset(self) -> int:
         ...
     @offset.setter
     def offset(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def order(self) -> typing.Any:
-        ...
-    @order.setter
-    def order(self, arg1: TensorInfo.StorageOrder) -> None:
-        ...
-    @property
-    def qpScale(self) -> typing.Any:
+    def qpScale(self) -> float:
         ...
     @qpScale.setter
     def qpScale(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def qpZp(self) -> typing.Any:
+    def qpZp(self) -> float:
         ...
     @qpZp.setter
     def qpZp(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def quantization(self) -> typing.Any:
-        ...
-    @quantization.setter
-    def quantization(self, arg1: bool) -> None:
-        ...
-    @property
-    def strides(self) -> typing.Any:
+    def strides(self) -> list[int]:
         ...
     @strides.setter
     def strides(self, arg1: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]) -> None:
@@ -10897,7 +10532,7 @@ class DetectionParserConfig(Buffer):
         Set the IoU threshold for non-maximum suppression.
         """
     @property
-    def confidenceThreshold(self) -> typing.Any:
+    def confidenceThreshold(self) -> float:
         """
         Minimum detection confidence. Default matches DetectionParser's startup
         threshold.
@@ -10906,7 +10541,7 @@ class DetectionParserConfig(Buffer):
     def confidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def iouThreshold(self) -> typing.Any:
+    def iouThreshold(self) -> float:
         """
         IoU threshold for YOLO non-maximum suppression. Not used by Mobilenet-SSD or
         end-to-end YOLO models.
@@ -10986,7 +10621,7 @@ class SystemInformationZQV4(Buffer):
     def cpuUsages(self, arg1: collections.abc.Sequence[CpuUsage]) -> None:
         ...
     @property
-    def dspHmxActivityPercent(self) -> typing.Any:
+    def dspHmxActivityPercent(self) -> float:
         """
         DSP HMX activity in percent over the vendor's sampling window; neither awake residency nor total NPU utilization. -1 if unavailable.
         """
@@ -10994,7 +10629,7 @@ class SystemInformationZQV4(Buffer):
     def dspHmxActivityPercent(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def dspHvxActivityPercent(self) -> typing.Any:
+    def dspHvxActivityPercent(self) -> float:
         """
         DSP HVX activity in percent over the vendor's sampling window; neither awake residency nor total NPU utilization. -1 if unavailable.
         """
@@ -11002,7 +10637,7 @@ class SystemInformationZQV4(Buffer):
     def dspHvxActivityPercent(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def dspQ6LoadKcps(self) -> typing.Any:
+    def dspQ6LoadKcps(self) -> float:
         """
         DSP Q6 load in KCPS over the vendor's sampling window; neither awake residency nor total NPU utilization. -1 if unavailable.
         """
@@ -11010,7 +10645,7 @@ class SystemInformationZQV4(Buffer):
     def dspQ6LoadKcps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def gpuUtilizationPercent(self) -> typing.Any:
+    def gpuUtilizationPercent(self) -> float:
         """
         Whole-GPU utilization in percent over the vendor's sampling window; -1 if unavailable.
         """
@@ -11018,7 +10653,7 @@ class SystemInformationZQV4(Buffer):
     def gpuUtilizationPercent(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def powerPoeWatts(self) -> typing.Any:
+    def powerPoeWatts(self) -> float:
         """
         Power of the PoE rail in watts (converted from microwatts); -1 if unavailable.
         """
@@ -11026,7 +10661,7 @@ class SystemInformationZQV4(Buffer):
     def powerPoeWatts(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def powerProcessorWatts(self) -> typing.Any:
+    def powerProcessorWatts(self) -> float:
         """
         Power of the vdd_3v9 processor rail in watts (converted from microwatts); -1 if unavailable.
         """
@@ -11034,7 +10669,7 @@ class SystemInformationZQV4(Buffer):
     def powerProcessorWatts(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def powerSystemWatts(self) -> typing.Any:
+    def powerSystemWatts(self) -> float:
         """
         Power of the vdd_5v0 system rail in watts (converted from microwatts); -1 if unavailable. Rail readings are independent and not additive.
         """
@@ -11042,7 +10677,7 @@ class SystemInformationZQV4(Buffer):
     def powerSystemWatts(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def powerTofWatts(self) -> typing.Any:
+    def powerTofWatts(self) -> float:
         """
         Power of the ToF rail in watts (converted from microwatts); -1 if unavailable.
         """
@@ -11050,7 +10685,7 @@ class SystemInformationZQV4(Buffer):
     def powerTofWatts(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def processMemoryUsage(self) -> typing.Any:
+    def processMemoryUsage(self) -> int:
         ...
     @processMemoryUsage.setter
     def processMemoryUsage(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -11062,7 +10697,7 @@ class TrackedFeature:
     def __init__(self) -> None:
         ...
     @property
-    def age(self) -> typing.Any:
+    def age(self) -> int:
         """
         Feature age in frames
         """
@@ -11070,7 +10705,7 @@ class TrackedFeature:
     def age(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def descriptor(self) -> typing.Any:
+    def descriptor(self) -> typing.Annotated[list[int], "FixedSize(32)"]:
         """
         Feature descriptor: 32 bytes
         """
@@ -11078,7 +10713,7 @@ class TrackedFeature:
     def descriptor(self, arg1: typing.Annotated[collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], "FixedSize(32)"]) -> None:
         ...
     @property
-    def harrisScore(self) -> typing.Any:
+    def harrisScore(self) -> float:
         """
         Feature harris score
         """
@@ -11086,7 +10721,7 @@ class TrackedFeature:
     def harrisScore(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def id(self) -> typing.Any:
+    def id(self) -> int:
         """
         Feature ID. Persistent between frames if motion estimation is enabled.
         """
@@ -11102,7 +10737,7 @@ class TrackedFeature:
     def position(self, arg1: Point2f) -> None:
         ...
     @property
-    def trackingError(self) -> typing.Any:
+    def trackingError(self) -> float:
         """
         Feature tracking error
         """
@@ -11196,7 +10831,7 @@ class Tracklet:
             Unit of spatialCoordinates; CUSTOM cannot be converted and raises ValueError
         """
     @property
-    def age(self) -> typing.Any:
+    def age(self) -> int:
         """
         Number of frames it is being tracked for.
         """
@@ -11204,7 +10839,7 @@ class Tracklet:
     def age(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def id(self) -> typing.Any:
+    def id(self) -> int:
         """
         Tracklet's ID.
         """
@@ -11212,7 +10847,7 @@ class Tracklet:
     def id(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def label(self) -> typing.Any:
+    def label(self) -> int:
         """
         Tracklet's label ID.
         """
@@ -11236,7 +10871,7 @@ class Tracklet:
     def spatialCoordinates(self, arg1: Point3f) -> None:
         ...
     @property
-    def speed(self) -> typing.Any:
+    def speed(self) -> float | None:
         """
         Speed of tracklet; None when not provided.
         """
@@ -11252,7 +10887,7 @@ class Tracklet:
     def srcImgDetection(self, arg1: ImgDetection) -> None:
         ...
     @property
-    def status(self) -> typing.Any:
+    def status(self) -> Tracklet.TrackingStatus:
         """
         Status of tracklet.
         """
@@ -11305,7 +10940,7 @@ class Tracklets(Buffer, Transformable):
     def tracklets(self, arg1: collections.abc.Sequence[Tracklet]) -> None:
         ...
     @property
-    def unit(self) -> typing.Any:
+    def unit(self) -> LengthUnit:
         """
         Measurement unit used by all tracklets' spatialCoordinates in this list.
         """
@@ -11512,7 +11147,7 @@ class ObjectTrackerConfig(Buffer):
             Tracklet IDs to remove
         """
     @property
-    def trackletIdsToRemove(self) -> typing.Any:
+    def trackletIdsToRemove(self) -> list[int]:
         """
         Tracklet IDs the tracker is to remove (they pass into the REMOVED state). Reads as a new list.
         """
@@ -11605,7 +11240,7 @@ class ImgDetectionsFilterConfig(Buffer):
         coordinates.
         """
     @property
-    def labelsToKeep(self) -> typing.Any:
+    def labelsToKeep(self) -> list[int] | None:
         """
         Only these labels pass; an empty list keeps nothing.
         """
@@ -11613,7 +11248,7 @@ class ImgDetectionsFilterConfig(Buffer):
     def labelsToKeep(self, arg1: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex] | None) -> None:
         ...
     @property
-    def labelsToReject(self) -> typing.Any:
+    def labelsToReject(self) -> list[int] | None:
         """
         These labels are rejected, including when labelsToKeep is set.
         """
@@ -11621,7 +11256,7 @@ class ImgDetectionsFilterConfig(Buffer):
     def labelsToReject(self, arg1: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex] | None) -> None:
         ...
     @property
-    def maxArea(self) -> typing.Any:
+    def maxArea(self) -> float:
         """
         Inclusive area range in output pixels squared.
         """
@@ -11629,7 +11264,7 @@ class ImgDetectionsFilterConfig(Buffer):
     def maxArea(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxConfidence(self) -> typing.Any:
+    def maxConfidence(self) -> float:
         """
         Inclusive confidence range. Default endpoints impose no limit.
         """
@@ -11637,7 +11272,7 @@ class ImgDetectionsFilterConfig(Buffer):
     def maxConfidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxDetections(self) -> typing.Any:
+    def maxDetections(self) -> int | None:
         """
         Keep the highest confidence detections without changing their order. Zero keeps
         none.
@@ -11646,7 +11281,7 @@ class ImgDetectionsFilterConfig(Buffer):
     def maxDetections(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def maxHeight(self) -> typing.Any:
+    def maxHeight(self) -> float:
         """
         Inclusive height range in output pixels, measured in standard box form.
         """
@@ -11654,7 +11289,7 @@ class ImgDetectionsFilterConfig(Buffer):
     def maxHeight(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxWidth(self) -> typing.Any:
+    def maxWidth(self) -> float:
         """
         Inclusive width range in output pixels, measured in standard box form.
         """
@@ -11662,7 +11297,7 @@ class ImgDetectionsFilterConfig(Buffer):
     def maxWidth(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def minArea(self) -> typing.Any:
+    def minArea(self) -> float:
         """
         Inclusive area range in output pixels squared.
         """
@@ -11670,7 +11305,7 @@ class ImgDetectionsFilterConfig(Buffer):
     def minArea(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def minConfidence(self) -> typing.Any:
+    def minConfidence(self) -> float:
         """
         Inclusive confidence range. Default endpoints impose no limit.
         """
@@ -11678,7 +11313,7 @@ class ImgDetectionsFilterConfig(Buffer):
     def minConfidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def minHeight(self) -> typing.Any:
+    def minHeight(self) -> float:
         """
         Inclusive height range in output pixels, measured in standard box form.
         """
@@ -11686,7 +11321,7 @@ class ImgDetectionsFilterConfig(Buffer):
     def minHeight(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def minWidth(self) -> typing.Any:
+    def minWidth(self) -> float:
         """
         Inclusive width range in output pixels, measured in standard box form.
         """
@@ -11694,7 +11329,7 @@ class ImgDetectionsFilterConfig(Buffer):
     def minWidth(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def overlapIouThreshold(self) -> typing.Any:
+    def overlapIouThreshold(self) -> float:
         """
         Finite nonnegative threshold; rotated rectangle IoU must be strictly greater.
         Values above 1 disable suppression.
@@ -11703,7 +11338,7 @@ class ImgDetectionsFilterConfig(Buffer):
     def overlapIouThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def overlapMode(self) -> typing.Any:
+    def overlapMode(self) -> ImgDetectionsFilterConfig.OverlapMode:
         """
         Duplicate handling; has no effect with one input.
         """
@@ -11729,7 +11364,7 @@ class ImgDetectionsFilterConfig(Buffer):
     def regionOfInterest(self, arg1: Rect | None) -> None:
         ...
     @property
-    def sortByConfidence(self) -> typing.Any:
+    def sortByConfidence(self) -> bool:
         """
         Sort by descending confidence, preserving ties.
         """
@@ -11742,6 +11377,7 @@ class SpatialImgDetection:
     
     Contains image detection results together with spatial location data.
     """
+    labelName: str
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -11860,22 +11496,16 @@ class SpatialImgDetection:
     def boundingBoxMapping(self, arg1: SpatialLocationCalculatorConfigData) -> None:
         ...
     @property
-    def confidence(self) -> typing.Any:
+    def confidence(self) -> float:
         ...
     @confidence.setter
     def confidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def label(self) -> typing.Any:
+    def label(self) -> int:
         ...
     @label.setter
     def label(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def labelName(self) -> typing.Any:
-        ...
-    @labelName.setter
-    def labelName(self, arg1: str) -> None:
         ...
     @property
     def spatialCoordinates(self) -> typing.Any:
@@ -11884,7 +11514,7 @@ class SpatialImgDetection:
     def spatialCoordinates(self, arg1: Point3f) -> None:
         ...
     @property
-    def xmax(self) -> typing.Any:
+    def xmax(self) -> float:
         """
         Deprecation warning: use boundingBox instead
         """
@@ -11892,7 +11522,7 @@ class SpatialImgDetection:
     def xmax(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def xmin(self) -> typing.Any:
+    def xmin(self) -> float:
         """
         Deprecation warning: use boundingBox instead
         """
@@ -11900,7 +11530,7 @@ class SpatialImgDetection:
     def xmin(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def ymax(self) -> typing.Any:
+    def ymax(self) -> float:
         """
         Deprecation warning: use boundingBox instead
         """
@@ -11908,7 +11538,7 @@ class SpatialImgDetection:
     def ymax(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def ymin(self) -> typing.Any:
+    def ymin(self) -> float:
         """
         Deprecation warning: use boundingBox instead
         """
@@ -11984,7 +11614,7 @@ class SpatialImgDetections(Buffer, ProtoSerializable, Transformable):
     def detections(self, arg1: collections.abc.Sequence[SpatialImgDetection]) -> None:
         ...
     @property
-    def unit(self) -> typing.Any:
+    def unit(self) -> LengthUnit:
         """
         Length unit used by all imgDetections' `spatialCoordinates` in this list.
         """
@@ -12018,13 +11648,13 @@ class SegmentationParserConfig(Buffer):
         trading mask resolution for speed.
         """
     @property
-    def confidenceThreshold(self) -> typing.Any:
+    def confidenceThreshold(self) -> float:
         ...
     @confidenceThreshold.setter
     def confidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def stepSize(self) -> typing.Any:
+    def stepSize(self) -> int:
         ...
     @stepSize.setter
     def stepSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -12157,13 +11787,13 @@ class SpatialLocationCalculatorConfigThresholds:
     def __init__(self) -> None:
         ...
     @property
-    def lowerThreshold(self) -> typing.Any:
+    def lowerThreshold(self) -> int:
         ...
     @lowerThreshold.setter
     def lowerThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def upperThreshold(self) -> typing.Any:
+    def upperThreshold(self) -> int:
         ...
     @upperThreshold.setter
     def upperThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -12236,7 +11866,7 @@ class SpatialLocationCalculatorConfigData:
     def __init__(self) -> None:
         ...
     @property
-    def calculationAlgorithm(self) -> typing.Any:
+    def calculationAlgorithm(self) -> SpatialLocationCalculatorAlgorithm:
         """
         Calculation method used to obtain spatial locations Average/mean: the average of
         ROI is used for calculation. Min: the minimum value inside ROI is used for
@@ -12264,7 +11894,7 @@ class SpatialLocationCalculatorConfigData:
     def roi(self, arg1: Rect) -> None:
         ...
     @property
-    def stepSize(self) -> typing.Any:
+    def stepSize(self) -> int:
         """
         Step size for calculation. Step size 1 means that every pixel is taken into
         calculation, size 2 means every second etc. Default value AUTO: for AVERAGE,
@@ -12289,6 +11919,10 @@ class SpatialLocationCalculatorConfig(Buffer):
     An optional list of per-ROI configurations is available via `config`. ROI
     settings override the corresponding global values where specified.
     """
+    calculateSpatialKeypoints: bool
+    globalCalculationAlgorithm: SpatialLocationCalculatorAlgorithm
+    segmentationPassthrough: bool
+    useSegmentation: bool
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
@@ -12394,16 +12028,10 @@ class SpatialLocationCalculatorConfig(Buffer):
         box for spatial calculations.
         """
     @property
-    def bBoxScaleFactor(self) -> typing.Any:
+    def bBoxScaleFactor(self) -> float:
         ...
     @bBoxScaleFactor.setter
     def bBoxScaleFactor(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def calculateSpatialKeypoints(self) -> typing.Any:
-        ...
-    @calculateSpatialKeypoints.setter
-    def calculateSpatialKeypoints(self, arg1: bool) -> None:
         ...
     @property
     def config(self) -> typing.Any:
@@ -12412,46 +12040,28 @@ class SpatialLocationCalculatorConfig(Buffer):
     def config(self, arg1: collections.abc.Sequence[SpatialLocationCalculatorConfigData]) -> None:
         ...
     @property
-    def globalCalculationAlgorithm(self) -> typing.Any:
-        ...
-    @globalCalculationAlgorithm.setter
-    def globalCalculationAlgorithm(self, arg1: SpatialLocationCalculatorAlgorithm) -> None:
-        ...
-    @property
-    def globalKeypointRadius(self) -> typing.Any:
+    def globalKeypointRadius(self) -> int:
         ...
     @globalKeypointRadius.setter
     def globalKeypointRadius(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def globalLowerThreshold(self) -> typing.Any:
+    def globalLowerThreshold(self) -> int:
         ...
     @globalLowerThreshold.setter
     def globalLowerThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def globalStepSize(self) -> typing.Any:
+    def globalStepSize(self) -> int:
         ...
     @globalStepSize.setter
     def globalStepSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def globalUpperThreshold(self) -> typing.Any:
+    def globalUpperThreshold(self) -> int:
         ...
     @globalUpperThreshold.setter
     def globalUpperThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def segmentationPassthrough(self) -> typing.Any:
-        ...
-    @segmentationPassthrough.setter
-    def segmentationPassthrough(self, arg1: bool) -> None:
-        ...
-    @property
-    def useSegmentation(self) -> typing.Any:
-        ...
-    @useSegmentation.setter
-    def useSegmentation(self, arg1: bool) -> None:
         ...
 class SpatialLocationCalculatorData(Buffer):
     """
@@ -12494,7 +12104,7 @@ class SpatialLocations:
     def config(self, arg1: SpatialLocationCalculatorConfigData) -> None:
         ...
     @property
-    def depthAverage(self) -> typing.Any:
+    def depthAverage(self) -> float:
         """
         Average of depth values inside the ROI between the specified thresholds in
         config. Calculated only if calculation method is set to AVERAGE or MIN oR MAX.
@@ -12503,7 +12113,7 @@ class SpatialLocations:
     def depthAverage(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def depthAveragePixelCount(self) -> typing.Any:
+    def depthAveragePixelCount(self) -> int:
         """
         Number of depth values used in calculations.
         """
@@ -12511,7 +12121,7 @@ class SpatialLocations:
     def depthAveragePixelCount(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def depthMax(self) -> typing.Any:
+    def depthMax(self) -> int:
         """
         Maximum of depth values inside the ROI between the specified thresholds in
         config. Calculated only if calculation method is set to AVERAGE or MIN oR MAX.
@@ -12520,7 +12130,7 @@ class SpatialLocations:
     def depthMax(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def depthMedian(self) -> typing.Any:
+    def depthMedian(self) -> float:
         """
         Median of depth values inside the ROI between the specified thresholds in
         config. Calculated only if calculation method is set to MEDIAN.
@@ -12529,7 +12139,7 @@ class SpatialLocations:
     def depthMedian(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def depthMin(self) -> typing.Any:
+    def depthMin(self) -> int:
         """
         Minimum of depth values inside the ROI between the specified thresholds in
         config. Calculated only if calculation method is set to AVERAGE or MIN oR MAX.
@@ -12538,7 +12148,7 @@ class SpatialLocations:
     def depthMin(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def depthMode(self) -> typing.Any:
+    def depthMode(self) -> float:
         """
         Most frequent of depth values inside the ROI between the specified thresholds in
         config. Calculated only if calculation method is set to MODE.
@@ -12818,45 +12428,25 @@ class PipelineEvent(Buffer):
         @property
         def value(self) -> int:
             ...
+    interval: PipelineEvent.Interval
+    source: str
+    status: PipelineEvent.Status
+    type: PipelineEvent.Type
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
         ...
     @property
-    def interval(self) -> typing.Any:
-        ...
-    @interval.setter
-    def interval(self, arg1: PipelineEvent.Interval) -> None:
-        ...
-    @property
-    def nodeId(self) -> typing.Any:
+    def nodeId(self) -> int:
         ...
     @nodeId.setter
     def nodeId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def queueSize(self) -> typing.Any:
+    def queueSize(self) -> int | None:
         ...
     @queueSize.setter
     def queueSize(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
-        ...
-    @property
-    def source(self) -> typing.Any:
-        ...
-    @source.setter
-    def source(self, arg1: str) -> None:
-        ...
-    @property
-    def status(self) -> typing.Any:
-        ...
-    @status.setter
-    def status(self, arg1: PipelineEvent.Status) -> None:
-        ...
-    @property
-    def type(self) -> typing.Any:
-        ...
-    @type.setter
-    def type(self, arg1: PipelineEvent.Type) -> None:
         ...
 class NodeState:
     """
@@ -12869,7 +12459,7 @@ class NodeState:
         def __repr__(self) -> str:
             ...
         @property
-        def durationUs(self) -> typing.Any:
+        def durationUs(self) -> int:
             ...
         @durationUs.setter
         def durationUs(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -12888,43 +12478,43 @@ class NodeState:
         def __repr__(self) -> str:
             ...
         @property
-        def averageMicrosRecent(self) -> typing.Any:
+        def averageMicrosRecent(self) -> int:
             ...
         @averageMicrosRecent.setter
         def averageMicrosRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def maxMicros(self) -> typing.Any:
+        def maxMicros(self) -> int:
             ...
         @maxMicros.setter
         def maxMicros(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def maxMicrosRecent(self) -> typing.Any:
+        def maxMicrosRecent(self) -> int:
             ...
         @maxMicrosRecent.setter
         def maxMicrosRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def medianMicrosRecent(self) -> typing.Any:
+        def medianMicrosRecent(self) -> int:
             ...
         @medianMicrosRecent.setter
         def medianMicrosRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def minMicros(self) -> typing.Any:
+        def minMicros(self) -> int:
             ...
         @minMicros.setter
         def minMicros(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def minMicrosRecent(self) -> typing.Any:
+        def minMicrosRecent(self) -> int:
             ...
         @minMicrosRecent.setter
         def minMicrosRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def stdDevMicrosRecent(self) -> typing.Any:
+        def stdDevMicrosRecent(self) -> int:
             ...
         @stdDevMicrosRecent.setter
         def stdDevMicrosRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -12945,7 +12535,7 @@ class NodeState:
         def durationStats(self, arg1: NodeState.DurationStats) -> None:
             ...
         @property
-        def fps(self) -> typing.Any:
+        def fps(self) -> float:
             ...
         @fps.setter
         def fps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -12958,25 +12548,25 @@ class NodeState:
         def __repr__(self) -> str:
             ...
         @property
-        def maxQueued(self) -> typing.Any:
+        def maxQueued(self) -> int:
             ...
         @maxQueued.setter
         def maxQueued(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def maxQueuedRecent(self) -> typing.Any:
+        def maxQueuedRecent(self) -> int:
             ...
         @maxQueuedRecent.setter
         def maxQueuedRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def medianQueuedRecent(self) -> typing.Any:
+        def medianQueuedRecent(self) -> int:
             ...
         @medianQueuedRecent.setter
         def medianQueuedRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def minQueuedRecent(self) -> typing.Any:
+        def minQueuedRecent(self) -> int:
             ...
         @minQueuedRecent.setter
         def minQueuedRecent(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -13032,6 +12622,7 @@ class NodeState:
             @property
             def value(self) -> int:
                 ...
+        state: NodeState.InputQueueState.State
         def __init__(self) -> None:
             ...
         def __repr__(self) -> str:
@@ -13039,7 +12630,7 @@ class NodeState:
         def isValid(self) -> bool:
             ...
         @property
-        def numQueued(self) -> typing.Any:
+        def numQueued(self) -> int:
             ...
         @numQueued.setter
         def numQueued(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -13049,12 +12640,6 @@ class NodeState:
             ...
         @queueStats.setter
         def queueStats(self, arg1: NodeState.QueueStats) -> None:
-            ...
-        @property
-        def state(self) -> typing.Any:
-            ...
-        @state.setter
-        def state(self, arg1: NodeState.InputQueueState.State) -> None:
             ...
         @property
         def timing(self) -> typing.Any:
@@ -13110,17 +12695,12 @@ class NodeState:
             @property
             def value(self) -> int:
                 ...
+        state: NodeState.OutputQueueState.State
         def __init__(self) -> None:
             ...
         def __repr__(self) -> str:
             ...
         def isValid(self) -> bool:
-            ...
-        @property
-        def state(self) -> typing.Any:
-            ...
-        @state.setter
-        def state(self, arg1: NodeState.OutputQueueState.State) -> None:
             ...
         @property
         def timing(self) -> typing.Any:
@@ -13182,6 +12762,7 @@ class NodeState:
         @property
         def value(self) -> int:
             ...
+    state: NodeState.State
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
@@ -13228,12 +12809,6 @@ class NodeState:
     @outputsSendTiming.setter
     def outputsSendTiming(self, arg1: NodeState.Timing) -> None:
         ...
-    @property
-    def state(self) -> typing.Any:
-        ...
-    @state.setter
-    def state(self, arg1: NodeState.State) -> None:
-        ...
 class PipelineState(Buffer):
     """
     Pipeline event message.
@@ -13245,7 +12820,7 @@ class PipelineState(Buffer):
     def toJson(self) -> typing.Any:
         ...
     @property
-    def configSequenceNum(self) -> typing.Any:
+    def configSequenceNum(self) -> int:
         ...
     @configSequenceNum.setter
     def configSequenceNum(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -13260,7 +12835,7 @@ class Transform:
     def __init__(self) -> None:
         ...
     @property
-    def matrix(self) -> typing.Any:
+    def matrix(self) -> typing.Annotated[list[typing.Annotated[list[float], "FixedSize(4)"]], "FixedSize(4)"]:
         ...
     @matrix.setter
     def matrix(self, arg1: typing.Annotated[collections.abc.Sequence[typing.Annotated[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], "FixedSize(4)"]], "FixedSize(4)"]) -> None:
@@ -13356,7 +12931,7 @@ class ImageAlignConfig(Buffer):
     def __repr__(self) -> str:
         ...
     @property
-    def staticDepthPlane(self) -> typing.Any:
+    def staticDepthPlane(self) -> int:
         """
         Optional static depth plane to align to, in depth units, by default millimeters
         """
@@ -13372,7 +12947,7 @@ class AlignConfig(Buffer):
     def __repr__(self) -> str:
         ...
     @property
-    def staticDepthPlane(self) -> typing.Any:
+    def staticDepthPlane(self) -> int:
         """
         Optional static depth plane to align to, in depth units, by default millimeters
         """
@@ -13402,7 +12977,7 @@ class CircleAnnotation:
     def __init__(self) -> None:
         ...
     @property
-    def diameter(self) -> typing.Any:
+    def diameter(self) -> float:
         ...
     @diameter.setter
     def diameter(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -13426,7 +13001,7 @@ class CircleAnnotation:
     def position(self, arg1: Point2f) -> None:
         ...
     @property
-    def thickness(self) -> typing.Any:
+    def thickness(self) -> float:
         ...
     @thickness.setter
     def thickness(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -13486,6 +13061,7 @@ class PointsAnnotationType:
     def value(self) -> int:
         ...
 class PointsAnnotation:
+    type: PointsAnnotationType
     def __init__(self) -> None:
         ...
     @property
@@ -13513,18 +13089,13 @@ class PointsAnnotation:
     def points(self, arg1: VectorPoint2f) -> None:
         ...
     @property
-    def thickness(self) -> typing.Any:
+    def thickness(self) -> float:
         ...
     @thickness.setter
     def thickness(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
-    @property
-    def type(self) -> typing.Any:
-        ...
-    @type.setter
-    def type(self, arg1: PointsAnnotationType) -> None:
-        ...
 class TextAnnotation:
+    text: str
     def __init__(self) -> None:
         ...
     @property
@@ -13534,7 +13105,7 @@ class TextAnnotation:
     def backgroundColor(self, arg1: Color) -> None:
         ...
     @property
-    def fontSize(self) -> typing.Any:
+    def fontSize(self) -> float:
         ...
     @fontSize.setter
     def fontSize(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -13544,12 +13115,6 @@ class TextAnnotation:
         ...
     @position.setter
     def position(self, arg1: Point2f) -> None:
-        ...
-    @property
-    def text(self) -> typing.Any:
-        ...
-    @text.setter
-    def text(self, arg1: str) -> None:
         ...
     @property
     def textColor(self) -> typing.Any:
@@ -13996,13 +13561,13 @@ class MapData(Buffer):
     def __repr__(self) -> str:
         ...
     @property
-    def minX(self) -> typing.Any:
+    def minX(self) -> float:
         ...
     @minX.setter
     def minX(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def minY(self) -> typing.Any:
+    def minY(self) -> float:
         ...
     @minY.setter
     def minY(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -14057,6 +13622,8 @@ class VppConfig(Buffer):
         def value(self) -> int:
             ...
     class InjectionParameters:
+        useInjection: bool
+        useMorphology: bool
         def __init__(self) -> None:
             ...
         def __repr__(self) -> str:
@@ -14086,43 +13653,33 @@ class VppConfig(Buffer):
         def setUseMorphology(self, value: bool) -> None:
             ...
         @property
-        def confidenceThreshold(self) -> typing.Any:
+        def confidenceThreshold(self) -> float:
             ...
         @confidenceThreshold.setter
         def confidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
         @property
-        def kernelSize(self) -> typing.Any:
+        def kernelSize(self) -> int:
             ...
         @kernelSize.setter
         def kernelSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def morphologyIterations(self) -> typing.Any:
+        def morphologyIterations(self) -> int:
             ...
         @morphologyIterations.setter
         def morphologyIterations(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def textureThreshold(self) -> typing.Any:
+        def textureThreshold(self) -> float:
             ...
         @textureThreshold.setter
         def textureThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
-        @property
-        def useInjection(self) -> typing.Any:
-            ...
-        @useInjection.setter
-        def useInjection(self, arg1: bool) -> None:
-            ...
-        @property
-        def useMorphology(self) -> typing.Any:
-            ...
-        @useMorphology.setter
-        def useMorphology(self, arg1: bool) -> None:
-            ...
     MAXDIST: typing.ClassVar[VppConfig.PatchColoringType]
     RANDOM: typing.ClassVar[VppConfig.PatchColoringType]
+    patchColoringType: VppConfig.PatchColoringType
+    uniformPatch: bool
     def __init__(self) -> None:
         """
         A configuration with the default settings. Its getDatatype() reports DatatypeEnum.Buffer,
@@ -14179,13 +13736,13 @@ class VppConfig(Buffer):
         Enables or disables uniform patching.
         """
     @property
-    def blending(self) -> typing.Any:
+    def blending(self) -> float:
         ...
     @blending.setter
     def blending(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def distanceGamma(self) -> typing.Any:
+    def distanceGamma(self) -> float:
         ...
     @distanceGamma.setter
     def distanceGamma(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -14197,36 +13754,25 @@ class VppConfig(Buffer):
     def injectionParameters(self, arg1: VppConfig.InjectionParameters) -> None:
         ...
     @property
-    def maxFPS(self) -> typing.Any:
+    def maxFPS(self) -> int:
         ...
     @maxFPS.setter
     def maxFPS(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxNumThreads(self) -> typing.Any:
+    def maxNumThreads(self) -> int:
         ...
     @maxNumThreads.setter
     def maxNumThreads(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxPatchSize(self) -> typing.Any:
+    def maxPatchSize(self) -> int:
         ...
     @maxPatchSize.setter
     def maxPatchSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
-    @property
-    def patchColoringType(self) -> typing.Any:
-        ...
-    @patchColoringType.setter
-    def patchColoringType(self, arg1: VppConfig.PatchColoringType) -> None:
-        ...
-    @property
-    def uniformPatch(self) -> typing.Any:
-        ...
-    @uniformPatch.setter
-    def uniformPatch(self, arg1: bool) -> None:
-        ...
 class GateControl(Buffer):
+    open: bool
     @staticmethod
     def closeGate() -> GateControl:
         ...
@@ -14247,22 +13793,16 @@ class GateControl(Buffer):
     def getDatatype(self) -> DatatypeEnum:
         ...
     @property
-    def fps(self) -> typing.Any:
+    def fps(self) -> int:
         ...
     @fps.setter
     def fps(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numMessages(self) -> typing.Any:
+    def numMessages(self) -> int:
         ...
     @numMessages.setter
     def numMessages(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def open(self) -> typing.Any:
-        ...
-    @open.setter
-    def open(self, arg1: bool) -> None:
         ...
 class CoverageData(Buffer):
     class MarkerCoverage:
@@ -14273,46 +13813,41 @@ class CoverageData(Buffer):
         constraints refer to is seen by at least two of the calibrated cameras, at or
         above the minimum marker size. Rejected sets are not loaded.
         """
+        accepted: bool
         def __init__(self) -> None:
             ...
         @property
-        def accepted(self) -> typing.Any:
-            ...
-        @accepted.setter
-        def accepted(self, arg1: bool) -> None:
-            ...
-        @property
-        def markersAcquired(self) -> typing.Any:
+        def markersAcquired(self) -> float:
             ...
         @markersAcquired.setter
         def markersAcquired(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
             ...
         @property
-        def missingMarkers(self) -> typing.Any:
+        def missingMarkers(self) -> list[int]:
             ...
         @missingMarkers.setter
         def missingMarkers(self, arg1: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]) -> None:
             ...
         @property
-        def observationSets(self) -> typing.Any:
+        def observationSets(self) -> int:
             ...
         @observationSets.setter
         def observationSets(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def requiredMarkers(self) -> typing.Any:
+        def requiredMarkers(self) -> list[int]:
             ...
         @requiredMarkers.setter
         def requiredMarkers(self, arg1: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]) -> None:
             ...
         @property
-        def seenBy(self) -> typing.Any:
+        def seenBy(self) -> dict[int, list[CameraBoardSocket]]:
             ...
         @seenBy.setter
         def seenBy(self, arg1: collections.abc.Mapping[typing.SupportsInt | typing.SupportsIndex, collections.abc.Sequence[CameraBoardSocket]]) -> None:
             ...
         @property
-        def tooSmallPx(self) -> typing.Any:
+        def tooSmallPx(self) -> dict[int, float]:
             ...
         @tooSmallPx.setter
         def tooSmallPx(self, arg1: collections.abc.Mapping[typing.SupportsInt | typing.SupportsIndex, typing.SupportsFloat | typing.SupportsIndex]) -> None:
@@ -14320,31 +13855,31 @@ class CoverageData(Buffer):
     def __init__(self) -> None:
         ...
     @property
-    def coverageAcquired(self) -> typing.Any:
+    def coverageAcquired(self) -> float:
         ...
     @coverageAcquired.setter
     def coverageAcquired(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def coveragePerCell(self) -> typing.Any:
+    def coveragePerCell(self) -> dict[CameraBoardSocket, list[list[float]]]:
         ...
     @coveragePerCell.setter
     def coveragePerCell(self, arg1: collections.abc.Mapping[CameraBoardSocket, collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]]) -> None:
         ...
     @property
-    def coveragePerCellA(self) -> typing.Any:
+    def coveragePerCellA(self) -> list[list[float]]:
         ...
     @coveragePerCellA.setter
     def coveragePerCellA(self, arg1: collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
         ...
     @property
-    def coveragePerCellB(self) -> typing.Any:
+    def coveragePerCellB(self) -> list[list[float]]:
         ...
     @coveragePerCellB.setter
     def coveragePerCellB(self, arg1: collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
         ...
     @property
-    def dataAcquired(self) -> typing.Any:
+    def dataAcquired(self) -> float:
         ...
     @dataAcquired.setter
     def dataAcquired(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -14359,7 +13894,7 @@ class CoverageData(Buffer):
     def markers(self, arg1: CoverageData.MarkerCoverage | None) -> None:
         ...
     @property
-    def meanCoverage(self) -> typing.Any:
+    def meanCoverage(self) -> float:
         ...
     @meanCoverage.setter
     def meanCoverage(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -14368,36 +13903,37 @@ class CalibrationQualityData:
     def __init__(self) -> None:
         ...
     @property
-    def depthErrorDifference(self) -> typing.Any:
+    def depthErrorDifference(self) -> list[float]:
         ...
     @depthErrorDifference.setter
     def depthErrorDifference(self, arg1: collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]) -> None:
         ...
     @property
-    def pairwiseRotationDifference(self) -> typing.Any:
+    def pairwiseRotationDifference(self) -> dict[tuple[CameraBoardSocket, CameraBoardSocket], list[float]]:
         ...
     @pairwiseRotationDifference.setter
     def pairwiseRotationDifference(self, arg1: collections.abc.Mapping[tuple[CameraBoardSocket, CameraBoardSocket], collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
         ...
     @property
-    def rotationChange(self) -> typing.Any:
+    def rotationChange(self) -> typing.Annotated[list[float], "FixedSize(3)"]:
         ...
     @rotationChange.setter
     def rotationChange(self, arg1: typing.Annotated[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], "FixedSize(3)"]) -> None:
         ...
     @property
-    def sampsonErrorCurrent(self) -> typing.Any:
+    def sampsonErrorCurrent(self) -> float:
         ...
     @sampsonErrorCurrent.setter
     def sampsonErrorCurrent(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def sampsonErrorNew(self) -> typing.Any:
+    def sampsonErrorNew(self) -> float:
         ...
     @sampsonErrorNew.setter
     def sampsonErrorNew(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class CalibrationQuality(Buffer):
+    info: str
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -14406,12 +13942,6 @@ class CalibrationQuality(Buffer):
         ...
     @typing.overload
     def __init__(self, info: str) -> None:
-        ...
-    @property
-    def info(self) -> typing.Any:
-        ...
-    @info.setter
-    def info(self, arg1: str) -> None:
         ...
     @property
     def qualityData(self) -> typing.Any:
@@ -14423,13 +13953,13 @@ class CalibrationMetrics(Buffer):
     def __init__(self) -> None:
         ...
     @property
-    def calibrationConfidence(self) -> typing.Any:
+    def calibrationConfidence(self) -> float:
         ...
     @calibrationConfidence.setter
     def calibrationConfidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def dataConfidence(self) -> typing.Any:
+    def dataConfidence(self) -> float:
         ...
     @dataConfidence.setter
     def dataConfidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -14450,7 +13980,7 @@ class DynamicCalibrationResultData:
     def currentCalibration(self, arg1: CalibrationHandler) -> None:
         ...
     @property
-    def dataConfidence(self) -> typing.Any:
+    def dataConfidence(self) -> float:
         ...
     @dataConfidence.setter
     def dataConfidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -14462,6 +13992,7 @@ class DynamicCalibrationResultData:
     def newCalibration(self, arg1: CalibrationHandler) -> None:
         ...
 class DynamicCalibrationResult(Buffer):
+    info: str
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -14477,28 +14008,12 @@ class DynamicCalibrationResult(Buffer):
     @calibrationData.setter
     def calibrationData(self, arg1: DynamicCalibrationResultData | None) -> None:
         ...
-    @property
-    def info(self) -> typing.Any:
-        ...
-    @info.setter
-    def info(self, arg1: str) -> None:
-        ...
 class DynamicCalibrationControl(Buffer):
     class Commands:
         class Calibrate:
+            force: bool
+            keepCameraCenters: bool
             def __init__(self, force: bool = False, keepCameraCenters: bool = True) -> None:
-                ...
-            @property
-            def force(self) -> typing.Any:
-                ...
-            @force.setter
-            def force(self, arg1: bool) -> None:
-                ...
-            @property
-            def keepCameraCenters(self) -> typing.Any:
-                ...
-            @keepCameraCenters.setter
-            def keepCameraCenters(self, arg1: bool) -> None:
                 ...
         class ComputeCalibrationMetrics:
             def __init__(self, calibration: CalibrationHandler) -> None:
@@ -14510,31 +14025,21 @@ class DynamicCalibrationControl(Buffer):
             def calibration(self, arg1: CalibrationHandler) -> None:
                 ...
         class CalibrationQuality:
+            force: bool
             def __init__(self, force: bool = False) -> None:
                 ...
-            @property
-            def force(self) -> typing.Any:
-                ...
-            @force.setter
-            def force(self, arg1: bool) -> None:
-                ...
         class StartCalibration:
+            keepCameraCenters: bool
             def __init__(self, loadImagePeriod: typing.SupportsFloat | typing.SupportsIndex = 0.5, calibrationPeriod: typing.SupportsFloat | typing.SupportsIndex = 5.0, keepCameraCenters: bool = True) -> None:
                 ...
             @property
-            def calibrationPeriod(self) -> typing.Any:
+            def calibrationPeriod(self) -> float:
                 ...
             @calibrationPeriod.setter
             def calibrationPeriod(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
                 ...
             @property
-            def keepCameraCenters(self) -> typing.Any:
-                ...
-            @keepCameraCenters.setter
-            def keepCameraCenters(self, arg1: bool) -> None:
-                ...
-            @property
-            def loadImagePeriod(self) -> typing.Any:
+            def loadImagePeriod(self) -> float:
                 ...
             @loadImagePeriod.setter
             def loadImagePeriod(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -14546,6 +14051,7 @@ class DynamicCalibrationControl(Buffer):
             def __init__(self) -> None:
                 ...
         class ApplyCalibration:
+            flash: bool
             @typing.overload
             def __init__(self) -> None:
                 ...
@@ -14558,23 +14064,12 @@ class DynamicCalibrationControl(Buffer):
             @calibration.setter
             def calibration(self, arg1: CalibrationHandler) -> None:
                 ...
-            @property
-            def flash(self) -> typing.Any:
-                ...
-            @flash.setter
-            def flash(self, arg1: bool) -> None:
-                ...
         class ResetData:
             def __init__(self) -> None:
                 ...
         class SetPerformanceMode:
+            performanceMode: DynamicCalibrationControl.PerformanceMode
             def __init__(self, performanceMode: DynamicCalibrationControl.PerformanceMode) -> None:
-                ...
-            @property
-            def performanceMode(self) -> typing.Any:
-                ...
-            @performanceMode.setter
-            def performanceMode(self, arg1: DynamicCalibrationControl.PerformanceMode) -> None:
                 ...
     class PerformanceMode:
         """
@@ -14774,7 +14269,7 @@ class AutoCalibrationConfig(Buffer):
     def __repr__(self) -> str:
         ...
     @property
-    def calibrationConfidenceThreshold(self) -> typing.Any:
+    def calibrationConfidenceThreshold(self) -> float:
         """
         Minimum confidence score (0.0 to 1.0) required to apply a new calibration.
         """
@@ -14782,7 +14277,7 @@ class AutoCalibrationConfig(Buffer):
     def calibrationConfidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def dataConfidenceThreshold(self) -> typing.Any:
+    def dataConfidenceThreshold(self) -> float:
         """
         Minimum quality threshold (0.0 to 1.0) for input features to be used. A value
         below 0 selects the default based on the lens model.
@@ -14791,7 +14286,7 @@ class AutoCalibrationConfig(Buffer):
     def dataConfidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def flashCalibration(self) -> typing.Any:
+    def flashCalibration(self) -> bool:
         """
         If true, saves successful calibration to non-volatile memory (EEPROM);
         otherwise, keeps in RAM only.
@@ -14800,7 +14295,7 @@ class AutoCalibrationConfig(Buffer):
     def flashCalibration(self, arg1: bool) -> None:
         ...
     @property
-    def maxImagesPerRecalibration(self) -> typing.Any:
+    def maxImagesPerRecalibration(self) -> int:
         """
         Maximum number of images to collect for one recalibration event.
         """
@@ -14808,7 +14303,7 @@ class AutoCalibrationConfig(Buffer):
     def maxImagesPerRecalibration(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxIterations(self) -> typing.Any:
+    def maxIterations(self) -> int:
         """
         Maximum number of optimization iterations per calibration cycle.
         """
@@ -14816,7 +14311,7 @@ class AutoCalibrationConfig(Buffer):
     def maxIterations(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def mode(self) -> typing.Any:
+    def mode(self) -> AutoCalibrationConfig.Mode:
         """
         Calibration trigger mode (ON_START or CONTINUOUS).
         """
@@ -14824,7 +14319,7 @@ class AutoCalibrationConfig(Buffer):
     def mode(self, arg1: AutoCalibrationConfig.Mode) -> None:
         ...
     @property
-    def sleepingTime(self) -> typing.Any:
+    def sleepingTime(self) -> int:
         """
         Seconds to sleep between calibration cycles in CONTINUOUS mode.
         """
@@ -14832,7 +14327,7 @@ class AutoCalibrationConfig(Buffer):
     def sleepingTime(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def validationSetSize(self) -> typing.Any:
+    def validationSetSize(self) -> int:
         """
         Number of images used for validating the calibration result.
         """
@@ -14840,6 +14335,7 @@ class AutoCalibrationConfig(Buffer):
     def validationSetSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class AutoCalibrationResult(Buffer):
+    passed: bool
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -14853,22 +14349,16 @@ class AutoCalibrationResult(Buffer):
     def calibration(self, arg1: CalibrationHandler) -> None:
         ...
     @property
-    def calibrationConfidence(self) -> typing.Any:
+    def calibrationConfidence(self) -> float:
         ...
     @calibrationConfidence.setter
     def calibrationConfidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def dataConfidence(self) -> typing.Any:
+    def dataConfidence(self) -> float:
         ...
     @dataConfidence.setter
     def dataConfidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def passed(self) -> typing.Any:
-        ...
-    @passed.setter
-    def passed(self, arg1: bool) -> None:
         ...
 class ModelType:
     """
@@ -14987,35 +14477,20 @@ class LogLevel:
     def value(self) -> int:
         ...
 class LogMessage:
+    level: LogLevel
+    nodeIdName: str
+    payload: str
     @property
-    def colorRangeEnd(self) -> typing.Any:
+    def colorRangeEnd(self) -> int:
         ...
     @colorRangeEnd.setter
     def colorRangeEnd(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def colorRangeStart(self) -> typing.Any:
+    def colorRangeStart(self) -> int:
         ...
     @colorRangeStart.setter
     def colorRangeStart(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def level(self) -> typing.Any:
-        ...
-    @level.setter
-    def level(self, arg1: LogLevel) -> None:
-        ...
-    @property
-    def nodeIdName(self) -> typing.Any:
-        ...
-    @nodeIdName.setter
-    def nodeIdName(self, arg1: str) -> None:
-        ...
-    @property
-    def payload(self) -> typing.Any:
-        ...
-    @payload.setter
-    def payload(self, arg1: str) -> None:
         ...
     @property
     def time(self) -> typing.Any:
@@ -15451,7 +14926,7 @@ class OpenVINO:
         def data(self, arg1: VectorUInt8) -> None:
             ...
         @property
-        def device(self) -> typing.Any:
+        def device(self) -> OpenVINO.Device:
             """
             Device for which the blob is compiled for
             """
@@ -15475,7 +14950,7 @@ class OpenVINO:
         def networkOutputs(self, arg1: collections.abc.Mapping[str, TensorInfo]) -> None:
             ...
         @property
-        def numShaves(self) -> typing.Any:
+        def numShaves(self) -> int:
             """
             Number of shaves the blob was compiled for
             """
@@ -15483,7 +14958,7 @@ class OpenVINO:
         def numShaves(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def numSlices(self) -> typing.Any:
+        def numSlices(self) -> int:
             """
             Number of CMX slices the blob was compiled for
             """
@@ -15491,7 +14966,7 @@ class OpenVINO:
         def numSlices(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def stageCount(self) -> typing.Any:
+        def stageCount(self) -> int:
             """
             Number of network stages
             """
@@ -15499,7 +14974,7 @@ class OpenVINO:
         def stageCount(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def version(self) -> typing.Any:
+        def version(self) -> OpenVINO.Version:
             """
             OpenVINO version
             """
@@ -15819,13 +15294,8 @@ class NNArchive:
             NNArchiveVersionedConfig: Archive config
         """
 class NNArchiveOptions:
+    compression: NNArchiveEntry.Compression
     def __init__(self) -> None:
-        ...
-    @property
-    def compression(self) -> typing.Any:
-        ...
-    @compression.setter
-    def compression(self, arg1: NNArchiveEntry.Compression) -> None:
         ...
 class NNArchiveVersionedConfig:
     @typing.overload
@@ -16077,38 +15547,23 @@ class CapabilityRangeFloatPair:
 class ImgFrameCapability(Capability):
     """
     """
+    enableUndistortion: bool | None
+    ispOutput: bool
+    resizeMode: ImgResizeMode
     type: ImgFrame.Type | None
     def __init__(self) -> None:
         ...
     @property
-    def alphaScaling(self) -> typing.Any:
+    def alphaScaling(self) -> float | None:
         ...
     @alphaScaling.setter
     def alphaScaling(self, arg1: typing.SupportsFloat | typing.SupportsIndex | None) -> None:
-        ...
-    @property
-    def enableUndistortion(self) -> typing.Any:
-        ...
-    @enableUndistortion.setter
-    def enableUndistortion(self, arg1: bool | None) -> None:
         ...
     @property
     def fps(self) -> typing.Any:
         ...
     @fps.setter
     def fps(self, arg1: CapabilityRangeFloat) -> None:
-        ...
-    @property
-    def ispOutput(self) -> typing.Any:
-        ...
-    @ispOutput.setter
-    def ispOutput(self, arg1: bool) -> None:
-        ...
-    @property
-    def resizeMode(self) -> typing.Any:
-        ...
-    @resizeMode.setter
-    def resizeMode(self, arg1: ImgResizeMode) -> None:
         ...
     @property
     def size(self) -> typing.Any:
@@ -16316,7 +15771,7 @@ class Node:
                 Whether to wait for message to arrive to this input or not
             """
         @property
-        def possibleDatatypes(self) -> typing.Any:
+        def possibleDatatypes(self) -> list[Node.DatatypeHierarchy]:
             ...
         @possibleDatatypes.setter
         def possibleDatatypes(self, arg1: collections.abc.Sequence[Node.DatatypeHierarchy]) -> None:
@@ -16488,19 +15943,9 @@ class Node:
     class DatatypeHierarchy:
         """
         """
+        datatype: DatatypeEnum
+        descendants: bool
         def __init__(self, arg0: DatatypeEnum, arg1: bool) -> None:
-            ...
-        @property
-        def datatype(self) -> typing.Any:
-            ...
-        @datatype.setter
-        def datatype(self, arg1: DatatypeEnum) -> None:
-            ...
-        @property
-        def descendants(self) -> typing.Any:
-            ...
-        @descendants.setter
-        def descendants(self, arg1: bool) -> None:
             ...
     class Id:
         """
@@ -16510,41 +15955,21 @@ class Node:
         """
         Connection between an Input and Output
         """
+        inputGroup: str
+        inputName: str
+        outputGroup: str
+        outputName: str
         @property
-        def inputGroup(self) -> typing.Any:
-            ...
-        @inputGroup.setter
-        def inputGroup(self, arg1: str) -> None:
-            ...
-        @property
-        def inputId(self) -> typing.Any:
+        def inputId(self) -> int:
             ...
         @inputId.setter
         def inputId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def inputName(self) -> typing.Any:
-            ...
-        @inputName.setter
-        def inputName(self, arg1: str) -> None:
-            ...
-        @property
-        def outputGroup(self) -> typing.Any:
-            ...
-        @outputGroup.setter
-        def outputGroup(self, arg1: str) -> None:
-            ...
-        @property
-        def outputId(self) -> typing.Any:
+        def outputId(self) -> int:
             ...
         @outputId.setter
         def outputId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-            ...
-        @property
-        def outputName(self) -> typing.Any:
-            ...
-        @outputName.setter
-        def outputName(self, arg1: str) -> None:
             ...
     class InputMap:
         def __bool__(self) -> bool:
@@ -16873,10 +16298,12 @@ class NeuralNetworkProperties:
         @property
         def value(self) -> int:
             ...
+    blobUri: str
+    modelSource: NeuralNetworkProperties.ModelSource
     def __init__(self) -> None:
         ...
     @property
-    def backend(self) -> typing.Any:
+    def backend(self) -> str:
         """
         Specify which backend is used. "" = auto
         """
@@ -16884,7 +16311,7 @@ class NeuralNetworkProperties:
     def backend(self, arg1: str) -> None:
         ...
     @property
-    def backendProperties(self) -> typing.Any:
+    def backendProperties(self) -> dict[str, str]:
         """
         Specify backend properties
         """
@@ -16892,19 +16319,13 @@ class NeuralNetworkProperties:
     def backendProperties(self, arg1: collections.abc.Mapping[str, str]) -> None:
         ...
     @property
-    def blobSize(self) -> typing.Any:
+    def blobSize(self) -> int | None:
         ...
     @blobSize.setter
     def blobSize(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def blobUri(self) -> typing.Any:
-        ...
-    @blobUri.setter
-    def blobUri(self, arg1: str) -> None:
-        ...
-    @property
-    def deviceModel(self) -> typing.Any:
+    def deviceModel(self) -> DeviceModelZoo | None:
         """
         Device model from device model zoo
         """
@@ -16912,13 +16333,7 @@ class NeuralNetworkProperties:
     def deviceModel(self, arg1: DeviceModelZoo | None) -> None:
         ...
     @property
-    def modelSource(self) -> typing.Any:
-        ...
-    @modelSource.setter
-    def modelSource(self, arg1: NeuralNetworkProperties.ModelSource) -> None:
-        ...
-    @property
-    def modelUri(self) -> typing.Any:
+    def modelUri(self) -> str:
         """
         Uri which points to the model description
         """
@@ -16926,19 +16341,19 @@ class NeuralNetworkProperties:
     def modelUri(self, arg1: str) -> None:
         ...
     @property
-    def numFrames(self) -> typing.Any:
+    def numFrames(self) -> int:
         ...
     @numFrames.setter
     def numFrames(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numNCEPerThread(self) -> typing.Any:
+    def numNCEPerThread(self) -> int:
         ...
     @numNCEPerThread.setter
     def numNCEPerThread(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numShavesPerThread(self) -> typing.Any:
+    def numShavesPerThread(self) -> int:
         """
         Number of Shaves per inference thread. 0 = auto
         """
@@ -16946,7 +16361,7 @@ class NeuralNetworkProperties:
     def numShavesPerThread(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numThreads(self) -> typing.Any:
+    def numThreads(self) -> int:
         ...
     @numThreads.setter
     def numThreads(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -17059,16 +16474,18 @@ class VideoEncoderProperties:
         @property
         def value(self) -> int:
             ...
+    profile: VideoEncoderProperties.Profile
+    rateCtrlMode: VideoEncoderProperties.RateControlMode
     def __init__(self) -> None:
         ...
     @property
-    def bitrate(self) -> typing.Any:
+    def bitrate(self) -> int:
         ...
     @bitrate.setter
     def bitrate(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def frameRate(self) -> typing.Any:
+    def frameRate(self) -> float:
         """
         Frame rate
         """
@@ -17076,13 +16493,13 @@ class VideoEncoderProperties:
     def frameRate(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def keyframeFrequency(self) -> typing.Any:
+    def keyframeFrequency(self) -> int:
         ...
     @keyframeFrequency.setter
     def keyframeFrequency(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def lossless(self) -> typing.Any:
+    def lossless(self) -> bool:
         """
         Lossless mode ([M]JPEG only)
         """
@@ -17090,46 +16507,34 @@ class VideoEncoderProperties:
     def lossless(self, arg1: bool) -> None:
         ...
     @property
-    def maxBitrate(self) -> typing.Any:
+    def maxBitrate(self) -> int:
         ...
     @maxBitrate.setter
     def maxBitrate(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numBFrames(self) -> typing.Any:
+    def numBFrames(self) -> int:
         ...
     @numBFrames.setter
     def numBFrames(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numFramesPool(self) -> typing.Any:
+    def numFramesPool(self) -> int:
         ...
     @numFramesPool.setter
     def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outputFrameSize(self) -> typing.Any:
+    def outputFrameSize(self) -> int:
         ...
     @outputFrameSize.setter
     def outputFrameSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def profile(self) -> typing.Any:
-        ...
-    @profile.setter
-    def profile(self, arg1: VideoEncoderProperties.Profile) -> None:
-        ...
-    @property
-    def quality(self) -> typing.Any:
+    def quality(self) -> int:
         ...
     @quality.setter
     def quality(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def rateCtrlMode(self) -> typing.Any:
-        ...
-    @rateCtrlMode.setter
-    def rateCtrlMode(self, arg1: VideoEncoderProperties.RateControlMode) -> None:
         ...
 class PointCloudProperties:
     """
@@ -17236,15 +16641,10 @@ class PointCloudProperties:
         @property
         def value(self) -> int:
             ...
+    computeMethod: PointCloudProperties.ComputeMethod
     initialConfig: PointCloudConfig
     @property
-    def computeMethod(self) -> typing.Any:
-        ...
-    @computeMethod.setter
-    def computeMethod(self, arg1: PointCloudProperties.ComputeMethod) -> None:
-        ...
-    @property
-    def gpuDevice(self) -> typing.Any:
+    def gpuDevice(self) -> int:
         """
         GPU device index for ComputeMethod::GPU
         """
@@ -17252,13 +16652,13 @@ class PointCloudProperties:
     def gpuDevice(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numFramesPool(self) -> typing.Any:
+    def numFramesPool(self) -> int:
         ...
     @numFramesPool.setter
     def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numThreads(self) -> typing.Any:
+    def numThreads(self) -> int:
         """
         Threads per depth stream for ComputeMethod::CPU_MT
         """
@@ -17368,51 +16768,36 @@ class ImageManipProperties:
         @property
         def value(self) -> int:
             ...
+    backend: ImageManipProperties.Backend
     initialConfig: ImageManipConfig
+    performanceMode: ImageManipProperties.PerformanceMode
     @property
-    def backend(self) -> typing.Any:
-        ...
-    @backend.setter
-    def backend(self, arg1: ImageManipProperties.Backend) -> None:
-        ...
-    @property
-    def maxPoolSize(self) -> typing.Any:
+    def maxPoolSize(self) -> int:
         ...
     @maxPoolSize.setter
     def maxPoolSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numFramesPool(self) -> typing.Any:
+    def numFramesPool(self) -> int:
         ...
     @numFramesPool.setter
     def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outputFrameSize(self) -> typing.Any:
+    def outputFrameSize(self) -> int:
         ...
     @outputFrameSize.setter
     def outputFrameSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def performanceMode(self) -> typing.Any:
-        ...
-    @performanceMode.setter
-    def performanceMode(self, arg1: ImageManipProperties.PerformanceMode) -> None:
         ...
 class WarpProperties:
     """
     Specify properties for Warp
     """
+    interpolation: Interpolation
     def __init__(self) -> None:
         ...
     @property
-    def interpolation(self) -> typing.Any:
-        ...
-    @interpolation.setter
-    def interpolation(self, arg1: Interpolation) -> None:
-        ...
-    @property
-    def meshHeight(self) -> typing.Any:
+    def meshHeight(self) -> int:
         """
         Custom warp mesh height. Set to zero to disable.
         """
@@ -17420,7 +16805,7 @@ class WarpProperties:
     def meshHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def meshUri(self) -> typing.Any:
+    def meshUri(self) -> str:
         """
         Custom warp mesh uri. Set to empty string to disable.
         """
@@ -17428,7 +16813,7 @@ class WarpProperties:
     def meshUri(self, arg1: str) -> None:
         ...
     @property
-    def meshWidth(self) -> typing.Any:
+    def meshWidth(self) -> int:
         """
         Custom warp mesh width. Set to zero to disable
         """
@@ -17436,7 +16821,7 @@ class WarpProperties:
     def meshWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numFramesPool(self) -> typing.Any:
+    def numFramesPool(self) -> int:
         """
         Num frames in output pool
         """
@@ -17444,7 +16829,7 @@ class WarpProperties:
     def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outputFrameSize(self) -> typing.Any:
+    def outputFrameSize(self) -> int:
         """
         Maximum output frame size in bytes (eg: 300x300 BGR image -> 300*300*3 bytes)
         """
@@ -17452,7 +16837,7 @@ class WarpProperties:
     def outputFrameSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outputHeight(self) -> typing.Any:
+    def outputHeight(self) -> int:
         """
         Output height
         """
@@ -17460,7 +16845,7 @@ class WarpProperties:
     def outputHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outputWidth(self) -> typing.Any:
+    def outputWidth(self) -> int:
         """
         Output width
         """
@@ -17468,7 +16853,7 @@ class WarpProperties:
     def outputWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def warpHwIds(self) -> typing.Any:
+    def warpHwIds(self) -> list[int]:
         """
         Warp HW IDs to use, if empty, use auto/default
         """
@@ -17479,52 +16864,42 @@ class SPIOutProperties:
     """
     Specify properties for SPIOut node
     """
+    streamName: str
     @property
-    def busId(self) -> typing.Any:
+    def busId(self) -> int:
         ...
     @busId.setter
     def busId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def streamName(self) -> typing.Any:
-        ...
-    @streamName.setter
-    def streamName(self, arg1: str) -> None:
         ...
 class SPIInProperties:
     """
     Properties for SPIIn node
     """
+    streamName: str
     @property
-    def busId(self) -> typing.Any:
+    def busId(self) -> int:
         ...
     @busId.setter
     def busId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxDataSize(self) -> typing.Any:
+    def maxDataSize(self) -> int:
         ...
     @maxDataSize.setter
     def maxDataSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numFrames(self) -> typing.Any:
+    def numFrames(self) -> int:
         ...
     @numFrames.setter
     def numFrames(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def streamName(self) -> typing.Any:
-        ...
-    @streamName.setter
-    def streamName(self, arg1: str) -> None:
         ...
 class SystemLoggerProperties:
     """
     SystemLoggerProperties structure
     """
     @property
-    def rateHz(self) -> typing.Any:
+    def rateHz(self) -> float:
         ...
     @rateHz.setter
     def rateHz(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -17534,7 +16909,7 @@ class ScriptProperties:
     Specify ScriptProperties options such as script uri, script name, ...
     """
     @property
-    def processor(self) -> typing.Any:
+    def processor(self) -> ProcessorType:
         """
         Which processor should execute the script
         """
@@ -17542,7 +16917,7 @@ class ScriptProperties:
     def processor(self, arg1: ProcessorType) -> None:
         ...
     @property
-    def scriptName(self) -> typing.Any:
+    def scriptName(self) -> str:
         """
         Name of script
         """
@@ -17550,7 +16925,7 @@ class ScriptProperties:
     def scriptName(self, arg1: str) -> None:
         ...
     @property
-    def scriptUri(self) -> typing.Any:
+    def scriptUri(self) -> str:
         """
         Uri which points to actual script
         """
@@ -17696,49 +17071,34 @@ class IMUSensor:
     def value(self) -> int:
         ...
 class IMUSensorConfig:
+    sensitivityEnabled: bool
+    sensitivityRelative: bool
+    sensorId: IMUSensor
     def __init__(self) -> None:
         ...
     @property
-    def changeSensitivity(self) -> typing.Any:
+    def changeSensitivity(self) -> int:
         ...
     @changeSensitivity.setter
     def changeSensitivity(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def reportRate(self) -> typing.Any:
+    def reportRate(self) -> int:
         ...
     @reportRate.setter
     def reportRate(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def sensitivityEnabled(self) -> typing.Any:
-        ...
-    @sensitivityEnabled.setter
-    def sensitivityEnabled(self, arg1: bool) -> None:
-        ...
-    @property
-    def sensitivityRelative(self) -> typing.Any:
-        ...
-    @sensitivityRelative.setter
-    def sensitivityRelative(self, arg1: bool) -> None:
-        ...
-    @property
-    def sensorId(self) -> typing.Any:
-        ...
-    @sensorId.setter
-    def sensorId(self, arg1: IMUSensor) -> None:
         ...
 class IMUProperties:
     """
     """
     @property
-    def batchReportThreshold(self) -> typing.Any:
+    def batchReportThreshold(self) -> int:
         ...
     @batchReportThreshold.setter
     def batchReportThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def enableFirmwareUpdate(self) -> typing.Any:
+    def enableFirmwareUpdate(self) -> bool | None:
         """
         Whether to perform firmware update or not. Default value: false.
         """
@@ -17752,7 +17112,7 @@ class IMUProperties:
     def imuSensors(self, arg1: collections.abc.Sequence[IMUSensorConfig]) -> None:
         ...
     @property
-    def maxBatchReports(self) -> typing.Any:
+    def maxBatchReports(self) -> int:
         ...
     @maxBatchReports.setter
     def maxBatchReports(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -17770,7 +17130,7 @@ class EdgeDetectorProperties:
     def initialConfig(self, arg1: EdgeDetectorConfig) -> None:
         ...
     @property
-    def numFramesPool(self) -> typing.Any:
+    def numFramesPool(self) -> int:
         """
         Num frames in output pool
         """
@@ -17778,7 +17138,7 @@ class EdgeDetectorProperties:
     def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outputFrameSize(self) -> typing.Any:
+    def outputFrameSize(self) -> int:
         """
         Maximum output frame size in bytes (eg: 300x300 BGR image -> 300*300*3 bytes)
         """
@@ -17798,7 +17158,7 @@ class FeatureTrackerProperties:
     def initialConfig(self, arg1: FeatureTrackerConfig) -> None:
         ...
     @property
-    def numMemorySlices(self) -> typing.Any:
+    def numMemorySlices(self) -> int:
         """
         Number of memory slices reserved for feature tracking. Optical flow can use 1 or
         2 memory slices, while for corner detection only 1 is enough. Maximum number of
@@ -17809,7 +17169,7 @@ class FeatureTrackerProperties:
     def numMemorySlices(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numShaves(self) -> typing.Any:
+    def numShaves(self) -> int:
         """
         Number of shaves reserved for feature tracking. Optical flow can use 1 or 2
         shaves, while for corner detection only 1 is enough. Hardware motion estimation
@@ -17825,7 +17185,7 @@ class DetectionParserProperties:
     def __init__(self) -> None:
         ...
     @property
-    def networkInputs(self) -> typing.Any:
+    def networkInputs(self) -> dict[str, TensorInfo]:
         """
         Network inputs
         """
@@ -17833,7 +17193,7 @@ class DetectionParserProperties:
     def networkInputs(self, arg1: collections.abc.Mapping[str, TensorInfo]) -> None:
         ...
     @property
-    def numFramesPool(self) -> typing.Any:
+    def numFramesPool(self) -> int:
         """
         Num frames in output pool
         """
@@ -17853,7 +17213,7 @@ class ThermalProperties:
     Specify properties for Thermal
     """
     @property
-    def boardSocket(self) -> typing.Any:
+    def boardSocket(self) -> CameraBoardSocket:
         """
         Which socket will color camera use
         """
@@ -17861,7 +17221,7 @@ class ThermalProperties:
     def boardSocket(self, arg1: CameraBoardSocket) -> None:
         ...
     @property
-    def fps(self) -> typing.Any:
+    def fps(self) -> float:
         """
         Camera sensor FPS
         """
@@ -17877,7 +17237,7 @@ class ThermalProperties:
     def initialConfig(self, arg1: ThermalConfig) -> None:
         ...
     @property
-    def numFramesPool(self) -> typing.Any:
+    def numFramesPool(self) -> int:
         """
         Num frames in output pool
         """
@@ -17891,7 +17251,7 @@ class ToFProperties:
     def __init__(self) -> None:
         ...
     @property
-    def boardSocket(self) -> typing.Any:
+    def boardSocket(self) -> CameraBoardSocket:
         """
         Which socket will color camera use
         """
@@ -17899,7 +17259,7 @@ class ToFProperties:
     def boardSocket(self, arg1: CameraBoardSocket) -> None:
         ...
     @property
-    def cameraName(self) -> typing.Any:
+    def cameraName(self) -> str:
         """
         Which camera name will color camera use
         """
@@ -17907,7 +17267,7 @@ class ToFProperties:
     def cameraName(self, arg1: str) -> None:
         ...
     @property
-    def enableUndistortion(self) -> typing.Any:
+    def enableUndistortion(self) -> bool:
         """
         Undistort depth and auxiliary outputs before publishing them.
         """
@@ -17915,7 +17275,7 @@ class ToFProperties:
     def enableUndistortion(self, arg1: bool) -> None:
         ...
     @property
-    def fps(self) -> typing.Any:
+    def fps(self) -> float:
         """
         Camera sensor FPS
         """
@@ -17923,7 +17283,7 @@ class ToFProperties:
     def fps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def imageOrientation(self) -> typing.Any:
+    def imageOrientation(self) -> CameraImageOrientation:
         """
         Camera sensor image orientation / pixel readout
         """
@@ -17939,7 +17299,7 @@ class ToFProperties:
     def initialConfig(self, arg1: ToFConfig) -> None:
         ...
     @property
-    def numFramesPool(self) -> typing.Any:
+    def numFramesPool(self) -> int:
         """
         Num frames in output pool
         """
@@ -17947,7 +17307,7 @@ class ToFProperties:
     def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numFramesPoolRaw(self) -> typing.Any:
+    def numFramesPoolRaw(self) -> int:
         """
         Pool sizes
         """
@@ -17955,7 +17315,7 @@ class ToFProperties:
     def numFramesPoolRaw(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numShaves(self) -> typing.Any:
+    def numShaves(self) -> int | None:
         """
         Number of shaves reserved for ToF decoding.
         """
@@ -17963,7 +17323,7 @@ class ToFProperties:
     def numShaves(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def warpHwIds(self) -> typing.Any:
+    def warpHwIds(self) -> list[int]:
         """
         Warp HW IDs to use for undistortion, if empty, use auto/default
         """
@@ -18026,7 +17386,7 @@ class SyncProperties:
         def value(self) -> int:
             ...
     @property
-    def processor(self) -> typing.Any:
+    def processor(self) -> ProcessorType:
         """
         Which processor should execute the node.
         """
@@ -18034,7 +17394,7 @@ class SyncProperties:
     def processor(self, arg1: ProcessorType) -> None:
         ...
     @property
-    def syncAttempts(self) -> typing.Any:
+    def syncAttempts(self) -> int:
         """
         The number of syncing attempts before fail (num of replaced messages).
         """
@@ -18042,7 +17402,7 @@ class SyncProperties:
     def syncAttempts(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def syncThresholdNs(self) -> typing.Any:
+    def syncThresholdNs(self) -> int:
         """
         The maximal interval the messages can be apart in nanoseconds.
         """
@@ -18050,7 +17410,7 @@ class SyncProperties:
     def syncThresholdNs(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def timestampSource(self) -> typing.Any:
+    def timestampSource(self) -> SyncProperties.TimestampSource:
         """
         Which timestamp to use for synchronization.
         On device the default is DEVICE, on host the default is HOST.
@@ -18063,7 +17423,7 @@ class MessageDemuxProperties:
     Specify properties for MessageDemux.
     """
     @property
-    def processor(self) -> typing.Any:
+    def processor(self) -> ProcessorType:
         """
         Which processor should execute the node.
         """
@@ -18075,19 +17435,19 @@ class UVCProperties:
     Properties for UVC node
     """
     @property
-    def gpioInit(self) -> typing.Any:
+    def gpioInit(self) -> dict[int, int]:
         ...
     @gpioInit.setter
     def gpioInit(self, arg1: collections.abc.Mapping[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
     @property
-    def gpioStreamOff(self) -> typing.Any:
+    def gpioStreamOff(self) -> dict[int, int]:
         ...
     @gpioStreamOff.setter
     def gpioStreamOff(self, arg1: collections.abc.Mapping[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
     @property
-    def gpioStreamOn(self) -> typing.Any:
+    def gpioStreamOn(self) -> dict[int, int]:
         ...
     @gpioStreamOn.setter
     def gpioStreamOn(self, arg1: collections.abc.Mapping[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex]) -> None:
@@ -18146,7 +17506,7 @@ class ImageFiltersConfig(Buffer):
             Parameters describing how the filter at ``index`` should be updated
         """
     @property
-    def filterIndices(self) -> typing.Any:
+    def filterIndices(self) -> list[int]:
         """
         Index of the filter to be applied
         """
@@ -18172,7 +17532,7 @@ class ToFDepthConfidenceFilterConfig(Buffer):
             Preset mode
         """
     @property
-    def confidenceThreshold(self) -> typing.Any:
+    def confidenceThreshold(self) -> float:
         """
         Threshold for the confidence filter
         """
@@ -18185,7 +17545,7 @@ class ImageAlignProperties:
     """
     initialConfig: ImageAlignConfig
     @property
-    def alignHeight(self) -> typing.Any:
+    def alignHeight(self) -> int:
         """
         Optional output height
         """
@@ -18193,7 +17553,7 @@ class ImageAlignProperties:
     def alignHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def alignWidth(self) -> typing.Any:
+    def alignWidth(self) -> int:
         """
         Optional output width
         """
@@ -18201,7 +17561,7 @@ class ImageAlignProperties:
     def alignWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def interpolation(self) -> typing.Any:
+    def interpolation(self) -> Interpolation:
         """
         Interpolation type to use
         """
@@ -18209,7 +17569,7 @@ class ImageAlignProperties:
     def interpolation(self, arg1: Interpolation) -> None:
         ...
     @property
-    def numFramesPool(self) -> typing.Any:
+    def numFramesPool(self) -> int:
         """
         Num frames in output pool
         """
@@ -18217,7 +17577,7 @@ class ImageAlignProperties:
     def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numShaves(self) -> typing.Any:
+    def numShaves(self) -> int:
         """
         Number of shaves reserved.
         """
@@ -18225,7 +17585,7 @@ class ImageAlignProperties:
     def numShaves(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outKeepAspectRatio(self) -> typing.Any:
+    def outKeepAspectRatio(self) -> bool:
         """
         Whether to keep aspect ratio of the input or not
         """
@@ -18233,7 +17593,7 @@ class ImageAlignProperties:
     def outKeepAspectRatio(self, arg1: bool) -> None:
         ...
     @property
-    def warpHwIds(self) -> typing.Any:
+    def warpHwIds(self) -> list[int]:
         """
         Warp HW IDs to use, if empty, use auto/default
         """
@@ -18244,74 +17604,61 @@ class StitchingProperties:
     """
     Serializable properties for the Stitching node.
     """
+    cameraModel: CameraModel
+    continuous: bool
+    mode: node.Stitching.Mode
+    seamFinder: node.Stitching.SeamFinder
+    useInputCalibration: bool
     @property
-    def cameraModel(self) -> typing.Any:
-        ...
-    @cameraModel.setter
-    def cameraModel(self, arg1: CameraModel) -> None:
-        ...
-    @property
-    def continuous(self) -> typing.Any:
-        ...
-    @continuous.setter
-    def continuous(self, arg1: bool) -> None:
-        ...
-    @property
-    def estimationFrames(self) -> typing.Any:
+    def estimationFrames(self) -> int:
         ...
     @estimationFrames.setter
     def estimationFrames(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxPanoramaHeight(self) -> typing.Any:
+    def maxPanoramaHeight(self) -> int:
         ...
     @maxPanoramaHeight.setter
     def maxPanoramaHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxPanoramaWidth(self) -> typing.Any:
+    def maxPanoramaWidth(self) -> int:
         ...
     @maxPanoramaWidth.setter
     def maxPanoramaWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxRange(self) -> typing.Any:
+    def maxRange(self) -> float:
         ...
     @maxRange.setter
     def maxRange(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxViewHeight(self) -> typing.Any:
+    def maxViewHeight(self) -> int:
         ...
     @maxViewHeight.setter
     def maxViewHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxViewWidth(self) -> typing.Any:
+    def maxViewWidth(self) -> int:
         ...
     @maxViewWidth.setter
     def maxViewWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def minIncidenceAngle(self) -> typing.Any:
+    def minIncidenceAngle(self) -> float:
         ...
     @minIncidenceAngle.setter
     def minIncidenceAngle(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mode(self) -> typing.Any:
-        ...
-    @mode.setter
-    def mode(self, arg1: node.Stitching.Mode) -> None:
-        ...
-    @property
-    def numInputs(self) -> typing.Any:
+    def numInputs(self) -> int:
         ...
     @numInputs.setter
     def numInputs(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def panoConfidenceThreshold(self) -> typing.Any:
+    def panoConfidenceThreshold(self) -> float:
         ...
     @panoConfidenceThreshold.setter
     def panoConfidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -18321,18 +17668,6 @@ class StitchingProperties:
         ...
     @plane.setter
     def plane(self, arg1: node.Stitching.Plane | None) -> None:
-        ...
-    @property
-    def seamFinder(self) -> typing.Any:
-        ...
-    @seamFinder.setter
-    def seamFinder(self, arg1: node.Stitching.SeamFinder) -> None:
-        ...
-    @property
-    def useInputCalibration(self) -> typing.Any:
-        ...
-    @useInputCalibration.setter
-    def useInputCalibration(self, arg1: bool) -> None:
         ...
     @property
     def view(self) -> typing.Any:
@@ -18346,7 +17681,7 @@ class AlignProperties:
     """
     initialConfig: AlignConfig
     @property
-    def interpolation(self) -> typing.Any:
+    def interpolation(self) -> Interpolation:
         """
         Image interpolation. AUTO preserves the existing backend default.
         """
@@ -18354,7 +17689,7 @@ class AlignProperties:
     def interpolation(self, arg1: Interpolation) -> None:
         ...
     @property
-    def numFramesPool(self) -> typing.Any:
+    def numFramesPool(self) -> int:
         """
         Num frames in output pool
         """
@@ -18369,6 +17704,7 @@ class GateProperties:
     def __init__(self) -> None:
         ...
 class ToFStereoFusionConfig:
+    cropToOverlap: bool
     def __init__(self) -> None:
         ...
     def setConfidenceThreshold(self, threshold: typing.SupportsFloat | typing.SupportsIndex) -> ToFStereoFusionConfig:
@@ -18385,16 +17721,10 @@ class ToFStereoFusionConfig:
         throw an error while processing that pair.
         """
     @property
-    def confidenceThreshold(self) -> typing.Any:
+    def confidenceThreshold(self) -> float:
         ...
     @confidenceThreshold.setter
     def confidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def cropToOverlap(self) -> typing.Any:
-        ...
-    @cropToOverlap.setter
-    def cropToOverlap(self, arg1: bool) -> None:
         ...
 class ColorCameraProperties:
     """
@@ -18605,58 +17935,52 @@ class ColorCameraProperties:
         def __init__(self) -> None:
             ...
         @property
-        def horizDenominator(self) -> typing.Any:
+        def horizDenominator(self) -> int:
             ...
         @horizDenominator.setter
         def horizDenominator(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def horizNumerator(self) -> typing.Any:
+        def horizNumerator(self) -> int:
             ...
         @horizNumerator.setter
         def horizNumerator(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def vertDenominator(self) -> typing.Any:
+        def vertDenominator(self) -> int:
             ...
         @vertDenominator.setter
         def vertDenominator(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def vertNumerator(self) -> typing.Any:
+        def vertNumerator(self) -> int:
             ...
         @vertNumerator.setter
         def vertNumerator(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
+    boardSocket: CameraBoardSocket
+    imageOrientation: CameraImageOrientation
+    previewKeepAspectRatio: bool
+    resolution: ColorCameraProperties.SensorResolution
+    warpMeshSource: ColorCameraProperties.WarpMeshSource
+    warpMeshUri: str
     @property
-    def boardSocket(self) -> typing.Any:
-        ...
-    @boardSocket.setter
-    def boardSocket(self, arg1: CameraBoardSocket) -> None:
-        ...
-    @property
-    def calibAlpha(self) -> typing.Any:
+    def calibAlpha(self) -> float:
         ...
     @calibAlpha.setter
     def calibAlpha(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def eventFilter(self) -> typing.Any:
+    def eventFilter(self) -> list[FrameEvent]:
         ...
     @eventFilter.setter
     def eventFilter(self, arg1: collections.abc.Sequence[FrameEvent]) -> None:
         ...
     @property
-    def fps(self) -> typing.Any:
+    def fps(self) -> float:
         ...
     @fps.setter
     def fps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def imageOrientation(self) -> typing.Any:
-        ...
-    @imageOrientation.setter
-    def imageOrientation(self, arg1: CameraImageOrientation) -> None:
         ...
     @property
     def initialControl(self) -> typing.Any:
@@ -18665,7 +17989,7 @@ class ColorCameraProperties:
     def initialControl(self, arg1: CameraControl) -> None:
         ...
     @property
-    def isp3aFps(self) -> typing.Any:
+    def isp3aFps(self) -> int:
         ...
     @isp3aFps.setter
     def isp3aFps(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -18677,127 +18001,103 @@ class ColorCameraProperties:
     def ispScale(self, arg1: ColorCameraProperties.IspScale) -> None:
         ...
     @property
-    def numFramesPoolIsp(self) -> typing.Any:
+    def numFramesPoolIsp(self) -> int:
         ...
     @numFramesPoolIsp.setter
     def numFramesPoolIsp(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numFramesPoolPreview(self) -> typing.Any:
+    def numFramesPoolPreview(self) -> int:
         ...
     @numFramesPoolPreview.setter
     def numFramesPoolPreview(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numFramesPoolRaw(self) -> typing.Any:
+    def numFramesPoolRaw(self) -> int:
         ...
     @numFramesPoolRaw.setter
     def numFramesPoolRaw(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numFramesPoolStill(self) -> typing.Any:
+    def numFramesPoolStill(self) -> int:
         ...
     @numFramesPoolStill.setter
     def numFramesPoolStill(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numFramesPoolVideo(self) -> typing.Any:
+    def numFramesPoolVideo(self) -> int:
         ...
     @numFramesPoolVideo.setter
     def numFramesPoolVideo(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def previewHeight(self) -> typing.Any:
+    def previewHeight(self) -> int:
         ...
     @previewHeight.setter
     def previewHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def previewKeepAspectRatio(self) -> typing.Any:
-        ...
-    @previewKeepAspectRatio.setter
-    def previewKeepAspectRatio(self, arg1: bool) -> None:
-        ...
-    @property
-    def previewWidth(self) -> typing.Any:
+    def previewWidth(self) -> int:
         ...
     @previewWidth.setter
     def previewWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def resolution(self) -> typing.Any:
-        ...
-    @resolution.setter
-    def resolution(self, arg1: ColorCameraProperties.SensorResolution) -> None:
-        ...
-    @property
-    def sensorCropX(self) -> typing.Any:
+    def sensorCropX(self) -> float:
         ...
     @sensorCropX.setter
     def sensorCropX(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def sensorCropY(self) -> typing.Any:
+    def sensorCropY(self) -> float:
         ...
     @sensorCropY.setter
     def sensorCropY(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def stillHeight(self) -> typing.Any:
+    def stillHeight(self) -> int:
         ...
     @stillHeight.setter
     def stillHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def stillWidth(self) -> typing.Any:
+    def stillWidth(self) -> int:
         ...
     @stillWidth.setter
     def stillWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def videoHeight(self) -> typing.Any:
+    def videoHeight(self) -> int:
         ...
     @videoHeight.setter
     def videoHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def videoWidth(self) -> typing.Any:
+    def videoWidth(self) -> int:
         ...
     @videoWidth.setter
     def videoWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def warpMeshHeight(self) -> typing.Any:
+    def warpMeshHeight(self) -> int:
         ...
     @warpMeshHeight.setter
     def warpMeshHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def warpMeshSource(self) -> typing.Any:
-        ...
-    @warpMeshSource.setter
-    def warpMeshSource(self, arg1: ColorCameraProperties.WarpMeshSource) -> None:
-        ...
-    @property
-    def warpMeshStepHeight(self) -> typing.Any:
+    def warpMeshStepHeight(self) -> int:
         ...
     @warpMeshStepHeight.setter
     def warpMeshStepHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def warpMeshStepWidth(self) -> typing.Any:
+    def warpMeshStepWidth(self) -> int:
         ...
     @warpMeshStepWidth.setter
     def warpMeshStepWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def warpMeshUri(self) -> typing.Any:
-        ...
-    @warpMeshUri.setter
-    def warpMeshUri(self, arg1: str) -> None:
-        ...
-    @property
-    def warpMeshWidth(self) -> typing.Any:
+    def warpMeshWidth(self) -> int:
         ...
     @warpMeshWidth.setter
     def warpMeshWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -18868,20 +18168,16 @@ class MonoCameraProperties:
         @property
         def value(self) -> int:
             ...
+    boardSocket: CameraBoardSocket
+    resolution: MonoCameraProperties.SensorResolution
     @property
-    def boardSocket(self) -> typing.Any:
-        ...
-    @boardSocket.setter
-    def boardSocket(self, arg1: CameraBoardSocket) -> None:
-        ...
-    @property
-    def eventFilter(self) -> typing.Any:
+    def eventFilter(self) -> list[FrameEvent]:
         ...
     @eventFilter.setter
     def eventFilter(self, arg1: collections.abc.Sequence[FrameEvent]) -> None:
         ...
     @property
-    def fps(self) -> typing.Any:
+    def fps(self) -> float:
         ...
     @fps.setter
     def fps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -18893,28 +18189,22 @@ class MonoCameraProperties:
     def initialControl(self, arg1: CameraControl) -> None:
         ...
     @property
-    def isp3aFps(self) -> typing.Any:
+    def isp3aFps(self) -> int:
         ...
     @isp3aFps.setter
     def isp3aFps(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numFramesPool(self) -> typing.Any:
+    def numFramesPool(self) -> int:
         ...
     @numFramesPool.setter
     def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numFramesPoolRaw(self) -> typing.Any:
+    def numFramesPoolRaw(self) -> int:
         ...
     @numFramesPoolRaw.setter
     def numFramesPoolRaw(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def resolution(self) -> typing.Any:
-        ...
-    @resolution.setter
-    def resolution(self, arg1: MonoCameraProperties.SensorResolution) -> None:
         ...
 class StereoDepthProperties:
     """
@@ -18924,7 +18214,7 @@ class StereoDepthProperties:
         """
         """
         @property
-        def meshLeftUri(self) -> typing.Any:
+        def meshLeftUri(self) -> str:
             """
             Uri which points to the mesh array for 'left' input rectification
             """
@@ -18932,7 +18222,7 @@ class StereoDepthProperties:
         def meshLeftUri(self, arg1: str) -> None:
             ...
         @property
-        def meshRightUri(self) -> typing.Any:
+        def meshRightUri(self) -> str:
             """
             Uri which points to the mesh array for 'right' input rectification
             """
@@ -18940,7 +18230,7 @@ class StereoDepthProperties:
         def meshRightUri(self, arg1: str) -> None:
             ...
         @property
-        def meshSize(self) -> typing.Any:
+        def meshSize(self) -> int | None:
             """
             Mesh array size in bytes, for each of 'left' and 'right' (need to match)
             """
@@ -18948,7 +18238,7 @@ class StereoDepthProperties:
         def meshSize(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
             ...
         @property
-        def stepHeight(self) -> typing.Any:
+        def stepHeight(self) -> int:
             """
             Distance between mesh points, in the vertical direction
             """
@@ -18956,7 +18246,7 @@ class StereoDepthProperties:
         def stepHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def stepWidth(self) -> typing.Any:
+        def stepWidth(self) -> int:
             """
             Distance between mesh points, in the horizontal direction
             """
@@ -18966,7 +18256,7 @@ class StereoDepthProperties:
     def __init__(self) -> None:
         ...
     @property
-    def alphaScaling(self) -> typing.Any:
+    def alphaScaling(self) -> float | None:
         """
         Free scaling parameter between 0 (when all the pixels in the undistorted image
         are valid) and 1 (when all the source image pixels are retained in the
@@ -18979,7 +18269,7 @@ class StereoDepthProperties:
     def alphaScaling(self, arg1: typing.SupportsFloat | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def baseline(self) -> typing.Any:
+    def baseline(self) -> float | None:
         """
         Override baseline from calibration. Used only in disparity to depth conversion.
         Units are centimeters.
@@ -18988,7 +18278,7 @@ class StereoDepthProperties:
     def baseline(self, arg1: typing.SupportsFloat | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def depthAlignCamera(self) -> typing.Any:
+    def depthAlignCamera(self) -> CameraBoardSocket:
         """
         Which camera to align disparity/depth to. When configured (not AUTO), takes
         precedence over 'depthAlign'
@@ -18997,7 +18287,7 @@ class StereoDepthProperties:
     def depthAlignCamera(self, arg1: CameraBoardSocket) -> None:
         ...
     @property
-    def depthAlignmentUseSpecTranslation(self) -> typing.Any:
+    def depthAlignmentUseSpecTranslation(self) -> bool | None:
         """
         Use baseline information for depth alignment from specs (design data) or from
         calibration. Suitable for debugging. Utilizes calibrated value as default
@@ -19006,7 +18296,7 @@ class StereoDepthProperties:
     def depthAlignmentUseSpecTranslation(self, arg1: bool | None) -> None:
         ...
     @property
-    def disparityToDepthUseSpecTranslation(self) -> typing.Any:
+    def disparityToDepthUseSpecTranslation(self) -> bool | None:
         """
         Use baseline information for disparity to depth conversion from specs (design
         data) or from calibration. Suitable for debugging. Utilizes calibrated value as
@@ -19016,7 +18306,7 @@ class StereoDepthProperties:
     def disparityToDepthUseSpecTranslation(self, arg1: bool | None) -> None:
         ...
     @property
-    def enableFrameSync(self) -> typing.Any:
+    def enableFrameSync(self) -> bool:
         """
         Whether to enable frame syncing inside stereo node or not. Suitable if inputs
         are known to be synced. ZQV3 only.
@@ -19025,7 +18315,7 @@ class StereoDepthProperties:
     def enableFrameSync(self, arg1: bool) -> None:
         ...
     @property
-    def enableRectification(self) -> typing.Any:
+    def enableRectification(self) -> bool:
         """
         Enable stereo rectification/dewarp or not. Useful to disable when replaying
         (recorded) rectified frames.
@@ -19034,7 +18324,7 @@ class StereoDepthProperties:
     def enableRectification(self, arg1: bool) -> None:
         ...
     @property
-    def enableRuntimeStereoModeSwitch(self) -> typing.Any:
+    def enableRuntimeStereoModeSwitch(self) -> bool:
         """
         Whether to enable switching stereo modes at runtime or not. E.g. standard to
         subpixel, standard+LR-check to subpixel + LR-check. Note: It will allocate
@@ -19045,7 +18335,7 @@ class StereoDepthProperties:
     def enableRuntimeStereoModeSwitch(self, arg1: bool) -> None:
         ...
     @property
-    def focalLength(self) -> typing.Any:
+    def focalLength(self) -> float | None:
         """
         Override focal length from calibration. Used only in disparity to depth
         conversion. Units are pixels.
@@ -19054,7 +18344,7 @@ class StereoDepthProperties:
     def focalLength(self, arg1: typing.SupportsFloat | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def focalLengthFromCalibration(self) -> typing.Any:
+    def focalLengthFromCalibration(self) -> bool:
         """
         Whether to use horizontal focal length from calibration intrinsics (fx) or
         calculate based on calibration FOV. Default value is true. If set to false it's
@@ -19065,7 +18355,7 @@ class StereoDepthProperties:
     def focalLengthFromCalibration(self, arg1: bool) -> None:
         ...
     @property
-    def height(self) -> typing.Any:
+    def height(self) -> int | None:
         """
         Input frame height. Optional (taken from MonoCamera nodes if they exist)
         """
@@ -19090,7 +18380,7 @@ class StereoDepthProperties:
     def mesh(self, arg1: StereoDepthProperties.RectificationMesh) -> None:
         ...
     @property
-    def numFramesPool(self) -> typing.Any:
+    def numFramesPool(self) -> int:
         """
         Num frames in output pool
         """
@@ -19098,7 +18388,7 @@ class StereoDepthProperties:
     def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numPostProcessingMemorySlices(self) -> typing.Any:
+    def numPostProcessingMemorySlices(self) -> int:
         """
         Number of memory slices reserved for stereo depth post processing. -1 means
         auto, memory will be allocated based on initial stereo settings and number of
@@ -19111,7 +18401,7 @@ class StereoDepthProperties:
     def numPostProcessingMemorySlices(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numPostProcessingShaves(self) -> typing.Any:
+    def numPostProcessingShaves(self) -> int:
         """
         Number of shaves reserved for stereo depth post processing. Post processing can
         use multiple shaves to increase performance. -1 means auto, resources will be
@@ -19124,7 +18414,7 @@ class StereoDepthProperties:
     def numPostProcessingShaves(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outHeight(self) -> typing.Any:
+    def outHeight(self) -> int | None:
         """
         Output disparity/depth height. Currently only used when aligning to RGB
         """
@@ -19132,7 +18422,7 @@ class StereoDepthProperties:
     def outHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def outKeepAspectRatio(self) -> typing.Any:
+    def outKeepAspectRatio(self) -> bool:
         """
         Whether to keep aspect ratio of the input (rectified) or not
         """
@@ -19140,7 +18430,7 @@ class StereoDepthProperties:
     def outKeepAspectRatio(self, arg1: bool) -> None:
         ...
     @property
-    def outWidth(self) -> typing.Any:
+    def outWidth(self) -> int | None:
         """
         Output disparity/depth width. Currently only used when aligning to RGB
         """
@@ -19148,7 +18438,7 @@ class StereoDepthProperties:
     def outWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def rectificationUseSpecTranslation(self) -> typing.Any:
+    def rectificationUseSpecTranslation(self) -> bool | None:
         """
         Obtain rectification matrices using spec translation (design data) or from
         calibration in calculations. Suitable for debugging. Default: false
@@ -19157,7 +18447,7 @@ class StereoDepthProperties:
     def rectificationUseSpecTranslation(self, arg1: bool | None) -> None:
         ...
     @property
-    def rectifyEdgeFillColor(self) -> typing.Any:
+    def rectifyEdgeFillColor(self) -> int:
         """
         Fill color for missing data at frame edges - grayscale 0..255, or -1 to
         replicate pixels
@@ -19166,7 +18456,7 @@ class StereoDepthProperties:
     def rectifyEdgeFillColor(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def useHomographyRectification(self) -> typing.Any:
+    def useHomographyRectification(self) -> bool | None:
         """
         Use 3x3 homography matrix for stereo rectification instead of sparse mesh
         generated on device. Default behaviour is AUTO, for lenses with FOV over 85
@@ -19183,7 +18473,7 @@ class StereoDepthProperties:
     def useHomographyRectification(self, arg1: bool | None) -> None:
         ...
     @property
-    def width(self) -> typing.Any:
+    def width(self) -> int | None:
         """
         Input frame width. Optional (taken from MonoCamera nodes if they exist)
         """
@@ -19193,22 +18483,17 @@ class StereoDepthProperties:
 class RectificationProperties:
     """
     """
+    enableRectification: bool
     def __init__(self) -> None:
         ...
     @property
-    def enableRectification(self) -> typing.Any:
-        ...
-    @enableRectification.setter
-    def enableRectification(self, arg1: bool) -> None:
-        ...
-    @property
-    def outputHeight(self) -> typing.Any:
+    def outputHeight(self) -> int | None:
         ...
     @outputHeight.setter
     def outputHeight(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def outputWidth(self) -> typing.Any:
+    def outputWidth(self) -> int | None:
         ...
     @outputWidth.setter
     def outputWidth(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
@@ -19237,7 +18522,7 @@ class VppProperties:
     def initialConfig(self, arg1: VppConfig) -> None:
         ...
     @property
-    def numFramesPool(self) -> typing.Any:
+    def numFramesPool(self) -> int:
         """
         Number of frames in pool for output frames
         """
@@ -19245,160 +18530,154 @@ class VppProperties:
     def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class VioConfig:
+    mapper_no_factor_weights: bool
+    mapper_use_factors: bool
+    mapper_use_lm: bool
+    optical_flow_detection_nonoverlap: bool
+    optical_flow_recall_all_cams: bool
+    optical_flow_recall_enable: bool
+    optical_flow_recall_num_points_cell: bool
+    optical_flow_recall_over_tracking: bool
+    optical_flow_recall_update_patch_viewpoint: bool
+    optical_flow_type: str
+    vio_debug: bool
+    vio_enforce_realtime: bool
+    vio_extended_logging: bool
+    vio_fix_long_term_keyframes: bool
+    vio_marg_lost_landmarks: bool
+    vio_scale_jacobian: bool
+    vio_sqrt_marg: bool
+    vio_use_lm: bool
     def __init__(self) -> None:
         ...
     @property
-    def mapper_bow_num_bits(self) -> typing.Any:
+    def mapper_bow_num_bits(self) -> int:
         ...
     @mapper_bow_num_bits.setter
     def mapper_bow_num_bits(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def mapper_detection_num_points(self) -> typing.Any:
+    def mapper_detection_num_points(self) -> int:
         ...
     @mapper_detection_num_points.setter
     def mapper_detection_num_points(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def mapper_frames_to_match_threshold(self) -> typing.Any:
+    def mapper_frames_to_match_threshold(self) -> float:
         ...
     @mapper_frames_to_match_threshold.setter
     def mapper_frames_to_match_threshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mapper_lm_lambda_max(self) -> typing.Any:
+    def mapper_lm_lambda_max(self) -> float:
         ...
     @mapper_lm_lambda_max.setter
     def mapper_lm_lambda_max(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mapper_lm_lambda_min(self) -> typing.Any:
+    def mapper_lm_lambda_min(self) -> float:
         ...
     @mapper_lm_lambda_min.setter
     def mapper_lm_lambda_min(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mapper_max_hamming_distance(self) -> typing.Any:
+    def mapper_max_hamming_distance(self) -> float:
         ...
     @mapper_max_hamming_distance.setter
     def mapper_max_hamming_distance(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mapper_min_matches(self) -> typing.Any:
+    def mapper_min_matches(self) -> float:
         ...
     @mapper_min_matches.setter
     def mapper_min_matches(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mapper_min_track_length(self) -> typing.Any:
+    def mapper_min_track_length(self) -> float:
         ...
     @mapper_min_track_length.setter
     def mapper_min_track_length(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mapper_min_triangulation_dist(self) -> typing.Any:
+    def mapper_min_triangulation_dist(self) -> float:
         ...
     @mapper_min_triangulation_dist.setter
     def mapper_min_triangulation_dist(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mapper_no_factor_weights(self) -> typing.Any:
-        ...
-    @mapper_no_factor_weights.setter
-    def mapper_no_factor_weights(self, arg1: bool) -> None:
-        ...
-    @property
-    def mapper_num_frames_to_match(self) -> typing.Any:
+    def mapper_num_frames_to_match(self) -> float:
         ...
     @mapper_num_frames_to_match.setter
     def mapper_num_frames_to_match(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mapper_obs_huber_thresh(self) -> typing.Any:
+    def mapper_obs_huber_thresh(self) -> float:
         ...
     @mapper_obs_huber_thresh.setter
     def mapper_obs_huber_thresh(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mapper_obs_std_dev(self) -> typing.Any:
+    def mapper_obs_std_dev(self) -> float:
         ...
     @mapper_obs_std_dev.setter
     def mapper_obs_std_dev(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mapper_ransac_threshold(self) -> typing.Any:
+    def mapper_ransac_threshold(self) -> float:
         ...
     @mapper_ransac_threshold.setter
     def mapper_ransac_threshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mapper_second_best_test_ratio(self) -> typing.Any:
+    def mapper_second_best_test_ratio(self) -> float:
         ...
     @mapper_second_best_test_ratio.setter
     def mapper_second_best_test_ratio(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def mapper_use_factors(self) -> typing.Any:
-        ...
-    @mapper_use_factors.setter
-    def mapper_use_factors(self, arg1: bool) -> None:
-        ...
-    @property
-    def mapper_use_lm(self) -> typing.Any:
-        ...
-    @mapper_use_lm.setter
-    def mapper_use_lm(self, arg1: bool) -> None:
-        ...
-    @property
-    def optical_flow_detection_grid_size(self) -> typing.Any:
+    def optical_flow_detection_grid_size(self) -> int:
         ...
     @optical_flow_detection_grid_size.setter
     def optical_flow_detection_grid_size(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def optical_flow_detection_max_threshold(self) -> typing.Any:
+    def optical_flow_detection_max_threshold(self) -> int:
         ...
     @optical_flow_detection_max_threshold.setter
     def optical_flow_detection_max_threshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def optical_flow_detection_min_threshold(self) -> typing.Any:
+    def optical_flow_detection_min_threshold(self) -> int:
         ...
     @optical_flow_detection_min_threshold.setter
     def optical_flow_detection_min_threshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def optical_flow_detection_nonoverlap(self) -> typing.Any:
-        ...
-    @optical_flow_detection_nonoverlap.setter
-    def optical_flow_detection_nonoverlap(self, arg1: bool) -> None:
-        ...
-    @property
-    def optical_flow_detection_num_points_cell(self) -> typing.Any:
+    def optical_flow_detection_num_points_cell(self) -> int:
         ...
     @optical_flow_detection_num_points_cell.setter
     def optical_flow_detection_num_points_cell(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def optical_flow_epipolar_error(self) -> typing.Any:
+    def optical_flow_epipolar_error(self) -> float:
         ...
     @optical_flow_epipolar_error.setter
     def optical_flow_epipolar_error(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def optical_flow_image_safe_radius(self) -> typing.Any:
+    def optical_flow_image_safe_radius(self) -> float:
         ...
     @optical_flow_image_safe_radius.setter
     def optical_flow_image_safe_radius(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def optical_flow_levels(self) -> typing.Any:
+    def optical_flow_levels(self) -> int:
         ...
     @optical_flow_levels.setter
     def optical_flow_levels(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def optical_flow_matching_default_depth(self) -> typing.Any:
+    def optical_flow_matching_default_depth(self) -> float:
         ...
     @optical_flow_matching_default_depth.setter
     def optical_flow_matching_default_depth(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -19410,115 +18689,55 @@ class VioConfig:
     def optical_flow_matching_guess_type(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def optical_flow_max_iterations(self) -> typing.Any:
+    def optical_flow_max_iterations(self) -> int:
         ...
     @optical_flow_max_iterations.setter
     def optical_flow_max_iterations(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def optical_flow_max_recovered_dist2(self) -> typing.Any:
+    def optical_flow_max_recovered_dist2(self) -> float:
         ...
     @optical_flow_max_recovered_dist2.setter
     def optical_flow_max_recovered_dist2(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def optical_flow_pattern(self) -> typing.Any:
+    def optical_flow_pattern(self) -> int:
         ...
     @optical_flow_pattern.setter
     def optical_flow_pattern(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def optical_flow_recall_all_cams(self) -> typing.Any:
-        ...
-    @optical_flow_recall_all_cams.setter
-    def optical_flow_recall_all_cams(self, arg1: bool) -> None:
-        ...
-    @property
-    def optical_flow_recall_enable(self) -> typing.Any:
-        ...
-    @optical_flow_recall_enable.setter
-    def optical_flow_recall_enable(self, arg1: bool) -> None:
-        ...
-    @property
-    def optical_flow_recall_max_patch_dist(self) -> typing.Any:
+    def optical_flow_recall_max_patch_dist(self) -> float:
         ...
     @optical_flow_recall_max_patch_dist.setter
     def optical_flow_recall_max_patch_dist(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def optical_flow_recall_max_patch_norms(self) -> typing.Any:
+    def optical_flow_recall_max_patch_norms(self) -> list[float]:
         ...
     @optical_flow_recall_max_patch_norms.setter
     def optical_flow_recall_max_patch_norms(self, arg1: collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]) -> None:
         ...
     @property
-    def optical_flow_recall_num_points_cell(self) -> typing.Any:
-        ...
-    @optical_flow_recall_num_points_cell.setter
-    def optical_flow_recall_num_points_cell(self, arg1: bool) -> None:
-        ...
-    @property
-    def optical_flow_recall_over_tracking(self) -> typing.Any:
-        ...
-    @optical_flow_recall_over_tracking.setter
-    def optical_flow_recall_over_tracking(self, arg1: bool) -> None:
-        ...
-    @property
-    def optical_flow_recall_update_patch_viewpoint(self) -> typing.Any:
-        ...
-    @optical_flow_recall_update_patch_viewpoint.setter
-    def optical_flow_recall_update_patch_viewpoint(self, arg1: bool) -> None:
-        ...
-    @property
-    def optical_flow_skip_frames(self) -> typing.Any:
+    def optical_flow_skip_frames(self) -> int:
         ...
     @optical_flow_skip_frames.setter
     def optical_flow_skip_frames(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def optical_flow_type(self) -> typing.Any:
-        ...
-    @optical_flow_type.setter
-    def optical_flow_type(self, arg1: str) -> None:
-        ...
-    @property
-    def vio_debug(self) -> typing.Any:
-        ...
-    @vio_debug.setter
-    def vio_debug(self, arg1: bool) -> None:
-        ...
-    @property
-    def vio_enforce_realtime(self) -> typing.Any:
-        ...
-    @vio_enforce_realtime.setter
-    def vio_enforce_realtime(self, arg1: bool) -> None:
-        ...
-    @property
-    def vio_extended_logging(self) -> typing.Any:
-        ...
-    @vio_extended_logging.setter
-    def vio_extended_logging(self, arg1: bool) -> None:
-        ...
-    @property
-    def vio_fix_long_term_keyframes(self) -> typing.Any:
-        ...
-    @vio_fix_long_term_keyframes.setter
-    def vio_fix_long_term_keyframes(self, arg1: bool) -> None:
-        ...
-    @property
-    def vio_init_ba_weight(self) -> typing.Any:
+    def vio_init_ba_weight(self) -> float:
         ...
     @vio_init_ba_weight.setter
     def vio_init_ba_weight(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def vio_init_bg_weight(self) -> typing.Any:
+    def vio_init_bg_weight(self) -> float:
         ...
     @vio_init_bg_weight.setter
     def vio_init_bg_weight(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def vio_init_pose_weight(self) -> typing.Any:
+    def vio_init_pose_weight(self) -> float:
         ...
     @vio_init_pose_weight.setter
     def vio_init_pose_weight(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -19530,7 +18749,7 @@ class VioConfig:
     def vio_kf_marg_criteria(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def vio_kf_marg_feature_ratio(self) -> typing.Any:
+    def vio_kf_marg_feature_ratio(self) -> float:
         ...
     @vio_kf_marg_feature_ratio.setter
     def vio_kf_marg_feature_ratio(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -19542,94 +18761,70 @@ class VioConfig:
     def vio_linearization_type(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def vio_lm_lambda_initial(self) -> typing.Any:
+    def vio_lm_lambda_initial(self) -> float:
         ...
     @vio_lm_lambda_initial.setter
     def vio_lm_lambda_initial(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def vio_lm_lambda_max(self) -> typing.Any:
+    def vio_lm_lambda_max(self) -> float:
         ...
     @vio_lm_lambda_max.setter
     def vio_lm_lambda_max(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def vio_lm_lambda_min(self) -> typing.Any:
+    def vio_lm_lambda_min(self) -> float:
         ...
     @vio_lm_lambda_min.setter
     def vio_lm_lambda_min(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def vio_marg_lost_landmarks(self) -> typing.Any:
-        ...
-    @vio_marg_lost_landmarks.setter
-    def vio_marg_lost_landmarks(self, arg1: bool) -> None:
-        ...
-    @property
-    def vio_max_iterations(self) -> typing.Any:
+    def vio_max_iterations(self) -> int:
         ...
     @vio_max_iterations.setter
     def vio_max_iterations(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def vio_max_kfs(self) -> typing.Any:
+    def vio_max_kfs(self) -> int:
         ...
     @vio_max_kfs.setter
     def vio_max_kfs(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def vio_max_states(self) -> typing.Any:
+    def vio_max_states(self) -> int:
         ...
     @vio_max_states.setter
     def vio_max_states(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def vio_min_frames_after_kf(self) -> typing.Any:
+    def vio_min_frames_after_kf(self) -> int:
         ...
     @vio_min_frames_after_kf.setter
     def vio_min_frames_after_kf(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def vio_min_triangulation_dist(self) -> typing.Any:
+    def vio_min_triangulation_dist(self) -> float:
         ...
     @vio_min_triangulation_dist.setter
     def vio_min_triangulation_dist(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def vio_new_kf_keypoints_thresh(self) -> typing.Any:
+    def vio_new_kf_keypoints_thresh(self) -> float:
         ...
     @vio_new_kf_keypoints_thresh.setter
     def vio_new_kf_keypoints_thresh(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def vio_obs_huber_thresh(self) -> typing.Any:
+    def vio_obs_huber_thresh(self) -> float:
         ...
     @vio_obs_huber_thresh.setter
     def vio_obs_huber_thresh(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def vio_obs_std_dev(self) -> typing.Any:
+    def vio_obs_std_dev(self) -> float:
         ...
     @vio_obs_std_dev.setter
     def vio_obs_std_dev(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def vio_scale_jacobian(self) -> typing.Any:
-        ...
-    @vio_scale_jacobian.setter
-    def vio_scale_jacobian(self, arg1: bool) -> None:
-        ...
-    @property
-    def vio_sqrt_marg(self) -> typing.Any:
-        ...
-    @vio_sqrt_marg.setter
-    def vio_sqrt_marg(self, arg1: bool) -> None:
-        ...
-    @property
-    def vio_use_lm(self) -> typing.Any:
-        ...
-    @vio_use_lm.setter
-    def vio_use_lm(self, arg1: bool) -> None:
         ...
 class DynamicCalibrationProperties:
     """
@@ -19655,12 +18850,7 @@ class SpatialDetectionNetworkProperties:
     """
     Specify properties for SpatialDetectionNetwork
     """
-    @property
-    def calculationAlgorithm(self) -> typing.Any:
-        ...
-    @calculationAlgorithm.setter
-    def calculationAlgorithm(self, arg1: SpatialLocationCalculatorAlgorithm) -> None:
-        ...
+    calculationAlgorithm: SpatialLocationCalculatorAlgorithm
     @property
     def depthThresholds(self) -> typing.Any:
         ...
@@ -19668,13 +18858,13 @@ class SpatialDetectionNetworkProperties:
     def depthThresholds(self, arg1: SpatialLocationCalculatorConfigThresholds) -> None:
         ...
     @property
-    def detectedBBScaleFactor(self) -> typing.Any:
+    def detectedBBScaleFactor(self) -> float:
         ...
     @detectedBBScaleFactor.setter
     def detectedBBScaleFactor(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def stepSize(self) -> typing.Any:
+    def stepSize(self) -> int:
         ...
     @stepSize.setter
     def stepSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -19782,7 +18972,7 @@ class ObjectTrackerProperties:
     def __init__(self) -> None:
         ...
     @property
-    def detectionLabelsToTrack(self) -> typing.Any:
+    def detectionLabelsToTrack(self) -> list[int]:
         """
         Which detections labels to track. Default all labels are tracked.
         """
@@ -19790,7 +18980,7 @@ class ObjectTrackerProperties:
     def detectionLabelsToTrack(self, arg1: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
     @property
-    def maxObjectsToTrack(self) -> typing.Any:
+    def maxObjectsToTrack(self) -> int:
         """
         Maximum number of objects to track. Maximum 60 for SHORT_TERM_KCF, maximum 1000
         for other tracking methods. Default 60.
@@ -19799,7 +18989,7 @@ class ObjectTrackerProperties:
     def maxObjectsToTrack(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def occlusionRatioThreshold(self) -> typing.Any:
+    def occlusionRatioThreshold(self) -> float:
         """
         Occlusion ratio threshold. Used to filter out overlapping tracklets.
         """
@@ -19807,7 +18997,7 @@ class ObjectTrackerProperties:
     def occlusionRatioThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def spatialAssociation(self) -> typing.Any:
+    def spatialAssociation(self) -> bool:
         """
         Whether to use spatial coordinates in association when available.
         """
@@ -19815,7 +19005,7 @@ class ObjectTrackerProperties:
     def spatialAssociation(self, arg1: bool) -> None:
         ...
     @property
-    def spatialAssociationWeight(self) -> typing.Any:
+    def spatialAssociationWeight(self) -> float:
         """
         Weight for spatial distance in association cost [0,1].
         """
@@ -19823,7 +19013,7 @@ class ObjectTrackerProperties:
     def spatialAssociationWeight(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def spatialDepthAwareScale(self) -> typing.Any:
+    def spatialDepthAwareScale(self) -> float:
         """
         Depth-aware gating scale: the gate grows as base * (1 + scale * depth in
         metres).
@@ -19832,7 +19022,7 @@ class ObjectTrackerProperties:
     def spatialDepthAwareScale(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def spatialDistanceThreshold(self) -> typing.Any:
+    def spatialDistanceThreshold(self) -> float:
         """
         Base 3D gating threshold in meters used for spatial association.
         """
@@ -19840,7 +19030,7 @@ class ObjectTrackerProperties:
     def spatialDistanceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def trackerIdAssignmentPolicy(self) -> typing.Any:
+    def trackerIdAssignmentPolicy(self) -> TrackerIdAssignmentPolicy:
         """
         New ID assignment policy.
         """
@@ -19848,7 +19038,7 @@ class ObjectTrackerProperties:
     def trackerIdAssignmentPolicy(self, arg1: TrackerIdAssignmentPolicy) -> None:
         ...
     @property
-    def trackerThreshold(self) -> typing.Any:
+    def trackerThreshold(self) -> float:
         """
         Confidence threshold for tracklets. Above this threshold detections will be
         tracked. Default 0, all detections are tracked.
@@ -19857,7 +19047,7 @@ class ObjectTrackerProperties:
     def trackerThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def trackerType(self) -> typing.Any:
+    def trackerType(self) -> TrackerType:
         """
         Tracking method.
         """
@@ -19865,7 +19055,7 @@ class ObjectTrackerProperties:
     def trackerType(self, arg1: TrackerType) -> None:
         ...
     @property
-    def trackingPerClass(self) -> typing.Any:
+    def trackingPerClass(self) -> bool:
         """
         Whether tracker should take into consideration class label for tracking.
         """
@@ -19873,7 +19063,7 @@ class ObjectTrackerProperties:
     def trackingPerClass(self, arg1: bool) -> None:
         ...
     @property
-    def trackletBirthThreshold(self) -> typing.Any:
+    def trackletBirthThreshold(self) -> int:
         """
         Tracklet birth threshold. Minimum consecutive tracked frames required to
         consider a tracklet as a new instance.
@@ -19882,7 +19072,7 @@ class ObjectTrackerProperties:
     def trackletBirthThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def trackletMaxLifespan(self) -> typing.Any:
+    def trackletMaxLifespan(self) -> int:
         """
         Tracklet lifespan in number of frames. Number of frames after which a LOST
         tracklet is removed.
@@ -19901,7 +19091,7 @@ class AprilTagProperties:
     def initialConfig(self, arg1: AprilTagConfig) -> None:
         ...
     @property
-    def inputConfigSync(self) -> typing.Any:
+    def inputConfigSync(self) -> bool:
         """
         Whether to wait for config at 'inputConfig' IO
         """
@@ -19909,7 +19099,7 @@ class AprilTagProperties:
     def inputConfigSync(self, arg1: bool) -> None:
         ...
     @property
-    def numThreads(self) -> typing.Any:
+    def numThreads(self) -> int:
         """
         How many threads to use for AprilTag detection
         """
@@ -19920,29 +19110,14 @@ class SegmentationParserProperties:
     """
     Specify properties for SegmentationParser
     """
+    backgroundClass: bool
+    classesInOneLayer: bool
+    networkOutputName: str
     @property
-    def backgroundClass(self) -> typing.Any:
-        ...
-    @backgroundClass.setter
-    def backgroundClass(self, arg1: bool) -> None:
-        ...
-    @property
-    def classesInOneLayer(self) -> typing.Any:
-        ...
-    @classesInOneLayer.setter
-    def classesInOneLayer(self, arg1: bool) -> None:
-        ...
-    @property
-    def labels(self) -> typing.Any:
+    def labels(self) -> list[str]:
         ...
     @labels.setter
     def labels(self, arg1: collections.abc.Sequence[str]) -> None:
-        ...
-    @property
-    def networkOutputName(self) -> typing.Any:
-        ...
-    @networkOutputName.setter
-    def networkOutputName(self, arg1: str) -> None:
         ...
 class ImgDetectionsFilterProperties:
     """
@@ -19980,7 +19155,7 @@ class Asset:
         unchanged until the asset is materialized or serialized.
         """
     @property
-    def alignment(self) -> typing.Any:
+    def alignment(self) -> int:
         ...
     @alignment.setter
     def alignment(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -20051,6 +19226,8 @@ class GlobalProperties:
     """
     Specify properties which apply for whole pipeline
     """
+    pipelineName: str | None
+    pipelineVersion: str | None
     def __init__(self) -> None:
         ...
     @property
@@ -20058,18 +19235,6 @@ class GlobalProperties:
         ...
     @multiDeviceCalibration.setter
     def multiDeviceCalibration(self, arg1: collections.abc.Sequence[MultiDeviceExtrinsics] | None) -> None:
-        ...
-    @property
-    def pipelineName(self) -> typing.Any:
-        ...
-    @pipelineName.setter
-    def pipelineName(self, arg1: str | None) -> None:
-        ...
-    @property
-    def pipelineVersion(self) -> typing.Any:
-        ...
-    @pipelineVersion.setter
-    def pipelineVersion(self, arg1: str | None) -> None:
         ...
 class DeviceProperties:
     """
@@ -20088,7 +19253,7 @@ class DeviceProperties:
     def calibData(self, arg1: EepromData | None) -> None:
         ...
     @property
-    def cameraSocketTuningBlobSize(self) -> typing.Any:
+    def cameraSocketTuningBlobSize(self) -> dict[CameraBoardSocket, int]:
         """
         Socket specific camera tuning blob size in bytes
         """
@@ -20096,7 +19261,7 @@ class DeviceProperties:
     def cameraSocketTuningBlobSize(self, arg1: collections.abc.Mapping[CameraBoardSocket, typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
     @property
-    def cameraSocketTuningBlobUri(self) -> typing.Any:
+    def cameraSocketTuningBlobUri(self) -> dict[CameraBoardSocket, str]:
         """
         Socket specific camera tuning blob uri
         """
@@ -20104,7 +19269,7 @@ class DeviceProperties:
     def cameraSocketTuningBlobUri(self, arg1: collections.abc.Mapping[CameraBoardSocket, str]) -> None:
         ...
     @property
-    def cameraTuningBlobSize(self) -> typing.Any:
+    def cameraTuningBlobSize(self) -> int | None:
         """
         Camera tuning blob size in bytes
         """
@@ -20112,7 +19277,7 @@ class DeviceProperties:
     def cameraTuningBlobSize(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def cameraTuningBlobUri(self) -> typing.Any:
+    def cameraTuningBlobUri(self) -> str:
         """
         Uri which points to camera tuning blob
         """
@@ -20120,7 +19285,7 @@ class DeviceProperties:
     def cameraTuningBlobUri(self, arg1: str) -> None:
         ...
     @property
-    def eepromId(self) -> typing.Any:
+    def eepromId(self) -> int:
         """
         Unique identifier for the eeprom data in the pipeline.
         """
@@ -20128,19 +19293,19 @@ class DeviceProperties:
     def eepromId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def leonCssFrequencyHz(self) -> typing.Any:
+    def leonCssFrequencyHz(self) -> float:
         ...
     @leonCssFrequencyHz.setter
     def leonCssFrequencyHz(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def leonMssFrequencyHz(self) -> typing.Any:
+    def leonMssFrequencyHz(self) -> float:
         ...
     @leonMssFrequencyHz.setter
     def leonMssFrequencyHz(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def sippBufferSize(self) -> typing.Any:
+    def sippBufferSize(self) -> int:
         """
         SIPP (Signal Image Processing Pipeline) internal memory pool. SIPP is a
         framework used to schedule HW filters, e.g. ISP, Warp, Median filter etc.
@@ -20152,7 +19317,7 @@ class DeviceProperties:
     def sippBufferSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def sippDmaBufferSize(self) -> typing.Any:
+    def sippDmaBufferSize(self) -> int:
         """
         SIPP (Signal Image Processing Pipeline) internal DMA memory pool. SIPP is a
         framework used to schedule HW filters, e.g. ISP, Warp, Median filter etc.
@@ -20163,7 +19328,7 @@ class DeviceProperties:
     def sippDmaBufferSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def xlinkChunkSize(self) -> typing.Any:
+    def xlinkChunkSize(self) -> int:
         """
         Chunk size for splitting device-sent XLink packets, in bytes. A larger value
         could increase performance, with 0 disabling chunking. A negative value won't
@@ -20178,34 +19343,19 @@ class RecordConfig:
     Configuration for recording and replaying messages
     """
     class VideoEncoding:
+        enabled: bool
+        lossless: bool
+        profile: VideoEncoderProperties.Profile
         def __init__(self) -> None:
             ...
         @property
-        def bitrate(self) -> typing.Any:
+        def bitrate(self) -> int:
             ...
         @bitrate.setter
         def bitrate(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def enabled(self) -> typing.Any:
-            ...
-        @enabled.setter
-        def enabled(self, arg1: bool) -> None:
-            ...
-        @property
-        def lossless(self) -> typing.Any:
-            ...
-        @lossless.setter
-        def lossless(self, arg1: bool) -> None:
-            ...
-        @property
-        def profile(self) -> typing.Any:
-            ...
-        @profile.setter
-        def profile(self, arg1: VideoEncoderProperties.Profile) -> None:
-            ...
-        @property
-        def quality(self) -> typing.Any:
+        def quality(self) -> int:
             ...
         @quality.setter
         def quality(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -20315,31 +19465,16 @@ class RecordConfig:
         @property
         def value(self) -> int:
             ...
+    compressionLevel: RecordConfig.CompressionLevel
+    state: RecordConfig.RecordReplayState
+    syncCameraOutputs: bool
     def __init__(self) -> None:
         ...
     @property
-    def compressionLevel(self) -> typing.Any:
-        ...
-    @compressionLevel.setter
-    def compressionLevel(self, arg1: RecordConfig.CompressionLevel) -> None:
-        ...
-    @property
-    def outputDir(self) -> typing.Any:
+    def outputDir(self) -> pathlib.Path:
         ...
     @outputDir.setter
     def outputDir(self, arg1: os.PathLike | str | bytes) -> None:
-        ...
-    @property
-    def state(self) -> typing.Any:
-        ...
-    @state.setter
-    def state(self, arg1: RecordConfig.RecordReplayState) -> None:
-        ...
-    @property
-    def syncCameraOutputs(self) -> typing.Any:
-        ...
-    @syncCameraOutputs.setter
-    def syncCameraOutputs(self, arg1: bool) -> None:
         ...
     @property
     def videoEncoding(self) -> typing.Any:
@@ -20887,6 +20022,12 @@ class DeviceInfo:
     """
     Describes a connected device
     """
+    deviceId: str
+    name: str
+    platform: XLinkPlatform
+    protocol: XLinkProtocol
+    state: XLinkDeviceState
+    status: XLinkError_t
     @staticmethod
     def local() -> DeviceInfo:
         """
@@ -20921,70 +20062,14 @@ class DeviceInfo:
         ...
     def getXLinkDeviceDesc(self) -> DeviceDesc:
         ...
-    @property
-    def deviceId(self) -> typing.Any:
-        ...
-    @deviceId.setter
-    def deviceId(self, arg1: str) -> None:
-        ...
-    @property
-    def name(self) -> typing.Any:
-        ...
-    @name.setter
-    def name(self, arg1: str) -> None:
-        ...
-    @property
-    def platform(self) -> typing.Any:
-        ...
-    @platform.setter
-    def platform(self, arg1: XLinkPlatform) -> None:
-        ...
-    @property
-    def protocol(self) -> typing.Any:
-        ...
-    @protocol.setter
-    def protocol(self, arg1: XLinkProtocol) -> None:
-        ...
-    @property
-    def state(self) -> typing.Any:
-        ...
-    @state.setter
-    def state(self, arg1: XLinkDeviceState) -> None:
-        ...
-    @property
-    def status(self) -> typing.Any:
-        ...
-    @status.setter
-    def status(self, arg1: XLinkError_t) -> None:
-        ...
 class DeviceDesc:
     mxid: str
     name: str
+    platform: XLinkPlatform
+    protocol: XLinkProtocol
+    state: XLinkDeviceState
+    status: XLinkError_t
     def __init__(self) -> None:
-        ...
-    @property
-    def platform(self) -> typing.Any:
-        ...
-    @platform.setter
-    def platform(self, arg1: XLinkPlatform) -> None:
-        ...
-    @property
-    def protocol(self) -> typing.Any:
-        ...
-    @protocol.setter
-    def protocol(self, arg1: XLinkProtocol) -> None:
-        ...
-    @property
-    def state(self) -> typing.Any:
-        ...
-    @state.setter
-    def state(self, arg1: XLinkDeviceState) -> None:
-        ...
-    @property
-    def status(self) -> typing.Any:
-        ...
-    @status.setter
-    def status(self, arg1: XLinkError_t) -> None:
         ...
 class XLinkDeviceState:
     """
@@ -21389,7 +20474,24 @@ class CrashDump:
     - extra.json: user-defined extra information (the ``extra`` field)
     - platform-specific files
     """
+    crashdumpTimestamp: str
+    deviceId: str
     extra: dict
+    osPlatform: str
+    vantrelBootloaderVersion: str
+    vantrelBuildDatetime: str
+    vantrelCommitDatetime: str
+    vantrelCommitHash: str
+    vantrelDeviceVersion: str
+    vantrelDeviceZQV3Version: str
+    vantrelDeviceZQV4Version: str
+    vantrelVersion: str
+    vantrelVersionBuildInfo: str
+    vantrelVersionMajor: str
+    vantrelVersionMinor: str
+    vantrelVersionPatch: str
+    vantrelVersionPreReleaseType: str
+    vantrelVersionPreReleaseVersion: str
     @staticmethod
     def fromBytes(bytes: bytes) -> CrashDump:
         """
@@ -21445,133 +20547,21 @@ class CrashDump:
         Parameter ``tarPath``:
             Path of the archive to write
         """
-    @property
-    def crashdumpTimestamp(self) -> typing.Any:
-        ...
-    @crashdumpTimestamp.setter
-    def crashdumpTimestamp(self, arg1: str) -> None:
-        ...
-    @property
-    def deviceId(self) -> typing.Any:
-        ...
-    @deviceId.setter
-    def deviceId(self, arg1: str) -> None:
-        ...
-    @property
-    def osPlatform(self) -> typing.Any:
-        ...
-    @osPlatform.setter
-    def osPlatform(self, arg1: str) -> None:
-        ...
-    @property
-    def vantrelBootloaderVersion(self) -> typing.Any:
-        ...
-    @vantrelBootloaderVersion.setter
-    def vantrelBootloaderVersion(self, arg1: str) -> None:
-        ...
-    @property
-    def vantrelBuildDatetime(self) -> typing.Any:
-        ...
-    @vantrelBuildDatetime.setter
-    def vantrelBuildDatetime(self, arg1: str) -> None:
-        ...
-    @property
-    def vantrelCommitDatetime(self) -> typing.Any:
-        ...
-    @vantrelCommitDatetime.setter
-    def vantrelCommitDatetime(self, arg1: str) -> None:
-        ...
-    @property
-    def vantrelCommitHash(self) -> typing.Any:
-        ...
-    @vantrelCommitHash.setter
-    def vantrelCommitHash(self, arg1: str) -> None:
-        ...
-    @property
-    def vantrelDeviceVersion(self) -> typing.Any:
-        ...
-    @vantrelDeviceVersion.setter
-    def vantrelDeviceVersion(self, arg1: str) -> None:
-        ...
-    @property
-    def vantrelDeviceZQV3Version(self) -> typing.Any:
-        ...
-    @vantrelDeviceZQV3Version.setter
-    def vantrelDeviceZQV3Version(self, arg1: str) -> None:
-        ...
-    @property
-    def vantrelDeviceZQV4Version(self) -> typing.Any:
-        ...
-    @vantrelDeviceZQV4Version.setter
-    def vantrelDeviceZQV4Version(self, arg1: str) -> None:
-        ...
-    @property
-    def vantrelVersion(self) -> typing.Any:
-        ...
-    @vantrelVersion.setter
-    def vantrelVersion(self, arg1: str) -> None:
-        ...
-    @property
-    def vantrelVersionBuildInfo(self) -> typing.Any:
-        ...
-    @vantrelVersionBuildInfo.setter
-    def vantrelVersionBuildInfo(self, arg1: str) -> None:
-        ...
-    @property
-    def vantrelVersionMajor(self) -> typing.Any:
-        ...
-    @vantrelVersionMajor.setter
-    def vantrelVersionMajor(self, arg1: str) -> None:
-        ...
-    @property
-    def vantrelVersionMinor(self) -> typing.Any:
-        ...
-    @vantrelVersionMinor.setter
-    def vantrelVersionMinor(self, arg1: str) -> None:
-        ...
-    @property
-    def vantrelVersionPatch(self) -> typing.Any:
-        ...
-    @vantrelVersionPatch.setter
-    def vantrelVersionPatch(self, arg1: str) -> None:
-        ...
-    @property
-    def vantrelVersionPreReleaseType(self) -> typing.Any:
-        ...
-    @vantrelVersionPreReleaseType.setter
-    def vantrelVersionPreReleaseType(self, arg1: str) -> None:
-        ...
-    @property
-    def vantrelVersionPreReleaseVersion(self) -> typing.Any:
-        ...
-    @vantrelVersionPreReleaseVersion.setter
-    def vantrelVersionPreReleaseVersion(self, arg1: str) -> None:
-        ...
 class CrashDumpZQV2(CrashDump):
     """
     """
     class CrashReportCollection:
         """
         """
+        deviceId: str
+        vantrelCommitHash: str
         def __init__(self) -> None:
             ...
         @property
-        def crashReports(self) -> typing.Any:
+        def crashReports(self) -> list[CrashDumpZQV2.CrashReport]:
             ...
         @crashReports.setter
         def crashReports(self, arg1: collections.abc.Sequence[CrashDumpZQV2.CrashReport]) -> None:
-            ...
-        @property
-        def deviceId(self) -> typing.Any:
-            ...
-        @deviceId.setter
-        def deviceId(self, arg1: str) -> None:
-            ...
-        @property
-        def vantrelCommitHash(self) -> typing.Any:
-            ...
-        @vantrelCommitHash.setter
-        def vantrelCommitHash(self, arg1: str) -> None:
             ...
     class CrashReport:
         """
@@ -21582,22 +20572,12 @@ class CrashDumpZQV2(CrashDump):
             class AssertContext:
                 """
                 """
+                fileName: str
+                functionName: str
                 def __init__(self) -> None:
                     ...
                 @property
-                def fileName(self) -> typing.Any:
-                    ...
-                @fileName.setter
-                def fileName(self, arg1: str) -> None:
-                    ...
-                @property
-                def functionName(self) -> typing.Any:
-                    ...
-                @functionName.setter
-                def functionName(self, arg1: str) -> None:
-                    ...
-                @property
-                def line(self) -> typing.Any:
+                def line(self) -> int:
                     ...
                 @line.setter
                 def line(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -21605,22 +20585,17 @@ class CrashDumpZQV2(CrashDump):
             class TrapContext:
                 """
                 """
+                trapName: str
                 def __init__(self) -> None:
                     ...
                 @property
-                def trapAddress(self) -> typing.Any:
+                def trapAddress(self) -> int:
                     ...
                 @trapAddress.setter
                 def trapAddress(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                     ...
                 @property
-                def trapName(self) -> typing.Any:
-                    ...
-                @trapName.setter
-                def trapName(self, arg1: str) -> None:
-                    ...
-                @property
-                def trapNumber(self) -> typing.Any:
+                def trapNumber(self) -> int:
                     ...
                 @trapNumber.setter
                 def trapNumber(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -21634,7 +20609,7 @@ class CrashDumpZQV2(CrashDump):
             def assertContext(self, arg1: CrashDumpZQV2.CrashReport.ErrorSourceInfo.AssertContext) -> None:
                 ...
             @property
-            def errorId(self) -> typing.Any:
+            def errorId(self) -> int:
                 ...
             @errorId.setter
             def errorId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -21651,95 +20626,76 @@ class CrashDumpZQV2(CrashDump):
             class CallstackContext:
                 """
                 """
+                context: str
                 def __init__(self) -> None:
                     ...
                 @property
-                def callSite(self) -> typing.Any:
+                def callSite(self) -> int:
                     ...
                 @callSite.setter
                 def callSite(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                     ...
                 @property
-                def calledTarget(self) -> typing.Any:
+                def calledTarget(self) -> int:
                     ...
                 @calledTarget.setter
                 def calledTarget(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                     ...
                 @property
-                def context(self) -> typing.Any:
-                    ...
-                @context.setter
-                def context(self, arg1: str) -> None:
-                    ...
-                @property
-                def framePointer(self) -> typing.Any:
+                def framePointer(self) -> int:
                     ...
                 @framePointer.setter
                 def framePointer(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                     ...
+            threadName: str
+            threadStatus: str
             def __init__(self) -> None:
                 ...
             @property
-            def callStack(self) -> typing.Any:
+            def callStack(self) -> list[CrashDumpZQV2.CrashReport.ThreadCallstack.CallstackContext]:
                 ...
             @callStack.setter
             def callStack(self, arg1: collections.abc.Sequence[CrashDumpZQV2.CrashReport.ThreadCallstack.CallstackContext]) -> None:
                 ...
             @property
-            def instructionPointer(self) -> typing.Any:
+            def instructionPointer(self) -> int:
                 ...
             @instructionPointer.setter
             def instructionPointer(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def stackBottom(self) -> typing.Any:
+            def stackBottom(self) -> int:
                 ...
             @stackBottom.setter
             def stackBottom(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def stackPointer(self) -> typing.Any:
+            def stackPointer(self) -> int:
                 ...
             @stackPointer.setter
             def stackPointer(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def stackTop(self) -> typing.Any:
+            def stackTop(self) -> int:
                 ...
             @stackTop.setter
             def stackTop(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
             @property
-            def threadId(self) -> typing.Any:
+            def threadId(self) -> int:
                 ...
             @threadId.setter
             def threadId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
-            @property
-            def threadName(self) -> typing.Any:
-                ...
-            @threadName.setter
-            def threadName(self, arg1: str) -> None:
-                ...
-            @property
-            def threadStatus(self) -> typing.Any:
-                ...
-            @threadStatus.setter
-            def threadStatus(self, arg1: str) -> None:
-                ...
+        errorSource: str
+        processor: ProcessorType
         def __init__(self) -> None:
             ...
         @property
-        def crashedThreadId(self) -> typing.Any:
+        def crashedThreadId(self) -> int:
             ...
         @crashedThreadId.setter
         def crashedThreadId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-            ...
-        @property
-        def errorSource(self) -> typing.Any:
-            ...
-        @errorSource.setter
-        def errorSource(self, arg1: str) -> None:
             ...
         @property
         def errorSourceInfo(self) -> typing.Any:
@@ -21748,7 +20704,7 @@ class CrashDumpZQV2(CrashDump):
         def errorSourceInfo(self, arg1: CrashDumpZQV2.CrashReport.ErrorSourceInfo) -> None:
             ...
         @property
-        def prints(self) -> typing.Any:
+        def prints(self) -> list[str]:
             """
             Device print/log lines captured around the crash.
             """
@@ -21756,13 +20712,7 @@ class CrashDumpZQV2(CrashDump):
         def prints(self, arg1: collections.abc.Sequence[str]) -> None:
             ...
         @property
-        def processor(self) -> typing.Any:
-            ...
-        @processor.setter
-        def processor(self, arg1: ProcessorType) -> None:
-            ...
-        @property
-        def statusFlags(self) -> typing.Any:
+        def statusFlags(self) -> int:
             """
             Platform-specific crash/status flags captured with the report.
             """
@@ -21770,13 +20720,13 @@ class CrashDumpZQV2(CrashDump):
         def statusFlags(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def threadCallstack(self) -> typing.Any:
+        def threadCallstack(self) -> list[CrashDumpZQV2.CrashReport.ThreadCallstack]:
             ...
         @threadCallstack.setter
         def threadCallstack(self, arg1: collections.abc.Sequence[CrashDumpZQV2.CrashReport.ThreadCallstack]) -> None:
             ...
         @property
-        def timerRaw(self) -> typing.Any:
+        def timerRaw(self) -> int:
             """
             Raw device timer value captured in the crash report.
             """
@@ -21784,7 +20734,7 @@ class CrashDumpZQV2(CrashDump):
         def timerRaw(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def uptimeNs(self) -> typing.Any:
+        def uptimeNs(self) -> int:
             """
             Device uptime in nanoseconds at crash-report capture time.
             """
@@ -21807,17 +20757,12 @@ class CrashDumpZQV4(CrashDump):
     """
     """
     data: bytes
+    filename: str
     @typing.overload
     def __init__(self) -> None:
         ...
     @typing.overload
     def __init__(self, tarFile: os.PathLike | str | bytes) -> None:
-        ...
-    @property
-    def filename(self) -> typing.Any:
-        ...
-    @filename.setter
-    def filename(self, arg1: str) -> None:
         ...
 class DeviceBase:
     """
@@ -23058,6 +22003,10 @@ class Device(DeviceBase):
         """
         Device specific configuration
         """
+        logLevel: LogLevel | None
+        nonExclusiveMode: bool
+        outputLogLevel: LogLevel | None
+        version: OpenVINO.Version
         def __init__(self) -> None:
             ...
         @property
@@ -23067,7 +22016,7 @@ class Device(DeviceBase):
         def board(self, arg1: BoardConfig) -> None:
             ...
         @property
-        def dangerousIrPowerOverride(self) -> typing.Any:
+        def dangerousIrPowerOverride(self) -> bool:
             """
             DANGEROUS: Lift the shared power budget of the IR dot projector and flood illuminator on
             ZQV2 boards that enforce one (certain KX7731 ZELK-ToF variants among them). The limits on
@@ -23080,30 +22029,6 @@ class Device(DeviceBase):
             """
         @dangerousIrPowerOverride.setter
         def dangerousIrPowerOverride(self, arg1: bool) -> None:
-            ...
-        @property
-        def logLevel(self) -> typing.Any:
-            ...
-        @logLevel.setter
-        def logLevel(self, arg1: LogLevel | None) -> None:
-            ...
-        @property
-        def nonExclusiveMode(self) -> typing.Any:
-            ...
-        @nonExclusiveMode.setter
-        def nonExclusiveMode(self, arg1: bool) -> None:
-            ...
-        @property
-        def outputLogLevel(self) -> typing.Any:
-            ...
-        @outputLogLevel.setter
-        def outputLogLevel(self, arg1: LogLevel | None) -> None:
-            ...
-        @property
-        def version(self) -> typing.Any:
-            ...
-        @version.setter
-        def version(self, arg1: OpenVINO.Version) -> None:
             ...
     class ReconnectionStatus:
         """
@@ -23239,84 +22164,38 @@ class HealthCheckConfig:
     """
     Configures which device health-check steps should run.
     """
+    checkUsbGeneration: bool
+    measureBandwidth: bool
+    powerSupplyCheckDuration: datetime.timedelta
+    verifyCameraCalibration: bool
+    verifyCameraFunctionality: bool
+    verifyImuCalibration: bool
+    verifyImuFunctionality: bool
+    verifyPowerSupply: bool
     def __init__(self, checkUsbGeneration: bool = True, measureBandwidth: bool = True, verifyCameraFunctionality: bool = True, verifyCameraCalibration: bool = True, verifyImuFunctionality: bool = True, verifyImuCalibration: bool = True, verifyPowerSupply: bool = True, powerSupplyCheckDuration: datetime.timedelta = ...) -> None:
-        ...
-    @property
-    def checkUsbGeneration(self) -> typing.Any:
-        ...
-    @checkUsbGeneration.setter
-    def checkUsbGeneration(self, arg1: bool) -> None:
-        ...
-    @property
-    def measureBandwidth(self) -> typing.Any:
-        ...
-    @measureBandwidth.setter
-    def measureBandwidth(self, arg1: bool) -> None:
-        ...
-    @property
-    def powerSupplyCheckDuration(self) -> typing.Any:
-        ...
-    @powerSupplyCheckDuration.setter
-    def powerSupplyCheckDuration(self, arg1: datetime.timedelta) -> None:
-        ...
-    @property
-    def verifyCameraCalibration(self) -> typing.Any:
-        ...
-    @verifyCameraCalibration.setter
-    def verifyCameraCalibration(self, arg1: bool) -> None:
-        ...
-    @property
-    def verifyCameraFunctionality(self) -> typing.Any:
-        ...
-    @verifyCameraFunctionality.setter
-    def verifyCameraFunctionality(self, arg1: bool) -> None:
-        ...
-    @property
-    def verifyImuCalibration(self) -> typing.Any:
-        ...
-    @verifyImuCalibration.setter
-    def verifyImuCalibration(self, arg1: bool) -> None:
-        ...
-    @property
-    def verifyImuFunctionality(self) -> typing.Any:
-        ...
-    @verifyImuFunctionality.setter
-    def verifyImuFunctionality(self, arg1: bool) -> None:
-        ...
-    @property
-    def verifyPowerSupply(self) -> typing.Any:
-        ...
-    @verifyPowerSupply.setter
-    def verifyPowerSupply(self, arg1: bool) -> None:
         ...
 class HealthCheckIssue:
     """
     Health check issue, which contains the details of the issue
     """
+    message: str
+    stage: HealthCheckIssueStage
+    type: HealthCheckIssueType
     def __init__(self, type: HealthCheckIssueType, stage: HealthCheckIssueStage, message: str) -> None:
-        ...
-    @property
-    def message(self) -> typing.Any:
-        ...
-    @message.setter
-    def message(self, arg1: str) -> None:
-        ...
-    @property
-    def stage(self) -> typing.Any:
-        ...
-    @stage.setter
-    def stage(self, arg1: HealthCheckIssueStage) -> None:
-        ...
-    @property
-    def type(self) -> typing.Any:
-        ...
-    @type.setter
-    def type(self, arg1: HealthCheckIssueType) -> None:
         ...
 class HealthCheckMetrics:
     """
     Device health-check results.
     """
+    cameraCalibration: HealthCheckResult
+    cameraFunctionality: HealthCheckResult
+    deviceInSetupMode: bool
+    deviceInUse: bool
+    imuCalibration: HealthCheckResult
+    imuFunctionality: HealthCheckResult
+    missingUdevRules: bool
+    powerSupplyFunctionality: HealthCheckResult
+    usbGeneration: UsbGeneration
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
@@ -23326,70 +22205,16 @@ class HealthCheckMetrics:
     def toString(self) -> str:
         ...
     @property
-    def bandwidthMbps(self) -> typing.Any:
+    def bandwidthMbps(self) -> float:
         ...
     @bandwidthMbps.setter
     def bandwidthMbps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def cameraCalibration(self) -> typing.Any:
-        ...
-    @cameraCalibration.setter
-    def cameraCalibration(self, arg1: HealthCheckResult) -> None:
-        ...
-    @property
-    def cameraFunctionality(self) -> typing.Any:
-        ...
-    @cameraFunctionality.setter
-    def cameraFunctionality(self, arg1: HealthCheckResult) -> None:
-        ...
-    @property
-    def deviceInSetupMode(self) -> typing.Any:
-        ...
-    @deviceInSetupMode.setter
-    def deviceInSetupMode(self, arg1: bool) -> None:
-        ...
-    @property
-    def deviceInUse(self) -> typing.Any:
-        ...
-    @deviceInUse.setter
-    def deviceInUse(self, arg1: bool) -> None:
-        ...
-    @property
-    def imuCalibration(self) -> typing.Any:
-        ...
-    @imuCalibration.setter
-    def imuCalibration(self, arg1: HealthCheckResult) -> None:
-        ...
-    @property
-    def imuFunctionality(self) -> typing.Any:
-        ...
-    @imuFunctionality.setter
-    def imuFunctionality(self, arg1: HealthCheckResult) -> None:
-        ...
-    @property
-    def issues(self) -> typing.Any:
+    def issues(self) -> list[HealthCheckIssue]:
         ...
     @issues.setter
     def issues(self, arg1: collections.abc.Sequence[HealthCheckIssue]) -> None:
-        ...
-    @property
-    def missingUdevRules(self) -> typing.Any:
-        ...
-    @missingUdevRules.setter
-    def missingUdevRules(self, arg1: bool) -> None:
-        ...
-    @property
-    def powerSupplyFunctionality(self) -> typing.Any:
-        ...
-    @powerSupplyFunctionality.setter
-    def powerSupplyFunctionality(self, arg1: HealthCheckResult) -> None:
-        ...
-    @property
-    def usbGeneration(self) -> typing.Any:
-        ...
-    @usbGeneration.setter
-    def usbGeneration(self, arg1: UsbGeneration) -> None:
         ...
 class HealthCheckIssueType:
     """
@@ -23622,25 +22447,10 @@ class BoardConfig:
         """
         Camera description
         """
+        name: str
+        orientation: CameraImageOrientation | None
+        sensorType: CameraSensorType | None
         def __init__(self) -> None:
-            ...
-        @property
-        def name(self) -> typing.Any:
-            ...
-        @name.setter
-        def name(self, arg1: str) -> None:
-            ...
-        @property
-        def orientation(self) -> typing.Any:
-            ...
-        @orientation.setter
-        def orientation(self, arg1: CameraImageOrientation | None) -> None:
-            ...
-        @property
-        def sensorType(self) -> typing.Any:
-            ...
-        @sensorType.setter
-        def sensorType(self, arg1: CameraSensorType | None) -> None:
             ...
     class IMU:
         """
@@ -23648,37 +22458,37 @@ class BoardConfig:
         def __init__(self) -> None:
             ...
         @property
-        def boot(self) -> typing.Any:
+        def boot(self) -> int:
             ...
         @boot.setter
         def boot(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def bus(self) -> typing.Any:
+        def bus(self) -> int:
             ...
         @bus.setter
         def bus(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def csGpio(self) -> typing.Any:
+        def csGpio(self) -> int:
             ...
         @csGpio.setter
         def csGpio(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def interrupt(self) -> typing.Any:
+        def interrupt(self) -> int:
             ...
         @interrupt.setter
         def interrupt(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def reset(self) -> typing.Any:
+        def reset(self) -> int:
             ...
         @reset.setter
         def reset(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def wake(self) -> typing.Any:
+        def wake(self) -> int:
             ...
         @wake.setter
         def wake(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -23687,46 +22497,31 @@ class BoardConfig:
         """
         USB related config
         """
+        manufacturer: str
+        maxSpeed: UsbSpeed
+        productName: str
         def __init__(self) -> None:
             ...
         @property
-        def flashBootedPid(self) -> typing.Any:
+        def flashBootedPid(self) -> int:
             ...
         @flashBootedPid.setter
         def flashBootedPid(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def flashBootedVid(self) -> typing.Any:
+        def flashBootedVid(self) -> int:
             ...
         @flashBootedVid.setter
         def flashBootedVid(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def manufacturer(self) -> typing.Any:
-            ...
-        @manufacturer.setter
-        def manufacturer(self, arg1: str) -> None:
-            ...
-        @property
-        def maxSpeed(self) -> typing.Any:
-            ...
-        @maxSpeed.setter
-        def maxSpeed(self, arg1: UsbSpeed) -> None:
-            ...
-        @property
-        def pid(self) -> typing.Any:
+        def pid(self) -> int:
             ...
         @pid.setter
         def pid(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def productName(self) -> typing.Any:
-            ...
-        @productName.setter
-        def productName(self, arg1: str) -> None:
-            ...
-        @property
-        def vid(self) -> typing.Any:
+        def vid(self) -> int:
             ...
         @vid.setter
         def vid(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -23735,25 +22530,15 @@ class BoardConfig:
         """
         Network configuration
         """
+        forceEnable: bool
+        xlinkTcpNoDelay: bool
         def __init__(self) -> None:
             ...
         @property
-        def forceEnable(self) -> typing.Any:
-            ...
-        @forceEnable.setter
-        def forceEnable(self, arg1: bool) -> None:
-            ...
-        @property
-        def mtu(self) -> typing.Any:
+        def mtu(self) -> int:
             ...
         @mtu.setter
         def mtu(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-            ...
-        @property
-        def xlinkTcpNoDelay(self) -> typing.Any:
-            ...
-        @xlinkTcpNoDelay.setter
-        def xlinkTcpNoDelay(self, arg1: bool) -> None:
             ...
     class GPIO:
         """
@@ -24066,6 +22851,13 @@ class BoardConfig:
         OUTPUT: typing.ClassVar[BoardConfig.GPIO.Direction]
         PULL_DOWN: typing.ClassVar[BoardConfig.GPIO.Pull]
         PULL_UP: typing.ClassVar[BoardConfig.GPIO.Pull]
+        direction: BoardConfig.GPIO.Direction
+        drive: BoardConfig.GPIO.Drive
+        level: BoardConfig.GPIO.Level
+        mode: BoardConfig.GPIO.Mode
+        pull: BoardConfig.GPIO.Pull
+        schmitt: bool
+        slewFast: bool
         @typing.overload
         def __init__(self) -> None:
             ...
@@ -24084,48 +22876,6 @@ class BoardConfig:
         @typing.overload
         def __init__(self, arg0: BoardConfig.GPIO.Direction, arg1: BoardConfig.GPIO.Mode, arg2: BoardConfig.GPIO.Pull) -> None:
             ...
-        @property
-        def direction(self) -> typing.Any:
-            ...
-        @direction.setter
-        def direction(self, arg1: BoardConfig.GPIO.Direction) -> None:
-            ...
-        @property
-        def drive(self) -> typing.Any:
-            ...
-        @drive.setter
-        def drive(self, arg1: BoardConfig.GPIO.Drive) -> None:
-            ...
-        @property
-        def level(self) -> typing.Any:
-            ...
-        @level.setter
-        def level(self, arg1: BoardConfig.GPIO.Level) -> None:
-            ...
-        @property
-        def mode(self) -> typing.Any:
-            ...
-        @mode.setter
-        def mode(self, arg1: BoardConfig.GPIO.Mode) -> None:
-            ...
-        @property
-        def pull(self) -> typing.Any:
-            ...
-        @pull.setter
-        def pull(self, arg1: BoardConfig.GPIO.Pull) -> None:
-            ...
-        @property
-        def schmitt(self) -> typing.Any:
-            ...
-        @schmitt.setter
-        def schmitt(self, arg1: bool) -> None:
-            ...
-        @property
-        def slewFast(self) -> typing.Any:
-            ...
-        @slewFast.setter
-        def slewFast(self, arg1: bool) -> None:
-            ...
     class UART:
         """
         UART instance config
@@ -24133,7 +22883,7 @@ class BoardConfig:
         def __init__(self) -> None:
             ...
         @property
-        def tmp(self) -> typing.Any:
+        def tmp(self) -> int:
             ...
         @tmp.setter
         def tmp(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -24142,6 +22892,9 @@ class BoardConfig:
         """
         UVC configuration for USB descriptor
         """
+        cameraName: str
+        enable: bool
+        frameType: ImgFrame.Type
         @typing.overload
         def __init__(self) -> None:
             ...
@@ -24149,31 +22902,13 @@ class BoardConfig:
         def __init__(self, arg0: typing.SupportsInt | typing.SupportsIndex, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def cameraName(self) -> typing.Any:
-            ...
-        @cameraName.setter
-        def cameraName(self, arg1: str) -> None:
-            ...
-        @property
-        def enable(self) -> typing.Any:
-            ...
-        @enable.setter
-        def enable(self, arg1: bool) -> None:
-            ...
-        @property
-        def frameType(self) -> typing.Any:
-            ...
-        @frameType.setter
-        def frameType(self, arg1: ImgFrame.Type) -> None:
-            ...
-        @property
-        def height(self) -> typing.Any:
+        def height(self) -> int:
             ...
         @height.setter
         def height(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def width(self) -> typing.Any:
+        def width(self) -> int:
             ...
         @width.setter
         def width(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -24286,6 +23021,7 @@ class BoardConfig:
             ...
         def __len__(self) -> int:
             ...
+    nonExclusiveMode: bool
     def __init__(self) -> None:
         ...
     @property
@@ -24310,7 +23046,7 @@ class BoardConfig:
     def eepromData(self, arg1: EepromData | None) -> None:
         ...
     @property
-    def emmc(self) -> typing.Any:
+    def emmc(self) -> bool | None:
         """
         eMMC config
         """
@@ -24330,7 +23066,7 @@ class BoardConfig:
     def imu(self, arg1: BoardConfig.IMU | None) -> None:
         ...
     @property
-    def logDevicePrints(self) -> typing.Any:
+    def logDevicePrints(self) -> bool | None:
         """
         log device prints
         """
@@ -24338,7 +23074,7 @@ class BoardConfig:
     def logDevicePrints(self, arg1: bool | None) -> None:
         ...
     @property
-    def logPath(self) -> typing.Any:
+    def logPath(self) -> str | None:
         """
         log path
         """
@@ -24346,7 +23082,7 @@ class BoardConfig:
     def logPath(self, arg1: str | None) -> None:
         ...
     @property
-    def logSizeMax(self) -> typing.Any:
+    def logSizeMax(self) -> int | None:
         """
         Max log size
         """
@@ -24354,7 +23090,7 @@ class BoardConfig:
     def logSizeMax(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def logVerbosity(self) -> typing.Any:
+    def logVerbosity(self) -> LogLevel | None:
         """
         log verbosity
         """
@@ -24362,7 +23098,7 @@ class BoardConfig:
     def logVerbosity(self, arg1: LogLevel | None) -> None:
         ...
     @property
-    def mipi4LaneRgb(self) -> typing.Any:
+    def mipi4LaneRgb(self) -> bool | None:
         """
         MIPI 4Lane RGB config
         """
@@ -24376,13 +23112,7 @@ class BoardConfig:
     def network(self, arg1: BoardConfig.Network) -> None:
         ...
     @property
-    def nonExclusiveMode(self) -> typing.Any:
-        ...
-    @nonExclusiveMode.setter
-    def nonExclusiveMode(self, arg1: bool) -> None:
-        ...
-    @property
-    def pcieInternalClock(self) -> typing.Any:
+    def pcieInternalClock(self) -> bool | None:
         """
         PCIe config
         """
@@ -24390,7 +23120,7 @@ class BoardConfig:
     def pcieInternalClock(self, arg1: bool | None) -> None:
         ...
     @property
-    def sysctl(self) -> typing.Any:
+    def sysctl(self) -> list[str]:
         """
         Optional list of FreeBSD sysctl parameters to be set (system, network, etc.).
         For example: "net.inet.tcp.delayed_ack=0" (this one is also set by default)
@@ -24413,7 +23143,7 @@ class BoardConfig:
     def usb(self, arg1: BoardConfig.USB) -> None:
         ...
     @property
-    def usb3PhyInternalClock(self) -> typing.Any:
+    def usb3PhyInternalClock(self) -> bool | None:
         """
         USB3 phy config
         """
@@ -24427,13 +23157,13 @@ class BoardConfig:
     def uvc(self, arg1: BoardConfig.UVC | None) -> None:
         ...
     @property
-    def watchdogInitialDelayMs(self) -> typing.Any:
+    def watchdogInitialDelayMs(self) -> int | None:
         ...
     @watchdogInitialDelayMs.setter
     def watchdogInitialDelayMs(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def watchdogTimeoutMs(self) -> typing.Any:
+    def watchdogTimeoutMs(self) -> int | None:
         """
         Watchdog config
         """
@@ -24604,117 +23334,108 @@ class DeviceBootloader:
         def __init__(self) -> None:
             ...
         @property
-        def maxUsbSpeed(self) -> typing.Any:
+        def maxUsbSpeed(self) -> int:
             ...
         @maxUsbSpeed.setter
         def maxUsbSpeed(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def pid(self) -> typing.Any:
+        def pid(self) -> int:
             ...
         @pid.setter
         def pid(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def timeoutMs(self) -> typing.Any:
+        def timeoutMs(self) -> int:
             ...
         @timeoutMs.setter
         def timeoutMs(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def vid(self) -> typing.Any:
+        def vid(self) -> int:
             ...
         @vid.setter
         def vid(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
     class NetworkConfig:
+        staticIpv4: bool
+        staticIpv6: bool
         def __init__(self) -> None:
             ...
         @property
-        def ipv4(self) -> typing.Any:
+        def ipv4(self) -> int:
             ...
         @ipv4.setter
         def ipv4(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def ipv4Dns(self) -> typing.Any:
+        def ipv4Dns(self) -> int:
             ...
         @ipv4Dns.setter
         def ipv4Dns(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def ipv4DnsAlt(self) -> typing.Any:
+        def ipv4DnsAlt(self) -> int:
             ...
         @ipv4DnsAlt.setter
         def ipv4DnsAlt(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def ipv4Gateway(self) -> typing.Any:
+        def ipv4Gateway(self) -> int:
             ...
         @ipv4Gateway.setter
         def ipv4Gateway(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def ipv4Mask(self) -> typing.Any:
+        def ipv4Mask(self) -> int:
             ...
         @ipv4Mask.setter
         def ipv4Mask(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def ipv6(self) -> typing.Any:
+        def ipv6(self) -> typing.Annotated[list[int], "FixedSize(4)"]:
             ...
         @ipv6.setter
         def ipv6(self, arg1: typing.Annotated[collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], "FixedSize(4)"]) -> None:
             ...
         @property
-        def ipv6Dns(self) -> typing.Any:
+        def ipv6Dns(self) -> typing.Annotated[list[int], "FixedSize(4)"]:
             ...
         @ipv6Dns.setter
         def ipv6Dns(self, arg1: typing.Annotated[collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], "FixedSize(4)"]) -> None:
             ...
         @property
-        def ipv6DnsAlt(self) -> typing.Any:
+        def ipv6DnsAlt(self) -> typing.Annotated[list[int], "FixedSize(4)"]:
             ...
         @ipv6DnsAlt.setter
         def ipv6DnsAlt(self, arg1: typing.Annotated[collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], "FixedSize(4)"]) -> None:
             ...
         @property
-        def ipv6Gateway(self) -> typing.Any:
+        def ipv6Gateway(self) -> typing.Annotated[list[int], "FixedSize(4)"]:
             ...
         @ipv6Gateway.setter
         def ipv6Gateway(self, arg1: typing.Annotated[collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], "FixedSize(4)"]) -> None:
             ...
         @property
-        def ipv6Prefix(self) -> typing.Any:
+        def ipv6Prefix(self) -> int:
             ...
         @ipv6Prefix.setter
         def ipv6Prefix(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def mac(self) -> typing.Any:
+        def mac(self) -> typing.Annotated[list[int], "FixedSize(6)"]:
             ...
         @mac.setter
         def mac(self, arg1: typing.Annotated[collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], "FixedSize(6)"]) -> None:
             ...
         @property
-        def staticIpv4(self) -> typing.Any:
-            ...
-        @staticIpv4.setter
-        def staticIpv4(self, arg1: bool) -> None:
-            ...
-        @property
-        def staticIpv6(self) -> typing.Any:
-            ...
-        @staticIpv6.setter
-        def staticIpv6(self, arg1: bool) -> None:
-            ...
-        @property
-        def timeoutMs(self) -> typing.Any:
+        def timeoutMs(self) -> int:
             ...
         @timeoutMs.setter
         def timeoutMs(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
     class Config:
+        appMem: DeviceBootloader.Memory
         @staticmethod
         def fromJson(arg0: typing.Any) -> DeviceBootloader.Config:
             ...
@@ -24759,12 +23480,6 @@ class DeviceBootloader:
         def toJson(self) -> typing.Any:
             ...
         @property
-        def appMem(self) -> typing.Any:
-            ...
-        @appMem.setter
-        def appMem(self, arg1: DeviceBootloader.Memory) -> None:
-            ...
-        @property
         def network(self) -> typing.Any:
             ...
         @network.setter
@@ -24777,49 +23492,19 @@ class DeviceBootloader:
         def usb(self, arg1: DeviceBootloader.UsbConfig) -> None:
             ...
     class ApplicationInfo:
+        applicationName: str
+        firmwareVersion: str
+        hasApplication: bool
+        memory: DeviceBootloader.Memory
         def __init__(self) -> None:
-            ...
-        @property
-        def applicationName(self) -> typing.Any:
-            ...
-        @applicationName.setter
-        def applicationName(self, arg1: str) -> None:
-            ...
-        @property
-        def firmwareVersion(self) -> typing.Any:
-            ...
-        @firmwareVersion.setter
-        def firmwareVersion(self, arg1: str) -> None:
-            ...
-        @property
-        def hasApplication(self) -> typing.Any:
-            ...
-        @hasApplication.setter
-        def hasApplication(self, arg1: bool) -> None:
-            ...
-        @property
-        def memory(self) -> typing.Any:
-            ...
-        @memory.setter
-        def memory(self, arg1: DeviceBootloader.Memory) -> None:
             ...
     class MemoryInfo:
+        available: bool
+        info: str
         def __init__(self) -> None:
             ...
         @property
-        def available(self) -> typing.Any:
-            ...
-        @available.setter
-        def available(self, arg1: bool) -> None:
-            ...
-        @property
-        def info(self) -> typing.Any:
-            ...
-        @info.setter
-        def info(self, arg1: str) -> None:
-            ...
-        @property
-        def size(self) -> typing.Any:
+        def size(self) -> int:
             ...
         @size.setter
         def size(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -25825,7 +24510,7 @@ class NNModelDescription:
             std::string: String representation
         """
     @property
-    def compressionLevel(self) -> typing.Any:
+    def compressionLevel(self) -> str:
         """
         Compression level = OPTIONAL parameter
         """
@@ -25833,7 +24518,7 @@ class NNModelDescription:
     def compressionLevel(self, arg1: str) -> None:
         ...
     @property
-    def globalMetadataEntryName(self) -> typing.Any:
+    def globalMetadataEntryName(self) -> str:
         """
         Name of the entry in the global metadata file
         """
@@ -25841,7 +24526,7 @@ class NNModelDescription:
     def globalMetadataEntryName(self, arg1: str) -> None:
         ...
     @property
-    def model(self) -> typing.Any:
+    def model(self) -> str:
         """
         Model slug = REQUIRED parameter
         """
@@ -25849,7 +24534,7 @@ class NNModelDescription:
     def model(self, arg1: str) -> None:
         ...
     @property
-    def modelPrecisionType(self) -> typing.Any:
+    def modelPrecisionType(self) -> str:
         """
         modelPrecisionType = OPTIONAL parameter
         """
@@ -25857,7 +24542,7 @@ class NNModelDescription:
     def modelPrecisionType(self, arg1: str) -> None:
         ...
     @property
-    def optimizationLevel(self) -> typing.Any:
+    def optimizationLevel(self) -> str:
         """
         Optimization level = OPTIONAL parameter
         """
@@ -25865,7 +24550,7 @@ class NNModelDescription:
     def optimizationLevel(self, arg1: str) -> None:
         ...
     @property
-    def platform(self) -> typing.Any:
+    def platform(self) -> str:
         """
         Hardware platform - ZQV2, ZQV3, ZQV4, ... = REQUIRED parameter
         """
@@ -25873,7 +24558,7 @@ class NNModelDescription:
     def platform(self, arg1: str) -> None:
         ...
     @property
-    def snpeVersion(self) -> typing.Any:
+    def snpeVersion(self) -> str:
         """
         SNPE version = OPTIONAL parameter
         """
@@ -25883,6 +24568,10 @@ class NNModelDescription:
 class SlugComponents:
     """
     """
+    modelRef: str
+    modelSlug: str
+    modelVariantSlug: str
+    teamName: str
     @staticmethod
     def split(slug: str) -> SlugComponents:
         ...
@@ -25893,30 +24582,6 @@ class SlugComponents:
     def __init__(self, teamName: str = '', modelSlug: str = '', modelVariantSlug: str = '', modelRef: str = '') -> None:
         ...
     def merge(self) -> str:
-        ...
-    @property
-    def modelRef(self) -> typing.Any:
-        ...
-    @modelRef.setter
-    def modelRef(self, arg1: str) -> None:
-        ...
-    @property
-    def modelSlug(self) -> typing.Any:
-        ...
-    @modelSlug.setter
-    def modelSlug(self, arg1: str) -> None:
-        ...
-    @property
-    def modelVariantSlug(self) -> typing.Any:
-        ...
-    @modelVariantSlug.setter
-    def modelVariantSlug(self, arg1: str) -> None:
-        ...
-    @property
-    def teamName(self) -> typing.Any:
-        ...
-    @teamName.setter
-    def teamName(self, arg1: str) -> None:
         ...
 class RemoteConnection:
     def __init__(self, address: str = '127.0.0.1', webSocketPort: typing.SupportsInt | typing.SupportsIndex = 8765, serveFrontend: bool = True, httpPort: typing.SupportsInt | typing.SupportsIndex = 8082) -> None:

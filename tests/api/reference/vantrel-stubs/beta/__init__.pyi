@@ -52,7 +52,7 @@ class Classifications(vantrel.Buffer, vantrel.Transformable):
         Classes and scores are unchanged: classification results carry no spatial data.
         """
     @property
-    def classes(self) -> typing.Any:
+    def classes(self) -> list[str]:
         """
         Class names, index-aligned with the scores vector.
         """
@@ -76,7 +76,7 @@ class Cluster:
     def __init__(self) -> None:
         ...
     @property
-    def label(self) -> typing.Any:
+    def label(self) -> int:
         """
         Label of the cluster.
         """
@@ -122,7 +122,7 @@ class Clusters(vantrel.Buffer, vantrel.Transformable):
         Raises a runtime error when this message carries no transformation.
         """
     @property
-    def clusters(self) -> typing.Any:
+    def clusters(self) -> list[Cluster]:
         """
         Detected clusters of points.
         """
@@ -227,7 +227,7 @@ class Line:
     def __init__(self) -> None:
         ...
     @property
-    def confidence(self) -> typing.Any:
+    def confidence(self) -> float:
         """
         Confidence of the line, in [0, 1].
         """
@@ -278,7 +278,7 @@ class Lines(vantrel.Buffer, vantrel.Transformable):
         Raises a runtime error when this message carries no transformation.
         """
     @property
-    def lines(self) -> typing.Any:
+    def lines(self) -> list[Line]:
         """
         Detected lines.
         """
@@ -351,7 +351,7 @@ class Prediction:
     def __init__(self) -> None:
         ...
     @property
-    def prediction(self) -> typing.Any:
+    def prediction(self) -> float:
         """
         The predicted value.
         """
@@ -390,7 +390,7 @@ class Predictions(vantrel.Buffer, vantrel.Transformable):
         The predictions are unchanged: regression results carry no spatial data.
         """
     @property
-    def predictions(self) -> typing.Any:
+    def predictions(self) -> list[Prediction]:
         """
         Predicted values, in the order the model emitted them.
         """
@@ -446,6 +446,8 @@ class MultiDeviceCalibrationResult(vantrel.Buffer):
     snapshot that the node never applies to a device or pipeline: getHandler()
     resolves it, and the pipeline's setMultiDeviceCalibration stores it on a pipeline.
     """
+    info: str
+    passed: bool
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -460,31 +462,19 @@ class MultiDeviceCalibrationResult(vantrel.Buffer):
             The handler, or None when the result carries no graph
         """
     @property
-    def dataConfidence(self) -> typing.Any:
+    def dataConfidence(self) -> float:
         ...
     @dataConfidence.setter
     def dataConfidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def graph(self) -> typing.Any:
+    def graph(self) -> list[vantrel.MultiDeviceExtrinsics] | None:
         ...
     @graph.setter
     def graph(self, arg1: collections.abc.Sequence[vantrel.MultiDeviceExtrinsics] | None) -> None:
         ...
     @property
-    def info(self) -> typing.Any:
-        ...
-    @info.setter
-    def info(self, arg1: str) -> None:
-        ...
-    @property
-    def passed(self) -> typing.Any:
-        ...
-    @passed.setter
-    def passed(self, arg1: bool) -> None:
-        ...
-    @property
-    def sampsonError(self) -> typing.Any:
+    def sampsonError(self) -> float:
         ...
     @sampsonError.setter
     def sampsonError(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -493,6 +483,8 @@ class ClassificationSequenceParserConfig(vantrel.Buffer):
     """
     Runtime configuration for ClassificationSequenceParser.
     """
+    concatenateClasses: bool
+    removeDuplicates: bool
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
@@ -547,22 +539,10 @@ class ClassificationSequenceParserConfig(vantrel.Buffer):
             True when every ignored index is nonnegative (an empty list passes)
         """
     @property
-    def concatenateClasses(self) -> typing.Any:
-        ...
-    @concatenateClasses.setter
-    def concatenateClasses(self, arg1: bool) -> None:
-        ...
-    @property
-    def ignoredIndexes(self) -> typing.Any:
+    def ignoredIndexes(self) -> list[int]:
         ...
     @ignoredIndexes.setter
     def ignoredIndexes(self, arg1: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]) -> None:
-        ...
-    @property
-    def removeDuplicates(self) -> typing.Any:
-        ...
-    @removeDuplicates.setter
-    def removeDuplicates(self, arg1: bool) -> None:
         ...
 class FastSAMParserConfig(vantrel.Buffer):
     """
@@ -618,6 +598,7 @@ class FastSAMParserConfig(vantrel.Buffer):
         @property
         def value(self) -> int:
             ...
+    prompt: FastSAMParserConfig.Prompt
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
@@ -733,46 +714,40 @@ class FastSAMParserConfig(vantrel.Buffer):
             True if the complete configuration is valid
         """
     @property
-    def boundingBox(self) -> typing.Any:
+    def boundingBox(self) -> typing.Annotated[list[int], "FixedSize(4)"] | None:
         ...
     @boundingBox.setter
     def boundingBox(self, arg1: typing.Annotated[collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], "FixedSize(4)"] | None) -> None:
         ...
     @property
-    def confidenceThreshold(self) -> typing.Any:
+    def confidenceThreshold(self) -> float:
         ...
     @confidenceThreshold.setter
     def confidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def iouThreshold(self) -> typing.Any:
+    def iouThreshold(self) -> float:
         ...
     @iouThreshold.setter
     def iouThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def maskConfidence(self) -> typing.Any:
+    def maskConfidence(self) -> float:
         ...
     @maskConfidence.setter
     def maskConfidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def pointLabel(self) -> typing.Any:
+    def pointLabel(self) -> int | None:
         ...
     @pointLabel.setter
     def pointLabel(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def points(self) -> typing.Any:
+    def points(self) -> tuple[int, int] | None:
         ...
     @points.setter
     def points(self, arg1: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex] | None) -> None:
-        ...
-    @property
-    def prompt(self) -> typing.Any:
-        ...
-    @prompt.setter
-    def prompt(self, arg1: FastSAMParserConfig.Prompt) -> None:
         ...
 class HRNetParserConfig(vantrel.Buffer):
     """
@@ -804,7 +779,7 @@ class HRNetParserConfig(vantrel.Buffer):
             True when the score threshold lies in [0, 1]
         """
     @property
-    def scoreThreshold(self) -> typing.Any:
+    def scoreThreshold(self) -> float:
         ...
     @scoreThreshold.setter
     def scoreThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -868,19 +843,19 @@ class MLSDParserConfig(vantrel.Buffer):
             [0, 1] and the distance threshold is nonnegative
         """
     @property
-    def distanceThreshold(self) -> typing.Any:
+    def distanceThreshold(self) -> float:
         ...
     @distanceThreshold.setter
     def distanceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def scoreThreshold(self) -> typing.Any:
+    def scoreThreshold(self) -> float:
         ...
     @scoreThreshold.setter
     def scoreThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def topK(self) -> typing.Any:
+    def topK(self) -> int:
         ...
     @topK.setter
     def topK(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -944,19 +919,19 @@ class MPPalmDetectionParserConfig(vantrel.Buffer):
             is positive
         """
     @property
-    def confidenceThreshold(self) -> typing.Any:
+    def confidenceThreshold(self) -> float:
         ...
     @confidenceThreshold.setter
     def confidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def iouThreshold(self) -> typing.Any:
+    def iouThreshold(self) -> float:
         ...
     @iouThreshold.setter
     def iouThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxDetections(self) -> typing.Any:
+    def maxDetections(self) -> int:
         ...
     @maxDetections.setter
     def maxDetections(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -965,6 +940,7 @@ class MapOutputParserConfig(vantrel.Buffer):
     """
     Runtime configuration for MapOutputParser.
     """
+    minMaxScaling: bool
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
@@ -990,12 +966,6 @@ class MapOutputParserConfig(vantrel.Buffer):
         Returns:
             True because every value of the boolean option is valid
         """
-    @property
-    def minMaxScaling(self) -> typing.Any:
-        ...
-    @minMaxScaling.setter
-    def minMaxScaling(self, arg1: bool) -> None:
-        ...
 class PPTextDetectionParserConfig(vantrel.Buffer):
     """
     Runtime configuration for PPTextDetectionParser.
@@ -1055,19 +1025,19 @@ class PPTextDetectionParserConfig(vantrel.Buffer):
             is positive
         """
     @property
-    def confidenceThreshold(self) -> typing.Any:
+    def confidenceThreshold(self) -> float:
         ...
     @confidenceThreshold.setter
     def confidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def maskThreshold(self) -> typing.Any:
+    def maskThreshold(self) -> float:
         ...
     @maskThreshold.setter
     def maskThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxDetections(self) -> typing.Any:
+    def maxDetections(self) -> int:
         ...
     @maxDetections.setter
     def maxDetections(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -1131,19 +1101,19 @@ class RFDETRParserConfig(vantrel.Buffer):
             detection count is positive
         """
     @property
-    def confidenceThreshold(self) -> typing.Any:
+    def confidenceThreshold(self) -> float:
         ...
     @confidenceThreshold.setter
     def confidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def maskConfidence(self) -> typing.Any:
+    def maskConfidence(self) -> float:
         ...
     @maskConfidence.setter
     def maskConfidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxDetections(self) -> typing.Any:
+    def maxDetections(self) -> int:
         ...
     @maxDetections.setter
     def maxDetections(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -1207,19 +1177,19 @@ class SCRFDParserConfig(vantrel.Buffer):
             is positive
         """
     @property
-    def confidenceThreshold(self) -> typing.Any:
+    def confidenceThreshold(self) -> float:
         ...
     @confidenceThreshold.setter
     def confidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def iouThreshold(self) -> typing.Any:
+    def iouThreshold(self) -> float:
         ...
     @iouThreshold.setter
     def iouThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxDetections(self) -> typing.Any:
+    def maxDetections(self) -> int:
         ...
     @maxDetections.setter
     def maxDetections(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -1254,7 +1224,7 @@ class SuperAnimalParserConfig(vantrel.Buffer):
             True when the score threshold lies in [0, 1]
         """
     @property
-    def scoreThreshold(self) -> typing.Any:
+    def scoreThreshold(self) -> float:
         ...
     @scoreThreshold.setter
     def scoreThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
@@ -1289,7 +1259,7 @@ class XFeatMonoParserConfig(vantrel.Buffer):
             True when the maximum keypoint count is positive
         """
     @property
-    def maxKeypoints(self) -> typing.Any:
+    def maxKeypoints(self) -> int:
         ...
     @maxKeypoints.setter
     def maxKeypoints(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -1326,7 +1296,7 @@ class XFeatStereoParserConfig(vantrel.Buffer):
             True when the maximum keypoint count is positive
         """
     @property
-    def maxKeypoints(self) -> typing.Any:
+    def maxKeypoints(self) -> int:
         ...
     @maxKeypoints.setter
     def maxKeypoints(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -1392,26 +1362,28 @@ class YuNetParserConfig(vantrel.Buffer):
             valid
         """
     @property
-    def confidenceThreshold(self) -> typing.Any:
+    def confidenceThreshold(self) -> float:
         ...
     @confidenceThreshold.setter
     def confidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def iouThreshold(self) -> typing.Any:
+    def iouThreshold(self) -> float:
         ...
     @iouThreshold.setter
     def iouThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def maxDetections(self) -> typing.Any:
+    def maxDetections(self) -> int:
         ...
     @maxDetections.setter
     def maxDetections(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class ClassificationSequenceParserProperties:
+    isSoftmax: bool
+    outputLayerName: str
     @property
-    def classes(self) -> typing.Any:
+    def classes(self) -> list[str]:
         ...
     @classes.setter
     def classes(self, arg1: collections.abc.Sequence[str]) -> None:
@@ -1423,24 +1395,13 @@ class ClassificationSequenceParserProperties:
     def initialConfig(self, arg1: ClassificationSequenceParserConfig) -> None:
         ...
     @property
-    def isSoftmax(self) -> typing.Any:
-        ...
-    @isSoftmax.setter
-    def isSoftmax(self, arg1: bool) -> None:
-        ...
-    @property
-    def nClasses(self) -> typing.Any:
+    def nClasses(self) -> int:
         ...
     @nClasses.setter
     def nClasses(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
-    @property
-    def outputLayerName(self) -> typing.Any:
-        ...
-    @outputLayerName.setter
-    def outputLayerName(self, arg1: str) -> None:
-        ...
 class FastSAMParserProperties:
+    protosOutput: str
     @property
     def initialConfig(self) -> typing.Any:
         ...
@@ -1448,32 +1409,27 @@ class FastSAMParserProperties:
     def initialConfig(self, arg1: FastSAMParserConfig) -> None:
         ...
     @property
-    def maskOutputs(self) -> typing.Any:
+    def maskOutputs(self) -> list[str]:
         ...
     @maskOutputs.setter
     def maskOutputs(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
     @property
-    def numClasses(self) -> typing.Any:
+    def numClasses(self) -> int:
         ...
     @numClasses.setter
     def numClasses(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def protosOutput(self) -> typing.Any:
-        ...
-    @protosOutput.setter
-    def protosOutput(self, arg1: str) -> None:
-        ...
-    @property
-    def yoloOutputs(self) -> typing.Any:
+    def yoloOutputs(self) -> list[str]:
         ...
     @yoloOutputs.setter
     def yoloOutputs(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
 class HRNetParserProperties:
+    outputLayerName: str
     @property
-    def edges(self) -> typing.Any:
+    def edges(self) -> list[typing.Annotated[list[int], "FixedSize(2)"]]:
         ...
     @edges.setter
     def edges(self, arg1: collections.abc.Sequence[typing.Annotated[collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], "FixedSize(2)"]]) -> None:
@@ -1485,31 +1441,22 @@ class HRNetParserProperties:
     def initialConfig(self, arg1: HRNetParserConfig) -> None:
         ...
     @property
-    def labelNames(self) -> typing.Any:
+    def labelNames(self) -> list[str]:
         ...
     @labelNames.setter
     def labelNames(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
-    @property
-    def outputLayerName(self) -> typing.Any:
-        ...
-    @outputLayerName.setter
-    def outputLayerName(self, arg1: str) -> None:
-        ...
 class MapOutputParserProperties:
+    outputLayerName: str
     @property
     def initialConfig(self) -> typing.Any:
         ...
     @initialConfig.setter
     def initialConfig(self, arg1: MapOutputParserConfig) -> None:
         ...
-    @property
-    def outputLayerName(self) -> typing.Any:
-        ...
-    @outputLayerName.setter
-    def outputLayerName(self, arg1: str) -> None:
-        ...
 class MLSDParserProperties:
+    outputLayerHeat: str
+    outputLayerTPMap: str
     @property
     def initialConfig(self) -> typing.Any:
         ...
@@ -1517,22 +1464,10 @@ class MLSDParserProperties:
     def initialConfig(self, arg1: MLSDParserConfig) -> None:
         ...
     @property
-    def inputSize(self) -> typing.Any:
+    def inputSize(self) -> tuple[int, int]:
         ...
     @inputSize.setter
     def inputSize(self, arg1: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex]) -> None:
-        ...
-    @property
-    def outputLayerHeat(self) -> typing.Any:
-        ...
-    @outputLayerHeat.setter
-    def outputLayerHeat(self, arg1: str) -> None:
-        ...
-    @property
-    def outputLayerTPMap(self) -> typing.Any:
-        ...
-    @outputLayerTPMap.setter
-    def outputLayerTPMap(self, arg1: str) -> None:
         ...
 class MPPalmDetectionParserProperties:
     @property
@@ -1542,35 +1477,30 @@ class MPPalmDetectionParserProperties:
     def initialConfig(self, arg1: MPPalmDetectionParserConfig) -> None:
         ...
     @property
-    def labelNames(self) -> typing.Any:
+    def labelNames(self) -> list[str]:
         ...
     @labelNames.setter
     def labelNames(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
     @property
-    def outputLayerNames(self) -> typing.Any:
+    def outputLayerNames(self) -> list[str]:
         ...
     @outputLayerNames.setter
     def outputLayerNames(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
     @property
-    def scale(self) -> typing.Any:
+    def scale(self) -> int:
         ...
     @scale.setter
     def scale(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class PPTextDetectionParserProperties:
+    outputLayerName: str
     @property
     def initialConfig(self) -> typing.Any:
         ...
     @initialConfig.setter
     def initialConfig(self, arg1: PPTextDetectionParserConfig) -> None:
-        ...
-    @property
-    def outputLayerName(self) -> typing.Any:
-        ...
-    @outputLayerName.setter
-    def outputLayerName(self, arg1: str) -> None:
         ...
 class RFDETRParserProperties:
     @property
@@ -1580,26 +1510,26 @@ class RFDETRParserProperties:
     def initialConfig(self, arg1: RFDETRParserConfig) -> None:
         ...
     @property
-    def inputSize(self) -> typing.Any:
+    def inputSize(self) -> tuple[int, int] | None:
         ...
     @inputSize.setter
     def inputSize(self, arg1: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex] | None) -> None:
         ...
     @property
-    def labelNames(self) -> typing.Any:
+    def labelNames(self) -> list[str]:
         ...
     @labelNames.setter
     def labelNames(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
     @property
-    def outputLayerNames(self) -> typing.Any:
+    def outputLayerNames(self) -> list[str]:
         ...
     @outputLayerNames.setter
     def outputLayerNames(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
 class SCRFDParserProperties:
     @property
-    def featStrideFpn(self) -> typing.Any:
+    def featStrideFpn(self) -> list[int]:
         ...
     @featStrideFpn.setter
     def featStrideFpn(self, arg1: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]) -> None:
@@ -1611,32 +1541,33 @@ class SCRFDParserProperties:
     def initialConfig(self, arg1: SCRFDParserConfig) -> None:
         ...
     @property
-    def inputSize(self) -> typing.Any:
+    def inputSize(self) -> tuple[int, int]:
         ...
     @inputSize.setter
     def inputSize(self, arg1: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
     @property
-    def labelNames(self) -> typing.Any:
+    def labelNames(self) -> list[str]:
         ...
     @labelNames.setter
     def labelNames(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
     @property
-    def numAnchors(self) -> typing.Any:
+    def numAnchors(self) -> int:
         ...
     @numAnchors.setter
     def numAnchors(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outputLayerNames(self) -> typing.Any:
+    def outputLayerNames(self) -> list[str]:
         ...
     @outputLayerNames.setter
     def outputLayerNames(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
 class SuperAnimalParserProperties:
+    outputLayerName: str
     @property
-    def edges(self) -> typing.Any:
+    def edges(self) -> list[typing.Annotated[list[int], "FixedSize(2)"]]:
         ...
     @edges.setter
     def edges(self, arg1: collections.abc.Sequence[typing.Annotated[collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], "FixedSize(2)"]]) -> None:
@@ -1648,30 +1579,27 @@ class SuperAnimalParserProperties:
     def initialConfig(self, arg1: SuperAnimalParserConfig) -> None:
         ...
     @property
-    def labelNames(self) -> typing.Any:
+    def labelNames(self) -> list[str]:
         ...
     @labelNames.setter
     def labelNames(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
     @property
-    def nKeypoints(self) -> typing.Any:
+    def nKeypoints(self) -> int:
         ...
     @nKeypoints.setter
     def nKeypoints(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def outputLayerName(self) -> typing.Any:
-        ...
-    @outputLayerName.setter
-    def outputLayerName(self, arg1: str) -> None:
-        ...
-    @property
-    def scaleFactor(self) -> typing.Any:
+    def scaleFactor(self) -> float:
         ...
     @scaleFactor.setter
     def scaleFactor(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class XFeatMonoParserProperties:
+    outputLayerFeats: str
+    outputLayerHeatmaps: str
+    outputLayerKeypoints: str
     @property
     def initialConfig(self) -> typing.Any:
         ...
@@ -1679,36 +1607,21 @@ class XFeatMonoParserProperties:
     def initialConfig(self, arg1: XFeatMonoParserConfig) -> None:
         ...
     @property
-    def inputSize(self) -> typing.Any:
+    def inputSize(self) -> tuple[int, int]:
         ...
     @inputSize.setter
     def inputSize(self, arg1: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
     @property
-    def originalSize(self) -> typing.Any:
+    def originalSize(self) -> tuple[int, int] | None:
         ...
     @originalSize.setter
     def originalSize(self, arg1: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex] | None) -> None:
         ...
-    @property
-    def outputLayerFeats(self) -> typing.Any:
-        ...
-    @outputLayerFeats.setter
-    def outputLayerFeats(self, arg1: str) -> None:
-        ...
-    @property
-    def outputLayerHeatmaps(self) -> typing.Any:
-        ...
-    @outputLayerHeatmaps.setter
-    def outputLayerHeatmaps(self, arg1: str) -> None:
-        ...
-    @property
-    def outputLayerKeypoints(self) -> typing.Any:
-        ...
-    @outputLayerKeypoints.setter
-    def outputLayerKeypoints(self, arg1: str) -> None:
-        ...
 class XFeatStereoParserProperties:
+    outputLayerFeats: str
+    outputLayerHeatmaps: str
+    outputLayerKeypoints: str
     @property
     def initialConfig(self) -> typing.Any:
         ...
@@ -1716,42 +1629,21 @@ class XFeatStereoParserProperties:
     def initialConfig(self, arg1: XFeatStereoParserConfig) -> None:
         ...
     @property
-    def inputSize(self) -> typing.Any:
+    def inputSize(self) -> tuple[int, int]:
         ...
     @inputSize.setter
     def inputSize(self, arg1: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
     @property
-    def originalSize(self) -> typing.Any:
+    def originalSize(self) -> tuple[int, int] | None:
         ...
     @originalSize.setter
     def originalSize(self, arg1: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex] | None) -> None:
         ...
-    @property
-    def outputLayerFeats(self) -> typing.Any:
-        ...
-    @outputLayerFeats.setter
-    def outputLayerFeats(self, arg1: str) -> None:
-        ...
-    @property
-    def outputLayerHeatmaps(self) -> typing.Any:
-        ...
-    @outputLayerHeatmaps.setter
-    def outputLayerHeatmaps(self, arg1: str) -> None:
-        ...
-    @property
-    def outputLayerKeypoints(self) -> typing.Any:
-        ...
-    @outputLayerKeypoints.setter
-    def outputLayerKeypoints(self, arg1: str) -> None:
-        ...
 class YuNetParserProperties:
-    @property
-    def confOutputLayerName(self) -> typing.Any:
-        ...
-    @confOutputLayerName.setter
-    def confOutputLayerName(self, arg1: str) -> None:
-        ...
+    confOutputLayerName: str
+    iouOutputLayerName: str
+    locOutputLayerName: str
     @property
     def initialConfig(self) -> typing.Any:
         ...
@@ -1759,28 +1651,16 @@ class YuNetParserProperties:
     def initialConfig(self, arg1: YuNetParserConfig) -> None:
         ...
     @property
-    def inputSize(self) -> typing.Any:
+    def inputSize(self) -> tuple[int, int] | None:
         ...
     @inputSize.setter
     def inputSize(self, arg1: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex] | None) -> None:
         ...
     @property
-    def iouOutputLayerName(self) -> typing.Any:
-        ...
-    @iouOutputLayerName.setter
-    def iouOutputLayerName(self, arg1: str) -> None:
-        ...
-    @property
-    def labelNames(self) -> typing.Any:
+    def labelNames(self) -> list[str]:
         ...
     @labelNames.setter
     def labelNames(self, arg1: collections.abc.Sequence[str]) -> None:
-        ...
-    @property
-    def locOutputLayerName(self) -> typing.Any:
-        ...
-    @locOutputLayerName.setter
-    def locOutputLayerName(self, arg1: str) -> None:
         ...
 class MultiDeviceCalibrationHandler:
     """

@@ -62,7 +62,7 @@ class SpatialFilter:
     def __str__(self) -> str:
         ...
     @property
-    def alpha(self) -> typing.Any:
+    def alpha(self) -> float:
         """
         The Alpha factor in an exponential moving average with Alpha=1 - no filter.
         Alpha = 0 - infinite filter. Determines the amount of smoothing.
@@ -71,7 +71,7 @@ class SpatialFilter:
     def alpha(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def delta(self) -> typing.Any:
+    def delta(self) -> int:
         """
         Step-size boundary. Establishes the threshold used to preserve "edges". If the
         disparity value between neighboring pixels exceed the disparity threshold set
@@ -83,7 +83,7 @@ class SpatialFilter:
     def delta(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def enable(self) -> typing.Any:
+    def enable(self) -> bool:
         """
         Whether to enable or disable the filter.
         """
@@ -91,7 +91,7 @@ class SpatialFilter:
     def enable(self, arg1: bool) -> None:
         ...
     @property
-    def holeFillingRadius(self) -> typing.Any:
+    def holeFillingRadius(self) -> int:
         """
         An in-place heuristic symmetric hole-filling mode applied horizontally during
         the filter passes. Intended to rectify minor artefacts with minimal performance
@@ -101,7 +101,7 @@ class SpatialFilter:
     def holeFillingRadius(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def numIterations(self) -> typing.Any:
+    def numIterations(self) -> int:
         """
         Number of iterations over the image in both horizontal and vertical direction.
         """
@@ -185,7 +185,7 @@ class TemporalFilter:
     def __str__(self) -> str:
         ...
     @property
-    def alpha(self) -> typing.Any:
+    def alpha(self) -> float:
         """
         The Alpha factor in an exponential moving average with Alpha=1 - no filter.
         Alpha = 0 - infinite filter. Determines the extent of the temporal history that
@@ -195,7 +195,7 @@ class TemporalFilter:
     def alpha(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def delta(self) -> typing.Any:
+    def delta(self) -> int:
         """
         Step-size boundary. Establishes the threshold used to preserve surfaces (edges).
         If the disparity value between neighboring pixels exceed the disparity threshold
@@ -207,7 +207,7 @@ class TemporalFilter:
     def delta(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def enable(self) -> typing.Any:
+    def enable(self) -> bool:
         """
         Whether to enable or disable the filter.
         """
@@ -215,7 +215,7 @@ class TemporalFilter:
     def enable(self, arg1: bool) -> None:
         ...
     @property
-    def persistencyMode(self) -> typing.Any:
+    def persistencyMode(self) -> vantrel.NeuralDepthConfig.PostProcessing.TemporalFilter.PersistencyMode:
         """
         Persistency mode. If the current disparity/depth value is invalid, it will be
         replaced by an older value, based on persistency mode.
@@ -232,7 +232,7 @@ class ThresholdFilter:
     def __str__(self) -> str:
         ...
     @property
-    def maxRange(self) -> typing.Any:
+    def maxRange(self) -> int:
         """
         Maximum range in depth units. Depth values over this value are invalidated.
         """
@@ -240,7 +240,7 @@ class ThresholdFilter:
     def maxRange(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def minRange(self) -> typing.Any:
+    def minRange(self) -> int:
         """
         Minimum range in depth units. Depth values under this value are invalidated.
         """
@@ -253,7 +253,7 @@ class SpeckleFilter:
     def __str__(self) -> str:
         ...
     @property
-    def differenceThreshold(self) -> typing.Any:
+    def differenceThreshold(self) -> int:
         """
         Maximum difference between neighbor disparity pixels to put them into the same
         blob. Units in disparity integer levels.
@@ -262,7 +262,7 @@ class SpeckleFilter:
     def differenceThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def enable(self) -> typing.Any:
+    def enable(self) -> bool:
         """
         Whether to enable or disable the filter.
         """
@@ -270,7 +270,7 @@ class SpeckleFilter:
     def enable(self, arg1: bool) -> None:
         ...
     @property
-    def speckleRange(self) -> typing.Any:
+    def speckleRange(self) -> int:
         """
         Speckle search range.
         """

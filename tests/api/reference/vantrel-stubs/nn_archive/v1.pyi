@@ -19,7 +19,7 @@ class Config:
     def __init__(self, configVersion: str, model: Model) -> None:
         ...
     @property
-    def configVersion(self) -> typing.Any:
+    def configVersion(self) -> str | None:
         """
         String representing config schema version in format 'x.y' where x is major
         version and y is minor version.
@@ -50,7 +50,7 @@ class Model:
     def __init__(self) -> None:
         ...
     @property
-    def heads(self) -> typing.Any:
+    def heads(self) -> list[Head] | None:
         """
         List of Head objects defining the model heads. If not defined, we assume a raw
         output.
@@ -59,7 +59,7 @@ class Model:
     def heads(self, arg1: collections.abc.Sequence[Head] | None) -> None:
         ...
     @property
-    def inputs(self) -> typing.Any:
+    def inputs(self) -> list[Input]:
         """
         List of Input objects defining the model inputs.
         """
@@ -75,7 +75,7 @@ class Model:
     def metadata(self, arg1: MetadataClass) -> None:
         ...
     @property
-    def outputs(self) -> typing.Any:
+    def outputs(self) -> list[Output]:
         """
         List of Output objects defining the model outputs.
         """
@@ -109,7 +109,7 @@ class Head:
     def metadata(self, arg1: Metadata) -> None:
         ...
     @property
-    def name(self) -> typing.Any:
+    def name(self) -> str | None:
         """
         Optional name of the head.
         """
@@ -117,7 +117,7 @@ class Head:
     def name(self, arg1: str | None) -> None:
         ...
     @property
-    def outputs(self) -> typing.Any:
+    def outputs(self) -> list[str] | None:
         """
         Specify which outputs are fed into the parser. If None, all outputs are fed.
         """
@@ -125,7 +125,7 @@ class Head:
     def outputs(self, arg1: collections.abc.Sequence[str] | None) -> None:
         ...
     @property
-    def parser(self) -> typing.Any:
+    def parser(self) -> str:
         """
         Name of the parser responsible for processing the models output.
         """
@@ -293,7 +293,7 @@ class Input:
     def __init__(self) -> None:
         ...
     @property
-    def dtype(self) -> typing.Any:
+    def dtype(self) -> DataType:
         """
         Data type of the input data (e.g., 'float32').
         """
@@ -301,7 +301,7 @@ class Input:
     def dtype(self, arg1: DataType) -> None:
         ...
     @property
-    def inputType(self) -> typing.Any:
+    def inputType(self) -> InputType:
         """
         Type of input data (e.g., 'image').
         """
@@ -309,7 +309,7 @@ class Input:
     def inputType(self, arg1: InputType) -> None:
         ...
     @property
-    def layout(self) -> typing.Any:
+    def layout(self) -> str | None:
         """
         Lettercode interpretation of the input data dimensions (e.g., 'NCHW')
         """
@@ -317,7 +317,7 @@ class Input:
     def layout(self, arg1: str | None) -> None:
         ...
     @property
-    def name(self) -> typing.Any:
+    def name(self) -> str:
         """
         Name of the input layer.
         """
@@ -333,7 +333,7 @@ class Input:
     def preprocessing(self, arg1: PreprocessingBlock) -> None:
         ...
     @property
-    def shape(self) -> typing.Any:
+    def shape(self) -> list[int]:
         """
         Shape of the input data as a list of integers (e.g. [H,W], [H,W,C], [N,H,W,C],
         ...).
@@ -352,7 +352,7 @@ class Metadata:
     def __setstate__(self, arg0: typing.Any) -> None:
         ...
     @property
-    def anchors(self) -> typing.Any:
+    def anchors(self) -> list[list[list[float]]] | None:
         """
         Predefined bounding boxes of different sizes and aspect ratios. The innermost
         lists are length 2 tuples of box sizes. The middle lists are anchors for each
@@ -362,7 +362,7 @@ class Metadata:
     def anchors(self, arg1: collections.abc.Sequence[collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]] | None) -> None:
         ...
     @property
-    def anglesOutputs(self) -> typing.Any:
+    def anglesOutputs(self) -> list[str] | None:
         """
         A list of output names for the angles.
         """
@@ -370,7 +370,7 @@ class Metadata:
     def anglesOutputs(self, arg1: collections.abc.Sequence[str] | None) -> None:
         ...
     @property
-    def backgroundClass(self) -> typing.Any:
+    def backgroundClass(self) -> bool | None:
         """
         True, if class index 0 is treated as background.
         """
@@ -378,7 +378,7 @@ class Metadata:
     def backgroundClass(self, arg1: bool | None) -> None:
         ...
     @property
-    def boxesOutputs(self) -> typing.Any:
+    def boxesOutputs(self) -> str | None:
         """
         Output name corresponding to predicted bounding box coordinates.
         """
@@ -386,7 +386,7 @@ class Metadata:
     def boxesOutputs(self, arg1: str | None) -> None:
         ...
     @property
-    def classes(self) -> typing.Any:
+    def classes(self) -> list[str] | None:
         """
         Names of object classes recognized by the model.
         """
@@ -394,7 +394,7 @@ class Metadata:
     def classes(self, arg1: collections.abc.Sequence[str] | None) -> None:
         ...
     @property
-    def confThreshold(self) -> typing.Any:
+    def confThreshold(self) -> float | None:
         """
         Confidence score threshold above which a detected object is considered valid.
         """
@@ -410,7 +410,7 @@ class Metadata:
     def extraParams(self, arg1: typing.Any) -> None:
         ...
     @property
-    def iouThreshold(self) -> typing.Any:
+    def iouThreshold(self) -> float | None:
         """
         Non-max supression threshold limiting boxes intersection.
         """
@@ -418,7 +418,7 @@ class Metadata:
     def iouThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def isSoftmax(self) -> typing.Any:
+    def isSoftmax(self) -> bool | None:
         """
         True, if output is already softmaxed.
         
@@ -428,7 +428,7 @@ class Metadata:
     def isSoftmax(self, arg1: bool | None) -> None:
         ...
     @property
-    def keypointsOutputs(self) -> typing.Any:
+    def keypointsOutputs(self) -> list[str] | None:
         """
         A list of output names for the keypoints.
         """
@@ -436,7 +436,7 @@ class Metadata:
     def keypointsOutputs(self, arg1: collections.abc.Sequence[str] | None) -> None:
         ...
     @property
-    def maskOutputs(self) -> typing.Any:
+    def maskOutputs(self) -> list[str] | None:
         """
         A list of output names for each mask output.
         """
@@ -444,7 +444,7 @@ class Metadata:
     def maskOutputs(self, arg1: collections.abc.Sequence[str] | None) -> None:
         ...
     @property
-    def maxDet(self) -> typing.Any:
+    def maxDet(self) -> int | None:
         """
         Maximum detections per image.
         """
@@ -452,7 +452,7 @@ class Metadata:
     def maxDet(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def nClasses(self) -> typing.Any:
+    def nClasses(self) -> int | None:
         """
         Number of object classes recognized by the model.
         """
@@ -460,7 +460,7 @@ class Metadata:
     def nClasses(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def nKeypoints(self) -> typing.Any:
+    def nKeypoints(self) -> int | None:
         """
         Number of keypoints per bbox in YOLO keypoint detection.
         """
@@ -468,7 +468,7 @@ class Metadata:
     def nKeypoints(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def nPrototypes(self) -> typing.Any:
+    def nPrototypes(self) -> int | None:
         """
         Number of prototypes per bbox in YOLO instance segmnetation.
         """
@@ -476,7 +476,7 @@ class Metadata:
     def nPrototypes(self, arg1: typing.SupportsInt | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def postprocessorPath(self) -> typing.Any:
+    def postprocessorPath(self) -> str | None:
         """
         Path to the postprocessor.
         """
@@ -484,7 +484,7 @@ class Metadata:
     def postprocessorPath(self, arg1: str | None) -> None:
         ...
     @property
-    def protosOutputs(self) -> typing.Any:
+    def protosOutputs(self) -> str | None:
         """
         Output name for the protos.
         """
@@ -492,7 +492,7 @@ class Metadata:
     def protosOutputs(self, arg1: str | None) -> None:
         ...
     @property
-    def scoresOutputs(self) -> typing.Any:
+    def scoresOutputs(self) -> str | None:
         """
         Output name corresponding to predicted bounding box confidence scores.
         """
@@ -500,7 +500,7 @@ class Metadata:
     def scoresOutputs(self, arg1: str | None) -> None:
         ...
     @property
-    def strides(self) -> typing.Any:
+    def strides(self) -> list[int] | None:
         """
         Strides for each YOLO output.
         """
@@ -508,7 +508,7 @@ class Metadata:
     def strides(self, arg1: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex] | None) -> None:
         ...
     @property
-    def subtype(self) -> typing.Any:
+    def subtype(self) -> str | None:
         """
         YOLO family decoding subtype (e.g. yolov5, yolov6, yolov7 etc.).
         """
@@ -516,7 +516,7 @@ class Metadata:
     def subtype(self, arg1: str | None) -> None:
         ...
     @property
-    def yoloOutputs(self) -> typing.Any:
+    def yoloOutputs(self) -> list[str] | None:
         """
         A list of output names for each of the different YOLO grid sizes.
         """
@@ -535,7 +535,7 @@ class MetadataClass:
     def __init__(self) -> None:
         ...
     @property
-    def name(self) -> typing.Any:
+    def name(self) -> str:
         """
         Name of the model.
         """
@@ -543,7 +543,7 @@ class MetadataClass:
     def name(self, arg1: str) -> None:
         ...
     @property
-    def path(self) -> typing.Any:
+    def path(self) -> str:
         """
         Relative path to the model executable.
         """
@@ -551,7 +551,7 @@ class MetadataClass:
     def path(self, arg1: str) -> None:
         ...
     @property
-    def precision(self) -> typing.Any:
+    def precision(self) -> DataType | None:
         """
         Precision of the model weights.
         """
@@ -568,7 +568,7 @@ class Output:
     def __init__(self) -> None:
         ...
     @property
-    def dtype(self) -> typing.Any:
+    def dtype(self) -> DataType:
         """
         Data type of the output data (e.g., 'float32').
         """
@@ -576,7 +576,7 @@ class Output:
     def dtype(self, arg1: DataType) -> None:
         ...
     @property
-    def layout(self) -> typing.Any:
+    def layout(self) -> str | None:
         """
         List of letters describing the output layout (e.g. 'NC').
         """
@@ -584,7 +584,7 @@ class Output:
     def layout(self, arg1: str | None) -> None:
         ...
     @property
-    def name(self) -> typing.Any:
+    def name(self) -> str:
         """
         Name of the output layer.
         """
@@ -592,7 +592,7 @@ class Output:
     def name(self, arg1: str) -> None:
         ...
     @property
-    def shape(self) -> typing.Any:
+    def shape(self) -> list[int] | None:
         """
         Shape of the output as a list of integers (e.g. [1, 1000]).
         """
@@ -618,7 +618,7 @@ class PreprocessingBlock:
     def __init__(self) -> None:
         ...
     @property
-    def interleavedToPlanar(self) -> typing.Any:
+    def interleavedToPlanar(self) -> bool | None:
         """
         If True input to the model is interleaved (NHWC) else planar (NCHW).
         """
@@ -626,7 +626,7 @@ class PreprocessingBlock:
     def interleavedToPlanar(self, arg1: bool | None) -> None:
         ...
     @property
-    def mean(self) -> typing.Any:
+    def mean(self) -> list[float] | None:
         """
         Mean values in channel order. Order depends on the order in which the model was
         trained on.
@@ -635,7 +635,7 @@ class PreprocessingBlock:
     def mean(self, arg1: collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex] | None) -> None:
         ...
     @property
-    def resizeMode(self) -> typing.Any:
+    def resizeMode(self) -> str | None:
         """
         Image resize policy: CROP (center crop), STRETCH, or LETTERBOX (aspect-
         preserving padding). Unspecified leaves the policy to the consumer. Camera-based
@@ -645,7 +645,7 @@ class PreprocessingBlock:
     def resizeMode(self, arg1: str | None) -> None:
         ...
     @property
-    def reverseChannels(self) -> typing.Any:
+    def reverseChannels(self) -> bool | None:
         """
         If True input to the model is RGB else BGR.
         """
@@ -653,7 +653,7 @@ class PreprocessingBlock:
     def reverseChannels(self, arg1: bool | None) -> None:
         ...
     @property
-    def scale(self) -> typing.Any:
+    def scale(self) -> list[float] | None:
         """
         Standardization values in channel order. Order depends on the order in which the
         model was trained on.
@@ -662,7 +662,7 @@ class PreprocessingBlock:
     def scale(self, arg1: collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex] | None) -> None:
         ...
     @property
-    def vntType(self) -> typing.Any:
+    def vntType(self) -> str | None:
         """
         Vantrel input type which is read by Vantrel to automatically setup the pipeline.
         """

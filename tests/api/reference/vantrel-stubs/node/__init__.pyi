@@ -2853,7 +2853,7 @@ class Stitching(vantrel.DeviceNode):
         def point(self, arg1: vantrel.Point3f) -> None:
             ...
         @property
-        def unit(self) -> typing.Any:
+        def unit(self) -> vantrel.LengthUnit:
             """
             Length unit of `point`.
             """
@@ -2867,7 +2867,7 @@ class Stitching(vantrel.DeviceNode):
         def __init__(self) -> None:
             ...
         @property
-        def height(self) -> typing.Any:
+        def height(self) -> int:
             """
             Height of the rendered image in pixels.
             """
@@ -2875,7 +2875,7 @@ class Stitching(vantrel.DeviceNode):
         def height(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def intrinsics(self) -> typing.Any:
+        def intrinsics(self) -> typing.Annotated[list[typing.Annotated[list[float], "FixedSize(3)"]], "FixedSize(3)"]:
             """
             Intrinsic matrix of the camera.
             """
@@ -2883,7 +2883,7 @@ class Stitching(vantrel.DeviceNode):
         def intrinsics(self, arg1: typing.Annotated[collections.abc.Sequence[typing.Annotated[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], "FixedSize(3)"]], "FixedSize(3)"]) -> None:
             ...
         @property
-        def pose(self) -> typing.Any:
+        def pose(self) -> typing.Annotated[list[typing.Annotated[list[float], "FixedSize(4)"]], "FixedSize(4)"]:
             """
             Pose of the camera with respect to the reference frame.
             """
@@ -2891,7 +2891,7 @@ class Stitching(vantrel.DeviceNode):
         def pose(self, arg1: typing.Annotated[collections.abc.Sequence[typing.Annotated[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], "FixedSize(4)"]], "FixedSize(4)"]) -> None:
             ...
         @property
-        def unit(self) -> typing.Any:
+        def unit(self) -> vantrel.LengthUnit:
             """
             Length unit of the translation part of `pose`.
             """
@@ -2899,7 +2899,7 @@ class Stitching(vantrel.DeviceNode):
         def unit(self, arg1: vantrel.LengthUnit) -> None:
             ...
         @property
-        def width(self) -> typing.Any:
+        def width(self) -> int:
             """
             Width of the rendered image in pixels.
             """
