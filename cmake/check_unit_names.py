@@ -387,9 +387,7 @@ def tree_rules(root, still_to_convert=None):
 
 # Files that still break a rule, to be converted; the check refuses every other file that breaks it (a listed file
 # that keeps the rule now is noted, not refused).
-STILL_TO_CONVERT = {
-    "JSON parse": {"core/src/device/DeviceBootloader.cpp", "core/src/services/EventsManager.cpp"},
-}
+STILL_TO_CONVERT = {}
 
 
 def encloses(outer, inner):

@@ -16,22 +16,27 @@ namespace py = pybind11;
 
 namespace modelzoo_unit {
 
+// Parameters both zoo functions take.
+constexpr const char* CACHE_DIRECTORY_TEXT =
+    "Cache directory where the cached models are stored, default is\n"
+    "\"\". If cacheDirectory is set to \"\", this function checks the\n"
+    "VANTREL_ZOO_CACHE_PATH environment variable and uses that if set,\n"
+    "otherwise the default cache path (see getDefaultCachePath).";
+constexpr const char* API_KEY_TEXT =
+    "API key for the model zoo, default is \"\". If apiKey is set to \"\",\n"
+    "this function checks the VANTREL_ZOO_API_KEY environment variable and\n"
+    "uses that if set. Otherwise, no API key is used.";
+constexpr const char* PROGRESS_FORMAT_TEXT =
+    "Format to use for progress output (possible values: pretty,\n"
+    "json, none), default is \"pretty\"";
+
 const char* const GET_MODEL_DOC =
     parameterDoc("Get model from model zoo",
                  {{"modelDescription:", "Model description"},
                   {"useCached:", "Use cached model if present, default is true"},
-                  {"cacheDirectory:",
-                   "Cache directory where the cached models are stored, default is\n"
-                   "\"\". If cacheDirectory is set to \"\", this function checks the\n"
-                   "VANTREL_ZOO_CACHE_PATH environment variable and uses that if set,\n"
-                   "otherwise the default cache path (see getDefaultCachePath)."},
-                  {"apiKey:",
-                   "API key for the model zoo, default is \"\". If apiKey is set to \"\",\n"
-                   "this function checks the VANTREL_ZOO_API_KEY environment variable and\n"
-                   "uses that if set. Otherwise, no API key is used."},
-                  {"progressFormat:",
-                   "Format to use for progress output (possible values: pretty,\n"
-                   "json, none), default is \"pretty\""}},
+                  {"cacheDirectory:", CACHE_DIRECTORY_TEXT},
+                  {"apiKey:", API_KEY_TEXT},
+                  {"progressFormat:", PROGRESS_FORMAT_TEXT}},
                  "Returns:\n"
                  "    std::filesystem::path: Path to the model in cache");
 const char* const DOWNLOAD_DOC =
@@ -39,18 +44,9 @@ const char* const DOWNLOAD_DOC =
         "Helper function allowing one to download all models specified in yaml files in\n"
         "the given path and store them in the cache directory",
         {{"path:", "Path to the directory containing yaml files"},
-         {"cacheDirectory:",
-          "Cache directory where the cached models are stored, default is\n"
-          "\"\". If cacheDirectory is set to \"\", this function checks the\n"
-          "VANTREL_ZOO_CACHE_PATH environment variable and uses that if set,\n"
-          "otherwise the default cache path (see getDefaultCachePath)."},
-         {"apiKey:",
-          "API key for the model zoo, default is \"\". If apiKey is set to \"\",\n"
-          "this function checks the VANTREL_ZOO_API_KEY environment variable and\n"
-          "uses that if set. Otherwise, no API key is used."},
-         {"progressFormat:",
-          "Format to use for progress output (possible values: pretty,\n"
-          "json, none), default is \"pretty\""}},
+         {"cacheDirectory:", CACHE_DIRECTORY_TEXT},
+         {"apiKey:", API_KEY_TEXT},
+         {"progressFormat:", PROGRESS_FORMAT_TEXT}},
         "Returns:\n"
         "    bool: True if all models were downloaded successfully, false otherwise");
 
