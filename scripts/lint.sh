@@ -15,7 +15,11 @@ status=0
 
 .venv/bin/python -m ruff check . || status=1
 
+# A checkout without a local main (a CI clone of a branch) compares with the remote's.
 base=${VANTREL_LINT_BASE:-main}
+if [ -z "${VANTREL_LINT_BASE:-}" ] && ! git rev-parse -q --verify main >/dev/null 2>&1; then
+  base=origin/main
+fi
 if [ "${VANTREL_LINT_FORMAT:-1}" = 0 ]; then
   :
 elif ! command -v "$CLANG_FORMAT" >/dev/null || ! command -v git >/dev/null; then

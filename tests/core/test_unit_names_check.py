@@ -166,5 +166,5 @@ def test_files_still_to_convert_may_break_their_rule_and_no_other(tmp_path):
 
 def test_the_tree_keeps_the_house_rules():
     root = CHECK.parents[1]
-    result = subprocess.run([sys.executable, str(CHECK), "--root", str(root)], capture_output=True, text=True, timeout=600)
+    result = subprocess.run([sys.executable, str(CHECK), "--root", str(root)], capture_output=True, text=True, timeout=100)
     assert result.returncode == 0, result.stderr

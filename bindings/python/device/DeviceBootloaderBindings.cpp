@@ -233,26 +233,27 @@ const char* const APPLICATION_INFO_DOC =
 const char* const MEMORY_INFO_DOC = parameterDoc("Availability, size and description of a memory.", {{"memory", "Memory to look at"}});
 constexpr const char* IS_USER_BOOTLOADER_DOC = "Whether the running bootloader is the user bootloader (the second of an A/B pair)";
 constexpr const char* USER_BOOTLOADER_SUPPORTED_DOC = "Whether the running bootloader can start a user bootloader";
+// The tail of every flashing function's docstring.
+constexpr const char* SUCCESS_AND_MESSAGE =
+    "Returns:\n"
+    "    Tuple of success and a message";
 const char* const FLASH_BOOTLOADER_DOC =
     parameterDoc("Flashes the bootloader.",
                  {{"progressCallback", "Called with the fraction flashed so far, from 0 to 1"},
                   {"path", "Bootloader firmware file to flash; empty for the one this library carries"}},
-                 "Returns:\n"
-                 "    Tuple of success and a message");
+                 SUCCESS_AND_MESSAGE);
 const char* const FLASH_BOOTLOADER_MEMORY_DOC =
     parameterDoc("Flashes the bootloader of the given type into the given memory.",
                  {{"memory", "Memory to flash"},
                   {"type", "Bootloader type to flash"},
                   {"progressCallback", "Called with the fraction flashed so far, from 0 to 1"},
                   {"path", "Bootloader firmware file to flash; empty for the one this library carries"}},
-                 "Returns:\n"
-                 "    Tuple of success and a message");
+                 SUCCESS_AND_MESSAGE);
 const char* const FLASH_USER_BOOTLOADER_DOC =
     parameterDoc("Flashes the user bootloader, which the bootloader starts when it is intact.",
                  {{"progressCallback", "Called with the fraction flashed so far, from 0 to 1"},
                   {"path", "Bootloader firmware file to flash; empty for the one this library carries"}},
-                 "Returns:\n"
-                 "    Tuple of success and a message");
+                 SUCCESS_AND_MESSAGE);
 const char* const READ_CONFIG_DATA_DOC =
     parameterDoc("Reads the bootloader configuration as unstructured data.",
                  {{"memory", "Memory to read it from"},
@@ -264,21 +265,18 @@ const char* const FLASH_CONFIG_DATA_DOC =
                  {{"configData", "The configuration as a JSON value"},
                   {"memory", "Memory to flash it to"},
                   {"type", "Bootloader type the configuration is for"}},
-                 "Returns:\n"
-                 "    Tuple of success and a message");
+                 SUCCESS_AND_MESSAGE);
 const char* const FLASH_CONFIG_FILE_DOC =
     parameterDoc("Flashes a JSON file as the bootloader configuration.",
                  {{"configData", "Path of the configuration file"},
                   {"memory", "Memory to flash it to"},
                   {"type", "Bootloader type the configuration is for"}},
-                 "Returns:\n"
-                 "    Tuple of success and a message");
+                 SUCCESS_AND_MESSAGE);
 const char* const FLASH_CONFIG_CLEAR_DOC =
     parameterDoc("Clears the bootloader configuration.",
                  {{"memory", "Memory to clear it in"},
                   {"type", "Bootloader type the configuration is for"}},
-                 "Returns:\n"
-                 "    Tuple of success and a message");
+                 SUCCESS_AND_MESSAGE);
 const char* const READ_CONFIG_DOC =
     parameterDoc("Reads the bootloader configuration.",
                  {{"memory", "Memory to read it from"},
@@ -290,8 +288,7 @@ const char* const FLASH_CONFIG_DOC =
                  {{"config", "The configuration record"},
                   {"memory", "Memory to flash it to"},
                   {"type", "Bootloader type the configuration is for"}},
-                 "Returns:\n"
-                 "    Tuple of success and a message");
+                 SUCCESS_AND_MESSAGE);
 const char* const BOOT_MEMORY_DOC =
     parameterDoc(
         "Boots a firmware image into the device's memory. Device firmware takes the\n"
@@ -309,21 +306,18 @@ const char* const FLASH_CLEAR_DOC =
         "Clears the flashed application by removing its boot structure; a fast-boot\n"
         "header still boots.",
         {{"memory", "Memory to clear it in"}},
-        "Returns:\n"
-        "    Tuple of success and a message");
+        SUCCESS_AND_MESSAGE);
 const char* const GPIO_HEADER_DOC =
     parameterDoc("Flashes a boot header that boots the device as the given GPIO boot mode would.",
                  {{"memory", "Memory to flash the header to"},
                   {"mode", "The GPIO boot mode"}},
-                 "Returns:\n"
-                 "    Tuple of success and a message");
+                 SUCCESS_AND_MESSAGE);
 const char* const USB_RECOVERY_HEADER_DOC =
     parameterDoc(
         "Flashes a USB recovery boot header, which makes the device switch to its USB\n"
         "read-only-memory bootloader.",
         {{"memory", "Memory to flash the header to"}},
-        "Returns:\n"
-        "    Tuple of success and a message");
+        SUCCESS_AND_MESSAGE);
 const char* const BOOT_HEADER_DOC =
     parameterDoc("Flashes an optimised boot header.",
                  {{"memory", "Memory to flash the header to"},
@@ -331,8 +325,7 @@ const char* const BOOT_HEADER_DOC =
                   {"location", "Location the header boots; -1 for the bootloader's"},
                   {"dummyCycles", "SPI dummy cycles; -1 for the default"},
                   {"offset", "Where in memory the header is written; -1 for its usual place"}},
-                 "Returns:\n"
-                 "    Tuple of success and a message");
+                 SUCCESS_AND_MESSAGE);
 const char* const FAST_BOOT_HEADER_DOC =
     parameterDoc(
         "Flashes a fast boot header. What it boots must already be in memory, or its\n"
@@ -342,8 +335,7 @@ const char* const FAST_BOOT_HEADER_DOC =
          {"location", "Location the header boots; -1 for the bootloader's"},
          {"dummyCycles", "SPI dummy cycles; -1 for the default"},
          {"offset", "Where in memory the header is written; -1 for its usual place"}},
-        "Returns:\n"
-        "    Tuple of success and a message");
+        SUCCESS_AND_MESSAGE);
 const char* const FLASH_CUSTOM_DOC =
     parameterDoc("Writes data at an offset of a memory.",
                  {{"memory", "Memory to write to"},
@@ -351,8 +343,7 @@ const char* const FLASH_CUSTOM_DOC =
                   {"data", "Bytes to write (bytes and bytearrays are always data, never a file name)"},
                   {"filename", "File whose contents to write (a str)"},
                   {"progressCallback", "Called with the fraction written so far, from 0 to 1"}},
-                 "Returns:\n"
-                 "    Tuple of success and a message");
+                 SUCCESS_AND_MESSAGE);
 const char* const READ_CUSTOM_DOC =
     parameterDoc("Reads bytes at an offset of a memory.",
                  {{"memory", "Memory to read from"},

@@ -23,27 +23,33 @@ namespace spatialdetectionnetwork_unit {
 using vnt::node::SpatialDetectionNetwork;
 using CameraPtr = std::shared_ptr<vnt::node::Camera>;
 
+// What both build forms share.
+constexpr const char* BUILD_SUMMARY =
+    "Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to\n"
+    "this node's inputs and configure the inference model.";
+constexpr const char* DEPTH_SOURCE_TEXT = "Depth source node (Depth, StereoDepth, NeuralDepth or ToF)";
+constexpr const char* MODEL_TEXT = "Neural network model description, NNArchive or Tarvik model id string";
+constexpr const char* BUILD_RETURNS =
+    "Returns:\n"
+    "    Shared pointer to SpatialDetectionNetwork node";
+
 const char* const BUILD_DOC =
     parameterDoc(
-        "Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to\n"
-        "this node's inputs and configure the inference model.",
+        BUILD_SUMMARY,
         {{"input:", "Camera node"},
-         {"depthSource:", "Depth source node (Depth, StereoDepth, NeuralDepth or ToF)"},
-         {"model:", "Neural network model description, NNArchive or Tarvik model id string"},
+         {"depthSource:", DEPTH_SOURCE_TEXT},
+         {"model:", MODEL_TEXT},
          {"fps:", "Desired frames per second"},
          {"resizeMode:", "Resize mode of the camera output fed to the network. If omitted, CROP"}},
-        "Returns:\n"
-        "    Shared pointer to SpatialDetectionNetwork node");
+        BUILD_RETURNS);
 const char* const BUILD_CAPABILITY_DOC =
     parameterDoc(
-        "Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to\n"
-        "this node's inputs and configure the inference model.",
+        BUILD_SUMMARY,
         {{"input:", "Camera node"},
-         {"depthSource:", "Depth source node (Depth, StereoDepth, NeuralDepth or ToF)"},
-         {"model:", "Neural network model description, NNArchive or Tarvik model id string"},
+         {"depthSource:", DEPTH_SOURCE_TEXT},
+         {"model:", MODEL_TEXT},
          {"capability:", "Camera capabilities override"}},
-        "Returns:\n"
-        "    Shared pointer to SpatialDetectionNetwork node");
+        BUILD_RETURNS);
 
 // None would reach the core as an empty handle of the first alternative; it is no depth source.
 void requireDepthSource(const vnt::node::DepthSource& depthSource) {

@@ -13,12 +13,16 @@ namespace vnt {
 
 namespace depthalign {
 
-std::optional<cv::Matx33d> frameIntrinsics(const ImgFrame& frame, const EepromData& calibration) {
+std::optional<cv::Matx33d> carriedIntrinsics(const ImgFrame& frame) {
     const auto t = frame.getTransformation();
-    if(t.isValid() && t.getIntrinsicMatrix()[0][0] != 1.0f) {
-        const auto k = t.getIntrinsicMatrix();
-        return cv::Matx33d(k[0][0], k[0][1], k[0][2], k[1][0], k[1][1], k[1][2], k[2][0], k[2][1], k[2][2]);
-    }
+    if(!t.isValid()) return std::nullopt;
+    const auto k = t.getIntrinsicMatrix();
+    if(k[0][0] == 1.0f && k[1][1] == 1.0f && k[0][2] == 0.0f) return std::nullopt;
+    return cv::Matx33d(k[0][0], k[0][1], k[0][2], k[1][0], k[1][1], k[1][2], k[2][0], k[2][1], k[2][2]);
+}
+
+std::optional<cv::Matx33d> frameIntrinsics(const ImgFrame& frame, const EepromData& calibration) {
+    if(auto carried = carriedIntrinsics(frame)) return carried;
     const auto socket = static_cast<CameraBoardSocket>(frame.getInstanceNum());
     const cv::Size size(static_cast<int>(frame.getWidth()), static_cast<int>(frame.getHeight()));
     if(const auto model = stereo::intrinsicsAt(calibration, socket, size)) return model->K;

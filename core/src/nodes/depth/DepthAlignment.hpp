@@ -19,6 +19,9 @@ namespace vnt {
 
 namespace depthalign {
 
+/// The intrinsics a frame's transformation carries; nothing when it carries none (invalid, or the identity placeholder).
+std::optional<cv::Matx33d> carriedIntrinsics(const ImgFrame& frame);
+
 /// The intrinsics of a frame at its size: its transformation's, else the calibration's for its socket; nothing without either.
 std::optional<cv::Matx33d> frameIntrinsics(const ImgFrame& frame, const EepromData& calibration);
 

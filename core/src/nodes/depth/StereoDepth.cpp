@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <opencv2/imgproc.hpp>
 
+#include "nodes/depth/DepthAlignment.hpp"
 #include "nodes/depth/GreyFrames.hpp"
 #include "nodes/depth/StereoEngine.hpp"
 #include "vantrel/core/RegularFile.hpp"
@@ -26,10 +27,6 @@ namespace {
 
 using DepthAlign = StereoDepthConfig::AlgorithmControl::DepthAlign;
 
-cv::Matx33d toMatx(const matrix::Matrix3f& m) {
-    return cv::Matx33d(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2]);
-}
-
 matrix::Matrix3f fromMatx(const cv::Matx33d& m) {
     matrix::Matrix3f out{};
     for(int i = 0; i < 3; ++i)
@@ -38,14 +35,6 @@ matrix::Matrix3f fromMatx(const cv::Matx33d& m) {
 }
 
 // The intrinsics a frame reports, when it reports any (an identity matrix reports none).
-std::optional<cv::Matx33d> frameIntrinsics(const ImgFrame& frame) {
-    const auto t = frame.getTransformation();
-    if(!t.isValid()) return std::nullopt;
-    const auto k = t.getIntrinsicMatrix();
-    if(k[0][0] == 1.0f && k[1][1] == 1.0f && k[0][2] == 0.0f) return std::nullopt;
-    return toMatx(k);
-}
-
 cv::Mat greyOf(const ImgFrame& frame) {
     return stereo::greyImageOf(frame);
 }
@@ -365,14 +354,14 @@ stereo::PairCalibration pairGeometry(const StereoSession& session, const ImgFram
                                             props.rectificationUseSpecTranslation.value_or(false));
     if(pair) {
         // A frame that reports its intrinsics (a crop or scale of its sensor) knows them better than the calibrated size does.
-        if(const auto k = frameIntrinsics(l)) pair->left.K = *k;
+        if(const auto k = depthalign::carriedIntrinsics(l)) pair->left.K = *k;
         if(r.getWidth() == static_cast<std::uint32_t>(size.width) && r.getHeight() == static_cast<std::uint32_t>(size.height)) {
-            if(const auto k = frameIntrinsics(r)) pair->right.K = *k;
+            if(const auto k = depthalign::carriedIntrinsics(r)) pair->right.K = *k;
         }
         return *pair;
     }
     stereo::PairCalibration fallback;
-    fallback.left.K = frameIntrinsics(l).value_or(cv::Matx33d(size.width, 0, size.width / 2.0, 0, size.width, size.height / 2.0, 0, 0, 1));
+    fallback.left.K = depthalign::carriedIntrinsics(l).value_or(cv::Matx33d(size.width, 0, size.width / 2.0, 0, size.width, size.height / 2.0, 0, 0, 1));
     fallback.left.size = size;
     fallback.left.distortion.assign(5, 0.0);
     fallback.right = fallback.left;
