@@ -21,11 +21,14 @@ and using-directives at namespace scope, which both reach later units.
 
 With --root, the rules over the whole tree (CONTRIBUTING.md) are checked too:
 no core area includes a higher one (core < messages < device < pipeline <
-nodes < services, in core/include, core/src and core/tests); enumeration
-members are defined by the enumeration helper's table, never chained with
-.value; no def_readwrite in units (field tables); ReleasedInterpreterLock is
-named by its own header only; a unit's namespace is named after its file; and
-JSON is parsed by the core's depth-limited parser only.
+nodes < services, in core/include, core/src and core/tests); enumerations are
+declared and given their members by the enumeration helpers only (no
+pybind11::enum_ made by hand, no member chained with .value); no def_readwrite
+or def_readonly in units (field tables); ReleasedInterpreterLock is named by
+its own header only; the interpreter lock is released by the one spelling (and
+by hand only where a reason is given here); docstrings' parameter sections are
+built by parameterDoc; a unit's namespace is named after its file; and JSON is
+parsed by the core's depth-limited parser only.
 """
 import argparse
 import collections
@@ -40,8 +43,8 @@ KEYWORDS = {"const", "constexpr", "consteval", "constinit", "inline", "static", 
             "mutable", "unsigned", "signed", "long", "short", "int", "char", "bool", "float", "double", "void", "auto"}
 
 
-def strip(text):
-    """Comments, string and character literals and preprocessor lines removed; line numbers kept."""
+def strip(text, keep_literals=False):
+    """Comments, string and character literals (unless kept) and preprocessor lines removed; line numbers kept."""
     out, i, n = [], 0, len(text)
     directives = []
     line_start = True
@@ -79,13 +82,13 @@ def strip(text):
         elif c == "R" and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
             delim = text[i + 2:text.index("(", i)]
             end = text.index(")" + delim + '"', i) + len(delim) + 2
-            out.append('""' + "\n" * text.count("\n", i, end))
+            out.append(text[i:end] if keep_literals else '""' + "\n" * text.count("\n", i, end))
             i = end
         elif c in "\"'" and not (c == "'" and i > 0 and text[i - 1].isalnum()):
             j = i + 1
             while j < n and text[j] != c:
                 j += 2 if text[j] == "\\" else 1
-            out.append('""' if c == '"' else "0")
+            out.append(text[i:j + 1] if keep_literals else '""' if c == '"' else "0")
             i = j + 1
         else:
             out.append(c)
@@ -296,19 +299,45 @@ CORE_TREES = ("core/include/vantrel", "core/src", "core/tests")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 UNIT_NAMESPACE = re.compile(r"\bnamespace\s+(?:vantrel\s*::\s*)?([A-Za-z0-9_]+_unit)\b")
 
-# (rule, what is refused, in which trees, the files allowed to, why)
+# (rule, what is refused, in which trees, the files allowed to (with the reason), why it is refused); rules in
+# TEXT_RULES read string literals too.
 PATTERNS = (
-    ("enumeration member", re.compile(r'\.value\s*\(\s*""'), ("bindings",), {"bindings/python/core/EnumHelpers.hpp"},
-     "an enumeration member chained by hand; members are one table: defineEnumMembers (core/EnumHelpers.hpp)"),
-    ("def_readwrite", re.compile(r"\bdef_readwrite\b"), ("bindings",), set(),
+    ("enumeration member", re.compile(r"\.value\s*\(\s*[^)\s]"), ("bindings",), {"bindings/python/core/EnumHelpers.hpp": "the tables"},
+     "an enumeration member chained by hand; members are one table: defineEnumMembers, or defineEnumMembersFrom "
+     "for a table of the core's (core/EnumHelpers.hpp)"),
+    ("enumeration type", re.compile(r"\benum_\s*<[^;()&*]*?>\s*(?:[A-Za-z_]\w*\s*)?[({]"), ("bindings",),
+     {"bindings/python/core/EnumHelpers.hpp": "the helper itself"},
+     "an enumeration made by hand; declare it with declareEnum (declareCStyleEnum for a C one) from core/EnumHelpers.hpp"),
+    ("def_readwrite", re.compile(r"\bdef_readwrite\b"), ("bindings",), {},
      "def_readwrite in a unit; fields are one table: defineFields (core/FieldBindings.hpp)"),
-    ("ReleasedInterpreterLock", re.compile(r"\bReleasedInterpreterLock\b"), ("bindings",), {"bindings/python/core/InterpreterLock.hpp"},
+    ("def_readonly", re.compile(r"\bdef_readonly(?:_static)?\b"), ("bindings",), {},
+     "def_readonly in a unit; fields are one table: defineFields with ReadOnlyField rows (core/FieldBindings.hpp)"),
+    ("ReleasedInterpreterLock", re.compile(r"\bReleasedInterpreterLock\b"), ("bindings",),
+     {"bindings/python/core/InterpreterLock.hpp": "its own header"},
      "ReleasedInterpreterLock named outside its header; release the lock with ReleaseLock or callWithoutLock "
      "(core/InterpreterLock.hpp)"),
+    ("lock release", re.compile(r"\b(?:gil_scoped_release|PyEval_SaveThread|Py_BEGIN_ALLOW_THREADS)\b"), ("bindings",),
+     {"bindings/python/core/InterpreterLock.hpp": "the one spelling",
+      "bindings/python/pipeline/HostNodeBindings.cpp":
+          "PyHostNode::ReleaseWhileWaiting: a Python host node's loop holds the lock while it works and gives it up "
+          "only while the core's wait hooks say it waits, which no scope of a call can express"},
+     "the interpreter lock released by hand; release it with ReleaseLock/ReleaseLockWith on the binding or "
+     "callWithoutLock in a lambda (core/InterpreterLock.hpp)"),
+    ("lock release at destruction", re.compile(r"\brelease_gil_before_calling_cpp_dtor\b"), ("bindings",),
+     {name: "destroying the last handle joins threads that take the lock"
+      for name in ("bindings/python/device/DeviceBindings.cpp", "bindings/python/device/DeviceBootloaderBindings.cpp",
+                   "bindings/python/services/EventsManagerBindings.cpp",
+                   "bindings/python/services/RemoteConnectionBindings.cpp")},
+     "the lock released around a destructor in a class not known to join threads that need it; name the class in "
+     "this check and in CONTRIBUTING.md (\"Releasing the interpreter lock\")"),
+    ("parameter section", re.compile(r"Parameter ``"), ("bindings",),
+     {"bindings/python/core/DocText.hpp": "the layout", "bindings/python/core/DocText.cpp": "the layout"},
+     "a docstring's parameter section written by hand; build it with parameterDoc (core/DocText.hpp)"),
     ("JSON parse", re.compile(r"\bjson\s*::\s*parse\s*\("), ("core/include", "core/src", "bindings"),
-     {"core/include/vantrel/core/JsonDepth.hpp", "core/src/core/JsonDepth.cpp"},
+     {"core/include/vantrel/core/JsonDepth.hpp": "the parser", "core/src/core/JsonDepth.cpp": "the parser"},
      "a JSON parse outside the depth-limited parser; parse with vnt::parseJson (vantrel/core/JsonDepth.hpp)"),
 )
+TEXT_RULES = {"parameter section"}
 
 
 def sources(root, tree):
@@ -356,13 +385,15 @@ def patterns(root, still_to_convert):
     found = []
     for path in sources(root, "bindings") + sources(root, "core/include") + sources(root, "core/src"):
         name = path.relative_to(root).as_posix()
-        code = None
+        code = text = None
         for rule, pattern, trees, allowed, why in PATTERNS:
             if name in allowed or not any(name.startswith(tree + "/") for tree in trees):
                 continue
-            if code is None:
+            if rule in TEXT_RULES:
+                text = text if text is not None else strip(path.read_text(encoding="utf-8"), keep_literals=True)[0]
+            elif code is None:
                 code = strip(path.read_text(encoding="utf-8"))[0]
-            for number, line in enumerate(code.split("\n"), 1):
+            for number, line in enumerate((text if rule in TEXT_RULES else code).split("\n"), 1):
                 if pattern.search(line):
                     found.append((rule, name, f"{name}:{number}: {why}"))
         if name.startswith("bindings/") and path.suffix == ".cpp":

@@ -125,13 +125,32 @@ def load_check():
         ("bindings/python/messages/GateBindings.cpp", 'void f(E& e) { e.value("A", 1); }\n', "enumeration member chained"),
         ("bindings/python/messages/GateBindings.cpp", "int f(std::optional<int> o) { return o.value(); }\n", None),
         ("bindings/python/core/EnumHelpers.hpp", 'void f(E& e) { e.value("A", 1); }\n', None),
+        ("bindings/python/messages/GateBindings.cpp", "void f(E& e, const char* n) { e.value(n, E::A); }\n",
+         "enumeration member chained"),
+        ("bindings/python/messages/GateBindings.cpp", 'void f(py::handle s) { py::enum_<E> e(s, "E"); }\n',
+         "enumeration made by hand"),
+        ("bindings/python/messages/GateBindings.cpp", 'auto f(py::handle s) { return py::enum_<E>(s, "E"); }\n',
+         "enumeration made by hand"),
+        ("bindings/python/messages/GateBindings.cpp", "struct T { py::enum_<E> kind; };\nvoid f(py::enum_<E>& e);\n", None),
         # Fields are a table.
         ("bindings/python/messages/GateBindings.cpp", 'void f(C& c) { c.def_readwrite("a", &T::a); }\n', "def_readwrite"),
         ("bindings/python/messages/GateBindings.cpp", '// no def_readwrite here, only in a comment\n', None),
+        ("bindings/python/messages/GateBindings.cpp", 'void f(C& c) { c.def_readonly("a", &T::a); }\n', "def_readonly"),
         # The lock guard is named by its header only.
         ("bindings/python/device/Search.hpp", "using G = pybind11::call_guard<ReleasedInterpreterLock>;\n",
          "ReleasedInterpreterLock named outside"),
         ("bindings/python/core/InterpreterLock.hpp", "class ReleasedInterpreterLock {};\n", None),
+        # The lock is released by the one spelling.
+        ("bindings/python/messages/GateBindings.cpp", "void f() { py::gil_scoped_release released; }\n", "released by hand"),
+        ("bindings/python/messages/GateBindings.cpp", "void f() { auto* s = PyEval_SaveThread(); PyEval_RestoreThread(s); }\n",
+         "released by hand"),
+        ("bindings/python/pipeline/HostNodeBindings.cpp", "void f() { saved = PyEval_SaveThread(); }\n", None),
+        ("bindings/python/messages/GateBindings.cpp", 'py::class_<G> g(m, "G", py::release_gil_before_calling_cpp_dtor());\n',
+         "released around a destructor"),
+        # Parameter sections are built by parameterDoc.
+        ("bindings/python/messages/GateBindings.cpp", 'const char* DOC = "Opens.\\n\\nParameter ``open``:\\n    Open";\n',
+         "parameter section written by hand"),
+        ("bindings/python/messages/GateBindings.cpp", 'const char* DOC = parameterDoc("Opens.", {{"open", "Open"}});\n', None),
         # A unit's namespace is named after its file.
         ("bindings/python/messages/ImgFrameBindings.cpp", "namespace vantrel::imgframe_unit {}\n", None),
         ("bindings/python/messages/ImgFrameBindings.cpp", "namespace vantrel::img_frame_unit {}\n",

@@ -8,12 +8,13 @@ namespace vantrel {
 
 namespace doctext_unit {
 
-void appendIndented(std::string& out, std::string_view text) {
+void appendIndented(std::string& out, std::string_view text, bool firstLineOnly) {
     std::size_t start = 0;
     while(true) {
         const std::size_t end = text.find('\n', start);
         const std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if(!line.empty()) out.append("    ").append(line);
+        if(!line.empty() && (start == 0 || !firstLineOnly)) out.append("    ");
+        out.append(line);
         if(end == std::string_view::npos) break;
         out.push_back('\n');
         start = end + 1;
@@ -26,8 +27,10 @@ const char* parameterDoc(std::string_view summary, std::initializer_list<Paramet
     std::string text(summary);
     for(const auto& parameter : parameters) {
         if(!text.empty()) text.append("\n\n");
-        text.append("Parameter ``").append(parameter.name).append("``:\n");
-        doctext_unit::appendIndented(text, parameter.text);
+        text.append("Parameter ``").append(parameter.name).append("``:");
+        if(parameter.text.empty()) continue;
+        text.push_back('\n');
+        doctext_unit::appendIndented(text, parameter.text, parameter.flushContinuation);
     }
     if(!tail.empty()) text.append("\n\n").append(tail);
     // Built while the module loads and registers; kept for good (never freed), so

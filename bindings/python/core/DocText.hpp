@@ -5,6 +5,8 @@
 //     Parameter ``name``:
 //         <description, every line indented by four spaces>
 //
+// A parameter without a description is its heading alone ("Parameter ``name``:").
+//
 //     <tail: further sections such as "Returns:", verbatim>
 #pragma once
 
@@ -17,6 +19,9 @@ namespace vantrel {
 struct ParameterText {
     std::string_view name;
     std::string_view text;
+    /// The description's lines after the first are kept flush left, as a text
+    /// that runs on from its first line was written.
+    bool flushContinuation = false;
 };
 
 /**

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <type_traits>
 
 #include <pybind11/pybind11.h>
@@ -64,6 +65,17 @@ pybind11::enum_<E> declareCStyleEnum(pybind11::handle scope, const char* name, c
 template <typename E>
 void defineEnumMembers(pybind11::enum_<E>& type, std::initializer_list<EnumMember<E>> members) {
     for(const auto& member : members) type.value(member.name, member.value, member.doc);
+}
+
+/// Adds the members of a table the core keeps itself, in its order:
+/// `member(entry)` gives an entry's Python name (copied, so it may be a
+/// temporary) and value.
+template <typename E, typename Table, typename Member>
+void defineEnumMembersFrom(pybind11::enum_<E>& type, const Table& table, Member&& member) {
+    for(const auto& entry : table) {
+        const auto [name, value] = member(entry);
+        type.value(std::string(name).c_str(), value);
+    }
 }
 
 /**

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
 #include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
@@ -42,7 +44,7 @@ constexpr const char* GLOBAL_PROFILING_DOC =
 
 template <typename Enum, std::size_t N>
 void defineXLinkMembers(py::enum_<Enum>& type, const vnt::XLinkEnumMember<Enum> (&members)[N]) {
-    for(const auto& member : members) type.value(member.name, member.value);
+    defineEnumMembersFrom(type, members, [](const vnt::XLinkEnumMember<Enum>& member) { return std::pair{std::string_view(member.name), member.value}; });
     type.export_values();
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/PythonCallable.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -165,13 +166,13 @@ void EventsManagerBindings::bind(py::module_& m, BindingCallstack* callstack) {
                        {"EVENT_REJECTED", SendSnapCallbackStatus::EVENT_REJECTED}});
 
     py::class_<SendSnapCallbackResult> result(m, "SendSnapCallbackResult");
-    result.def(py::init<>())
-        .def_readonly("snapName", &SendSnapCallbackResult::snapName)
-        .def_readonly("snapTimestamp", &SendSnapCallbackResult::snapTimestamp)
-        .def_readonly("snapLocalID", &SendSnapCallbackResult::snapLocalID)
-        .def_readonly("snapHubID", &SendSnapCallbackResult::snapHubID)
-        .def_readonly("snapPayload", &SendSnapCallbackResult::snapPayload)
-        .def_readonly("uploadStatus", &SendSnapCallbackResult::uploadStatus);
+    result.def(py::init<>());
+    defineFields(result, ReadOnlyField{"snapName", &SendSnapCallbackResult::snapName},
+                 ReadOnlyField{"snapTimestamp", &SendSnapCallbackResult::snapTimestamp},
+                 ReadOnlyField{"snapLocalID", &SendSnapCallbackResult::snapLocalID},
+                 ReadOnlyField{"snapHubID", &SendSnapCallbackResult::snapHubID},
+                 ReadOnlyField{"snapPayload", &SendSnapCallbackResult::snapPayload},
+                 ReadOnlyField{"uploadStatus", &SendSnapCallbackResult::uploadStatus});
 
     // The upload thread runs snap callbacks, which need the lock: it is
     // released before the destructor joins that thread.

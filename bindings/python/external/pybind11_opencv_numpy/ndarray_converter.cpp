@@ -4,6 +4,7 @@
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
 
 #include "core/ExceptionTranslation.hpp"
+#include "core/InterpreterLock.hpp"
 
 #include <cstdarg>
 #include <cstdio>
@@ -326,18 +327,12 @@ PyObject* NDArrayConverter::toNDArray(const cv::Mat& m) {
     if(p->u == nullptr || p->allocator != &globalNumpyAllocator) {
         temp.allocator = &globalNumpyAllocator;
         // The copy may be large: let other Python threads run meanwhile.
-        PyThreadState* state = PyEval_SaveThread();
         try {
-            m.copyTo(temp);
+            vantrel::callWithoutLock([&] { m.copyTo(temp); });
         } catch(const cv::Exception& e) {
-            PyEval_RestoreThread(state);
             setMatrixError(e);
             return nullptr;
-        } catch(...) {
-            PyEval_RestoreThread(state);
-            throw;
         }
-        PyEval_RestoreThread(state);
         p = &temp;
     }
 

@@ -151,8 +151,7 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
              parameterDoc("Set corner detector full configuration.",
                           {{"config", "Corner detector configuration"}}))
         .def("setMotionEstimator", py::overload_cast<bool>(&FeatureTrackerConfig::setMotionEstimator), py::arg("enable"),
-             "Enable or disable motion estimator.\n\n"
-             "Parameter ``enable``:")
+             parameterDoc("Enable or disable motion estimator.", {{"enable", ""}}))
         .def("setMotionEstimator", py::overload_cast<const ME&>(&FeatureTrackerConfig::setMotionEstimator), py::arg("config"),
              parameterDoc("Set motion estimator full configuration.",
                           {{"config", "Motion estimator configuration"}}))
@@ -164,8 +163,7 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
              "Set hardware accelerated motion estimation using block matching. Faster than\n"
              "optical flow (software implementation) but might not be as accurate.")
         .def("setFeatureMaintainer", py::overload_cast<bool>(&FeatureTrackerConfig::setFeatureMaintainer), py::arg("enable"),
-             "Enable or disable feature maintainer.\n\n"
-             "Parameter ``enable``:")
+             parameterDoc("Enable or disable feature maintainer.", {{"enable", ""}}))
         .def("setFeatureMaintainer", py::overload_cast<FM>(&FeatureTrackerConfig::setFeatureMaintainer), py::arg("config"),
              parameterDoc("Set feature maintainer full configuration.",
                           {{"config", "feature maintainer configuration"}}))

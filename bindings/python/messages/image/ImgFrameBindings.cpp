@@ -276,10 +276,7 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions.
-    for(const vnt::FrameType member : vnt::kFrameTypesInPublishedOrder) {
-        const std::string name(vnt::frameTypeName(member));
-        type.value(name.c_str(), member);
-    }
+    defineEnumMembersFrom(type, vnt::kFrameTypesInPublishedOrder, [](vnt::FrameType member) { return std::pair{vnt::frameTypeName(member), member}; });
     defineEnumMembers(fsync, {{"NONE", ImgFrame::Fsync::NONE},
                               {"INPUT", ImgFrame::Fsync::INPUT},
                               {"OUTPUT", ImgFrame::Fsync::OUTPUT},

@@ -141,23 +141,21 @@ class ParserUnit {
         const std::string headNote = docs.headNote ? std::string(" ") + docs.headNote : "";
         const std::string archiveNote = docs.archiveNote ? std::string(" ") + docs.archiveNote : "";
         const auto self = py::return_value_policy::reference_internal;
-        const std::string buildModel = wrapParserDoc("Build " + name + " node. Links the output to the node's input and configures the parser from the model's "
-                                                     + name + " head.")
-                                       + "\n\nParameter ``nnInput``:\n    Output to link\n\nParameter ``model``:\n    Neural network model"
-                                       + "\n\nReturns:\n    The node itself";
-        const std::string buildHead = wrapParserDoc("Build " + name + " node with a specific head of an NNArchive, for models with several heads." + headNote)
-                                      + "\n\nParameter ``nnInput``:\n    Output to link\n\nParameter ``head``:\n"
-                                        "    Specific head from NNArchive to use for this parser\n\nReturns:\n    The node itself";
-        const std::string setArchive = wrapParserDoc("Configures the parser from an NNArchive, which must contain exactly one " + name
-                                                     + " head; use setNNArchiveHead() to select a head of a multi-head archive." + archiveNote)
-                                       + "\n\nParameter ``nnArchive``:\n    NNArchive to set";
-        const std::string setHead = wrapParserDoc("Configures the parser from one NNArchive head, which must be " + headRule + "." + headNote)
-                                    + "\n\nParameter ``head``:\n    NNArchive head to set";
-        unit.def("build", py::overload_cast<vnt::Node::Output&, const typename X::Model&>(&X::build), py::arg("input"), py::arg("model"), self,
-                 buildModel.c_str())
-            .def("build", py::overload_cast<vnt::Node::Output&, const Head&>(&X::build), py::arg("input"), py::arg("head"), self, buildHead.c_str())
-            .def("setNNArchive", &X::setNNArchive, py::arg("nnArchive"), setArchive.c_str())
-            .def("setNNArchiveHead", &X::setNNArchiveHead, py::arg("head"), setHead.c_str());
+        const char* buildModel = parameterDoc(wrapParserDoc("Build " + name + " node. Links the output to the node's input and configures the parser from the model's "
+                                                            + name + " head."),
+                                              {{"nnInput", "Output to link"}, {"model", "Neural network model"}}, "Returns:\n    The node itself");
+        const char* buildHead = parameterDoc(wrapParserDoc("Build " + name + " node with a specific head of an NNArchive, for models with several heads." + headNote),
+                                             {{"nnInput", "Output to link"}, {"head", "Specific head from NNArchive to use for this parser"}},
+                                             "Returns:\n    The node itself");
+        const char* setArchive = parameterDoc(wrapParserDoc("Configures the parser from an NNArchive, which must contain exactly one " + name
+                                                            + " head; use setNNArchiveHead() to select a head of a multi-head archive." + archiveNote),
+                                              {{"nnArchive", "NNArchive to set"}});
+        const char* setHead = parameterDoc(wrapParserDoc("Configures the parser from one NNArchive head, which must be " + headRule + "." + headNote),
+                                           {{"head", "NNArchive head to set"}});
+        unit.def("build", py::overload_cast<vnt::Node::Output&, const typename X::Model&>(&X::build), py::arg("input"), py::arg("model"), self, buildModel)
+            .def("build", py::overload_cast<vnt::Node::Output&, const Head&>(&X::build), py::arg("input"), py::arg("head"), self, buildHead)
+            .def("setNNArchive", &X::setNNArchive, py::arg("nnArchive"), setArchive)
+            .def("setNNArchiveHead", &X::setNNArchiveHead, py::arg("head"), setHead);
         return *this;
     }
 
@@ -173,12 +171,13 @@ class ParserUnit {
         namespace py = pybind11;
         const std::string note = parser_doc::startupNote(std::string(X::NAME) + "Config");
         const auto paragraph = [](const char* sentence) { return sentence ? std::string("\n\n") + wrapParserDoc(sentence) : std::string(); };
-        const std::string confidence = std::string("Sets the confidence score threshold for detected ") + docs.detected + "." + paragraph(docs.keptRule)
-                                       + "\n\nParameter ``threshold``:\n    Confidence score threshold" + note;
-        const std::string iou = "Sets the non-maximum suppression (IoU) threshold." + paragraph(docs.iouRule)
-                                + "\n\nParameter ``threshold``:\n    IoU threshold" + note;
-        const std::string limit = "Sets the maximum number of detections to keep." + paragraph(docs.limitRule)
-                                  + "\n\nParameter ``maxDetections``:\n    Maximum number of detections" + note;
+        const std::string confidence = parameterDoc(std::string("Sets the confidence score threshold for detected ") + docs.detected + "." + paragraph(docs.keptRule),
+                                                    {{"threshold", "Confidence score threshold"}})
+                                       + note;
+        const std::string iou = parameterDoc("Sets the non-maximum suppression (IoU) threshold." + paragraph(docs.iouRule), {{"threshold", "IoU threshold"}}) + note;
+        const std::string limit = parameterDoc("Sets the maximum number of detections to keep." + paragraph(docs.limitRule),
+                                               {{"maxDetections", "Maximum number of detections"}})
+                                  + note;
         const std::string getConfidence = std::string("Returns the confidence score threshold for detected ") + docs.detected + ".";
         unit.def("setConfidenceThreshold", &X::setConfidenceThreshold, py::arg("threshold"), confidence.c_str())
             .def("getConfidenceThreshold", &X::getConfidenceThreshold, getConfidence.c_str())

@@ -36,9 +36,9 @@ constexpr const char* LAYER_DOC =
     "\n\nWhen left empty, the name is detected from the incoming NNData as the single\n"
     "layer name starting with \"";
 
-std::string layerDoc(const char* what, const char* prefix, const char* parameter) {
-    return std::string("Sets the name of the output layer containing the ") + what + " predictions." + LAYER_DOC + prefix
-           + "\".\n\nParameter ``" + parameter + "``:\n    Name of the output layer";
+const char* layerDoc(const char* what, const char* prefix, const char* parameter) {
+    return parameterDoc(std::string("Sets the name of the output layer containing the ") + what + " predictions." + LAYER_DOC + prefix + "\".",
+                        {{parameter, "Name of the output layer"}});
 }
 
 }  // namespace yunetparser_unit

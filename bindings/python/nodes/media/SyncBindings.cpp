@@ -41,7 +41,7 @@ void SyncBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations: the properties class (the message base names its
     // TimestampSource, so it is declared early in the chain), the node, its creator.
     auto properties = vantrel::declareProperties<vnt::SyncProperties>(m, "SyncProperties", "Specify properties for Sync.");
-    py::enum_<Source> timestampSource(properties, "TimestampSource");
+    auto timestampSource = declareEnum<Source>(properties, "TimestampSource");
     vantrel::NodeUnit<Sync> unit(m, "Sync", vantrel::NodeKind::HostCapable, SYNC_DOC);
     unit.adoptProperties(properties);
 

@@ -143,13 +143,13 @@ void ModelZooBindings::bind(py::module_& m, BindingCallstack* callstack) {
                  Field{"modelRef", &SlugComponents::modelRef, ""});
 
     zoo.def("setHealthEndpoint", &vnt::modelzoo::setHealthEndpoint, py::arg("endpoint"),
-            "Set the health endpoint (for internet check)\n\nParameter ``endpoint:``:")
+            parameterDoc("Set the health endpoint (for internet check)", {{"endpoint:", ""}}))
         .def("setDownloadEndpoint", &vnt::modelzoo::setDownloadEndpoint, py::arg("endpoint"),
-             "Set the download endpoint (for model querying)\n\nParameter ``endpoint:``:")
+             parameterDoc("Set the download endpoint (for model querying)", {{"endpoint:", ""}}))
         .def("setDefaultCachePath", &vnt::modelzoo::setDefaultCachePath, py::arg("path"),
-             "Set the default cache path (where models are cached)\n\nParameter ``path:``:")
+             parameterDoc("Set the default cache path (where models are cached)", {{"path:", ""}}))
         .def("setDefaultModelsPath", &vnt::modelzoo::setDefaultModelsPath, py::arg("path"),
-             "Set the default models path (where yaml files are stored)\n\nParameter ``path:``:")
+             parameterDoc("Set the default models path (where yaml files are stored)", {{"path:", ""}}))
         .def("getHealthEndpoint", &vnt::modelzoo::getHealthEndpoint, "Get the health endpoint (for internet check)")
         .def("getDownloadEndpoint", &vnt::modelzoo::getDownloadEndpoint, "Get the download endpoint (for model querying)")
         .def("getDefaultCachePath", &vnt::modelzoo::getDefaultCachePath, "Get the default cache path (where models are cached)")

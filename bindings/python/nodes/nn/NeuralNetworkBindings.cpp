@@ -237,8 +237,11 @@ void NeuralNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
             py::arg("model"), LOAD_MODEL_DOC)
         .def("setOtherModelFormat", static_cast<PathSetter>(&NeuralNetwork::setOtherModelFormat), py::arg("path"), LOAD_LAZY_DOC)
         .def("setModelPath", &NeuralNetwork::setModelPath, py::arg("modelPath"),
-             "Load network model into assets.\n\nParameter ``modelPath:``:\n    Path to the model file. DLC and other custom model files are "
-             "loaded\nlazily and must remain available and unchanged until the pipeline has been\nbuilt.")
+             parameterDoc("Load network model into assets.",
+                          {{.name = "modelPath:",
+                            .text = "Path to the model file. DLC and other custom model files are loaded\n"
+                                    "lazily and must remain available and unchanged until the pipeline has been\nbuilt.",
+                            .flushContinuation = true}}))
         .def("setNumShavesPerInferenceThread", &NeuralNetwork::setNumShavesPerInferenceThread, py::arg("numShavesPerInferenceThread"),
              parameterDoc("How many Shaves should a single thread use for inference",
                           {{"numShavesPerThread:", "Number of shaves per thread"}}))

@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/DocText.hpp"
+#include "core/FieldBindings.hpp"
 #include "core/InterpreterLock.hpp"
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/nodeunit/NodeUnitTypes.hpp"
@@ -60,9 +61,9 @@ void defineNode(NodeUnitTypes& t) {
         .def("isSourceNode", &Node::isSourceNode)
         .def("getAllNodes", &Node::getAllNodes, "Get the subnodes of this node")
         .def("runOnHost", &Node::runOnHost)
-        .def("isBuiltInNode", &Node::isBuiltInNode)
-        .def_readonly("id", &Node::id, "Id of node. Assigned after being placed on the pipeline")
-        .def("getName", [](const Node& self) { return std::string(self.getName()); })
+        .def("isBuiltInNode", &Node::isBuiltInNode);
+    defineFields(node, ReadOnlyField{"id", &Node::id, "Id of node. Assigned after being placed on the pipeline"});
+    node.def("getName", [](const Node& self) { return std::string(self.getName()); })
         .def(
             "getOutputs", [](py::object self) { return copiesKeepingNode(self.cast<Node&>().getOutputs(), self); },
             "Retrieves all nodes outputs")
