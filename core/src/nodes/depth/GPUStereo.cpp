@@ -2,32 +2,15 @@
 #include <optional>
 
 #include <fmt/format.h>
-#include <opencv2/imgproc.hpp>
 
-#include "nodes/depth/GreyFrames.hpp"
 #include "nodes/depth/StereoEngine.hpp"
-#include "vantrel/device/Device.hpp"
+#include "nodes/depth/StereoFrames.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/nodes/depth/NeuralDepth.hpp"
 
 namespace vnt::node {
 
 namespace {
-
-matrix::Matrix3f toMatrix(const cv::Matx33d& m) {
-    matrix::Matrix3f out{};
-    for(int i = 0; i < 3; ++i)
-        for(int j = 0; j < 3; ++j) out[i][j] = static_cast<float>(m(i, j));
-    return out;
-}
-
-std::shared_ptr<ImgFrame> derivedFrame(const ImgFrame& source, const cv::Mat& image, ImgFrame::Type type, const ImgTransformation& transformation) {
-    auto frame = std::make_shared<ImgFrame>();
-    frame->setMetadata(source);
-    frame->setCvFrame(image, type);
-    frame->setTransformation(transformation);
-    return frame;
-}
 
 // The geometry of a pair of one size: calibrated when the device knows both cameras, else the frames' own intrinsics.
 struct PairGeometry {
@@ -67,31 +50,16 @@ void GPUStereo::runHostImplementation() {
     config.costMatching.confidenceThreshold = static_cast<std::uint8_t>(255 - gpuConfig.confidenceThreshold);
     const bool rectifyPair = rectify;
 
-    EepromData calibration;
-    if(const auto device = getDevice()) {
-        try {
-            calibration = device->readCalibration().getEepromData();
-        } catch(const std::exception&) {
-            // No calibration: the frames' own intrinsics, no rectification.
-        }
-    }
+    const EepromData calibration = stereo::deviceCalibration(getDevice());
     std::optional<PairGeometry> geometry;
 
     while(mainLoop()) {
-        auto l = leftFrameInternal.get<ImgFrame>();
-        auto r = rightFrameInternal.get<ImgFrame>();
-        while(l && r && l->getSequenceNum() != r->getSequenceNum() && mainLoop()) {
-            if(l->getSequenceNum() < r->getSequenceNum()) {
-                l = leftFrameInternal.get<ImgFrame>();
-            } else {
-                r = rightFrameInternal.get<ImgFrame>();
-            }
-        }
-        if(!l || !r) continue;
-        const cv::Mat leftGrey = stereo::greyImageOf(*l);
-        cv::Mat rightGrey = stereo::greyImageOf(*r);
-        if(leftGrey.empty() || rightGrey.empty()) continue;
-        if(rightGrey.size() != leftGrey.size()) cv::resize(rightGrey, rightGrey, leftGrey.size(), 0, 0, cv::INTER_LINEAR);
+        const auto frames = stereo::nextPair(leftFrameInternal, rightFrameInternal, true, [this] { return mainLoop(); });
+        if(!frames) continue;
+        const auto& [l, r] = *frames;
+        const auto greys = stereo::greyPair(*l, *r);
+        if(!greys) continue;
+        const auto& [leftGrey, rightGrey] = *greys;
         const auto ls = static_cast<CameraBoardSocket>(l->getInstanceNum());
         const auto rs = static_cast<CameraBoardSocket>(r->getInstanceNum());
         if(!geometry || geometry->size != leftGrey.size() || geometry->left != ls || geometry->right != rs) {
@@ -99,33 +67,26 @@ void GPUStereo::runHostImplementation() {
             g.size = leftGrey.size();
             g.left = ls;
             g.right = rs;
+            // Without calibration there is no baseline to turn disparity into depth.
             auto pair = stereo::pairFromCalibration(calibration, ls, rs, g.size, g.size);
             if(!pair) throw std::runtime_error(fmt::format("GPUStereo: the device calibration does not link {} and {}", toString(ls), toString(rs)));
-            if(rectifyPair) {
-                g.rectifier = stereo::makeRectifier(*pair, g.size, 0.0);
-            } else {
-                g.rectifier.size = g.size;
-                g.rectifier.rectifiedK = pair->left.K;
-                g.rectifier.baselineCm = cv::norm(pair->T);
-            }
+            g.rectifier = stereo::pairRectifier(*pair, g.size, rectifyPair, 0.0);
             geometry = std::move(g);
         }
         const stereo::Rectifier& rect = geometry->rectifier;
-        const cv::Mat rectL = rect.leftMapX.empty() ? leftGrey : stereo::remapGrey(leftGrey, rect.leftMapX, rect.leftMapY, 0);
-        const cv::Mat rectR = rect.rightMapX.empty() ? rightGrey : stereo::remapGrey(rightGrey, rect.rightMapX, rect.rightMapY, 0);
+        const auto [rectL, rectR] = stereo::rectifiedViews(rect, leftGrey, rightGrey, 0);
 
         const stereo::Matched matched = stereo::matchPair(rectL, rectR, config);
-        const ImgTransformation transformation(static_cast<std::size_t>(rectL.cols), static_cast<std::size_t>(rectL.rows), toMatrix(rect.rectifiedK));
-        cv::Mat confidence;
-        cv::subtract(cv::Scalar(255), matched.cost, confidence);
-        confidenceMap.send(derivedFrame(*l, confidence, ImgFrame::Type::RAW8, transformation));
+        const ImgTransformation transformation(static_cast<std::size_t>(rectL.cols), static_cast<std::size_t>(rectL.rows), stereo::toMatrix3f(rect.rectifiedK));
+        const auto instance = l->getInstanceNum();
+        confidenceMap.send(stereo::outputFrame(*l, stereo::confidenceOf(matched.cost), ImgFrame::Type::RAW8, transformation, instance));
 
         cv::Mat disparity16;
         matched.disparity.convertTo(disparity16, CV_16U, 8.0);
-        disparity.send(derivedFrame(*l, disparity16, ImgFrame::Type::RAW16, transformation));
+        disparity.send(stereo::outputFrame(*l, disparity16, ImgFrame::Type::RAW16, transformation, instance));
 
         const cv::Mat metres = stereo::disparityToMetres(matched.disparity, rect.rectifiedK(0, 0), rect.baselineCm);
-        depth.send(derivedFrame(*l, stereo::encodeDepth(metres, LengthUnit::MILLIMETER, 1.0f), ImgFrame::Type::RAW16, transformation));
+        depth.send(stereo::outputFrame(*l, stereo::encodeDepth(metres, LengthUnit::MILLIMETER, 1.0f), ImgFrame::Type::RAW16, transformation, instance));
     }
 }
 

@@ -6,13 +6,14 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <opencv2/imgproc.hpp>
 
 #include "nodes/depth/DepthAlignment.hpp"
-#include "nodes/depth/GreyFrames.hpp"
 #include "nodes/depth/StereoEngine.hpp"
+#include "nodes/depth/StereoFrames.hpp"
 #include "vantrel/core/RegularFile.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
@@ -26,29 +27,6 @@ namespace node {
 namespace {
 
 using DepthAlign = StereoDepthConfig::AlgorithmControl::DepthAlign;
-
-matrix::Matrix3f fromMatx(const cv::Matx33d& m) {
-    matrix::Matrix3f out{};
-    for(int i = 0; i < 3; ++i)
-        for(int j = 0; j < 3; ++j) out[i][j] = static_cast<float>(m(i, j));
-    return out;
-}
-
-// The intrinsics a frame reports, when it reports any (an identity matrix reports none).
-cv::Mat greyOf(const ImgFrame& frame) {
-    return stereo::greyImageOf(frame);
-}
-
-// A frame of the node's output that keeps the capture's identity.
-std::shared_ptr<ImgFrame> outputFrame(const ImgFrame& source, const cv::Mat& image, FrameType type, const ImgTransformation& transformation,
-                                      std::uint32_t instance) {
-    auto frame = std::make_shared<ImgFrame>();
-    frame->setMetadata(source);
-    frame->setCvFrame(image, type);
-    frame->setInstanceNum(instance);
-    frame->setTransformation(transformation);
-    return frame;
-}
 
 // The remap tables of a mesh of (y, x) float points at `step`, spread to every pixel of `size`.
 std::pair<cv::Mat, cv::Mat> meshMaps(const std::vector<std::uint8_t>& mesh, int stepW, int stepH, cv::Size size) {
@@ -314,40 +292,6 @@ StereoDepthConfig stereoStartingConfig(std::shared_ptr<StereoDepthConfig> initia
     return source;
 }
 
-EepromData stereoCalibration(const std::shared_ptr<Device>& device) {
-    if(device) {
-        try {
-            return device->readCalibration().getEepromData();
-        } catch(const std::exception&) {
-            // No calibration: rectification is off and the overrides must give the geometry.
-        }
-    }
-    return {};
-}
-
-using FramePair = std::pair<std::shared_ptr<ImgFrame>, std::shared_ptr<ImgFrame>>;
-
-// The next left and right frames; with frame sync, of one capture (the older
-// frame is dropped until both sides show the same one). Nothing when a side
-// gave no frame.
-template <class KeepGoing>
-std::optional<FramePair> nextPair(Node::Input& left, Node::Input& right, bool frameSync, const KeepGoing& keepGoing) {
-    auto l = left.get<ImgFrame>();
-    auto r = right.get<ImgFrame>();
-    if(!l || !r) return std::nullopt;
-    if(frameSync) {
-        while(l->getSequenceNum() != r->getSequenceNum() && keepGoing()) {
-            if(l->getSequenceNum() < r->getSequenceNum()) {
-                l = left.get<ImgFrame>();
-            } else {
-                r = right.get<ImgFrame>();
-            }
-            if(!l || !r) return std::nullopt;
-        }
-    }
-    return FramePair{std::move(l), std::move(r)};
-}
-
 // The pair's calibration at `size`: the device's, with the intrinsics the frames report; without it, the frames' own and the overrides.
 stereo::PairCalibration pairGeometry(const StereoSession& session, const ImgFrame& l, const ImgFrame& r, cv::Size size, const StereoDepthProperties& props) {
     auto pair = stereo::pairFromCalibration(session.calibration, session.leftSocket, session.rightSocket, size, size,
@@ -376,23 +320,12 @@ stereo::PairCalibration pairGeometry(const StereoSession& session, const ImgFram
 
 // Rectification of the pair: from the loaded meshes, from the calibration, or none.
 stereo::Rectifier rectifierFor(const StereoSession& session, const stereo::PairCalibration& pair, cv::Size size, const StereoDepthProperties& props) {
-    stereo::Rectifier rect;
-    if(props.enableRectification && !session.meshLeft.empty()) {
-        auto [lx, ly] = meshMaps(session.meshLeft, props.mesh.stepWidth, props.mesh.stepHeight, size);
-        auto [rx, ry] = meshMaps(session.meshRight, props.mesh.stepWidth, props.mesh.stepHeight, size);
-        rect.size = size;
-        rect.leftMapX = lx;
-        rect.leftMapY = ly;
-        rect.rightMapX = rx;
-        rect.rightMapY = ry;
-        rect.rectifiedK = pair.left.K;
-        rect.baselineCm = cv::norm(pair.T);
-    } else if(props.enableRectification) {
-        rect = stereo::makeRectifier(pair, size, props.alphaScaling ? static_cast<double>(*props.alphaScaling) : 0.0);
-    } else {
-        rect.size = size;
-        rect.rectifiedK = pair.left.K;
-        rect.baselineCm = cv::norm(pair.T);
+    const bool fromMesh = props.enableRectification && !session.meshLeft.empty();
+    stereo::Rectifier rect = stereo::pairRectifier(pair, size, props.enableRectification && !fromMesh,
+                                                   props.alphaScaling ? static_cast<double>(*props.alphaScaling) : 0.0);
+    if(fromMesh) {
+        std::tie(rect.leftMapX, rect.leftMapY) = meshMaps(session.meshLeft, props.mesh.stepWidth, props.mesh.stepHeight, size);
+        std::tie(rect.rightMapX, rect.rightMapY) = meshMaps(session.meshRight, props.mesh.stepWidth, props.mesh.stepHeight, size);
     }
     if(props.disparityToDepthUseSpecTranslation.value_or(false)) {
         if(auto spec = stereo::pairFromCalibration(session.calibration, session.leftSocket, session.rightSocket, size, size, true)) {
@@ -514,12 +447,12 @@ void StereoDepth::runHostImplementation() {
     const StereoDepthProperties props = properties();
     StereoDepthConfig config = stereoStartingConfig(initialConfig, props);
     StereoSession session;
-    session.calibration = stereoCalibration(getDevice());
+    session.calibration = stereo::deviceCalibration(getDevice());
     session.meshLeft = meshLeft;
     session.meshRight = meshRight;
 
     while(mainLoop()) {
-        const auto frames = nextPair(left, right, props.enableFrameSync, [this] { return mainLoop(); });
+        const auto frames = stereo::nextPair(left, right, props.enableFrameSync, [this] { return mainLoop(); });
         if(!frames) continue;
         const auto& [l, r] = *frames;
         while(auto update = inputConfig.tryGet<StereoDepthConfig>()) {
@@ -528,10 +461,9 @@ void StereoDepth::runHostImplementation() {
         }
         while(auto frame = inputAlignTo.tryGet<ImgFrame>()) session.alignTo = frame;
 
-        const cv::Mat leftGrey = greyOf(*l);
-        cv::Mat rightGrey = greyOf(*r);
-        if(leftGrey.empty() || rightGrey.empty()) continue;
-        if(rightGrey.size() != leftGrey.size()) cv::resize(rightGrey, rightGrey, leftGrey.size(), 0, 0, cv::INTER_LINEAR);
+        const auto greys = stereo::greyPair(*l, *r);
+        if(!greys) continue;
+        const auto& [leftGrey, rightGrey] = *greys;
         const cv::Size size = leftGrey.size();
         refreshGeometry(session, *l, *r, size, props);
         const auto ls = static_cast<std::uint32_t>(session.leftSocket);
@@ -539,23 +471,18 @@ void StereoDepth::runHostImplementation() {
 
         // Rectified views.
         const stereo::Rectifier& rect = *session.rectifier;
-        const cv::Mat rectL = rect.leftMapX.empty() ? leftGrey : stereo::remapGrey(leftGrey, rect.leftMapX, rect.leftMapY, props.rectifyEdgeFillColor);
-        const cv::Mat rectR = rect.rightMapX.empty() ? rightGrey : stereo::remapGrey(rightGrey, rect.rightMapX, rect.rightMapY, props.rectifyEdgeFillColor);
-        const ImgTransformation rectifiedTransformation(static_cast<std::size_t>(size.width), static_cast<std::size_t>(size.height), fromMatx(rect.rectifiedK));
+        const auto [rectL, rectR] = stereo::rectifiedViews(rect, leftGrey, rightGrey, props.rectifyEdgeFillColor);
+        const ImgTransformation rectifiedTransformation(static_cast<std::size_t>(size.width), static_cast<std::size_t>(size.height), stereo::toMatrix3f(rect.rectifiedK));
         syncedLeft.send(l);
         syncedRight.send(r);
         // An output nobody takes from gets no copy of its image.
         const auto wanted = [](const Output& output) { return vnt::camera::hasConsumers(output); };
-        if(wanted(rectifiedLeft)) rectifiedLeft.send(outputFrame(*l, rectL, FrameType::RAW8, rectifiedTransformation, ls));
-        if(wanted(rectifiedRight)) rectifiedRight.send(outputFrame(*r, rectR, FrameType::RAW8, rectifiedTransformation, rs));
+        if(wanted(rectifiedLeft)) rectifiedLeft.send(stereo::outputFrame(*l, rectL, FrameType::RAW8, rectifiedTransformation, ls));
+        if(wanted(rectifiedRight)) rectifiedRight.send(stereo::outputFrame(*r, rectR, FrameType::RAW8, rectifiedTransformation, rs));
 
         // Matching, its confidence and the filters.
         stereo::Matched matched = stereo::matchPair(rectL, rectR, config);
-        if(wanted(confidenceMap)) {
-            cv::Mat confidence;
-            cv::subtract(cv::Scalar(255), matched.cost, confidence);
-            confidenceMap.send(outputFrame(*l, confidence, FrameType::RAW8, rectifiedTransformation, ls));
-        }
+        if(wanted(confidenceMap)) confidenceMap.send(stereo::outputFrame(*l, stereo::confidenceOf(matched.cost), FrameType::RAW8, rectifiedTransformation, ls));
         cv::Mat disp = matched.disparity;
         session.postProcessor.apply(disp, rectL, config);
         const double decimation = static_cast<double>(size.width) / std::max(1, disp.cols);
@@ -565,8 +492,8 @@ void StereoDepth::runHostImplementation() {
         const auto& control = config.algorithmControl;
         if(wanted(disparity)) {
             const stereo::EncodedDisparity encoded = stereo::encodeDisparity(disp, control);
-            disparity.send(outputFrame(*l, encoded.image, encoded.subpixel ? FrameType::RAW16 : FrameType::RAW8,
-                                       ImgTransformation(static_cast<std::size_t>(disp.cols), static_cast<std::size_t>(disp.rows), fromMatx(dispK)), ls));
+            disparity.send(stereo::outputFrame(*l, encoded.image, encoded.subpixel ? FrameType::RAW16 : FrameType::RAW8,
+                                               ImgTransformation(static_cast<std::size_t>(disp.cols), static_cast<std::size_t>(disp.rows), stereo::toMatrix3f(dispK)), ls));
         }
 
         // Depth: the range limits, then aligned where asked.
@@ -583,8 +510,8 @@ void StereoDepth::runHostImplementation() {
             aligned.metres(cv::Rect(leftEdge ? 0 : aligned.metres.cols - n, 0, n, aligned.metres.rows)).setTo(0);
         }
         const cv::Mat encodedDepth = stereo::encodeDepth(aligned.metres, control.depthUnit, control.customDepthUnitMultiplier);
-        const ImgTransformation depthTransformation(static_cast<std::size_t>(aligned.size.width), static_cast<std::size_t>(aligned.size.height), fromMatx(aligned.K));
-        depth.send(outputFrame(*l, encodedDepth, FrameType::RAW16, depthTransformation, aligned.instance));
+        const ImgTransformation depthTransformation(static_cast<std::size_t>(aligned.size.width), static_cast<std::size_t>(aligned.size.height), stereo::toMatrix3f(aligned.K));
+        depth.send(stereo::outputFrame(*l, encodedDepth, FrameType::RAW16, depthTransformation, aligned.instance));
 
         auto current = std::make_shared<StereoDepthConfig>(config);
         current->setSequenceNum(l->getSequenceNum());

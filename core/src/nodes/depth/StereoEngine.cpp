@@ -99,6 +99,15 @@ Rectifier makeRectifier(const PairCalibration& pair, cv::Size size, double alpha
     return rect;
 }
 
+Rectifier pairRectifier(const PairCalibration& pair, cv::Size size, bool rectify, double alpha) {
+    if(rectify) return makeRectifier(pair, size, alpha);
+    Rectifier rect;
+    rect.size = size;
+    rect.rectifiedK = pair.left.K;
+    rect.baselineCm = cv::norm(pair.T);
+    return rect;
+}
+
 cv::Mat remapGrey(const cv::Mat& grey, const cv::Mat& mapX, const cv::Mat& mapY, int fill) {
     cv::Mat out;
     if(fill < 0) {

@@ -64,6 +64,10 @@ struct Rectifier {
  */
 Rectifier makeRectifier(const PairCalibration& pair, cv::Size size, double alpha);
 
+/// makeRectifier when `rectify` is on; else the pair as it is: no maps, the
+/// left view's intrinsics and the distance between the camera centres.
+Rectifier pairRectifier(const PairCalibration& pair, cv::Size size, bool rectify, double alpha);
+
 /// Remaps a grey frame with one side's maps; `fill` is a grey value, or -1 to replicate edge pixels.
 cv::Mat remapGrey(const cv::Mat& grey, const cv::Mat& mapX, const cv::Mat& mapY, int fill);
 
