@@ -11,10 +11,11 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "nodes/depth/StereoEngine.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
+#include "vantrel/messages/image/FrameConversion.hpp"
 #include "vantrel/messages/image/FrameGeometry.hpp"
-#include "nodes/depth/StereoEngine.hpp"
 
 namespace vnt {
 namespace camera {
@@ -114,22 +115,14 @@ std::vector<std::uint8_t> patternToNv12(const cv::Mat& bgr, const std::vector<bo
     const FramePlane& yPlane = layout.planes[0];
     const FramePlane& uvPlane = layout.planes[1];
     std::vector<std::uint8_t> out(uvPlane.offset + uvPlane.stride * uvPlane.rows);
-    const auto half = static_cast<std::size_t>(w / 2);
-    cv::Mat i420;
-    // Writes the I420 conversion of bgr rows [y0, y1) (an even band) into the NV12 planes.
+    // Converts bgr rows [y0, y0 + band.rows) (an even band) into their rows of the NV12 planes: the band is a
+    // frame of its own whose planes lie inside the whole frame's.
     const auto convertBand = [&](const cv::Mat& band, int y0) {
-        cv::cvtColor(band, i420, cv::COLOR_BGR2YUV_I420);
-        const int rows = band.rows;
-        const std::uint8_t* u = i420.data + static_cast<std::size_t>(rows) * w;
-        const std::uint8_t* v = u + static_cast<std::size_t>(rows / 2) * half;
-        for(int r = 0; r < rows; ++r) std::memcpy(out.data() + yPlane.offset + (y0 + r) * yPlane.stride, i420.ptr(r), static_cast<std::size_t>(w));
-        for(int r = 0; r < rows / 2; ++r) {
-            std::uint8_t* uv = out.data() + uvPlane.offset + static_cast<std::size_t>(y0 / 2 + r) * uvPlane.stride;
-            for(std::size_t x = 0; x < half; ++x) {
-                uv[2 * x] = u[r * half + x];
-                uv[2 * x + 1] = v[r * half + x];
-            }
-        }
+        FrameGeometry rows = packedFrameGeometry(FrameType::NV12, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(band.rows));
+        rows.stride = static_cast<std::uint32_t>(yPlane.stride);
+        rows.p1Offset = static_cast<std::uint32_t>(yPlane.offset + static_cast<std::size_t>(y0) * yPlane.stride);
+        rows.p2Offset = static_cast<std::uint32_t>(uvPlane.offset + static_cast<std::size_t>(y0 / 2) * uvPlane.stride);
+        convertFromCvFrameInto(band, rows, out);
     };
     // The plain pair first, into the first plain pair's place; copied from there.
     int plainPair = -1;
@@ -234,8 +227,9 @@ bool storePatternNv12(ImgFrame& frame, const cv::Mat& image, RowSpan square, int
     for(int y = 0; y < labelEnd; ++y) special[static_cast<std::size_t>(y)] = true;
     std::vector<std::uint8_t> bytes = patternToNv12(image, special, plain);
     const FrameGeometry g = packedFrameGeometry(FrameType::NV12, static_cast<std::uint32_t>(image.cols), static_cast<std::uint32_t>(rows));
-    frame.setData(std::move(bytes));
+    // Pixels and their layout change together: a reader never sees the one without the other.
     const auto guard = frame.lock();
+    frame.setData(std::move(bytes));
     frame.fb = ImgFrame::Specs{g.type, g.width, g.height, g.stride, static_cast<std::uint32_t>(frameTypeToBpp(g.type)), g.p1Offset, g.p2Offset, g.p3Offset};
     return true;
 }

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "nodes/depth/StereoEngine.hpp"
-#include "vantrel/device/Device.hpp"
+#include "nodes/depth/StereoFrames.hpp"
 
 namespace vnt {
 
@@ -29,7 +29,19 @@ std::optional<cv::Matx33d> frameIntrinsics(const ImgFrame& frame, const EepromDa
     return std::nullopt;
 }
 
+const std::map<CameraBoardSocket, stereo::CameraPose>& CalibratedPoses::from(CameraBoardSocket root) {
+    auto found = poses_.find(root);
+    if(found == poses_.end()) found = poses_.emplace(root, stereo::cameraPoses(calibration_, root)).first;
+    return found->second;
+}
+
 std::shared_ptr<ImgFrame> alignDepthFrame(const std::shared_ptr<ImgFrame>& depth, const ImgFrame& target, const EepromData& calibration) {
+    CalibratedPoses poses(calibration);
+    return alignDepthFrame(depth, target, poses);
+}
+
+std::shared_ptr<ImgFrame> alignDepthFrame(const std::shared_ptr<ImgFrame>& depth, const ImgFrame& target, CalibratedPoses& poses) {
+    const EepromData& calibration = poses.calibration();
     const auto depthSocket = static_cast<CameraBoardSocket>(depth->getInstanceNum());
     const auto targetSocket = static_cast<CameraBoardSocket>(target.getInstanceNum());
     const cv::Size targetSize(static_cast<int>(target.getWidth()), static_cast<int>(target.getHeight()));
@@ -51,9 +63,9 @@ std::shared_ptr<ImgFrame> alignDepthFrame(const std::shared_ptr<ImgFrame>& depth
     cv::Matx33d R = cv::Matx33d::eye();
     cv::Vec3d t(0, 0, 0);
     if(depthSocket != targetSocket) {
-        const auto poses = stereo::cameraPoses(calibration, depthSocket);
-        const auto pose = poses.find(targetSocket);
-        if(pose == poses.end()) {
+        const auto& relative = poses.from(depthSocket);
+        const auto pose = relative.find(targetSocket);
+        if(pose == relative.end()) {
             throw std::runtime_error(
                 fmt::format("cannot align depth from {} to {}: the calibration does not link the two cameras", toString(depthSocket), toString(targetSocket)));
         }
@@ -106,14 +118,9 @@ DepthAlignment::DepthAlignment(std::shared_ptr<Device> device) : DeviceNodeCRTP(
 DepthAlignment::~DepthAlignment() = default;
 
 void DepthAlignment::runHostImplementation() {
-    EepromData calibration;
-    if(const auto device = getDevice()) {
-        try {
-            calibration = device->readCalibration().getEepromData();
-        } catch(const std::exception&) {
-            // without calibration only depth already in the target's view passes
-        }
-    }
+    // Without calibration only depth already in the target's view passes.
+    const EepromData calibration = stereo::deviceCalibration(getDevice());
+    depthalign::CalibratedPoses poses(calibration);
     std::shared_ptr<ImgFrame> target;
     while(mainLoop()) {
         if(!target) {
@@ -128,7 +135,7 @@ void DepthAlignment::runHostImplementation() {
         }
         while(auto next = inputAlignTo.tryGet<ImgFrame>()) target = depthalign::sensorView(next, sensorViewWidth);
         while(auto frame = input.tryGet<ImgFrame>()) {
-            output.send(depthalign::alignDepthFrame(frame, *target, calibration));
+            output.send(depthalign::alignDepthFrame(frame, *target, poses));
         }
     }
 }

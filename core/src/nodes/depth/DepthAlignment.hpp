@@ -6,11 +6,13 @@
 // spatial detection network align any backend the same way.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 
 #include <opencv2/core.hpp>
 
+#include "nodes/depth/StereoEngine.hpp"
 #include "vantrel/core/common/CalibrationRecords.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
@@ -26,6 +28,23 @@ std::optional<cv::Matx33d> carriedIntrinsics(const ImgFrame& frame);
 std::optional<cv::Matx33d> frameIntrinsics(const ImgFrame& frame, const EepromData& calibration);
 
 /**
+ * A calibration (not copied: it must outlive this) with the poses of its
+ * cameras relative to each camera depth comes from, worked out on first use
+ * and kept: they change only with the calibration, not from frame to frame.
+ */
+class CalibratedPoses {
+   public:
+    explicit CalibratedPoses(const EepromData& calibration) : calibration_(calibration) {}
+    const EepromData& calibration() const { return calibration_; }
+    /// stereo::cameraPoses(calibration(), root), computed once per root.
+    const std::map<CameraBoardSocket, stereo::CameraPose>& from(CameraBoardSocket root);
+
+   private:
+    const EepromData& calibration_;
+    std::map<CameraBoardSocket, std::map<CameraBoardSocket, stereo::CameraPose>> poses_;
+};
+
+/**
  * `depth` (RAW16 millimetres) as the camera of `target` sees it, at the
  * target's size: every valid pixel is lifted to a 3D point with the depth
  * frame's intrinsics, moved by the calibrated extrinsics between the two
@@ -36,6 +55,9 @@ std::optional<cv::Matx33d> frameIntrinsics(const ImgFrame& frame, const EepromDa
  * @throws std::runtime_error when the depth is not RAW16, either frame lacks
  *         intrinsics or the calibration does not link the two sockets
  */
+std::shared_ptr<ImgFrame> alignDepthFrame(const std::shared_ptr<ImgFrame>& depth, const ImgFrame& target, CalibratedPoses& calibration);
+
+/// alignDepthFrame for one frame, working out the poses it needs.
 std::shared_ptr<ImgFrame> alignDepthFrame(const std::shared_ptr<ImgFrame>& depth, const ImgFrame& target, const EepromData& calibration);
 
 /// A frame without pixels standing for the whole sensor view of `frame`'s camera, `width` pixels wide; `frame` itself without a valid transformation.

@@ -6,7 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include <fmt/format.h>
 #include <opencv2/imgproc.hpp>
+
+#include "nodes/depth/StereoEngine.hpp"
 
 namespace vnt::vpp {
 
@@ -97,6 +100,29 @@ std::pair<cv::Mat, cv::Mat> apply(const cv::Mat& left, const cv::Mat& right, con
         }
     }
     return {outLeft, outRight};
+}
+
+cv::Mat DepthGuidance::operator()(const ImgFrame& left, const ImgFrame& right, const ImgFrame& depth, cv::Size size) {
+    const auto ls = static_cast<CameraBoardSocket>(left.getInstanceNum());
+    const auto rs = static_cast<CameraBoardSocket>(right.getInstanceNum());
+    if(!pair_ || pair_->left != ls || pair_->right != rs || pair_->size != size) {
+        const auto pair = stereo::pairFromCalibration(calibration_, ls, rs, size, size);
+        if(!pair) throw std::runtime_error(fmt::format("Vpp: depth guidance needs the calibration of {} and {}", toString(ls), toString(rs)));
+        pair_ = PairAt{ls, rs, size, pair->left.K(0, 0), cv::norm(pair->T)};
+    }
+    const auto k = left.getTransformation().getIntrinsicMatrix();
+    const double focal = k[0][0] != 1.0f ? k[0][0] : pair_->focal;
+    cv::Mat millimetres;
+    depth.getFrame(true).convertTo(millimetres, CV_32F);
+    if(millimetres.size() != size) cv::resize(millimetres, millimetres, size, 0, 0, cv::INTER_NEAREST);
+    cv::Mat guidance = cv::Mat::zeros(size, CV_32F);
+    const double fbMm = focal * pair_->baselineCm * 10.0;
+    for(int y = 0; y < guidance.rows; ++y) {
+        const auto* z = millimetres.ptr<float>(y);
+        auto* d = guidance.ptr<float>(y);
+        for(int x = 0; x < guidance.cols; ++x) d[x] = z[x] > 0.0f ? static_cast<float>(fbMm / z[x]) : 0.0f;
+    }
+    return guidance;
 }
 
 }  // namespace vnt::vpp

@@ -6,11 +6,14 @@
 // surfaces. A pure function of the pair, the guidance and the configuration.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <utility>
 
 #include <opencv2/core.hpp>
 
+#include "vantrel/core/common/CalibrationRecords.hpp"
+#include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/other/VppConfig.hpp"
 
 namespace vnt::vpp {
@@ -37,5 +40,30 @@ namespace vnt::vpp {
  */
 std::pair<cv::Mat, cv::Mat> apply(const cv::Mat& left, const cv::Mat& right, const cv::Mat& disparity, const cv::Mat& confidence, const VppConfig& config,
                                   std::mt19937& rng);
+
+/**
+ * Guidance from depth: d = f B / Z in pixels of the left view at `size`, for
+ * a depth frame of millimetres (resized to `size`, nearest). f is the left
+ * frame's focal length (its transformation's, else the calibrated one at
+ * `size`) and B the calibrated baseline of the two frames' cameras, looked up
+ * once per pair of cameras and size rather than per frame.
+ */
+class DepthGuidance {
+   public:
+    /// The calibration is not copied: it must outlive this.
+    explicit DepthGuidance(const EepromData& calibration) : calibration_(calibration) {}
+    /// @throws std::runtime_error when the calibration does not link the frames' cameras
+    cv::Mat operator()(const ImgFrame& left, const ImgFrame& right, const ImgFrame& depth, cv::Size size);
+
+   private:
+    struct PairAt {
+        CameraBoardSocket left, right;
+        cv::Size size;
+        double focal;       // the calibrated left focal length at `size`
+        double baselineCm;  // distance between the camera centres
+    };
+    const EepromData& calibration_;
+    std::optional<PairAt> pair_;
+};
 
 }  // namespace vnt::vpp

@@ -111,6 +111,7 @@ void RGBD::run() {
     } catch(const std::exception&) {
         // without calibration only depth already aligned to the colour frames can be used
     }
+    depthalign::CalibratedPoses poses(calibration);
     std::vector<Point3f> points;
     std::vector<std::array<std::uint8_t, 4>> colors;
     while(mainLoop()) {
@@ -134,7 +135,7 @@ void RGBD::run() {
         const cv::Matx33d colourK = *colourIntrinsics;
         if(depthFrame->getInstanceNum() != colourFrame->getInstanceNum() || depth.size() != colour.size()) {
             try {
-                depthFrame = depthalign::alignDepthFrame(depthFrame, *colourFrame, calibration);
+                depthFrame = depthalign::alignDepthFrame(depthFrame, *colourFrame, poses);
             } catch(const std::runtime_error& e) {
                 spdlog::warn("RGBD: {}; a pair was skipped", e.what());
                 continue;

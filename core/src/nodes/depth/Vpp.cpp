@@ -4,9 +4,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "nodes/depth/ProjectionPattern.hpp"
-#include "nodes/depth/GreyFrames.hpp"
-#include "nodes/depth/StereoEngine.hpp"
-#include "vantrel/device/Device.hpp"
+#include "nodes/depth/StereoFrames.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/nodes/depth/NeuralDepth.hpp"
@@ -58,14 +56,9 @@ void Vpp::runHostImplementation() {
         const auto guard = source.lock();
         config = source;
     }
-    EepromData calibration;
-    if(const auto device = getDevice()) {
-        try {
-            calibration = device->readCalibration().getEepromData();
-        } catch(const std::exception&) {
-            // Without calibration depth guidance cannot become disparity; disparity guidance still works.
-        }
-    }
+    // Without calibration depth guidance cannot become disparity; disparity guidance still works.
+    const EepromData calibration = stereo::deviceCalibration(getDevice());
+    vpp::DepthGuidance depthGuidance(calibration);
     std::mt19937 rng(static_cast<std::uint32_t>(id) * 2654435761U);
 
     while(mainLoop()) {
@@ -81,32 +74,11 @@ void Vpp::runHostImplementation() {
         const auto depthFrame = group->get<ImgFrame>("depth");
         const auto confidenceFrame = group->get<ImgFrame>("confidence");
         if(!l || !r || (!disparityFrame && !depthFrame)) continue;
-        const cv::Mat leftGrey = stereo::greyImageOf(*l);
-        cv::Mat rightGrey = stereo::greyImageOf(*r);
-        if(leftGrey.empty() || rightGrey.empty()) continue;
-        if(rightGrey.size() != leftGrey.size()) cv::resize(rightGrey, rightGrey, leftGrey.size());
-        cv::Mat guidance;
-        if(disparityFrame) {
-            guidance = disparityPixels(*disparityFrame, leftGrey.size());
-        } else {
-            // Depth: d = f B / Z, with the focal length of the left frame at its size and the calibrated baseline.
-            const auto ls = static_cast<CameraBoardSocket>(l->getInstanceNum());
-            const auto rs = static_cast<CameraBoardSocket>(r->getInstanceNum());
-            const auto pair = stereo::pairFromCalibration(calibration, ls, rs, leftGrey.size(), leftGrey.size());
-            if(!pair) throw std::runtime_error(fmt::format("Vpp: depth guidance needs the calibration of {} and {}", toString(ls), toString(rs)));
-            const auto k = l->getTransformation().getIntrinsicMatrix();
-            const double focal = k[0][0] != 1.0f ? k[0][0] : pair->left.K(0, 0);
-            cv::Mat millimetres;
-            depthFrame->getFrame(true).convertTo(millimetres, CV_32F);
-            if(millimetres.size() != leftGrey.size()) cv::resize(millimetres, millimetres, leftGrey.size(), 0, 0, cv::INTER_NEAREST);
-            guidance = cv::Mat::zeros(leftGrey.size(), CV_32F);
-            const double fbMm = focal * cv::norm(pair->T) * 10.0;
-            for(int y = 0; y < guidance.rows; ++y) {
-                const auto* z = millimetres.ptr<float>(y);
-                auto* d = guidance.ptr<float>(y);
-                for(int x = 0; x < guidance.cols; ++x) d[x] = z[x] > 0.0f ? static_cast<float>(fbMm / z[x]) : 0.0f;
-            }
-        }
+        const auto greys = stereo::greyPair(*l, *r);
+        if(!greys) continue;
+        const auto& [leftGrey, rightGrey] = *greys;
+        // Depth: d = f B / Z, with the focal length of the left frame at its size and the calibrated baseline.
+        const cv::Mat guidance = disparityFrame ? disparityPixels(*disparityFrame, leftGrey.size()) : depthGuidance(*l, *r, *depthFrame, leftGrey.size());
         const cv::Mat confidence = confidenceFrame ? confidenceUnit(*confidenceFrame, leftGrey.size()) : cv::Mat();
         auto [patternLeft, patternRight] = vpp::apply(leftGrey, rightGrey, guidance, confidence, config, rng);
         auto outLeft = std::make_shared<ImgFrame>();

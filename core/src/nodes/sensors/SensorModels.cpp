@@ -97,35 +97,60 @@ bool FrameClock::wait(Node::Input& input, bool& closed) {
     return true;
 }
 
-ToFCapture measure(const camera::SceneHit& hit, std::mt19937& rng, int averagedCaptures) {
+ToFScene::ToFScene(const camera::SceneHit& hit) {
     const cv::Size size = hit.rangeCm.size();
-    ToFCapture capture{cv::Mat(size, CV_32F, cv::Scalar(0)), cv::Mat(size, CV_32F, cv::Scalar(0)), cv::Mat(size, CV_32F, cv::Scalar(0)),
-                       cv::Mat(size, CV_32F, cv::Scalar(0)), cv::Mat(size, CV_32F, cv::Scalar(0))};
-    std::normal_distribution<double> gauss(0.0, 1.0);
-    const double averaging = 1.0 / std::sqrt(std::max(1, averagedCaptures));
+    phase1 = cv::Mat(size, CV_64F, cv::Scalar(0));
+    phase2 = cv::Mat(size, CV_64F, cv::Scalar(0));
+    amplitude = cv::Mat(size, CV_32F, cv::Scalar(0));
+    ambient = cv::Mat(size, CV_32F, cv::Scalar(0));
+    axial = cv::Mat(size, CV_32F, cv::Scalar(0));
+    noise = cv::Mat(size, CV_64F, cv::Scalar(0));
+    seen = cv::Mat(size, CV_8U, cv::Scalar(0));
     for(int y = 0; y < size.height; ++y) {
         const auto* range = hit.rangeCm.ptr<float>(y);
         const auto* depth = hit.depthCm.ptr<float>(y);
         const auto* texture = hit.texture.ptr<float>(y);
-        auto* p1 = capture.phase1.ptr<float>(y);
-        auto* p2 = capture.phase2.ptr<float>(y);
-        auto* amplitude = capture.amplitude.ptr<float>(y);
-        auto* ambient = capture.ambient.ptr<float>(y);
-        auto* axial = capture.axial.ptr<float>(y);
         for(int x = 0; x < size.width; ++x) {
             if(range[x] <= 0.0f) continue;
             const double metres = range[x] / 100.0;
             const double reflectivity = 0.3 + 0.6 * texture[x];
             const double a = std::min(1.0, 0.8 * reflectivity / (metres * metres));
-            amplitude[x] = static_cast<float>(a);
-            ambient[x] = static_cast<float>(0.04 + 0.06 * texture[x]);
-            axial[x] = depth[x] / range[x];
-            const double sigma = 0.0025 / std::max(a, 1e-3) * averaging;
-            p1[x] = static_cast<float>(wrapPhase(TWO_PI * metres / TOF_RANGE1_M + sigma * gauss(rng)));
-            p2[x] = static_cast<float>(wrapPhase(TWO_PI * metres / TOF_RANGE2_M + sigma * gauss(rng)));
+            amplitude.at<float>(y, x) = static_cast<float>(a);
+            ambient.at<float>(y, x) = static_cast<float>(0.04 + 0.06 * texture[x]);
+            axial.at<float>(y, x) = depth[x] / range[x];
+            noise.at<double>(y, x) = 0.0025 / std::max(a, 1e-3);
+            phase1.at<double>(y, x) = TWO_PI * metres / TOF_RANGE1_M;
+            phase2.at<double>(y, x) = TWO_PI * metres / TOF_RANGE2_M;
+            seen.at<std::uint8_t>(y, x) = 1;
+        }
+    }
+}
+
+ToFCapture measure(const ToFScene& scene, std::mt19937& rng, int averagedCaptures) {
+    const cv::Size size = scene.seen.size();
+    // Amplitude, ambient light and axial share are the scene's: shared, never written.
+    ToFCapture capture{cv::Mat(size, CV_32F, cv::Scalar(0)), cv::Mat(size, CV_32F, cv::Scalar(0)), scene.amplitude, scene.ambient, scene.axial};
+    std::normal_distribution<double> gauss(0.0, 1.0);
+    const double averaging = 1.0 / std::sqrt(std::max(1, averagedCaptures));
+    for(int y = 0; y < size.height; ++y) {
+        const auto* seen = scene.seen.ptr<std::uint8_t>(y);
+        const auto* clean1 = scene.phase1.ptr<double>(y);
+        const auto* clean2 = scene.phase2.ptr<double>(y);
+        const auto* noise = scene.noise.ptr<double>(y);
+        auto* p1 = capture.phase1.ptr<float>(y);
+        auto* p2 = capture.phase2.ptr<float>(y);
+        for(int x = 0; x < size.width; ++x) {
+            if(!seen[x]) continue;
+            const double sigma = noise[x] * averaging;
+            p1[x] = static_cast<float>(wrapPhase(clean1[x] + sigma * gauss(rng)));
+            p2[x] = static_cast<float>(wrapPhase(clean2[x] + sigma * gauss(rng)));
         }
     }
     return capture;
+}
+
+ToFCapture measure(const camera::SceneHit& hit, std::mt19937& rng, int averagedCaptures) {
+    return measure(ToFScene(hit), rng, averagedCaptures);
 }
 
 ToFImages decode(const ToFCapture& capture, const ToFConfig& config) {
@@ -222,35 +247,74 @@ cv::Mat rawSamples(const ToFCapture& capture) {
     return raw;
 }
 
+namespace {
+
+constexpr double TRUE_EMISSIVITY = 0.95;
+
+// The module's radiometric settings: target emissivity, reflected temperature (K), atmospheric transmittance and
+// temperature (K); unset ones as the scene is.
+std::array<double, 4> radiometry(const ThermalConfig::ThermalAmbientParams& ambient) {
+    return {ambient.targetEmissivity ? std::clamp(*ambient.targetEmissivity / 128.0, 0.01, 1.0) : TRUE_EMISSIVITY,
+            ambient.reflectionTemperature ? static_cast<double>(*ambient.reflectionTemperature) : kelvin(THERMAL_WALL_C),
+            ambient.atmosphericTransmittance ? std::clamp(*ambient.atmosphericTransmittance / 128.0, 0.01, 1.0) : 1.0,
+            ambient.atmosphericTemperature ? static_cast<double>(*ambient.atmosphericTemperature) : kelvin(THERMAL_WALL_C)};
+}
+
+}  // namespace
+
+ThermalScene::ThermalScene(const camera::SceneHit& hit) : received(hit.rangeCm.size(), CV_64F) {
+    const double trueReflected = kelvin(THERMAL_WALL_C);
+    for(int y = 0; y < received.rows; ++y) {
+        const auto* panel = hit.panel.ptr<std::uint8_t>(y);
+        const auto* texture = hit.texture.ptr<float>(y);
+        auto* r = received.ptr<double>(y);
+        for(int x = 0; x < received.cols; ++x) {
+            // The wall a little warmer towards the top, the panel with a warm centre: surfaces are not uniform.
+            const double surface = panel[x] ? THERMAL_PANEL_C + 1.5 * (texture[x] - 0.5) : THERMAL_WALL_C + 0.8 * (0.5 - static_cast<double>(y) / received.rows) + 0.3 * (texture[x] - 0.5);
+            // Radiance received (Stefan-Boltzmann, sigma 1).
+            r[x] = TRUE_EMISSIVITY * std::pow(kelvin(surface), 4) + (1.0 - TRUE_EMISSIVITY) * std::pow(trueReflected, 4);
+        }
+    }
+}
+
+const cv::Mat& ThermalScene::corrected(const ThermalConfig& config) {
+    const std::array<double, 4> settings = radiometry(config.ambientParams);
+    if(correctedFor == settings) return corrected_;
+    const auto [emissivity, reflected, transmittance, atmosphere] = settings;
+    corrected_.create(received.size(), CV_64F);
+    for(int y = 0; y < received.rows; ++y) {
+        const auto* r = received.ptr<double>(y);
+        auto* t = corrected_.ptr<double>(y);
+        for(int x = 0; x < received.cols; ++x) {
+            // The module's correction with its settings.
+            const double object = (r[x] - (1.0 - transmittance) * std::pow(atmosphere, 4) - transmittance * (1.0 - emissivity) * std::pow(reflected, 4))
+                                  / (transmittance * emissivity);
+            t[x] = std::pow(std::max(object, 1.0), 0.25) - 273.15;
+        }
+    }
+    correctedFor = settings;
+    return corrected_;
+}
+
 cv::Mat temperatures(const camera::SceneHit& hit, const ThermalConfig& config, std::mt19937& rng, cv::Mat& previous) {
+    ThermalScene scene(hit);
+    return temperatures(scene, config, rng, previous);
+}
+
+cv::Mat temperatures(ThermalScene& scene, const ThermalConfig& config, std::mt19937& rng, cv::Mat& previous) {
     const auto& ambient = config.ambientParams;
     const auto& image = config.imageParams;
-    constexpr double TRUE_EMISSIVITY = 0.95;
-    const double trueReflected = kelvin(THERMAL_WALL_C);
-    const double emissivity = ambient.targetEmissivity ? std::clamp(*ambient.targetEmissivity / 128.0, 0.01, 1.0) : TRUE_EMISSIVITY;
-    const double reflected = ambient.reflectionTemperature ? static_cast<double>(*ambient.reflectionTemperature) : trueReflected;
-    const double transmittance = ambient.atmosphericTransmittance ? std::clamp(*ambient.atmosphericTransmittance / 128.0, 0.01, 1.0) : 1.0;
-    const double atmosphere = ambient.atmosphericTemperature ? static_cast<double>(*ambient.atmosphericTemperature) : kelvin(THERMAL_WALL_C);
     const bool lowGain = ambient.gainMode && *ambient.gainMode == ThermalConfig::ThermalGainMode::LOW;
     const double netd = THERMAL_NETD_C * (lowGain ? 3.0 : 1.0);
     const double highest = lowGain ? 550.0 : 150.0;
     std::normal_distribution<double> gauss(0.0, netd);
 
-    cv::Mat out(hit.rangeCm.size(), CV_32F);
+    const cv::Mat& corrected = scene.corrected(config);
+    cv::Mat out(corrected.size(), CV_32F);
     for(int y = 0; y < out.rows; ++y) {
-        const auto* panel = hit.panel.ptr<std::uint8_t>(y);
-        const auto* texture = hit.texture.ptr<float>(y);
+        const auto* c = corrected.ptr<double>(y);
         auto* t = out.ptr<float>(y);
-        for(int x = 0; x < out.cols; ++x) {
-            // The wall a little warmer towards the top, the panel with a warm centre: surfaces are not uniform.
-            const double surface = panel[x] ? THERMAL_PANEL_C + 1.5 * (texture[x] - 0.5) : THERMAL_WALL_C + 0.8 * (0.5 - static_cast<double>(y) / out.rows) + 0.3 * (texture[x] - 0.5);
-            // Radiance received (Stefan-Boltzmann, sigma 1), then the module's correction with its settings.
-            const double received = TRUE_EMISSIVITY * std::pow(kelvin(surface), 4) + (1.0 - TRUE_EMISSIVITY) * std::pow(trueReflected, 4);
-            const double object = (received - (1.0 - transmittance) * std::pow(atmosphere, 4) - transmittance * (1.0 - emissivity) * std::pow(reflected, 4))
-                                  / (transmittance * emissivity);
-            const double reported = std::pow(std::max(object, 1.0), 0.25) - 273.15 + gauss(rng);
-            t[x] = static_cast<float>(std::clamp(reported, -20.0, highest));
-        }
+        for(int x = 0; x < out.cols; ++x) t[x] = static_cast<float>(std::clamp(c[x] + gauss(rng), -20.0, highest));
     }
     const int temporal = std::clamp<int>(image.timeNoiseFilterLevel.value_or(0), 0, 3);
     if(temporal > 0 && previous.size() == out.size() && previous.type() == out.type()) {

@@ -5,6 +5,7 @@
 // on-module processing turns that into the nodes' images. Pure functions over
 // the traced scene and the configurations, so tests can drive them.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -86,6 +87,21 @@ struct ToFCapture {
 };
 
 /**
+ * What the module measures of a traced scene that stays the same from
+ * capture to capture, worked out once: per pixel the phases of both
+ * frequencies before noise and wrapping, the amplitude, the ambient light,
+ * the ray's axial share and the standard deviation of one capture's phase
+ * noise. The scene does not move, so only the noise is drawn per capture.
+ */
+struct ToFScene {
+    explicit ToFScene(const camera::SceneHit& hit);
+    cv::Mat phase1, phase2;             // CV_64F radians
+    cv::Mat amplitude, ambient, axial;  // CV_32F, as in ToFCapture
+    cv::Mat noise;                      // CV_64F radians
+    cv::Mat seen;                       // CV_8U: pixels that see a surface
+};
+
+/**
  * Measures the traced scene. Phase noise is Gaussian with a standard
  * deviation inversely proportional to the amplitude (shot noise of the
  * returned light): a standard deviation of about 1 mm at the panel (1 m) and
@@ -93,6 +109,8 @@ struct ToFCapture {
  * `averagedCaptures` captures averaged together divide it by their square root
  * (the phase-shuffle temporal filter averages two).
  */
+ToFCapture measure(const ToFScene& scene, std::mt19937& rng, int averagedCaptures);
+/// measure() of a scene traced once.
 ToFCapture measure(const camera::SceneHit& hit, std::mt19937& rng, int averagedCaptures);
 
 /// The decoded images (each the sensor's size).
@@ -166,6 +184,26 @@ constexpr double THERMAL_NETD_C = 0.05;
  * level) and the orientation. `previous` is updated.
  */
 cv::Mat temperatures(const camera::SceneHit& hit, const ThermalConfig& config, std::mt19937& rng, cv::Mat& previous);
+
+/**
+ * The thermal module's view of a traced scene, worked out once: the radiance
+ * it receives from each pixel's surface, and the temperatures the radiometric
+ * correction makes of it, again only when the ambient parameters change.
+ */
+class ThermalScene {
+   public:
+    explicit ThermalScene(const camera::SceneHit& hit);
+    /// The reported temperatures before noise and clipping (CV_64F, deg C) under `config`'s ambient parameters.
+    const cv::Mat& corrected(const ThermalConfig& config);
+
+   private:
+    cv::Mat received;                                   // CV_64F
+    cv::Mat corrected_;                                 // CV_64F
+    std::optional<std::array<double, 4>> correctedFor;  // emissivity, reflected, transmittance, atmosphere
+};
+
+/// temperatures() of a scene whose radiance is worked out already.
+cv::Mat temperatures(ThermalScene& scene, const ThermalConfig& config, std::mt19937& rng, cv::Mat& previous);
 
 /// The grey image of the temperatures: brightness (default 128) and contrast (default 128: the scene's span covers 200 of the 256 grey levels), detail enhancement by level.
 cv::Mat thermalGrey(const cv::Mat& temperatures, const ThermalConfig& config);

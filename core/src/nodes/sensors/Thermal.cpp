@@ -48,7 +48,8 @@ void Thermal::runHostImplementation() {
         config = source;
     }
     const sensormodel::Module module = sensormodel::findModule(*device, props.boardSocket, CameraSensorType::THERMAL, 50.0);
-    const camera::SceneHit scene = camera::traceScene(module.width, module.height, module.view);
+    // The scene does not move: its radiance is worked out once, its correction when the settings change.
+    sensormodel::ThermalScene scene(camera::traceScene(module.width, module.height, module.view));
     std::mt19937 rng(static_cast<std::uint32_t>(id) * 104729U + 3U);
     sensormodel::FrameClock clock(std::min(props.fps, module.maxFps));
     cv::Mat previous;

@@ -67,7 +67,8 @@ void ToFBase::runHostImplementation() {
         config = source;
     }
     const sensormodel::Module module = sensormodel::findModule(*device, props.boardSocket, CameraSensorType::TOF, 70.0);
-    const camera::SceneHit scene = camera::traceScene(module.width, module.height, module.view);
+    // The scene does not move: what each capture shares is worked out once, the noise drawn per capture.
+    const sensormodel::ToFScene scene(camera::traceScene(module.width, module.height, module.view));
     const float fps = props.fps > 0.0f ? std::min(props.fps, module.maxFps) : module.maxFps;
     std::mt19937 rng(static_cast<std::uint32_t>(id) * 7919U + 17U);
     sensormodel::FrameClock clock(fps);

@@ -101,3 +101,19 @@ TEST(DepthAlignmentTest, SensorViewUndoesTheTargetsCrop) {
     EXPECT_FLOAT_EQ(view->getTransformation().getIntrinsicMatrix()[0][0], 200.0f);
     EXPECT_FLOAT_EQ(view->getTransformation().getIntrinsicMatrix()[0][2], 160.0f);
 }
+
+TEST(DepthAlignmentTest, PosesKeptAcrossFramesAlignAsWorkedOutPerFrame) {
+    const vnt::EepromData data = calibration();
+    vnt::depthalign::CalibratedPoses poses(data);
+    const auto colour = frame(CameraBoardSocket::CAM_A, cv::Mat(480, 640, CV_16U, cv::Scalar(0)), 400.0f);
+    const auto depth = frame(CameraBoardSocket::CAM_D, scene(), 200.0f);
+    // Depth from CAM_A into CAM_D's view too: the kept poses are per camera depth comes from.
+    const auto colourDepth = frame(CameraBoardSocket::CAM_A, cv::Mat(480, 640, CV_16U, cv::Scalar(1500)), 400.0f);
+    const auto same = [](const std::shared_ptr<vnt::ImgFrame>& a, const std::shared_ptr<vnt::ImgFrame>& b) {
+        return cv::countNonZero(a->getFrame() != b->getFrame()) == 0;
+    };
+    for(int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(same(vnt::depthalign::alignDepthFrame(depth, *colour, poses), vnt::depthalign::alignDepthFrame(depth, *colour, data)));
+        EXPECT_TRUE(same(vnt::depthalign::alignDepthFrame(colourDepth, *depth, poses), vnt::depthalign::alignDepthFrame(colourDepth, *depth, data)));
+    }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include <opencv2/imgproc.hpp>
@@ -97,3 +98,26 @@ INSTANTIATE_TEST_SUITE_P(
                     Gate{"TexturedOnlyWithInjection",
                          [](vnt::VppConfig& c, cv::Mat&) { c.injectionParameters.textureThreshold = 0.0f; }}),
     [](const testing::TestParamInfo<Gate>& info) { return std::string(info.param.name); });
+
+TEST(DepthGuidanceTest, FollowsThePairAndSizeOfEachFrame) {
+    const auto calibration = vnt::emulated::factoryCalibration("test");
+    vnt::vpp::DepthGuidance guidance(calibration);
+    const auto frame = [](vnt::CameraBoardSocket socket, const cv::Mat& image) {
+        vnt::ImgFrame out;
+        out.setCvFrame(image, vnt::ImgFrame::Type::RAW16);
+        out.setInstanceNum(static_cast<std::uint32_t>(socket));
+        return out;
+    };
+    // A wall at 1 m seen by the emulated pair (7.5 cm apart), at two sizes in turn: d = f B / Z with f at each size.
+    for(const cv::Size size : {cv::Size(640, 400), cv::Size(320, 200), cv::Size(640, 400)}) {
+        const cv::Mat image(size, CV_16U, cv::Scalar(1000));
+        const auto left = frame(vnt::CameraBoardSocket::CAM_B, image);
+        const auto right = frame(vnt::CameraBoardSocket::CAM_C, image);
+        const double focal = vnt::stereo::pairFromCalibration(calibration, vnt::CameraBoardSocket::CAM_B, vnt::CameraBoardSocket::CAM_C, size, size)->left.K(0, 0);
+        const cv::Mat disparity = guidance(left, right, left, size);
+        ASSERT_EQ(disparity.size(), size);
+        EXPECT_NEAR(disparity.at<float>(size.height / 2, size.width / 2), focal * 7.5 * 10.0 / 1000.0, 0.05);
+    }
+    const auto unlinked = frame(vnt::CameraBoardSocket::CAM_H, cv::Mat(400, 640, CV_16U, cv::Scalar(1000)));
+    EXPECT_THROW(guidance(unlinked, unlinked, unlinked, cv::Size(640, 400)), std::runtime_error);
+}

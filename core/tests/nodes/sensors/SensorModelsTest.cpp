@@ -197,3 +197,24 @@ TEST(SensorModelsTest, ThermalFrameShowsTheWarmPanelOnTheRoomTemperatureWall) {
     EXPECT_NEAR(cv::mean(sm::thermalGrey(corrected, config), mirroredPanel)[0],
                 cv::mean(sm::thermalGrey(corrected, vnt::ThermalConfig()), mirroredPanel)[0] - 68.0, 2.0);
 }
+
+TEST(SensorModelsTest, ScenesKeptAcrossFramesGiveTheFramesWorkedOutPerFrame) {
+    const auto& tof = tofScene();
+    const sm::ToFScene keptToF(tof);
+    const auto thermal = moduleScene(vnt::CameraBoardSocket::CAM_E, vnt::emulated::THERMAL_WIDTH, vnt::emulated::THERMAL_HEIGHT);
+    sm::ThermalScene keptThermal(thermal);
+    std::mt19937 keptRng(21), freshRng(21);
+    cv::Mat keptPrevious, freshPrevious;
+    vnt::ThermalConfig config;
+    const auto same = [](const cv::Mat& a, const cv::Mat& b) { return a.size() == b.size() && cv::norm(a, b, cv::NORM_INF) == 0.0; };
+    for(int frame = 0; frame < 4; ++frame) {
+        // The settings change between frames: the kept correction follows them.
+        if(frame == 2) config.ambientParams.targetEmissivity = 96;
+        if(frame == 3) config.ambientParams.gainMode = vnt::ThermalConfig::ThermalGainMode::LOW;
+        const auto kept = sm::measure(keptToF, keptRng, 1 + frame % 2);
+        const auto fresh = sm::measure(tof, freshRng, 1 + frame % 2);
+        EXPECT_TRUE(same(kept.phase1, fresh.phase1) && same(kept.phase2, fresh.phase2) && same(kept.amplitude, fresh.amplitude)
+                    && same(kept.ambient, fresh.ambient) && same(kept.axial, fresh.axial));
+        EXPECT_TRUE(same(sm::temperatures(keptThermal, config, keptRng, keptPrevious), sm::temperatures(thermal, config, freshRng, freshPrevious)));
+    }
+}
