@@ -250,11 +250,32 @@ def test_run_processes_tasks_until_the_pipeline_stops():
 @pytest.mark.timeout(60)
 def test_a_stop_goes_on_past_nodes_that_do_not_drain_or_do_not_end(python_run):
     # Flood is blocked on an input Idle never takes from: the stop gives up draining it and stopping Idle frees
-    # Flood. Slow ignores the stop and ends by itself: it is named in a warning and the stop waits for it.
+    # Flood. Slow ignores the stop and ends by itself: it is named in a warning and the stop waits for it. Slow ends
+    # once the warning has been written (the process's stderr is relayed through a pipe that watches for it), so it
+    # outlasts the stop's deadline however long that is.
     result = python_run(
         """
+        import os
+        import sys
+        import threading
         import time
         import vantrel
+
+        warned = threading.Event()
+        relayed, stderr = os.pipe()
+        original = os.dup(2)
+        os.dup2(stderr, 2)
+        os.close(stderr)
+
+        def relay():
+            with os.fdopen(relayed, "rb") as lines:
+                for line in lines:
+                    os.write(original, line)
+                    if b"did not end within the stop's deadline" in line:
+                        warned.set()
+
+        relaying = threading.Thread(target=relay, daemon=True)
+        relaying.start()
 
         class Flood(vantrel.node.ThreadedHostNode):
             def __init__(self):
@@ -274,7 +295,7 @@ def test_a_stop_goes_on_past_nodes_that_do_not_drain_or_do_not_end(python_run):
 
         class Slow(vantrel.node.ThreadedHostNode):
             def run(self):
-                time.sleep(3)
+                warned.wait(30)
                 print("slow ended")
 
         with vantrel.Pipeline(False) as p:
@@ -284,6 +305,9 @@ def test_a_stop_goes_on_past_nodes_that_do_not_drain_or_do_not_end(python_run):
             p.start()
             time.sleep(0.2)
         print("stopped")
+        sys.stderr.flush()
+        os.dup2(original, 2)  # the pipe's last writer closed: the relay writes what is left and ends
+        relaying.join(10)
         """
     )
     assert result.returncode == 0, result.stderr

@@ -314,17 +314,25 @@ def test_a_flooding_viewer_is_capped_and_another_is_served_in_turn():
     del c
 
 
+def taken(topic):
+    """Waits until the topic's thread has taken every message sent to it (it takes one at a time)."""
+    deadline = time.monotonic() + 10
+    while topic.getSize() != 0:
+        assert time.monotonic() < deadline, "the topic's thread took nothing"
+        time.sleep(0.01)
+
+
 def test_subscriptions_to_unknown_topics_are_not_kept(served):
     c, v = served
     known = c.addTopic("known")
     v.subscribe("later", "known")
     later = c.addTopic("later")
     later.send(vt.ImgDetections())
-    for _ in range(100):  # until the topic's thread has taken it
-        if later.getSize() == 0:
-            break
-        time.sleep(0.01)
-    time.sleep(0.1)
+    # Once the thread has taken a second message it is done with the first: had the viewer been subscribed,
+    # the first would now be queued for it ahead of anything sent later.
+    taken(later)
+    later.send(vt.ImgDetections())
+    taken(later)
     known.send(vt.ImgDetections())
     header, _ = v.next_of_type("message")
     assert header["topic"] == "known"

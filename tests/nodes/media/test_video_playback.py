@@ -158,8 +158,14 @@ def frames_in_video(path):
         queue = replay.out.createOutputQueue(64, True)
         pipeline.start()
         count = 0
-        while queue.get(timedelta(milliseconds=500)) is not None:
-            count += 1
+        # The replay does not loop: it ends at the end of the file, and the pipeline's run with it.
+        deadline = time.monotonic() + 30
+        while pipeline.isRunning():
+            assert time.monotonic() < deadline, "the replay did not reach the end of the file"
+            if queue.get(timedelta(milliseconds=100)) is not None:
+                count += 1
+        # What it sent before it ended is in the queue.
+        count += len(queue.tryGetAll())
     return count
 
 
