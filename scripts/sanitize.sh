@@ -39,19 +39,24 @@ if [ ! -x "$venv/bin/python" ]; then
   base=$(.venv/bin/python -c 'import sys; print(sys._base_executable)')
   "$base" -m venv "$venv"
 fi
-# onnx and av as in .venv: without them the model and recording tests would be skipped.
-if ! "$venv/bin/python" -c 'import pybind11, numpy, pytest, pytest_timeout, websockets, scikit_build_core, onnx, av' 2>/dev/null; then
+# onnx and av as in .venv: without them the model and recording tests would be skipped; the
+# module's stubs are written by pybind11-stubgen, as in the normal build.
+if ! "$venv/bin/python" -c 'import pybind11, numpy, pytest, pytest_timeout, websockets, scikit_build_core, onnx, av, pybind11_stubgen' 2>/dev/null; then
   echo "sanitize: installing Python packages into $venv"
   "$venv/bin/python" -m pip install -q "pybind11>=3.0.3" "numpy>=2.1" "scikit-build-core>=0.10" "pytest>=8" "pytest-timeout>=2.3" \
-    "websockets>=12" "onnx>=1.16" "av>=14"
+    "websockets>=12" "onnx>=1.16" "av>=14" "pybind11-stubgen>=3.0,<4"
 fi
 
 mkdir -p "$root"
 start=$SECONDS
+# SANITIZE_SKIP_BUILD=1 runs over what the last run built: runs over parts of the
+# suite can then go side by side (two builds in one tree at once would spoil it).
+build=1
+[ -n "${SANITIZE_SKIP_BUILD:-}" ] && build=0
 # The core tests are built only when they run: the Python part alone needs the library only.
 core_targets=(--target vantrel-core)
 [ -z "${SANITIZE_SKIP_CORE_TESTS:-}" ] && core_targets=()
-if ! { cmake -S . -B "$root/core" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_BUILD_PYTHON=OFF -DVANTREL_BUILD_TESTS=ON \
+if [ "$build" = 1 ] && ! { cmake -S . -B "$root/core" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_BUILD_PYTHON=OFF -DVANTREL_BUILD_TESTS=ON \
          -DVANTREL_LEAN=ON -DVANTREL_SANITIZE=ON && cmake --build "$root/core" "${core_targets[@]}"; } >"$root/core.log" 2>&1; then
   tail -n 60 "$root/core.log"
   echo "sanitize: the core library failed to build (full log: $root/core.log)" >&2
@@ -69,6 +74,11 @@ if [ "${SANITIZE_MODULE:-1}" = 0 ]; then
   hooks="$PWD/build/cp313/test-hooks"
   # Found before the module's own copy of the core library.
   library_path="$PWD/$root/core/core${library_path:+:$library_path}"
+elif [ "$build" = 0 ]; then
+  if [ ! -d "$root/cp313/test-hooks" ]; then
+    echo "sanitize: SANITIZE_SKIP_BUILD=1 needs a run that built the module first" >&2
+    exit 1
+  fi
 elif ! "$venv/bin/python" -m pip install --no-build-isolation --no-deps -v . -C build-dir="$root/cp313" \
        -C cmake.define.VANTREL_PREBUILT_CORE="$PWD/$root/core" -C cmake.define.VANTREL_BUILD_TESTS=ON \
        -C cmake.define.VANTREL_LEAN=ON -C cmake.define.VANTREL_SANITIZE=ON >"$root/cp313.log" 2>&1; then
