@@ -10,6 +10,8 @@
 #
 # Usage: scripts/sanitize.sh [pytest arguments]   (default: the whole tests/ tree)
 #        SANITIZE_SKIP_CORE_TESTS=1 scripts/sanitize.sh tests/device   (the Python part only)
+#        SANITIZE_SKIP_BUILD=1 SANITIZE_SKIP_CORE_TESTS=1 SANITIZE_TAG=nodes scripts/sanitize.sh tests/nodes
+#        (a part of the suite over the last build, beside other parts under other tags)
 #        SANITIZE_MODULE=0 scripts/sanitize.sh   (the suite runs the normal module of .venv,
 #        as scripts/build.sh left it, over the instrumented core library: the core and every
 #        allocation are still checked, and the module's own instrumented build, about an hour
