@@ -96,6 +96,10 @@ mkdir -p "$reports"
 # that is not instrumented: leak checking is off (the interpreter keeps its
 # objects to the end by design), the sanitizer runtimes come first.
 asan_common="halt_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
+# Freed memory is overwritten: a library that is not instrumented (OpenCV, FFmpeg)
+# reading through a view of freed memory then computes with garbage, and the
+# test fails, where the old values would have passed unseen.
+asan_common="$asan_common:max_free_fill_size=1048576"
 # The list of suppressions used is no report: it is not written to the report files.
 asan_common="$asan_common:suppressions=$PWD/scripts/sanitize/asan.supp:print_suppressions=0"
 ubsan="halt_on_error=0:print_stacktrace=1:suppressions=$PWD/scripts/sanitize/ubsan.supp:log_path=$reports/ubsan"
