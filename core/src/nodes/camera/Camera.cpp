@@ -5,10 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "vantrel/core/ImageLimits.hpp"
 #include "vantrel/device/Device.hpp"
+#include "vantrel/messages/MessageQueue.hpp"
 #include "vantrel/nodes/camera/SensorEmulation.hpp"
 #include "vantrel/nodes/media/Replay.hpp"
-#include "vantrel/messages/MessageQueue.hpp"
 
 namespace vnt {
 
@@ -45,10 +46,6 @@ namespace {
 
 // Sensor modes above this size are left out of full-resolution requests unless the highest is asked for.
 constexpr std::uint64_t FULL_RESOLUTION_LIMIT = 5000ULL * 4000ULL;
-
-// Largest side of a requested output: its frames are allocated at that size
-// when the camera starts, so a larger request is refused when it is made.
-constexpr std::uint32_t MAX_OUTPUT_SIDE = 16384;
 
 std::uint64_t areaOf(const CameraSensorConfig& c) {
     return static_cast<std::uint64_t>(std::max(c.width, 0)) * static_cast<std::uint64_t>(std::max(c.height, 0));
@@ -150,8 +147,8 @@ Node::Output* Camera::addRequest(const ImgFrameCapability& capability, bool onHo
     if(auto size = largestSize(capability.size); size && (size->first == 0 || size->second == 0)) {
         throw std::invalid_argument(fmt::format("Camera output size {}x{} is empty", size->first, size->second));
     }
-    if(auto size = largestSize(capability.size); size && (size->first > MAX_OUTPUT_SIDE || size->second > MAX_OUTPUT_SIDE)) {
-        throw std::invalid_argument(fmt::format("Camera output size {}x{} is larger than {} on a side", size->first, size->second, MAX_OUTPUT_SIDE));
+    if(auto size = largestSize(capability.size); size && (size->first > MAX_IMAGE_SIDE || size->second > MAX_IMAGE_SIDE)) {
+        throw std::invalid_argument(fmt::format("Camera output size {}x{} is larger than {} on a side", size->first, size->second, MAX_IMAGE_SIDE));
     }
     if(auto fps = highestFps(capability.fps); fps && !(*fps > 0.0f)) {
         throw std::invalid_argument(fmt::format("Camera output fps must be positive, not {}", *fps));

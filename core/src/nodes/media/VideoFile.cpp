@@ -26,16 +26,15 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "vantrel/core/ImageLimits.hpp"
+#include "vantrel/core/RegularFile.hpp"
 #include "vantrel/messages/image/FrameConversion.hpp"
 #include "vantrel/messages/image/FrameGeometry.hpp"
-#include "vantrel/core/RegularFile.hpp"
 
 namespace vnt::media {
 
 namespace videofile {
 
-// Frames larger than this are refused before anything is allocated for them.
-constexpr std::uint32_t MAX_SIDE = 16384;
 constexpr std::uint64_t MAX_AREA = 8192ULL * 8192ULL;
 
 std::string avError(int code) {
@@ -245,7 +244,7 @@ FrameEncoder::FrameEncoder(const EncoderSettings& settings) : impl(std::make_uni
     quietLibraries();
     impl->settings = settings;
     auto& s = impl->settings;
-    if(s.width == 0 || s.height == 0 || s.width > MAX_SIDE || s.height > MAX_SIDE) {
+    if(s.width == 0 || s.height == 0 || s.width > MAX_IMAGE_SIDE || s.height > MAX_IMAGE_SIDE) {
         throw std::runtime_error(fmt::format("Cannot encode frames of {}x{}", s.width, s.height));
     }
     if(s.codec != VideoCodec::MJPEG && (s.width % 2 != 0 || s.height % 2 != 0)) {
@@ -565,7 +564,7 @@ VideoWriter::VideoWriter(const std::filesystem::path& path, const EncoderSetting
 
 VideoWriter::VideoWriter(const std::filesystem::path& path, VideoCodec codec, std::uint32_t width, std::uint32_t height, float fps)
     : impl(std::make_unique<Impl>()) {
-    if(width == 0 || height == 0 || width > MAX_SIDE || height > MAX_SIDE) throw std::runtime_error(fmt::format("Cannot record frames of {}x{}", width, height));
+    if(width == 0 || height == 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) throw std::runtime_error(fmt::format("Cannot record frames of {}x{}", width, height));
     impl->path = path;
     impl->codec = codec;
     impl->width = width;
@@ -747,7 +746,7 @@ VideoReader::VideoReader(const std::filesystem::path& path) : impl(std::make_uni
     if(rc < 0 || codec == nullptr) throw std::runtime_error(fmt::format("Cannot read video file '{}': it has no video stream that can be decoded", name));
     impl->streamIndex = rc;
     const AVCodecParameters* par = impl->format->streams[rc]->codecpar;
-    if(par->width <= 0 || par->height <= 0 || static_cast<std::uint32_t>(par->width) > MAX_SIDE || static_cast<std::uint32_t>(par->height) > MAX_SIDE
+    if(par->width <= 0 || par->height <= 0 || static_cast<std::uint32_t>(par->width) > MAX_IMAGE_SIDE || static_cast<std::uint32_t>(par->height) > MAX_IMAGE_SIDE
        || static_cast<std::uint64_t>(par->width) * static_cast<std::uint64_t>(par->height) > MAX_AREA) {
         throw std::runtime_error(fmt::format("Cannot read video file '{}': its frame size {}x{} is out of range", name, par->width, par->height));
     }
@@ -788,7 +787,7 @@ std::optional<DecodedFrame> VideoReader::next(FrameType type, std::optional<std:
     if(!mapping && findFramePixelFormat(type) == nullptr) {
         throw std::runtime_error(fmt::format("Cannot replay frames as {}: that type has no pixel layout to convert to", describeFrameType(type)));
     }
-    if(size && (size->first == 0 || size->second == 0 || size->first > MAX_SIDE || size->second > MAX_SIDE)) {
+    if(size && (size->first == 0 || size->second == 0 || size->first > MAX_IMAGE_SIDE || size->second > MAX_IMAGE_SIDE)) {
         throw std::runtime_error(fmt::format("Cannot replay frames at {}x{}", size->first, size->second));
     }
     if(!impl->decodeNext()) {
@@ -796,8 +795,8 @@ std::optional<DecodedFrame> VideoReader::next(FrameType type, std::optional<std:
         return std::nullopt;
     }
     AVFrame* picture = impl->decoded.get();
-    if(picture->width <= 0 || picture->height <= 0 || static_cast<std::uint32_t>(picture->width) > MAX_SIDE
-       || static_cast<std::uint32_t>(picture->height) > MAX_SIDE) {
+    if(picture->width <= 0 || picture->height <= 0 || static_cast<std::uint32_t>(picture->width) > MAX_IMAGE_SIDE
+       || static_cast<std::uint32_t>(picture->height) > MAX_IMAGE_SIDE) {
         throw std::runtime_error(fmt::format("Cannot read video file '{}': a frame of {}x{} is out of range", impl->path.string(), picture->width, picture->height));
     }
     SourceImage source;

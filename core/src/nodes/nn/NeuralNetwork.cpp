@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "vantrel/core/ImageLimits.hpp"
 #include "vantrel/core/RegularFile.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
@@ -65,9 +66,6 @@ struct InputShape {
     int height = 0;
     int width = 0;
 };
-
-// Largest height, width or depth of an image input the host runs.
-constexpr std::int64_t MAX_INPUT_SIDE = 16384;
 
 std::string shapeText(const std::vector<std::int64_t>& shape) {
     std::string text = "[";
@@ -219,9 +217,9 @@ ImgFrameCapability NeuralNetwork::inputCapability(const NNArchive& archive, std:
         throw std::runtime_error("NeuralNetwork: the model's first input has no image size (layout NCHW or NHWC with known height and width)");
     }
     // The archive's size becomes the frames a source allocates: bounded as the host input is.
-    if(size->first > MAX_INPUT_SIDE || size->second > MAX_INPUT_SIDE) {
+    if(size->first > MAX_IMAGE_SIDE || size->second > MAX_IMAGE_SIDE) {
         throw std::runtime_error("NeuralNetwork: the model's first input asks for " + std::to_string(size->first) + "x" + std::to_string(size->second)
-                                 + " images; neither side may exceed " + std::to_string(MAX_INPUT_SIDE));
+                                 + " images; neither side may exceed " + std::to_string(MAX_IMAGE_SIDE));
     }
     ImgFrameCapability capability;
     capability.size.fixed({static_cast<std::uint32_t>(size->first), static_cast<std::uint32_t>(size->second)});
@@ -430,8 +428,8 @@ void NeuralNetwork::runHostImplementation() {
         if(description.shape.size() == 4) {
             // The archive's extents size the blob: checked here, before any is narrowed or allocated.
             const auto channels = description.shape[shape.layout == "NHWC" ? 3 : 1];
-            const auto side = [](std::int64_t extent) { return extent >= 0 && extent <= MAX_INPUT_SIDE; };
-            if(channels < 1 || channels > MAX_INPUT_SIDE || !side(shape.width) || !side(shape.height)) {
+            const auto side = [](std::int64_t extent) { return extent >= 0 && extent <= MAX_IMAGE_SIDE; };
+            if(channels < 1 || channels > MAX_IMAGE_SIDE || !side(shape.width) || !side(shape.height)) {
                 throw std::runtime_error("the model input '" + description.name + "' has the shape " + shapeText(description.shape) + " (" + shape.layout
                                          + "), which no image can fill");
             }
