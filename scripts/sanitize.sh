@@ -133,11 +133,13 @@ if [ -z "${SANITIZE_SKIP_CORE_TESTS:-}" ]; then
 fi
 
 preload="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libubsan.so)"
-# PYTHON_GIL is set for the run only: cmake and ninja of .venv run under the regular interpreter, which refuses it.
-gil=()
-[ -n "${SANITIZE_FREE_THREADED:-}" ] && gil=(PYTHON_GIL=0)
-# Python's own allocator is bypassed so that the sanitizer sees every object.
-env "${gil[@]}" LD_PRELOAD="$preload" PYTHONMALLOC=malloc \
+# Python's own allocator is bypassed so that the sanitizer sees every object. The free-threaded
+# interpreter has no other allocator than its own (mimalloc): there the sanitizer sees the memory of
+# the module and the libraries, not the interpreter's objects. PYTHON_GIL is set for the run only:
+# cmake and ninja of .venv run under the regular interpreter, which refuses it.
+interpreter=(PYTHONMALLOC=malloc)
+[ -n "${SANITIZE_FREE_THREADED:-}" ] && interpreter=(PYTHON_GIL=0)
+env "${interpreter[@]}" LD_PRELOAD="$preload" \
   ASAN_OPTIONS="${asan_common}:detect_leaks=0:log_path=$reports/asan-python" UBSAN_OPTIONS="$ubsan-python" \
   VANTREL_TEST_HOOKS_DIR="$hooks" LD_LIBRARY_PATH="$library_path" \
   PYTHONPATH="$PWD/scripts/sanitize${PYTHONPATH:+:$PYTHONPATH}" \
