@@ -15,9 +15,10 @@ gain over one branch of each side and the ratio host pipeline / plain threads
 
     .venv-ft/bin/python benchmarks/free_threaded_scaling.py [--messages N] [--rounds R]
 
-`--against PYTHON` also runs one branch under another interpreter (the other
-deliverable) in alternating subprocesses and prints this interpreter's rate
-over the other's:
+`--against PYTHON` instead runs one branch under both interpreters (this one
+and the other deliverable's) in alternating subprocesses and prints this
+interpreter's rate over the other's, for the pipeline and for the plain
+threads (the interpreters' own difference), and the one over the other:
 
     PYTHON_GIL=0 .venv-ft/bin/python benchmarks/free_threaded_scaling.py --against .venv/bin/python
 """
@@ -165,7 +166,7 @@ def report(rates, count):
 
 
 def against(other, count, rounds):
-    """This interpreter's one-branch pipeline rate over `other`'s, alternating subprocesses."""
+    """This interpreter's one-branch rates (pipeline, plain threads) over `other`'s, alternating subprocesses."""
     command = [__file__, "--messages", str(count), "--rounds", "1", "--branches", "1", "--json"]
     environments = {}
     for python in (sys.executable, other):
@@ -175,18 +176,26 @@ def against(other, count, rounds):
             # The free-threaded deliverable runs without the lock, as it is meant to.
             environment["PYTHON_GIL"] = "0"
         environments[python] = environment
-    ratios = []
+    pipeline_ratios, plain_ratios = [], []
     for round_index in range(rounds + 1):
         runs = [[sys.executable, *command], [other, *command]]
         if round_index % 2:
             runs.reverse()
-        rate = {}
+        rates = {}
         for run in runs:
             out = subprocess.run(run, check=True, capture_output=True, text=True, env=environments[run[0]]).stdout
-            rate[run[0]] = json.loads(out.splitlines()[-1])["1"][0][0]
+            pipeline, plain = json.loads(out.splitlines()[-1])["1"]
+            rates[run[0]] = (pipeline[0], plain[0])
         if round_index > 0:
-            ratios.append(rate[sys.executable] / rate[other])
-    print(f"one branch, {sys.executable} over {other}: {spread(ratios)} (min / median / max over {rounds} rounds; goal >= 1.0)")
+            pipeline_ratios.append(rates[sys.executable][0] / rates[other][0])
+            plain_ratios.append(rates[sys.executable][1] / rates[other][1])
+    # The plain threads measure the interpreters alone; the pipeline's ratio over
+    # theirs is what the module itself gains or loses between the two.
+    own = [p / q for p, q in zip(pipeline_ratios, plain_ratios)]
+    print(f"one branch, {sys.executable} over {other}, min / median / max over {rounds} rounds:")
+    print(f"  host pipeline : {spread(pipeline_ratios)} (goal >= 1.0)")
+    print(f"  plain threads : {spread(plain_ratios)} (the interpreters alone)")
+    print(f"  pipeline / plain threads : {spread(own)} (the module's own part)")
 
 
 def main():

@@ -17,6 +17,8 @@ import time
 
 import vantrel
 
+QUEUE_SIZE = 16
+
 
 class Producer(vantrel.node.ThreadedHostNode):
     def __init__(self, count):
@@ -43,9 +45,10 @@ def run_pipeline(count):
         producer = pipeline.create(Producer, count)
         processor = pipeline.create(Processor)
         processor.link_args(producer.output)
-        # Blocking all the way, like queue.Queue: nothing is dropped.
+        # Blocking all the way and as deep as the two queue.Queue: nothing is dropped.
         processor.inputs["item"].setBlocking(True)
-        results = processor.out.createOutputQueue(16, True)
+        processor.inputs["item"].setMaxSize(QUEUE_SIZE)
+        results = processor.out.createOutputQueue(QUEUE_SIZE, True)
         pipeline.start()
         start = time.perf_counter()
         for _ in range(count):
@@ -54,8 +57,8 @@ def run_pipeline(count):
 
 
 def run_plain(count):
-    produced = queue.Queue(maxsize=16)
-    processed = queue.Queue(maxsize=16)
+    produced = queue.Queue(maxsize=QUEUE_SIZE)
+    processed = queue.Queue(maxsize=QUEUE_SIZE)
 
     def producer():
         for i in range(count):

@@ -1,7 +1,8 @@
 # pybind11's headers with one small patch for the free-threaded deliverable
 # (cmake/pybind11-thread-type-cache.patch: per-thread caches in front of the
 # internals lock for the type lookups every cast makes, the function-record type
-# every call checks read without that lock, and more instance-map shards;
+# every call checks read without that lock, and more instance-map shards, each
+# object placed by its own address;
 # without the interpreter lock these are otherwise what threads wait for).
 #
 # The installed headers are copied into the build tree and patched there once

@@ -1,6 +1,8 @@
 """Message base types used from several threads at once: no crash, no torn state."""
 
+import collections
 import datetime
+import itertools
 
 import numpy as np
 
@@ -100,3 +102,31 @@ def test_map_data_frame_replaced_while_read(hammer):
 
     hammer(write, write, read, read)
     assert data.map.getCvFrame().shape == (8, 2)
+
+
+def test_messages_handed_between_threads_come_back_as_the_objects_sent(hammer):
+    # Producers make new messages while their consumers take and free the ones
+    # made before: each message taken is the very object its producer sent,
+    # never another's and never a wrapper left over from a freed one.
+    workers = []
+    for _ in range(3):
+        queue = v.MessageQueue("pair", 4, True)
+        sent = collections.deque()
+        made = itertools.count()
+
+        def produce(queue=queue, sent=sent, made=made):
+            message = v.Buffer()
+            message.setSequenceNum(next(made))
+            sent.append(message)
+            if not queue.trySend(message):
+                sent.pop()
+
+        def consume(queue=queue, sent=sent):
+            taken = queue.tryGet()
+            if taken is not None:
+                expected = sent.popleft()
+                assert taken is expected
+                assert taken.getSequenceNum() == expected.getSequenceNum()
+
+        workers += [produce, consume]
+    hammer(*workers)
