@@ -15,7 +15,8 @@ receives every result (queue hops overlapped with the node's work); the NumPy
 figure times the decoding of one tensor already in memory. "ratio" is vantrel
 / NumPy (targets: at least 2 for classification, 1.5 for YOLO). The YOLO
 figure runs both sides in turns over --rounds rounds after a warm-up round
-and prints min/median/max of the ratio.
+and prints min/median/max of the ratio; without OpenCV's Python package (the
+free-threaded interpreter has none) it prints the node's times alone.
 
     .venv/bin/python benchmarks/parsers.py [--messages N] [--rounds R]
 
@@ -24,11 +25,16 @@ benchmarks/frames.py).
 """
 
 import argparse
+import statistics
 import time
 from datetime import timedelta
 
-import cv2
 import numpy as np
+
+try:
+    import cv2
+except ImportError:  # no wheel for the free-threaded interpreter: the YOLO figure runs without its reference
+    cv2 = None
 
 import vantrel as v
 from timing import alternate, medians, spread, through, timed
@@ -137,16 +143,22 @@ def main():
         return node
 
     count = max(args.messages // 10, 20)
-    cv2.setNumThreads(1)  # the node decodes on its one thread
     pipeline, inputs, out = started(detection, count)
     inputs.send(message)
     result = out.get(timedelta(seconds=10))
-    corners, _, _ = yolo_reference(tensor)
-    assert abs(len(result.detections) - len(corners)) <= 2, (len(result.detections), len(corners))
 
     def ours():
         return through(lambda: inputs.send(message), lambda: out.get(timedelta(seconds=10)), count)
 
+    if cv2 is None:
+        times = [ours() for _ in range(args.rounds + 1)][1:]
+        pipeline.stop()
+        print(f"  DetectionParser, YOLO 1x{4 + YOLO_CLASSES}x{ANCHORS}: vantrel {statistics.median(times) * 1e3:.2f} ms/msg "
+              f"(min {min(times) * 1e3:.2f}, max {max(times) * 1e3:.2f}); no cv2, so no reference")
+        return
+    cv2.setNumThreads(1)  # the node decodes on its one thread
+    corners, _, _ = yolo_reference(tensor)
+    assert abs(len(result.detections) - len(corners)) <= 2, (len(result.detections), len(corners))
     pairs = alternate(ours, timed(lambda: yolo_reference(tensor), count), args.rounds)
     pipeline.stop()
     ratios = [theirs / mine for mine, theirs in pairs]
