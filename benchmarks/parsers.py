@@ -10,13 +10,13 @@ DetectionParser node, against the vectorised decoding a Python user writes
 corners) followed by OpenCV's batched non-maximum suppression
 (cv2.dnn.NMSBoxesBatched, IoU 0.5), both on one thread.
 
-Messages per second: the pipeline figure sends many messages back to back and
-receives every result (queue hops overlapped with the node's work); the NumPy
-figure times the decoding of one tensor already in memory. "ratio" is vantrel
-/ NumPy (targets: at least 2 for classification, 1.5 for YOLO). The YOLO
-figure runs both sides in turns over --rounds rounds after a warm-up round
-and prints min/median/max of the ratio; without OpenCV's Python package (the
-free-threaded interpreter has none) it prints the node's times alone.
+The pipeline figure sends many messages back to back and receives every
+result (queue hops overlapped with the node's work); the NumPy figure times
+the decoding of one tensor already in memory. Both sides run in turns over
+--rounds rounds after a warm-up round; "ratio" is the message rate vantrel /
+NumPy per round, min/median/max (targets: at least 2 for classification, 1.5
+for YOLO). Without OpenCV's Python package (the free-threaded interpreter has
+none) the YOLO figure gives the node's times alone.
 
     .venv/bin/python benchmarks/parsers.py [--messages N] [--rounds R]
 
@@ -26,7 +26,6 @@ benchmarks/frames.py).
 
 import argparse
 import statistics
-import time
 from datetime import timedelta
 
 import numpy as np
@@ -85,25 +84,25 @@ def started(make, count):
     return pipeline, inputs, out
 
 
-def pipeline_rate(make, message, count):
+def in_turns(make, message, reference, count, rounds):
+    """The node (a running pipeline, `count` messages back to back) and `reference` (`count` calls) in turns over
+    `rounds` rounds after a warm-up round: the pairs of seconds per message, and the node's first result."""
     pipeline, inputs, out = started(make, count)
     inputs.send(message)
-    first = out.get(timedelta(seconds=10))  # warm up
-    rate = 1 / through(lambda: inputs.send(message), lambda: out.get(timedelta(seconds=10)), count)
+    first = out.get(timedelta(seconds=10))
+
+    def ours():
+        return through(lambda: inputs.send(message), lambda: out.get(timedelta(seconds=10)), count)
+
+    pairs = alternate(ours, timed(reference, count), rounds)
     pipeline.stop()
-    return rate, first
+    return pairs, first
 
 
-def numpy_rate(fn, count):
-    fn()
-    start = time.perf_counter()
-    for _ in range(count):
-        fn()
-    return count / (time.perf_counter() - start)
-
-
-def report(name, ours, theirs):
-    print(f"  {name}: vantrel {ours:,.0f} msg/s, NumPy {theirs:,.0f} msg/s, ratio {ours / theirs:.2f}")
+def report(name, pairs, reference="NumPy"):
+    mine, theirs = medians(pairs)
+    print(f"  {name}: vantrel {mine * 1e3:.3f} ms/msg, {reference} {theirs * 1e3:.3f} ms/msg, "
+          f"ratio vantrel / {reference} (rate) {spread([b / a for a, b in pairs])}")
 
 
 def main():
@@ -125,10 +124,10 @@ def main():
         node.setSoftmax(False)
         return node
 
-    ours, result = pipeline_rate(classification, message, args.messages)
+    pairs, result = in_turns(classification, message, lambda: classification_reference(scores, names), args.messages, args.rounds)
     expected_names, expected_scores = classification_reference(scores, names)
     assert result.classes == expected_names and np.allclose(result.scores, expected_scores, atol=1e-6)
-    report(f"ClassificationParser, {CLASSES} classes", ours, numpy_rate(lambda: classification_reference(scores, names), args.messages))
+    report(f"ClassificationParser, {CLASSES} classes", pairs)
 
     tensor = yolo_tensor(rng)
     message = v.NNData()
