@@ -5,16 +5,19 @@ the letterbox, interleaved to planar) on the same bytes, when cv2 is installed.
 
 The pipeline figure is the median time from sending a frame to receiving the
 result (queue hops included); the direct figure times the node's own work
-alone through a second pipeline fed many frames back to back. Times in
-milliseconds; "ratio" is vantrel / OpenCV (target: at most 1.5).
+alone through the same pipeline fed many frames back to back. Each is run in
+turns with the OpenCV reference over --rounds rounds of --repeat frames after a
+warm-up round. Times in milliseconds (medians); "ratio" is the time ratio
+vantrel / OpenCV, min/median/max over the rounds (target: at most 1.5).
 
-    .venv/bin/python benchmarks/image_manip.py [--repeat N]
+    .venv/bin/python benchmarks/image_manip.py [--repeat N] [--rounds R]
 
 For figures, build an optimised module beside the lean test build (see
 benchmarks/frames.py).
 """
 
 import argparse
+import functools
 import statistics
 import time
 from datetime import timedelta
@@ -22,6 +25,7 @@ from datetime import timedelta
 import numpy as np
 
 import vantrel as v
+from timing import alternate, medians, spread, through, timed
 
 try:
     import cv2
@@ -53,7 +57,8 @@ def reference(nv12):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--repeat", type=int, default=100)
+    parser.add_argument("--repeat", type=int, default=30)
+    parser.add_argument("--rounds", type=int, default=10)
     args = parser.parse_args()
     frame = nv12_frame()
     pipeline = v.Pipeline(False)
@@ -62,39 +67,40 @@ def main():
     images = manip.inputImage.createInputQueue(maxSize=4, blocking=True)
     out = manip.out.createOutputQueue(maxSize=args.repeat + 4, blocking=True)
     pipeline.start()
-    times = []
-    for _ in range(args.repeat):
-        start = time.perf_counter()
-        images.send(frame)
-        result = out.get(timedelta(seconds=10))
-        times.append(time.perf_counter() - start)
+    images.send(frame)
+    result = out.get(timedelta(seconds=10))
     assert result.getType() == v.ImgFrame.Type.BGR888p and result.getWidth() == OUT
-    ours = statistics.median(times) * 1e3
-    # Back to back: the node's throughput, queue hops overlapped with its work.
-    start = time.perf_counter()
-    for _ in range(args.repeat):
-        images.send(frame)
-    for _ in range(args.repeat):
-        out.get(timedelta(seconds=10))
-    throughput = (time.perf_counter() - start) / args.repeat * 1e3
-    pipeline.stop()
     print(f"vantrel {v.__version__}" + (f", OpenCV {cv2.__version__}" if cv2 else ", no cv2"))
-    print(f"  ImageManip NV12 1920x1080 -> BGR888p 640x640: {ours:.2f} ms per frame sent and received, {throughput:.2f} ms back to back")
+
+    def sent_and_received():
+        times = []
+        for _ in range(args.repeat):
+            start = time.perf_counter()
+            images.send(frame)
+            out.get(timedelta(seconds=10))
+            times.append(time.perf_counter() - start)
+        return statistics.median(times)
+
+    # Back to back: the node's throughput, queue hops overlapped with its work.
+    back_to_back = functools.partial(through, lambda: images.send(frame), lambda: out.get(timedelta(seconds=10)), args.repeat)
     if cv2 is None:
+        print(f"  ImageManip NV12 1920x1080 -> BGR888p 640x640: {sent_and_received() * 1e3:.2f} ms per frame sent and received, "
+              f"{back_to_back() * 1e3:.2f} ms back to back")
         print("  (cv2 is not installed: no OpenCV reference)")
+        pipeline.stop()
         return
     nv12 = frame.getFrame()
     expected = reference(nv12)
     difference = np.abs(result.getFrame().astype(int) - expected.astype(int)).mean()
     assert difference < 2.0, f"ImageManip and OpenCV disagree by {difference:.2f} on average"
-    ref_times = []
-    for _ in range(args.repeat):
-        start = time.perf_counter()
-        reference(nv12)
-        ref_times.append(time.perf_counter() - start)
-    theirs = statistics.median(ref_times) * 1e3
-    print(f"  OpenCV (cvtColor, resize, transpose): {theirs:.2f} ms; ratio {ours / theirs:.2f} (sent and received), "
-          f"{throughput / theirs:.2f} (back to back)")
+    opencv = timed(lambda: reference(nv12), args.repeat)
+    latency = alternate(sent_and_received, opencv, args.rounds)
+    stream = alternate(back_to_back, opencv, args.rounds)
+    pipeline.stop()
+    print(f"  ImageManip NV12 1920x1080 -> BGR888p 640x640 against OpenCV (cvtColor, resize, transpose), {args.rounds} rounds in turns:")
+    for label, pairs in (("sent and received", latency), ("back to back", stream)):
+        ours, theirs = medians(pairs)
+        print(f"  {label:<18} {ours * 1e3:6.2f} ms, OpenCV {theirs * 1e3:6.2f} ms, time ratio {spread([a / b for a, b in pairs])}")
 
 
 if __name__ == "__main__":

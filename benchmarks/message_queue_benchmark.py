@@ -3,17 +3,21 @@
 Both queues carry the same vantrel.Buffer objects. Prints messages per second
 and the ratio (vantrel / queue.Queue; above 1 means vantrel is faster): one
 producer thread and a blocking get for queue sizes 1 to 1024 (then the smallest
-of those ratios), a non-blocking queue, and per-call costs on one thread.
+of those ratios), a non-blocking queue, and per-call costs on one thread. Both
+sides run in turns over --rounds rounds after a warm-up round; each ratio is
+printed as min/median/max over the rounds.
 
-    .venv/bin/python benchmarks/message_queue_benchmark.py [--messages N]
+    .venv/bin/python benchmarks/message_queue_benchmark.py [--messages N] [--rounds R]
 """
 
 import argparse
 import queue
+import statistics
 import threading
 import time
 
 import vantrel as v
+from timing import alternate, medians, spread
 
 
 SIZES = [1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024]
@@ -43,16 +47,19 @@ def one_thread(fn, count):
     return count / (time.perf_counter() - start)
 
 
-def best_of(runs, fn):
-    return max(fn() for _ in range(runs))
+def in_turns(ours, theirs, rounds):
+    """Both rate functions in turns, a warm-up round first: (median rate of each, per-round ratios ours / theirs)."""
+    pairs = alternate(lambda: 1 / ours(), lambda: 1 / theirs(), rounds)
+    mine, other = medians(pairs)
+    return 1 / mine, 1 / other, [b / a for a, b in pairs]
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--messages", type=int, default=100_000)
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--rounds", type=int, default=5)
     args = parser.parse_args()
-    n, runs = args.messages, args.runs
+    n, rounds = args.messages, args.rounds
     messages = [v.Buffer() for _ in range(64)]
     rows = []
 
@@ -62,13 +69,15 @@ def main():
     for size in SIZES:
         mq = v.MessageQueue("bench", size, True)
         pq = queue.Queue(maxsize=size)
-        ours = best_of(runs, lambda: two_threads(mq.send, mq.get, n, messages))
-        theirs = best_of(runs, lambda: two_threads(pq.put, pq.get, n, messages))
-        sweep.append(ours / theirs)
-        rows.append((f"threads, blocking (size {size})", ours, theirs))
+        row = (f"threads, blocking (size {size})",
+               *in_turns(lambda: two_threads(mq.send, mq.get, n, messages), lambda: two_threads(pq.put, pq.get, n, messages), rounds))
+        sweep.append(row)
+        rows.append(row)
 
     # Non-blocking: vantrel drops the oldest when full, so the consumer counts
     # what arrives until the producer's last message; queue.Queue is unbounded.
+    delivered = []
+
     def non_blocking():
         q = v.MessageQueue("bench", 16, False)
         last = v.Buffer()
@@ -87,13 +96,12 @@ def main():
             received += 1
         elapsed = time.perf_counter() - start
         t.join()
-        return n / elapsed, received
+        delivered.append(received / n)
+        return n / elapsed
 
-    rates = [non_blocking() for _ in range(runs)]
-    best_rate, delivered = max(rates)
     pq_unbounded = queue.Queue()
-    rows.append((f"threads, non-blocking (size 16; {delivered / n:.0%} delivered)", best_rate,
-                 best_of(runs, lambda: two_threads(pq_unbounded.put, pq_unbounded.get, n, messages))))
+    row = in_turns(non_blocking, lambda: two_threads(pq_unbounded.put, pq_unbounded.get, n, messages), rounds)
+    rows.append((f"threads, non-blocking (size 16; {statistics.median(delivered):.0%} delivered)", *row))
 
     # (b) per-call overhead on one thread.
     empty_mq, empty_pq = v.MessageQueue(), queue.Queue()
@@ -104,8 +112,7 @@ def main():
         except queue.Empty:
             pass
 
-    rows.append(("tryGet on an empty queue (get_nowait)", best_of(runs, lambda: one_thread(empty_mq.tryGet, n)),
-                 best_of(runs, lambda: one_thread(py_try_get, n))))
+    rows.append(("tryGet on an empty queue (get_nowait)", *in_turns(lambda: one_thread(empty_mq.tryGet, n), lambda: one_thread(py_try_get, n), rounds)))
     m = messages[0]
     same_mq, same_pq = v.MessageQueue(), queue.Queue()
 
@@ -117,14 +124,14 @@ def main():
         same_pq.put(m)
         same_pq.get()
 
-    rows.append(("send then get, one thread", best_of(runs, lambda: one_thread(mq_send_get, n)),
-                 best_of(runs, lambda: one_thread(pq_send_get, n))))
+    rows.append(("send then get, one thread", *in_turns(lambda: one_thread(mq_send_get, n), lambda: one_thread(pq_send_get, n), rounds)))
 
-    print(f"{'case':50s} {'vantrel msg/s':>14s} {'queue.Queue':>14s} {'ratio':>7s}")
-    for name, ours, theirs in rows:
-        print(f"{name:50s} {ours:14,.0f} {theirs:14,.0f} {ours / theirs:7.2f}")
-    smallest = min(range(len(SIZES)), key=lambda i: sweep[i])
-    print(f"smallest ratio of the blocking sweep: {sweep[smallest]:.2f} (size {SIZES[smallest]})")
+    print(f"{rounds} rounds in turns after a warm-up round; rates are medians, the ratio vantrel / queue.Queue per round")
+    print(f"{'case':50s} {'vantrel msg/s':>14s} {'queue.Queue':>14s}  ratio")
+    for name, ours, theirs, ratios in rows:
+        print(f"{name:50s} {ours:14,.0f} {theirs:14,.0f}  {spread(ratios)}")
+    name, _, _, ratios = min(sweep, key=lambda r: statistics.median(r[3]))
+    print(f"smallest median ratio of the blocking sweep: {name}: {spread(ratios)}")
 
 
 if __name__ == "__main__":

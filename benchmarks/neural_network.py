@@ -64,7 +64,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=8)
     parser.add_argument("--inferences", type=int, default=20)
-    parser.add_argument("--threads", type=int, default=os.cpu_count())
+    # The CPUs this process may run on (taskset, containers), not the machine's: more threads than that only contend.
+    parser.add_argument("--threads", type=int, default=len(os.sched_getaffinity(0)))
     args = parser.parse_args()
     rng = np.random.default_rng(5)
     model = mobilenet_like(rng)

@@ -10,12 +10,13 @@ DetectionParser node, against the vectorised decoding a Python user writes
 corners) followed by OpenCV's batched non-maximum suppression
 (cv2.dnn.NMSBoxesBatched, IoU 0.5), both on one thread.
 
-Messages per second: the pipeline figure sends many messages back to back and
-receives every result (queue hops overlapped with the node's work); the NumPy
-figure times the decoding of one tensor already in memory. "ratio" is vantrel
-/ NumPy (targets: at least 2 for classification, 1.5 for YOLO). The YOLO
-figure runs both sides in turns over --rounds rounds after a warm-up round
-and prints min/median/max of the ratio.
+The pipeline figure sends many messages back to back and receives every
+result (queue hops overlapped with the node's work); the NumPy figure times
+the decoding of one tensor already in memory. Both sides run in turns over
+--rounds rounds after a warm-up round; "ratio" is the message rate vantrel /
+NumPy per round, min/median/max (targets: at least 2 for classification, 1.5
+for YOLO). Without OpenCV's Python package (the free-threaded interpreter has
+none) the YOLO figure gives the node's times alone.
 
     .venv/bin/python benchmarks/parsers.py [--messages N] [--rounds R]
 
@@ -24,11 +25,15 @@ benchmarks/frames.py).
 """
 
 import argparse
-import time
+import statistics
 from datetime import timedelta
 
-import cv2
 import numpy as np
+
+try:
+    import cv2
+except ImportError:  # no wheel for the free-threaded interpreter: the YOLO figure runs without its reference
+    cv2 = None
 
 import vantrel as v
 from timing import alternate, medians, spread, through, timed
@@ -79,25 +84,25 @@ def started(make, count):
     return pipeline, inputs, out
 
 
-def pipeline_rate(make, message, count):
+def in_turns(make, message, reference, count, rounds):
+    """The node (a running pipeline, `count` messages back to back) and `reference` (`count` calls) in turns over
+    `rounds` rounds after a warm-up round: the pairs of seconds per message, and the node's first result."""
     pipeline, inputs, out = started(make, count)
     inputs.send(message)
-    first = out.get(timedelta(seconds=10))  # warm up
-    rate = 1 / through(lambda: inputs.send(message), lambda: out.get(timedelta(seconds=10)), count)
+    first = out.get(timedelta(seconds=10))
+
+    def ours():
+        return through(lambda: inputs.send(message), lambda: out.get(timedelta(seconds=10)), count)
+
+    pairs = alternate(ours, timed(reference, count), rounds)
     pipeline.stop()
-    return rate, first
+    return pairs, first
 
 
-def numpy_rate(fn, count):
-    fn()
-    start = time.perf_counter()
-    for _ in range(count):
-        fn()
-    return count / (time.perf_counter() - start)
-
-
-def report(name, ours, theirs):
-    print(f"  {name}: vantrel {ours:,.0f} msg/s, NumPy {theirs:,.0f} msg/s, ratio {ours / theirs:.2f}")
+def report(name, pairs, reference="NumPy"):
+    mine, theirs = medians(pairs)
+    print(f"  {name}: vantrel {mine * 1e3:.3f} ms/msg, {reference} {theirs * 1e3:.3f} ms/msg, "
+          f"ratio vantrel / {reference} (rate) {spread([b / a for a, b in pairs])}")
 
 
 def main():
@@ -119,10 +124,10 @@ def main():
         node.setSoftmax(False)
         return node
 
-    ours, result = pipeline_rate(classification, message, args.messages)
+    pairs, result = in_turns(classification, message, lambda: classification_reference(scores, names), args.messages, args.rounds)
     expected_names, expected_scores = classification_reference(scores, names)
     assert result.classes == expected_names and np.allclose(result.scores, expected_scores, atol=1e-6)
-    report(f"ClassificationParser, {CLASSES} classes", ours, numpy_rate(lambda: classification_reference(scores, names), args.messages))
+    report(f"ClassificationParser, {CLASSES} classes", pairs)
 
     tensor = yolo_tensor(rng)
     message = v.NNData()
@@ -137,16 +142,22 @@ def main():
         return node
 
     count = max(args.messages // 10, 20)
-    cv2.setNumThreads(1)  # the node decodes on its one thread
     pipeline, inputs, out = started(detection, count)
     inputs.send(message)
     result = out.get(timedelta(seconds=10))
-    corners, _, _ = yolo_reference(tensor)
-    assert abs(len(result.detections) - len(corners)) <= 2, (len(result.detections), len(corners))
 
     def ours():
         return through(lambda: inputs.send(message), lambda: out.get(timedelta(seconds=10)), count)
 
+    if cv2 is None:
+        times = [ours() for _ in range(args.rounds + 1)][1:]
+        pipeline.stop()
+        print(f"  DetectionParser, YOLO 1x{4 + YOLO_CLASSES}x{ANCHORS}: vantrel {statistics.median(times) * 1e3:.2f} ms/msg "
+              f"(min {min(times) * 1e3:.2f}, max {max(times) * 1e3:.2f}); no cv2, so no reference")
+        return
+    cv2.setNumThreads(1)  # the node decodes on its one thread
+    corners, _, _ = yolo_reference(tensor)
+    assert abs(len(result.detections) - len(corners)) <= 2, (len(result.detections), len(corners))
     pairs = alternate(ours, timed(lambda: yolo_reference(tensor), count), args.rounds)
     pipeline.stop()
     ratios = [theirs / mine for mine, theirs in pairs]

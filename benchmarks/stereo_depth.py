@@ -12,26 +12,47 @@ Both sides run in turns over --rounds rounds after a warm-up round; printed:
 frames per second of each side and min/median/max of the ratio
 node / matcher alone (target: at least 0.95).
 
-    VANTREL_EMULATED_DEVICES=1 .venv/bin/python benchmarks/stereo_depth.py [--rounds R] [--frames N]
+The node runs the OpenCV the core links (Debian's), the anchor OpenCV's
+Python package; the two builds differ. With --native, the core's timing
+program (vantrel-stereo-matching, built with -DVANTREL_BUILD_BENCHMARKS=ON)
+runs as a third side in each round on the same pair: the same matcher calls on
+the core's OpenCV, and the node's whole matching step (left-right check and
+matching cost included). The ratios then separate the node's own cost
+(node / matcher on the same OpenCV) from the OpenCV builds' difference
+(same-OpenCV matcher / Python package's matcher). Where OpenCV's Python
+package is missing (the free-threaded interpreter), --native is the only
+reference.
+
+    VANTREL_EMULATED_DEVICES=1 .venv/bin/python benchmarks/stereo_depth.py [--rounds R] [--frames N] \
+        [--native build/core/core/vantrel-stereo-matching]
 """
 
 import argparse
 import os
+import statistics
+import subprocess
 from datetime import timedelta
 
-import cv2
 import numpy as np
+
+try:
+    import cv2
+except ImportError:  # no wheel for the free-threaded interpreter: --native is the reference there
+    cv2 = None
 
 os.environ.setdefault("VANTREL_EMULATED_DEVICES", "1")
 
 import vantrel as v  # noqa: E402
-from timing import alternate, medians, spread, through, timed  # noqa: E402
+from timing import alternate, spread, through, timed  # noqa: E402
 
 WIDTH, HEIGHT, SHIFT = 1280, 800, 24
 
 
 def textured_pair(rng):
-    texture = cv2.GaussianBlur(rng.integers(0, 256, (HEIGHT, WIDTH + SHIFT), dtype=np.uint8), (3, 3), 0)
+    # Noise under a 3x3 binomial blur (OpenCV's 3x3 Gaussian), in NumPy so every interpreter matches the same pair.
+    noise = np.pad(rng.integers(0, 256, (HEIGHT, WIDTH + SHIFT), dtype=np.uint8).astype(np.uint32), 1, mode="reflect")
+    rows = noise[:-2] + 2 * noise[1:-1] + noise[2:]
+    texture = ((rows[:, :-2] + 2 * rows[:, 1:-1] + rows[:, 2:] + 8) >> 4).astype(np.uint8)
     return np.ascontiguousarray(texture[:, SHIFT:]), np.ascontiguousarray(texture[:, :WIDTH])
 
 
@@ -51,13 +72,26 @@ def matcher_alone(left, right):
     return disparity, mirrored
 
 
+def native_round(program, left, right, frames):
+    """One round of the core's timing program: seconds per frame of the matcher alone and of the node's matching step."""
+    done = subprocess.run([program, str(WIDTH), str(HEIGHT), str(frames)], input=left.tobytes() + right.tobytes(),
+                          capture_output=True, check=True, timeout=600)
+    fields = done.stdout.decode().split()
+    values = dict(zip(fields[::2], fields[1::2]))
+    return float(values["matcher"]), float(values["matching"]), f"{values['threads']} {values['framework']} threads"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=8)
     parser.add_argument("--frames", type=int, default=10)
+    parser.add_argument("--native", help="the core's timing program vantrel-stereo-matching, a third side")
     args = parser.parse_args()
+    if cv2 is None and not args.native:
+        parser.error("OpenCV's Python package is not installed: give --native for a reference")
     left, right = textured_pair(np.random.default_rng(3))
-    print(f"vantrel {v.__version__}, OpenCV (Python) {cv2.__version__}, {cv2.getNumThreads()} OpenCV threads, {os.cpu_count()} CPUs")
+    python_cv = f"OpenCV (Python) {cv2.__version__}, {cv2.getNumThreads()} OpenCV threads" if cv2 else "no cv2"
+    print(f"vantrel {v.__version__}, {python_cv}, {os.cpu_count()} CPUs, {len(os.sched_getaffinity(0))} usable")
 
     with v.Pipeline() as pipeline:
         stereo = pipeline.create(v.node.StereoDepth)
@@ -82,11 +116,29 @@ def main():
         def ours():
             return through(send_pair, lambda: depth.get(timedelta(seconds=30)), args.frames)
 
-        pairs = alternate(ours, timed(lambda: matcher_alone(left, right), args.frames), args.rounds)
-    ratios = [b / a for a, b in pairs]
-    mine, anchor = medians(pairs)
-    print(f"StereoDepth {WIDTH}x{HEIGHT}: node {1 / mine:.1f} frames/s, SGBM alone {1 / anchor:.1f} frames/s")
-    print(f"  ratio node / matcher alone: {spread(ratios)}")
+        anchor_round = timed(lambda: matcher_alone(left, right), args.frames)
+
+        def theirs():
+            # Each reference side in the same turn, so every side sees the machine alike.
+            return (anchor_round() if cv2 else None), (native_round(args.native, left, right, args.frames) if args.native else None)
+
+        rounds = alternate(ours, theirs, args.rounds)
+    node = [a for a, _ in rounds]
+    print(f"StereoDepth {WIDTH}x{HEIGHT}, {args.rounds} rounds of {args.frames} frames in turns: node {1 / statistics.median(node):.1f} frames/s")
+    if cv2:
+        anchor = [b[0] for _, b in rounds]
+        print(f"  OpenCV (Python) SGBM alone {1 / statistics.median(anchor):.1f} frames/s")
+        print(f"  ratio node / matcher alone: {spread([b / a for a, b in zip(node, anchor)])}")
+    if args.native:
+        natives = [b[1] for _, b in rounds]
+        matcher = [n[0] for n in natives]
+        matching = [n[1] for n in natives]
+        print(f"  core's OpenCV ({natives[0][2]}): SGBM alone {1 / statistics.median(matcher):.1f} frames/s, "
+              f"the node's matching step {1 / statistics.median(matching):.1f} frames/s")
+        print(f"  ratio node / matcher alone on the core's OpenCV: {spread([b / a for a, b in zip(node, matcher)])}")
+        print(f"  ratio node / its matching step alone: {spread([b / a for a, b in zip(node, matching)])}")
+        if cv2:
+            print(f"  ratio core's OpenCV matcher / Python package's matcher: {spread([b / a for a, b in zip(matcher, anchor)])}")
 
 
 if __name__ == "__main__":
