@@ -118,13 +118,15 @@ std::vector<std::vector<ThreadedNode*>> stages(const std::vector<ThreadedNode*>&
     return result;
 }
 
-// Messages still waiting for the node: in its inputs and, for a bridge, in its stream for the far end.
+// Messages still waiting for the node: in its inputs and, for a bridge, in its hands and in its stream for the
+// far end (read in the order a message moves, so one taken between two reads is still counted).
 std::size_t waiting(ThreadedNode& node) {
     if(node.hasEnded()) return 0;
     std::size_t count = 0;
     for(Node::Input* input : node.getInputRefs()) {
         if(!input->isClosed()) count += input->getSize();
     }
+    if(const auto* end = dynamic_cast<node::internal::XLinkStreamEnd*>(&node); end != nullptr && end->isCarrying()) ++count;
     if(const auto stream = writtenStream(node); stream && !stream->isClosed()) count += stream->getQueuedCount();
     return count;
 }

@@ -3,6 +3,7 @@
 // failures of creation and start.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -76,6 +77,46 @@ class FailsInConstructor : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, Fai
     static constexpr const char* NAME = "FailsInConstructor";
     FailsInConstructor() { throw std::invalid_argument("constructor failed"); }
     void run() override {}
+};
+
+// A message whose serialisation takes a while (a slow link): a bridge holds it in hand meanwhile.
+class SlowToSerialize : public Buffer {
+   public:
+    using Buffer::Buffer;
+    void serialize(std::vector<std::uint8_t>& metadata, vnt::DatatypeEnum& datatype) const override {
+        std::this_thread::sleep_for(200ms);
+        Buffer::serialize(metadata, datatype);
+    }
+};
+
+// A device node that sends one slow message, then ends.
+class SendsOneSlow : public vnt::DeviceNodeCRTP<vnt::DeviceNode, SendsOneSlow, FirmwareOnlyProperties> {
+   public:
+    static constexpr const char* NAME = "SendsOneSlow";
+    using DeviceNodeCRTP::DeviceNodeCRTP;
+    bool hasHostImplementation() const override { return true; }
+    std::atomic<bool> sent{false};
+    Output out{*this, {"out", "", {{vnt::DatatypeEnum::Buffer, true}}}};
+
+   protected:
+    void runHostImplementation() override {
+        out.send(std::make_shared<SlowToSerialize>(16));
+        sent = true;
+    }
+};
+
+// A host node that keeps what it is given until the stop closes its input.
+class Keeps : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, Keeps> {
+   public:
+    static constexpr const char* NAME = "Keeps";
+    std::atomic<int> received{0};
+    Input in{*this, {"in", "", true, 8, {{vnt::DatatypeEnum::Buffer, true}}, false}};
+    void run() override {
+        while(mainLoop()) {
+            in.get();
+            ++received;
+        }
+    }
 };
 
 class EmulatedDevicePipeline : public ::testing::Test {
@@ -219,4 +260,19 @@ TEST_F(EmulatedDevicePipeline, ClosingTheDeviceStopsItsNodes) {
     while(sync->isRunning() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
     EXPECT_FALSE(sync->isRunning());
     pipeline.stop();
+}
+
+TEST_F(EmulatedDevicePipeline, AStopDeliversTheMessageABridgeIsStillWriting) {
+    auto device = std::make_shared<vnt::Device>();
+    vnt::Pipeline pipeline(device);
+    auto source = pipeline.create<SendsOneSlow>(device);
+    auto keeps = pipeline.create<Keeps>();
+    source->out.link(keeps->in);
+    pipeline.start();
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while(!source->sent && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(source->sent);
+    // The bridge has taken the message from its input and is still writing it into its stream.
+    pipeline.stop();
+    EXPECT_EQ(keeps->received, 1);
 }

@@ -1,5 +1,6 @@
 #include "vantrel/pipeline/node/internal/XLinkBridges.hpp"
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -26,6 +27,19 @@ void untilClosed(Body&& body) {
 }
 }  // namespace
 
+void XLinkStreamEnd::carryNext(MessageQueue& input, XLinkStream& out) {
+    // Marked before the take and cleared once written: a stop waiting for the bridge to drain sees the message
+    // in the input, in hand or in the stream, so it never closes the stream under a message being written.
+    while(!input.waitForMessage(std::chrono::hours(1))) {
+    }
+    carrying = true;
+    struct Clear {
+        std::atomic<bool>& flag;
+        ~Clear() { flag = false; }
+    } clear{carrying};
+    if(auto message = input.tryGet()) out.write(message);
+}
+
 void XLinkIn::runHostImplementation() {
     XLinkStream& stream = requireStream(NAME);
     untilClosed([&] {
@@ -41,7 +55,7 @@ void XLinkIn::requestStop() {
 void XLinkOut::runHostImplementation() {
     XLinkStream& stream = requireStream(NAME);
     untilClosed([&] {
-        while(mainLoop()) stream.write(input.get());
+        while(mainLoop()) carryNext(input, stream);
     });
 }
 
@@ -65,7 +79,7 @@ void XLinkInHost::requestStop() {
 void XLinkOutHost::run() {
     XLinkStream& stream = requireStream(NAME);
     untilClosed([&] {
-        while(mainLoop()) stream.write(in.get());
+        while(mainLoop()) carryNext(in, stream);
     });
 }
 

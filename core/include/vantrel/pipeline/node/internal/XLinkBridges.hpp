@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,15 +22,21 @@ class XLinkStreamEnd {
    public:
     void setStream(std::shared_ptr<XLinkStream> newStream) { stream = std::move(newStream); }
     std::shared_ptr<XLinkStream> getStream() const { return stream; }
+    /// Whether a writing end holds a message it took from its input and has not written yet.
+    bool isCarrying() const { return carrying.load(); }
 
    protected:
     XLinkStream& requireStream(const char* nodeName) const;
+    /// Waits for the next message of `input` and writes it into `out`.
+    /// @throws MessageQueue::QueueException once either is closed
+    void carryNext(MessageQueue& input, XLinkStream& out);
     void closeStream() const {
         if(stream) stream->close();
     }
 
    private:
     std::shared_ptr<XLinkStream> stream;
+    std::atomic<bool> carrying{false};
 };
 
 /// Settings of the device-side receiver of a host-to-device stream.
