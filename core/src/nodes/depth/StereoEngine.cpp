@@ -200,8 +200,9 @@ Matched matchPair(const cv::Mat& left, const cv::Mat& right, const StereoDepthCo
         cv::flip(right, rf, 1);
         mirrored = sgbm(rf, lf, minDisparity, width, block);
     }
-    // Disparities at or below this (1/16 pixel) are invalid; left-right differences above this (1/16 pixel) fail the check.
+    // In 1/16 pixel: disparities at or below the invalid marks are invalid (the left one also at 0); left-right differences above check16 fail.
     const int invalid16 = std::max(0, (minDisparity - 1) * 16);
+    const int invalidRight16 = (minDisparity - 1) * 16;
     const double checkPx = std::max(1.0, control.leftRightCheckThreshold / 10.0);
     const double check16 = checkPx * 16.0;
     const int threshold = config.costMatching.confidenceThreshold;
@@ -210,64 +211,64 @@ Matched matchPair(const cv::Mat& left, const cv::Mat& right, const StereoDepthCo
     const int radius = block / 2;
     const int cols = left.cols;
     const int rows = left.rows;
-    cv::parallel_for_(
-        cv::Range(0, rows), [&](const cv::Range& range) {
-            // Texture: low local contrast makes matches uncertain. Exact block sums of the left view (edges reflected as OpenCV's default border).
-            std::vector<std::int32_t> sums(static_cast<std::size_t>(cols + 2 * radius)), squares(sums.size());
-            for(int y = range.start; y < range.end; ++y) {
-                std::int32_t* const columnSums = sums.data() + radius;
-                std::int32_t* const columnSquares = squares.data() + radius;
-                std::fill_n(columnSums, cols, 0);
-                std::fill_n(columnSquares, cols, 0);
-                for(int i = 0; i < block; ++i) {
-                    const auto* pixels = left.ptr<std::uint8_t>(cv::borderInterpolate(y + i - radius, rows, cv::BORDER_REFLECT_101));
-                    for(int x = 0; x < cols; ++x) {
-                        const std::int32_t p = pixels[x];
-                        columnSums[x] += p;
-                        columnSquares[x] += p * p;
-                    }
-                }
-                for(int i = 0; i < radius; ++i) {
-                    const int before = cv::borderInterpolate(i - radius, cols, cv::BORDER_REFLECT_101);
-                    const int after = cv::borderInterpolate(cols + i, cols, cv::BORDER_REFLECT_101);
-                    sums[i] = sums[before + radius];
-                    squares[i] = squares[before + radius];
-                    sums[cols + radius + i] = sums[after + radius];
-                    squares[cols + radius + i] = squares[after + radius];
-                }
-                const auto* d = leftDisp16.ptr<std::int16_t>(y);
-                const auto* dMirrored = mirrored.empty() ? nullptr : mirrored.ptr<std::int16_t>(y);
-                auto* out = result.disparity.ptr<float>(y);
-                auto* cost = result.cost.ptr<std::uint8_t>(y);
+    const auto matchRows = [&](const cv::Range& range) {
+        // Texture: low local contrast makes matches uncertain. Exact block sums of the left view (edges reflected as OpenCV's default border).
+        std::vector<std::int32_t> sums(static_cast<std::size_t>(cols + 2 * radius)), squares(sums.size());
+        for(int y = range.start; y < range.end; ++y) {
+            std::int32_t* const columnSums = sums.data() + radius;
+            std::int32_t* const columnSquares = squares.data() + radius;
+            std::fill_n(columnSums, cols, 0);
+            std::fill_n(columnSquares, cols, 0);
+            for(int i = 0; i < block; ++i) {
+                const auto* pixels = left.ptr<std::uint8_t>(cv::borderInterpolate(y + i - radius, rows, cv::BORDER_REFLECT_101));
                 for(int x = 0; x < cols; ++x) {
-                    out[x] = 0.0f;
-                    cost[x] = 255;
-                    if(d[x] <= invalid16) continue;
-                    int c = 0;
-                    if(dMirrored != nullptr) {
-                        // The right view's pixel this one matches, rounded half away from zero.
-                        const int x16 = 16 * x - d[x];
-                        if(x16 <= -8) continue;
-                        const int xr = (x16 + 8) >> 4;
-                        const int dr = dMirrored[cols - 1 - xr];
-                        if(dr < 0 || dr <= (minDisparity - 1) * 16) continue;
-                        const int diff16 = std::abs(d[x] - dr);
-                        if(diff16 > check16) continue;
-                        c += 4 * diff16;  // 64 per pixel of disagreement
-                    }
-                    std::int32_t s = 0, q = 0;
-                    for(int i = 0; i < block; ++i) {
-                        s += sums[x + i];
-                        q += squares[x + i];
-                    }
-                    c += texture(n * q - s * s);
-                    cost[x] = static_cast<std::uint8_t>(std::min(255, c));
-                    if(cost[x] > threshold) continue;
-                    out[x] = static_cast<float>(d[x]) / 16.0f;
+                    const std::int32_t p = pixels[x];
+                    columnSums[x] += p;
+                    columnSquares[x] += p * p;
                 }
             }
-        },
-        std::max(1.0, rows / 8.0));
+            for(int i = 0; i < radius; ++i) {
+                const int before = cv::borderInterpolate(i - radius, cols, cv::BORDER_REFLECT_101);
+                const int after = cv::borderInterpolate(cols + i, cols, cv::BORDER_REFLECT_101);
+                sums[i] = sums[before + radius];
+                squares[i] = squares[before + radius];
+                sums[cols + radius + i] = sums[after + radius];
+                squares[cols + radius + i] = squares[after + radius];
+            }
+            const auto* d = leftDisp16.ptr<std::int16_t>(y);
+            const auto* dMirrored = mirrored.empty() ? nullptr : mirrored.ptr<std::int16_t>(y);
+            auto* out = result.disparity.ptr<float>(y);
+            auto* cost = result.cost.ptr<std::uint8_t>(y);
+            for(int x = 0; x < cols; ++x) {
+                out[x] = 0.0f;
+                cost[x] = 255;
+                if(d[x] <= invalid16) continue;
+                int c = 0;
+                if(dMirrored != nullptr) {
+                    // The right view's pixel this one matches, rounded half away from zero.
+                    const int x16 = 16 * x - d[x];
+                    if(x16 <= -8) continue;
+                    const int xr = (x16 + 8) >> 4;
+                    const int dr = dMirrored[cols - 1 - xr];
+                    if(dr < 0 || dr <= invalidRight16) continue;
+                    const int diff16 = std::abs(d[x] - dr);
+                    if(diff16 > check16) continue;
+                    c += 4 * diff16;  // 64 per pixel of disagreement
+                }
+                std::int32_t s = 0, q = 0;
+                for(int i = 0; i < block; ++i) {
+                    s += sums[x + i];
+                    q += squares[x + i];
+                }
+                c += texture(n * q - s * s);
+                cost[x] = static_cast<std::uint8_t>(std::min(255, c));
+                if(cost[x] > threshold) continue;
+                out[x] = static_cast<float>(d[x]) / 16.0f;
+            }
+        }
+    };
+    // Bands of eight rows: the scratch rows are allocated once per band.
+    cv::parallel_for_(cv::Range(0, rows), matchRows, std::max(1.0, rows / 8.0));
     return result;
 }
 
