@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
+#include <vector>
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/core/utility.hpp>
@@ -145,6 +148,46 @@ cv::Mat sgbm(const cv::Mat& left, const cv::Mat& right, int minDisparity, int nu
     return disparity16;
 }
 
+// The texture term of the matching cost, round(255 * exp(-sd / 4)) for the
+// standard deviation sd of the n pixels of a block, depends only on the
+// integer n * S - M * M (S the sum of squares, M the sum): sd = sqrt(that) / n.
+// It falls with that value, so 256 bounds hold it: bounds[t] is the largest
+// value whose term is at least t.
+class TextureCost {
+   public:
+    explicit TextureCost(int n) {
+        const auto term = [n](std::int64_t v) { return std::lround(255.0 * std::exp(-std::sqrt(static_cast<double>(v)) / n / 4.0)); };
+        const std::int64_t largest = static_cast<std::int64_t>(n) * n * 255 * 255;
+        bounds[0] = std::numeric_limits<std::int32_t>::max();
+        for(int t = 1; t <= 255; ++t) {
+            std::int64_t lo = 0, hi = largest;  // term(lo) >= t; the answer lies in [lo, hi]
+            while(lo < hi) {
+                const std::int64_t mid = (lo + hi + 1) / 2;
+                if(term(mid) >= t)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            bounds[t] = static_cast<std::int32_t>(lo);
+        }
+        bounds[256] = -1;
+    }
+
+    int operator()(std::int32_t v) const {
+        int t = 0;
+        for(int step = 128; step > 0; step /= 2) t += v <= bounds[t + step] ? step : 0;
+        return t;
+    }
+
+   private:
+    std::array<std::int32_t, 257> bounds{};
+};
+
+const TextureCost& textureCost(int block) {
+    static const TextureCost five(25), seven(49);
+    return block == 7 ? seven : five;
+}
+
 }  // namespace
 
 Matched matchPair(const cv::Mat& left, const cv::Mat& right, const StereoDepthConfig& config) {
@@ -154,54 +197,87 @@ Matched matchPair(const cv::Mat& left, const cv::Mat& right, const StereoDepthCo
     const int block = blockSizeFor(config.censusTransform);
     const cv::Mat leftDisp16 = sgbm(left, right, minDisparity, width, block);
 
+    // Every pixel is written below: no fill.
     Matched result;
-    result.disparity = cv::Mat::zeros(left.size(), CV_32F);
-    result.cost = cv::Mat(left.size(), CV_8U, cv::Scalar(255));
-    cv::Mat rightDisp;
+    result.disparity.create(left.size(), CV_32F);
+    result.cost.create(left.size(), CV_8U);
+    // The right view's own disparities: matching the mirrored pair, read mirrored back by index.
+    cv::Mat mirrored;
     if(control.enableLeftRightCheck) {
-        // The right view's own disparities: match the mirrored pair.
         cv::Mat lf, rf;
         cv::flip(left, lf, 1);
         cv::flip(right, rf, 1);
-        cv::Mat mirrored = sgbm(rf, lf, minDisparity, width, block);
-        cv::flip(mirrored, rightDisp, 1);
+        mirrored = sgbm(rf, lf, minDisparity, width, block);
     }
-    // Texture: low local contrast makes matches uncertain.
-    cv::Mat mean, sq;
-    cv::Mat leftF;
-    left.convertTo(leftF, CV_32F);
-    cv::blur(leftF, mean, cv::Size(block, block));
-    cv::blur(leftF.mul(leftF), sq, cv::Size(block, block));
+    // In 1/16 pixel: disparities at or below the invalid marks are invalid (the left one also at 0); left-right differences above check16 fail.
+    const int invalid16 = std::max(0, (minDisparity - 1) * 16);
+    const int invalidRight16 = (minDisparity - 1) * 16;
     const double checkPx = std::max(1.0, control.leftRightCheckThreshold / 10.0);
+    const double check16 = checkPx * 16.0;
     const int threshold = config.costMatching.confidenceThreshold;
-    const float invalid16 = static_cast<float>((minDisparity - 1) * 16);
-    parallelRows(left.rows, [&](int y) {
-        const auto* d = leftDisp16.ptr<std::int16_t>(y);
-        const auto* m = mean.ptr<float>(y);
-        const auto* s = sq.ptr<float>(y);
-        auto* out = result.disparity.ptr<float>(y);
-        auto* cost = result.cost.ptr<std::uint8_t>(y);
-        for(int x = 0; x < left.cols; ++x) {
-            if(d[x] <= invalid16 || d[x] < 0) continue;
-            const float disparity = d[x] / 16.0f;
-            if(disparity <= 0.0f) continue;
-            double c = 0.0;
-            if(control.enableLeftRightCheck) {
-                const int xr = static_cast<int>(std::lround(x - disparity));
-                if(xr < 0) continue;
-                const std::int16_t dr = rightDisp.at<std::int16_t>(y, xr);
-                if(dr <= invalid16 || dr < 0) continue;
-                const double diff = std::abs(disparity - dr / 16.0);
-                if(diff > checkPx) continue;
-                c += diff * 64.0;
+    const TextureCost& texture = textureCost(block);
+    const int n = block * block;
+    const int radius = block / 2;
+    const int cols = left.cols;
+    const int rows = left.rows;
+    const auto matchRows = [&](const cv::Range& range) {
+        // Texture: low local contrast makes matches uncertain. Exact block sums of the left view (edges reflected as OpenCV's default border).
+        std::vector<std::int32_t> sums(static_cast<std::size_t>(cols + 2 * radius)), squares(sums.size());
+        for(int y = range.start; y < range.end; ++y) {
+            std::int32_t* const columnSums = sums.data() + radius;
+            std::int32_t* const columnSquares = squares.data() + radius;
+            std::fill_n(columnSums, cols, 0);
+            std::fill_n(columnSquares, cols, 0);
+            for(int i = 0; i < block; ++i) {
+                const auto* pixels = left.ptr<std::uint8_t>(cv::borderInterpolate(y + i - radius, rows, cv::BORDER_REFLECT_101));
+                for(int x = 0; x < cols; ++x) {
+                    const std::int32_t p = pixels[x];
+                    columnSums[x] += p;
+                    columnSquares[x] += p * p;
+                }
             }
-            const double variance = std::max(0.0, static_cast<double>(s[x]) - static_cast<double>(m[x]) * m[x]);
-            c += 255.0 * std::exp(-std::sqrt(variance) / 4.0);
-            cost[x] = static_cast<std::uint8_t>(std::min(255.0, std::round(c)));
-            if(cost[x] > threshold) continue;
-            out[x] = disparity;
+            for(int i = 0; i < radius; ++i) {
+                const int before = cv::borderInterpolate(i - radius, cols, cv::BORDER_REFLECT_101);
+                const int after = cv::borderInterpolate(cols + i, cols, cv::BORDER_REFLECT_101);
+                sums[i] = sums[before + radius];
+                squares[i] = squares[before + radius];
+                sums[cols + radius + i] = sums[after + radius];
+                squares[cols + radius + i] = squares[after + radius];
+            }
+            const auto* d = leftDisp16.ptr<std::int16_t>(y);
+            const auto* dMirrored = mirrored.empty() ? nullptr : mirrored.ptr<std::int16_t>(y);
+            auto* out = result.disparity.ptr<float>(y);
+            auto* cost = result.cost.ptr<std::uint8_t>(y);
+            for(int x = 0; x < cols; ++x) {
+                out[x] = 0.0f;
+                cost[x] = 255;
+                if(d[x] <= invalid16) continue;
+                int c = 0;
+                if(dMirrored != nullptr) {
+                    // The right view's pixel this one matches, rounded half away from zero.
+                    const int x16 = 16 * x - d[x];
+                    if(x16 <= -8) continue;
+                    const int xr = (x16 + 8) >> 4;
+                    const int dr = dMirrored[cols - 1 - xr];
+                    if(dr < 0 || dr <= invalidRight16) continue;
+                    const int diff16 = std::abs(d[x] - dr);
+                    if(diff16 > check16) continue;
+                    c += 4 * diff16;  // 64 per pixel of disagreement
+                }
+                std::int32_t s = 0, q = 0;
+                for(int i = 0; i < block; ++i) {
+                    s += sums[x + i];
+                    q += squares[x + i];
+                }
+                c += texture(n * q - s * s);
+                cost[x] = static_cast<std::uint8_t>(std::min(255, c));
+                if(cost[x] > threshold) continue;
+                out[x] = static_cast<float>(d[x]) / 16.0f;
+            }
         }
-    });
+    };
+    // Bands of eight rows: the scratch rows are allocated once per band.
+    cv::parallel_for_(cv::Range(0, rows), matchRows, std::max(1.0, rows / 8.0));
     return result;
 }
 

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "nodes/depth/StereoEngine.hpp"
 #include "vantrel/nodes/camera/SensorEmulation.hpp"
@@ -92,6 +94,38 @@ TEST(StereoEngineTest, UntexturedPairsGiveNoDisparity) {
     vnt::StereoDepthConfig config;
     const auto matched = vnt::stereo::matchPair(flat, flat, config);
     EXPECT_EQ(cv::countNonZero(matched.disparity), 0);
+}
+
+TEST(StereoEngineTest, MatchingCostFollowsTheLocalContrast) {
+    // A faint smooth texture, so the contrast term is neither 0 nor 255; the right view is the left shifted by 12 pixels.
+    cv::Mat noise(60, 332, CV_8U);
+    cv::RNG(7).fill(noise, cv::RNG::UNIFORM, 0, 256);
+    cv::Mat texture;
+    cv::GaussianBlur(noise, texture, cv::Size(0, 0), 2.0);
+    cv::normalize(texture, texture, 100, 130, cv::NORM_MINMAX);
+    const cv::Mat left = texture(cv::Rect(12, 0, 320, 60)).clone();
+    const cv::Mat right = texture(cv::Rect(0, 0, 320, 60)).clone();
+    vnt::StereoDepthConfig config;
+    config.algorithmControl.enableLeftRightCheck = false;
+    config.costMatching.confidenceThreshold = 255;
+    const auto matched = vnt::stereo::matchPair(left, right, config);
+    // Each matched pixel's cost is 255 * exp(-sd / 4), sd the standard deviation of its 5x5 block (edges reflected).
+    cv::Mat padded;
+    cv::copyMakeBorder(left, padded, 2, 2, 2, 2, cv::BORDER_REFLECT_101);
+    int compared = 0;
+    for(int y = 0; y < left.rows; ++y) {
+        for(int x = 0; x < left.cols; ++x) {
+            if(matched.disparity.at<float>(y, x) <= 0.0f) {
+                EXPECT_EQ(matched.cost.at<std::uint8_t>(y, x), 255);
+                continue;
+            }
+            cv::Scalar mean, sd;
+            cv::meanStdDev(padded(cv::Rect(x, y, 5, 5)), mean, sd);
+            EXPECT_NEAR(matched.cost.at<std::uint8_t>(y, x), std::round(255.0 * std::exp(-sd[0] / 4.0)), 1.0) << x << "," << y;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, static_cast<int>(left.total() / 4));
 }
 
 TEST(StereoEngineTest, FiltersRunInTheConfiguredOrder) {
