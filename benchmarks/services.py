@@ -141,7 +141,8 @@ def events_per_second(count):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=8)
-    parser.add_argument("--frames", type=int, default=60)
+    # Rounds of a second or so: shorter ones measure the machine's hiccups more than the stream.
+    parser.add_argument("--frames", type=int, default=300)
     parser.add_argument("--events", type=int, default=500)
     args = parser.parse_args()
     ratios, streamed, encoded, size = stream_ratios(args.rounds, args.frames)

@@ -70,12 +70,14 @@ struct AppendDestination {
 
 /// Everything with non-trivial destructors lives outside the function that sets the jump.
 template <class Bytes>
-bool compressRows(const cv::Mat& image, J_COLOR_SPACE space, int quality, Bytes& out, JSAMPROW* rows, char* message) {
+bool compressRows(const cv::Mat& image, J_COLOR_SPACE space, int quality, std::size_t sizeHint, Bytes& out, JSAMPROW* rows, char* message) {
     jpeg_compress_struct info{};
     JpegError error{};
     const std::size_t before = out.size();
-    // A guess of the compressed size; the buffer doubles when it is short.
-    AppendDestination<Bytes> destination{{}, &out, image.total() * image.elemSize() / 10 + 4096};
+    // A guess of the compressed size; the buffer doubles when it is short. The room is
+    // zero-filled first, so a close guess (the last frame's size) saves writing it.
+    const std::size_t room = sizeHint > 0 ? sizeHint + sizeHint / 8 : image.total() * image.elemSize() / 10;
+    AppendDestination<Bytes> destination{{}, &out, room + 4096};
     destination.manager.init_destination = AppendDestination<Bytes>::init;
     destination.manager.empty_output_buffer = AppendDestination<Bytes>::grow;
     destination.manager.term_destination = AppendDestination<Bytes>::finish;
@@ -137,7 +139,7 @@ cv::Mat viewableImage(const FrameGeometry& geometry, std::span<const std::uint8_
 }
 
 template <class Bytes>
-void appendJpegTo(const ImgFrame& frame, Bytes& out, int quality) {
+void appendJpegTo(const ImgFrame& frame, Bytes& out, int quality, std::size_t sizeHint) {
     // The snapshot's memory is never changed in place while shared: the view stays valid while it is held.
     const auto [geometry, memory] = frame.pixelSnapshot();
     J_COLOR_SPACE space = JCS_UNKNOWN;
@@ -149,7 +151,7 @@ void appendJpegTo(const ImgFrame& frame, Bytes& out, int quality) {
     std::vector<JSAMPROW> rows(static_cast<std::size_t>(image.rows));
     for(int y = 0; y < image.rows; ++y) rows[static_cast<std::size_t>(y)] = const_cast<JSAMPROW>(image.ptr<unsigned char>(y));
     char message[JMSG_LENGTH_MAX] = {};
-    if(!compressRows(image, space, quality, out, rows.data(), message)) {
+    if(!compressRows(image, space, quality, sizeHint, out, rows.data(), message)) {
         throw std::runtime_error(std::string("JPEG encoding failed: ") + message);
     }
 }
@@ -159,12 +161,12 @@ using namespace jpeg_detail;
 
 std::vector<std::uint8_t> encodeJpeg(const ImgFrame& frame, int quality) {
     std::vector<std::uint8_t> out;
-    appendJpegTo(frame, out, quality);
+    appendJpegTo(frame, out, quality, 0);
     return out;
 }
 
-void appendJpeg(const ImgFrame& frame, std::string& out, int quality) {
-    appendJpegTo(frame, out, quality);
+void appendJpeg(const ImgFrame& frame, std::string& out, int quality, std::size_t sizeHint) {
+    appendJpegTo(frame, out, quality, sizeHint);
 }
 
 nlohmann::json detectionsToJson(const ImgDetections& detections) {

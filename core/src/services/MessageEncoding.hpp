@@ -29,8 +29,10 @@ std::vector<std::uint8_t> encodeJpeg(const ImgFrame& frame, int quality = JPEG_Q
 /**
  * As encodeJpeg, appending to `out` (left as it was when encoding fails). BGR,
  * RGB and grey frames are encoded from the frame's own pixels, without a copy.
+ * `sizeHint`: the expected compressed size in bytes, such as the last frame's
+ * of a stream (0: guessed from the image size).
  */
-void appendJpeg(const ImgFrame& frame, std::string& out, int quality = JPEG_QUALITY);
+void appendJpeg(const ImgFrame& frame, std::string& out, int quality = JPEG_QUALITY, std::size_t sizeHint = 0);
 
 /// The detections as JSON: {"detections": [{"label", "labelName", "confidence", "xmin", ..}], ..}.
 nlohmann::json detectionsToJson(const ImgDetections& detections);

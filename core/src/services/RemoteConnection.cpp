@@ -39,8 +39,12 @@ using nlohmann::json;
 
 namespace remote_connection_detail {
 
-/// Messages a viewer may have queued before the oldest are dropped.
-constexpr std::size_t MAX_QUEUED_PER_VIEWER = 8;
+/// Stream frames a viewer may have queued before the oldest are dropped.
+constexpr std::size_t MAX_QUEUED_FRAMES = 8;
+/// Other messages (replies above all) are never dropped: a viewer that lets
+/// more of them pile up unread than this is disconnected instead.
+constexpr std::size_t MAX_QUEUED_REPLIES = 64;
+constexpr std::size_t MAX_QUEUED_REPLY_BYTES = 64 * 1024 * 1024;
 constexpr std::size_t MAX_QUEUED_KEYS = 64;
 /// Service requests one viewer may have waiting or running; more are answered with an error.
 constexpr std::size_t MAX_REQUESTS_IN_FLIGHT = 4;
@@ -50,16 +54,17 @@ constexpr std::size_t MAX_REQUEST_BYTES = 64 * 1024 * 1024;
 struct Outgoing {
     bool binary = false;
     std::string payload;
+    bool droppable = false;  // a topic's message: a newer one makes up for it
 };
 
-std::shared_ptr<const Outgoing> textFrame(const json& value) {
-    return std::make_shared<const Outgoing>(Outgoing{false, value.dump(-1, ' ', false, json::error_handler_t::replace)});
+std::shared_ptr<const Outgoing> textFrame(const json& value, bool droppable = false) {
+    return std::make_shared<const Outgoing>(Outgoing{false, value.dump(-1, ' ', false, json::error_handler_t::replace), droppable});
 }
 
 /// A binary frame's start: the header's length and the header; the payload is appended after it.
-Outgoing binaryHead(const json& header) {
+Outgoing binaryHead(const json& header, bool droppable) {
     const std::string text = header.dump(-1, ' ', false, json::error_handler_t::replace);
-    Outgoing out{true, {}};
+    Outgoing out{true, {}, droppable};
     out.payload.resize(4 + text.size());
     const auto length = static_cast<std::uint32_t>(text.size());
     for(int i = 0; i < 4; ++i) out.payload[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
@@ -68,7 +73,7 @@ Outgoing binaryHead(const json& header) {
 }
 
 std::shared_ptr<const Outgoing> binaryFrame(const json& header, const std::uint8_t* data, std::size_t size) {
-    Outgoing out = binaryHead(header);
+    Outgoing out = binaryHead(header, false);
     out.payload.append(reinterpret_cast<const char*>(data), size);
     return std::make_shared<const Outgoing>(std::move(out));
 }
@@ -99,6 +104,7 @@ struct RemoteConnection::Impl {
         std::string name, group;
         std::shared_ptr<MessageQueue> queue;
         bool useVisualization = true;
+        std::size_t jpegSize = 0;  // of the last frame sent: the room to make for the next
         std::atomic<bool> stop{false};
         std::thread thread;
     };
@@ -158,23 +164,19 @@ class ViewerSession : public std::enable_shared_from_this<ViewerSession> {
         beast::get_lowest_layer(ws).expires_never();
         ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         ws.read_message_max(RemoteConnection::MAX_INCOMING_MESSAGE);
+        // A message goes out as one frame in one gathered write: fragments of a
+        // few kilobytes would cost a system call each here and a frame to parse
+        // each in the viewer.
+        ws.auto_fragment(false);
         ws.async_accept(request, [self = shared_from_this()](beast::error_code error) {
             if(error) return;
             self->accepted();
         });
     }
 
-    /// Queues a frame for this viewer; any thread.
+    /// Queues a message for this viewer; any thread.
     void send(std::shared_ptr<const Outgoing> out) {
-        asio::post(ws.get_executor(), [self = shared_from_this(), out = std::move(out)]() mutable {
-            self->outbox.push_back(std::move(out));
-            // Drop the oldest waiting frames (never the one being written).
-            const std::size_t first = self->writing ? 1 : 0;
-            while(self->outbox.size() > MAX_QUEUED_PER_VIEWER && self->outbox.size() > first + 1) {
-                self->outbox.erase(self->outbox.begin() + static_cast<std::ptrdiff_t>(first));
-            }
-            if(!self->writing) self->writeNext();
-        });
+        asio::post(ws.get_executor(), [self = shared_from_this(), out = std::move(out)]() mutable { self->queue(std::move(out)); });
     }
 
     bool subscribed(const std::string& topic) {
@@ -243,27 +245,69 @@ class ViewerSession : public std::enable_shared_from_this<ViewerSession> {
         });
     }
 
+    using Outbox = std::deque<std::shared_ptr<const Outgoing>>;
+
+    // A viewer that reads slowly misses stream frames, oldest first, but never
+    // a reply: a call would wait for it forever.
+    void queue(std::shared_ptr<const Outgoing> out) {
+        if(ended) return;
+        if(out->droppable) {
+            ++framesQueued;
+        } else {
+            ++repliesQueued;
+            replyBytesQueued += out->payload.size();
+        }
+        outbox.push_back(std::move(out));
+        auto it = outbox.begin() + (writing ? 1 : 0);  // never the one being written
+        while(framesQueued > MAX_QUEUED_FRAMES) {
+            it = forget(std::find_if(it, outbox.end(), [](const auto& waiting) { return waiting->droppable; }));
+        }
+        if(repliesQueued > MAX_QUEUED_REPLIES || (repliesQueued > 1 && replyBytesQueued > MAX_QUEUED_REPLY_BYTES)) {
+            logger()->warn("RemoteConnection disconnected a viewer that leaves its replies unread");
+            ended = true;
+            beast::get_lowest_layer(ws).close();  // the pending write ends with an error and empties the outbox
+            if(!writing) clearOutbox();
+            return;
+        }
+        if(!writing) writeNext();
+    }
+
+    Outbox::iterator forget(Outbox::iterator it) {
+        if((*it)->droppable) {
+            --framesQueued;
+        } else {
+            --repliesQueued;
+            replyBytesQueued -= (*it)->payload.size();
+        }
+        return outbox.erase(it);
+    }
+
+    void clearOutbox() {
+        outbox.clear();
+        framesQueued = repliesQueued = replyBytesQueued = 0;
+    }
+
     void writeNext() {
         writing = true;
         ws.binary(outbox.front()->binary);
         ws.async_write(asio::buffer(outbox.front()->payload), [self = shared_from_this()](beast::error_code error, std::size_t) {
-            self->outbox.pop_front();
-            if(error || self->outbox.empty()) {
-                self->writing = false;
-                if(error) {
-                    self->outbox.clear();
-                    self->ended = true;
-                }
+            self->writing = false;
+            if(error || self->ended) {
+                self->ended = true;
+                self->clearOutbox();
                 return;
             }
-            self->writeNext();
+            self->forget(self->outbox.begin());
+            if(!self->outbox.empty()) self->writeNext();
         });
     }
 
     websocket::stream<beast::tcp_stream> ws;
     RemoteConnection::Impl& owner;
     beast::flat_buffer buffer;
-    std::deque<std::shared_ptr<const Outgoing>> outbox;  // io thread only
+    // io thread only
+    Outbox outbox;
+    std::size_t framesQueued = 0, repliesQueued = 0, replyBytesQueued = 0;
     bool writing = false;
     std::mutex subscriptionMutex;
     std::set<std::string> subscriptions;
@@ -415,12 +459,14 @@ void RemoteConnection::Impl::publish(Topic& topic) {
                                {"height", image.getHeight()},
                                {"sequenceNum", image.getSequenceNum()},
                                {"timestamp", image.getTimestamp().time_since_epoch().count()}});
-                return binaryHead(header);
+                return binaryHead(header, true);
             };
             if(auto frame = std::dynamic_pointer_cast<ImgFrame>(shown)) {
                 // Encoded straight behind the header: the image is not copied again on its way out.
                 Outgoing out = imageHead(*frame);
-                services::appendJpeg(*frame, out.payload);
+                const std::size_t headSize = out.payload.size();
+                services::appendJpeg(*frame, out.payload, services::JPEG_QUALITY, topic.jpegSize);
+                topic.jpegSize = out.payload.size() - headSize;
                 broadcast(topic.name, std::make_shared<const Outgoing>(std::move(out)));
                 continue;
             }
@@ -436,7 +482,7 @@ void RemoteConnection::Impl::publish(Topic& topic) {
             json out = base;
             out["type"] = "message";
             out["data"] = services::messageToJson(*shown);
-            broadcast(topic.name, textFrame(out));
+            broadcast(topic.name, textFrame(out, true));
         } catch(const std::exception& e) {
             failures.failed("Topic '" + topic.name + "'", e.what());
         }

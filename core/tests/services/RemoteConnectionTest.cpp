@@ -1,3 +1,7 @@
+#include <atomic>
+#include <optional>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <boost/asio.hpp>
@@ -22,7 +26,13 @@ struct Viewer {
     asio::io_context io;
     websocket::stream<beast::tcp_stream> ws{io};
 
-    explicit Viewer(std::uint16_t port, const std::string& origin = "") {
+    /// `receiveBuffer` (bytes, 0: the system's): a small one makes a viewer that does not read stall the sender soon.
+    explicit Viewer(std::uint16_t port, const std::string& origin = "", int receiveBuffer = 0) {
+        if(receiveBuffer > 0) {
+            auto& socket = beast::get_lowest_layer(ws).socket();
+            socket.open(tcp::v4());
+            socket.set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
+        }
         beast::get_lowest_layer(ws).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
         ws.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
             if(!origin.empty()) request.set(http::field::origin, origin);
@@ -49,6 +59,30 @@ struct Viewer {
     void sendText(const json& value) {
         ws.text(true);
         ws.write(asio::buffer(value.dump()));
+    }
+};
+
+// A topic of large frames and a viewer subscribed to it that does not read: once the frames
+// sent fill what the connection holds, everything more for the viewer waits in its outbox.
+struct StalledViewer {
+    vnt::RemoteConnection connection{"127.0.0.1", 0, false, 0};
+    std::shared_ptr<vnt::MessageQueue> topic = connection.addTopic("frames", "", 1, true);
+    std::shared_ptr<vnt::ImgFrame> frame = std::make_shared<vnt::ImgFrame>();
+    std::optional<Viewer> viewer;
+
+    StalledViewer() {
+        cv::Mat noise(480, 640, CV_8UC3);  // noise: each frame is a few hundred kilobytes as JPEG
+        cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(256));
+        frame->setCvFrame(noise, vnt::ImgFrame::Type::BGR888i);
+    }
+    void connect() {
+        viewer.emplace(connection.getWebSocketPort(), "", 4096);
+        viewer->sendText({{"type", "subscribe"}, {"topics", {"frames"}}});
+        viewer->sendText({{"type", "getPipeline"}});
+        viewer->nextOfType("pipeline");  // handled in order: subscribed from here on
+    }
+    void sendFrames(int count) {
+        for(int i = 0; i < count; ++i) topic->send(frame);
     }
 };
 
@@ -114,6 +148,41 @@ TEST(RemoteConnection, ServicesAndKeys) {
     EXPECT_EQ(connection.waitKey(1), -1);
     viewer.sendText({{"type", "key"}, {"key", 113}});
     EXPECT_EQ(connection.waitKey(5000), 113);
+}
+
+TEST(RemoteConnection, AViewerThatReadsLateStillGetsItsReply) {
+    StalledViewer stalled;
+    std::atomic<bool> called{false};
+    stalled.connection.registerService("ping", [&](const json&) {
+        called = true;
+        return json("pong");
+    });
+    stalled.connect();
+    stalled.sendFrames(40);
+    stalled.viewer->sendText({{"type", "service"}, {"id", 7}, {"name", "ping"}});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while(!called && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(called);
+    // Many more frames than a viewer may have waiting come after the reply before the viewer reads.
+    stalled.sendFrames(40);
+    const auto reply = stalled.viewer->nextOfType("serviceResponse");
+    EXPECT_EQ(reply["id"], 7);
+    EXPECT_EQ(reply["response"], "pong");
+}
+
+TEST(RemoteConnection, AViewerThatLeavesItsRepliesUnreadIsDisconnected) {
+    StalledViewer stalled;
+    stalled.connection.registerService("ping", [](const json&) { return json("pong"); });
+    stalled.connect();
+    stalled.sendFrames(40);
+    // Each request is answered, many with a refusal: more replies than are kept for a viewer. What was
+    // sent before still reaches the viewer, then the connection ends (it may end before all are sent).
+    try {
+        for(int i = 0; i < 200; ++i) stalled.viewer->sendText({{"type", "service"}, {"id", i}, {"name", "ping"}});
+        for(;;) stalled.viewer->next();
+    } catch(const beast::system_error& e) {
+        EXPECT_NE(e.code(), beast::error::timeout);
+    }
 }
 
 TEST(RemoteConnection, RefusesForeignOriginsHostsAndOversizedFrames) {
