@@ -40,11 +40,15 @@ struct Viewer {
         beast::get_lowest_layer(ws).expires_after(std::chrono::seconds(10));
         ws.handshake("127.0.0.1:" + std::to_string(port), "/");
     }
-    /// The next frame: (binary, bytes).
+    /// The next frame: (binary, bytes). Read asynchronously: the stream's time limit holds only there.
     std::pair<bool, std::string> next() {
         beast::flat_buffer buffer;
+        beast::error_code error;
         beast::get_lowest_layer(ws).expires_after(std::chrono::seconds(10));
-        ws.read(buffer);
+        ws.async_read(buffer, [&](beast::error_code result, std::size_t) { error = result; });
+        io.restart();
+        io.run();
+        if(error) throw beast::system_error(error);
         return {ws.got_binary(), beast::buffers_to_string(buffer.data())};
     }
     /// The next text frame of the given type.
