@@ -176,3 +176,54 @@ def test_node_configured_from_several_threads(family, device_pipeline, hammer, r
     workers, check = family(device_pipeline, request)
     counts = hammer(*workers, seconds=0.2)
     check(counts)
+
+
+def image_manip_config(pipeline):
+    small, large = vantrel.ImageManipConfig(), vantrel.ImageManipConfig()
+    small.addRotateDeg(45.0)
+    small.setOutputSize(320, 200)
+    for i in range(64):
+        large.addCrop(i, i, 100, 100)
+    return pipeline.create(node.ImageManip), small, large
+
+
+def sequence_parser_config(pipeline):
+    small, large = vantrel.beta.ClassificationSequenceParserConfig(), vantrel.beta.ClassificationSequenceParserConfig()
+    small.setIgnoredIndexes([1])
+    small.setRemoveDuplicates(True)
+    large.setIgnoredIndexes(list(range(256)))
+    return pipeline.create(vantrel.beta.node.ClassificationSequenceParser), small, large
+
+
+def gate_config(pipeline):
+    import numpy as np
+
+    small, large = vantrel.GateControl(), vantrel.GateControl()
+    small.open = False
+    small.setSequenceNum(1)
+    large.setData(np.zeros(4096, np.uint8))
+    large.setSequenceNum(2)
+    return pipeline.create(node.Gate), small, large
+
+
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize("make", [image_manip_config, sequence_parser_config, gate_config], ids=lambda f: f.__name__)
+def test_properties_initial_config_assigned_and_read_from_several_threads(make, device_pipeline, hooks, hammer):
+    # The configuration message inside a node's properties record: assigning a whole message and reading it
+    # (its repr reads every field at once) from several threads never shows a mix of two messages.
+    created, small, large = make(device_pipeline)
+    properties = hooks.node_properties(created)
+    start = repr(properties.initialConfig)
+    written = (repr(small), repr(large))
+
+    def assign(config):
+        def call():
+            properties.initialConfig = config
+
+        return call
+
+    def read():
+        assert repr(properties.initialConfig) in (start, *written)
+
+    hammer(assign(small), assign(large), read, read)
+    assert repr(properties.initialConfig) in written

@@ -50,6 +50,26 @@ void storeField(pybind11::handle selfObject, Owner& self, T Owner::*member, V&& 
     self.*member = std::forward<V>(value);
 }
 
+/**
+ * Replaces the message `target` (one held by value in a record) by a copy of
+ * `source`: copied under the source's lock, stored under the target's, never
+ * both at once; the replaced contents are released after the lock. Readers
+ * of `target` (its methods, its fields from Python, a node thread copying
+ * it) see the old or the new message, never a mix.
+ */
+template <class Message>
+void assignMessage(Message& target, const Message& source) {
+    static_assert(std::is_base_of_v<vnt::ADatatype, Message>);
+    Message incoming = [&] {
+        const auto guard = source.lock();
+        return Message(source);
+    }();
+    {
+        const auto guard = target.lock();
+        std::swap(target, incoming);
+    }
+}
+
 /// The Python object of `self`, an instance of the bound class S: what a
 /// hand-written method body takes its critical section on.
 template <class S>

@@ -269,7 +269,11 @@ void defineField(PyClass& cls, const Field<Declared, T>& row) {
             [member](const py::object& selfObject, const T& value) {
                 Owner& self = selfObject.cast<Owner&>();
                 if constexpr(!std::is_enum_v<T>) {
-                    if(py::detail::get_type_info(typeid(T)) != nullptr) {
+                    if constexpr(std::is_base_of_v<vnt::ADatatype, T>) {
+                        // A message member: its own lock guards it, as every reader of it takes that lock.
+                        assignMessage(self.*member, value);
+                        return;
+                    } else if(py::detail::get_type_info(typeid(T)) != nullptr) {
                         // Writes through a view of this member run under a critical section on the view
                         // (the view's own methods, attribute access): so does replacing the member.
                         // One section over both objects: a nested one could suspend the outer.

@@ -40,6 +40,7 @@
 #include <pybind11/pybind11.h>
 
 #include "core/DocText.hpp"
+#include "core/FieldAccess.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/ModuleStatics.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
@@ -198,8 +199,7 @@ Class& defMessageField(Class& cls, const char* name, Message Props::*member, con
         [member](Props& self) -> Message& { return self.*member; },
         [member, name](Props& self, const Message* message) {
             if(message == nullptr) throw pybind11::type_error(std::string(name) + " cannot be None");
-            const auto guard = message->lock();
-            self.*member = *message;
+            assignMessage(self.*member, *message);
         },
         pybind11::return_value_policy::reference_internal,
         doc);

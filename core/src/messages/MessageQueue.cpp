@@ -11,12 +11,15 @@
 
 #include "vantrel/core/Logging.hpp"
 #include "vantrel/messages/PipelineEventDispatcherInterface.hpp"
+#include "vantrel/messages/QueueActivity.hpp"
 
 namespace vnt {
 
 namespace {
 
 using ReceiveEvent = std::optional<utility::PipelineEventDispatcherInterface::BlockPipelineEvent>;
+
+thread_local QueueActivity* threadQueueActivity = nullptr;
 
 /// With pipeline events on, a receive is a block event of type INPUT named after
 /// the queue; its end carries the queue size after the receive, and is cancelled
@@ -33,6 +36,34 @@ void finishReceive(ReceiveEvent& event, unsigned int size, bool received) {
 }
 
 }  // namespace
+
+QueueActivity::Report::Report(QueueActivity& activity) : previous(threadQueueActivity) {
+    activity.holding = false;
+    activity.waits = 0;
+    threadQueueActivity = &activity;
+}
+
+QueueActivity::Report::~Report() {
+    threadQueueActivity = previous;
+}
+
+QueueActivity::Waiting::Waiting() : activity(threadQueueActivity) {
+    if(activity != nullptr) ++activity->waits;
+}
+
+QueueActivity::Waiting::~Waiting() {
+    if(activity != nullptr) --activity->waits;
+}
+
+void QueueActivity::lookingForMessage() {
+    if(threadQueueActivity != nullptr) threadQueueActivity->holding = false;
+}
+
+void QueueActivity::tookMessage() {
+    if(threadQueueActivity == nullptr) return;
+    ++threadQueueActivity->takenCount;
+    threadQueueActivity->holding = true;
+}
 
 /// One thread in waitAny: woken by any of the queues it registered with.
 struct MessageQueue::Waiter {
@@ -97,6 +128,7 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::closeAndTakeAll() {
     spaceCondition.notify_all();
     arrivalCondition.notify_all();
     wake(toWake);
+    if(!all.empty()) QueueActivity::tookMessage();
     return all;
 }
 
@@ -203,22 +235,29 @@ std::shared_ptr<ADatatype> MessageQueue::tryGet() {
             store.pop_front();
         }
     }
-    if(msg) spaceCondition.notify_all();
+    if(msg) {
+        spaceCondition.notify_all();
+        QueueActivity::tookMessage();
+    }
     if(event) finishReceive(event, getSize(), msg != nullptr);
     return msg;
 }
 
 std::shared_ptr<ADatatype> MessageQueue::pop(std::optional<Clock::time_point> deadline, bool& timedOut) {
     throwIfClosed();
+    QueueActivity::lookingForMessage();
     ReceiveEvent event = receiveEvent(pipelineEventDispatcher, pipelineEventDispatcher != nullptr ? getName() : std::string());
     std::shared_ptr<ADatatype> msg;
     {
         std::unique_lock lock(mutex);
         const auto ready = [&] { return closed || !store.empty(); };
-        if(deadline) {
-            arrivalCondition.wait_until(lock, *deadline, ready);
-        } else {
-            arrivalCondition.wait(lock, ready);
+        if(!ready()) {
+            const QueueActivity::Waiting waiting;
+            if(deadline) {
+                arrivalCondition.wait_until(lock, *deadline, ready);
+            } else {
+                arrivalCondition.wait(lock, ready);
+            }
         }
         // A closed queue raises even when messages remain.
         if(closed) {
@@ -231,7 +270,10 @@ std::shared_ptr<ADatatype> MessageQueue::pop(std::optional<Clock::time_point> de
         }
     }
     timedOut = msg == nullptr;
-    if(msg) spaceCondition.notify_all();
+    if(msg) {
+        spaceCondition.notify_all();
+        QueueActivity::tookMessage();
+    }
     if(event) finishReceive(event, getSize(), msg != nullptr);
     return msg;
 }
@@ -265,7 +307,10 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::tryGetAll() {
         for(auto& msg : store) all.push_back(std::move(msg));
         store.clear();
     }
-    if(!all.empty()) spaceCondition.notify_all();
+    if(!all.empty()) {
+        spaceCondition.notify_all();
+        QueueActivity::tookMessage();
+    }
     if(event) finishReceive(event, getSize(), !all.empty());
     return all;
 }
@@ -276,23 +321,33 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::getAll() {
         throwIfClosed();
         event = receiveEvent(pipelineEventDispatcher, getName());
     }
+    QueueActivity::lookingForMessage();
     std::vector<std::shared_ptr<ADatatype>> all;
     {
         std::unique_lock lock(mutex);
-        arrivalCondition.wait(lock, [&] { return closed || !store.empty(); });
+        const auto ready = [&] { return closed || !store.empty(); };
+        if(!ready()) {
+            const QueueActivity::Waiting waiting;
+            arrivalCondition.wait(lock, ready);
+        }
         if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
         all.reserve(store.size());
         for(auto& msg : store) all.push_back(std::move(msg));
         store.clear();
     }
     spaceCondition.notify_all();
+    QueueActivity::tookMessage();
     if(event) finishReceive(event, getSize(), !all.empty());
     return all;
 }
 
 bool MessageQueue::waitForMessage(std::chrono::milliseconds timeout) {
+    QueueActivity::lookingForMessage();
     std::unique_lock lock(mutex);
-    return arrivalCondition.wait_for(lock, timeout, [&] { return closed || !store.empty(); });
+    const auto ready = [&] { return closed || !store.empty(); };
+    if(ready()) return true;
+    const QueueActivity::Waiting waiting;
+    return arrivalCondition.wait_for(lock, timeout, ready);
 }
 
 bool MessageQueue::push(const std::shared_ptr<ADatatype>& msg, std::optional<Clock::time_point> deadline) {
@@ -304,10 +359,13 @@ bool MessageQueue::push(const std::shared_ptr<ADatatype>& msg, std::optional<Clo
     {
         std::unique_lock lock(mutex);
         const auto mayStore = [&] { return closed || !blocking || maxSize == 0 || store.size() < maxSize; };
-        if(deadline) {
-            if(!spaceCondition.wait_until(lock, *deadline, mayStore)) return false;
-        } else {
-            spaceCondition.wait(lock, mayStore);
+        if(!mayStore()) {
+            const QueueActivity::Waiting waiting;
+            if(deadline) {
+                if(!spaceCondition.wait_until(lock, *deadline, mayStore)) return false;
+            } else {
+                spaceCondition.wait(lock, mayStore);
+            }
         }
         if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
         if(maxSize > 0) {
@@ -425,6 +483,7 @@ std::pair<bool, bool> MessageQueue::poll() const {
 
 bool MessageQueue::waitAny(std::vector<std::reference_wrapper<MessageQueue>> queues,
                            std::optional<std::chrono::milliseconds> timeout) {
+    QueueActivity::lookingForMessage();
     const bool limited = timeout.has_value();
     const Clock::time_point deadline = limited ? Clock::now() + *timeout : Clock::time_point();
     auto waiter = std::make_shared<Waiter>();
@@ -446,6 +505,7 @@ bool MessageQueue::waitAny(std::vector<std::reference_wrapper<MessageQueue>> que
             anyOpen = anyOpen || open;
         }
         if(!anyOpen) return false;
+        const QueueActivity::Waiting waiting;
         std::unique_lock lock(waiter->mutex);
         const auto signaled = [&] { return waiter->signaled; };
         if(limited) {

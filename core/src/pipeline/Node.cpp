@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "pipeline/EndpointHandles.hpp"
+#include "vantrel/messages/QueueActivity.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
@@ -342,6 +343,8 @@ bool Node::Output::Sending::tryAll() {
 }
 
 void Node::Output::Sending::finish(const std::function<void()>& betweenSlices) {
+    // Waiting for room, also between the slices of a sliced send.
+    const QueueActivity::Waiting waiting;
     const std::size_t total = inputs.size() + queues.size();
     for(; next < total; ++next) {
         if(next < inputs.size()) {

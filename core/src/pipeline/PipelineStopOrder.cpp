@@ -25,8 +25,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 // A stage waits for its nodes to drain (at most DRAIN_WAIT), then for them to end (at most END_WAIT); when
-// nothing in the pipeline moves for STALL it is jammed and the rest is stopped at once. A node still running
-// afterwards is named, unless it waits to send into a full queue (it ends when the stop reaches that queue).
+// nothing in the pipeline moves for STALL (see Progress) it is jammed and the rest is stopped at once. A node
+// still running afterwards is named, unless it waits to send into a full queue (it ends when the stop reaches
+// that queue).
 constexpr auto DRAIN_WAIT = std::chrono::milliseconds(2000);
 constexpr auto STALL = std::chrono::milliseconds(300);
 constexpr auto END_WAIT = std::chrono::milliseconds(1000);
@@ -131,22 +132,34 @@ std::size_t waiting(ThreadedNode& node) {
     return count;
 }
 
-// Watches the whole pipeline for movement: messages waiting anywhere, and nodes ended. Without any for STALL
-// the pipeline is jammed (a consumer stopped taking from a blocking queue): waiting longer gains nothing.
+// Watches the whole pipeline for movement: messages waiting anywhere or taken, nodes ended, and nodes at work on
+// a message they took (however long one takes: an encoder flushing the frames it held, a slow last message).
+// Without any for STALL the pipeline is jammed: every node waits, for a message or for room that a consumer
+// gone or waiting itself never makes, and waiting longer gains nothing. A node that works without end is
+// bounded by the stage's waits and the stop's deadline.
 class Progress {
    public:
     explicit Progress(const std::vector<ThreadedNode*>& nodes) : nodes(nodes) {}
     /// False once nothing moved for STALL.
     bool moving() {
         std::size_t count = 0, ended = 0;
+        std::uint64_t taken = 0;
+        bool working = false;
         for(ThreadedNode* node : nodes) {
             count += waiting(*node);
-            if(node->hasEnded()) ++ended;
+            const QueueActivity& activity = node->queueActivity();
+            taken += activity.taken();
+            if(node->hasEnded()) {
+                ++ended;
+            } else if(activity.working()) {
+                working = true;
+            }
         }
         const auto now = Clock::now();
-        if(count != lastCount || ended != lastEnded) {
+        if(working || count != lastCount || ended != lastEnded || taken != lastTaken) {
             lastCount = count;
             lastEnded = ended;
+            lastTaken = taken;
             moved = now;
         }
         return now - moved < STALL;
@@ -155,6 +168,7 @@ class Progress {
    private:
     const std::vector<ThreadedNode*>& nodes;
     std::size_t lastCount = SIZE_MAX, lastEnded = SIZE_MAX;
+    std::uint64_t lastTaken = UINT64_MAX;
     Clock::time_point moved = Clock::now();
 };
 

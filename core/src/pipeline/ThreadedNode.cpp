@@ -103,6 +103,8 @@ void ThreadedNode::start() {
 void ThreadedNode::threadBody() {
     // Held until the body ends: the node outlives its own thread.
     std::shared_ptr<Node> self = std::move(keepAlive);
+    // The queues this thread uses report into the node's record (read by the ordered stop).
+    const QueueActivity::Report report(activity);
     // Reports the end also when the thread is torn down by a forced unwind
     // (a thread that wants an interpreter that is shutting down is ended so).
     struct Finish {
@@ -178,6 +180,8 @@ bool ThreadedNode::eventsEnabled() const {
 }
 
 bool ThreadedNode::mainLoop() {
+    // A new iteration: whatever the last one took is done with.
+    QueueActivity::lookingForMessage();
     const bool keepGoing = isRunning();
     if(eventsEnabled()) {
         loopEvent.reset();  // ends the previous iteration

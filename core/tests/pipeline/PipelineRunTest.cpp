@@ -67,6 +67,29 @@ class Blocker : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, Blocker> {
     Input in{*this, {"in", "", true, 3, {{DatatypeEnum::Buffer, true}}, false}};
 };
 
+// Passes each message on after working `work` on it, or, when `untilStopped`, once the node is asked to stop.
+class Worker : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, Worker> {
+   public:
+    static constexpr const char* NAME = "Worker";
+    std::chrono::milliseconds work{800};
+    bool untilStopped = false;
+    std::atomic<int> taken{0};
+    void run() override {
+        while(mainLoop()) {
+            auto msg = in.get();
+            ++taken;
+            if(untilStopped) {
+                while(isRunning()) std::this_thread::sleep_for(5ms);
+            } else {
+                std::this_thread::sleep_for(work);
+            }
+            out.send(msg);
+        }
+    }
+    Input in{*this, {"in", "", true, 4, {{DatatypeEnum::Buffer, true}}, false}};
+    Output out{*this, {"out", "", {{DatatypeEnum::Buffer, true}}}};
+};
+
 class Thrower : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, Thrower> {
    public:
     static constexpr const char* NAME = "Thrower";
@@ -114,6 +137,38 @@ TEST(PipelineRunTest, StopEndsARunBlockedOnItsInput) {
     EXPECT_TRUE(blocker->ended);
     EXPECT_FALSE(blocker->isRunning());
     EXPECT_TRUE(blocker->in.isClosed());
+}
+
+// Producer -> Worker -> Blocker, stopped while the worker is busy with the first of two messages.
+struct WorkingChain {
+    explicit WorkingChain(bool untilStopped) {
+        producer->count = 2;
+        worker->untilStopped = untilStopped;
+        producer->out.link(worker->in);
+        worker->out.link(blocker->in);
+        pipeline.start();
+        for(int i = 0; i < 500 && !(worker->taken == 1 && worker->in.getSize() == 1); ++i) std::this_thread::sleep_for(10ms);
+    }
+    vnt::Pipeline pipeline{false};
+    std::shared_ptr<Producer> producer = pipeline.create<Producer>();
+    std::shared_ptr<Worker> worker = pipeline.create<Worker>();
+    std::shared_ptr<Blocker> blocker = pipeline.create<Blocker>();
+};
+
+TEST(PipelineRunTest, AStopWaitsForANodeThatWorksLongOnEachMessage) {
+    WorkingChain chain(false);
+    ASSERT_EQ(chain.worker->in.getSize(), 1u);
+    auto stopped = std::async(std::launch::async, [&] { chain.pipeline.stop(); });
+    ASSERT_EQ(stopped.wait_for(30s), std::future_status::ready);
+    EXPECT_EQ(chain.blocker->received, 2);
+}
+
+TEST(PipelineRunTest, AStopEndsThoughANodeNeverFinishesItsMessage) {
+    WorkingChain chain(true);
+    ASSERT_EQ(chain.worker->in.getSize(), 1u);
+    auto stopped = std::async(std::launch::async, [&] { chain.pipeline.stop(); });
+    ASSERT_EQ(stopped.wait_for(30s), std::future_status::ready);
+    EXPECT_TRUE(chain.worker->hasEnded());
 }
 
 TEST(PipelineRunTest, StopPipelineFromANodeThreadEndsWait) {

@@ -2,6 +2,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "core/FieldAccess.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/camera/AutoCalibration.hpp"
@@ -29,12 +30,7 @@ void AutoCalibrationBindings::bind(py::module_& m, BindingCallstack* callstack) 
             // A copy goes in: later changes to the assigned object stay out of the record.
             [](AutoCalibrationProperties& self, const AutoCalibrationConfig* config) {
                 if(config == nullptr) throw py::type_error("AutoCalibrationProperties.initialConfig must be an AutoCalibrationConfig, not None");
-                AutoCalibrationConfig copy;
-                {
-                    const auto guard = config->lock();
-                    copy = *config;
-                }
-                self.initialConfig = std::move(copy);
+                vantrel::assignMessage(self.initialConfig, *config);
             },
             py::return_value_policy::reference_internal);
     unit.def(

@@ -1,5 +1,6 @@
 // The Gate node unit: GateProperties and the device-only node Gate with its
 // shared initial configuration.
+#include "core/FieldAccess.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/media/Gate.hpp"
@@ -45,7 +46,7 @@ void GateBindings::bind(py::module_& m, BindingCallstack* callstack) {
             // A copy goes in: later changes to the assigned object stay out of the record.
             [](vnt::GateProperties& self, const GateControl* config) {
                 if(config == nullptr) throw py::type_error("GateProperties.initialConfig must be a GateControl, not None");
-                self.initialConfig = *config;
+                vantrel::assignMessage(self.initialConfig, *config);
             },
             py::return_value_policy::reference_internal);
     unit.endpoint("input", &Gate::input, INPUT_DOC)

@@ -12,6 +12,7 @@
 
 #include "vantrel/messages/LogLevel.hpp"
 #include "vantrel/messages/PipelineEventDispatcherInterface.hpp"
+#include "vantrel/messages/QueueActivity.hpp"
 #include "vantrel/pipeline/Node.hpp"
 
 namespace vnt {
@@ -44,6 +45,8 @@ class ThreadedNode : public Node {
     bool isRunning() const;
     /// Whether the node's thread was started and its work has ended (by a stop or by itself).
     bool hasEnded() const { return ended.load(); }
+    /// What the node's thread does with queues: whether it works on a message it took, how many it took.
+    const QueueActivity& queueActivity() const { return activity; }
     /// Call at the top of each iteration of run(): whether to go on. Marks the
     /// iteration as a LOOP event when pipeline events are on.
     bool mainLoop();
@@ -92,6 +95,7 @@ class ThreadedNode : public Node {
     std::thread thread;
     std::atomic<bool> running{false};
     std::atomic<bool> ended{false};
+    QueueActivity activity;
     std::shared_ptr<detail::PipelineControl> runControl;
     std::optional<BlockPipelineEvent> loopEvent;
     std::shared_ptr<Node> keepAlive;

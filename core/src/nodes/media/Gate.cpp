@@ -8,6 +8,8 @@ namespace node {
 Gate::~Gate() = default;
 
 void Gate::State::apply(const GateControl& control) {
+    // The node's initial configuration is shared with callers that may change it meanwhile.
+    const auto guard = control.lock();
     open = control.open;
     remaining = control.numMessages;
     fps = control.fps;

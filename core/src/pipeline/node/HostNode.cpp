@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "vantrel/messages/QueueActivity.hpp"
 #include "vantrel/pipeline/PipelineControl.hpp"
 
 namespace vnt {
@@ -66,7 +67,11 @@ void HostNode::run() {
                     if(auto running = getPipelineControl()) running->rethrowFailure();
                 }
             });
-            BlockingHooks::around(hooks, [&] { control->waitUntilTaken(ticket); });
+            BlockingHooks::around(hooks, [&] {
+                // A wait like one for room in an output: the group is handed on once the task runner takes it.
+                const QueueActivity::Waiting waiting;
+                control->waitUntilTaken(ticket);
+            });
             continue;
         }
         auto result = processGroup(group);
