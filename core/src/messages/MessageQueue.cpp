@@ -35,6 +35,28 @@ void finishReceive(ReceiveEvent& event, unsigned int size, bool received) {
     if(!received) event->cancel();
 }
 
+bool eventsOn(const utility::PipelineEventDispatcherInterface* dispatcher) {
+    return dispatcher != nullptr && dispatcher->sendEvents.load(std::memory_order_relaxed);
+}
+
+/// Waits on `condition` until `ready`, at most until `deadline` (none: without limit).
+/// A deadline already passed only checks: a wait with an expired timeout still
+/// enters the kernel and gives up the processor.
+template <class Ready>
+bool waitUntil(std::condition_variable& condition,
+               std::unique_lock<std::mutex>& lock,
+               const std::optional<std::chrono::steady_clock::time_point>& deadline,
+               Ready ready) {
+    if(ready()) return true;
+    if(deadline && std::chrono::steady_clock::now() >= *deadline) return false;
+    const QueueActivity::Waiting waiting;
+    if(!deadline) {
+        condition.wait(lock, ready);
+        return true;
+    }
+    return condition.wait_until(lock, *deadline, ready);
+}
+
 }  // namespace
 
 QueueActivity::Report::Report(QueueActivity& activity) : previous(threadQueueActivity) {
@@ -181,6 +203,7 @@ MessageQueue::CallbackId MessageQueue::addCallback(Callback callback) {
     std::lock_guard lock(callbacksMutex);
     const CallbackId id = nextCallbackId++;
     callbacks[id] = std::move(shared);
+    callbackCount.store(callbacks.size(), std::memory_order_relaxed);
     return id;
 }
 
@@ -203,6 +226,7 @@ bool MessageQueue::removeCallback(CallbackId callbackId) {
         if(it == callbacks.end()) return false;
         removed = std::move(it->second);
         callbacks.erase(it);
+        callbackCount.store(callbacks.size(), std::memory_order_relaxed);
     }
     // Destroyed here, outside the mutex (a sender may still hold a share and
     // then destroys it after its call).
@@ -222,7 +246,7 @@ bool MessageQueue::has() {
 
 std::shared_ptr<ADatatype> MessageQueue::tryGet() {
     ReceiveEvent event;
-    if(pipelineEventDispatcher != nullptr) {
+    if(eventsOn(pipelineEventDispatcher)) {
         throwIfClosed();
         event = receiveEvent(pipelineEventDispatcher, getName());
     }
@@ -244,21 +268,16 @@ std::shared_ptr<ADatatype> MessageQueue::tryGet() {
 }
 
 std::shared_ptr<ADatatype> MessageQueue::pop(std::optional<Clock::time_point> deadline, bool& timedOut) {
-    throwIfClosed();
     QueueActivity::lookingForMessage();
-    ReceiveEvent event = receiveEvent(pipelineEventDispatcher, pipelineEventDispatcher != nullptr ? getName() : std::string());
+    ReceiveEvent event;
+    if(eventsOn(pipelineEventDispatcher)) {
+        throwIfClosed();
+        event = receiveEvent(pipelineEventDispatcher, getName());
+    }
     std::shared_ptr<ADatatype> msg;
     {
         std::unique_lock lock(mutex);
-        const auto ready = [&] { return closed || !store.empty(); };
-        if(!ready()) {
-            const QueueActivity::Waiting waiting;
-            if(deadline) {
-                arrivalCondition.wait_until(lock, *deadline, ready);
-            } else {
-                arrivalCondition.wait(lock, ready);
-            }
-        }
+        waitUntil(arrivalCondition, lock, deadline, [&] { return closed || !store.empty(); });
         // A closed queue raises even when messages remain.
         if(closed) {
             timedOut = true;
@@ -295,7 +314,7 @@ std::shared_ptr<ADatatype> MessageQueue::front() {
 
 std::vector<std::shared_ptr<ADatatype>> MessageQueue::tryGetAll() {
     ReceiveEvent event;
-    if(pipelineEventDispatcher != nullptr) {
+    if(eventsOn(pipelineEventDispatcher)) {
         throwIfClosed();
         event = receiveEvent(pipelineEventDispatcher, getName());
     }
@@ -317,7 +336,7 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::tryGetAll() {
 
 std::vector<std::shared_ptr<ADatatype>> MessageQueue::getAll() {
     ReceiveEvent event;
-    if(pipelineEventDispatcher != nullptr) {
+    if(eventsOn(pipelineEventDispatcher)) {
         throwIfClosed();
         event = receiveEvent(pipelineEventDispatcher, getName());
     }
@@ -344,10 +363,7 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::getAll() {
 bool MessageQueue::waitForMessage(std::chrono::milliseconds timeout) {
     QueueActivity::lookingForMessage();
     std::unique_lock lock(mutex);
-    const auto ready = [&] { return closed || !store.empty(); };
-    if(ready()) return true;
-    const QueueActivity::Waiting waiting;
-    return arrivalCondition.wait_for(lock, timeout, ready);
+    return waitUntil(arrivalCondition, lock, Clock::now() + timeout, [&] { return closed || !store.empty(); });
 }
 
 bool MessageQueue::push(const std::shared_ptr<ADatatype>& msg, std::optional<Clock::time_point> deadline) {
@@ -356,23 +372,20 @@ bool MessageQueue::push(const std::shared_ptr<ADatatype>& msg, std::optional<Clo
     std::vector<std::shared_ptr<Waiter>> toWake;
     std::string queueName;
     bool stored = false;
+    bool observed = false;
     {
         std::unique_lock lock(mutex);
-        const auto mayStore = [&] { return closed || !blocking || maxSize == 0 || store.size() < maxSize; };
-        if(!mayStore()) {
-            const QueueActivity::Waiting waiting;
-            if(deadline) {
-                if(!spaceCondition.wait_until(lock, *deadline, mayStore)) return false;
-            } else {
-                spaceCondition.wait(lock, mayStore);
-            }
+        if(!waitUntil(spaceCondition, lock, deadline, [&] { return closed || !blocking || maxSize == 0 || store.size() < maxSize; })) {
+            return false;
         }
         if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
         if(maxSize > 0) {
             toWake = storeLocked(msg, dropped);
             stored = true;
         }
-        queueName = name;
+        // The name the callbacks get is the one at the store; copied only for them.
+        observed = callbackCount.load(std::memory_order_relaxed) > 0;
+        if(observed) queueName = name;
     }
     if(stored) {
         arrivalCondition.notify_all();
@@ -380,7 +393,7 @@ bool MessageQueue::push(const std::shared_ptr<ADatatype>& msg, std::optional<Clo
     }
     // Dropped messages are released here, with no mutex of the queue held.
     dropped.clear();
-    runCallbacks(queueName, msg);
+    if(observed) runCallbacks(queueName, msg);
     return true;
 }
 

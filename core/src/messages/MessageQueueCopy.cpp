@@ -17,6 +17,7 @@ MessageQueue::MessageQueue(const MessageQueue& other) : pipelineEventDispatcher(
     }
     std::lock_guard lock(const_cast<MessageQueue&>(other).callbacksMutex);
     callbacks = other.callbacks;
+    callbackCount.store(callbacks.size(), std::memory_order_relaxed);
     nextCallbackId = other.nextCallbackId;
 }
 
@@ -56,6 +57,7 @@ MessageQueue& MessageQueue::operator=(const MessageQueue& other) {
     {
         std::lock_guard lock(callbacksMutex);
         callbacks.swap(newCallbacks);
+        callbackCount.store(callbacks.size(), std::memory_order_relaxed);
         nextCallbackId = newNextId;
     }
     pipelineEventDispatcher = other.pipelineEventDispatcher;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <tuple>
 
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
@@ -108,6 +109,13 @@ class Summer : public vnt::NodeCRTP<vnt::node::HostNode, Summer> {
         return result;
     }
     std::vector<std::string> lastNames;
+};
+
+// Sends each group it gets on as its result.
+class GroupEcho : public vnt::NodeCRTP<vnt::node::HostNode, GroupEcho> {
+   public:
+    static constexpr const char* NAME = "GroupEcho";
+    std::shared_ptr<Buffer> processGroup(std::shared_ptr<MessageGroup> group) override { return group; }
 };
 
 }  // namespace
@@ -324,6 +332,28 @@ TEST(PipelineRunTest, HostNodeGetsGroupsByInputName) {
         EXPECT_EQ(seqOf(result), 2 * i);
     }
     EXPECT_EQ(summer->lastNames, (std::vector<std::string>{"a", "b"}));
+    pipeline.stop();
+}
+
+TEST(PipelineRunTest, OneInputMakesGroupsOfItsMessagesStampedWithTheirTimestamps) {
+    vnt::Pipeline pipeline(false);
+    auto echo = pipeline.create<GroupEcho>();
+    auto input = echo->inputs["x"].createInputQueue(8, true);
+    echo->inputs["unlinked"];  // an input nothing feeds is left out
+    auto results = echo->out.createOutputQueue(8, true);
+    pipeline.start();
+    input->send(message(7, 5ms));
+    input->send(message(8, 9ms));
+    for(const auto& [groupSeq, seq, ts] : {std::tuple{0, 7, 5ms}, std::tuple{1, 8, 9ms}}) {
+        bool timedOut = false;
+        auto group = std::dynamic_pointer_cast<MessageGroup>(results->get(2000ms, timedOut));
+        ASSERT_FALSE(timedOut);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->getMessageNames(), (std::vector<std::string>{"x"}));
+        EXPECT_EQ(seqOf((*group)["x"]), seq);
+        EXPECT_EQ(group->getSequenceNum(), groupSeq);
+        EXPECT_EQ(group->getTimestamp(), Buffer::SteadyTimePoint(ts));
+    }
     pipeline.stop();
 }
 

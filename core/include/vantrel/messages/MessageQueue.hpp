@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -307,6 +308,8 @@ class MessageQueue {
     std::mutex callbacksMutex;
     struct CallbackEntry;
     std::map<CallbackId, std::shared_ptr<const CallbackEntry>> callbacks;
+    /// The size of `callbacks`, written under callbacksMutex; a send reads it to skip the callbacks' work when there are none.
+    std::atomic<std::size_t> callbackCount{0};
     CallbackId nextCallbackId = 0;
 
     utility::PipelineEventDispatcherInterface* pipelineEventDispatcher;

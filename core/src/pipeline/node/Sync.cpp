@@ -1,6 +1,7 @@
 #include "vantrel/pipeline/node/Sync.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <optional>
@@ -37,6 +38,26 @@ std::int64_t timestampNs(const std::shared_ptr<ADatatype>& message, SyncProperti
 std::shared_ptr<ADatatype> nextMessage(Node::Input& input, utility::BlockingHooks* hooks) {
     if(auto message = input.tryGet()) return message;
     return utility::BlockingHooks::around(hooks, [&] { return input.get(); });
+}
+
+/// The group of `messages` (name, message pairs), stamped with the latest of their timestamps.
+template <class Messages>
+std::shared_ptr<MessageGroup> makeGroup(Messages&& messages, SyncProperties::TimestampSource source, std::int64_t sequenceNum) {
+    auto group = std::make_shared<MessageGroup>();
+    Buffer::SteadyTimePoint latest{};
+    Buffer::SteadyTimePoint latestDevice{};
+    for(auto& [name, message] : messages) {
+        if(const auto* buffer = dynamic_cast<const Buffer*>(message.get())) {
+            latest = std::max(latest, buffer->getTimestamp());
+            latestDevice = std::max(latestDevice, buffer->getTimestampDevice());
+        }
+        group->add(name, std::move(message));
+    }
+    group->setTimestamp(latest);
+    group->setTimestampDevice(latestDevice);
+    group->setSequenceNum(sequenceNum);
+    group->setTimestampSource(source);
+    return group;
 }
 
 }  // namespace
@@ -84,12 +105,24 @@ std::shared_ptr<MessageGroup> Sync::nextGroup(utility::BlockingHooks* hooks) {
     const std::int64_t threshold = properties().syncThresholdNs;
     const int attempts = properties().syncAttempts;
     // The inputs as they are now; each entry is held while it is read.
-    std::map<std::string, std::shared_ptr<Input>> current;
-    for(auto& [key, input] : inputs.entries()) {
-        // An input nothing feeds would hold every group back.
-        if(input->isConnected()) current.emplace(key.second, input);
+    auto entries = inputs.entries();
+    // An input nothing feeds would hold every group back.
+    std::erase_if(entries, [](const auto& entry) { return !entry.second->isConnected(); });
+    if(entries.empty()) return nullptr;
+    if(entries.size() == 1) {
+        // One input: its next message makes the group, with nothing to bring within the threshold.
+        auto& [key, input] = entries.front();
+        std::shared_ptr<ADatatype> message;
+        {
+            std::optional<BlockPipelineEvent> event;
+            if(eventsEnabled()) event.emplace(inputBlockEvent());
+            message = nextMessage(*input, hooks);
+        }
+        std::array<std::pair<std::string, std::shared_ptr<ADatatype>>, 1> one{{{key.second, std::move(message)}}};
+        return makeGroup(one, source, nextSequenceNum++);
     }
-    if(current.empty()) return nullptr;
+    std::map<std::string, std::shared_ptr<Input>> current;
+    for(auto& [key, input] : entries) current.emplace(key.second, std::move(input));
 
     std::map<std::string, std::shared_ptr<ADatatype>> messages;
     {
@@ -114,21 +147,7 @@ std::shared_ptr<MessageGroup> Sync::nextGroup(utility::BlockingHooks* hooks) {
         }
     }
 
-    auto group = std::make_shared<MessageGroup>();
-    Buffer::SteadyTimePoint latest{};
-    Buffer::SteadyTimePoint latestDevice{};
-    for(auto& [name, message] : messages) {
-        if(const auto* buffer = dynamic_cast<const Buffer*>(message.get())) {
-            latest = std::max(latest, buffer->getTimestamp());
-            latestDevice = std::max(latestDevice, buffer->getTimestampDevice());
-        }
-        group->add(name, std::move(message));
-    }
-    group->setTimestamp(latest);
-    group->setTimestampDevice(latestDevice);
-    group->setSequenceNum(nextSequenceNum++);
-    group->setTimestampSource(source);
-    return group;
+    return makeGroup(messages, source, nextSequenceNum++);
 }
 
 void Sync::runHostImplementation() {
