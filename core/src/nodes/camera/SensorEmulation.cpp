@@ -175,50 +175,81 @@ void renderPattern(PatternRows& pattern,
     labelPattern(pattern, cols, cvType, text);
 }
 
+// The first column from which row `a` shows the same pixels as row `b` (0: all of them; `cols`: not the last).
+int sameFrom(const std::uint8_t* a, const std::uint8_t* b, int cols, std::size_t pixelBytes) {
+    constexpr int CHUNK = 64;
+    for(int end = cols; end > 0;) {
+        const int start = std::max(0, end - CHUNK);
+        if(std::memcmp(a + start * pixelBytes, b + start * pixelBytes, (end - start) * pixelBytes) != 0) {
+            for(int x = end - 1; x > start; --x) {
+                if(std::memcmp(a + x * pixelBytes, b + x * pixelBytes, pixelBytes) != 0) return x + 1;
+            }
+            return start + 1;
+        }
+        end = start;
+    }
+    return 0;
+}
+
 // Writes the image given by one pointer per row (`cols` pixels of `cvType` each) into `frame` as `type`, in memory
-// of its own. Every conversion works on a band of two rows alone (chroma covers 2x2 pixels at most), so each
-// distinct pair of rows is converted once, in its first place, and copied from there wherever it recurs: byte for
-// byte the conversion of the whole image. `pair` holds the band being converted.
+// of its own. Every conversion works on a band of two rows alone and on each pixel pair of it alone (chroma covers
+// 2x2 pixels at most), so each distinct pair of rows is converted once and copied wherever it recurs, and of a new
+// pair only the columns before those it shares with the pair above are converted (the label's rows end alike):
+// byte for byte the conversion of the whole image. `pair` holds the columns being converted.
 void storeRows(ImgFrame& frame, const std::vector<const std::uint8_t*>& rows, int cols, int cvType, FrameType type, cv::Mat& pair) {
     const auto width = static_cast<std::uint32_t>(cols);
-    const auto height = static_cast<std::uint32_t>(rows.size());
-    const FrameGeometry geometry = packedFrameGeometry(type, width, height);  // refuses what setCvFrame refuses
-    auto memory = std::make_shared<UninitializedMemory>(packedFrameSize(type, width, height));
-    const std::span<std::uint8_t> out = memory->getData();
-    const FrameLayout layout = checkFrameLayout(geometry, out.size());
-    const std::size_t rowBytes = static_cast<std::size_t>(cols) * CV_ELEM_SIZE(cvType);
+    const int height = static_cast<int>(rows.size());
+    const FrameGeometry geometry = packedFrameGeometry(type, width, static_cast<std::uint32_t>(height));  // refuses what setCvFrame refuses
+    auto memory = std::make_shared<UninitializedMemory>(packedFrameSize(type, width, static_cast<std::uint32_t>(height)));
+    std::uint8_t* const out = memory->getData().data();
+    const FrameLayout layout = checkFrameLayout(geometry, memory->getSize());
+    const auto pixelBytes = static_cast<std::size_t>(CV_ELEM_SIZE(cvType));
+    // Copies the bytes of columns [x, cols) of the band of `bandRows` rows at `from` to the band at `to`.
+    const auto copyColumns = [&](int from, int to, int bandRows, int x) {
+        for(int k = 0; k < layout.planeCount; ++k) {
+            const FramePlane& plane = layout.planes[static_cast<std::size_t>(k)];
+            const FramePlaneFormat& format = layout.format->planes[static_cast<std::size_t>(k)];
+            const std::size_t skip = static_cast<std::size_t>(x) / format.xDivisor * format.bytesPerElement;
+            for(int r = 0; r < bandRows / static_cast<int>(format.yDivisor); ++r) {
+                std::memcpy(out + plane.offset + (to / format.yDivisor + r) * plane.stride + skip, out + plane.offset + (from / format.yDivisor + r) * plane.stride + skip,
+                            plane.rowBytes - skip);
+            }
+        }
+    };
     struct Band {
         const std::uint8_t* first;
         const std::uint8_t* second;
         int y;
     };
     std::vector<Band> converted;
-    for(int y = 0; y < static_cast<int>(height); y += 2) {
-        const int bandRows = std::min(2, static_cast<int>(height) - y);
+    for(int y = 0; y < height; y += 2) {
+        const int bandRows = std::min(2, height - y);
         const Band band{rows[static_cast<std::size_t>(y)], bandRows == 2 ? rows[static_cast<std::size_t>(y + 1)] : nullptr, y};
         const auto same = std::find_if(converted.rbegin(), converted.rend(), [&](const Band& b) { return b.first == band.first && b.second == band.second; });
-        for(int k = 0; k < layout.planeCount; ++k) {
-            if(same == converted.rend()) break;
-            const FramePlane& plane = layout.planes[static_cast<std::size_t>(k)];
-            const std::uint32_t divisor = layout.format->planes[static_cast<std::size_t>(k)].yDivisor;
-            const std::size_t planeRows = static_cast<std::size_t>(bandRows) / divisor;
-            for(std::size_t r = 0; r < planeRows; ++r) {
-                std::memcpy(out.data() + plane.offset + (y / divisor + r) * plane.stride, out.data() + plane.offset + (same->y / divisor + r) * plane.stride,
-                            plane.rowBytes);
+        if(same != converted.rend()) {
+            copyColumns(same->y, y, bandRows, 0);
+            continue;
+        }
+        int x = cols;
+        if(y > 0) {
+            x = std::max(sameFrom(band.first, rows[static_cast<std::size_t>(y - 2)], cols, pixelBytes),
+                         band.second != nullptr ? sameFrom(band.second, rows[static_cast<std::size_t>(y - 1)], cols, pixelBytes) : 0);
+            x = std::min(cols, (x + 1) / 2 * 2);  // whole pixel pairs: chroma covers two columns
+            if(x < cols) copyColumns(y - 2, y, bandRows, x);
+        }
+        if(x > 0) {
+            pair.create(bandRows, x, cvType);
+            for(int r = 0; r < bandRows; ++r) std::memcpy(pair.ptr(r), r == 0 ? band.first : band.second, static_cast<std::size_t>(x) * pixelBytes);
+            // The columns are a frame of their own whose planes lie inside the whole frame's.
+            FrameGeometry part = packedFrameGeometry(type, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(bandRows));
+            part.stride = geometry.stride;
+            std::uint32_t* offsets[3] = {&part.p1Offset, &part.p2Offset, &part.p3Offset};
+            for(int k = 0; k < layout.planeCount; ++k) {
+                const FramePlane& plane = layout.planes[static_cast<std::size_t>(k)];
+                *offsets[k] = static_cast<std::uint32_t>(plane.offset + (y / layout.format->planes[static_cast<std::size_t>(k)].yDivisor) * plane.stride);
             }
+            convertFromCvFrameInto(pair, part, std::span<std::uint8_t>(out, memory->getSize()));
         }
-        if(same != converted.rend()) continue;
-        pair.create(bandRows, cols, cvType);
-        std::memcpy(pair.ptr(0), band.first, rowBytes);
-        if(band.second != nullptr) std::memcpy(pair.ptr(1), band.second, rowBytes);
-        // The band is a frame of its own whose planes lie inside the whole frame's.
-        FrameGeometry bandGeometry = packedFrameGeometry(type, width, static_cast<std::uint32_t>(bandRows));
-        std::uint32_t* offsets[3] = {&bandGeometry.p1Offset, &bandGeometry.p2Offset, &bandGeometry.p3Offset};
-        for(int k = 0; k < layout.planeCount; ++k) {
-            const FramePlane& plane = layout.planes[static_cast<std::size_t>(k)];
-            *offsets[k] = static_cast<std::uint32_t>(plane.offset + (y / layout.format->planes[static_cast<std::size_t>(k)].yDivisor) * plane.stride);
-        }
-        convertFromCvFrameInto(pair, bandGeometry, out);
         converted.push_back(band);
     }
     // Pixels and their layout change together: a reader never sees the one without the other.
