@@ -259,6 +259,18 @@ void storeRows(ImgFrame& frame, const std::vector<const std::uint8_t*>& rows, in
                                geometry.p1Offset, geometry.p2Offset, geometry.p3Offset};
 }
 
+bool flips(CameraImageOrientation orientation) {
+    return orientation == CameraImageOrientation::HORIZONTAL_MIRROR || orientation == CameraImageOrientation::VERTICAL_FLIP
+           || orientation == CameraImageOrientation::ROTATE_180_DEG;
+}
+
+// The part of `image` (the scene at the sensor's size) that `view` shows.
+cv::Rect sceneRegion(const View& view, const cv::Mat& image) {
+    const cv::Rect region(static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)), static_cast<int>(std::lround(view.width)),
+                          static_cast<int>(std::lround(view.height)));
+    return region & cv::Rect(0, 0, image.cols, image.rows);
+}
+
 void orient(cv::Mat& image, CameraImageOrientation orientation) {
     switch(orientation) {
         case CameraImageOrientation::HORIZONTAL_MIRROR: cv::flip(image, image, 1); break;
@@ -520,12 +532,18 @@ std::shared_ptr<ImgFrame> SensorEmulation::cut(std::size_t streamIndex,
                 break;
             }
         }
+        const cv::Rect whole(0, 0, static_cast<int>(w), static_cast<int>(h));
+        const cv::Rect inside = sceneRegion(view, sceneImage);
         if(sensorImage == nullptr && sceneImage.empty() && w > 0 && h > 0) {
             // The pattern goes straight into the frame's memory, a row at a time, without an image in between.
             PatternRows pattern{patternRows, labelRows, imageRows};
             renderPattern(pattern, static_cast<int>(w), static_cast<int>(h), cvType, target, view, sw, sh, sequenceNum, spec.orientation,
                           fmt::format("{} seq {} exp {}us iso {}", spec.label, sequenceNum, exposure.first, exposure.second));
             storeRows(*frame, imageRows, static_cast<int>(w), cvType, stream.type, rowPair);
+        } else if(sensorImage == nullptr && !sceneImage.empty() && target == whole && inside.size() == target.size()
+                  && !flips(spec.orientation)) {
+            // The scene's own pixels are the frame's as they are: converted from there, without a canvas between.
+            frame->setCvFrame(sceneImage(inside), stream.type);
         } else {
             if(canvases.size() != streamSpecs.size()) canvases.resize(streamSpecs.size());
             cv::Mat& image = canvases[streamIndex];
@@ -544,9 +562,6 @@ std::shared_ptr<ImgFrame> SensorEmulation::cut(std::size_t streamIndex,
                 }
                 if(target.width > 0 && target.height > 0 && !source.empty()) cv::resize(source, image(target), target.size(), 0, 0, cv::INTER_AREA);
             } else if(!sceneImage.empty()) {
-                const cv::Rect region(static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
-                                      static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height)));
-                const cv::Rect inside = region & cv::Rect(0, 0, sceneImage.cols, sceneImage.rows);
                 if(!inside.empty() && !target.empty()) {
                     cv::Mat dst = image(target);
                     if(inside.size() == dst.size()) {
