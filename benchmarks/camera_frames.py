@@ -10,9 +10,15 @@ conversion alone on one frame (the rate Python could reach if the camera
 cost nothing). "share" is delivered / min(requested, conversion-alone).
 
 Then the CPU a camera output costs: for 1920x1080 NV12 and BGR outputs, the
-process's CPU time per delivered frame while the main thread only takes the
-frames (no conversion), over --rounds windows of one second after a warm-up
-window: min/median/max in milliseconds and as a share of the 2 ms budget.
+CPU time per delivered frame while the main thread only takes the frames (no
+conversion), over --rounds windows of one second after a warm-up window:
+min/median/max in milliseconds and as a share of the 2 ms budget, for the
+whole process and for the threads the pipeline started (the camera's work
+without the main thread's; read from each thread's CPU clock, Linux only).
+
+OpenBLAS is held to one thread (OPENBLAS_NUM_THREADS=1, set before NumPy is
+imported): its idle workers spin after the import and would otherwise be
+counted in the process's CPU, though no BLAS routine runs here.
 
     VANTREL_EMULATED_DEVICES=1 .venv/bin/python benchmarks/camera_frames.py [--seconds S] [--fps F] [--rounds R]
 """
@@ -23,7 +29,9 @@ import statistics
 import time
 from datetime import timedelta
 
-import vantrel as v
+os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")  # before NumPy is imported (see above)
+
+import vantrel as v  # noqa: E402
 
 
 def main():
@@ -52,10 +60,11 @@ def main():
     print(f"  getCvFrame alone:        {alone_ms:.2f} ms median, {alone_rate:.1f} frames/s")
     print(f"  share: {delivered / min(args.fps, alone_rate):.2f}")
     for frame_type in (v.ImgFrame.Type.NV12, v.ImgFrame.Type.BGR888i):
-        costs = cpu_per_frame(frame_type, args)
-        budget = [c / 2.0 for c in costs]
-        print(f"  CPU per {frame_type.name} frame: {min(costs):.2f} / {statistics.median(costs):.2f} / {max(costs):.2f} ms "
-              f"(min/median/max), of the 2 ms budget {min(budget):.2f} / {statistics.median(budget):.2f} / {max(budget):.2f}")
+        process, camera = cpu_per_frame(frame_type, args)
+        for who, costs in (("process", process), ("camera threads", camera)):
+            budget = [c / 2.0 for c in costs]
+            print(f"  CPU per {frame_type.name} frame, {who}: {min(costs):.2f} / {statistics.median(costs):.2f} / {max(costs):.2f} ms "
+                  f"(min/median/max), of the 2 ms budget {min(budget):.2f} / {statistics.median(budget):.2f} / {max(budget):.2f}")
 
 
 def run_delivered(args):
@@ -82,23 +91,41 @@ def run_delivered(args):
     return first, converts, frames, lost, elapsed
 
 
+def thread_cpu(tid):
+    """CPU seconds of thread `tid` of this process, or None when it has ended."""
+    # Linux's CPU clock of one thread: the clock id pthread_getcpuclockid gives (scheduler clock, per thread).
+    try:
+        return time.clock_gettime((~tid << 3) | 6)
+    except OSError:
+        return None
+
+
+def threads_cpu(tids):
+    """CPU seconds per thread of `tids` that is still running."""
+    return {tid: cpu for tid in tids if (cpu := thread_cpu(tid)) is not None}
+
+
 def cpu_per_frame(frame_type, args):
-    """The process's CPU milliseconds per delivered frame, per one-second window."""
+    """Per one-second window, CPU milliseconds per delivered frame: the process's and the pipeline's threads'."""
+    before = set(os.listdir("/proc/self/task"))
     with v.Pipeline() as pipeline:
         camera = pipeline.create(v.node.Camera).build(v.CameraBoardSocket.CAM_A)
         queue = camera.requestOutput((1920, 1080), frame_type, fps=args.fps).createOutputQueue(8, False)
         pipeline.start()
         queue.get(timedelta(seconds=5))
-        costs = []
+        started = [int(t) for t in set(os.listdir("/proc/self/task")) - before]
+        process, threads = [], []
         for window in range(args.rounds + 1):
             frames = 0
-            cpu, start = time.process_time(), time.perf_counter()
+            cpu, per_thread, start = time.process_time(), threads_cpu(started), time.perf_counter()
             while time.perf_counter() - start < 1.0:
                 queue.get(timedelta(seconds=5))
                 frames += 1
             if window > 0:
-                costs.append((time.process_time() - cpu) * 1e3 / frames)
-    return costs
+                process.append((time.process_time() - cpu) * 1e3 / frames)
+                after = threads_cpu(started)
+                threads.append(sum(after[t] - per_thread[t] for t in after.keys() & per_thread.keys()) * 1e3 / frames)
+    return process, threads
 
 
 if __name__ == "__main__":

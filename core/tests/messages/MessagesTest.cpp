@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -8,6 +9,7 @@
 #include "vantrel/messages/DatatypeEnum.hpp"
 #include "vantrel/messages/GateControl.hpp"
 #include "vantrel/messages/MapData.hpp"
+#include "vantrel/messages/Memory.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
 #include "vantrel/messages/ModelType.hpp"
 #include "vantrel/messages/Platform.hpp"
@@ -31,6 +33,18 @@ TEST(BufferTest, DataIsSharedMemoryAndSetDataInstallsNewMemory) {
     EXPECT_EQ(old->getData()[0], 9);
     EXPECT_EQ(b.getData().size(), 2U);
     EXPECT_EQ(vnt::Buffer(4).getData().size(), 4U);
+}
+
+TEST(MemoryTest, UninitializedMemoryKeepsItsCapacityAndZeroesBytesBroughtBack) {
+    vnt::UninitializedMemory memory(16);
+    std::fill(memory.getData().begin(), memory.getData().end(), std::uint8_t{7});
+    memory.setSize(4);
+    EXPECT_EQ(memory.getSize(), 4u);
+    memory.setSize(16);
+    EXPECT_EQ(memory.getData()[3], 7);
+    EXPECT_TRUE(std::all_of(memory.getData().begin() + 4, memory.getData().end(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_THROW(memory.setSize(17), std::length_error);
+    EXPECT_EQ(memory.getMaxSize(), 16u);
 }
 
 TEST(BufferTest, MetadataCopiedFromAnotherMessage) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,24 @@ class VectorMemory final : public Memory {
 
    private:
     std::vector<std::uint8_t> bytes_;
+};
+
+/// Memory of bytes that start undefined, for a writer that fills every one of them: a vector would first zero
+/// them for nothing (a frame's megabytes, per frame).
+class UninitializedMemory final : public Memory {
+   public:
+    explicit UninitializedMemory(std::size_t size);
+
+    std::span<std::uint8_t> getData() override { return {bytes_.get(), size_}; }
+    std::span<const std::uint8_t> getData() const override { return {bytes_.get(), size_}; }
+    std::size_t getMaxSize() const override { return capacity_; }
+    /// Never reallocates; bytes brought back into use are zero, as a vector's would be.
+    void setSize(std::size_t size) override;
+
+   private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 }  // namespace vnt

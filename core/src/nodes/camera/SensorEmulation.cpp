@@ -44,130 +44,231 @@ std::uint8_t greyOf(const std::array<std::uint8_t, 3>& bgr) {
     return static_cast<std::uint8_t>((bgr[0] * 29 + bgr[1] * 150 + bgr[2] * 77) >> 8);
 }
 
-// Rows of an image, first and last included (empty when last < first).
-struct RowSpan {
-    int first = 0;
-    int last = -1;
+// The test pattern of one frame as rows. Every row of the bars is the same, and so is every row through the
+// square, so the pattern is three distinct rows (black, bars, bars through the square) plus the rows the label
+// changed, and per image row a pointer to the row it shows: frames are written by copying rows, not drawing them.
+struct PatternRows {
+    cv::Mat& distinct;
+    cv::Mat& label;
+    std::vector<const std::uint8_t*>& rows;
 };
 
-// Renders `view` of a sensor of `sensorWidth` x `sensorHeight` into `target` (CV_8UC3 or CV_8UC1).
-// Every row shows the same bars except the rows of the square, which are returned.
-RowSpan renderView(cv::Mat target, const View& view, double sensorWidth, double sensorHeight, std::int64_t sequenceNum) {
-    if(target.empty()) return {};
-    const int channels = target.channels();
-    const double scale = sensorWidth / REFERENCE_WIDTH;
-    const double barWidth = sensorWidth / static_cast<double>(BARS.size());
-    const double shift = std::fmod(static_cast<double>(sequenceNum) * 4.0 * scale, sensorWidth);
-    // One row, then copied down: every row of the bars is the same.
-    cv::Mat row = target.row(0);
-    for(int x = 0; x < target.cols; ++x) {
-        const double sx = view.x + (x + 0.5) * view.width / target.cols;
-        auto index = static_cast<long>(std::floor((sx + shift) / barWidth)) % static_cast<long>(BARS.size());
-        if(index < 0) index += static_cast<long>(BARS.size());
-        const auto& bgr = BARS[static_cast<std::size_t>(index)];
-        if(channels == 3) {
-            row.at<cv::Vec3b>(0, x) = cv::Vec3b(bgr[0], bgr[1], bgr[2]);
-        } else {
-            row.at<std::uint8_t>(0, x) = greyOf(bgr);
+// The label's box and font for an image of `cols` x `rows`.
+struct LabelLayout {
+    double fontScale = 0;
+    int thickness = 0;
+    int pad = 0;
+    int textHeight = 0;
+    cv::Rect box;
+};
+
+LabelLayout layoutLabel(const std::string& text, int cols, int rows) {
+    LabelLayout label;
+    label.fontScale = std::max(0.3, rows / 720.0);
+    label.thickness = std::max(1, static_cast<int>(std::lround(label.fontScale * 2)));
+    int baseline = 0;
+    const cv::Size size = cv::getTextSize(text, cv::FONT_HERSHEY_SIMPLEX, label.fontScale, label.thickness, &baseline);
+    label.pad = std::max(2, size.height / 3);
+    label.textHeight = size.height;
+    label.box = cv::Rect(0, 0, std::min(cols, size.width + 2 * label.pad), std::min(rows, size.height + baseline + 2 * label.pad));
+    return label;
+}
+
+// Draws `text` on a black box at the top left of `target` (the top rows of the image `label` was laid out for).
+void drawLabel(cv::Mat target, const std::string& text, const LabelLayout& label) {
+    const bool colour = target.channels() == 3;
+    target(label.box).setTo(colour ? cv::Scalar(0, 0, 0) : cv::Scalar(0));
+    cv::putText(target, text, cv::Point(label.pad, label.pad + label.textHeight), cv::FONT_HERSHEY_SIMPLEX, label.fontScale,
+                colour ? cv::Scalar(255, 255, 255) : cv::Scalar(255), label.thickness, cv::LINE_8);  // pure white: no grey edges
+}
+
+// Draws `text` over the top rows of `pattern`: the rows it changes show the label's rows from then on.
+void labelPattern(PatternRows& pattern, int cols, int cvType, const std::string& text) {
+    const int rows = static_cast<int>(pattern.rows.size());
+    if(text.empty() || rows == 0 || cols == 0) return;
+    const LabelLayout label = layoutLabel(text, cols, rows);
+    const std::size_t rowBytes = static_cast<std::size_t>(cols) * CV_ELEM_SIZE(cvType);
+    const auto drawOnTop = [&](int bandRows) {
+        pattern.label.create(bandRows, cols, cvType);
+        for(int y = 0; y < bandRows; ++y) std::memcpy(pattern.label.ptr(y), pattern.rows[static_cast<std::size_t>(y)], rowBytes);
+        drawLabel(pattern.label, text, label);
+    };
+    // The strokes stay near the box: a band of twice its height holds them, unless one reaches the band's last
+    // row (it may go on below), when the whole image is drawn on.
+    int band = std::min(rows, 2 * label.box.height + 8);
+    drawOnTop(band);
+    if(band < rows && std::memcmp(pattern.label.ptr(band - 1), pattern.rows[static_cast<std::size_t>(band - 1)], rowBytes) != 0) {
+        band = rows;
+        drawOnTop(band);
+    }
+    for(int y = 0; y < band; ++y) {
+        const std::uint8_t* drawn = pattern.label.ptr(y);
+        if(y < label.box.height || std::memcmp(drawn, pattern.rows[static_cast<std::size_t>(y)], rowBytes) != 0) pattern.rows[static_cast<std::size_t>(y)] = drawn;
+    }
+}
+
+// Draws `view` of the pattern of sensor frame `sequenceNum` (a sensor of `sensorWidth` x `sensorHeight`) into
+// `target` of an image of `cols` x `rows` pixels of `cvType` (CV_8UC3 or CV_8UC1), black around the target,
+// oriented, with `text` on it.
+void renderPattern(PatternRows& pattern,
+                   int cols,
+                   int rows,
+                   int cvType,
+                   const cv::Rect& target,
+                   const View& view,
+                   double sensorWidth,
+                   double sensorHeight,
+                   std::int64_t sequenceNum,
+                   CameraImageOrientation orientation,
+                   const std::string& text) {
+    const int channels = CV_MAT_CN(cvType);
+    pattern.distinct.create(3, cols, cvType);
+    pattern.distinct.setTo(cv::Scalar::all(0));
+    cv::Mat black = pattern.distinct.row(0);
+    cv::Mat bars = pattern.distinct.row(1);
+    cv::Mat square = pattern.distinct.row(2);
+    pattern.rows.assign(static_cast<std::size_t>(rows), black.ptr());
+    if(!target.empty()) {
+        const double scale = sensorWidth / REFERENCE_WIDTH;
+        const double barWidth = sensorWidth / static_cast<double>(BARS.size());
+        const double shift = std::fmod(static_cast<double>(sequenceNum) * 4.0 * scale, sensorWidth);
+        std::uint8_t* pixel = bars.ptr() + static_cast<std::size_t>(target.x) * channels;
+        for(int x = 0; x < target.width; ++x, pixel += channels) {
+            const double sx = view.x + (x + 0.5) * view.width / target.width;
+            auto index = static_cast<long>(std::floor((sx + shift) / barWidth)) % static_cast<long>(BARS.size());
+            if(index < 0) index += static_cast<long>(BARS.size());
+            const auto& bgr = BARS[static_cast<std::size_t>(index)];
+            if(channels == 3) {
+                std::memcpy(pixel, bgr.data(), 3);
+            } else {
+                *pixel = greyOf(bgr);
+            }
+        }
+        bars.copyTo(square);
+        // A grey square crossing the lower half of the sensor.
+        const double side = sensorHeight / 6.0;
+        const double travel = sensorWidth + side;
+        const double squareX = std::fmod(static_cast<double>(sequenceNum) * 8.0 * scale, travel) - side;
+        const double squareY = sensorHeight * 0.6;
+        const auto toTarget = [&](double sx, double sy) {
+            return cv::Point(static_cast<int>(std::lround((sx - view.x) * target.width / view.width)),
+                             static_cast<int>(std::lround((sy - view.y) * target.height / view.height)));
+        };
+        const cv::Point corner = toTarget(squareX, squareY);
+        const cv::Point opposite = toTarget(squareX + side, squareY + side);
+        // What a filled rectangle between the two corners covers: both ends included, clipped to the target.
+        const int left = std::max(0, std::min(corner.x, opposite.x));
+        const int right = std::min(target.width - 1, std::max(corner.x, opposite.x));
+        const int top = std::max(0, std::min(corner.y, opposite.y));
+        const int bottom = std::min(target.height - 1, std::max(corner.y, opposite.y));
+        if(left <= right) square.colRange(target.x + left, target.x + right + 1).setTo(cv::Scalar::all(128));
+        for(int y = 0; y < target.height; ++y) {
+            pattern.rows[static_cast<std::size_t>(target.y + y)] = (left <= right && y >= top && y <= bottom ? square : bars).ptr();
         }
     }
-    for(int y = 1; y < target.rows; ++y) row.copyTo(target.row(y));
-    // A grey square crossing the lower half of the sensor.
-    const double side = sensorHeight / 6.0;
-    const double travel = sensorWidth + side;
-    const double squareX = std::fmod(static_cast<double>(sequenceNum) * 8.0 * scale, travel) - side;
-    const double squareY = sensorHeight * 0.6;
-    const auto toTarget = [&](double sx, double sy) {
-        return cv::Point(static_cast<int>(std::lround((sx - view.x) * target.cols / view.width)),
-                         static_cast<int>(std::lround((sy - view.y) * target.rows / view.height)));
-    };
-    const cv::Point corner = toTarget(squareX, squareY);
-    const cv::Point opposite = toTarget(squareX + side, squareY + side);
-    cv::rectangle(target, corner, opposite, channels == 3 ? cv::Scalar(128, 128, 128) : cv::Scalar(128), cv::FILLED);
-    return {std::max(0, std::min(corner.y, opposite.y) - 1), std::min(target.rows - 1, std::max(corner.y, opposite.y) + 1)};
+    if(orientation == CameraImageOrientation::HORIZONTAL_MIRROR || orientation == CameraImageOrientation::ROTATE_180_DEG) {
+        cv::flip(pattern.distinct, pattern.distinct, 1);
+    }
+    if(orientation == CameraImageOrientation::VERTICAL_FLIP || orientation == CameraImageOrientation::ROTATE_180_DEG) {
+        std::reverse(pattern.rows.begin(), pattern.rows.end());
+    }
+    labelPattern(pattern, cols, cvType, text);
 }
 
-// Draws `text` on a black box at the top left; returns the height of the box.
-int putLabel(cv::Mat target, const std::string& text) {
-    if(target.empty() || text.empty()) return 0;
-    const double fontScale = std::max(0.3, target.rows / 720.0);
-    const int thickness = std::max(1, static_cast<int>(std::lround(fontScale * 2)));
-    int baseline = 0;
-    const cv::Size size = cv::getTextSize(text, cv::FONT_HERSHEY_SIMPLEX, fontScale, thickness, &baseline);
-    const int pad = std::max(2, size.height / 3);
-    const cv::Rect box(0, 0, std::min(target.cols, size.width + 2 * pad), std::min(target.rows, size.height + baseline + 2 * pad));
-    const bool colour = target.channels() == 3;
-    target(box).setTo(colour ? cv::Scalar(0, 0, 0) : cv::Scalar(0));
-    cv::putText(target, text, cv::Point(pad, pad + size.height), cv::FONT_HERSHEY_SIMPLEX, fontScale,
-                colour ? cv::Scalar(255, 255, 255) : cv::Scalar(255), thickness, cv::LINE_8);  // pure white: no grey edges
-    return box.height;
-}
-
-// The pattern as NV12, from its BGR image: rows outside `special` all equal
-// row `plain`, so their luma and chroma are converted once and copied; the
-// other rows are converted a row pair at a time. Chroma depends on a 2x2
-// block only, so the result is byte for byte the whole image's conversion.
-std::vector<std::uint8_t> patternToNv12(const cv::Mat& bgr, const std::vector<bool>& special, int plain) {
-    const int w = bgr.cols;
-    const int h = bgr.rows;
-    const FrameLayout layout = checkFrameLayout(packedFrameGeometry(FrameType::NV12, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)),
-                                                ~std::size_t{0});
-    const FramePlane& yPlane = layout.planes[0];
-    const FramePlane& uvPlane = layout.planes[1];
-    std::vector<std::uint8_t> out(uvPlane.offset + uvPlane.stride * uvPlane.rows);
-    // Converts bgr rows [y0, y0 + band.rows) (an even band) into their rows of the NV12 planes: the band is a
-    // frame of its own whose planes lie inside the whole frame's.
-    const auto convertBand = [&](const cv::Mat& band, int y0) {
-        FrameGeometry rows = packedFrameGeometry(FrameType::NV12, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(band.rows));
-        rows.stride = static_cast<std::uint32_t>(yPlane.stride);
-        rows.p1Offset = static_cast<std::uint32_t>(yPlane.offset + static_cast<std::size_t>(y0) * yPlane.stride);
-        rows.p2Offset = static_cast<std::uint32_t>(uvPlane.offset + static_cast<std::size_t>(y0 / 2) * uvPlane.stride);
-        convertFromCvFrameInto(band, rows, out);
-    };
-    // The plain pair first, into the first plain pair's place; copied from there.
-    int plainPair = -1;
-    for(int y = 0; y + 1 < h && plainPair < 0; y += 2) {
-        if(!special[y] && !special[y + 1]) plainPair = y;
-    }
-    if(plainPair >= 0) {
-        cv::Mat pair(2, w, CV_8UC3);
-        bgr.row(plain).copyTo(pair.row(0));
-        bgr.row(plain).copyTo(pair.row(1));
-        convertBand(pair, plainPair);
-    }
-    const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
-    const auto samePair = [&](int a, int b) {
-        return std::memcmp(bgr.ptr(a), bgr.ptr(b), rowBytes) == 0 && std::memcmp(bgr.ptr(a + 1), bgr.ptr(b + 1), rowBytes) == 0;
-    };
-    int lastPair = -1;
-    for(int y = 0; y < h;) {
-        if(!special[y] && !special[y + 1]) {
-            if(y != plainPair) {
-                const std::uint8_t* lumaRow = out.data() + yPlane.offset + plainPair * yPlane.stride;
-                std::memcpy(out.data() + yPlane.offset + y * yPlane.stride, lumaRow, static_cast<std::size_t>(w));
-                std::memcpy(out.data() + yPlane.offset + (y + 1) * yPlane.stride, lumaRow, static_cast<std::size_t>(w));
-                std::memcpy(out.data() + uvPlane.offset + (y / 2) * uvPlane.stride, out.data() + uvPlane.offset + (plainPair / 2) * uvPlane.stride,
-                            static_cast<std::size_t>(w));
+// The first column from which row `a` shows the same pixels as row `b` (0: all of them; `cols`: not the last).
+int sameFrom(const std::uint8_t* a, const std::uint8_t* b, int cols, std::size_t pixelBytes) {
+    constexpr int CHUNK = 64;
+    for(int end = cols; end > 0;) {
+        const int start = std::max(0, end - CHUNK);
+        if(std::memcmp(a + start * pixelBytes, b + start * pixelBytes, (end - start) * pixelBytes) != 0) {
+            for(int x = end - 1; x > start; --x) {
+                if(std::memcmp(a + x * pixelBytes, b + x * pixelBytes, pixelBytes) != 0) return x + 1;
             }
-            y += 2;
+            return start + 1;
+        }
+        end = start;
+    }
+    return 0;
+}
+
+// Writes the image given by one pointer per row (`cols` pixels of `cvType` each) into `frame` as `type`, in memory
+// of its own. Every conversion works on a band of two rows alone and on each pixel pair of it alone (chroma covers
+// 2x2 pixels at most), so each distinct pair of rows is converted once and copied wherever it recurs, and of a new
+// pair only the columns before those it shares with the pair above are converted (the label's rows end alike):
+// byte for byte the conversion of the whole image. `pair` holds the columns being converted.
+void storeRows(ImgFrame& frame, const std::vector<const std::uint8_t*>& rows, int cols, int cvType, FrameType type, cv::Mat& pair) {
+    const auto width = static_cast<std::uint32_t>(cols);
+    const int height = static_cast<int>(rows.size());
+    const FrameGeometry geometry = packedFrameGeometry(type, width, static_cast<std::uint32_t>(height));  // refuses what setCvFrame refuses
+    auto memory = std::make_shared<UninitializedMemory>(packedFrameSize(type, width, static_cast<std::uint32_t>(height)));
+    std::uint8_t* const out = memory->getData().data();
+    const FrameLayout layout = checkFrameLayout(geometry, memory->getSize());
+    const auto pixelBytes = static_cast<std::size_t>(CV_ELEM_SIZE(cvType));
+    // Copies the bytes of columns [x, cols) of the band of `bandRows` rows at `from` to the band at `to`.
+    const auto copyColumns = [&](int from, int to, int bandRows, int x) {
+        for(int k = 0; k < layout.planeCount; ++k) {
+            const FramePlane& plane = layout.planes[static_cast<std::size_t>(k)];
+            const FramePlaneFormat& format = layout.format->planes[static_cast<std::size_t>(k)];
+            const std::size_t skip = static_cast<std::size_t>(x) / format.xDivisor * format.bytesPerElement;
+            for(int r = 0; r < bandRows / static_cast<int>(format.yDivisor); ++r) {
+                std::memcpy(out + plane.offset + (to / format.yDivisor + r) * plane.stride + skip, out + plane.offset + (from / format.yDivisor + r) * plane.stride + skip,
+                            plane.rowBytes - skip);
+            }
+        }
+    };
+    struct Band {
+        const std::uint8_t* first;
+        const std::uint8_t* second;
+        int y;
+    };
+    std::vector<Band> converted;
+    for(int y = 0; y < height; y += 2) {
+        const int bandRows = std::min(2, height - y);
+        const Band band{rows[static_cast<std::size_t>(y)], bandRows == 2 ? rows[static_cast<std::size_t>(y + 1)] : nullptr, y};
+        const auto same = std::find_if(converted.rbegin(), converted.rend(), [&](const Band& b) { return b.first == band.first && b.second == band.second; });
+        if(same != converted.rend()) {
+            copyColumns(same->y, y, bandRows, 0);
             continue;
         }
-        // One row pair at a time: OpenCV converts a single pair on this thread instead of waking its
-        // thread pool (whose workers then spin), and a pair equal to the last one converted (the rows
-        // of the square) is copied from it.
-        if(lastPair >= 0 && samePair(y, lastPair)) {
-            std::memcpy(out.data() + yPlane.offset + y * yPlane.stride, out.data() + yPlane.offset + lastPair * yPlane.stride, static_cast<std::size_t>(w));
-            std::memcpy(out.data() + yPlane.offset + (y + 1) * yPlane.stride, out.data() + yPlane.offset + (lastPair + 1) * yPlane.stride,
-                        static_cast<std::size_t>(w));
-            std::memcpy(out.data() + uvPlane.offset + (y / 2) * uvPlane.stride, out.data() + uvPlane.offset + (lastPair / 2) * uvPlane.stride,
-                        static_cast<std::size_t>(w));
-        } else {
-            convertBand(bgr.rowRange(y, y + 2), y);
-            lastPair = y;
+        int x = cols;
+        if(y > 0) {
+            x = std::max(sameFrom(band.first, rows[static_cast<std::size_t>(y - 2)], cols, pixelBytes),
+                         band.second != nullptr ? sameFrom(band.second, rows[static_cast<std::size_t>(y - 1)], cols, pixelBytes) : 0);
+            x = std::min(cols, (x + 1) / 2 * 2);  // whole pixel pairs: chroma covers two columns
+            if(x < cols) copyColumns(y - 2, y, bandRows, x);
         }
-        y += 2;
+        if(x > 0) {
+            pair.create(bandRows, x, cvType);
+            for(int r = 0; r < bandRows; ++r) std::memcpy(pair.ptr(r), r == 0 ? band.first : band.second, static_cast<std::size_t>(x) * pixelBytes);
+            // The columns are a frame of their own whose planes lie inside the whole frame's.
+            FrameGeometry part = packedFrameGeometry(type, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(bandRows));
+            part.stride = geometry.stride;
+            std::uint32_t* offsets[3] = {&part.p1Offset, &part.p2Offset, &part.p3Offset};
+            for(int k = 0; k < layout.planeCount; ++k) {
+                const FramePlane& plane = layout.planes[static_cast<std::size_t>(k)];
+                *offsets[k] = static_cast<std::uint32_t>(plane.offset + (y / layout.format->planes[static_cast<std::size_t>(k)].yDivisor) * plane.stride);
+            }
+            convertFromCvFrameInto(pair, part, std::span<std::uint8_t>(out, memory->getSize()));
+        }
+        converted.push_back(band);
     }
-    return out;
+    // Pixels and their layout change together: a reader never sees the one without the other.
+    const auto guard = frame.lock();
+    frame.data = std::move(memory);
+    frame.fb = ImgFrame::Specs{geometry.type, geometry.width, geometry.height, geometry.stride, static_cast<std::uint32_t>(frameTypeToBpp(geometry.type)),
+                               geometry.p1Offset, geometry.p2Offset, geometry.p3Offset};
+}
+
+bool flips(CameraImageOrientation orientation) {
+    return orientation == CameraImageOrientation::HORIZONTAL_MIRROR || orientation == CameraImageOrientation::VERTICAL_FLIP
+           || orientation == CameraImageOrientation::ROTATE_180_DEG;
+}
+
+// The part of `image` (the scene at the sensor's size) that `view` shows.
+cv::Rect sceneRegion(const View& view, const cv::Mat& image) {
+    const cv::Rect region(static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)), static_cast<int>(std::lround(view.width)),
+                          static_cast<int>(std::lround(view.height)));
+    return region & cv::Rect(0, 0, image.cols, image.rows);
 }
 
 void orient(cv::Mat& image, CameraImageOrientation orientation) {
@@ -208,30 +309,6 @@ double valueNoise(double x, double y, double cell, std::uint32_t seed) {
 double surfaceTexture(double x, double y, bool panel) {
     const std::uint32_t seed = panel ? 0x5EEDu : 0xBA5Eu;
     return 0.6 * valueNoise(x, y, 1.6, seed) + 0.4 * valueNoise(x, y, 5.0, seed + 7);
-}
-
-// Stores the pattern image as the frame's NV12 pixels through patternToNv12; false when its shape does not allow it.
-bool storePatternNv12(ImgFrame& frame, const cv::Mat& image, RowSpan square, int labelRows, CameraImageOrientation orientation) {
-    const int rows = image.rows;
-    if(rows % 2 != 0 || image.cols % 2 != 0 || image.type() != CV_8UC3) return false;
-    std::vector<bool> special(static_cast<std::size_t>(rows), false);
-    const bool flipped = orientation == CameraImageOrientation::VERTICAL_FLIP || orientation == CameraImageOrientation::ROTATE_180_DEG;
-    for(int y = square.first; y <= square.last; ++y) special[static_cast<std::size_t>(flipped ? rows - 1 - y : y)] = true;
-    // A row of bars far below the label; the label's box holds its text, and strokes reaching past it are taken in too.
-    int plain = rows - 1;
-    while(plain >= 0 && special[static_cast<std::size_t>(plain)]) --plain;
-    if(plain < 2 * labelRows + 8) return false;
-    const std::size_t rowBytes = static_cast<std::size_t>(image.cols) * 3;
-    int labelEnd = labelRows;
-    while(labelEnd < plain && std::memcmp(image.ptr(labelEnd), image.ptr(plain), rowBytes) != 0) ++labelEnd;
-    for(int y = 0; y < labelEnd; ++y) special[static_cast<std::size_t>(y)] = true;
-    std::vector<std::uint8_t> bytes = patternToNv12(image, special, plain);
-    const FrameGeometry g = packedFrameGeometry(FrameType::NV12, static_cast<std::uint32_t>(image.cols), static_cast<std::uint32_t>(rows));
-    // Pixels and their layout change together: a reader never sees the one without the other.
-    const auto guard = frame.lock();
-    frame.setData(std::move(bytes));
-    frame.fb = ImgFrame::Specs{g.type, g.width, g.height, g.stride, static_cast<std::uint32_t>(frameTypeToBpp(g.type)), g.p1Offset, g.p2Offset, g.p3Offset};
-    return true;
 }
 
 }  // namespace
@@ -362,9 +439,16 @@ std::pair<std::int32_t, std::int32_t> SensorState::exposureAt(float fps) const {
 }
 
 cv::Mat drawTestPattern(std::uint32_t width, std::uint32_t height, std::int64_t sequenceNum, bool color, const std::string& text) {
-    cv::Mat image(static_cast<int>(height), static_cast<int>(width), color ? CV_8UC3 : CV_8UC1);
-    renderView(image, View{0, 0, static_cast<double>(width), static_cast<double>(height)}, width, height, sequenceNum);
-    putLabel(image, text);
+    const int cvType = color ? CV_8UC3 : CV_8UC1;
+    cv::Mat image(static_cast<int>(height), static_cast<int>(width), cvType);
+    if(image.empty()) return image;
+    cv::Mat distinct;
+    cv::Mat label;
+    std::vector<const std::uint8_t*> rows;
+    PatternRows pattern{distinct, label, rows};
+    renderPattern(pattern, image.cols, image.rows, cvType, cv::Rect(0, 0, image.cols, image.rows), View{0, 0, static_cast<double>(width), static_cast<double>(height)},
+                  width, height, sequenceNum, CameraImageOrientation::AUTO, text);
+    for(int y = 0; y < image.rows; ++y) std::memcpy(image.ptr(y), rows[static_cast<std::size_t>(y)], image.cols * image.elemSize());
     return image;
 }
 
@@ -408,9 +492,7 @@ std::shared_ptr<ImgFrame> SensorEmulation::cut(std::size_t streamIndex,
                                          : ImgTransformation(spec.width, spec.height);
     if(!stream.eventOnly) {
         const bool colour = spec.color;
-        if(canvases.size() != streamSpecs.size()) canvases.resize(streamSpecs.size());
-        cv::Mat& image = canvases[streamIndex];
-        image.create(static_cast<int>(h), static_cast<int>(w), colour ? CV_8UC3 : CV_8UC1);
+        const int cvType = colour ? CV_8UC3 : CV_8UC1;
         const double outAspect = static_cast<double>(w) / std::max<std::uint32_t>(h, 1);
         const double sensorAspect = sw / sh;
         View view{0, 0, sw, sh};
@@ -450,41 +532,48 @@ std::shared_ptr<ImgFrame> SensorEmulation::cut(std::size_t streamIndex,
                 break;
             }
         }
-        bool stored = false;
-        // The canvas keeps the last frame: what the view below does not cover is black.
-        const bool pattern = sensorImage == nullptr && sceneImage.empty();
-        if(!pattern || target != cv::Rect(0, 0, image.cols, image.rows)) image.setTo(cv::Scalar::all(0));
-        if(sensorImage != nullptr) {
-            // A recorded sensor image: the view cut from it, as it was captured.
-            const cv::Rect region(static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
-                                  static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height)));
-            cv::Mat source = (*sensorImage)(region & cv::Rect(0, 0, sensorImage->cols, sensorImage->rows));
-            if(source.channels() != image.channels()) {
-                cv::Mat converted;
-                cv::cvtColor(source, converted, colour ? cv::COLOR_GRAY2BGR : cv::COLOR_BGR2GRAY);
-                source = converted;
-            }
-            if(target.width > 0 && target.height > 0 && !source.empty()) cv::resize(source, image(target), target.size(), 0, 0, cv::INTER_AREA);
-        } else if(!sceneImage.empty()) {
-            const cv::Rect region(static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
-                                  static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height)));
-            const cv::Rect inside = region & cv::Rect(0, 0, sceneImage.cols, sceneImage.rows);
-            if(!inside.empty() && !target.empty()) {
-                cv::Mat dst = image(target);
-                if(inside.size() == dst.size()) {
-                    sceneImage(inside).copyTo(dst);
-                } else {
-                    cv::resize(sceneImage(inside), dst, dst.size(), 0, 0, cv::INTER_AREA);
-                }
-            }
-            orient(image, spec.orientation);
+        const cv::Rect whole(0, 0, static_cast<int>(w), static_cast<int>(h));
+        const cv::Rect inside = sceneRegion(view, sceneImage);
+        if(sensorImage == nullptr && sceneImage.empty() && w > 0 && h > 0) {
+            // The pattern goes straight into the frame's memory, a row at a time, without an image in between.
+            PatternRows pattern{patternRows, labelRows, imageRows};
+            renderPattern(pattern, static_cast<int>(w), static_cast<int>(h), cvType, target, view, sw, sh, sequenceNum, spec.orientation,
+                          fmt::format("{} seq {} exp {}us iso {}", spec.label, sequenceNum, exposure.first, exposure.second));
+            storeRows(*frame, imageRows, static_cast<int>(w), cvType, stream.type, rowPair);
+        } else if(sensorImage == nullptr && !sceneImage.empty() && target == whole && inside.size() == target.size()
+                  && !flips(spec.orientation)) {
+            // The scene's own pixels are the frame's as they are: converted from there, without a canvas between.
+            frame->setCvFrame(sceneImage(inside), stream.type);
         } else {
-            const RowSpan square = renderView(image(target), view, sw, sh, sequenceNum);
-            orient(image, spec.orientation);
-            const int labelRows = putLabel(image, fmt::format("{} seq {} exp {}us iso {}", spec.label, sequenceNum, exposure.first, exposure.second));
-            if(stream.type == FrameType::NV12 && colour && target == cv::Rect(0, 0, image.cols, image.rows)) stored = storePatternNv12(*frame, image, square, labelRows, spec.orientation);
+            if(canvases.size() != streamSpecs.size()) canvases.resize(streamSpecs.size());
+            cv::Mat& image = canvases[streamIndex];
+            image.create(static_cast<int>(h), static_cast<int>(w), cvType);
+            // The canvas keeps the last frame: what the view below does not cover is black.
+            image.setTo(cv::Scalar::all(0));
+            if(sensorImage != nullptr) {
+                // A recorded sensor image: the view cut from it, as it was captured.
+                const cv::Rect region(static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
+                                      static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height)));
+                cv::Mat source = (*sensorImage)(region & cv::Rect(0, 0, sensorImage->cols, sensorImage->rows));
+                if(source.channels() != image.channels()) {
+                    cv::Mat converted;
+                    cv::cvtColor(source, converted, colour ? cv::COLOR_GRAY2BGR : cv::COLOR_BGR2GRAY);
+                    source = converted;
+                }
+                if(target.width > 0 && target.height > 0 && !source.empty()) cv::resize(source, image(target), target.size(), 0, 0, cv::INTER_AREA);
+            } else if(!sceneImage.empty()) {
+                if(!inside.empty() && !target.empty()) {
+                    cv::Mat dst = image(target);
+                    if(inside.size() == dst.size()) {
+                        sceneImage(inside).copyTo(dst);
+                    } else {
+                        cv::resize(sceneImage(inside), dst, dst.size(), 0, 0, cv::INTER_AREA);
+                    }
+                }
+                orient(image, spec.orientation);
+            }
+            frame->setCvFrame(image, stream.type);
         }
-        if(!stored) frame->setCvFrame(image, stream.type);
     } else {
         frame->setType(stream.type);
     }

@@ -93,16 +93,18 @@ TEST(SensorEmulation, ThePatternMovesBetweenFrames) {
     EXPECT_EQ(vnt::camera::drawTestPattern(320, 240, 0, false, "x").type(), CV_8UC1);
 }
 
-// NV12 pattern frames hold exactly the conversion of the same pattern in BGR, whatever the orientation and size.
+// Pattern frames of every type hold exactly the conversion of the same pattern in BGR, whatever the orientation,
+// size and resize mode.
 struct PatternCase {
     const char* name;
     std::uint32_t sensorWidth, sensorHeight, width, height;
     vnt::CameraImageOrientation orientation;
+    vnt::ImgResizeMode resizeMode = vnt::ImgResizeMode::CROP;
 };
 
-class PatternAsNv12 : public ::testing::TestWithParam<PatternCase> {};
+class PatternAsFrames : public ::testing::TestWithParam<PatternCase> {};
 
-TEST_P(PatternAsNv12, EqualsTheConvertedBgrPattern) {
+TEST_P(PatternAsFrames, EqualTheConvertedBgrPattern) {
     const PatternCase& c = GetParam();
     vnt::camera::SensorSpec sensor;
     sensor.width = c.sensorWidth;
@@ -113,29 +115,37 @@ TEST_P(PatternAsNv12, EqualsTheConvertedBgrPattern) {
     bgr.width = c.width;
     bgr.height = c.height;
     bgr.type = FrameType::BGR888i;
-    vnt::camera::StreamSpec nv12 = bgr;
-    nv12.type = FrameType::NV12;
-    vnt::camera::SensorEmulation emulation(sensor, {bgr, nv12});
+    bgr.resizeMode = c.resizeMode;
+    std::vector<vnt::camera::StreamSpec> streams{bgr};
+    for(const FrameType type : {FrameType::NV12, FrameType::YUV420p, FrameType::RGB888p, FrameType::GRAY8}) {
+        streams.push_back(bgr);
+        streams.back().type = type;
+    }
+    vnt::camera::SensorEmulation emulation(sensor, streams);
     const auto t0 = std::chrono::steady_clock::now();
     for(std::int64_t seq = 0; seq < 60; seq += 7) {
         const auto frames = emulation.capture(seq, t0);
-        ASSERT_EQ(frames.size(), 2u);
-        ImgFrame expected;
-        expected.setCvFrame(frames[0].second->getCvFrame(), FrameType::NV12);
-        const auto got = frames[1].second->getData();
-        const auto want = expected.getData();
-        ASSERT_EQ(frames[1].second->getStride(), expected.getStride());
-        ASSERT_EQ(frames[1].second->getPlaneStride(1), expected.getPlaneStride(1));
-        ASSERT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end())) << "sequence " << seq;
+        ASSERT_EQ(frames.size(), streams.size());
+        for(std::size_t i = 1; i < frames.size(); ++i) {
+            const ImgFrame& frame = *frames[i].second;
+            ImgFrame expected;
+            expected.setCvFrame(frames[0].second->getCvFrame(), frame.getType());
+            const auto got = frame.getData();
+            const auto want = expected.getData();
+            ASSERT_EQ(frame.getStride(), expected.getStride());
+            ASSERT_EQ(frame.getPlaneStride(1), expected.getPlaneStride(1));
+            ASSERT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end())) << "sequence " << seq << ", type " << static_cast<int>(frame.getType());
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(SensorEmulation,
-                         PatternAsNv12,
+                         PatternAsFrames,
                          ::testing::Values(PatternCase{"FullHd", 1920, 1080, 1920, 1080, vnt::CameraImageOrientation::AUTO},
                                            PatternCase{"CroppedFlipped", 1920, 1080, 640, 400, vnt::CameraImageOrientation::VERTICAL_FLIP},
                                            PatternCase{"Rotated", 1280, 720, 1280, 720, vnt::CameraImageOrientation::ROTATE_180_DEG},
                                            PatternCase{"Mirrored", 1280, 800, 320, 200, vnt::CameraImageOrientation::HORIZONTAL_MIRROR},
+                                           PatternCase{"Letterboxed", 1280, 720, 300, 300, vnt::CameraImageOrientation::AUTO, vnt::ImgResizeMode::LETTERBOX},
                                            PatternCase{"Tiny", 640, 480, 64, 48, vnt::CameraImageOrientation::AUTO}),
                          [](const auto& info) { return std::string(info.param.name); });
 

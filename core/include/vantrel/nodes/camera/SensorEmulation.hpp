@@ -213,6 +213,12 @@ class SensorEmulation {
     const cv::Mat* sensorImage = nullptr;
     /// Per stream, the image it is drawn on: kept from frame to frame (the frame copies it out).
     std::vector<cv::Mat> canvases;
+    /// What the pattern is drawn with, kept from frame to frame (a frame's pixels are its own): its distinct rows,
+    /// its top rows with the label, the row pair being converted and, per image row, the row it shows.
+    cv::Mat patternRows;
+    cv::Mat labelRows;
+    cv::Mat rowPair;
+    std::vector<const std::uint8_t*> imageRows;
 };
 
 /**
