@@ -333,6 +333,10 @@ PATTERNS = (
     ("parameter section", re.compile(r"Parameter ``"), ("bindings",),
      {"bindings/python/core/DocText.hpp": "the layout", "bindings/python/core/DocText.cpp": "the layout"},
      "a docstring's parameter section written by hand; build it with parameterDoc (core/DocText.hpp)"),
+    ("message assignment", re.compile(r"(?:\.\s*initialConfig|\.\*\s*member)\s*=\s*\*"), ("bindings",),
+     {"bindings/python/core/FieldAccess.hpp": "the helper itself"},
+     "a message held in a record copied in by hand; replace it with vantrel::assignMessage (core/FieldAccess.hpp), "
+     "which takes the lock of each message"),
     ("JSON parse", re.compile(r"\bjson\s*::\s*parse\s*\("), ("core/include", "core/src", "bindings"),
      {"core/include/vantrel/core/JsonDepth.hpp": "the parser", "core/src/core/JsonDepth.cpp": "the parser"},
      "a JSON parse outside the depth-limited parser; parse with vnt::parseJson (vantrel/core/JsonDepth.hpp)"),

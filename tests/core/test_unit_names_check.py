@@ -156,6 +156,15 @@ def load_check():
         ("bindings/python/messages/ImgFrameBindings.cpp", "namespace vantrel::img_frame_unit {}\n",
          "unit namespace img_frame_unit"),
         ("bindings/python/device/deviceunit/QueryMembers.cpp", "namespace vantrel::device_unit {}\n", None),
+        # A message held in a record is replaced under the locks of both messages.
+        ("bindings/python/nodes/media/GateBindings.cpp", "void f(P& self, const C* c) { self.initialConfig = *c; }\n",
+         "copied in by hand"),
+        ("bindings/python/pipeline/NodeBindingHelpers.hpp", "void f(P& self, const M* m) { self.*member = *m; }\n",
+         "copied in by hand"),
+        ("bindings/python/nodes/media/GateBindings.cpp", "void f(G& g, std::shared_ptr<C> c) { g.initialConfig = std::move(c); }\n",
+         None),
+        ("bindings/python/nodes/media/GateBindings.cpp", "void f(P& self, const C* c) { vantrel::assignMessage(self.initialConfig, *c); }\n",
+         None),
         # JSON is parsed by the depth-limited parser only.
         ("core/src/device/Boot.cpp", "auto j = nlohmann::json::parse(text);\n", "JSON parse outside"),
         ("bindings/python/core/Json.cpp", "auto j = json::parse(text, nullptr, false);\n", "JSON parse outside"),

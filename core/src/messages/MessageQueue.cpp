@@ -344,11 +344,7 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::getAll() {
     std::vector<std::shared_ptr<ADatatype>> all;
     {
         std::unique_lock lock(mutex);
-        const auto ready = [&] { return closed || !store.empty(); };
-        if(!ready()) {
-            const QueueActivity::Waiting waiting;
-            arrivalCondition.wait(lock, ready);
-        }
+        waitUntil(arrivalCondition, lock, std::nullopt, [&] { return closed || !store.empty(); });
         if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
         all.reserve(store.size());
         for(auto& msg : store) all.push_back(std::move(msg));

@@ -264,7 +264,7 @@ bool flips(CameraImageOrientation orientation) {
            || orientation == CameraImageOrientation::ROTATE_180_DEG;
 }
 
-// The part of `image` (the scene at the sensor's size) that `view` shows.
+// The part of `image` (the scene or a recorded image, at the sensor's size) that `view` shows.
 cv::Rect sceneRegion(const View& view, const cv::Mat& image) {
     const cv::Rect region(static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)), static_cast<int>(std::lround(view.width)),
                           static_cast<int>(std::lround(view.height)));
@@ -552,9 +552,7 @@ std::shared_ptr<ImgFrame> SensorEmulation::cut(std::size_t streamIndex,
             image.setTo(cv::Scalar::all(0));
             if(sensorImage != nullptr) {
                 // A recorded sensor image: the view cut from it, as it was captured.
-                const cv::Rect region(static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
-                                      static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height)));
-                cv::Mat source = (*sensorImage)(region & cv::Rect(0, 0, sensorImage->cols, sensorImage->rows));
+                cv::Mat source = (*sensorImage)(sceneRegion(view, *sensorImage));
                 if(source.channels() != image.channels()) {
                     cv::Mat converted;
                     cv::cvtColor(source, converted, colour ? cv::COLOR_GRAY2BGR : cv::COLOR_BGR2GRAY);
