@@ -63,8 +63,10 @@ def main():
         process, camera = cpu_per_frame(frame_type, args)
         for who, costs in (("process", process), ("camera threads", camera)):
             budget = [c / 2.0 for c in costs]
-            print(f"  CPU per {frame_type.name} frame, {who}: {min(costs):.2f} / {statistics.median(costs):.2f} / {max(costs):.2f} ms "
-                  f"(min/median/max), of the 2 ms budget {min(budget):.2f} / {statistics.median(budget):.2f} / {max(budget):.2f}")
+            print(
+                f"  CPU per {frame_type.name} frame, {who}: {min(costs):.2f} / {statistics.median(costs):.2f} / {max(costs):.2f} ms "
+                f"(min/median/max), of the 2 ms budget {min(budget):.2f} / {statistics.median(budget):.2f} / {max(budget):.2f}"
+            )
 
 
 def run_delivered(args):

@@ -9,6 +9,7 @@ on the device and only the reports cross to the host. Run:
 
     .venv/bin/python benchmarks/flow_nodes.py [--reports N] [--per-report M] [--device]
 """
+
 import argparse
 import os
 import statistics
@@ -67,7 +68,9 @@ def main():
         steady = results[1:] or results
         fps = statistics.median(r.fps for r in steady)
         latency_ms = statistics.median(r.averageLatency for r in steady) * 1000
-        print(f"{label}: {fps:,.0f} groups/s through Sync, average latency {latency_ms:.3f} ms (median of {len(steady)} reports of {args.per_report})")
+        print(
+            f"{label}: {fps:,.0f} groups/s through Sync, average latency {latency_ms:.3f} ms (median of {len(steady)} reports of {args.per_report})"
+        )
 
 
 if __name__ == "__main__":

@@ -25,7 +25,6 @@ beside it without touching it:
 import argparse
 
 import numpy as np
-
 import vantrel as v
 from timing import alternate, median_seconds, medians, spread, timed
 
@@ -49,7 +48,9 @@ def compare(label, ours, reference, calls, rounds):
     """Both sides in turns: the median times per call and the spread of the time ratio."""
     pairs = alternate(timed(ours, calls), timed(reference, calls), rounds)
     mine, theirs = medians(pairs)
-    print(f"  {label:<34} {mine * 1e6:>10.1f} us   reference {theirs * 1e6:>10.1f} us   ratio {spread([a / b for a, b in pairs])}")
+    print(
+        f"  {label:<34} {mine * 1e6:>10.1f} us   reference {theirs * 1e6:>10.1f} us   ratio {spread([a / b for a, b in pairs])}"
+    )
 
 
 def bgr_frame(width, height):
@@ -77,7 +78,13 @@ def main():
         row("getData (zero-copy view, median)", median_us(frame.getData, n))
         compare("getFrame vs numpy.copy", frame.getFrame, lambda: np.copy(data), calls, rounds)
         compare("getCvFrame vs numpy.copy", frame.getCvFrame, lambda: np.copy(data), calls, rounds)
-        compare("setCvFrame vs numpy.copy", lambda: frame.setCvFrame(image, v.ImgFrame.Type.BGR888i), lambda: np.copy(image), calls, rounds)
+        compare(
+            "setCvFrame vs numpy.copy",
+            lambda: frame.setCvFrame(image, v.ImgFrame.Type.BGR888i),
+            lambda: np.copy(image),
+            calls,
+            rounds,
+        )
 
     width, height = 1920, 1080
     rng = np.random.default_rng(7)
@@ -91,7 +98,13 @@ def main():
     else:
         # The same bytes and the same conversion, so the results agree exactly.
         assert (frame.getCvFrame() == cv2.cvtColor(nv12, cv2.COLOR_YUV2BGR_NV12)).all()
-        compare("getCvFrame vs cv2.cvtColor", frame.getCvFrame, lambda: cv2.cvtColor(nv12, cv2.COLOR_YUV2BGR_NV12), max(2, repeat // rounds), rounds)
+        compare(
+            "getCvFrame vs cv2.cvtColor",
+            frame.getCvFrame,
+            lambda: cv2.cvtColor(nv12, cv2.COLOR_YUV2BGR_NV12),
+            max(2, repeat // rounds),
+            rounds,
+        )
 
 
 if __name__ == "__main__":

@@ -111,7 +111,10 @@ def run_plain(branches, count):
     queues = []
     for _ in range(branches):
         produced, processed = queue.Queue(QUEUE_SIZE), queue.Queue(QUEUE_SIZE)
-        threads += [threading.Thread(target=producer, args=(produced,)), threading.Thread(target=processor, args=(produced, processed))]
+        threads += [
+            threading.Thread(target=producer, args=(produced,)),
+            threading.Thread(target=processor, args=(produced, processed)),
+        ]
         queues.append(processed)
     results = [None] * branches
     threads += [threading.Thread(target=_drain, args=(q.get, count, results, i)) for i, q in enumerate(queues)]
@@ -152,7 +155,9 @@ def measure(branch_counts, count, rounds):
 
 def report(rates, count):
     lock = "free-threaded, no interpreter lock" if free_threaded() else "with the interpreter lock"
-    print(f"{sys.version.split()[0]} ({lock}); {count} messages per branch; min / median / max over {len(rates[1][0])} rounds")
+    print(
+        f"{sys.version.split()[0]} ({lock}); {count} messages per branch; min / median / max over {len(rates[1][0])} rounds"
+    )
     print("branches | pipeline msg/s | plain msg/s | pipeline gain over 1 | plain gain over 1 | pipeline / plain")
     for n, (pipeline, plain) in rates.items():
         pipeline_gain = [p / one for p, one in zip(pipeline, rates[1][0])]
@@ -172,7 +177,12 @@ def against(other, count, rounds):
     for python in (sys.executable, other):
         environment = {k: v for k, v in os.environ.items() if k != "PYTHON_GIL"}
         probe = "import sysconfig; print(bool(sysconfig.get_config_var('Py_GIL_DISABLED')))"
-        if subprocess.run([python, "-c", probe], check=True, capture_output=True, text=True, env=environment).stdout.strip() == "True":
+        if (
+            subprocess.run(
+                [python, "-c", probe], check=True, capture_output=True, text=True, env=environment
+            ).stdout.strip()
+            == "True"
+        ):
             # The free-threaded deliverable runs without the lock, as it is meant to.
             environment["PYTHON_GIL"] = "0"
         environments[python] = environment

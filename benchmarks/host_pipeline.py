@@ -9,6 +9,7 @@ the rounds. Run:
 
     .venv/bin/python benchmarks/host_pipeline.py [--messages N] [--rounds R]
 """
+
 import argparse
 import queue
 import statistics
@@ -100,9 +101,13 @@ def main():
             if round_index > 0:
                 rates.append(rate)
     ratios = [p / q for p, q in zip(pipeline_rates, plain_rates)]
-    print(f"host pipeline : {statistics.median(pipeline_rates):10.0f} messages/s (median of {args.rounds}, {args.messages} messages)")
+    print(
+        f"host pipeline : {statistics.median(pipeline_rates):10.0f} messages/s (median of {args.rounds}, {args.messages} messages)"
+    )
     print(f"plain threads : {statistics.median(plain_rates):10.0f} messages/s (queue.Queue)")
-    print(f"ratio         : {min(ratios):.2f} / {statistics.median(ratios):.2f} / {max(ratios):.2f} (min / median / max; goal >= 1.0)")
+    print(
+        f"ratio         : {min(ratios):.2f} / {statistics.median(ratios):.2f} / {max(ratios):.2f} (min / median / max; goal >= 1.0)"
+    )
 
 
 if __name__ == "__main__":

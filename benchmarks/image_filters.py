@@ -15,7 +15,6 @@ import time
 from datetime import timedelta
 
 import numpy as np
-
 import vantrel as v
 from vantrel import node
 
@@ -49,7 +48,13 @@ def run_node(frames):
     config = filters.initialConfig
     config.insertFilter(params.MedianFilter.KERNEL_5x5)
     spatial = params.SpatialFilter()
-    spatial.enable, spatial.holeFillingRadius, spatial.alpha, spatial.delta, spatial.numIterations = True, 0, ALPHA, DELTA, 1
+    spatial.enable, spatial.holeFillingRadius, spatial.alpha, spatial.delta, spatial.numIterations = (
+        True,
+        0,
+        ALPHA,
+        DELTA,
+        1,
+    )
     config.insertFilter(spatial)
     temporal = params.TemporalFilter()
     temporal.enable, temporal.alpha, temporal.delta = True, T_ALPHA, DELTA

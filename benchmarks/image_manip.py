@@ -23,7 +23,6 @@ import time
 from datetime import timedelta
 
 import numpy as np
-
 import vantrel as v
 from timing import alternate, medians, spread, through, timed
 
@@ -63,7 +62,9 @@ def main():
     frame = nv12_frame()
     pipeline = v.Pipeline(False)
     manip = pipeline.create(v.node.ImageManip)
-    manip.initialConfig.setOutputSize(OUT, OUT, v.ImageManipConfig.ResizeMode.LETTERBOX).setFrameType(v.ImgFrame.Type.BGR888p)
+    manip.initialConfig.setOutputSize(OUT, OUT, v.ImageManipConfig.ResizeMode.LETTERBOX).setFrameType(
+        v.ImgFrame.Type.BGR888p
+    )
     images = manip.inputImage.createInputQueue(maxSize=4, blocking=True)
     out = manip.out.createOutputQueue(maxSize=args.repeat + 4, blocking=True)
     pipeline.start()
@@ -82,10 +83,14 @@ def main():
         return statistics.median(times)
 
     # Back to back: the node's throughput, queue hops overlapped with its work.
-    back_to_back = functools.partial(through, lambda: images.send(frame), lambda: out.get(timedelta(seconds=10)), args.repeat)
+    back_to_back = functools.partial(
+        through, lambda: images.send(frame), lambda: out.get(timedelta(seconds=10)), args.repeat
+    )
     if cv2 is None:
-        print(f"  ImageManip NV12 1920x1080 -> BGR888p 640x640: {sent_and_received() * 1e3:.2f} ms per frame sent and received, "
-              f"{back_to_back() * 1e3:.2f} ms back to back")
+        print(
+            f"  ImageManip NV12 1920x1080 -> BGR888p 640x640: {sent_and_received() * 1e3:.2f} ms per frame sent and received, "
+            f"{back_to_back() * 1e3:.2f} ms back to back"
+        )
         print("  (cv2 is not installed: no OpenCV reference)")
         pipeline.stop()
         return
@@ -97,10 +102,14 @@ def main():
     latency = alternate(sent_and_received, opencv, args.rounds)
     stream = alternate(back_to_back, opencv, args.rounds)
     pipeline.stop()
-    print(f"  ImageManip NV12 1920x1080 -> BGR888p 640x640 against OpenCV (cvtColor, resize, transpose), {args.rounds} rounds in turns:")
+    print(
+        f"  ImageManip NV12 1920x1080 -> BGR888p 640x640 against OpenCV (cvtColor, resize, transpose), {args.rounds} rounds in turns:"
+    )
     for label, pairs in (("sent and received", latency), ("back to back", stream)):
         ours, theirs = medians(pairs)
-        print(f"  {label:<18} {ours * 1e3:6.2f} ms, OpenCV {theirs * 1e3:6.2f} ms, time ratio {spread([a / b for a, b in pairs])}")
+        print(
+            f"  {label:<18} {ours * 1e3:6.2f} ms, OpenCV {theirs * 1e3:6.2f} ms, time ratio {spread([a / b for a, b in pairs])}"
+        )
 
 
 if __name__ == "__main__":

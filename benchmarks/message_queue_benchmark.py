@@ -19,7 +19,6 @@ import time
 import vantrel as v
 from timing import alternate, medians, spread
 
-
 SIZES = [1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024]
 
 
@@ -69,8 +68,14 @@ def main():
     for size in SIZES:
         mq = v.MessageQueue("bench", size, True)
         pq = queue.Queue(maxsize=size)
-        row = (f"threads, blocking (size {size})",
-               *in_turns(lambda: two_threads(mq.send, mq.get, n, messages), lambda: two_threads(pq.put, pq.get, n, messages), rounds))
+        row = (
+            f"threads, blocking (size {size})",
+            *in_turns(
+                lambda: two_threads(mq.send, mq.get, n, messages),
+                lambda: two_threads(pq.put, pq.get, n, messages),
+                rounds,
+            ),
+        )
         sweep.append(row)
         rows.append(row)
 
@@ -112,7 +117,12 @@ def main():
         except queue.Empty:
             pass
 
-    rows.append(("tryGet on an empty queue (get_nowait)", *in_turns(lambda: one_thread(empty_mq.tryGet, n), lambda: one_thread(py_try_get, n), rounds)))
+    rows.append(
+        (
+            "tryGet on an empty queue (get_nowait)",
+            *in_turns(lambda: one_thread(empty_mq.tryGet, n), lambda: one_thread(py_try_get, n), rounds),
+        )
+    )
     m = messages[0]
     same_mq, same_pq = v.MessageQueue(), queue.Queue()
 
@@ -124,9 +134,16 @@ def main():
         same_pq.put(m)
         same_pq.get()
 
-    rows.append(("send then get, one thread", *in_turns(lambda: one_thread(mq_send_get, n), lambda: one_thread(pq_send_get, n), rounds)))
+    rows.append(
+        (
+            "send then get, one thread",
+            *in_turns(lambda: one_thread(mq_send_get, n), lambda: one_thread(pq_send_get, n), rounds),
+        )
+    )
 
-    print(f"{rounds} rounds in turns after a warm-up round; rates are medians, the ratio vantrel / queue.Queue per round")
+    print(
+        f"{rounds} rounds in turns after a warm-up round; rates are medians, the ratio vantrel / queue.Queue per round"
+    )
     print(f"{'case':50s} {'vantrel msg/s':>14s} {'queue.Queue':>14s}  ratio")
     for name, ours, theirs, ratios in rows:
         print(f"{name:50s} {ours:14,.0f} {theirs:14,.0f}  {spread(ratios)}")

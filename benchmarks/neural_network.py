@@ -37,8 +37,17 @@ def mobilenet_like(rng):
     def conv(x, out, cin, k, stride, group, name):
         w = rng.standard_normal((out, cin // group, k, k)).astype(np.float32) * np.float32(0.1)
         weights.append(numpy_helper.from_array(w, f"{name}_w"))
-        nodes.append(helper.make_node("Conv", [x, f"{name}_w"], [f"{name}_c"], kernel_shape=[k, k], strides=[stride, stride],
-                                      pads=[k // 2] * 4, group=group))
+        nodes.append(
+            helper.make_node(
+                "Conv",
+                [x, f"{name}_w"],
+                [f"{name}_c"],
+                kernel_shape=[k, k],
+                strides=[stride, stride],
+                pads=[k // 2] * 4,
+                group=group,
+            )
+        )
         nodes.append(helper.make_node("Relu", [f"{name}_c"], [name]))
         return name
 
@@ -53,8 +62,13 @@ def mobilenet_like(rng):
     projection = rng.standard_normal((channels, 1000)).astype(np.float32) * np.float32(0.05)
     weights.append(numpy_helper.from_array(projection, "fc_w"))
     nodes.append(helper.make_node("MatMul", ["flat", "fc_w"], ["output"]))
-    graph = helper.make_graph(nodes, "mobilenet_like", [helper.make_tensor_value_info("input", TensorProto.FLOAT, [1, 3, 224, 224])],
-                              [helper.make_tensor_value_info("output", TensorProto.FLOAT, [1, 1000])], weights)
+    graph = helper.make_graph(
+        nodes,
+        "mobilenet_like",
+        [helper.make_tensor_value_info("input", TensorProto.FLOAT, [1, 3, 224, 224])],
+        [helper.make_tensor_value_info("output", TensorProto.FLOAT, [1, 1000])],
+        weights,
+    )
     model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", 11)])
     model.ir_version = 7
     return model.SerializeToString()
@@ -88,7 +102,9 @@ def main():
         inputs.send(message)
         first = out.get(timedelta(seconds=60))
         net.setInput(blob)
-        np.testing.assert_allclose(first.getTensor("output").reshape(-1), net.forward().reshape(-1), rtol=1e-3, atol=1e-3)
+        np.testing.assert_allclose(
+            first.getTensor("output").reshape(-1), net.forward().reshape(-1), rtol=1e-3, atol=1e-3
+        )
 
         def ours():
             return through(lambda: inputs.send(message), lambda: out.get(timedelta(seconds=60)), args.inferences)

@@ -59,7 +59,9 @@ def yolo_reference(tensor):
     keep = np.flatnonzero(confidence > THRESHOLD)
     boxes = rows[:4, keep].T
     xywh = np.column_stack([boxes[:, 0] - boxes[:, 2] / 2, boxes[:, 1] - boxes[:, 3] / 2, boxes[:, 2], boxes[:, 3]])
-    kept = np.asarray(cv2.dnn.NMSBoxesBatched(xywh, confidence[keep], labels[keep], THRESHOLD, IOU), dtype=int).reshape(-1)
+    kept = np.asarray(cv2.dnn.NMSBoxesBatched(xywh, confidence[keep], labels[keep], THRESHOLD, IOU), dtype=int).reshape(
+        -1
+    )
     corners = np.column_stack([xywh[kept, :2], xywh[kept, :2] + xywh[kept, 2:]])
     return corners, confidence[keep][kept], labels[keep][kept]
 
@@ -101,8 +103,10 @@ def in_turns(make, message, reference, count, rounds):
 
 def report(name, pairs, reference="NumPy"):
     mine, theirs = medians(pairs)
-    print(f"  {name}: vantrel {mine * 1e3:.3f} ms/msg, {reference} {theirs * 1e3:.3f} ms/msg, "
-          f"ratio vantrel / {reference} (rate) {spread([b / a for a, b in pairs])}")
+    print(
+        f"  {name}: vantrel {mine * 1e3:.3f} ms/msg, {reference} {theirs * 1e3:.3f} ms/msg, "
+        f"ratio vantrel / {reference} (rate) {spread([b / a for a, b in pairs])}"
+    )
 
 
 def main():
@@ -124,7 +128,9 @@ def main():
         node.setSoftmax(False)
         return node
 
-    pairs, result = in_turns(classification, message, lambda: classification_reference(scores, names), args.messages, args.rounds)
+    pairs, result = in_turns(
+        classification, message, lambda: classification_reference(scores, names), args.messages, args.rounds
+    )
     expected_names, expected_scores = classification_reference(scores, names)
     assert result.classes == expected_names and np.allclose(result.scores, expected_scores, atol=1e-6)
     report(f"ClassificationParser, {CLASSES} classes", pairs)
@@ -152,8 +158,10 @@ def main():
     if cv2 is None:
         times = [ours() for _ in range(args.rounds + 1)][1:]
         pipeline.stop()
-        print(f"  DetectionParser, YOLO 1x{4 + YOLO_CLASSES}x{ANCHORS}: vantrel {statistics.median(times) * 1e3:.2f} ms/msg "
-              f"(min {min(times) * 1e3:.2f}, max {max(times) * 1e3:.2f}); no cv2, so no reference")
+        print(
+            f"  DetectionParser, YOLO 1x{4 + YOLO_CLASSES}x{ANCHORS}: vantrel {statistics.median(times) * 1e3:.2f} ms/msg "
+            f"(min {min(times) * 1e3:.2f}, max {max(times) * 1e3:.2f}); no cv2, so no reference"
+        )
         return
     cv2.setNumThreads(1)  # the node decodes on its one thread
     corners, _, _ = yolo_reference(tensor)
@@ -162,8 +170,10 @@ def main():
     pipeline.stop()
     ratios = [theirs / mine for mine, theirs in pairs]
     mine, theirs = medians(pairs)
-    print(f"  DetectionParser, YOLO 1x{4 + YOLO_CLASSES}x{ANCHORS}: vantrel {mine * 1e3:.2f} ms/msg, NumPy + NMSBoxesBatched "
-          f"{theirs * 1e3:.2f} ms/msg, ratio {spread(ratios)}")
+    print(
+        f"  DetectionParser, YOLO 1x{4 + YOLO_CLASSES}x{ANCHORS}: vantrel {mine * 1e3:.2f} ms/msg, NumPy + NMSBoxesBatched "
+        f"{theirs * 1e3:.2f} ms/msg, ratio {spread(ratios)}"
+    )
 
 
 if __name__ == "__main__":

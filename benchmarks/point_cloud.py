@@ -24,7 +24,6 @@ it without touching it:
 import argparse
 
 import numpy as np
-
 import vantrel as v
 from timing import alternate, median_seconds, spread, timed
 
@@ -73,7 +72,9 @@ def main():
     print(f"In turns, {args.rounds} rounds (time ratio vantrel / numpy.copy of both arrays)")
     pairs = alternate(timed(color_cloud.getPointsRGB, 10), timed(copy_both_arrays, 10), args.rounds)
     print(f"  getPointsRGB  {spread([a / b for a, b in pairs])}")
-    pairs = alternate(timed(lambda: color_cloud.setPointsRGB(points, colors), 10), timed(copy_both_arrays, 10), args.rounds)
+    pairs = alternate(
+        timed(lambda: color_cloud.setPointsRGB(points, colors), 10), timed(copy_both_arrays, 10), args.rounds
+    )
     print(f"  setPointsRGB  {spread([a / b for a, b in pairs])}")
 
 

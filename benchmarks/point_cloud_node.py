@@ -20,7 +20,6 @@ import time
 from datetime import timedelta
 
 import numpy as np
-
 import vantrel as v
 
 WIDTH, HEIGHT = 1280, 800
@@ -81,7 +80,9 @@ def main():
     np.testing.assert_allclose(result.getPoints(), expected, rtol=1e-4, atol=1e-2)
 
     node_ms, numpy_ms = statistics.median(node_times), statistics.median(numpy_times)
-    print(f"PointCloud node ({args.threads} thread(s)) {node_ms:.2f} ms, NumPy {numpy_ms:.2f} ms, ratio {node_ms / numpy_ms:.2f}")
+    print(
+        f"PointCloud node ({args.threads} thread(s)) {node_ms:.2f} ms, NumPy {numpy_ms:.2f} ms, ratio {node_ms / numpy_ms:.2f}"
+    )
 
 
 if __name__ == "__main__":

@@ -34,7 +34,6 @@ from datetime import timedelta
 from pathlib import Path
 
 import numpy as np
-
 import vantrel as v
 from vantrel import node
 
@@ -49,7 +48,7 @@ def make_frames(n):
     for i in range(n):
         img = base.copy()
         x = (i * 17) % (W - 200)
-        img[400:600, x:x + 200] = 255
+        img[400:600, x : x + 200] = 255
         f = v.ImgFrame()
         f.setCvFrame(img, v.ImgFrame.Type.NV12)
         f.setSequenceNum(i)
@@ -61,7 +60,11 @@ def make_frames(n):
 def record(frames, path):
     start = time.perf_counter()
     with v.Pipeline(False) as pipeline:
-        rec = pipeline.create(node.RecordVideo).setRecordVideoFile(path).setCompressionLevel(v.RecordConfig.CompressionLevel.FASTEST)
+        rec = (
+            pipeline.create(node.RecordVideo)
+            .setRecordVideoFile(path)
+            .setCompressionLevel(v.RecordConfig.CompressionLevel.FASTEST)
+        )
         queue = rec.input.createInputQueue(16, True)
         pipeline.start()
         for f, _ in frames:
@@ -74,7 +77,13 @@ def record(frames, path):
 
 def replay(path, n):
     with v.Pipeline(False) as pipeline:
-        rep = pipeline.create(node.ReplayVideo).setReplayVideoFile(path).setOutFrameType(v.ImgFrame.Type.NV12).setLoop(False).setFps(100000.0)
+        rep = (
+            pipeline.create(node.ReplayVideo)
+            .setReplayVideoFile(path)
+            .setOutFrameType(v.ImgFrame.Type.NV12)
+            .setLoop(False)
+            .setFps(100000.0)
+        )
         queue = rep.out.createOutputQueue(16, True)
         start = time.perf_counter()
         pipeline.start()
@@ -98,7 +107,9 @@ def opencv(frames, directory):
             continue
         start = time.perf_counter()
         for f, _ in frames:
-            writer.write(cv2.cvtColor(f.getFrame(), cv2.COLOR_YUV2BGR_NV12))  # the same NV12 input, as a BGR writer takes it
+            writer.write(
+                cv2.cvtColor(f.getFrame(), cv2.COLOR_YUV2BGR_NV12)
+            )  # the same NV12 input, as a BGR writer takes it
         writer.release()
         encode = len(frames) / (time.perf_counter() - start)
         capture = cv2.VideoCapture(path)
@@ -150,8 +161,10 @@ def compare_with_pyav(frames, directory, rounds):
             our_time = len(frames) / record(frames, ours)
             ratios[kind].append(pyav_record(av, av_frames, theirs, kind) / our_time)
     for kind, values in ratios.items():
-        print(f"RecordVideo against PyAV ({kind.lower()} threads), time ratio over {rounds} rounds: "
-              f"min {min(values):.2f}  median {statistics.median(values):.2f}  max {max(values):.2f}")
+        print(
+            f"RecordVideo against PyAV ({kind.lower()} threads), time ratio over {rounds} rounds: "
+            f"min {min(values):.2f}  median {statistics.median(values):.2f}  max {max(values):.2f}"
+        )
 
 
 def main():

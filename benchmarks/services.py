@@ -13,6 +13,7 @@ Run:
 
     .venv/bin/python benchmarks/services.py [--rounds R] [--frames N] [--events N]
 """
+
 import argparse
 import http.server
 import json
@@ -25,9 +26,8 @@ import time
 
 import cv2
 import numpy as np
-from websockets.sync.client import connect
-
 import vantrel
+from websockets.sync.client import connect
 
 JPEG_QUALITY = 85  # the topics' quality
 
@@ -146,10 +146,14 @@ def main():
     parser.add_argument("--events", type=int, default=500)
     args = parser.parse_args()
     ratios, streamed, encoded, size = stream_ratios(args.rounds, args.frames)
-    print(f"RemoteConnection 1280x720 JPEG topic: {streamed:.1f} frames/s to a loopback viewer "
-          f"({size / 1024:.0f} KiB each); cv2.imencode alone: {encoded:.1f} frames/s (last round)")
-    print(f"  ratio stream / encoding alone over {len(ratios)} rounds: min {min(ratios):.3f}, "
-          f"median {statistics.median(ratios):.3f}, max {max(ratios):.3f} (goal >= 0.95)")
+    print(
+        f"RemoteConnection 1280x720 JPEG topic: {streamed:.1f} frames/s to a loopback viewer "
+        f"({size / 1024:.0f} KiB each); cv2.imencode alone: {encoded:.1f} frames/s (last round)"
+    )
+    print(
+        f"  ratio stream / encoding alone over {len(ratios)} rounds: min {min(ratios):.3f}, "
+        f"median {statistics.median(ratios):.3f}, max {max(ratios):.3f} (goal >= 0.95)"
+    )
     print(f"EventsManager: {events_per_second(args.events):.1f} events/s to a loopback server")
 
 

@@ -66,7 +66,9 @@ def frame(image, socket, seq):
 
 def matcher_alone(left, right):
     block = 5
-    sgbm = cv2.StereoSGBM_create(0, 96, block, 8 * block * block, 32 * block * block, -1, 31, 5, 0, 0, cv2.STEREO_SGBM_MODE_SGBM_3WAY)
+    sgbm = cv2.StereoSGBM_create(
+        0, 96, block, 8 * block * block, 32 * block * block, -1, 31, 5, 0, 0, cv2.STEREO_SGBM_MODE_SGBM_3WAY
+    )
     disparity = sgbm.compute(left, right)
     mirrored = cv2.flip(sgbm.compute(cv2.flip(right, 1), cv2.flip(left, 1)), 1)
     return disparity, mirrored
@@ -74,8 +76,13 @@ def matcher_alone(left, right):
 
 def native_round(program, left, right, frames):
     """One round of the core's timing program: seconds per frame of the matcher alone and of the node's matching step."""
-    done = subprocess.run([program, str(WIDTH), str(HEIGHT), str(frames)], input=left.tobytes() + right.tobytes(),
-                          capture_output=True, check=True, timeout=600)
+    done = subprocess.run(
+        [program, str(WIDTH), str(HEIGHT), str(frames)],
+        input=left.tobytes() + right.tobytes(),
+        capture_output=True,
+        check=True,
+        timeout=600,
+    )
     fields = done.stdout.decode().split()
     values = dict(zip(fields[::2], fields[1::2]))
     return float(values["matcher"]), float(values["matching"]), f"{values['threads']} {values['framework']} threads"
@@ -120,11 +127,15 @@ def main():
 
         def theirs():
             # Each reference side in the same turn, so every side sees the machine alike.
-            return (anchor_round() if cv2 else None), (native_round(args.native, left, right, args.frames) if args.native else None)
+            return (anchor_round() if cv2 else None), (
+                native_round(args.native, left, right, args.frames) if args.native else None
+            )
 
         rounds = alternate(ours, theirs, args.rounds)
     node = [a for a, _ in rounds]
-    print(f"StereoDepth {WIDTH}x{HEIGHT}, {args.rounds} rounds of {args.frames} frames in turns: node {1 / statistics.median(node):.1f} frames/s")
+    print(
+        f"StereoDepth {WIDTH}x{HEIGHT}, {args.rounds} rounds of {args.frames} frames in turns: node {1 / statistics.median(node):.1f} frames/s"
+    )
     if cv2:
         anchor = [b[0] for _, b in rounds]
         print(f"  OpenCV (Python) SGBM alone {1 / statistics.median(anchor):.1f} frames/s")
@@ -133,12 +144,16 @@ def main():
         natives = [b[1] for _, b in rounds]
         matcher = [n[0] for n in natives]
         matching = [n[1] for n in natives]
-        print(f"  core's OpenCV ({natives[0][2]}): SGBM alone {1 / statistics.median(matcher):.1f} frames/s, "
-              f"the node's matching step {1 / statistics.median(matching):.1f} frames/s")
+        print(
+            f"  core's OpenCV ({natives[0][2]}): SGBM alone {1 / statistics.median(matcher):.1f} frames/s, "
+            f"the node's matching step {1 / statistics.median(matching):.1f} frames/s"
+        )
         print(f"  ratio node / matcher alone on the core's OpenCV: {spread([b / a for a, b in zip(node, matcher)])}")
         print(f"  ratio node / its matching step alone: {spread([b / a for a, b in zip(node, matching)])}")
         if cv2:
-            print(f"  ratio core's OpenCV matcher / Python package's matcher: {spread([b / a for a, b in zip(matcher, anchor)])}")
+            print(
+                f"  ratio core's OpenCV matcher / Python package's matcher: {spread([b / a for a, b in zip(matcher, anchor)])}"
+            )
 
 
 if __name__ == "__main__":

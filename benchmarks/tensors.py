@@ -26,7 +26,6 @@ import argparse
 import time
 
 import numpy as np
-
 import vantrel as v
 from timing import alternate, spread, timed
 

@@ -15,7 +15,6 @@ def median_seconds(fn, repeat):
     return statistics.median(samples)
 
 
-
 def alternate(ours, theirs, rounds, warmup=1):
     """Runs `ours` and `theirs` in turns, `warmup` rounds first (not kept). Each callable does one
     round of its side and returns the seconds it measured; the result is the kept (ours, theirs)
@@ -31,11 +30,13 @@ def alternate(ours, theirs, rounds, warmup=1):
 
 def timed(fn, inner):
     """A round of `inner` calls of `fn`: the seconds per call."""
+
     def round_():
         start = time.perf_counter()
         for _ in range(inner):
             fn()
         return (time.perf_counter() - start) / inner
+
     return round_
 
 

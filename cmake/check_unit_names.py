@@ -30,6 +30,7 @@ by hand only where a reason is given here); docstrings' parameter sections are
 built by parameterDoc; a unit's namespace is named after its file; and JSON is
 parsed by the core's depth-limited parser only.
 """
+
 import argparse
 import collections
 import pathlib
@@ -39,8 +40,29 @@ import sys
 TOKEN = re.compile(r"[A-Za-z_]\w*|::|\d[\w.']*|\S")
 DEFINE = re.compile(r"^\s*#\s*define\s+([A-Za-z_]\w*)")
 UNDEF = re.compile(r"^\s*#\s*undef\s+([A-Za-z_]\w*)")
-KEYWORDS = {"const", "constexpr", "consteval", "constinit", "inline", "static", "extern", "thread_local", "volatile",
-            "mutable", "unsigned", "signed", "long", "short", "int", "char", "bool", "float", "double", "void", "auto"}
+KEYWORDS = {
+    "const",
+    "constexpr",
+    "consteval",
+    "constinit",
+    "inline",
+    "static",
+    "extern",
+    "thread_local",
+    "volatile",
+    "mutable",
+    "unsigned",
+    "signed",
+    "long",
+    "short",
+    "int",
+    "char",
+    "bool",
+    "float",
+    "double",
+    "void",
+    "auto",
+}
 
 
 def strip(text, keep_literals=False):
@@ -80,7 +102,7 @@ def strip(text, keep_literals=False):
             out.append("\n" * text.count("\n", i, end))
             i = end
         elif c == "R" and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
-            delim = text[i + 2:text.index("(", i)]
+            delim = text[i + 2 : text.index("(", i)]
             end = text.index(")" + delim + '"', i) + len(delim) + 2
             out.append(text[i:end] if keep_literals else '""' + "\n" * text.count("\n", i, end))
             i = end
@@ -88,7 +110,7 @@ def strip(text, keep_literals=False):
             j = i + 1
             while j < n and text[j] != c:
                 j += 2 if text[j] == "\\" else 1
-            out.append(text[i:j + 1] if keep_literals else '""' if c == '"' else "0")
+            out.append(text[i : j + 1] if keep_literals else '""' if c == '"' else "0")
             i = j + 1
         else:
             out.append(c)
@@ -110,7 +132,7 @@ def skip_template_head(stmt):
             depth += {"<": 1, ">": -1}.get(stmt[k][0], 0)
             if depth == 0:
                 break
-        stmt = stmt[k + 1:]
+        stmt = stmt[k + 1 :]
     return stmt
 
 
@@ -145,10 +167,13 @@ def declared(stmt, opens_body):
         if word in ("struct", "class", "union", "enum"):
             if not opens_body and top_level(stmt, {"=", "("}) is None:
                 return None  # a forward declaration names, it defines nothing
-            names = [w for w in words[k + 1:top_level(stmt, {":", "{"}) or len(words)]
-                     if w not in ("class", "struct", "final")]
+            names = [
+                w
+                for w in words[k + 1 : top_level(stmt, {":", "{"}) or len(words)]
+                if w not in ("class", "struct", "final")
+            ]
             name = names[0] if names else ""
-            rest = words[k + 1 + words[k + 1:].index(name) + 1:] if name else []
+            rest = words[k + 1 + words[k + 1 :].index(name) + 1 :] if name else []
             if rest[:1] == ["<"]:  # an explicit specialisation is keyed with its arguments
                 depth, args = 0, []
                 for w in rest:
@@ -196,8 +221,10 @@ def scan(path):
         elif (m := UNDEF.match(d)) and m.group(1) in defined:
             del defined[m.group(1)]
     for name in defined:
-        problems.append(f"{path}: macro {name} is defined and not #undef'd at the end of the unit; "
-                        "it would reach the units batched after it")
+        problems.append(
+            f"{path}: macro {name} is defined and not #undef'd at the end of the unit; "
+            "it would reach the units batched after it"
+        )
     scopes = []  # the open namespaces, '' for an anonymous one
     stmt = []
     drop = False  # after a class body or a braced initialiser: the rest up to ';' defines nothing new
@@ -218,8 +245,10 @@ def scan(path):
         name, kind, text = d
         line = stmt[0][1]
         if kind == "using-directive":
-            problems.append(f"{path}:{line}: '{text}' at namespace scope reaches the units batched after this one; "
-                            "write it inside a function, or qualify the names")
+            problems.append(
+                f"{path}:{line}: '{text}' at namespace scope reaches the units batched after this one; "
+                "write it inside a function, or qualify the names"
+            )
         else:
             results.append(("::".join(s for s in scopes if s) + "::" + name, kind, text, line))
 
@@ -264,7 +293,7 @@ def scan(path):
             continue
         words = [t for t, _ in stmt]
         if "namespace" in words[:2] and "=" not in words:
-            scopes.append("".join(words[words.index("namespace") + 1:]))  # '' when anonymous
+            scopes.append("".join(words[words.index("namespace") + 1 :]))  # '' when anonymous
             stmt = []
             i += 1
             continue
@@ -302,44 +331,93 @@ UNIT_NAMESPACE = re.compile(r"\bnamespace\s+(?:vantrel\s*::\s*)?([A-Za-z0-9_]+_u
 # (rule, what is refused, in which trees, the files allowed to (with the reason), why it is refused); rules in
 # TEXT_RULES read string literals too.
 PATTERNS = (
-    ("enumeration member", re.compile(r"\.value\s*\(\s*[^)\s]"), ("bindings",), {"bindings/python/core/EnumHelpers.hpp": "the tables"},
-     "an enumeration member chained by hand; members are one table: defineEnumMembers, or defineEnumMembersFrom "
-     "for a table of the core's (core/EnumHelpers.hpp)"),
-    ("enumeration type", re.compile(r"\benum_\s*<[^;()&*]*?>\s*(?:[A-Za-z_]\w*\s*)?[({]"), ("bindings",),
-     {"bindings/python/core/EnumHelpers.hpp": "the helper itself"},
-     "an enumeration made by hand; declare it with declareEnum (declareCStyleEnum for a C one) from core/EnumHelpers.hpp"),
-    ("def_readwrite", re.compile(r"\bdef_readwrite\b"), ("bindings",), {},
-     "def_readwrite in a unit; fields are one table: defineFields (core/FieldBindings.hpp)"),
-    ("def_readonly", re.compile(r"\bdef_readonly(?:_static)?\b"), ("bindings",), {},
-     "def_readonly in a unit; fields are one table: defineFields with ReadOnlyField rows (core/FieldBindings.hpp)"),
-    ("ReleasedInterpreterLock", re.compile(r"\bReleasedInterpreterLock\b"), ("bindings",),
-     {"bindings/python/core/InterpreterLock.hpp": "its own header"},
-     "ReleasedInterpreterLock named outside its header; release the lock with ReleaseLock or callWithoutLock "
-     "(core/InterpreterLock.hpp)"),
-    ("lock release", re.compile(r"\b(?:gil_scoped_release|PyEval_SaveThread|Py_BEGIN_ALLOW_THREADS)\b"), ("bindings",),
-     {"bindings/python/core/InterpreterLock.hpp": "the one spelling",
-      "bindings/python/pipeline/HostNodeBindings.cpp":
-          "PyHostNode::ReleaseWhileWaiting: a Python host node's loop holds the lock while it works and gives it up "
-          "only while the core's wait hooks say it waits, which no scope of a call can express"},
-     "the interpreter lock released by hand; release it with ReleaseLock/ReleaseLockWith on the binding or "
-     "callWithoutLock in a lambda (core/InterpreterLock.hpp)"),
-    ("lock release at destruction", re.compile(r"\brelease_gil_before_calling_cpp_dtor\b"), ("bindings",),
-     {name: "destroying the last handle joins threads that take the lock"
-      for name in ("bindings/python/device/DeviceBindings.cpp", "bindings/python/device/DeviceBootloaderBindings.cpp",
-                   "bindings/python/services/EventsManagerBindings.cpp",
-                   "bindings/python/services/RemoteConnectionBindings.cpp")},
-     "the lock released around a destructor in a class not known to join threads that need it; name the class in "
-     "this check and in CONTRIBUTING.md (\"Releasing the interpreter lock\")"),
-    ("parameter section", re.compile(r"Parameter ``"), ("bindings",),
-     {"bindings/python/core/DocText.hpp": "the layout", "bindings/python/core/DocText.cpp": "the layout"},
-     "a docstring's parameter section written by hand; build it with parameterDoc (core/DocText.hpp)"),
-    ("message assignment", re.compile(r"(?:\.\s*initialConfig|\.\*\s*member)\s*=\s*\*"), ("bindings",),
-     {"bindings/python/core/FieldAccess.hpp": "the helper itself"},
-     "a message held in a record copied in by hand; replace it with vantrel::assignMessage (core/FieldAccess.hpp), "
-     "which takes the lock of each message"),
-    ("JSON parse", re.compile(r"\bjson\s*::\s*parse\s*\("), ("core/include", "core/src", "bindings"),
-     {"core/include/vantrel/core/JsonDepth.hpp": "the parser", "core/src/core/JsonDepth.cpp": "the parser"},
-     "a JSON parse outside the depth-limited parser; parse with vnt::parseJson (vantrel/core/JsonDepth.hpp)"),
+    (
+        "enumeration member",
+        re.compile(r"\.value\s*\(\s*[^)\s]"),
+        ("bindings",),
+        {"bindings/python/core/EnumHelpers.hpp": "the tables"},
+        "an enumeration member chained by hand; members are one table: defineEnumMembers, or defineEnumMembersFrom "
+        "for a table of the core's (core/EnumHelpers.hpp)",
+    ),
+    (
+        "enumeration type",
+        re.compile(r"\benum_\s*<[^;()&*]*?>\s*(?:[A-Za-z_]\w*\s*)?[({]"),
+        ("bindings",),
+        {"bindings/python/core/EnumHelpers.hpp": "the helper itself"},
+        "an enumeration made by hand; declare it with declareEnum (declareCStyleEnum for a C one) from core/EnumHelpers.hpp",
+    ),
+    (
+        "def_readwrite",
+        re.compile(r"\bdef_readwrite\b"),
+        ("bindings",),
+        {},
+        "def_readwrite in a unit; fields are one table: defineFields (core/FieldBindings.hpp)",
+    ),
+    (
+        "def_readonly",
+        re.compile(r"\bdef_readonly(?:_static)?\b"),
+        ("bindings",),
+        {},
+        "def_readonly in a unit; fields are one table: defineFields with ReadOnlyField rows (core/FieldBindings.hpp)",
+    ),
+    (
+        "ReleasedInterpreterLock",
+        re.compile(r"\bReleasedInterpreterLock\b"),
+        ("bindings",),
+        {"bindings/python/core/InterpreterLock.hpp": "its own header"},
+        "ReleasedInterpreterLock named outside its header; release the lock with ReleaseLock or callWithoutLock "
+        "(core/InterpreterLock.hpp)",
+    ),
+    (
+        "lock release",
+        re.compile(r"\b(?:gil_scoped_release|PyEval_SaveThread|Py_BEGIN_ALLOW_THREADS)\b"),
+        ("bindings",),
+        {
+            "bindings/python/core/InterpreterLock.hpp": "the one spelling",
+            "bindings/python/pipeline/HostNodeBindings.cpp": "PyHostNode::ReleaseWhileWaiting: a Python host node's loop holds the lock while it works and gives it up "
+            "only while the core's wait hooks say it waits, which no scope of a call can express",
+        },
+        "the interpreter lock released by hand; release it with ReleaseLock/ReleaseLockWith on the binding or "
+        "callWithoutLock in a lambda (core/InterpreterLock.hpp)",
+    ),
+    (
+        "lock release at destruction",
+        re.compile(r"\brelease_gil_before_calling_cpp_dtor\b"),
+        ("bindings",),
+        {
+            name: "destroying the last handle joins threads that take the lock"
+            for name in (
+                "bindings/python/device/DeviceBindings.cpp",
+                "bindings/python/device/DeviceBootloaderBindings.cpp",
+                "bindings/python/services/EventsManagerBindings.cpp",
+                "bindings/python/services/RemoteConnectionBindings.cpp",
+            )
+        },
+        "the lock released around a destructor in a class not known to join threads that need it; name the class in "
+        'this check and in CONTRIBUTING.md ("Releasing the interpreter lock")',
+    ),
+    (
+        "parameter section",
+        re.compile(r"Parameter ``"),
+        ("bindings",),
+        {"bindings/python/core/DocText.hpp": "the layout", "bindings/python/core/DocText.cpp": "the layout"},
+        "a docstring's parameter section written by hand; build it with parameterDoc (core/DocText.hpp)",
+    ),
+    (
+        "message assignment",
+        re.compile(r"(?:\.\s*initialConfig|\.\*\s*member)\s*=\s*\*"),
+        ("bindings",),
+        {"bindings/python/core/FieldAccess.hpp": "the helper itself"},
+        "a message held in a record copied in by hand; replace it with vantrel::assignMessage (core/FieldAccess.hpp), "
+        "which takes the lock of each message",
+    ),
+    (
+        "JSON parse",
+        re.compile(r"\bjson\s*::\s*parse\s*\("),
+        ("core/include", "core/src", "bindings"),
+        {"core/include/vantrel/core/JsonDepth.hpp": "the parser", "core/src/core/JsonDepth.cpp": "the parser"},
+        "a JSON parse outside the depth-limited parser; parse with vnt::parseJson (vantrel/core/JsonDepth.hpp)",
+    ),
 )
 TEXT_RULES = {"parameter section"}
 
@@ -370,9 +448,11 @@ def include_layers(root):
                 m = INCLUDE.match(line)
                 target = m and included_area(root, m.group(1))
                 if target and AREAS.index(target) > AREAS.index(area):
-                    problems.append(f"{path.relative_to(root)}:{number}: includes \"{m.group(1)}\": area {target} "
-                                    f"is above {area} ({' < '.join(AREAS)}); move the type to the lowest area "
-                                    "that uses it")
+                    problems.append(
+                        f'{path.relative_to(root)}:{number}: includes "{m.group(1)}": area {target} '
+                        f"is above {area} ({' < '.join(AREAS)}); move the type to the lowest area "
+                        "that uses it"
+                    )
     return problems
 
 
@@ -380,7 +460,7 @@ def expected_unit_namespace(path):
     """The namespace of a unit's helpers: its file name without Bindings, lower case (the family files of a big
     unit share the unit's: device_unit in deviceunit/)."""
     if path.parent.name.endswith("unit") and path.parent.name != "unit":
-        return path.parent.name[:-len("unit")] + "_unit"
+        return path.parent.name[: -len("unit")] + "_unit"
     return re.sub(r"Bindings?$", "", path.stem).lower() + "_unit"
 
 
@@ -406,8 +486,14 @@ def patterns(root, still_to_convert):
             for number, line in enumerate(code.split("\n"), 1):
                 for spelled in UNIT_NAMESPACE.findall(line):
                     if spelled != expected:
-                        found.append(("unit namespace", name, f"{name}:{number}: unit namespace {spelled}; a unit's "
-                                      f"namespace is named after its file: {expected}"))
+                        found.append(
+                            (
+                                "unit namespace",
+                                name,
+                                f"{name}:{number}: unit namespace {spelled}; a unit's "
+                                f"namespace is named after its file: {expected}",
+                            )
+                        )
     breaking = {(rule, name) for rule, name, _ in found}
     for rule, names in sorted(still_to_convert.items()):
         for name in sorted(names):
@@ -419,6 +505,7 @@ def patterns(root, still_to_convert):
 def tree_rules(root, still_to_convert=None):
     """Every house rule over the tree at `root`."""
     return include_layers(root) + patterns(root, STILL_TO_CONVERT if still_to_convert is None else still_to_convert)
+
 
 # Files that still break a rule, to be converted; the check refuses every other file that breaks it (a listed file
 # that keeps the rule now is noted, not refused).
@@ -454,9 +541,11 @@ def main():
     for key, places in definitions.items():
         by_name[key.rsplit("::", 1)[1]] += [(key.rsplit("::", 1)[0], *place) for place in places]
     for name, places in sorted(by_name.items()):
-        clashing = [(scope, source, line, kind, text) for scope, source, line, kind, text in places
-                    if any(other_source != source and encloses(scope, other_scope)
-                           for other_scope, other_source, *_ in places)]
+        clashing = [
+            (scope, source, line, kind, text)
+            for scope, source, line, kind, text in places
+            if any(other_source != source and encloses(scope, other_scope) for other_scope, other_source, *_ in places)
+        ]
         if not clashing:
             continue
         if all(kind == "alias" for *_, kind, _ in clashing) and len({text for *_, text in clashing}) == 1:
@@ -464,9 +553,12 @@ def main():
         where = "\n".join(f"    {source}:{line}: {scope or '(global)'}::{name}" for scope, source, line, *_ in clashing)
         problems.append(f"'{name}' is defined by more than one binding unit:\n{where}")
     if problems:
-        print("Binding units compile in batches and must not share namespace-scope names.\n"
-              "Put a unit's private helpers in its own namespace, vantrel::<unit>_unit "
-              "(see CONTRIBUTING.md, \"One binding namespace\").\n", file=sys.stderr)
+        print(
+            "Binding units compile in batches and must not share namespace-scope names.\n"
+            "Put a unit's private helpers in its own namespace, vantrel::<unit>_unit "
+            '(see CONTRIBUTING.md, "One binding namespace").\n',
+            file=sys.stderr,
+        )
         print("\n".join(problems), file=sys.stderr)
         return 1
     if args.root is not None and (broken := tree_rules(args.root.resolve())):

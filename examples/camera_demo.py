@@ -7,13 +7,13 @@ moving test pattern (scripts/demo.sh turns emulated devices on):
 
     scripts/demo.sh [--frames N] [--width W] [--height H] [--fps F] [--png PATH]
 """
+
 import argparse
 import struct
 import time
 import zlib
 
 import numpy as np
-
 import vantrel
 
 
@@ -30,7 +30,12 @@ class SquareFinder(vantrel.node.HostNode):
         result.setTimestamp(frame.getTimestamp())
         if len(xs):
             x0, x1, y0, y1 = xs.min(), xs.max(), ys.min(), ys.max()
-            for (ya, yb, xa, xb) in ((y0, y0 + 2, x0, x1), (y1 - 2, y1, x0, x1), (y0, y1, x0, x0 + 2), (y0, y1, x1 - 2, x1)):
+            for ya, yb, xa, xb in (
+                (y0, y0 + 2, x0, x1),
+                (y1 - 2, y1, x0, x1),
+                (y0, y1, x0, x0 + 2),
+                (y0, y1, x1 - 2, x1),
+            ):
                 image[max(ya, 0) : yb + 1, max(xa, 0) : xb + 1] = (0, 0, 255)
             result.setCategory(int((x0 + x1) // 2) * 10000 + int((y0 + y1) // 2))
         result.setCvFrame(image, vantrel.ImgFrame.Type.BGR888i)
@@ -48,7 +53,9 @@ def save_png(path, bgr):
 
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+        f.write(
+            b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b"")
+        )
 
 
 def main():
@@ -78,7 +85,9 @@ def main():
                 rate = received / (time.perf_counter() - start)
                 where = last.getCategory()
                 square = f"square at ({where // 10000}, {where % 10000})" if where else "no square in view"
-                print(f"  frame {last.getSequenceNum():5d}: {last.getWidth()}x{last.getHeight()}, {square}, {rate:.1f} frames/s")
+                print(
+                    f"  frame {last.getSequenceNum():5d}: {last.getWidth()}x{last.getHeight()}, {square}, {rate:.1f} frames/s"
+                )
         elapsed = time.perf_counter() - start
     save_png(args.png, last.getCvFrame())
     print(f"processed {args.frames} frames in {elapsed:.2f} s: {args.frames / elapsed:.1f} frames/s")

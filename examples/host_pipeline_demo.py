@@ -5,12 +5,12 @@ reads the results from an output queue. Prints what was found and the rate.
 
     scripts/demo.sh [--frames N] [--width W] [--height H]
 """
+
 import argparse
 import math
 import time
 
 import numpy as np
-
 import vantrel
 
 
@@ -26,9 +26,12 @@ class PatternSource(vantrel.node.ThreadedHostNode):
         )
         ys, xs = np.mgrid[0:height, 0:width]
         self.xs, self.ys = xs, ys
-        self.background = np.dstack(
-            [(xs * 255 // max(width - 1, 1)), (ys * 255 // max(height - 1, 1)), np.full_like(xs, 64)]
-        ).astype(np.uint8) // 2
+        self.background = (
+            np.dstack([(xs * 255 // max(width - 1, 1)), (ys * 255 // max(height - 1, 1)), np.full_like(xs, 64)]).astype(
+                np.uint8
+            )
+            // 2
+        )
 
     def spot(self, index):
         angle = index / 15.0
@@ -74,7 +77,9 @@ def main():
     parser.add_argument("--height", type=int, default=480)
     args = parser.parse_args()
 
-    print(f"vantrel {vantrel.__version__}: host-only image pipeline, {args.frames} frames of {args.width}x{args.height}")
+    print(
+        f"vantrel {vantrel.__version__}: host-only image pipeline, {args.frames} frames of {args.width}x{args.height}"
+    )
     with vantrel.Pipeline(createImplicitDevice=False) as pipeline:
         source = pipeline.create(PatternSource, args.frames, args.width, args.height)
         finder = pipeline.create(SpotFinder)

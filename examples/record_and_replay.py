@@ -7,6 +7,7 @@ the recording back as frames that carry the recorded metadata again.
 
     python examples/record_and_replay.py [--frames N] [--video clip.mp4]
 """
+
 import argparse
 import time
 from datetime import timedelta
@@ -21,7 +22,9 @@ def record(video, metadata, frames):
     with vantrel.Pipeline() as pipeline:  # the first device found (an emulated one by default)
         camera = pipeline.create(node.Camera).build(vantrel.CameraBoardSocket.CAM_A)
         stream = camera.requestOutput((640, 400), vantrel.ImgFrame.Type.NV12, fps=30)
-        encoder = pipeline.create(node.VideoEncoder).build(stream, frameRate=30, profile=vantrel.VideoEncoderProperties.Profile.H264_MAIN)
+        encoder = pipeline.create(node.VideoEncoder).build(
+            stream, frameRate=30, profile=vantrel.VideoEncoderProperties.Profile.H264_MAIN
+        )
         recorder = pipeline.create(node.RecordVideo).setRecordVideoFile(video).setRecordMetadataFile(metadata)
         encoder.out.link(recorder.input)
         watched = encoder.out.createOutputQueue(frames + 8, False)
@@ -38,7 +41,9 @@ def record(video, metadata, frames):
 def replay(video, metadata):
     replayed = []
     with vantrel.Pipeline(False) as pipeline:  # host only: no device needed
-        player = pipeline.create(node.ReplayVideo).setReplayVideoFile(video).setReplayMetadataFile(metadata).setLoop(False)
+        player = (
+            pipeline.create(node.ReplayVideo).setReplayVideoFile(video).setReplayMetadataFile(metadata).setLoop(False)
+        )
         frames = player.out.createOutputQueue(64, True)
         pipeline.start()
         while (frame := frames.get(timedelta(seconds=2))) is not None:
@@ -46,9 +51,11 @@ def replay(video, metadata):
     if not replayed:
         raise SystemExit("the replay gave no frames")
     first, last = replayed[0], replayed[-1]
-    print(f"replayed {len(replayed)} frames of {first.getWidth()}x{first.getHeight()}, "
-          f"sequence numbers {first.getSequenceNum()}..{last.getSequenceNum()}, "
-          f"{(last.getTimestamp() - first.getTimestamp()).total_seconds():.2f} s of recorded time")
+    print(
+        f"replayed {len(replayed)} frames of {first.getWidth()}x{first.getHeight()}, "
+        f"sequence numbers {first.getSequenceNum()}..{last.getSequenceNum()}, "
+        f"{(last.getTimestamp() - first.getTimestamp()).total_seconds():.2f} s of recorded time"
+    )
 
 
 def main():

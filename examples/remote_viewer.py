@@ -6,6 +6,7 @@ topic "camera" and runs until the time is up (or Ctrl-C).
 
     python examples/remote_viewer.py [--seconds S] [--http-port P] [--ws-port P]
 """
+
 import argparse
 import time
 

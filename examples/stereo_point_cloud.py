@@ -7,11 +7,11 @@ image centre.
 
     python examples/stereo_point_cloud.py [--png depth.png] [--ply cloud.ply]
 """
+
 import argparse
 from datetime import timedelta
 
 import numpy as np
-
 import vantrel
 from camera_demo import save_png
 from vantrel import node
@@ -23,7 +23,9 @@ def save_ply(path, points):
     """Writes the points with a depth (z > 0), in millimetres, as an ASCII PLY file; returns how many."""
     kept = points[points[:, 2] > 0]
     with open(path, "w") as f:
-        f.write(f"ply\nformat ascii 1.0\nelement vertex {len(kept)}\nproperty float x\nproperty float y\nproperty float z\nend_header\n")
+        f.write(
+            f"ply\nformat ascii 1.0\nelement vertex {len(kept)}\nproperty float x\nproperty float y\nproperty float z\nend_header\n"
+        )
         np.savetxt(f, kept, fmt="%.1f")
     return len(kept)
 

@@ -9,11 +9,11 @@ sees a panel 1 m away in front of a wall 2 m away:
 
     VANTREL_EMULATED_DEVICES=1 python examples/tof_depth.py [--frames N]
 """
+
 import argparse
 from datetime import timedelta
 
 import numpy as np
-
 import vantrel
 from vantrel import node
 
@@ -24,11 +24,15 @@ def main():
     args = parser.parse_args()
 
     with vantrel.Pipeline() as pipeline:
-        tof = pipeline.create(node.ToF).build(vantrel.CameraBoardSocket.AUTO, vantrel.ImageFiltersPresetMode.TOF_MID_RANGE, 15)
+        tof = pipeline.create(node.ToF).build(
+            vantrel.CameraBoardSocket.AUTO, vantrel.ImageFiltersPresetMode.TOF_MID_RANGE, 15
+        )
         config = tof.getInitialConfig()
         config.median = vantrel.filters.params.MedianFilter.KERNEL_5x5
         tof.setInitialConfig(config)
-        confidence = pipeline.create(node.ToFDepthConfidenceFilter).build(tof.depth, tof.amplitude, vantrel.ImageFiltersPresetMode.TOF_LOW_RANGE)
+        confidence = pipeline.create(node.ToFDepthConfidenceFilter).build(
+            tof.depth, tof.amplitude, vantrel.ImageFiltersPresetMode.TOF_LOW_RANGE
+        )
         depth = confidence.filteredDepth.createOutputQueue(4, False)
         pipeline.start()
         for _ in range(args.frames):

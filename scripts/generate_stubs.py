@@ -184,7 +184,9 @@ def generate(output_dir):
     mixins.insert(mixins.index(FixTypingTypeNames), ModuleClassesKeepTheirNames)
     parser = type("Parser", (ModuleNames, *mixins), {})()
     parser.setup_module_names(module)
-    pybind11_stubgen.logging.basicConfig(level=pybind11_stubgen.logging.INFO, format="%(name)s - [%(levelname)7s] %(message)s")
+    pybind11_stubgen.logging.basicConfig(
+        level=pybind11_stubgen.logging.INFO, format="%(name)s - [%(levelname)7s] %(message)s"
+    )
     pybind11_stubgen.run(
         parser,
         pybind11_stubgen.Printer(invalid_expr_as_ellipses=True, print_value_comments=False),

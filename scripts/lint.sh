@@ -1,35 +1,32 @@
 #!/usr/bin/env bash
-# Lints the tree: ruff over the Python code ([tool.ruff] in pyproject.toml), and
-# clang-format (the version scripts/setup.sh installs, so everyone formats
-# alike) over the C++ lines changed since the branch left main (or
-# VANTREL_LINT_BASE): new and changed lines follow .clang-format, older ones
-# are left as they are. Changed lines are found with rename detection, so a
-# moved file counts only the lines that changed in it. On main itself nothing
-# has changed, so the step passes there. VANTREL_LINT_FORMAT=0 skips it.
-# Prints what differs and fails when anything does.
+# Lints the whole tree: ruff's checks and formatter over the Python code
+# ([tool.ruff] in pyproject.toml), and clang-format (the version
+# scripts/setup.sh installs, so everyone formats alike) over every C++ file git
+# tracks. Prints what differs and how to apply the fix; fails when anything does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 CLANG_FORMAT=clang-format-15
+RUFF=(.venv/bin/python -m ruff)
 status=0
 
-.venv/bin/python -m ruff check . || status=1
-
-# A checkout without a local main (a CI clone of a branch) compares with the remote's.
-base=${VANTREL_LINT_BASE:-main}
-if [ -z "${VANTREL_LINT_BASE:-}" ] && ! git rev-parse -q --verify main >/dev/null 2>&1; then
-  base=origin/main
+"${RUFF[@]}" check . || status=1
+if ! "${RUFF[@]}" format --check --diff . >&2; then
+  echo "lint: Python files differ from the format (apply: ${RUFF[*]} format .)" >&2
+  status=1
 fi
-if [ "${VANTREL_LINT_FORMAT:-1}" = 0 ]; then
-  :
-elif ! command -v "$CLANG_FORMAT" >/dev/null || ! command -v git >/dev/null; then
+
+if ! command -v "$CLANG_FORMAT" >/dev/null; then
   echo "lint: $CLANG_FORMAT is missing; run scripts/setup.sh" >&2
   status=1
-elif ! since=$(git merge-base HEAD "$base" 2>/dev/null); then
-  echo "lint: no common commit with $base; set VANTREL_LINT_BASE to the branch to compare with" >&2
-  status=1
-elif ! .venv/bin/python scripts/format_changed_lines.py "$since" --clang-format "$CLANG_FORMAT"; then
-  echo "lint: the changed C++ lines above differ from .clang-format (apply: scripts/format_changed_lines.py $since --fix)" >&2
-  status=1
+else
+  # One warning per differing place; the file names are what the fix needs.
+  differing=$(git ls-files -z -- '*.cpp' '*.hpp' '*.h' '*.cc' \
+    | xargs -0 -r -P "$(nproc)" -n 40 "$CLANG_FORMAT" --dry-run 2>&1 | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning:.*/\1/p' | sort -u)
+  if [ -n "$differing" ]; then
+    printf 'lint: differs from .clang-format: %s\n' $differing >&2
+    echo "lint: apply: $CLANG_FORMAT -i" $differing >&2
+    status=1
+  fi
 fi
 exit $status

@@ -15,7 +15,7 @@ APT_PACKAGES=(build-essential git ccache pkg-config
   clang-format-15)  # the one version scripts/lint.sh formats with
 PY_BUILD_PACKAGES=("pybind11>=3.0.3" "numpy>=2.1" "scikit-build-core>=0.10" "cmake>=3.24" ninja
   "pybind11-stubgen>=3.0,<4")  # the module's type stubs (scripts/generate_stubs.py)
-PY_TEST_PACKAGES=("pytest>=8" "pytest-timeout>=2.3" "websockets>=12" "ruff>=0.6")
+PY_TEST_PACKAGES=("pytest>=8" "pytest-timeout>=2.3" "websockets>=12" "ruff==0.17.7")  # one formatter version: scripts/lint.sh holds whole files to it
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 

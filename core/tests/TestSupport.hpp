@@ -44,7 +44,7 @@ class ScopedEnv {
 };
 
 inline vnt::FrameGeometry geometry(vnt::FrameType type, std::uint32_t w, std::uint32_t h, std::uint32_t stride = 0, std::uint32_t p1 = 0,
-                       std::uint32_t p2 = 0, std::uint32_t p3 = 0) {
+                                   std::uint32_t p2 = 0, std::uint32_t p3 = 0) {
     vnt::FrameGeometry g;
     g.type = type;
     g.width = w;

@@ -14,6 +14,12 @@ def pytest_collection_modifyitems(config, items):
     default = float(config.getini("timeout") or 0)
     for item in items:
         marker = item.get_closest_marker("timeout")
-        seconds = float(marker.args[0]) if marker and marker.args else float(marker.kwargs.get("timeout", default)) if marker else default
+        seconds = (
+            float(marker.args[0])
+            if marker and marker.args
+            else float(marker.kwargs.get("timeout", default))
+            if marker
+            else default
+        )
         if seconds > 0:
             item.add_marker(pytest.mark.timeout(seconds * SCALE), append=False)

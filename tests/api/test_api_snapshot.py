@@ -63,4 +63,6 @@ def test_installed_stubs_are_the_module_s(fresh_stubs):
 
     installed = Path(vantrel.__file__).parent / "vantrel-stubs"
     assert installed.is_dir()
-    assert stub_files(installed) == fresh_stubs, "the installed stubs are not the module's: scripts/build.sh writes them"
+    assert stub_files(installed) == fresh_stubs, (
+        "the installed stubs are not the module's: scripts/build.sh writes them"
+    )

@@ -1,9 +1,9 @@
 """Error texts that quote bytes which are not UTF-8 (file names, file contents)
 reach Python with the module's exception type, the bytes shown as U+FFFD."""
+
 import os
 
 import pytest
-
 import vantrel as vt
 
 

@@ -1,4 +1,5 @@
 """The example programs run on an emulated device, as a newcomer runs them."""
+
 import os
 import pathlib
 import socket
@@ -21,8 +22,14 @@ def environment():
 
 
 def run_example(name, *args, cwd, timeout=150):
-    done = subprocess.run([sys.executable, str(EXAMPLES / name), *args], env=environment(), cwd=cwd,
-                          capture_output=True, text=True, timeout=timeout)
+    done = subprocess.run(
+        [sys.executable, str(EXAMPLES / name), *args],
+        env=environment(),
+        cwd=cwd,
+        capture_output=True,
+        text=True,
+        timeout=timeout,
+    )
     assert done.returncode == 0, done.stderr
     return done.stdout
 
@@ -58,9 +65,23 @@ def free_port():
 @pytest.mark.timeout(120)
 def test_remote_viewer_serves_on_the_loopback_address(tmp_path):
     http, ws = free_port(), free_port()
-    server = subprocess.Popen([sys.executable, str(EXAMPLES / "remote_viewer.py"), "--seconds", "20", "--http-port", str(http),
-                               "--ws-port", str(ws)], env=environment(), cwd=tmp_path, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, text=True)
+    server = subprocess.Popen(
+        [
+            sys.executable,
+            str(EXAMPLES / "remote_viewer.py"),
+            "--seconds",
+            "20",
+            "--http-port",
+            str(http),
+            "--ws-port",
+            str(ws),
+        ],
+        env=environment(),
+        cwd=tmp_path,
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        text=True,
+    )
     try:
         line = server.stdout.readline()
         assert line.startswith(f"viewer at http://127.0.0.1:{http} "), line + server.stderr.read()

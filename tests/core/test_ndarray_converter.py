@@ -1,4 +1,5 @@
 """The conversions between NumPy arrays and image matrices."""
+
 import sys
 
 import numpy as np

@@ -6,7 +6,6 @@ import sys
 from pathlib import Path
 
 import pytest
-
 import vantrel
 
 HEX40 = r"[0-9a-f]{40}"
@@ -171,7 +170,9 @@ def test_failing_core_initialization_warns_and_imports(python_run):
     assert proc.returncode == 0, proc.stderr
     lines = proc.stdout.splitlines()
     assert lines[0] == "True"
-    assert lines[1].startswith("RuntimeWarning vantrel core initialization failed: VANTREL_LEVEL: unknown log level 'chatty'")
+    assert lines[1].startswith(
+        "RuntimeWarning vantrel core initialization failed: VANTREL_LEVEL: unknown log level 'chatty'"
+    )
 
 
 _DOUBLE_FREE = """
@@ -191,14 +192,20 @@ ctypes.string_at(0)
 """
 
 
-@pytest.mark.skipif("libasan" in os.environ.get("LD_PRELOAD", ""), reason="the address sanitizer owns memory errors and faults")
+@pytest.mark.skipif(
+    "libasan" in os.environ.get("LD_PRELOAD", ""), reason="the address sanitizer owns memory errors and faults"
+)
 @pytest.mark.parametrize(
     "before_import,fault,signal_number",
     [
         # malloc finds the corruption and aborts while holding its lock
         ("", _DOUBLE_FREE, signal.SIGABRT),
         # a Python-level handler returns, so the faulting instruction would run again
-        ("import signal; signal.signal(signal.SIGSEGV, lambda *_: None)", _FAULT_UNDER_RETURNING_HANDLER, signal.SIGSEGV),
+        (
+            "import signal; signal.signal(signal.SIGSEGV, lambda *_: None)",
+            _FAULT_UNDER_RETURNING_HANDLER,
+            signal.SIGSEGV,
+        ),
     ],
     ids=["inside-malloc", "previous-handler-returns"],
 )

@@ -32,7 +32,8 @@ GATE_DOC_IN_UNIT_NAMESPACE = unit("""
     ("other", "clash"),
     [
         # Units' own namespaces never meet, and identical aliases may repeat.
-        (unit("""
+        (
+            unit("""
             namespace vantrel {
             namespace sync_unit {
             struct Checked { long value; };
@@ -40,36 +41,54 @@ GATE_DOC_IN_UNIT_NAMESPACE = unit("""
             }  // namespace sync_unit
             void SyncBindings::bind(py::module_& m, BindingCallstack* c) {}
             }  // namespace vantrel
-        """), None),
+        """),
+            None,
+        ),
         # An anonymous namespace inside vantrel is vantrel itself once batched: it hides the unit's DOC.
-        (unit("""
+        (
+            unit("""
             namespace vantrel {
             namespace {
             const char* const DOC = "Demux";
             }  // namespace
             }  // namespace vantrel
-        """), "'DOC'"),
+        """),
+            "'DOC'",
+        ),
         # At global scope too: code in vantrel would find the other unit's name first.
-        (unit("""
+        (
+            unit("""
             namespace {
             template <class T>
             int DOC(T value) { return 0; }
             }  // namespace
-        """), "'DOC'"),
-        (unit("""
+        """),
+            "'DOC'",
+        ),
+        (
+            unit("""
             #define DOC_TEXT "leaks"
             namespace vantrel::demux_unit { const char* const TEXT = DOC_TEXT; }
-        """), "macro DOC_TEXT"),
-        (unit("""
+        """),
+            "macro DOC_TEXT",
+        ),
+        (
+            unit("""
             #define DOC_TEXT "stays"
             #undef DOC_TEXT
-        """), None),
-        (unit("""
+        """),
+            None,
+        ),
+        (
+            unit("""
             namespace vantrel {
             using namespace vnt;
             }
-        """), "using namespace vnt"),
-        (unit("""
+        """),
+            "using namespace vnt",
+        ),
+        (
+            unit("""
             namespace vantrel {
             namespace py = pybind11;
             void DemuxBindings::bind(py::module_& m, BindingCallstack* c) {
@@ -77,10 +96,11 @@ GATE_DOC_IN_UNIT_NAMESPACE = unit("""
                 const char* DOC = "a local name is no one else's";
             }
             }
-        """), None),
+        """),
+            None,
+        ),
     ],
-    ids=["unit-namespaces", "anonymous", "global", "macro", "macro-undefined", "using-directive",
-         "function-scope"],
+    ids=["unit-namespaces", "anonymous", "global", "macro", "macro-undefined", "using-directive", "function-scope"],
 )
 def test_binding_units_sharing_a_name_fail_the_build(tmp_path, other, clash):
     (tmp_path / "GateBindings.cpp").write_text(GATE_DOC_IN_UNIT_NAMESPACE)
@@ -88,7 +108,9 @@ def test_binding_units_sharing_a_name_fail_the_build(tmp_path, other, clash):
     stamp = tmp_path / "checked"
     result = subprocess.run(
         [sys.executable, str(CHECK), "--stamp", str(stamp), *sorted(map(str, tmp_path.glob("*.cpp")))],
-        capture_output=True, text=True, timeout=60,
+        capture_output=True,
+        text=True,
+        timeout=60,
     )
     if clash is None:
         assert result.returncode == 0, result.stderr
@@ -113,58 +135,126 @@ def load_check():
         # Areas: core < messages < device < pipeline < nodes < services.
         ("core/include/vantrel/messages/Frame.hpp", '#include "vantrel/core/common/Point2f.hpp"\n', None),
         ("core/include/vantrel/device/Device.hpp", '#include "vantrel/messages/Buffer.hpp"\n', None),
-        ("core/include/vantrel/messages/Frame.hpp", '#include "vantrel/nodes/media/Sync.hpp"\n', "area nodes is above messages"),
-        ("core/include/vantrel/device/Device.hpp", '#include "vantrel/pipeline/Node.hpp"\n', "area pipeline is above device"),
+        (
+            "core/include/vantrel/messages/Frame.hpp",
+            '#include "vantrel/nodes/media/Sync.hpp"\n',
+            "area nodes is above messages",
+        ),
+        (
+            "core/include/vantrel/device/Device.hpp",
+            '#include "vantrel/pipeline/Node.hpp"\n',
+            "area pipeline is above device",
+        ),
         ("core/src/core/common/Point.cpp", '#include "vantrel/messages/Buffer.hpp"\n', "area messages is above core"),
-        ("core/tests/messages/QueueTest.cpp", '#include "vantrel/device/Device.hpp"\n', "area device is above messages"),
+        (
+            "core/tests/messages/QueueTest.cpp",
+            '#include "vantrel/device/Device.hpp"\n',
+            "area device is above messages",
+        ),
         # A private header of the core library, named by its path under core/src.
         ("core/src/messages/Queue.cpp", '#include "pipeline/Private.hpp"\n', "area pipeline is above messages"),
         ("core/src/services/Events.cpp", '#include "pipeline/Private.hpp"\n', None),
         ("bindings/python/messages/GateBindings.cpp", '#include "vantrel/services/Events.hpp"\n', None),
         # Enumeration members are a table.
-        ("bindings/python/messages/GateBindings.cpp", 'void f(E& e) { e.value("A", 1); }\n', "enumeration member chained"),
+        (
+            "bindings/python/messages/GateBindings.cpp",
+            'void f(E& e) { e.value("A", 1); }\n',
+            "enumeration member chained",
+        ),
         ("bindings/python/messages/GateBindings.cpp", "int f(std::optional<int> o) { return o.value(); }\n", None),
         ("bindings/python/core/EnumHelpers.hpp", 'void f(E& e) { e.value("A", 1); }\n', None),
-        ("bindings/python/messages/GateBindings.cpp", "void f(E& e, const char* n) { e.value(n, E::A); }\n",
-         "enumeration member chained"),
-        ("bindings/python/messages/GateBindings.cpp", 'void f(py::handle s) { py::enum_<E> e(s, "E"); }\n',
-         "enumeration made by hand"),
-        ("bindings/python/messages/GateBindings.cpp", 'auto f(py::handle s) { return py::enum_<E>(s, "E"); }\n',
-         "enumeration made by hand"),
-        ("bindings/python/messages/GateBindings.cpp", "struct T { py::enum_<E> kind; };\nvoid f(py::enum_<E>& e);\n", None),
+        (
+            "bindings/python/messages/GateBindings.cpp",
+            "void f(E& e, const char* n) { e.value(n, E::A); }\n",
+            "enumeration member chained",
+        ),
+        (
+            "bindings/python/messages/GateBindings.cpp",
+            'void f(py::handle s) { py::enum_<E> e(s, "E"); }\n',
+            "enumeration made by hand",
+        ),
+        (
+            "bindings/python/messages/GateBindings.cpp",
+            'auto f(py::handle s) { return py::enum_<E>(s, "E"); }\n',
+            "enumeration made by hand",
+        ),
+        (
+            "bindings/python/messages/GateBindings.cpp",
+            "struct T { py::enum_<E> kind; };\nvoid f(py::enum_<E>& e);\n",
+            None,
+        ),
         # Fields are a table.
-        ("bindings/python/messages/GateBindings.cpp", 'void f(C& c) { c.def_readwrite("a", &T::a); }\n', "def_readwrite"),
-        ("bindings/python/messages/GateBindings.cpp", '// no def_readwrite here, only in a comment\n', None),
+        (
+            "bindings/python/messages/GateBindings.cpp",
+            'void f(C& c) { c.def_readwrite("a", &T::a); }\n',
+            "def_readwrite",
+        ),
+        ("bindings/python/messages/GateBindings.cpp", "// no def_readwrite here, only in a comment\n", None),
         ("bindings/python/messages/GateBindings.cpp", 'void f(C& c) { c.def_readonly("a", &T::a); }\n', "def_readonly"),
         # The lock guard is named by its header only.
-        ("bindings/python/device/Search.hpp", "using G = pybind11::call_guard<ReleasedInterpreterLock>;\n",
-         "ReleasedInterpreterLock named outside"),
+        (
+            "bindings/python/device/Search.hpp",
+            "using G = pybind11::call_guard<ReleasedInterpreterLock>;\n",
+            "ReleasedInterpreterLock named outside",
+        ),
         ("bindings/python/core/InterpreterLock.hpp", "class ReleasedInterpreterLock {};\n", None),
         # The lock is released by the one spelling.
-        ("bindings/python/messages/GateBindings.cpp", "void f() { py::gil_scoped_release released; }\n", "released by hand"),
-        ("bindings/python/messages/GateBindings.cpp", "void f() { auto* s = PyEval_SaveThread(); PyEval_RestoreThread(s); }\n",
-         "released by hand"),
+        (
+            "bindings/python/messages/GateBindings.cpp",
+            "void f() { py::gil_scoped_release released; }\n",
+            "released by hand",
+        ),
+        (
+            "bindings/python/messages/GateBindings.cpp",
+            "void f() { auto* s = PyEval_SaveThread(); PyEval_RestoreThread(s); }\n",
+            "released by hand",
+        ),
         ("bindings/python/pipeline/HostNodeBindings.cpp", "void f() { saved = PyEval_SaveThread(); }\n", None),
-        ("bindings/python/messages/GateBindings.cpp", 'py::class_<G> g(m, "G", py::release_gil_before_calling_cpp_dtor());\n',
-         "released around a destructor"),
+        (
+            "bindings/python/messages/GateBindings.cpp",
+            'py::class_<G> g(m, "G", py::release_gil_before_calling_cpp_dtor());\n',
+            "released around a destructor",
+        ),
         # Parameter sections are built by parameterDoc.
-        ("bindings/python/messages/GateBindings.cpp", 'const char* DOC = "Opens.\\n\\nParameter ``open``:\\n    Open";\n',
-         "parameter section written by hand"),
-        ("bindings/python/messages/GateBindings.cpp", 'const char* DOC = parameterDoc("Opens.", {{"open", "Open"}});\n', None),
+        (
+            "bindings/python/messages/GateBindings.cpp",
+            'const char* DOC = "Opens.\\n\\nParameter ``open``:\\n    Open";\n',
+            "parameter section written by hand",
+        ),
+        (
+            "bindings/python/messages/GateBindings.cpp",
+            'const char* DOC = parameterDoc("Opens.", {{"open", "Open"}});\n',
+            None,
+        ),
         # A unit's namespace is named after its file.
         ("bindings/python/messages/ImgFrameBindings.cpp", "namespace vantrel::imgframe_unit {}\n", None),
-        ("bindings/python/messages/ImgFrameBindings.cpp", "namespace vantrel::img_frame_unit {}\n",
-         "unit namespace img_frame_unit"),
+        (
+            "bindings/python/messages/ImgFrameBindings.cpp",
+            "namespace vantrel::img_frame_unit {}\n",
+            "unit namespace img_frame_unit",
+        ),
         ("bindings/python/device/deviceunit/QueryMembers.cpp", "namespace vantrel::device_unit {}\n", None),
         # A message held in a record is replaced under the locks of both messages.
-        ("bindings/python/nodes/media/GateBindings.cpp", "void f(P& self, const C* c) { self.initialConfig = *c; }\n",
-         "copied in by hand"),
-        ("bindings/python/pipeline/NodeBindingHelpers.hpp", "void f(P& self, const M* m) { self.*member = *m; }\n",
-         "copied in by hand"),
-        ("bindings/python/nodes/media/GateBindings.cpp", "void f(G& g, std::shared_ptr<C> c) { g.initialConfig = std::move(c); }\n",
-         None),
-        ("bindings/python/nodes/media/GateBindings.cpp", "void f(P& self, const C* c) { vantrel::assignMessage(self.initialConfig, *c); }\n",
-         None),
+        (
+            "bindings/python/nodes/media/GateBindings.cpp",
+            "void f(P& self, const C* c) { self.initialConfig = *c; }\n",
+            "copied in by hand",
+        ),
+        (
+            "bindings/python/pipeline/NodeBindingHelpers.hpp",
+            "void f(P& self, const M* m) { self.*member = *m; }\n",
+            "copied in by hand",
+        ),
+        (
+            "bindings/python/nodes/media/GateBindings.cpp",
+            "void f(G& g, std::shared_ptr<C> c) { g.initialConfig = std::move(c); }\n",
+            None,
+        ),
+        (
+            "bindings/python/nodes/media/GateBindings.cpp",
+            "void f(P& self, const C* c) { vantrel::assignMessage(self.initialConfig, *c); }\n",
+            None,
+        ),
         # JSON is parsed by the depth-limited parser only.
         ("core/src/device/Boot.cpp", "auto j = nlohmann::json::parse(text);\n", "JSON parse outside"),
         ("bindings/python/core/Json.cpp", "auto j = json::parse(text, nullptr, false);\n", "JSON parse outside"),
@@ -188,11 +278,15 @@ def test_files_still_to_convert_may_break_their_rule_and_no_other(tmp_path):
     unit = tmp_path / "bindings" / "python" / "AlignBindings.cpp"
     unit.parent.mkdir(parents=True)
     unit.write_text('void f(C& c) { c.def_readwrite("a", &T::a); c.value("A", 1); }\n')
-    problems = load_check().tree_rules(tmp_path, still_to_convert={"def_readwrite": {"bindings/python/AlignBindings.cpp"}})
+    problems = load_check().tree_rules(
+        tmp_path, still_to_convert={"def_readwrite": {"bindings/python/AlignBindings.cpp"}}
+    )
     assert len(problems) == 1 and "enumeration member chained" in problems[0], problems
 
 
 def test_the_tree_keeps_the_house_rules():
     root = CHECK.parents[1]
-    result = subprocess.run([sys.executable, str(CHECK), "--root", str(root)], capture_output=True, text=True, timeout=100)
+    result = subprocess.run(
+        [sys.executable, str(CHECK), "--root", str(root)], capture_output=True, text=True, timeout=100
+    )
     assert result.returncode == 0, result.stderr

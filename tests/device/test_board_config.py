@@ -3,7 +3,6 @@
 import gc
 
 import pytest
-
 import vantrel as v
 
 BC = v.BoardConfig
@@ -19,8 +18,21 @@ def test_new_board_config_defaults():
     assert board.nonExclusiveMode is False
     assert board.sysctl == [] and board.defaultImuExtr == {}
     assert len(board.camera) == len(board.gpio) == len(board.uart) == 0
-    for field in ("imu", "uvc", "eepromData", "watchdogTimeoutMs", "watchdogInitialDelayMs", "pcieInternalClock",
-                  "usb3PhyInternalClock", "mipi4LaneRgb", "emmc", "logPath", "logSizeMax", "logVerbosity", "logDevicePrints"):
+    for field in (
+        "imu",
+        "uvc",
+        "eepromData",
+        "watchdogTimeoutMs",
+        "watchdogInitialDelayMs",
+        "pcieInternalClock",
+        "usb3PhyInternalClock",
+        "mipi4LaneRgb",
+        "emmc",
+        "logPath",
+        "logSizeMax",
+        "logVerbosity",
+        "logDevicePrints",
+    ):
         assert getattr(board, field) is None, field
 
 
@@ -31,7 +43,13 @@ def test_nested_record_defaults():
     assert (camera.name, camera.sensorType, camera.orientation) == ("", None, None)
     assert BC.UART().tmp == 0
     uvc = BC.UVC()
-    assert (uvc.cameraName, uvc.width, uvc.height, uvc.frameType, uvc.enable) == ("", 1920, 1080, v.ImgFrame.Type.NV12, True)
+    assert (uvc.cameraName, uvc.width, uvc.height, uvc.frameType, uvc.enable) == (
+        "",
+        1920,
+        1080,
+        v.ImgFrame.Type.NV12,
+        True,
+    )
     assert int(uvc.frameType) == 22
     small = BC.UVC(1280, 720)
     assert (small.width, small.height, small.frameType, small.enable) == (1280, 720, v.ImgFrame.Type.NV12, True)
@@ -239,7 +257,11 @@ class TestBoardFields:
         setattr(board, field, make())
         view = getattr(board, field)
         change(view)
-        assert getattr(getattr(board, field), {"imu": "bus", "uvc": "width", "eepromData": "boardName"}[field]) in (3, 640, "B")
+        assert getattr(getattr(board, field), {"imu": "bus", "uvc": "width", "eepromData": "boardName"}[field]) in (
+            3,
+            640,
+            "B",
+        )
         setattr(board, field, None)
         assert getattr(board, field) is None
         # The view of the emptied record stays usable and keeps its last value.
@@ -277,7 +299,10 @@ class TestBoardFields:
         setattr(board, field, None)
         assert getattr(board, field) is None
 
-    @pytest.mark.parametrize("record, field, bad", [(BC.IMU, "bus", 128), (BC.USB, "vid", 65536), (BC.Network, "mtu", -1), (BC.UART, "tmp", 1.0)])
+    @pytest.mark.parametrize(
+        "record, field, bad",
+        [(BC.IMU, "bus", 128), (BC.USB, "vid", 65536), (BC.Network, "mtu", -1), (BC.UART, "tmp", 1.0)],
+    )
     def test_integer_widths(self, record, field, bad):
         with pytest.raises(TypeError):
             setattr(record(), field, bad)

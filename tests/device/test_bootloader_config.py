@@ -4,7 +4,6 @@ import datetime
 import gc
 
 import pytest
-
 import vantrel as v
 
 DB = v.DeviceBootloader
@@ -150,8 +149,16 @@ def test_timeouts(setter, getter, given, ms):
     assert getattr(config, getter)() == datetime.timedelta(milliseconds=ms)
 
 
-@pytest.mark.parametrize("bad, error", [(5, TypeError), ("1", TypeError), (float("nan"), OverflowError),
-                                        (datetime.timedelta(days=-1), ValueError), (1e10, ValueError)])
+@pytest.mark.parametrize(
+    "bad, error",
+    [
+        (5, TypeError),
+        ("1", TypeError),
+        (float("nan"), OverflowError),
+        (datetime.timedelta(days=-1), ValueError),
+        (1e10, ValueError),
+    ],
+)
 def test_timeouts_that_are_refused(bad, error):
     config = DB.Config()
     with pytest.raises(error):

@@ -3,8 +3,8 @@ camera and extrinsics operations, validation and the refused file format."""
 
 import itertools
 import math
-import pytest
 
+import pytest
 import vantrel as v
 
 S = v.CameraBoardSocket
@@ -86,8 +86,12 @@ def test_extrinsics_chain_inverse_and_units(handler):
     mm = handler.getCameraExtrinsics(S.CAM_A, S.CAM_B, unit=v.LengthUnit.MILLIMETER)
     assert [row[3] for row in mm] == pytest.approx([-50, 100, 0, 1])
     matrix, origin = handler.getExtrinsicsToOrigin(S.CAM_B)
-    assert origin == S.CAM_A and len(matrix) == 4 and all(len(r) == 4 and all(type(x) is float for x in r) for r in matrix)
-    assert handler.getCameraToImuExtrinsics(S.CAM_A) == approx_matrix([[1, 0, 0, 0], [0, 1, 0, -4], [0, 0, 1, 0], [0, 0, 0, 1]])
+    assert (
+        origin == S.CAM_A and len(matrix) == 4 and all(len(r) == 4 and all(type(x) is float for x in r) for r in matrix)
+    )
+    assert handler.getCameraToImuExtrinsics(S.CAM_A) == approx_matrix(
+        [[1, 0, 0, 0], [0, 1, 0, -4], [0, 0, 1, 0], [0, 0, 0, 1]]
+    )
     # Design translations by default for translation vectors and baselines.
     assert handler.getCameraTranslationVector(S.CAM_B, S.CAM_A) == pytest.approx([9, 0, 0])
     assert handler.getBaselineDistance(S.CAM_B, S.CAM_A, useSpecTranslation=False) == pytest.approx(math.sqrt(125))
@@ -153,7 +157,13 @@ def test_validation_reports_what_is_wrong(handler):
 def test_single_camera_handler():
     cba = v.CBACalibrationHandler()
     assert not isinstance(cba, v.CalibrationHandler)
-    for name in ("getCameraExtrinsics", "getExtrinsicsToOrigin", "getBaselineDistance", "setBoardInfo", "validateCameraArray"):
+    for name in (
+        "getCameraExtrinsics",
+        "getExtrinsicsToOrigin",
+        "getBaselineDistance",
+        "setBoardInfo",
+        "validateCameraArray",
+    ):
         assert not hasattr(cba, name)
     cba.setCameraIntrinsics(k(1000.0, 960.0, 540.0), (1920, 1080))
     cba.setLensPosition(255)

@@ -2,7 +2,6 @@
 callbacks and calibration race without a crash; close ends every user with
 the documented error."""
 
-
 import vantrel as v
 
 
@@ -37,6 +36,11 @@ def test_queries_and_settings_from_several_threads(device, hammer):
 def test_close_while_others_use_the_device(emulated_devices, hammer):
     device = v.Device(emulated_devices[0])
     # A RuntimeError is the documented end: the device was closed.
-    hammer(lambda: device.getChipTemperature(), lambda: device.getConnectedCameras(),
-           lambda: device.setLogLevel(v.LogLevel.INFO), ends=RuntimeError, then=device.close)
+    hammer(
+        lambda: device.getChipTemperature(),
+        lambda: device.getConnectedCameras(),
+        lambda: device.setLogLevel(v.LogLevel.INFO),
+        ends=RuntimeError,
+        then=device.close,
+    )
     assert device.isClosed()

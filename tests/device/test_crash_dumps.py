@@ -7,7 +7,6 @@ import json
 import tarfile
 
 import pytest
-
 import vantrel as v
 
 STRING_FIELDS = [

@@ -5,7 +5,6 @@ import os
 import threading
 
 import pytest
-
 import vantrel as v
 
 DB = v.DeviceBootloader
@@ -132,7 +131,9 @@ def test_flash_bootloader_with_progress_and_read_it_back(bootloader):
 def test_flashing_the_bootloader_needs_permission(emulated_devices):
     with DB(emulated_devices[0]) as bl:
         assert bl.flashBootloader(None) == (
-            False, "Flashing the bootloader is not allowed on this connection: open it allowing bootloader flashing")
+            False,
+            "Flashing the bootloader is not allowed on this connection: open it allowing bootloader flashing",
+        )
 
 
 def test_user_bootloader_starts_on_the_next_connection(emulated_devices, bootloader):
@@ -203,7 +204,9 @@ def test_deep_configuration_json_is_refused(bootloader, tmp_path):
     text = ("[" * DEEP + "]" * DEEP).encode()
     stored = b"VNTCONF\0" + len(text).to_bytes(4, "little") + text
     assert bootloader.flashCustom(Memory.FLASH, CONFIG_OFFSET, stored) == (True, "")
-    with pytest.raises(ValueError, match="^Bootloader configuration in FLASH nests arrays and objects deeper than 256 levels"):
+    with pytest.raises(
+        ValueError, match="^Bootloader configuration in FLASH nests arrays and objects deeper than 256 levels"
+    ):
         bootloader.readConfigData()
 
 
@@ -235,7 +238,12 @@ FILE_ARGUMENTS = {
 @pytest.mark.parametrize("method", FILE_ARGUMENTS)
 @pytest.mark.parametrize(
     "kind,reason",
-    [("device", "not a regular file"), ("fifo", "not a regular file"), ("directory", "not a regular file"), ("large", "larger than")],
+    [
+        ("device", "not a regular file"),
+        ("fifo", "not a regular file"),
+        ("directory", "not a regular file"),
+        ("large", "larger than"),
+    ],
 )
 def test_file_arguments_are_refused_before_reading(bootloader, tmp_path, method, kind, reason):
     call, room = FILE_ARGUMENTS[method]
@@ -253,7 +261,9 @@ def test_boot_headers(bootloader):
     assert bootloader.flashBootHeader(Memory.FLASH, frequency=48, offset=4096) == (True, "")
     assert list(bootloader.readCustom(Memory.FLASH, 4096 + 12, 1)[2]) == [48]
     assert bootloader.flashFastBootHeader(Memory.FLASH) == (
-        False, "No bootloader is flashed in FLASH to fast-boot; flash one or give its location")
+        False,
+        "No bootloader is flashed in FLASH to fast-boot; flash one or give its location",
+    )
     assert bootloader.flashFastBootHeader(Memory.FLASH, location=BOOTLOADER_OFFSET) == (True, "")
     assert bootloader.flashGpioModeBootHeader(Memory.FLASH, 5) == (True, "")
     assert bootloader.flashGpioModeBootHeader(Memory.FLASH, mode=99) == (False, "GPIO boot mode 99 is outside 0 to 15")
@@ -317,11 +327,18 @@ def test_custom_data_from_and_to_files(bootloader, tmp_path):
 
 def test_ranges_and_arguments_that_are_refused(bootloader):
     assert bootloader.flashCustom(Memory.FLASH, FLASH_SIZE - 1, b"ab") == (
-        False, f"Range of 2 bytes at offset {FLASH_SIZE - 1} exceeds FLASH ({FLASH_SIZE} bytes)")
+        False,
+        f"Range of 2 bytes at offset {FLASH_SIZE - 1} exceeds FLASH ({FLASH_SIZE} bytes)",
+    )
     ok, message, data = bootloader.readCustom(Memory.FLASH, 2**64 - 1, 2)
     assert not ok and list(data) == []
-    for bad in ((Memory.FLASH, -1, b"x"), (Memory.FLASH, 2**64, b"x"), (0, 0, b"x"), (Memory.FLASH, 0, [256]),
-                (Memory.FLASH, 0, b"x", "not callable")):
+    for bad in (
+        (Memory.FLASH, -1, b"x"),
+        (Memory.FLASH, 2**64, b"x"),
+        (0, 0, b"x"),
+        (Memory.FLASH, 0, [256]),
+        (Memory.FLASH, 0, b"x", "not callable"),
+    ):
         with pytest.raises(TypeError):
             bootloader.flashCustom(*bad)
     with pytest.raises(ValueError, match="^Firmware image to boot is empty$"):

@@ -6,7 +6,6 @@ import tarfile
 import threading
 
 import pytest
-
 import vantrel as v
 
 Status = v.Device.ReconnectionStatus
@@ -219,8 +218,13 @@ def test_exceptions_in_callbacks_never_end_the_process(python_run):
     result = python_run(RAISING_CALLBACKS, env={"VANTREL_EMULATED_DEVICES": "1"}, timeout=50)
     assert result.returncode == 0, result.stderr
     assert result.stdout.split("\n")[:3] == ["['RECONNECTING', 'RECONNECTED']", "open", "done"]
-    for text in ("Log callback raised", "log callback failed on purpose", "Crash dump callback raised",
-                 "crash callback failed on purpose", "Reconnection callback raised"):
+    for text in (
+        "Log callback raised",
+        "log callback failed on purpose",
+        "Crash dump callback raised",
+        "crash callback failed on purpose",
+        "Reconnection callback raised",
+    ):
         assert text in result.stderr
 
 

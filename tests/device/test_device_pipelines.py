@@ -4,7 +4,6 @@ import queue
 import time
 
 import pytest
-
 import vantrel as v
 
 
@@ -120,6 +119,10 @@ def test_a_reconnected_device_keeps_the_pipeline_running(device):
     device.setMaxReconnectionAttempts(2)
     pipeline.start()
     device.crashDevice()
-    assert [states.get(timeout=5) for _ in range(3)] == [v.DeviceState.DISCONNECTED, v.DeviceState.RECONNECTING, v.DeviceState.RUNNING]
+    assert [states.get(timeout=5) for _ in range(3)] == [
+        v.DeviceState.DISCONNECTED,
+        v.DeviceState.RECONNECTING,
+        v.DeviceState.RUNNING,
+    ]
     assert pipeline.isRunning()
     pipeline.stop()

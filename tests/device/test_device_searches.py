@@ -5,7 +5,6 @@ import threading
 import time
 
 import pytest
-
 import vantrel as v
 
 
@@ -93,7 +92,12 @@ def test_embedded_device_binary():
     assert isinstance(image, v.VectorUInt8)
     text = bytes(image).decode()
     assert "openvino=universal" in text and "usb2Mode=0" in text
-    assert bytes(v.DeviceBase.getEmbeddedDeviceBinary(True, v.OpenVINO.Version.VERSION_2021_4)).decode().count("openvino=2021.4") == 1
+    assert (
+        bytes(v.DeviceBase.getEmbeddedDeviceBinary(True, v.OpenVINO.Version.VERSION_2021_4))
+        .decode()
+        .count("openvino=2021.4")
+        == 1
+    )
     config = v.Device.Config()
     config.board.usb.maxSpeed = v.UsbSpeed.HIGH
     assert "usb2Mode=1" in bytes(v.DeviceBase.getEmbeddedDeviceBinary(config)).decode()
@@ -143,6 +147,8 @@ class TestEmulatedSearches:
     ],
 )
 def test_ctrl_c_aborts_a_search(ctrl_c_run, call):
-    report = ctrl_c_run(call, setup="import datetime", env={"VANTREL_EMULATED_DEVICES": "", "VANTREL_SEARCH_TIMEOUT": "20000"})
+    report = ctrl_c_run(
+        call, setup="import datetime", env={"VANTREL_EMULATED_DEVICES": "", "VANTREL_SEARCH_TIMEOUT": "20000"}
+    )
     assert report["outcome"] == "interrupted"
     assert report["elapsed"] < 5

@@ -7,7 +7,6 @@ import time
 import warnings
 
 import pytest
-
 import vantrel as v
 
 Socket = v.CameraBoardSocket
@@ -131,9 +130,16 @@ class TestIdentityAndLink:
         assert device.getProtocol() == v.X_LINK_USB_VSC
         assert device.getPlatform() == v.Platform.ZQV2 and device.getPlatformAsString() == "ZQV2"
 
-    @pytest.mark.parametrize("chosen, platform, xlink", [
-        ("zqv4", v.Platform.ZQV4, v.X_LINK_ZQV4), ("ZQV3", v.Platform.ZQV3, v.X_LINK_ZQV3), ("ZQV2", v.Platform.ZQV2, v.X_LINK_MYRIAD_X),
-        ("", v.Platform.ZQV2, v.X_LINK_MYRIAD_X), ("ZQV9", v.Platform.ZQV2, v.X_LINK_MYRIAD_X)])
+    @pytest.mark.parametrize(
+        "chosen, platform, xlink",
+        [
+            ("zqv4", v.Platform.ZQV4, v.X_LINK_ZQV4),
+            ("ZQV3", v.Platform.ZQV3, v.X_LINK_ZQV3),
+            ("ZQV2", v.Platform.ZQV2, v.X_LINK_MYRIAD_X),
+            ("", v.Platform.ZQV2, v.X_LINK_MYRIAD_X),
+            ("ZQV9", v.Platform.ZQV2, v.X_LINK_MYRIAD_X),
+        ],
+    )
     def test_the_platform_variable_picks_the_chip(self, emulated_devices, monkeypatch, chosen, platform, xlink):
         monkeypatch.setenv("VANTREL_EMULATED_PLATFORM", chosen)
         with v.Device(emulated_devices[0]) as device:
@@ -155,7 +161,11 @@ class TestIdentityAndLink:
         assert (device.getEthernetLinkSpeed(), device.getEthernetLinkDuplex()) == (1000, 1)
         assert device.getEmmcMemorySize() == 0
         assert device.isPipelineRunning() is False
-        assert (device.isNeuralDepthSupported(), device.hasGPU(), device.isGpuStereoSupported()) == (False, False, False)
+        assert (device.isNeuralDepthSupported(), device.hasGPU(), device.isGpuStereoSupported()) == (
+            False,
+            False,
+            False,
+        )
         assert device.getSupportedDeviceModels() == []
 
     def test_link_settings(self, device):
@@ -168,7 +178,11 @@ class TestIdentityAndLink:
         device.setSippDmaBufferSize(2048)
         device.setXLinkRateLimit(1000)
         device.setXLinkRateLimit(waitUs=5, maxRateBytesPerSecond=10)
-        for call in (lambda: device.setXLinkChunkSize(2**31), lambda: device.setSippBufferSize(1.0), lambda: device.setXLinkRateLimit(2**31)):
+        for call in (
+            lambda: device.setXLinkChunkSize(2**31),
+            lambda: device.setSippBufferSize(1.0),
+            lambda: device.setXLinkRateLimit(2**31),
+        ):
             with pytest.raises(TypeError):
                 call()
 
@@ -183,7 +197,11 @@ class TestLoggingAndSystemInformation:
         assert device.getNodeLogLevel(2**63 - 1) == v.LogLevel.INFO
         device.setNodeLogLevel(3, v.LogLevel.TRACE)
         assert device.getNodeLogLevel(3) == v.LogLevel.TRACE
-        for call in (lambda: device.getNodeLogLevel(2**63), lambda: device.getNodeLogLevel(1.0), lambda: device.setLogLevel(None)):
+        for call in (
+            lambda: device.getNodeLogLevel(2**63),
+            lambda: device.getNodeLogLevel(1.0),
+            lambda: device.setLogLevel(None),
+        ):
             with pytest.raises(TypeError):
                 call()
 
@@ -202,7 +220,12 @@ class TestLoggingAndSystemInformation:
         assert device.getSystemInformationLoggingRate() == -2.0
 
     def test_system_information_is_consistent(self, device):
-        for memory in (device.getDdrMemoryUsage(), device.getCmxMemoryUsage(), device.getLeonCssHeapUsage(), device.getLeonMssHeapUsage()):
+        for memory in (
+            device.getDdrMemoryUsage(),
+            device.getCmxMemoryUsage(),
+            device.getLeonCssHeapUsage(),
+            device.getLeonMssHeapUsage(),
+        ):
             assert memory.used + memory.remaining == memory.total > 0
         t = device.getChipTemperature()
         assert t.average == pytest.approx((t.css + t.mss + t.upa + t.dss) / 4, rel=1e-6)
@@ -227,8 +250,13 @@ class TestCamerasAndImu:
         assert [f.socket for f in features] == [Socket.CAM_A, Socket.CAM_B, Socket.CAM_C, Socket.CAM_D, Socket.CAM_E]
         assert features[0].sensorName == "EMULATED-COLOR" and features[0].hasAutofocus
         assert (features[3].width, features[3].height, features[4].width, features[4].height) == (640, 480, 256, 192)
-        assert device.getCameraSensorNames() == {Socket.CAM_A: "EMULATED-COLOR", Socket.CAM_B: "EMULATED-MONO", Socket.CAM_C: "EMULATED-MONO",
-                                                 Socket.CAM_D: "EMULATED-TOF", Socket.CAM_E: "EMULATED-THERMAL"}
+        assert device.getCameraSensorNames() == {
+            Socket.CAM_A: "EMULATED-COLOR",
+            Socket.CAM_B: "EMULATED-MONO",
+            Socket.CAM_C: "EMULATED-MONO",
+            Socket.CAM_D: "EMULATED-TOF",
+            Socket.CAM_E: "EMULATED-THERMAL",
+        }
 
     def test_stereo_pairs(self, device):
         pairs = device.getStereoPairs()
@@ -252,7 +280,12 @@ class TestCamerasAndImu:
         device.setCameraSocketTuningBlob(Socket.CAM_A, "asset:a", 10)
         device.setCameraSocketTuningBlobs({})
         device.setCameraSocketTuningBlobs({Socket.CAM_B: ["asset:b", 20], Socket.CAM_C: ("asset:c", 30)})
-        for blobs in ({Socket.CAM_B: ("a", 1, 2)}, {Socket.CAM_B: ("a", -1)}, {Socket.CAM_B: ("a", 1.0)}, {"CAM_B": ("a", 1)}):
+        for blobs in (
+            {Socket.CAM_B: ("a", 1, 2)},
+            {Socket.CAM_B: ("a", -1)},
+            {Socket.CAM_B: ("a", 1.0)},
+            {"CAM_B": ("a", 1)},
+        ):
             with pytest.raises(TypeError):
                 device.setCameraSocketTuningBlobs(blobs)
         with pytest.raises(TypeError):

@@ -3,7 +3,6 @@
 import datetime
 
 import pytest
-
 import vantrel as v
 
 Result = v.HealthCheckResult
@@ -15,10 +14,22 @@ Result = v.HealthCheckResult
         (v.HealthCheckIssueType, [("Warning", 0), ("Error", 1)]),
         (
             v.HealthCheckIssueStage,
-            [("Connection", 0), ("DeviceAvailability", 1), ("UsbGeneration", 2), ("Bandwidth", 3), ("CameraFunctionality", 4),
-             ("CameraCalibration", 5), ("ImuFunctionality", 6), ("ImuCalibration", 7), ("PowerSupply", 8)],
+            [
+                ("Connection", 0),
+                ("DeviceAvailability", 1),
+                ("UsbGeneration", 2),
+                ("Bandwidth", 3),
+                ("CameraFunctionality", 4),
+                ("CameraCalibration", 5),
+                ("ImuFunctionality", 6),
+                ("ImuCalibration", 7),
+                ("PowerSupply", 8),
+            ],
         ),
-        (v.UsbGeneration, [("UNKNOWN", 0), ("USB_1_0", 1), ("USB_1_1", 2), ("USB_2_0", 3), ("USB_3_0", 4), ("USB_3_1", 5)]),
+        (
+            v.UsbGeneration,
+            [("UNKNOWN", 0), ("USB_1_0", 1), ("USB_1_1", 2), ("USB_2_0", 3), ("USB_3_0", 4), ("USB_3_1", 5)],
+        ),
         (v.HealthCheckResult, [("NOT_RUN", 0), ("PASS", 1), ("FAIL", 2)]),
     ],
 )
@@ -36,8 +47,15 @@ def test_stage_and_enumeration_named_usb_generation_are_distinct():
 class TestConfig:
     def test_defaults(self):
         config = v.HealthCheckConfig()
-        switches = ["checkUsbGeneration", "measureBandwidth", "verifyCameraFunctionality", "verifyCameraCalibration",
-                    "verifyImuFunctionality", "verifyImuCalibration", "verifyPowerSupply"]
+        switches = [
+            "checkUsbGeneration",
+            "measureBandwidth",
+            "verifyCameraFunctionality",
+            "verifyCameraCalibration",
+            "verifyImuFunctionality",
+            "verifyImuCalibration",
+            "verifyPowerSupply",
+        ]
         assert all(getattr(config, name) is True for name in switches)
         assert config.powerSupplyCheckDuration == datetime.timedelta(seconds=20)
 
@@ -61,23 +79,41 @@ class TestConfig:
 
     def test_positional_order_is_the_field_order(self):
         config = v.HealthCheckConfig(False, True, False)
-        assert (config.checkUsbGeneration, config.measureBandwidth, config.verifyCameraFunctionality) == (False, True, False)
+        assert (config.checkUsbGeneration, config.measureBandwidth, config.verifyCameraFunctionality) == (
+            False,
+            True,
+            False,
+        )
 
 
 class TestRecords:
     def test_issue(self):
         issue = v.HealthCheckIssue(v.HealthCheckIssueType.Error, v.HealthCheckIssueStage.Bandwidth, "slow")
-        assert (issue.type, issue.stage, issue.message) == (v.HealthCheckIssueType.Error, v.HealthCheckIssueStage.Bandwidth, "slow")
+        assert (issue.type, issue.stage, issue.message) == (
+            v.HealthCheckIssueType.Error,
+            v.HealthCheckIssueStage.Bandwidth,
+            "slow",
+        )
         with pytest.raises(TypeError):
             v.HealthCheckIssue()
 
     def test_metrics_defaults_and_text(self):
         metrics = v.HealthCheckMetrics()
         assert metrics.usbGeneration == v.UsbGeneration.UNKNOWN and metrics.bandwidthMbps == 0.0
-        results = [metrics.cameraFunctionality, metrics.cameraCalibration, metrics.imuFunctionality, metrics.imuCalibration,
-                   metrics.powerSupplyFunctionality]
+        results = [
+            metrics.cameraFunctionality,
+            metrics.cameraCalibration,
+            metrics.imuFunctionality,
+            metrics.imuCalibration,
+            metrics.powerSupplyFunctionality,
+        ]
         assert results == [Result.NOT_RUN] * 5
-        assert (metrics.deviceInUse, metrics.deviceInSetupMode, metrics.missingUdevRules, metrics.issues) == (False, False, False, [])
+        assert (metrics.deviceInUse, metrics.deviceInSetupMode, metrics.missingUdevRules, metrics.issues) == (
+            False,
+            False,
+            False,
+            [],
+        )
         assert repr(metrics) == str(metrics) == metrics.toString()
 
     def test_bandwidth_is_a_32_bit_float(self):
@@ -100,11 +136,18 @@ class TestRecords:
 class TestPerformHealthCheck:
     @pytest.mark.timeout(30)
     def test_an_emulated_device_passes_every_step(self, emulated_devices):
-        metrics = v.DeviceBase.performHealthCheck(emulated_devices[0], v.HealthCheckConfig(powerSupplyCheckDuration=0.05))
+        metrics = v.DeviceBase.performHealthCheck(
+            emulated_devices[0], v.HealthCheckConfig(powerSupplyCheckDuration=0.05)
+        )
         assert metrics.usbGeneration == v.UsbGeneration.USB_3_0
         assert 0 < metrics.bandwidthMbps <= 4000
-        assert [metrics.cameraFunctionality, metrics.cameraCalibration, metrics.imuFunctionality, metrics.imuCalibration,
-                metrics.powerSupplyFunctionality] == [Result.PASS] * 5
+        assert [
+            metrics.cameraFunctionality,
+            metrics.cameraCalibration,
+            metrics.imuFunctionality,
+            metrics.imuCalibration,
+            metrics.powerSupplyFunctionality,
+        ] == [Result.PASS] * 5
         assert metrics.issues == [] and not metrics.deviceInUse
 
     @pytest.mark.timeout(30)
@@ -118,7 +161,9 @@ class TestPerformHealthCheck:
         with v.Device(emulated_devices[0]):
             metrics = v.DeviceBase.performHealthCheck(emulated_devices[0], v.HealthCheckConfig(verifyPowerSupply=False))
         assert metrics.deviceInUse is True
-        assert [(i.type, i.stage) for i in metrics.issues] == [(v.HealthCheckIssueType.Error, v.HealthCheckIssueStage.DeviceAvailability)]
+        assert [(i.type, i.stage) for i in metrics.issues] == [
+            (v.HealthCheckIssueType.Error, v.HealthCheckIssueStage.DeviceAvailability)
+        ]
 
     def test_an_unreachable_device(self, no_devices):
         metrics = v.DeviceBase.performHealthCheck(v.DeviceInfo("10.1.2.3"))

@@ -2,7 +2,6 @@
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 XLINK_ENUMS = [
@@ -37,7 +36,13 @@ XLINK_ENUMS = [
     ),
     (
         v.XLinkPlatform,
-        [("X_LINK_ANY_PLATFORM", 0), ("X_LINK_MYRIAD_2", 2450), ("X_LINK_MYRIAD_X", 2480), ("X_LINK_ZQV3", 3000), ("X_LINK_ZQV4", 4000)],
+        [
+            ("X_LINK_ANY_PLATFORM", 0),
+            ("X_LINK_MYRIAD_2", 2450),
+            ("X_LINK_MYRIAD_X", 2480),
+            ("X_LINK_ZQV3", 3000),
+            ("X_LINK_ZQV4", 4000),
+        ],
     ),
     (
         v.XLinkError_t,

@@ -2,7 +2,6 @@ import pathlib
 import pickle
 
 import pytest
-
 import vantrel as v
 
 
@@ -92,8 +91,13 @@ def test_version_refuses_unparsable_text(text):
 
 @pytest.mark.parametrize(
     "low, high",
-    [("1.2.3", "1.2.4"), ("1.2.3-alpha", "1.2.3-beta"), ("1.2.3-rc.1", "1.2.3-rc.2"), ("1.2.3-rc.9", "1.2.3"),
-     ("0.9.9", "1.0.0")],
+    [
+        ("1.2.3", "1.2.4"),
+        ("1.2.3-alpha", "1.2.3-beta"),
+        ("1.2.3-rc.1", "1.2.3-rc.2"),
+        ("1.2.3-rc.9", "1.2.3"),
+        ("0.9.9", "1.0.0"),
+    ],
 )
 def test_version_ordering(low, high):
     a, b = v.Version(low), v.Version(high)

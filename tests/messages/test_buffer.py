@@ -3,7 +3,6 @@ import gc
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 

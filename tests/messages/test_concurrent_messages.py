@@ -5,7 +5,6 @@ import datetime
 import itertools
 
 import numpy as np
-
 import vantrel as v
 
 

@@ -47,6 +47,11 @@ def test_senders_and_receivers_share_one_queue(hammer):
 def test_queue_closed_while_in_use(hammer):
     queue = MQ("closing", 2, True)
     # QueueException is the documented end: the queue was closed.
-    hammer(lambda: queue.send(v.Buffer()), lambda: queue.get(), lambda: queue.tryGetAll(), ends=MQ.QueueException,
-           then=queue.close)
+    hammer(
+        lambda: queue.send(v.Buffer()),
+        lambda: queue.get(),
+        lambda: queue.tryGetAll(),
+        ends=MQ.QueueException,
+        then=queue.close,
+    )
     assert queue.isClosed()

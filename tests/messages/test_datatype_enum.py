@@ -1,7 +1,6 @@
 import pickle
 
 import pytest
-
 import vantrel as v
 
 D = v.DatatypeEnum
@@ -9,8 +8,18 @@ D = v.DatatypeEnum
 
 @pytest.mark.parametrize(
     "name, value",
-    [("ADatatype", 0), ("Buffer", 1), ("ImgFrame", 2), ("SystemInformationZQV4", 12), ("MessageGroup", 28),
-     ("MapData", 29), ("Transformable", 52), ("DetectionParserConfig", 74), ("COUNT", 78), ("CoverageData", 45)],
+    [
+        ("ADatatype", 0),
+        ("Buffer", 1),
+        ("ImgFrame", 2),
+        ("SystemInformationZQV4", 12),
+        ("MessageGroup", 28),
+        ("MapData", 29),
+        ("Transformable", 52),
+        ("DetectionParserConfig", 74),
+        ("COUNT", 78),
+        ("CoverageData", 45),
+    ],
 )
 def test_member_values(name, value):
     assert int(getattr(D, name)) == value
@@ -20,8 +29,17 @@ def test_member_values(name, value):
 def test_members_registration_order_and_values():
     names = list(D.__members__)
     assert len(names) == 79
-    assert names[:9] == ["CalibrationMetrics", "GateControl", "NeuralDepthConfig", "ObjectTrackerConfig",
-                         "PacketizedData", "PipelineEventAggregationConfig", "COUNT", "ADatatype", "Buffer"]
+    assert names[:9] == [
+        "CalibrationMetrics",
+        "GateControl",
+        "NeuralDepthConfig",
+        "ObjectTrackerConfig",
+        "PacketizedData",
+        "PipelineEventAggregationConfig",
+        "COUNT",
+        "ADatatype",
+        "Buffer",
+    ]
     assert names[-1] == "CoverageData"
     assert sorted(int(m) for m in D.__members__.values()) == list(range(79))
 
@@ -38,8 +56,14 @@ def test_enum_conventions():
 
 @pytest.mark.parametrize(
     "parent, child, expected",
-    [(D.ADatatype, D.ImgFrame, True), (D.Buffer, D.MessageGroup, True), (D.Transformable, D.ImgDetections, True),
-     (D.Buffer, D.Buffer, True), (D.ImgFrame, D.Buffer, False), (D.Transformable, D.ImgFrame, False)],
+    [
+        (D.ADatatype, D.ImgFrame, True),
+        (D.Buffer, D.MessageGroup, True),
+        (D.Transformable, D.ImgDetections, True),
+        (D.Buffer, D.Buffer, True),
+        (D.ImgFrame, D.Buffer, False),
+        (D.Transformable, D.ImgFrame, False),
+    ],
 )
 def test_is_datatype_subclass_of(parent, child, expected):
     assert v.isDatatypeSubclassOf(parent, child) is expected

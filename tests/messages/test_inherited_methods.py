@@ -1,10 +1,22 @@
 import pytest
-
 import vantrel as v
 
-MESSAGE_CLASSES = [v.ImgFrame, v.EncodedFrame, v.ImageManipConfig, v.FeatureTrackerConfig, v.EdgeDetectorConfig,
-                   v.MessageGroup, v.MapData, v.TransformableBuffer, v.GateControl, v.NNData, v.ImgDetections,
-                   v.AprilTags, v.AprilTagConfig, v.DetectionParserConfig]
+MESSAGE_CLASSES = [
+    v.ImgFrame,
+    v.EncodedFrame,
+    v.ImageManipConfig,
+    v.FeatureTrackerConfig,
+    v.EdgeDetectorConfig,
+    v.MessageGroup,
+    v.MapData,
+    v.TransformableBuffer,
+    v.GateControl,
+    v.NNData,
+    v.ImgDetections,
+    v.AprilTags,
+    v.AprilTagConfig,
+    v.DetectionParserConfig,
+]
 
 
 def test_message_bases_take_the_direct_conversion(hooks):

@@ -2,7 +2,6 @@ import gc
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 
@@ -64,11 +63,15 @@ def test_map_data_subclass_round_trips_through_queue():
 
 @pytest.mark.parametrize(
     "make, expected",
-    [(v.GateControl, (True, -1, -1)), (v.GateControl.openGate, (True, -1, -1)),
-     (v.GateControl.closeGate, (False, -1, -1)), (lambda: v.GateControl.openGate(10), (True, 10, -1)),
-     (lambda: v.GateControl.openGate(10, 30), (True, 10, 30)),
-     (lambda: v.GateControl(False, 3, 5), (False, 3, 5)),
-     (lambda: v.GateControl(np.bool_(True), numMessages=1, fps=2), (True, 1, 2))],
+    [
+        (v.GateControl, (True, -1, -1)),
+        (v.GateControl.openGate, (True, -1, -1)),
+        (v.GateControl.closeGate, (False, -1, -1)),
+        (lambda: v.GateControl.openGate(10), (True, 10, -1)),
+        (lambda: v.GateControl.openGate(10, 30), (True, 10, 30)),
+        (lambda: v.GateControl(False, 3, 5), (False, 3, 5)),
+        (lambda: v.GateControl(np.bool_(True), numMessages=1, fps=2), (True, 1, 2)),
+    ],
 )
 def test_gate_control_values(make, expected):
     g = make()

@@ -2,7 +2,6 @@ import gc
 import weakref
 
 import pytest
-
 import vantrel as v
 
 
@@ -19,10 +18,15 @@ def test_plain_adatatype_and_python_subclass_datatypes(hooks):
 
 @pytest.mark.parametrize(
     "cls, expected",
-    [(v.ADatatype, v.DatatypeEnum.ADatatype), (v.Buffer, v.DatatypeEnum.Buffer),
-     (v.TransformableBuffer, v.DatatypeEnum.Transformable), (v.MessageGroup, v.DatatypeEnum.MessageGroup),
-     (v.MapData, v.DatatypeEnum.Buffer), (v.GateControl, v.DatatypeEnum.GateControl),
-     (v.ImgFrame, v.DatatypeEnum.ImgFrame)],
+    [
+        (v.ADatatype, v.DatatypeEnum.ADatatype),
+        (v.Buffer, v.DatatypeEnum.Buffer),
+        (v.TransformableBuffer, v.DatatypeEnum.Transformable),
+        (v.MessageGroup, v.DatatypeEnum.MessageGroup),
+        (v.MapData, v.DatatypeEnum.Buffer),
+        (v.GateControl, v.DatatypeEnum.GateControl),
+        (v.ImgFrame, v.DatatypeEnum.ImgFrame),
+    ],
 )
 def test_datatype_of_class_and_of_its_python_subclass(hooks, cls, expected):
     sub = type("Sub" + cls.__name__, (cls,), {})
@@ -213,7 +217,12 @@ def test_proto_save_and_load_through_imgframe(tmp_path):
     frame.save(path)
     back = v.ImgFrame()
     back.load(str(path))
-    assert (back.getWidth(), back.getHeight(), back.getType(), back.getSequenceNum()) == (3, 2, v.ImgFrame.Type.GRAY8, 5)
+    assert (back.getWidth(), back.getHeight(), back.getType(), back.getSequenceNum()) == (
+        3,
+        2,
+        v.ImgFrame.Type.GRAY8,
+        5,
+    )
     assert bytes(back.getData()) == bytes(range(6))
     frame.save(bytes(path), metadataOnly=True)
     meta = v.ImgFrame()

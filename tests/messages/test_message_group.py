@@ -2,7 +2,6 @@ import datetime
 import gc
 
 import pytest
-
 import vantrel as v
 
 Source = v.SyncProperties.TimestampSource
@@ -104,4 +103,3 @@ def test_timestamp_source_enum():
     assert list(Source.__members__) == ["DEFAULT", "DEVICE", "HOST", "SYSTEM"]
     with pytest.raises(TypeError):
         v.SyncProperties()
-

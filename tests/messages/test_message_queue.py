@@ -5,7 +5,6 @@ import threading
 import time
 
 import pytest
-
 import vantrel as v
 
 MQ = v.MessageQueue
@@ -24,8 +23,13 @@ def seqs(messages):
 
 @pytest.mark.parametrize(
     "args, kwargs, expected",
-    [((), {}, ("", 16, True)), (("q",), {}, ("q", 16, True)), ((), {"name": "q"}, ("q", 16, True)),
-     (("q", 4, False), {}, ("q", 4, False)), ((), {"maxSize": 2}, ("", 2, True))],
+    [
+        ((), {}, ("", 16, True)),
+        (("q",), {}, ("q", 16, True)),
+        ((), {"name": "q"}, ("q", 16, True)),
+        (("q", 4, False), {}, ("q", 4, False)),
+        ((), {"maxSize": 2}, ("", 2, True)),
+    ],
 )
 def test_constructors(args, kwargs, expected):
     q = MQ(*args, **kwargs)
@@ -273,8 +277,12 @@ def test_multi_waits_return_when_the_last_queue_closes():
 
 @pytest.mark.parametrize(
     "call",
-    [lambda q: MQ.waitAny([q, None]), lambda q: MQ.waitAny([None], ms(10)), lambda q: MQ.getAny({"a": None}),
-     lambda q: MQ.getAny({"a": q, "b": None}, ms(10))],
+    [
+        lambda q: MQ.waitAny([q, None]),
+        lambda q: MQ.waitAny([None], ms(10)),
+        lambda q: MQ.getAny({"a": None}),
+        lambda q: MQ.getAny({"a": q, "b": None}, ms(10)),
+    ],
 )
 def test_multi_waits_refuse_none(call):
     with pytest.raises(ValueError, match="^Queues must not contain None$"):

@@ -4,7 +4,6 @@ import threading
 import weakref
 
 import pytest
-
 import vantrel as v
 
 MQ = v.MessageQueue

@@ -7,7 +7,6 @@ import weakref
 from operator import attrgetter
 
 import pytest
-
 import vantrel as v
 
 # (message class, path of the record, a field of it, a value other than its default)

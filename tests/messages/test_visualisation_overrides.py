@@ -2,17 +2,34 @@
 reaches from a native thread, one table over the message areas."""
 
 import pytest
-
 import vantrel as v
 
 MESSAGES = [
     # nn
-    v.NNData, v.ImgDetections, v.AprilTagConfig, v.AprilTags, v.DetectionParserConfig, v.SegmentationMask,
+    v.NNData,
+    v.ImgDetections,
+    v.AprilTagConfig,
+    v.AprilTags,
+    v.DetectionParserConfig,
+    v.SegmentationMask,
     v.SpatialImgDetections,
     # other
-    v.TransformData, v.Odometry, v.RGBDData, v.ImageAlignConfig, v.AlignConfig, v.VppConfig, v.TrackedFeatures,
-    v.Tracklets, v.ObjectTrackerConfig, v.PointCloudConfig, v.PointCloudData, v.SystemInformation,
-    v.SystemInformationZQV4, v.BenchmarkReport, v.IMUData, v.ThermalConfig,
+    v.TransformData,
+    v.Odometry,
+    v.RGBDData,
+    v.ImageAlignConfig,
+    v.AlignConfig,
+    v.VppConfig,
+    v.TrackedFeatures,
+    v.Tracklets,
+    v.ObjectTrackerConfig,
+    v.PointCloudConfig,
+    v.PointCloudData,
+    v.SystemInformation,
+    v.SystemInformationZQV4,
+    v.BenchmarkReport,
+    v.IMUData,
+    v.ThermalConfig,
 ]
 
 

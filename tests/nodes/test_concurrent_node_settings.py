@@ -4,7 +4,6 @@ setter tears or frees what another call reads, and the node ends in one of
 the states written."""
 
 import pytest
-
 import vantrel
 from vantrel import node
 
@@ -161,9 +160,9 @@ def sensors(pipeline, request):
         enabled = [sensor.sensorId for sensor in hooks.node_properties(imu).imuSensors]
         blocks = 0
         while enabled:
-            block = many if enabled[:len(many)] == many else few
-            assert enabled[:len(block)] == block
-            enabled = enabled[len(block):]
+            block = many if enabled[: len(many)] == many else few
+            assert enabled[: len(block)] == block
+            enabled = enabled[len(block) :]
             blocks += 1
         assert blocks == counts[0] + counts[1]
 

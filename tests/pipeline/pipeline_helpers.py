@@ -1,4 +1,5 @@
 """Shared pieces of the pipeline tests (imported by them; not a test module)."""
+
 import time
 
 import vantrel

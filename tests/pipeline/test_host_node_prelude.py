@@ -1,5 +1,4 @@
 import pytest
-
 import vantrel
 from pipeline_helpers import Source
 
@@ -148,7 +147,9 @@ def test_link_args_type_mismatch(host_pipeline, output, types):
     with pytest.raises(TypeError) as error:
         host_pipeline.create(Tensors).link_args(output)
     text = str(error.value)
-    assert text.startswith("Input 'x' cannot be linked due to incompatible message types. Input type: DatatypeEnum.NNData Output type: ")
+    assert text.startswith(
+        "Input 'x' cannot be linked due to incompatible message types. Input type: DatatypeEnum.NNData Output type: "
+    )
     assert text.endswith("DatatypeEnum.ImgFrame" if types else "None")
 
 

@@ -2,7 +2,6 @@ import threading
 import warnings
 
 import pytest
-
 import vantrel
 from pipeline_helpers import Source
 
@@ -38,7 +37,10 @@ def test_create_does_not_warn_inside_or_outside_with(host_pipeline):
 @pytest.mark.parametrize(
     "base, text",
     [
-        (vantrel.node.ThreadedHostNode, "Constructing ThreadedHostNode directly is deprecated. Use pipeline.create(...) instead."),
+        (
+            vantrel.node.ThreadedHostNode,
+            "Constructing ThreadedHostNode directly is deprecated. Use pipeline.create(...) instead.",
+        ),
         (vantrel.node.HostNode, "Constructing HostNode directly is deprecated. Use pipeline.create(...) instead."),
     ],
 )
@@ -62,7 +64,9 @@ def test_direct_construction_with_warnings_as_errors_adds_nothing():
 
 def test_direct_construction_without_implicit_pipeline_fails():
     with pytest.warns(DeprecationWarning):
-        with pytest.raises(RuntimeError, match="^No implicit pipeline was found. Use `with Pipeline\\(\\)` to use one$"):
+        with pytest.raises(
+            RuntimeError, match="^No implicit pipeline was found. Use `with Pipeline\\(\\)` to use one$"
+        ):
             Source()
 
 

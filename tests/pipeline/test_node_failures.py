@@ -1,8 +1,8 @@
 """A node's failure stops its pipeline and reaches the caller of wait, run and processTasks."""
+
 import re
 
 import pytest
-
 import vantrel
 from pipeline_helpers import Source, wait_until
 
@@ -104,7 +104,10 @@ def test_a_missing_run_is_the_node_failure(host_pipeline):
 
     host_pipeline.create(NoRun)
     host_pipeline.start()
-    with pytest.raises(RuntimeError, match=node_error_text("NoRun") + re.escape('Tried to call pure virtual function "ThreadedHostNode::run"')):
+    with pytest.raises(
+        RuntimeError,
+        match=node_error_text("NoRun") + re.escape('Tried to call pure virtual function "ThreadedHostNode::run"'),
+    ):
         host_pipeline.wait()
 
 

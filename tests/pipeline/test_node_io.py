@@ -4,7 +4,6 @@ import weakref
 
 import numpy as np
 import pytest
-
 import vantrel
 from pipeline_helpers import Source, Two, wait_until
 
@@ -170,8 +169,11 @@ def test_link_send_and_unlink(two):
     "produced, accepted, text",
     [
         ([(DT.ImgFrame, False)], [(DT.IMUData, False)], "output produces [ImgFrame], input accepts [IMUData]"),
-        ([(DT.Buffer, True)], [(DT.ImgFrame, False), (DT.NNData, True)],
-         "output produces [Buffer and its descendants], input accepts [ImgFrame, NNData and its descendants]"),
+        (
+            [(DT.Buffer, True)],
+            [(DT.ImgFrame, False), (DT.NNData, True)],
+            "output produces [Buffer and its descendants], input accepts [ImgFrame, NNData and its descendants]",
+        ),
     ],
 )
 def test_link_errors_name_the_message_types(two, produced, accepted, text):
@@ -251,7 +253,14 @@ def test_connection_records(two, host_pipeline):
     a, b = two
     a.output.link(b.input)
     (c,) = host_pipeline.getConnections()
-    assert (c.outputId, c.outputName, c.outputGroup, c.inputId, c.inputName, c.inputGroup) == (a.id, "out", "", b.id, "in", "")
+    assert (c.outputId, c.outputName, c.outputGroup, c.inputId, c.inputName, c.inputGroup) == (
+        a.id,
+        "out",
+        "",
+        b.id,
+        "in",
+        "",
+    )
     c.inputName = "x"
     assert c.inputName == "x"
     with pytest.raises(TypeError):

@@ -1,7 +1,6 @@
 import gc
 
 import pytest
-
 import vantrel
 
 

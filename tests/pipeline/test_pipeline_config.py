@@ -1,7 +1,6 @@
 import pathlib
 
 import pytest
-
 import vantrel
 
 RC = vantrel.RecordConfig

@@ -1,5 +1,4 @@
 import pytest
-
 import vantrel
 
 Event = vantrel.PipelineEvent
@@ -50,7 +49,14 @@ def test_fields_round_trip_and_conversions():
     e.source = "src"
     e.type = Event.Type.INPUT
     assert (e.nodeId, e.source, e.type) == (2**62, "src", Event.Type.INPUT)
-    for field, value in [("queueSize", -1), ("queueSize", 2**32), ("queueSize", 1.5), ("nodeId", 2**63), ("nodeId", 1.0), ("status", 0)]:
+    for field, value in [
+        ("queueSize", -1),
+        ("queueSize", 2**32),
+        ("queueSize", 1.5),
+        ("nodeId", 2**63),
+        ("nodeId", 1.0),
+        ("status", 0),
+    ]:
         with pytest.raises(TypeError):
             setattr(e, field, value)
     assert "INPUT" in repr(e) and "src" in repr(e)

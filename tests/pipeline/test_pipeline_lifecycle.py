@@ -2,7 +2,6 @@ import threading
 import time
 
 import pytest
-
 import vantrel
 from pipeline_helpers import Plus, Source, wait_until
 

@@ -1,5 +1,6 @@
 """Ctrl-C and the end of the process, each in a fresh interpreter: a hang
 fails one test, not the suite."""
+
 import pytest
 
 FOREVER_NODE = """
@@ -16,11 +17,14 @@ class Forever(vantrel.node.ThreadedHostNode):
 @pytest.mark.timeout(60)
 @pytest.mark.parametrize("call", ["p.run()", "p.wait()", "p.processTasks(True)", "q.get()"])
 def test_ctrl_c_ends_a_blocking_call_and_the_pipeline_keeps_running(ctrl_c_run, call):
-    setup = FOREVER_NODE + """
+    setup = (
+        FOREVER_NODE
+        + """
 p = vantrel.Pipeline(False)
 node = p.create(Forever)
 q = node.createOutput().createOutputQueue()
 """
+    )
     if call != "p.run()":
         setup += "p.start()\n"
     after = """
@@ -42,7 +46,9 @@ with p:
     p.start()
     p.wait()
 """
-    report = ctrl_c_run(call, setup=FOREVER_NODE + "p = vantrel.Pipeline(False)\n", after='report["running"] = p.isRunning()')
+    report = ctrl_c_run(
+        call, setup=FOREVER_NODE + "p = vantrel.Pipeline(False)\n", after='report["running"] = p.isRunning()'
+    )
     assert report["outcome"] == "interrupted"
     assert report["running"] is False
 
@@ -65,7 +71,9 @@ p.start()
 print("started")
 """
     if where == "function":
-        body = "def main():\n" + "\n".join("    " + line for line in body.splitlines()) + "\n    return p\nkeep = main()\n"
+        body = (
+            "def main():\n" + "\n".join("    " + line for line in body.splitlines()) + "\n    return p\nkeep = main()\n"
+        )
     result = python_run(FOREVER_NODE + body)
     assert result.returncode == 0, result.stderr
     assert "started" in result.stdout

@@ -2,7 +2,6 @@ import gc
 import time
 
 import pytest
-
 import vantrel
 
 NS = vantrel.NodeState

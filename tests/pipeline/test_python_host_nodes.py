@@ -1,7 +1,6 @@
 import threading
 
 import pytest
-
 import vantrel
 from pipeline_helpers import Plus, Source, wait_until
 
@@ -14,8 +13,21 @@ def test_host_node_classes_live_in_the_node_module():
 
 def test_create_input_and_output_defaults_and_arguments(host_pipeline):
     node = host_pipeline.create(Source)
-    i = node.createInput(name="x", group="g", blocking=False, queueSize=7, types=[vantrel.Node.DatatypeHierarchy(vantrel.DatatypeEnum.NNData, False)], waitForMessage=True)
-    assert (i.getName(), i.getGroup(), i.getBlocking(), i.getMaxSize(), i.getWaitForMessage()) == ("x", "g", False, 7, True)
+    i = node.createInput(
+        name="x",
+        group="g",
+        blocking=False,
+        queueSize=7,
+        types=[vantrel.Node.DatatypeHierarchy(vantrel.DatatypeEnum.NNData, False)],
+        waitForMessage=True,
+    )
+    assert (i.getName(), i.getGroup(), i.getBlocking(), i.getMaxSize(), i.getWaitForMessage()) == (
+        "x",
+        "g",
+        False,
+        7,
+        True,
+    )
     o = node.createOutput(name="y", group="h", possibleDatatypes=[])
     assert (o.getName(), o.getGroup(), o.getPossibleDatatypes()) == ("y", "h", [])
     with pytest.raises(ValueError, match="must not be negative"):
@@ -66,6 +78,7 @@ def test_one_input_process_gets_the_message_and_a_replaced_process_group_is_kept
             return result
 
     if replaced:
+
         def processGroup(self, group):  # noqa: N802  the name the core calls
             seen.append(type(group))
             result = vantrel.Buffer()
@@ -190,7 +203,10 @@ print("done")
     [
         ("raise ValueError('bad value')", "ValueError: bad value"),
         ("return 42", "Unable to cast"),
-        ("raise vantrel.MessageQueue.QueueException('closed early')", "Node threw an exception and stopped: closed early"),
+        (
+            "raise vantrel.MessageQueue.QueueException('closed early')",
+            "Node threw an exception and stopped: closed early",
+        ),
     ],
 )
 def test_errors_in_process_group_stop_the_pipeline_are_logged_and_raised(python_run, process, logged):
@@ -289,4 +305,7 @@ except RuntimeError as error:
     )
     assert result.returncode == 0, result.stderr
     assert 'Tried to call pure virtual function "HostNode::processGroup"' in result.stderr
-    assert "raised: Node 'HostNode' (id 1) failed: Tried to call pure virtual function \"HostNode::processGroup\"" in result.stdout
+    assert (
+        "raised: Node 'HostNode' (id 1) failed: Tried to call pure virtual function \"HostNode::processGroup\""
+        in result.stdout
+    )

@@ -3,7 +3,6 @@ import gc
 import time
 
 import pytest
-
 import vantrel
 from pipeline_helpers import wait_until
 
@@ -38,7 +37,13 @@ def custom(events, source):
 
 
 def test_classes_cannot_be_constructed():
-    for cls in (vantrel.NodeGroup, vantrel.ThreadedNode, vantrel.DeviceNode, vantrel.DeviceNodeGroup, vantrel.BlockPipelineEvent):
+    for cls in (
+        vantrel.NodeGroup,
+        vantrel.ThreadedNode,
+        vantrel.DeviceNode,
+        vantrel.DeviceNodeGroup,
+        vantrel.BlockPipelineEvent,
+    ):
         with pytest.raises(TypeError):
             cls()
     assert issubclass(vantrel.DeviceNodeGroup, vantrel.DeviceNode)

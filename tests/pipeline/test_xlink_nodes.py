@@ -1,5 +1,4 @@
 import pytest
-
 import vantrel
 
 internal = vantrel.node.internal
@@ -18,14 +17,30 @@ def test_bases():
 
 
 def test_no_constructors():
-    for cls in (internal.XLinkIn, internal.XLinkOut, internal.XLinkInHost, internal.XLinkOutHost, internal.XLinkInBridge):
+    for cls in (
+        internal.XLinkIn,
+        internal.XLinkOut,
+        internal.XLinkInHost,
+        internal.XLinkOutHost,
+        internal.XLinkInBridge,
+    ):
         with pytest.raises(TypeError):
             cls()
 
 
 def test_members():
-    assert {"setStreamName", "getStreamName", "setMaxDataSize", "getMaxDataSize", "setNumFrames", "getNumFrames", "out"} <= set(dir(internal.XLinkIn))
-    assert {"setFpsLimit", "getPacketSize", "setBytesPerSecondLimit", "getMetadataOnly", "input"} <= set(dir(internal.XLinkOut))
+    assert {
+        "setStreamName",
+        "getStreamName",
+        "setMaxDataSize",
+        "getMaxDataSize",
+        "setNumFrames",
+        "getNumFrames",
+        "out",
+    } <= set(dir(internal.XLinkIn))
+    assert {"setFpsLimit", "getPacketSize", "setBytesPerSecondLimit", "getMetadataOnly", "input"} <= set(
+        dir(internal.XLinkOut)
+    )
     assert "getStreamName" not in dir(internal.XLinkInHost) and "getStreamName" not in dir(internal.XLinkOutHost)
     assert isinstance(getattr(internal.XLinkOutHost, "in"), property)
     assert {"xLinkOutHost", "xLinkIn"} <= set(dir(internal.XLinkInBridge))

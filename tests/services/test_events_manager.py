@@ -12,7 +12,6 @@ import time
 
 import numpy as np
 import pytest
-
 import vantrel as vt
 
 S = vt.SendSnapCallbackStatus
@@ -58,7 +57,11 @@ class FakeEventsServer:
             f"Content-Type: {headers['Content-Type']}\r\n\r\n".encode() + body
         )
         return {
-            p.get_param("name", header="content-disposition"): (p.get_filename(), p.get_content_type(), p.get_payload(decode=True))
+            p.get_param("name", header="content-disposition"): (
+                p.get_filename(),
+                p.get_content_type(),
+                p.get_payload(decode=True),
+            )
             for p in message.iter_parts()
         }
 
@@ -107,8 +110,14 @@ def detections():
 
 @pytest.mark.parametrize(
     "name, value",
-    [("SUCCESS", 0), ("FILE_BATCH_PREPARATION_FAILED", 1), ("GROUP_CONTAINS_REJECTED_FILES", 2),
-     ("FILE_UPLOAD_FAILED", 3), ("SEND_EVENT_FAILED", 4), ("EVENT_REJECTED", 5)],
+    [
+        ("SUCCESS", 0),
+        ("FILE_BATCH_PREPARATION_FAILED", 1),
+        ("GROUP_CONTAINS_REJECTED_FILES", 2),
+        ("FILE_UPLOAD_FAILED", 3),
+        ("SEND_EVENT_FAILED", 4),
+        ("EVENT_REJECTED", 5),
+    ],
 )
 def test_status_members(name, value):
     member = getattr(S, name)
@@ -117,8 +126,14 @@ def test_status_members(name, value):
 
 @pytest.mark.parametrize(
     "field, default",
-    [("snapName", ""), ("snapTimestamp", 0), ("snapLocalID", ""), ("snapHubID", None), ("snapPayload", ""),
-     ("uploadStatus", S.SUCCESS)],
+    [
+        ("snapName", ""),
+        ("snapTimestamp", 0),
+        ("snapLocalID", ""),
+        ("snapHubID", None),
+        ("snapPayload", ""),
+        ("uploadStatus", S.SUCCESS),
+    ],
 )
 def test_result_defaults_are_read_only(field, default):
     result = vt.SendSnapCallbackResult()
@@ -168,7 +183,12 @@ def test_snap_with_a_file_group_reaches_the_service(server, tmp_path):
     local_id = manager.sendSnap("snap", group, ["tag"], successCallback=outcomes.append)
     assert manager.waitForPendingUploads(10000)
     [result] = outcomes
-    assert (result.uploadStatus, result.snapHubID, result.snapLocalID, result.snapName) == (S.SUCCESS, "hub-7", local_id, "snap")
+    assert (result.uploadStatus, result.snapHubID, result.snapLocalID, result.snapName) == (
+        S.SUCCESS,
+        "hub-7",
+        local_id,
+        "snap",
+    )
     parts = server.parts(0)
     event = json.loads(parts["event"][2])
     assert [f["tag"] for f in event["files"]] == ["contents", "path", "strpath", "", "pair", "pair"]
@@ -192,8 +212,13 @@ def test_frame_snap_form(server):
 
 @pytest.mark.parametrize(
     "args, error",
-    [(("tag", b"/etc/hostname"), TypeError), ((None, "/etc/hostname"), TypeError), (("tag", "/"), ValueError),
-     (("tag", "/dev/zero"), ValueError), (("tag", "/no/such/file"), ValueError)],
+    [
+        (("tag", b"/etc/hostname"), TypeError),
+        ((None, "/etc/hostname"), TypeError),
+        (("tag", "/"), ValueError),
+        (("tag", "/dev/zero"), ValueError),
+        (("tag", "/no/such/file"), ValueError),
+    ],
 )
 def test_add_file_path_form_refuses(args, error):
     with pytest.raises(error):
@@ -308,9 +333,15 @@ def test_pending_uploads_are_bounded_dropping_the_oldest(hanging_url, snaps, siz
 def fake_cached(cache, index, age, size=16):
     folder = cache / f"{index:032x}"
     folder.mkdir(parents=True)
-    (folder / "request.json").write_text(json.dumps({"snap": True, "event": {"localId": f"{index:032x}", "name": "old"},
-                                                     "files": [{"part": "file0", "tag": "", "fileName": "data",
-                                                                "mimeType": "text/plain"}]}))
+    (folder / "request.json").write_text(
+        json.dumps(
+            {
+                "snap": True,
+                "event": {"localId": f"{index:032x}", "name": "old"},
+                "files": [{"part": "file0", "tag": "", "fileName": "data", "mimeType": "text/plain"}],
+            }
+        )
+    )
     with open(folder / "file0", "wb") as f:
         f.truncate(size)  # sparse: the cache's size counts it, the disk does not
     os.utime(folder, (age, age))
@@ -331,4 +362,6 @@ def test_disk_cache_is_bounded_dropping_the_oldest(dead_url, tmp_path, old, size
     assert not manager.waitForPendingUploads(20000)
     remaining = sorted(p.name for p in cache.iterdir())
     assert not folders[0].exists() and len(remaining) <= max(old, 1)
-    assert any(json.loads((cache / name / "request.json").read_text())["event"]["name"] == "offline" for name in remaining)
+    assert any(
+        json.loads((cache / name / "request.json").read_text())["event"]["name"] == "offline" for name in remaining
+    )

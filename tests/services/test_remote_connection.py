@@ -9,10 +9,9 @@ import time
 
 import numpy as np
 import pytest
+import vantrel as vt
 from websockets.exceptions import ConnectionClosed, InvalidStatus
 from websockets.sync.client import connect
-
-import vantrel as vt
 
 
 def free_port():
@@ -164,7 +163,9 @@ def test_annotations_are_published_in_their_saved_form(served):
     assert published["circles"][0]["position"] == [0.25, 0.5]
     assert published["circles"][0]["outlineColor"] == [1.0, 0.0, 0.0, 1.0]
     assert published["points"][0]["type"] == int(vt.PointsAnnotationType.LINE_LOOP)
-    assert [c for point in published["points"][0]["points"] for c in point] == pytest.approx([0.1, 0.1, 0.9, 0.1, 0.5, 0.9])
+    assert [c for point in published["points"][0]["points"] for c in point] == pytest.approx(
+        [0.1, 0.1, 0.9, 0.1, 0.5, 0.9]
+    )
 
 
 def test_registered_pipeline_reaches_viewers(served):
@@ -222,7 +223,8 @@ def test_binary_service(served, callback, body, response):
 
 
 @pytest.mark.parametrize(
-    "callback, error", [(lambda b: "text", "TypeError"), (lambda b: 5, "TypeError"), (42, "TypeError"), (None, "TypeError")]
+    "callback, error",
+    [(lambda b: "text", "TypeError"), (lambda b: 5, "TypeError"), (42, "TypeError"), (None, "TypeError")],
 )
 def test_binary_service_failures(served, callback, error):
     c, v = served
@@ -351,9 +353,20 @@ def test_viewer_page_connects_and_lists_the_topics(tmp_path):
     c = vt.RemoteConnection("127.0.0.1", ws_port, True, http_port)
     c.addTopic("camera", "front")
     page = subprocess.run(
-        [chromium(), "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", f"--user-data-dir={tmp_path}",
-         "--virtual-time-budget=3000", "--dump-dom", f"http://127.0.0.1:{http_port}/"],
-        capture_output=True, text=True, timeout=90,
+        [
+            chromium(),
+            "--headless",
+            "--no-sandbox",
+            "--disable-gpu",
+            "--no-first-run",
+            f"--user-data-dir={tmp_path}",
+            "--virtual-time-budget=3000",
+            "--dump-dom",
+            f"http://127.0.0.1:{http_port}/",
+        ],
+        capture_output=True,
+        text=True,
+        timeout=90,
         # Libraries preloaded into the test process (a sanitizer runtime) are not the browser's: it hangs under them.
         env={name: value for name, value in os.environ.items() if name != "LD_PRELOAD"},
     ).stdout

@@ -58,7 +58,7 @@ inline bool isMainThread() {
  * Spelled through ReleaseLock or callWithoutLock, not by hand.
  */
 class ReleasedInterpreterLock {
- public:
+   public:
     /// Interpreter lock held.
     ReleasedInterpreterLock() : onMainThread_(isMainThread()), state_(PyEval_SaveThread()) {}
     ~ReleasedInterpreterLock() {
@@ -70,7 +70,7 @@ class ReleasedInterpreterLock {
     ReleasedInterpreterLock(const ReleasedInterpreterLock&) = delete;
     ReleasedInterpreterLock& operator=(const ReleasedInterpreterLock&) = delete;
 
- private:
+   private:
     bool onMainThread_;
     PyThreadState* state_;
 };

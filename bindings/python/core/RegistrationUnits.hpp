@@ -6,7 +6,7 @@
 namespace vantrel {
 
 // One struct per binding unit; each unit's source defines its bind().
-#define VANTREL_BINDING_UNIT(Name)                                            \
+#define VANTREL_BINDING_UNIT(Name)                                           \
     struct Name {                                                            \
         static void bind(pybind11::module_& m, BindingCallstack* callstack); \
     }

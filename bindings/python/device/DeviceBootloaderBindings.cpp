@@ -82,7 +82,7 @@ using vnt::bootloader::UsbConfig;
 /// A field of the configuration's base record, as a member of Config itself
 /// (the base is not a Python class of its own).
 template <class T>
-constexpr T Config::* configMember(T vnt::bootloader::Config::* member) {
+constexpr T Config::*configMember(T vnt::bootloader::Config::*member) {
     return static_cast<T Config::*>(member);
 }
 

@@ -39,7 +39,7 @@ void BufferBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using namespace buffer_unit;
     // Declarations.
     auto buffer = declareMessage<vnt::Buffer, vnt::ADatatype>(m, "Buffer", vnt::DatatypeEnum::Buffer,
-                                                                        "Base message - buffer of binary data");
+                                                              "Base message - buffer of binary data");
 
     passChainOn(m, callstack);
 

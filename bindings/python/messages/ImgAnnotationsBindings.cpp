@@ -76,9 +76,7 @@ void ImgAnnotationsBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Definitions: the message.
     imgAnnotations.def(py::init<>(), "Construct ImgAnnotations message.")
-        .def(py::init([](const vnt::SharedItemVector<ImgAnnotation>& annotations) {
-                          return new ImgAnnotations(shared_item_list::copyItems(annotations));
-                      },
+        .def(py::init([](const vnt::SharedItemVector<ImgAnnotation>& annotations) { return new ImgAnnotations(shared_item_list::copyItems(annotations)); },
                       [](const vnt::SharedItemVector<ImgAnnotation>& annotations) {
                           return new vnt::Py<ImgAnnotations>(shared_item_list::copyItems(annotations));
                       }),

@@ -19,7 +19,8 @@
 
 namespace vantrel {
 
-enum class DeviceFormLock { held, released };
+enum class DeviceFormLock { held,
+                            released };
 
 /// The two core member forms of an accessor of signature `R(A...)` (const or not).
 template <class Signature>

@@ -6,7 +6,9 @@ def __init_subclass__(cls):
     process = members["process"]
     signature = inspect.signature(process)
     parameters = list(signature.parameters.values())
-    assert len(parameters) > 0 and parameters[0].name == "self", 'Please use "self" as the first parameter for process method'
+    assert len(parameters) > 0 and parameters[0].name == "self", (
+        'Please use "self" as the first parameter for process method'
+    )
 
     cls.input_desc = {
         parameter.name: (None if parameter.annotation is inspect.Parameter.empty else parameter.annotation)
@@ -45,7 +47,9 @@ def __init_subclass__(cls):
     cls.processGroup = processGroup
     cls.link_args = link_args
 
+
 node.HostNode.__init_subclass__ = classmethod(__init_subclass__)
+
 
 def createSubnode(self, class_, *args, **kwargs):
     pipeline = self.getParentPipeline()
@@ -53,6 +57,7 @@ def createSubnode(self, class_, *args, **kwargs):
     pipeline.remove(child)
     self.add(child)
     return child
+
 
 node.HostNode.createSubnode = createSubnode
 node.ThreadedHostNode.createSubnode = createSubnode

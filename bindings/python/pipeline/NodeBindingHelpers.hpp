@@ -136,10 +136,10 @@ void registerNodeCreator(pybind11::handle nodeClass, NodeConstruction<NodeT> con
 /// Declares a node class and registers its creator (NodeUnit does this; also usable alone).
 template <class NodeT, class... Bases>
 pybind11::class_<NodeT, Bases..., pybind11::smart_holder> declareNode(const char* name,
-                                                                       NodeKind kind,
-                                                                       const char* doc = "",
-                                                                       pybind11::handle scope = pybind11::handle(),
-                                                                       NodeConstruction<NodeT> construction = {}) {
+                                                                      NodeKind kind,
+                                                                      const char* doc = "",
+                                                                      pybind11::handle scope = pybind11::handle(),
+                                                                      NodeConstruction<NodeT> construction = {}) {
     pybind11::module_ target = scope ? pybind11::reinterpret_borrow<pybind11::module_>(scope) : nodeSubmodule();
     pybind11::class_<NodeT, Bases..., pybind11::smart_holder> cls(target, name, doc);
     const bool custom = construction.withDevice != nullptr || construction.withoutDevice != nullptr;
@@ -395,12 +395,14 @@ class NodeUnit {
 
     /// `runOnHost()`: the node's virtual run-on-host query.
     NodeUnit& runOnHost(const char* doc = "") {
-        nodeClass.def("runOnHost", [](const NodeT& node) { return node.runOnHost(); }, doc);
+        nodeClass.def(
+            "runOnHost", [](const NodeT& node) { return node.runOnHost(); }, doc);
         return *this;
     }
     /// `setRunOnHost(runOnHost)` returning None.
     NodeUnit& setRunOnHost(const char* doc = "") {
-        nodeClass.def("setRunOnHost", [](NodeT& node, bool runOnHost) { node.setRunOnHost(runOnHost); }, pybind11::arg("runOnHost"), doc);
+        nodeClass.def(
+            "setRunOnHost", [](NodeT& node, bool runOnHost) { node.setRunOnHost(runOnHost); }, pybind11::arg("runOnHost"), doc);
         return *this;
     }
 

@@ -150,8 +150,8 @@ std::vector<TarEntry> readTar(std::span<const std::uint8_t> bytes) {
     }
     std::vector<TarEntry> entries;
     std::set<std::string> names;
-    std::optional<std::string> longName;     // for the next entry, from pax or GNU headers
-    bool hasPaxSize = false;                 // for the next entry, from a pax header
+    std::optional<std::string> longName;  // for the next entry, from pax or GNU headers
+    bool hasPaxSize = false;              // for the next entry, from a pax header
     std::uint64_t paxSize = 0;
     std::size_t pos = 0;
     bool sawHeader = false;

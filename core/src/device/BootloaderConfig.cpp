@@ -213,8 +213,10 @@ void DeviceBootloader::Config::setMacAddress(const std::string& mac) {
     for(std::size_t i = 0; valid && i < 6; ++i) {
         const int high = hexDigit(mac[i * 3]);
         const int low = hexDigit(mac[i * 3 + 1]);
-        if(high < 0 || low < 0 || (i < 5 && mac[i * 3 + 2] != separator)) valid = false;
-        else bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
+        if(high < 0 || low < 0 || (i < 5 && mac[i * 3 + 2] != separator))
+            valid = false;
+        else
+            bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
     }
     if(!valid) {
         throw std::invalid_argument("Invalid MAC address '" + mac + "': expected six hexadecimal pairs separated by ':' or '-'");

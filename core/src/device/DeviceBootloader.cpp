@@ -8,11 +8,11 @@
 #include <optional>
 #include <stdexcept>
 
-#include "vantrel/core/RegularFile.hpp"
-#include "vantrel/device/DeviceDiscovery.hpp"
 #include "vantrel/core/JsonDepth.hpp"
 #include "vantrel/core/Logging.hpp"
+#include "vantrel/core/RegularFile.hpp"
 #include "vantrel/core/build/Version.hpp"
+#include "vantrel/device/DeviceDiscovery.hpp"
 #include "vantrel/device/EmulatedBootMemory.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/device/XLinkConnection.hpp"
@@ -20,11 +20,13 @@
 namespace vnt {
 namespace {
 
-
 // Boot header: "VNTHEAD" NUL, kind, frequency (MHz), dummy cycles, GPIO mode
 // (int32 each), location (int64); little-endian, in BOOT_HEADER_SIZE bytes.
 constexpr char BOOT_HEADER_MAGIC[8] = {'V', 'N', 'T', 'H', 'E', 'A', 'D', '\0'};
-enum class BootHeaderKind : std::int32_t { BOOT = 1, FAST_BOOT = 2, GPIO_MODE = 3, USB_RECOVERY = 4 };
+enum class BootHeaderKind : std::int32_t { BOOT = 1,
+                                           FAST_BOOT = 2,
+                                           GPIO_MODE = 3,
+                                           USB_RECOVERY = 4 };
 constexpr std::int32_t DEFAULT_SPI_FREQUENCY_MHZ = 24;
 constexpr std::int32_t DEFAULT_DUMMY_CYCLES = 8;
 

@@ -111,7 +111,10 @@ Timestamp steadyTimestamp();
 [[noreturn]] void throwClosed(const DeviceInfo& info);
 
 /// The memories whose use an emulated device reports.
-enum class MemoryKind { DDR, CMX, LEON_CSS_HEAP, LEON_MSS_HEAP };
+enum class MemoryKind { DDR,
+                        CMX,
+                        LEON_CSS_HEAP,
+                        LEON_MSS_HEAP };
 MemoryInfo emulatedMemory(const EmulatedDevice& device, MemoryKind kind);
 /// Temperatures rise from 35 C towards 45 C over the first minutes after boot.
 ChipTemperature emulatedTemperature(const EmulatedDevice& device);

@@ -119,8 +119,8 @@ std::string toString(HealthCheckIssueType type) {
 }
 
 std::string toString(HealthCheckIssueStage stage) {
-    static const char* const names[] = {"Connection",         "DeviceAvailability", "UsbGeneration", "Bandwidth",  "CameraFunctionality",
-                                        "CameraCalibration",  "ImuFunctionality",   "ImuCalibration", "PowerSupply"};
+    static const char* const names[] = {"Connection", "DeviceAvailability", "UsbGeneration", "Bandwidth", "CameraFunctionality",
+                                        "CameraCalibration", "ImuFunctionality", "ImuCalibration", "PowerSupply"};
     const auto index = static_cast<std::size_t>(stage);
     return index < std::size(names) ? names[index] : "Unknown";
 }

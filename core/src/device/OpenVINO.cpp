@@ -14,7 +14,6 @@ namespace vnt {
 
 namespace openvino_blob_detail {
 
-
 struct VersionRow {
     OpenVINO::Version version;
     const char* name;

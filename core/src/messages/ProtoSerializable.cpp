@@ -3,9 +3,9 @@
 #include "vantrel/core/JsonDepth.hpp"
 #include "vantrel/core/RegularFile.hpp"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "services/MessageEncoding.hpp"
 
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 #include <random>
 #include <span>
 #include <stdexcept>

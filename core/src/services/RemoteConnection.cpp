@@ -131,7 +131,7 @@ struct RemoteConnection::Impl {
     std::mutex jobsMutex;
     std::condition_variable jobsChanged;
     std::deque<std::shared_ptr<ViewerSession>> turns;  // viewers with requests waiting, in turn order
-    std::size_t requestBytes = 0;                       // of the requests waiting or running
+    std::size_t requestBytes = 0;                      // of the requests waiting or running
     bool stopping = false;
     std::thread serviceThread;
 
@@ -664,9 +664,10 @@ RemoteConnection::RemoteConnection(const std::string& address, std::uint16_t web
     impl->loopback = ip.is_loopback();
     impl->serveFrontend = serveFrontend;
     if(!impl->loopback) {
-        logger()->warn("RemoteConnection listens on {}, which is not a loopback address: any machine that reaches it can "
-                       "view the topics and call the services",
-                       address);
+        logger()->warn(
+            "RemoteConnection listens on {}, which is not a loopback address: any machine that reaches it can "
+            "view the topics and call the services",
+            address);
     }
     impl->webSocketAcceptor.emplace(listenOn(impl->io, ip, webSocketPort, "viewers"));
     impl->webSocketPort = impl->webSocketAcceptor->local_endpoint().port();

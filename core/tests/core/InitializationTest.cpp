@@ -26,7 +26,8 @@ TEST(Initialization, UnknownLogLevelIsRefused) {
 }
 
 TEST(Initialization, SignalHandlerLeavesSigintAlone) {
-    struct sigaction before {}, after {};
+    struct sigaction before {
+    }, after{};
     sigaction(SIGINT, nullptr, &before);
     vnt::initialize("x", true, nullptr);
     sigaction(SIGINT, nullptr, &after);

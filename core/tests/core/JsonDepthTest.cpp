@@ -1,8 +1,8 @@
 // The nesting limit of every JSON document and value the library reads or converts.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "JsonNesting.hpp"

@@ -29,7 +29,6 @@ using namespace std::chrono_literals;
 using vnt::DeviceBase;
 using vnt::LogLevel;
 
-
 class OpenEmulatedDevice : public ::testing::Test {
    protected:
     ScopedEnv emulated{vnt::EMULATED_DEVICES_ENV, "2"};

@@ -133,7 +133,7 @@ TEST_F(EmulatedBootloader, FlashesEverySectionAndReadsItBack) {
     EXPECT_TRUE(std::get<0>(bootloader.flashBootHeader(Memory::FLASH, 48)));
     auto [headerOk, headerMessage, header] = bootloader.readCustom(Memory::FLASH, 0, 16);
     EXPECT_EQ(std::string(header.begin(), header.begin() + 7), "VNTHEAD");
-    EXPECT_EQ(header[8], 1);   // a normal boot header
+    EXPECT_EQ(header[8], 1);    // a normal boot header
     EXPECT_EQ(header[12], 48);  // at 48 MHz
     EXPECT_TRUE(std::get<0>(bootloader.flashFastBootHeader(Memory::FLASH)));
     EXPECT_TRUE(std::get<0>(bootloader.flashGpioModeBootHeader(Memory::FLASH, 3)));

@@ -5,8 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "vantrel/device/BoardConfig.hpp"
 #include "vantrel/core/common/CalibrationHandler.hpp"
+#include "vantrel/device/BoardConfig.hpp"
 #include "vantrel/device/DeviceConfig.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 

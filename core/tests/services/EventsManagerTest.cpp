@@ -19,8 +19,7 @@ using namespace vnt::utility;
 namespace {
 
 struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("vantrel-events-test-" + std::to_string(::getpid()) + "-" +
-                                                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::path path = fs::temp_directory_path() / ("vantrel-events-test-" + std::to_string(::getpid()) + "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     ~TempDir() {
         std::error_code ignored;
         fs::remove_all(path, ignored);
@@ -81,7 +80,8 @@ TEST(EventsManager, EventsAndSnapsReachTheService) {
     std::promise<SendSnapCallbackResult> outcome;
     auto group = std::make_shared<FileGroup>();
     group->addFile("note", "some text", "text/plain");
-    const auto snapId = manager.sendSnap("snap", group, {}, {}, [&](SendSnapCallbackResult r) { outcome.set_value(r); }, nullptr);
+    const auto snapId = manager.sendSnap(
+        "snap", group, {}, {}, [&](SendSnapCallbackResult r) { outcome.set_value(r); }, nullptr);
     ASSERT_TRUE(manager.waitForPendingUploads(10000));
     const auto result = outcome.get_future().get();
     EXPECT_EQ(result.uploadStatus, SendSnapCallbackStatus::SUCCESS);

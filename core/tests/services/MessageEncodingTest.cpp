@@ -61,7 +61,7 @@ struct EncodingCase {
     const char* name;
     ImgFrame::Type type;
     int channels;
-    cv::Scalar stored;    // the bytes of every pixel, in the type's order
+    cv::Scalar stored;      // the bytes of every pixel, in the type's order
     std::uint32_t padding;  // bytes after each row
     std::vector<double> rgb;
 };

@@ -2,7 +2,6 @@ import datetime
 import math
 
 import pytest
-
 import vantrel as v
 
 F32_0_1 = 0.10000000149011612  # 0.1 stored in single precision

@@ -3,7 +3,6 @@ import pickle
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 S = v.CameraBoardSocket
@@ -100,7 +99,11 @@ def test_with_length_unit():
     e = extrinsics(translation=(10.0, 20.0, 30.0))
     e.specTranslation = v.Point3f(1, 1, 1)
     m = e.withLengthUnit(U.MILLIMETER)
-    assert m.lengthUnit == U.MILLIMETER and point(m.translation) == (100, 200, 300) and point(m.specTranslation) == (10, 10, 10)
+    assert (
+        m.lengthUnit == U.MILLIMETER
+        and point(m.translation) == (100, 200, 300)
+        and point(m.specTranslation) == (10, 10, 10)
+    )
     assert e.lengthUnit == U.CENTIMETER and m.isEqualExtrinsics(e)
     assert np.allclose(m.getTransformationMatrix(False, U.METER), e.getTransformationMatrix(False, U.METER))
 
@@ -201,8 +204,19 @@ def test_rotation_getters_refuse_other_shapes():
 def test_eeprom_data_defaults():
     e = v.EepromData()
     assert e.version == 7 and e.batchTime == 0 and e.boardOptions == 0
-    assert [getattr(e, name) for name in ("productName", "boardCustom", "boardName", "boardRev", "boardConf",
-                                          "hardwareConf", "deviceName", "batchName")] == [""] * 8
+    assert [
+        getattr(e, name)
+        for name in (
+            "productName",
+            "boardCustom",
+            "boardName",
+            "boardRev",
+            "boardConf",
+            "hardwareConf",
+            "deviceName",
+            "batchName",
+        )
+    ] == [""] * 8
     assert e.cameraData == {} and list(e.miscellaneousData) == []
     assert e.stereoUseSpecTranslation is True and e.stereoEnableDistortionCorrection is False
     assert e.verticalCameraSocket == S.AUTO
@@ -294,9 +308,19 @@ def test_fields_refuse_values_of_other_types(record, field, bad):
     assert getattr(obj, field) == before
 
 
-RECORDS = [v.StereoRectification, v.Extrinsics, v.MultiDeviceExtrinsics, v.CameraInfo, v.AccelAxisNoiseParams,
-           v.GyroAxisNoiseParams, v.AccelerometerNoiseParams, v.GyroscopeNoiseParams, v.ImuNoiseParameters,
-           v.ImuCalibrationParams, v.EepromData]
+RECORDS = [
+    v.StereoRectification,
+    v.Extrinsics,
+    v.MultiDeviceExtrinsics,
+    v.CameraInfo,
+    v.AccelAxisNoiseParams,
+    v.GyroAxisNoiseParams,
+    v.AccelerometerNoiseParams,
+    v.GyroscopeNoiseParams,
+    v.ImuNoiseParameters,
+    v.ImuCalibrationParams,
+    v.EepromData,
+]
 
 
 @pytest.mark.parametrize("record", RECORDS, ids=lambda r: r.__name__)

@@ -3,7 +3,6 @@ import pickle
 import warnings
 
 import pytest
-
 import vantrel as v
 
 Socket = v.CameraBoardSocket
@@ -56,7 +55,10 @@ def test_deprecated_read_under_warning_error_flag_in_a_fresh_interpreter(python_
         env={"PYTHONWARNINGS": "error::DeprecationWarning"},
     )
     assert result.returncode == 0, result.stderr
-    assert result.stdout.strip() == "raised DeprecationWarning LEFT is deprecated, use CAM_B or address camera by name  instead."
+    assert (
+        result.stdout.strip()
+        == "raised DeprecationWarning LEFT is deprecated, use CAM_B or address camera by name  instead."
+    )
     assert "SystemError" not in result.stderr
 
 

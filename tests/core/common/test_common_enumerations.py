@@ -4,7 +4,6 @@ import operator
 import pickle
 
 import pytest
-
 import vantrel as v
 
 INT32 = (-(2**31), 2**31 - 1)
@@ -14,8 +13,25 @@ INT8 = (-128, 127)
 ENUMERATIONS = [
     (
         v.CameraBoardSocket,
-        [("CAM_I", 8), ("CAM_J", 9), ("AUTO", -1), ("CAM_A", 0), ("CAM_B", 1), ("CAM_C", 2), ("CAM_D", 3), ("VERTICAL", 3),
-         ("CAM_E", 4), ("CAM_F", 5), ("CAM_G", 6), ("CAM_H", 7), ("CBA", 10), ("RGB", 0), ("LEFT", 1), ("RIGHT", 2), ("CENTER", 0)],
+        [
+            ("CAM_I", 8),
+            ("CAM_J", 9),
+            ("AUTO", -1),
+            ("CAM_A", 0),
+            ("CAM_B", 1),
+            ("CAM_C", 2),
+            ("CAM_D", 3),
+            ("VERTICAL", 3),
+            ("CAM_E", 4),
+            ("CAM_F", 5),
+            ("CAM_G", 6),
+            ("CAM_H", 7),
+            ("CBA", 10),
+            ("RGB", 0),
+            ("LEFT", 1),
+            ("RIGHT", 2),
+            ("CENTER", 0),
+        ],
         INT32,
     ),
     (
@@ -35,14 +51,23 @@ ENUMERATIONS = [
         [("AUTO", -1), ("NORMAL", 0), ("HORIZONTAL_MIRROR", 1), ("VERTICAL_FLIP", 2), ("ROTATE_180_DEG", 3)],
         INT32,
     ),
-    (v.LengthUnit, [("METER", 0), ("CENTIMETER", 1), ("MILLIMETER", 2), ("INCH", 3), ("FOOT", 4), ("CUSTOM", 5)], INT32),
+    (
+        v.LengthUnit,
+        [("METER", 0), ("CENTIMETER", 1), ("MILLIMETER", 2), ("INCH", 3), ("FOOT", 4), ("CUSTOM", 5)],
+        INT32,
+    ),
     (v.AngleUnit, [("RADIAN", 0), ("DEGREE", 1)], INT32),
     (v.MarkerType, [("ARUCO", 0), ("MORVANE", 1)], INT32),
     (
         v.ArucoDictionary,
         [(f"DICT_{s}X{s}_{n}", 4 * (s - 4) + i) for s in (4, 5, 6, 7) for i, n in enumerate((50, 100, 250, 1000))]
-        + [("DICT_ARUCO_ORIGINAL", 16), ("DICT_APRILTAG_16h5", 17), ("DICT_APRILTAG_25h9", 18), ("DICT_APRILTAG_36h10", 19),
-           ("DICT_APRILTAG_36h11", 20)],
+        + [
+            ("DICT_ARUCO_ORIGINAL", 16),
+            ("DICT_APRILTAG_16h5", 17),
+            ("DICT_APRILTAG_25h9", 18),
+            ("DICT_APRILTAG_36h10", 19),
+            ("DICT_APRILTAG_36h11", 20),
+        ],
         INT32,
     ),
     (
@@ -60,17 +85,37 @@ ENUMERATIONS = [
     (v.FrameEvent, [("NONE", 0), ("READOUT_START", 1), ("READOUT_END", 2)], INT32),
     (
         v.Interpolation,
-        [("AUTO", -1), ("BILINEAR", 0), ("BICUBIC", 1), ("NEAREST_NEIGHBOR", 2), ("BYPASS", 2), ("DEFAULT", 1),
-         ("DEFAULT_DISPARITY_DEPTH", 2)],
+        [
+            ("AUTO", -1),
+            ("BILINEAR", 0),
+            ("BICUBIC", 1),
+            ("NEAREST_NEIGHBOR", 2),
+            ("BYPASS", 2),
+            ("DEFAULT", 1),
+            ("DEFAULT_DISPARITY_DEPTH", 2),
+        ],
         INT32,
     ),
     (
         v.DeviceModelZoo,
-        [("TOF_NEURAL_FUSION_672X804", 10), ("NEURAL_DEPTH_1248X780", 0), ("NEURAL_DEPTH_1056X660", 5),
-         ("NEURAL_DEPTH_960X600", 6), ("NEURAL_DEPTH_864X540", 7), ("NEURAL_DEPTH_768X480", 1), ("NEURAL_DEPTH_576X360", 2),
-         ("NEURAL_DEPTH_480X300", 3), ("NEURAL_DEPTH_384X240", 4), ("NEURAL_DEPTH_288X180", 8), ("NEURAL_DEPTH_192X120", 9),
-         ("NEURAL_DEPTH_EXTRA_LARGE", 0), ("NEURAL_DEPTH_LARGE", 1), ("NEURAL_DEPTH_MEDIUM", 2), ("NEURAL_DEPTH_SMALL", 3),
-         ("NEURAL_DEPTH_NANO", 4)],
+        [
+            ("TOF_NEURAL_FUSION_672X804", 10),
+            ("NEURAL_DEPTH_1248X780", 0),
+            ("NEURAL_DEPTH_1056X660", 5),
+            ("NEURAL_DEPTH_960X600", 6),
+            ("NEURAL_DEPTH_864X540", 7),
+            ("NEURAL_DEPTH_768X480", 1),
+            ("NEURAL_DEPTH_576X360", 2),
+            ("NEURAL_DEPTH_480X300", 3),
+            ("NEURAL_DEPTH_384X240", 4),
+            ("NEURAL_DEPTH_288X180", 8),
+            ("NEURAL_DEPTH_192X120", 9),
+            ("NEURAL_DEPTH_EXTRA_LARGE", 0),
+            ("NEURAL_DEPTH_LARGE", 1),
+            ("NEURAL_DEPTH_MEDIUM", 2),
+            ("NEURAL_DEPTH_SMALL", 3),
+            ("NEURAL_DEPTH_NANO", 4),
+        ],
         INT32,
     ),
 ]
@@ -177,7 +222,7 @@ def test_members_are_not_module_attributes(enum, members, bounds):
 @table
 def test_doc_lists_the_members(enum, members, bounds):
     doc = enum.__doc__
-    listed = doc[doc.index("Members:"):]
+    listed = doc[doc.index("Members:") :]
     positions = [listed.index(f"\n\n  {name}") for name, _ in members]
     assert positions == sorted(positions)
 
@@ -185,8 +230,15 @@ def test_doc_lists_the_members(enum, members, bounds):
 # The texts are in the API snapshot (tests/api), which shows an empty type docstring and none alike.
 @pytest.mark.parametrize(
     "enum, empty",
-    [(v.connectionInterface, True), (v.FrameEvent, True), (v.ProcessorType, False), (v.SerializationType, False),
-     (v.CameraExposureOffset, False), (v.DetectionNetworkType, False), (v.YoloDecodingFamily, False)],
+    [
+        (v.connectionInterface, True),
+        (v.FrameEvent, True),
+        (v.ProcessorType, False),
+        (v.SerializationType, False),
+        (v.CameraExposureOffset, False),
+        (v.DetectionNetworkType, False),
+        (v.YoloDecodingFamily, False),
+    ],
     ids=lambda x: getattr(x, "__name__", ""),
 )
 def test_empty_and_missing_type_docstrings(enum, empty):

@@ -1,11 +1,18 @@
 import pytest
-
 import vantrel as v
 
 RECORDS = {
     v.MemoryInfo: {"remaining": 0, "used": 0, "total": 0},
     v.ChipTemperature: {"css": 0.0, "mss": 0.0, "upa": 0.0, "dss": 0.0, "average": 0.0},
-    v.ChipTemperatureZQV4: {"cpuss": 0.0, "gpuss": 0.0, "mdmss": 0.0, "video": 0.0, "ddr": 0.0, "camera": 0.0, "average": 0.0},
+    v.ChipTemperatureZQV4: {
+        "cpuss": 0.0,
+        "gpuss": 0.0,
+        "mdmss": 0.0,
+        "video": 0.0,
+        "ddr": 0.0,
+        "camera": 0.0,
+        "average": 0.0,
+    },
     v.CpuUsage: {"average": 0.0, "msTime": 0},
 }
 
@@ -28,8 +35,14 @@ def test_memory_info_takes_the_signed_64_bit_range(value):
 
 @pytest.mark.parametrize(
     "record, field, bad",
-    [(v.MemoryInfo, "used", 2**63), (v.MemoryInfo, "remaining", 1.0), (v.CpuUsage, "msTime", 2**31), (v.CpuUsage, "msTime", -(2**31) - 1),
-     (v.CpuUsage, "msTime", 2.0), (v.ChipTemperature, "css", "hot")],
+    [
+        (v.MemoryInfo, "used", 2**63),
+        (v.MemoryInfo, "remaining", 1.0),
+        (v.CpuUsage, "msTime", 2**31),
+        (v.CpuUsage, "msTime", -(2**31) - 1),
+        (v.CpuUsage, "msTime", 2.0),
+        (v.ChipTemperature, "css", "hot"),
+    ],
 )
 def test_fields_refuse_values_out_of_their_type(record, field, bad):
     obj = record()

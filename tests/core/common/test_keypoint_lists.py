@@ -1,7 +1,6 @@
 import math
 
 import pytest
-
 import vantrel as v
 
 OUT_OF_RANGE = "^Edge index out of range\\.$"
@@ -45,7 +44,11 @@ def test_spatial_keypoint_constructors():
     k = v.SpatialKeypoint()
     assert xyz(k.imageCoordinates) == (0, 0, 0) and xyz(k.spatialCoordinates) == (0, 0, 0) and k.confidence == -1.0
     from_2d = v.SpatialKeypoint(v.Point2f(1, 2))
-    assert from_2d.confidence == 0.0 and xyz(from_2d.spatialCoordinates) == (0, 0, 0) and xyz(from_2d.imageCoordinates) == (1, 2, 0)
+    assert (
+        from_2d.confidence == 0.0
+        and xyz(from_2d.spatialCoordinates) == (0, 0, 0)
+        and xyz(from_2d.imageCoordinates) == (1, 2, 0)
+    )
     from_3d = v.SpatialKeypoint(v.Point3f(1, 2, 3))
     assert from_3d.confidence == -1.0
     k = v.SpatialKeypoint(1, 2, 3, 4, 5, 6)
@@ -202,7 +205,11 @@ def test_keypoint_transform_within_one_camera(hooks):
     half = hooks.img_transformation(1280, 800, K, matrix=[[0.5, 0, 0], [0, 0.5, 0], [0, 0, 1]])
     k = v.Keypoint(v.Point3f(100, 200, 7), 0.25, 3, "wrist")
     k.transform(source, half)
-    assert xyz(k.imageCoordinates) == pytest.approx((50, 100, 7), abs=1e-4) and (k.confidence, k.label, k.labelName) == (0.25, 3, "wrist")
+    assert xyz(k.imageCoordinates) == pytest.approx((50, 100, 7), abs=1e-4) and (
+        k.confidence,
+        k.label,
+        k.labelName,
+    ) == (0.25, 3, "wrist")
     lst = v.KeypointsList([v.Keypoint(v.Point3f(10, 20, 1)), v.Keypoint(v.Point3f(30, 40, 2))], [[0, 1]])
     moved = lst.transformTo(source, half)
     assert image(moved.getKeypoints()) == [pytest.approx(p, abs=1e-4) for p in [(5, 10, 1), (15, 20, 2)]]
@@ -213,8 +220,13 @@ def test_keypoint_transform_within_one_camera(hooks):
 
 
 @pytest.mark.parametrize(
-    "unit, depth", [(v.LengthUnit.METER, 1.5), (v.LengthUnit.CENTIMETER, 150.0), (v.LengthUnit.MILLIMETER, 1500.0),
-                    (v.LengthUnit.CUSTOM, 1.5)]
+    "unit, depth",
+    [
+        (v.LengthUnit.METER, 1.5),
+        (v.LengthUnit.CENTIMETER, 150.0),
+        (v.LengthUnit.MILLIMETER, 1500.0),
+        (v.LengthUnit.CUSTOM, 1.5),
+    ],
 )
 def test_spatial_transform_projects_at_depth_in_millimetres(cameras, unit, depth):
     hooks, source, target = cameras
@@ -224,9 +236,16 @@ def test_spatial_transform_projects_at_depth_in_millimetres(cameras, unit, depth
     k = moved.getKeypoints()[0]
     # 100 mm of baseline seen at 1500 mm: 1000 * 100 / 1500 pixels.
     assert xyz(k.imageCoordinates) == pytest.approx((640 + 1000 * 100 / 1500, 400, 5), abs=1e-3)
-    assert (k.imageCoordinates.x, k.imageCoordinates.y) == pytest.approx(hooks.project_point(source, target, 640, 400, 1500.0))
+    assert (k.imageCoordinates.x, k.imageCoordinates.y) == pytest.approx(
+        hooks.project_point(source, target, 640, 400, 1500.0)
+    )
     # Spatial coordinates move by the extrinsics in the list's unit (CUSTOM converts nothing: 10 of the record's cm).
-    shift = {v.LengthUnit.METER: 0.1, v.LengthUnit.CENTIMETER: 10.0, v.LengthUnit.MILLIMETER: 100.0, v.LengthUnit.CUSTOM: 0.1}[unit]
+    shift = {
+        v.LengthUnit.METER: 0.1,
+        v.LengthUnit.CENTIMETER: 10.0,
+        v.LengthUnit.MILLIMETER: 100.0,
+        v.LengthUnit.CUSTOM: 0.1,
+    }[unit]
     assert xyz(k.spatialCoordinates) == pytest.approx((shift, 0, depth), rel=1e-6)
     assert moved.unit == unit and (k.confidence, k.label, k.labelName) == (pytest.approx(0.7), 1, "a")
 
@@ -243,7 +262,9 @@ def test_spatial_transform_without_depth_only_remaps(cameras, z):
 
 def test_spatial_transform_keeps_edges_and_input(cameras):
     _, source, target = cameras
-    lst = v.SpatialKeypointsList([v.SpatialKeypoint(1, 2, 3, 0, 0, 1000), v.SpatialKeypoint(4, 5, 6, 0, 0, 0)], [[0, 1]])
+    lst = v.SpatialKeypointsList(
+        [v.SpatialKeypoint(1, 2, 3, 0, 0, 1000), v.SpatialKeypoint(4, 5, 6, 0, 0, 0)], [[0, 1]]
+    )
     moved = lst.transformTo(source, target)
     assert moved.getEdges() == [[0, 1]] and [p.z for p in moved.getPoints3f()] == [3, 6]
     assert image(lst.getKeypoints()) == [(1, 2, 3), (4, 5, 6)] and lst.getSpatialCoordinates()[0].z == 1000

@@ -1,5 +1,4 @@
 import pytest
-
 import vantrel as v
 
 
@@ -77,7 +76,12 @@ def test_scalar_members():
     o.confidenceThreshold, o.iouThreshold, o.classes, o.coordinates = 0.5, 0.45, 80, 4
     o.subtype, o.decodeKeypoints, o.decodeSegmentation = "yolov8", True, True
     assert o.decodingFamily == v.YoloDecodingFamily.v5AB and o.decodingFamily.name == "v5AB"
-    assert (o.nnFamily, o.confidenceThreshold, o.classes, o.subtype) == (v.DetectionNetworkType.MOBILENET, 0.5, 80, "yolov8")
+    assert (o.nnFamily, o.confidenceThreshold, o.classes, o.subtype) == (
+        v.DetectionNetworkType.MOBILENET,
+        0.5,
+        80,
+        "yolov8",
+    )
     assert v.YoloDecodingFamily.R1AF.value == 1
 
 

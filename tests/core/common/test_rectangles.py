@@ -1,7 +1,6 @@
 import math
 
 import pytest
-
 import vantrel as v
 
 MIXED = "Cannot determine normalization as size and center have mixed normalization."
@@ -107,7 +106,15 @@ def test_rect_corners_and_size():
 
 @pytest.mark.parametrize(
     "point, inside",
-    [((0, 0), True), ((5, 0), True), ((0, 5), True), ((10, 5), False), ((5, 10), False), ((9.99, 9.99), True), ((-0.01, 5), False)],
+    [
+        ((0, 0), True),
+        ((5, 0), True),
+        ((0, 5), True),
+        ((10, 5), False),
+        ((5, 10), False),
+        ((9.99, 9.99), True),
+        ((-0.01, 5), False),
+    ],
 )
 def test_contains_includes_left_and_top_edges_only(point, inside):
     assert v.Rect(0, 0, 10, 10).contains(v.Point2f(*point)) is inside

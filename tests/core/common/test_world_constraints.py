@@ -5,7 +5,6 @@ import re
 import struct
 
 import pytest
-
 import vantrel as v
 
 WC = v.WorldConstraints
@@ -14,7 +13,6 @@ WC = v.WorldConstraints
 def F32(x):
     """x rounded to single precision."""
     return struct.unpack("f", struct.pack("f", x))[0]
-
 
 
 EXAMPLE = {
@@ -58,7 +56,9 @@ def test_module_attributes():
 def test_entry_constructors_store_meters(unit, given, meters):
     assert v.WorldConstraints.MarkerSize(37, given, unit).size == pytest.approx(meters, rel=1e-6)
     assert WC.MarkerDistance(1, 2, given, unit=unit).distance == pytest.approx(meters, rel=1e-6)
-    assert WC.MarkerSocketDistance(1, v.CameraBoardSocket.CAM_B, given, unit).distance == pytest.approx(meters, rel=1e-6)
+    assert WC.MarkerSocketDistance(1, v.CameraBoardSocket.CAM_B, given, unit).distance == pytest.approx(
+        meters, rel=1e-6
+    )
 
 
 def test_entry_constructors_and_defaults():
@@ -126,8 +126,12 @@ VALID = [
     aruco(markerDistances=[WC.MarkerDistance(0, 49, 1.0)]),
     morvane(markerSizes=[WC.MarkerSize(5, 0.1)]),
     morvane(markerDistances=[WC.MarkerDistance(0, 5, 0.3)]),
-    aruco(socketDistances=[WC.MarkerSocketDistance(3, v.CameraBoardSocket.CAM_A, 1.0),
-                           WC.MarkerSocketDistance(3, v.CameraBoardSocket.CAM_B, 1.0)]),
+    aruco(
+        socketDistances=[
+            WC.MarkerSocketDistance(3, v.CameraBoardSocket.CAM_A, 1.0),
+            WC.MarkerSocketDistance(3, v.CameraBoardSocket.CAM_B, 1.0),
+        ]
+    ),
     aruco(markerDistances=[WC.MarkerDistance(1, 2, 1.0), WC.MarkerDistance(1, 3, 1.0)]),
 ]
 
@@ -138,23 +142,38 @@ def test_validate_accepts(wc):
 
 
 INVALID = {
-    "aruco id past dictionary": (aruco(markerSizes=[WC.MarkerSize(50, 0.1)]), 'does not contain'),
-    "aruco id in bigger dictionary only": (aruco(markerDistances=[WC.MarkerDistance(1, 300, 1.0)]), 'does not contain'),
-    "morvane id above max": (morvane(markerSizes=[WC.MarkerSize(6, 0.1)]), 'above the largest MORVANE id 5'),
-    "negative id": (morvane(markerSizes=[WC.MarkerSize(-1, 0.1)]), 'negative marker id'),
-    "negative id in distance": (aruco(markerDistances=[WC.MarkerDistance(-1, 2, 1.0)]), 'negative marker id'),
-    "same marker twice": (aruco(markerDistances=[WC.MarkerDistance(3, 3, 1.0)]), 'twice'),
-    "zero distance": (aruco(markerDistances=[WC.MarkerDistance(1, 2, 0.0)]), 'positive and finite'),
-    "nan distance": (aruco(markerDistances=[WC.MarkerDistance(1, 2, math.nan)]), 'positive and finite'),
-    "infinite distance": (aruco(socketDistances=[WC.MarkerSocketDistance(1, v.CameraBoardSocket.CAM_A, math.inf)]), 'positive and finite'),
-    "negative size": (aruco(markerSizes=[WC.MarkerSize(1, -0.1)]), 'positive and finite'),
-    "repeated pair": (aruco(markerDistances=[WC.MarkerDistance(1, 2, 1.0), WC.MarkerDistance(1, 2, 1.1)]), 'second time'),
-    "repeated pair reversed": (aruco(markerDistances=[WC.MarkerDistance(1, 2, 1.0), WC.MarkerDistance(2, 1, 1.0)]), 'second time'),
-    "repeated marker and socket": (aruco(
-        socketDistances=[WC.MarkerSocketDistance(1, v.CameraBoardSocket.CAM_A, 1.0),
-                         WC.MarkerSocketDistance(1, v.CameraBoardSocket.CAM_A, 2.0)]), 'second time'),
-    "repeated size": (aruco(markerSizes=[WC.MarkerSize(1, 0.1), WC.MarkerSize(1, 0.2)]), 'second time'),
-    "AUTO socket": (aruco(socketDistances=[WC.MarkerSocketDistance(1, v.CameraBoardSocket.AUTO, 1.0)]), 'AUTO socket'),
+    "aruco id past dictionary": (aruco(markerSizes=[WC.MarkerSize(50, 0.1)]), "does not contain"),
+    "aruco id in bigger dictionary only": (aruco(markerDistances=[WC.MarkerDistance(1, 300, 1.0)]), "does not contain"),
+    "morvane id above max": (morvane(markerSizes=[WC.MarkerSize(6, 0.1)]), "above the largest MORVANE id 5"),
+    "negative id": (morvane(markerSizes=[WC.MarkerSize(-1, 0.1)]), "negative marker id"),
+    "negative id in distance": (aruco(markerDistances=[WC.MarkerDistance(-1, 2, 1.0)]), "negative marker id"),
+    "same marker twice": (aruco(markerDistances=[WC.MarkerDistance(3, 3, 1.0)]), "twice"),
+    "zero distance": (aruco(markerDistances=[WC.MarkerDistance(1, 2, 0.0)]), "positive and finite"),
+    "nan distance": (aruco(markerDistances=[WC.MarkerDistance(1, 2, math.nan)]), "positive and finite"),
+    "infinite distance": (
+        aruco(socketDistances=[WC.MarkerSocketDistance(1, v.CameraBoardSocket.CAM_A, math.inf)]),
+        "positive and finite",
+    ),
+    "negative size": (aruco(markerSizes=[WC.MarkerSize(1, -0.1)]), "positive and finite"),
+    "repeated pair": (
+        aruco(markerDistances=[WC.MarkerDistance(1, 2, 1.0), WC.MarkerDistance(1, 2, 1.1)]),
+        "second time",
+    ),
+    "repeated pair reversed": (
+        aruco(markerDistances=[WC.MarkerDistance(1, 2, 1.0), WC.MarkerDistance(2, 1, 1.0)]),
+        "second time",
+    ),
+    "repeated marker and socket": (
+        aruco(
+            socketDistances=[
+                WC.MarkerSocketDistance(1, v.CameraBoardSocket.CAM_A, 1.0),
+                WC.MarkerSocketDistance(1, v.CameraBoardSocket.CAM_A, 2.0),
+            ]
+        ),
+        "second time",
+    ),
+    "repeated size": (aruco(markerSizes=[WC.MarkerSize(1, 0.1), WC.MarkerSize(1, 0.2)]), "second time"),
+    "AUTO socket": (aruco(socketDistances=[WC.MarkerSocketDistance(1, v.CameraBoardSocket.AUTO, 1.0)]), "AUTO socket"),
 }
 
 
@@ -190,7 +209,9 @@ def test_documented_example_round_trip():
     assert " " not in text and "\n" not in text
     assert json.loads(text) == EXAMPLE  # lengths written as the shortest decimal of their float
     keys = list(json.loads(text))
-    assert keys == sorted(keys) == ["arucoDictionary", "markerDistances", "markerSizes", "markerType", "socketDistances"]
+    assert (
+        keys == sorted(keys) == ["arucoDictionary", "markerDistances", "markerSizes", "markerType", "socketDistances"]
+    )
     assert fields(WC.fromJson(text)) == fields(wc)
 
 
@@ -214,21 +235,42 @@ def test_every_dictionary_round_trips(dictionary):
 @pytest.mark.parametrize(
     "document, expected",
     [
-        ({"dictionary": "4x4_100", "markerSizes": [{"marker": 99, "size": 1}]}, {"arucoDictionary": v.ArucoDictionary.DICT_4X4_100}),
+        (
+            {"dictionary": "4x4_100", "markerSizes": [{"marker": 99, "size": 1}]},
+            {"arucoDictionary": v.ArucoDictionary.DICT_4X4_100},
+        ),
         ({"ArucoDictionary": "dict_apriltag_36H11"}, {"arucoDictionary": v.ArucoDictionary.DICT_APRILTAG_36h11}),
         ({"arucoDictionary": 17}, {"arucoDictionary": v.ArucoDictionary.DICT_APRILTAG_16h5}),
-        ({"arucoDictionary": "DICT_5X5_50", "dictionary": "5x5_50"}, {"arucoDictionary": v.ArucoDictionary.DICT_5X5_50}),
+        (
+            {"arucoDictionary": "DICT_5X5_50", "dictionary": "5x5_50"},
+            {"arucoDictionary": v.ArucoDictionary.DICT_5X5_50},
+        ),
         ({"MARKERTYPE": "MORVANE"}, {"markerType": v.MarkerType.MORVANE}),
         ({"markerType": 1}, {"markerType": v.MarkerType.MORVANE}),
         ({"markerType": "Aruco", "arucoDictionary": "DICT_4X4_50"}, {"markerType": v.MarkerType.ARUCO}),
         ({}, {"markerType": v.MarkerType.ARUCO, "arucoDictionary": v.ArucoDictionary.DICT_4X4_50, "markerSizes": []}),
         ({"markerDistances": [{"markerA": 1, "markerB": 2, "distance": 0.5}]}, {"markerDistances": [(1, 2, 0.5)]}),
         ({"markerDistances": [{"MARKERS": [2, 1], "Distance": 2}]}, {"markerDistances": [(2, 1, 2.0)]}),
-        ({"markerDistances": [{"markers": [1, 2], "markerA": 1, "markerB": 2, "distance": 1}]}, {"markerDistances": [(1, 2, 1.0)]}),
-        ({"socketDistances": [{"marker": 1, "socket": "b", "distance": 1}]}, {"socketDistances": [(1, v.CameraBoardSocket.CAM_B, 1.0)]}),
-        ({"socketDistances": [{"marker": 1, "socket": 2, "distance": 1}]}, {"socketDistances": [(1, v.CameraBoardSocket.CAM_C, 1.0)]}),
-        ({"socketDistances": [{"marker": 1, "socket": "cam_d", "distance": 1}]}, {"socketDistances": [(1, v.CameraBoardSocket.CAM_D, 1.0)]}),
-        ({"socketDistances": [{"marker": 1, "socket": "4", "distance": 1}]}, {"socketDistances": [(1, v.CameraBoardSocket.CAM_E, 1.0)]}),
+        (
+            {"markerDistances": [{"markers": [1, 2], "markerA": 1, "markerB": 2, "distance": 1}]},
+            {"markerDistances": [(1, 2, 1.0)]},
+        ),
+        (
+            {"socketDistances": [{"marker": 1, "socket": "b", "distance": 1}]},
+            {"socketDistances": [(1, v.CameraBoardSocket.CAM_B, 1.0)]},
+        ),
+        (
+            {"socketDistances": [{"marker": 1, "socket": 2, "distance": 1}]},
+            {"socketDistances": [(1, v.CameraBoardSocket.CAM_C, 1.0)]},
+        ),
+        (
+            {"socketDistances": [{"marker": 1, "socket": "cam_d", "distance": 1}]},
+            {"socketDistances": [(1, v.CameraBoardSocket.CAM_D, 1.0)]},
+        ),
+        (
+            {"socketDistances": [{"marker": 1, "socket": "4", "distance": 1}]},
+            {"socketDistances": [(1, v.CameraBoardSocket.CAM_E, 1.0)]},
+        ),
     ],
 )
 def test_compatibility_forms_are_accepted(document, expected):
@@ -245,41 +287,62 @@ def test_compatibility_forms_are_accepted(document, expected):
 REJECTED = {
     "lengthUnit key": ('{"lengthUnit": "METER"}', 'unknown key "lengthUnit"'),
     "unknown key": ('{"markers": []}', 'unknown key "markers"'),
-    "key given twice": ('{"markerType": "aruco", "markerType": "aruco"}', 'given more than once'),
-    "key given twice in other case": ('{"markerType": "aruco", "MarkerType": "aruco"}', 'given more than once'),
-    "key twice inside an entry": ('{"markerSizes": [{"marker": 1, "marker": 2, "size": 1}]}', 'given more than once'),
-    "text after the document": ('{"markerType": "aruco"} {}', 'invalid JSON'),
-    "trailing garbage": ('{"markerType": "aruco"}x', 'invalid JSON'),
-    "line comment": ('{"markerType": "aruco"} // note', 'invalid JSON'),
-    "block comment": ('{/* note */ "markerType": "aruco"}', 'invalid JSON'),
-    "not an object": ('[{"markerType": "aruco"}]', 'must be an object'),
-    "empty text": ("", 'invalid JSON'),
-    "morvane with arucoDictionary": ('{"markerType": "morvane", "arucoDictionary": "DICT_4X4_50"}', 'only allowed with markerType'),
-    "morvane number with dictionary alias": ('{"markerType": 1, "dictionary": "4X4_50"}', 'only allowed with markerType'),
-    "conflicting dictionary aliases": ('{"arucoDictionary": "DICT_4X4_50", "dictionary": "DICT_4X4_100"}', 'different dictionaries'),
-    "conflicting marker forms": ('{"markerDistances": [{"markers": [1, 2], "markerA": 1, "markerB": 3, "distance": 1}]}', 'disagree'),
-    "markerA without markerB": ('{"markerDistances": [{"markerA": 1, "distance": 1}]}', 'given together'),
-    "three markers": ('{"markerDistances": [{"markers": [1, 2, 3], "distance": 1}]}', 'array of two marker ids'),
+    "key given twice": ('{"markerType": "aruco", "markerType": "aruco"}', "given more than once"),
+    "key given twice in other case": ('{"markerType": "aruco", "MarkerType": "aruco"}', "given more than once"),
+    "key twice inside an entry": ('{"markerSizes": [{"marker": 1, "marker": 2, "size": 1}]}', "given more than once"),
+    "text after the document": ('{"markerType": "aruco"} {}', "invalid JSON"),
+    "trailing garbage": ('{"markerType": "aruco"}x', "invalid JSON"),
+    "line comment": ('{"markerType": "aruco"} // note', "invalid JSON"),
+    "block comment": ('{/* note */ "markerType": "aruco"}', "invalid JSON"),
+    "not an object": ('[{"markerType": "aruco"}]', "must be an object"),
+    "empty text": ("", "invalid JSON"),
+    "morvane with arucoDictionary": (
+        '{"markerType": "morvane", "arucoDictionary": "DICT_4X4_50"}',
+        "only allowed with markerType",
+    ),
+    "morvane number with dictionary alias": (
+        '{"markerType": 1, "dictionary": "4X4_50"}',
+        "only allowed with markerType",
+    ),
+    "conflicting dictionary aliases": (
+        '{"arucoDictionary": "DICT_4X4_50", "dictionary": "DICT_4X4_100"}',
+        "different dictionaries",
+    ),
+    "conflicting marker forms": (
+        '{"markerDistances": [{"markers": [1, 2], "markerA": 1, "markerB": 3, "distance": 1}]}',
+        "disagree",
+    ),
+    "markerA without markerB": ('{"markerDistances": [{"markerA": 1, "distance": 1}]}', "given together"),
+    "three markers": ('{"markerDistances": [{"markers": [1, 2, 3], "distance": 1}]}', "array of two marker ids"),
     "missing distance": ('{"markerDistances": [{"markers": [1, 2]}]}', 'missing "distance"'),
     "unknown entry key": ('{"markerSizes": [{"marker": 1, "size": 1, "unit": "m"}]}', 'unknown key "unit"'),
-    "distance as text": ('{"markerDistances": [{"markers": [1, 2], "distance": "1"}]}', 'must be a number'),
-    "fractional marker id": ('{"markerSizes": [{"marker": 1.5, "size": 1}]}', 'must be an integer'),
-    "marker id out of range": ('{"markerSizes": [{"marker": 4294967296, "size": 1}]}', 'out of range'),
-    "unknown marker type": ('{"markerType": "qr"}', 'unknown markerType'),
-    "marker type not an enumerator": ('{"markerType": 5}', 'not a MarkerType enumerator'),
-    "unknown dictionary": ('{"arucoDictionary": "DICT_9X9_50"}', 'unknown arucoDictionary'),
-    "dictionary number past the table": ('{"arucoDictionary": 21}', 'not an ArucoDictionary enumerator'),
-    "unknown socket letter": ('{"socketDistances": [{"marker": 1, "socket": "CAM_Z", "distance": 1}]}', 'names no camera socket'),
-    "AUTO socket": ('{"socketDistances": [{"marker": 1, "socket": "AUTO", "distance": 1}]}', 'AUTO socket'),
-    "socket number out of range": ('{"socketDistances": [{"marker": 1, "socket": 99, "distance": 1}]}', 'names no camera socket'),
-    "list not an array": ('{"markerSizes": {"marker": 1, "size": 1}}', 'must be an array'),
-    "zero distance": ('{"markerDistances": [{"markers": [1, 2], "distance": 0}]}', 'positive and finite'),
-    "negative size": ('{"markerSizes": [{"marker": 1, "size": -0.1}]}', 'positive and finite'),
-    "same marker twice": ('{"markerDistances": [{"markers": [4, 4], "distance": 1}]}', 'twice'),
-    "repeated size": ('{"markerSizes": [{"marker": 1, "size": 1}, {"marker": 1, "size": 2}]}', 'second time'),
-    "id past the dictionary": ('{"markerSizes": [{"marker": 50, "size": 1}]}', 'does not contain'),
-    "morvane id above max": ('{"markerType": "morvane", "markerSizes": [{"marker": 6, "size": 1}]}', 'above the largest MORVANE id 5'),
-    "huge length overflows to infinity": ('{"markerSizes": [{"marker": 1, "size": 1e300}]}', 'positive and finite'),
+    "distance as text": ('{"markerDistances": [{"markers": [1, 2], "distance": "1"}]}', "must be a number"),
+    "fractional marker id": ('{"markerSizes": [{"marker": 1.5, "size": 1}]}', "must be an integer"),
+    "marker id out of range": ('{"markerSizes": [{"marker": 4294967296, "size": 1}]}', "out of range"),
+    "unknown marker type": ('{"markerType": "qr"}', "unknown markerType"),
+    "marker type not an enumerator": ('{"markerType": 5}', "not a MarkerType enumerator"),
+    "unknown dictionary": ('{"arucoDictionary": "DICT_9X9_50"}', "unknown arucoDictionary"),
+    "dictionary number past the table": ('{"arucoDictionary": 21}', "not an ArucoDictionary enumerator"),
+    "unknown socket letter": (
+        '{"socketDistances": [{"marker": 1, "socket": "CAM_Z", "distance": 1}]}',
+        "names no camera socket",
+    ),
+    "AUTO socket": ('{"socketDistances": [{"marker": 1, "socket": "AUTO", "distance": 1}]}', "AUTO socket"),
+    "socket number out of range": (
+        '{"socketDistances": [{"marker": 1, "socket": 99, "distance": 1}]}',
+        "names no camera socket",
+    ),
+    "list not an array": ('{"markerSizes": {"marker": 1, "size": 1}}', "must be an array"),
+    "zero distance": ('{"markerDistances": [{"markers": [1, 2], "distance": 0}]}', "positive and finite"),
+    "negative size": ('{"markerSizes": [{"marker": 1, "size": -0.1}]}', "positive and finite"),
+    "same marker twice": ('{"markerDistances": [{"markers": [4, 4], "distance": 1}]}', "twice"),
+    "repeated size": ('{"markerSizes": [{"marker": 1, "size": 1}, {"marker": 1, "size": 2}]}', "second time"),
+    "id past the dictionary": ('{"markerSizes": [{"marker": 50, "size": 1}]}', "does not contain"),
+    "morvane id above max": (
+        '{"markerType": "morvane", "markerSizes": [{"marker": 6, "size": 1}]}',
+        "above the largest MORVANE id 5",
+    ),
+    "huge length overflows to infinity": ('{"markerSizes": [{"marker": 1, "size": 1e300}]}', "positive and finite"),
 }
 
 

@@ -1,7 +1,6 @@
 """Clusters, Keypoints and Lines of the beta submodule."""
 
 import pytest
-
 import vantrel as v
 
 b = v.beta
@@ -33,7 +32,12 @@ def test_value_classes_defaults_and_views():
         cluster.label = 2**31
 
     line = b.Line()
-    assert line.confidence == 0.0 and (line.startPoint.x, line.startPoint.y, line.endPoint.x, line.endPoint.y) == (0, 0, 0, 0)
+    assert line.confidence == 0.0 and (line.startPoint.x, line.startPoint.y, line.endPoint.x, line.endPoint.y) == (
+        0,
+        0,
+        0,
+        0,
+    )
     line.confidence = 0.1
     assert line.confidence == 0.10000000149011612
     line.startPoint.x = 7.0

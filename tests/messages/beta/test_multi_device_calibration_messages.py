@@ -3,7 +3,6 @@
 import pathlib
 
 import pytest
-
 import vantrel as v
 
 b = v.beta
@@ -31,7 +30,12 @@ def chain():
 
 
 @pytest.mark.parametrize(
-    ("factory", "command"), [("start", b.MultiDeviceCalibrationControl.Commands.Start), ("stop", b.MultiDeviceCalibrationControl.Commands.Stop), ("reset", b.MultiDeviceCalibrationControl.Commands.Reset)]
+    ("factory", "command"),
+    [
+        ("start", b.MultiDeviceCalibrationControl.Commands.Start),
+        ("stop", b.MultiDeviceCalibrationControl.Commands.Stop),
+        ("reset", b.MultiDeviceCalibrationControl.Commands.Reset),
+    ],
 )
 def test_control_messages(factory, command):
     cls = b.MultiDeviceCalibrationControl

@@ -2,7 +2,6 @@
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 b = v.beta
@@ -22,11 +21,24 @@ CONFIGS = [
     (b.XFeatMonoParserConfig, 72, {"maxKeypoints": 4096}),
     (b.XFeatStereoParserConfig, 73, {"maxKeypoints": 4096}),
     (b.MapOutputParserConfig, 71, {"minMaxScaling": False}),
-    (b.ClassificationSequenceParserConfig, 70,
-     {"ignoredIndexes": [], "removeDuplicates": False, "concatenateClasses": False}),
-    (b.FastSAMParserConfig, 61,
-     {"confidenceThreshold": 0.5, "iouThreshold": 0.5, "maskConfidence": 0.5,
-      "prompt": b.FastSAMParserConfig.Prompt.EVERYTHING, "points": None, "pointLabel": None, "boundingBox": None}),
+    (
+        b.ClassificationSequenceParserConfig,
+        70,
+        {"ignoredIndexes": [], "removeDuplicates": False, "concatenateClasses": False},
+    ),
+    (
+        b.FastSAMParserConfig,
+        61,
+        {
+            "confidenceThreshold": 0.5,
+            "iouThreshold": 0.5,
+            "maskConfidence": 0.5,
+            "prompt": b.FastSAMParserConfig.Prompt.EVERYTHING,
+            "points": None,
+            "pointLabel": None,
+            "boundingBox": None,
+        },
+    ),
 ]
 IDS = [c[0].__name__ for c in CONFIGS]
 
@@ -107,9 +119,17 @@ def test_setters_and_properties_share_a_field(cls, datatype, fields):
         (b.ClassificationSequenceParserConfig, {"ignoredIndexes": [0, 5]}, True),
         (b.ClassificationSequenceParserConfig, {"ignoredIndexes": [3, -1]}, False),
         (b.FastSAMParserConfig, {"prompt": b.FastSAMParserConfig.Prompt.POINT}, False),
-        (b.FastSAMParserConfig, {"points": (3, 4), "pointLabel": 1, "prompt": b.FastSAMParserConfig.Prompt.POINT}, True),
+        (
+            b.FastSAMParserConfig,
+            {"points": (3, 4), "pointLabel": 1, "prompt": b.FastSAMParserConfig.Prompt.POINT},
+            True,
+        ),
         (b.FastSAMParserConfig, {"pointLabel": 2}, False),
-        (b.FastSAMParserConfig, {"boundingBox": [1, 2, 3, 4], "prompt": b.FastSAMParserConfig.Prompt.BOUNDING_BOX}, True),
+        (
+            b.FastSAMParserConfig,
+            {"boundingBox": [1, 2, 3, 4], "prompt": b.FastSAMParserConfig.Prompt.BOUNDING_BOX},
+            True,
+        ),
         (b.FastSAMParserConfig, {"boundingBox": [5, 2, 3, 4]}, False),
     ],
 )

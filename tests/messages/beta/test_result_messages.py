@@ -2,7 +2,6 @@
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 b = v.beta
@@ -34,7 +33,10 @@ def test_map2d_round_trip_and_layout():
         (np.zeros((2, 2, 2), np.float32), "2D map must be a 2D array"),
         (np.zeros((2, 2, 2), np.float64), "2D map must be a 2D array"),
         (np.zeros((2, 2), np.float64), "2D map must be an array of floats"),
-        (np.zeros((2, 2), np.dtype(">f4") if np.little_endian else np.dtype("<f4")), "2D map must be an array of floats"),
+        (
+            np.zeros((2, 2), np.dtype(">f4") if np.little_endian else np.dtype("<f4")),
+            "2D map must be an array of floats",
+        ),
         (np.zeros((2, 2), np.int32), "2D map must be an array of floats"),
     ],
 )

@@ -1,8 +1,8 @@
 """CameraControl: defaults, command bits, setters and their read-back, records, enumerations, errors."""
+
 from datetime import timedelta
 
 import pytest
-
 import vantrel as v
 
 CC = v.CameraControl
@@ -18,8 +18,10 @@ def test_new_message_defaults():
     assert c.lensPositionRaw == 0.0
     assert c.miscControls == []
     assert not any(c.getCommand(cmd) for cmd in Cmd.__members__.values())
-    for record, names in ((CC.ManualExposureParams(), ("exposureTimeUs", "sensitivityIso", "frameDurationUs")),
-                          (CC.RegionParams(), ("x", "y", "width", "height", "priority"))):
+    for record, names in (
+        (CC.ManualExposureParams(), ("exposureTimeUs", "sensitivityIso", "frameDurationUs")),
+        (CC.RegionParams(), ("x", "y", "width", "height", "priority")),
+    ):
         assert all(getattr(record, n) == 0 for n in names)
     assert c.getDatatype() == v.DatatypeEnum.CameraControl
 
@@ -62,18 +64,35 @@ class Sub(CC):
         (lambda c: c.setCaptureStill(True), Cmd.STILL_CAPTURE, lambda c: c.getCaptureStill()),
         (lambda c: c.setStartStreaming(), Cmd.START_STREAM, None),
         (lambda c: c.setStopStreaming(), Cmd.STOP_STREAM, None),
-        (lambda c: c.setExternalTrigger(4, 1), Cmd.EXTERNAL_TRIGGER,
-         lambda c: (c.lowPowerNumFramesBurst, c.lowPowerNumFramesDiscard) == (4, 1)),
-        (lambda c: c.setFrameSyncMode(CC.FrameSyncMode.INPUT), Cmd.FRAME_SYNC, lambda c: c.frameSyncMode == CC.FrameSyncMode.INPUT),
+        (
+            lambda c: c.setExternalTrigger(4, 1),
+            Cmd.EXTERNAL_TRIGGER,
+            lambda c: (c.lowPowerNumFramesBurst, c.lowPowerNumFramesDiscard) == (4, 1),
+        ),
+        (
+            lambda c: c.setFrameSyncMode(CC.FrameSyncMode.INPUT),
+            Cmd.FRAME_SYNC,
+            lambda c: c.frameSyncMode == CC.FrameSyncMode.INPUT,
+        ),
         (lambda c: c.setStrobeSensor(), Cmd.STROBE_CONFIG, None),
         (lambda c: c.setStrobeExternal(41), Cmd.STROBE_CONFIG, None),
         (lambda c: c.setStrobeDisable(), Cmd.STROBE_CONFIG, None),
-        (lambda c: c.setAutoFocusMode(CC.AutoFocusMode.MACRO), Cmd.AF_MODE, lambda c: c.autoFocusMode == CC.AutoFocusMode.MACRO),
+        (
+            lambda c: c.setAutoFocusMode(CC.AutoFocusMode.MACRO),
+            Cmd.AF_MODE,
+            lambda c: c.autoFocusMode == CC.AutoFocusMode.MACRO,
+        ),
         (lambda c: c.setAutoFocusTrigger(), Cmd.AF_TRIGGER, None),
-        (lambda c: c.setAutoFocusLensRange(10, 200), Cmd.AF_LENS_RANGE,
-         lambda c: (c.lensPosAutoInfinity, c.lensPosAutoMacro) == (10, 200)),
-        (lambda c: c.setAutoFocusRegion(1, 2, 65535, 4), Cmd.AF_REGION,
-         lambda c: (c.afRegion.x, c.afRegion.y, c.afRegion.width, c.afRegion.height) == (1, 2, 65535, 4)),
+        (
+            lambda c: c.setAutoFocusLensRange(10, 200),
+            Cmd.AF_LENS_RANGE,
+            lambda c: (c.lensPosAutoInfinity, c.lensPosAutoMacro) == (10, 200),
+        ),
+        (
+            lambda c: c.setAutoFocusRegion(1, 2, 65535, 4),
+            Cmd.AF_REGION,
+            lambda c: (c.afRegion.x, c.afRegion.y, c.afRegion.width, c.afRegion.height) == (1, 2, 65535, 4),
+        ),
         (lambda c: c.setManualFocus(255), Cmd.MOVE_LENS, lambda c: c.getLensPosition() == 255),
         (lambda c: c.setManualFocusRaw(0.25), Cmd.MOVE_LENS_RAW, lambda c: c.getLensPositionRaw() == 0.25),
         (lambda c: c.setAutoExposureEnable(), Cmd.AE_AUTO, None),
@@ -81,12 +100,22 @@ class Sub(CC):
         (lambda c: c.setAutoExposureRegion(5, 6, 7, 8), Cmd.AE_REGION, lambda c: c.aeRegion.width == 7),
         (lambda c: c.setAutoExposureCompensation(-9), Cmd.EXPOSURE_COMPENSATION, lambda c: c.expCompensation == -9),
         (lambda c: c.setAutoExposureLimit(5000), Cmd.AE_AUTO, lambda c: c.aeMaxExposureTimeUs == 5000),
-        (lambda c: c.setAutoExposureLimit(timedelta(milliseconds=6)), Cmd.AE_AUTO, lambda c: c.aeMaxExposureTimeUs == 6000),
+        (
+            lambda c: c.setAutoExposureLimit(timedelta(milliseconds=6)),
+            Cmd.AE_AUTO,
+            lambda c: c.aeMaxExposureTimeUs == 6000,
+        ),
         (lambda c: c.setAutoExposureMaxISO(800), Cmd.AE_MAX_ISO, lambda c: c.aeMaxISO == 800),
-        (lambda c: c.setAntiBandingMode(CC.AntiBandingMode.MAINS_60_HZ), Cmd.ANTIBANDING_MODE,
-         lambda c: c.antiBandingMode == CC.AntiBandingMode.MAINS_60_HZ),
-        (lambda c: c.setAutoWhiteBalanceMode(CC.AutoWhiteBalanceMode.SHADE), Cmd.AWB_MODE,
-         lambda c: c.awbMode == CC.AutoWhiteBalanceMode.SHADE),
+        (
+            lambda c: c.setAntiBandingMode(CC.AntiBandingMode.MAINS_60_HZ),
+            Cmd.ANTIBANDING_MODE,
+            lambda c: c.antiBandingMode == CC.AntiBandingMode.MAINS_60_HZ,
+        ),
+        (
+            lambda c: c.setAutoWhiteBalanceMode(CC.AutoWhiteBalanceMode.SHADE),
+            Cmd.AWB_MODE,
+            lambda c: c.awbMode == CC.AutoWhiteBalanceMode.SHADE,
+        ),
         (lambda c: c.setAutoWhiteBalanceLock(True), Cmd.AWB_LOCK, lambda c: c.awbLockMode),
         (lambda c: c.setManualWhiteBalance(5600), Cmd.WB_COLOR_TEMP, lambda c: c.wbColorTemp == 5600),
         (lambda c: c.setBrightness(-10), Cmd.BRIGHTNESS, lambda c: c.brightness == -10),
@@ -97,9 +126,16 @@ class Sub(CC):
         (lambda c: c.setChromaDenoise(1), Cmd.CHROMA_DENOISE, lambda c: c.chromaDenoise == 1),
         (lambda c: c.setSceneMode(CC.SceneMode.NIGHT), Cmd.SCENE_MODE, lambda c: c.sceneMode == CC.SceneMode.NIGHT),
         (lambda c: c.setEffectMode(CC.EffectMode.AQUA), Cmd.EFFECT_MODE, lambda c: c.effectMode == CC.EffectMode.AQUA),
-        (lambda c: c.setControlMode(CC.ControlMode.AUTO), Cmd.CONTROL_MODE, lambda c: c.controlMode == CC.ControlMode.AUTO),
-        (lambda c: c.setCaptureIntent(CC.CaptureIntent.PREVIEW), Cmd.CAPTURE_INTENT,
-         lambda c: c.captureIntent == CC.CaptureIntent.PREVIEW),
+        (
+            lambda c: c.setControlMode(CC.ControlMode.AUTO),
+            Cmd.CONTROL_MODE,
+            lambda c: c.controlMode == CC.ControlMode.AUTO,
+        ),
+        (
+            lambda c: c.setCaptureIntent(CC.CaptureIntent.PREVIEW),
+            Cmd.CAPTURE_INTENT,
+            lambda c: c.captureIntent == CC.CaptureIntent.PREVIEW,
+        ),
         (lambda c: c.setHdr(True), Cmd.HDR, lambda c: c.getHdr() and c.enableHdr),
         (lambda c: c.setMisc("k", "v"), None, lambda c: c.getMiscControls() == [("k", "v")]),
     ],

@@ -3,7 +3,6 @@ image, whole, never a torn or freed one."""
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 Type = v.ImgFrame.Type

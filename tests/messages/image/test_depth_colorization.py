@@ -2,7 +2,6 @@ import sys
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 T = v.ImgFrame.Type
@@ -46,7 +45,9 @@ def test_logarithmic_mapping_spends_more_colours_on_near_depths():
 def test_defaults_are_300_12000_jet_log():
     depth = np.array([[300, 1000, 4000, 12000, 20000]], np.uint16)
     assert (v.utility.colorizeDepthFrame(depth) == v.utility.colorizeDepthFrame(depth, 300.0, 12000.0, 2, True)).all()
-    assert not (v.utility.colorizeDepthFrame(depth) == v.utility.colorizeDepthFrame(depth, 300.0, 12000.0, 2, False)).all()
+    assert not (
+        v.utility.colorizeDepthFrame(depth) == v.utility.colorizeDepthFrame(depth, 300.0, 12000.0, 2, False)
+    ).all()
 
 
 def test_percentile_rule_when_no_range_is_given():
@@ -66,7 +67,12 @@ def test_frame_form_returns_a_new_bgr_frame_with_the_metadata():
     frame.setSequenceNum(17)
     colored = v.utility.colorizeDepthFrame(frame, 1000, 5000, 2, False)
     assert isinstance(colored, v.ImgFrame) and colored is not frame
-    assert (colored.getType(), colored.getWidth(), colored.getHeight(), colored.getSequenceNum()) == (T.BGR888i, 5, 2, 17)
+    assert (colored.getType(), colored.getWidth(), colored.getHeight(), colored.getSequenceNum()) == (
+        T.BGR888i,
+        5,
+        2,
+        17,
+    )
     assert (colored.getCvFrame() == v.utility.colorizeDepthFrame(ramp(), 1000, 5000, 2, False)).all()
     assert frame.getType() == T.RAW16
     gray = v.ImgFrame()
@@ -93,15 +99,18 @@ def test_integer_bounds_are_converted():
     assert (v.utility.colorizeDepthFrame(depth, 500, 6000) == v.utility.colorizeDepthFrame(depth, 500.0, 6000.0)).all()
 
 
-@pytest.mark.parametrize("args, error", [
-    (([1, 2, 3],), TypeError),
-    ((ramp(), "near"), TypeError),
-    ((ramp(), 300, 12000, 2.5), TypeError),
-    ((ramp(), 300, 12000, 2, "yes"), TypeError),
-    ((ramp(), 300, 12000, 2**31), TypeError),
-    ((ramp(), 300, 12000, 99), ValueError),
-    ((np.zeros((2, 2, 3), np.uint16),), RuntimeError),
-])
+@pytest.mark.parametrize(
+    "args, error",
+    [
+        (([1, 2, 3],), TypeError),
+        ((ramp(), "near"), TypeError),
+        ((ramp(), 300, 12000, 2.5), TypeError),
+        ((ramp(), 300, 12000, 2, "yes"), TypeError),
+        ((ramp(), 300, 12000, 2**31), TypeError),
+        ((ramp(), 300, 12000, 99), ValueError),
+        ((np.zeros((2, 2, 3), np.uint16),), RuntimeError),
+    ],
+)
 def test_bad_arguments(args, error):
     with pytest.raises(error):
         v.utility.colorizeDepthFrame(*args)

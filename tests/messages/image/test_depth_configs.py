@@ -1,6 +1,4 @@
-
 import pytest
-
 import vantrel as v
 
 SDC = v.StereoDepthConfig
@@ -9,43 +7,113 @@ F = Post.Filter
 P = v.filters.params
 
 STEREO_DEFAULTS = {
-    "algorithmControl": (SDC.AlgorithmControl, {
-        "depthAlign": SDC.AlgorithmControl.DepthAlign.AUTO, "depthUnit": v.LengthUnit.MILLIMETER,
-        "customDepthUnitMultiplier": 1000.0, "enableLeftRightCheck": True, "enableSwLeftRightCheck": False,
-        "enableExtended": False, "enableSubpixel": True, "leftRightCheckThreshold": 10, "subpixelFractionalBits": 5,
-        "disparityShift": 0, "centerAlignmentShiftFactor": None, "numInvalidateEdgePixels": 0}),
-    "postProcessing": (Post, {
-        "filteringOrder": [F.MEDIAN, F.DECIMATION, F.SPECKLE, F.SPATIAL, F.TEMPORAL], "median": P.MedianFilter.MEDIAN_OFF,
-        "bilateralSigmaValue": 0}),
+    "algorithmControl": (
+        SDC.AlgorithmControl,
+        {
+            "depthAlign": SDC.AlgorithmControl.DepthAlign.AUTO,
+            "depthUnit": v.LengthUnit.MILLIMETER,
+            "customDepthUnitMultiplier": 1000.0,
+            "enableLeftRightCheck": True,
+            "enableSwLeftRightCheck": False,
+            "enableExtended": False,
+            "enableSubpixel": True,
+            "leftRightCheckThreshold": 10,
+            "subpixelFractionalBits": 5,
+            "disparityShift": 0,
+            "centerAlignmentShiftFactor": None,
+            "numInvalidateEdgePixels": 0,
+        },
+    ),
+    "postProcessing": (
+        Post,
+        {
+            "filteringOrder": [F.MEDIAN, F.DECIMATION, F.SPECKLE, F.SPATIAL, F.TEMPORAL],
+            "median": P.MedianFilter.MEDIAN_OFF,
+            "bilateralSigmaValue": 0,
+        },
+    ),
     "postProcessing.brightnessFilter": (Post.BrightnessFilter, {"minBrightness": 0, "maxBrightness": 256}),
-    "postProcessing.decimationFilter": (Post.DecimationFilter, {
-        "decimationFactor": 1, "decimationMode": Post.DecimationFilter.DecimationMode.PIXEL_SKIPPING}),
-    "postProcessing.holeFilling": (Post.HoleFilling, {
-        "enable": True, "highConfidenceThreshold": 210, "fillConfidenceThreshold": 200, "minValidDisparity": 1,
-        "invalidateDisparities": True}),
+    "postProcessing.decimationFilter": (
+        Post.DecimationFilter,
+        {"decimationFactor": 1, "decimationMode": Post.DecimationFilter.DecimationMode.PIXEL_SKIPPING},
+    ),
+    "postProcessing.holeFilling": (
+        Post.HoleFilling,
+        {
+            "enable": True,
+            "highConfidenceThreshold": 210,
+            "fillConfidenceThreshold": 200,
+            "minValidDisparity": 1,
+            "invalidateDisparities": True,
+        },
+    ),
     "postProcessing.adaptiveMedianFilter": (Post.AdaptiveMedianFilter, {"enable": True, "confidenceThreshold": 200}),
-    "postProcessing.spatialFilter": (P.SpatialFilter, {
-        "enable": False, "holeFillingRadius": 2, "alpha": 0.5, "delta": 3, "numIterations": 1}),
+    "postProcessing.spatialFilter": (
+        P.SpatialFilter,
+        {"enable": False, "holeFillingRadius": 2, "alpha": 0.5, "delta": 3, "numIterations": 1},
+    ),
     "postProcessing.speckleFilter": (P.SpeckleFilter, {"enable": False, "speckleRange": 50, "differenceThreshold": 2}),
-    "censusTransform": (SDC.CensusTransform, {
-        "kernelSize": SDC.CensusTransform.KernelSize.AUTO, "kernelMask": 0, "enableMeanMode": True, "threshold": 0,
-        "noiseThresholdOffset": 1, "noiseThresholdScale": 1}),
-    "costMatching": (SDC.CostMatching, {
-        "disparityWidth": SDC.CostMatching.DisparityWidth.DISPARITY_96, "enableCompanding": False,
-        "invalidDisparityValue": 0, "confidenceThreshold": 55, "enableSwConfidenceThresholding": False}),
-    "costMatching.linearEquationParameters": (SDC.CostMatching.LinearEquationParameters,
-                                              {"alpha": 0, "beta": 2, "threshold": 127}),
-    "costAggregation": (SDC.CostAggregation, {
-        "divisionFactor": 1, "horizontalPenaltyCostP1": 250, "horizontalPenaltyCostP2": 500, "verticalPenaltyCostP1": 250,
-        "verticalPenaltyCostP2": 500}),
-    "costAggregation.p1Config": (SDC.CostAggregation.P1Config, {
-        "enableAdaptive": True, "defaultValue": 11, "edgeValue": 10, "smoothValue": 22, "edgeThreshold": 15,
-        "smoothThreshold": 5}),
-    "costAggregation.p2Config": (SDC.CostAggregation.P2Config, {
-        "enableAdaptive": True, "defaultValue": 33, "edgeValue": 22, "smoothValue": 63}),
-    "confidenceMetrics": (SDC.ConfidenceMetrics, {
-        "occlusionConfidenceWeight": 20, "motionVectorConfidenceWeight": 4, "motionVectorConfidenceThreshold": 1,
-        "flatnessConfidenceWeight": 8, "flatnessConfidenceThreshold": 2, "flatnessOverride": False}),
+    "censusTransform": (
+        SDC.CensusTransform,
+        {
+            "kernelSize": SDC.CensusTransform.KernelSize.AUTO,
+            "kernelMask": 0,
+            "enableMeanMode": True,
+            "threshold": 0,
+            "noiseThresholdOffset": 1,
+            "noiseThresholdScale": 1,
+        },
+    ),
+    "costMatching": (
+        SDC.CostMatching,
+        {
+            "disparityWidth": SDC.CostMatching.DisparityWidth.DISPARITY_96,
+            "enableCompanding": False,
+            "invalidDisparityValue": 0,
+            "confidenceThreshold": 55,
+            "enableSwConfidenceThresholding": False,
+        },
+    ),
+    "costMatching.linearEquationParameters": (
+        SDC.CostMatching.LinearEquationParameters,
+        {"alpha": 0, "beta": 2, "threshold": 127},
+    ),
+    "costAggregation": (
+        SDC.CostAggregation,
+        {
+            "divisionFactor": 1,
+            "horizontalPenaltyCostP1": 250,
+            "horizontalPenaltyCostP2": 500,
+            "verticalPenaltyCostP1": 250,
+            "verticalPenaltyCostP2": 500,
+        },
+    ),
+    "costAggregation.p1Config": (
+        SDC.CostAggregation.P1Config,
+        {
+            "enableAdaptive": True,
+            "defaultValue": 11,
+            "edgeValue": 10,
+            "smoothValue": 22,
+            "edgeThreshold": 15,
+            "smoothThreshold": 5,
+        },
+    ),
+    "costAggregation.p2Config": (
+        SDC.CostAggregation.P2Config,
+        {"enableAdaptive": True, "defaultValue": 33, "edgeValue": 22, "smoothValue": 63},
+    ),
+    "confidenceMetrics": (
+        SDC.ConfidenceMetrics,
+        {
+            "occlusionConfidenceWeight": 20,
+            "motionVectorConfidenceWeight": 4,
+            "motionVectorConfidenceThreshold": 1,
+            "flatnessConfidenceWeight": 8,
+            "flatnessConfidenceThreshold": 2,
+            "flatnessOverride": False,
+        },
+    ),
 }
 
 
@@ -74,14 +142,28 @@ def test_messages_and_subclasses(hooks, cls, datatype):
     assert hooks.visualization_on_thread(Visualized()).getWidth() == 21
 
 
-@pytest.mark.parametrize("cls, name, members", [
-    (SDC.AlgorithmControl.DepthAlign, "DepthAlign",
-     [("AUTO", 0), ("RECTIFIED_RIGHT", 1), ("RECTIFIED_LEFT", 2), ("CENTER", 3), ("RIGHT", 4), ("LEFT", 5)]),
-    (F, "Filter", [("NONE", 0), ("DECIMATION", 1), ("SPECKLE", 2), ("MEDIAN", 3), ("SPATIAL", 4), ("TEMPORAL", 5)]),
-    (Post.DecimationFilter.DecimationMode, "DecimationMode", [("PIXEL_SKIPPING", 0), ("NON_ZERO_MEDIAN", 1), ("NON_ZERO_MEAN", 2)]),
-    (SDC.CensusTransform.KernelSize, "KernelSize", [("AUTO", -1), ("KERNEL_5x5", 0), ("KERNEL_7x7", 1), ("KERNEL_7x9", 2)]),
-    (SDC.CostMatching.DisparityWidth, "DisparityWidth", [("DISPARITY_64", 0), ("DISPARITY_96", 1)]),
-])
+@pytest.mark.parametrize(
+    "cls, name, members",
+    [
+        (
+            SDC.AlgorithmControl.DepthAlign,
+            "DepthAlign",
+            [("AUTO", 0), ("RECTIFIED_RIGHT", 1), ("RECTIFIED_LEFT", 2), ("CENTER", 3), ("RIGHT", 4), ("LEFT", 5)],
+        ),
+        (F, "Filter", [("NONE", 0), ("DECIMATION", 1), ("SPECKLE", 2), ("MEDIAN", 3), ("SPATIAL", 4), ("TEMPORAL", 5)]),
+        (
+            Post.DecimationFilter.DecimationMode,
+            "DecimationMode",
+            [("PIXEL_SKIPPING", 0), ("NON_ZERO_MEDIAN", 1), ("NON_ZERO_MEAN", 2)],
+        ),
+        (
+            SDC.CensusTransform.KernelSize,
+            "KernelSize",
+            [("AUTO", -1), ("KERNEL_5x5", 0), ("KERNEL_7x7", 1), ("KERNEL_7x9", 2)],
+        ),
+        (SDC.CostMatching.DisparityWidth, "DisparityWidth", [("DISPARITY_64", 0), ("DISPARITY_96", 1)]),
+    ],
+)
 def test_stereo_enumerations(cls, name, members):
     assert cls.__name__ == name
     assert [(n, int(m)) for n, m in cls.__members__.items()] == members
@@ -113,9 +195,14 @@ def test_optional_and_width_checked_fields():
     census = c.censusTransform
     census.noiseThresholdScale = -128
     assert census.noiseThresholdScale == -128
-    for record, field, bad in ((census, "noiseThresholdScale", -129), (c.costMatching, "confidenceThreshold", 256),
-                               (c.costAggregation, "horizontalPenaltyCostP1", 65536), (census, "kernelMask", -1),
-                               (c.algorithmControl, "depthAlign", 1), (c, "filtersBackend", None)):
+    for record, field, bad in (
+        (census, "noiseThresholdScale", -129),
+        (c.costMatching, "confidenceThreshold", 256),
+        (c.costAggregation, "horizontalPenaltyCostP1", 65536),
+        (census, "kernelMask", -1),
+        (c.algorithmControl, "depthAlign", 1),
+        (c, "filtersBackend", None),
+    ):
         before = getattr(record, field)
         with pytest.raises(TypeError):
             setattr(record, field, bad)
@@ -144,12 +231,20 @@ def test_stereo_setters_chain_and_forward():
     with pytest.raises(TypeError):
         c.setLeftRightCheckThreshold(threshold=20)
     assert c.setLeftRightCheck(False).getLeftRightCheck() is False
-    assert c.setDepthAlign(SDC.AlgorithmControl.DepthAlign.CENTER).algorithmControl.depthAlign == SDC.AlgorithmControl.DepthAlign.CENTER
+    assert (
+        c.setDepthAlign(SDC.AlgorithmControl.DepthAlign.CENTER).algorithmControl.depthAlign
+        == SDC.AlgorithmControl.DepthAlign.CENTER
+    )
     assert c.setDepthUnit(v.LengthUnit.METER).getDepthUnit() == v.LengthUnit.METER
     assert c.setCustomDepthUnitMultiplier(2.5).getCustomDepthUnitMultiplier() == 2.5
     assert c.setDisparityShift(48).algorithmControl.disparityShift == 48
     assert c.setNumInvalidateEdgePixels(3).algorithmControl.numInvalidateEdgePixels == 3
-    for positional in (c.setDisparityShift, c.setNumInvalidateEdgePixels, c.setDepthUnit, c.setCustomDepthUnitMultiplier):
+    for positional in (
+        c.setDisparityShift,
+        c.setNumInvalidateEdgePixels,
+        c.setDepthUnit,
+        c.setCustomDepthUnitMultiplier,
+    ):
         with pytest.raises(TypeError):
             positional(value=1)
     assert c.setFiltersComputeBackend(v.ProcessorType.DSP).getFiltersComputeBackend() == v.ProcessorType.DSP
@@ -160,28 +255,43 @@ def test_stereo_setters_chain_and_forward():
 
 # ---- NeuralDepthConfig and GPUStereoConfig ----
 
+
 def test_neural_defaults_and_views():
     c = v.NeuralDepthConfig()
     assert (c.getDepthUnit(), c.getCustomDepthUnitMultiplier(), c.getConfidenceThreshold(), c.getEdgeThreshold()) == (
-        v.LengthUnit.MILLIMETER, 1000.0, 125, 10)
+        v.LengthUnit.MILLIMETER,
+        1000.0,
+        125,
+        10,
+    )
     post = c.postProcessing
     assert (post.thresholdFilter.minRange, post.thresholdFilter.maxRange) == (0, 65535)
     t = post.temporalFilter
-    assert (t.enable, t.persistencyMode, t.alpha, t.delta) == (False, P.TemporalFilter.PersistencyMode.VALID_2_IN_LAST_4,
-                                                               pytest.approx(0.4), 3)
+    assert (t.enable, t.persistencyMode, t.alpha, t.delta) == (
+        False,
+        P.TemporalFilter.PersistencyMode.VALID_2_IN_LAST_4,
+        pytest.approx(0.4),
+        3,
+    )
     post.confidenceThreshold = 7
     assert c.getConfidenceThreshold() == 7
     mine = v.NeuralDepthConfig.PostProcessing()
     c.postProcessing = mine
     mine.edgeThreshold = 99
     assert c.getEdgeThreshold() == 10
-    assert c.setConfidenceThreshold(3).setEdgeThreshold(4) is c and (c.getConfidenceThreshold(), c.getEdgeThreshold()) == (3, 4)
+    assert c.setConfidenceThreshold(3).setEdgeThreshold(4) is c and (
+        c.getConfidenceThreshold(),
+        c.getEdgeThreshold(),
+    ) == (3, 4)
     for bad in (256, -1):
         with pytest.raises(TypeError):
             c.setConfidenceThreshold(bad)
         with pytest.raises(TypeError):
             post.edgeThreshold = bad
-    assert c.setDepthUnit(v.LengthUnit.CUSTOM).setCustomDepthUnitMultiplier(2.0).algorithmControl.customDepthUnitMultiplier == 2.0
+    assert (
+        c.setDepthUnit(v.LengthUnit.CUSTOM).setCustomDepthUnitMultiplier(2.0).algorithmControl.customDepthUnitMultiplier
+        == 2.0
+    )
     assert v.NeuralDepthConfig.AlgorithmControl.DepthUnit is v.LengthUnit
     assert v.NeuralDepthConfig.AlgorithmControl().depthUnit == v.LengthUnit.MILLIMETER
     assert "NeuralDepthConfig(" in repr(c)

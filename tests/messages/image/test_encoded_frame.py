@@ -3,7 +3,6 @@ import gc
 import weakref
 
 import pytest
-
 import vantrel as v
 
 E = v.EncodedFrame
@@ -17,7 +16,10 @@ def test_enumerations():
 
 def test_new_frame_defaults():
     f = E()
-    assert [getattr(f, name) for name in ("width", "height", "quality", "bitrate", "instanceNum", "frameOffset", "frameSize")] == [0] * 7
+    assert [
+        getattr(f, name)
+        for name in ("width", "height", "quality", "bitrate", "instanceNum", "frameOffset", "frameSize")
+    ] == [0] * 7
     assert (f.profile, f.type, f.lossless) == (E.Profile.JPEG, E.FrameType.I, False)
     assert (f.cam.sensorMode, f.cam.fps, f.cam.sensorTemperatureC, f.cam.exposureTimeUs) == (-1, -1.0, None, 0)
     t = f.transformation
@@ -41,10 +43,15 @@ def test_setters_chain_on_the_same_object():
     assert ref() is None
 
 
-@pytest.mark.parametrize("call", [
-    lambda f: f.setSize(640, 480), lambda f: f.setSize((640, 480)), lambda f: f.setSize(sizer=(640, 480)),
-    lambda f: f.setSize([640, 480]),
-])
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda f: f.setSize(640, 480),
+        lambda f: f.setSize((640, 480)),
+        lambda f: f.setSize(sizer=(640, 480)),
+        lambda f: f.setSize([640, 480]),
+    ],
+)
 def test_set_size_forms(call):
     f = E()
     assert call(f) is f
@@ -95,7 +102,12 @@ def test_getters_of_camera_settings():
     f.cam.lensPosition, f.cam.lensPositionRaw, f.cam.sensorMode, f.cam.fps = 100, 0.25, 3, 30.0
     f.cam.sensorTemperatureC = 40.5
     assert (f.getLensPosition(), f.getLensPositionRaw(), f.getSensorMode(), f.getFps(), f.getSensorTemperature()) == (
-        100, 0.25, 3, 30.0, 40.5)
+        100,
+        0.25,
+        3,
+        30.0,
+        40.5,
+    )
 
 
 # Annex B streams: start code, NAL header, then the first bits of the slice header.
@@ -106,11 +118,18 @@ HEVC_P = b"\x00\x00\x01\x02\x01\xd0"
 HEVC_IDR = b"\x00\x00\x01\x26\x01\xaf"
 
 
-@pytest.mark.parametrize("profile, stream, expected", [
-    (E.Profile.AVC, H264_P, E.FrameType.P), (E.Profile.AVC, H264_B, E.FrameType.B), (E.Profile.AVC, H264_IDR, E.FrameType.I),
-    (E.Profile.HEVC, HEVC_P, E.FrameType.P), (E.Profile.HEVC, HEVC_IDR, E.FrameType.I),
-    (E.Profile.AVC, b"\x00\x01\x02", E.FrameType.Unknown), (E.Profile.JPEG, b"\xff\xd8", E.FrameType.I),
-])
+@pytest.mark.parametrize(
+    "profile, stream, expected",
+    [
+        (E.Profile.AVC, H264_P, E.FrameType.P),
+        (E.Profile.AVC, H264_B, E.FrameType.B),
+        (E.Profile.AVC, H264_IDR, E.FrameType.I),
+        (E.Profile.HEVC, HEVC_P, E.FrameType.P),
+        (E.Profile.HEVC, HEVC_IDR, E.FrameType.I),
+        (E.Profile.AVC, b"\x00\x01\x02", E.FrameType.Unknown),
+        (E.Profile.JPEG, b"\xff\xd8", E.FrameType.I),
+    ],
+)
 def test_unknown_frame_types_are_read_from_the_slice_header(profile, stream, expected):
     f = E().setProfile(profile).setFrameType(E.FrameType.Unknown)
     f.setData(stream)
@@ -126,8 +145,17 @@ def test_image_frame_metadata():
     f.transformation = v.ImgTransformation(1280, 960, 640, 480)
     meta = f.getImgFrameMeta()
     assert isinstance(meta, v.ImgFrame)
-    assert (meta.getWidth(), meta.getHeight(), meta.getType(), meta.getSequenceNum()) == (640, 480, v.ImgFrame.Type.BITSTREAM, 8)
-    assert (meta.getSourceWidth(), meta.getInstanceNum(), meta.getExposureTime()) == (1280, 1, datetime.timedelta(microseconds=100))
+    assert (meta.getWidth(), meta.getHeight(), meta.getType(), meta.getSequenceNum()) == (
+        640,
+        480,
+        v.ImgFrame.Type.BITSTREAM,
+        8,
+    )
+    assert (meta.getSourceWidth(), meta.getInstanceNum(), meta.getExposureTime()) == (
+        1280,
+        1,
+        datetime.timedelta(microseconds=100),
+    )
 
 
 class Tagged(v.EncodedFrame):
@@ -151,7 +179,13 @@ def test_saved_frame_loads_back(tmp_path):
     f.save(str(tmp_path / "frame.bin"))
     back = E()
     back.load(str(tmp_path / "frame.bin"))
-    assert (back.width, back.height, back.profile, back.type, back.quality) == (32, 16, E.Profile.HEVC, E.FrameType.B, 70)
+    assert (back.width, back.height, back.profile, back.type, back.quality) == (
+        32,
+        16,
+        E.Profile.HEVC,
+        E.FrameType.B,
+        70,
+    )
     assert bytes(back.getData()) == b"\x00\x00\x01\x02\x01" and back.cam.sensorTemperatureC == 30.0
     with pytest.raises(RuntimeError):
         v.ImgFrame().load(str(tmp_path / "frame.bin"))
@@ -163,5 +197,7 @@ def test_a_saved_message_with_deeply_nested_metadata_is_refused(tmp_path):
     length = int.from_bytes(saved[16:24], "little")
     deep = b"[" * 100_000 + b"]" * 100_000
     (tmp_path / "deep.bin").write_bytes(saved[:16] + len(deep).to_bytes(8, "little") + deep + saved[24 + length :])
-    with pytest.raises(ValueError, match="^The metadata of a serialized message nests arrays and objects deeper than 256 levels$"):
+    with pytest.raises(
+        ValueError, match="^The metadata of a serialized message nests arrays and objects deeper than 256 levels$"
+    ):
         E().load(str(tmp_path / "deep.bin"))

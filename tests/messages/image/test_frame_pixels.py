@@ -4,7 +4,6 @@ import weakref
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 T = v.ImgFrame.Type
@@ -12,22 +11,40 @@ H, W = 48, 64
 
 # value: (typeToBpp, isInterleaved, toPlanar, toInterleaved)
 TYPE_TABLE = {
-    "YUV422i": (1, True, "YUV422p", "YUV422i"), "YUV444p": (1, False, "YUV444p", "YUV444i"),
-    "YUV420p": (1, False, "YUV420p", "YUV420p"), "YUV422p": (1, False, "YUV422p", "YUV422i"),
-    "YUV400p": (1, False, "YUV400p", "YUV400p"), "RGBA8888": (1, False, "RGBA8888", "RGBA8888"),
-    "RGB161616": (2, False, "RGB161616", "RGB161616"), "RGB888p": (1, False, "RGB888p", "RGB888i"),
-    "BGR888p": (1, False, "BGR888p", "BGR888i"), "RGB888i": (3, True, "RGB888p", "RGB888i"),
-    "BGR888i": (3, True, "BGR888p", "BGR888i"), "LUT2": (1, False, "LUT2", "LUT2"), "LUT4": (1, False, "LUT4", "LUT4"),
-    "LUT16": (1, False, "LUT16", "LUT16"), "RAW16": (2, False, "RAW16", "RAW16"), "RAW14": (2, False, "RAW14", "RAW14"),
-    "RAW12": (2, False, "RAW12", "RAW12"), "RAW10": (2, False, "RAW10", "RAW10"), "RAW8": (1, False, "RAW8", "RAW8"),
-    "PACK10": (2, False, "PACK10", "PACK10"), "PACK12": (2, False, "PACK12", "PACK12"),
-    "YUV444i": (1, True, "YUV444p", "YUV444i"), "NV12": (1, False, "NV12", "NV12"), "NV21": (1, False, "NV21", "NV21"),
-    "BITSTREAM": (1, False, "BITSTREAM", "BITSTREAM"), "HDR": (1, False, "HDR", "HDR"),
+    "YUV422i": (1, True, "YUV422p", "YUV422i"),
+    "YUV444p": (1, False, "YUV444p", "YUV444i"),
+    "YUV420p": (1, False, "YUV420p", "YUV420p"),
+    "YUV422p": (1, False, "YUV422p", "YUV422i"),
+    "YUV400p": (1, False, "YUV400p", "YUV400p"),
+    "RGBA8888": (1, False, "RGBA8888", "RGBA8888"),
+    "RGB161616": (2, False, "RGB161616", "RGB161616"),
+    "RGB888p": (1, False, "RGB888p", "RGB888i"),
+    "BGR888p": (1, False, "BGR888p", "BGR888i"),
+    "RGB888i": (3, True, "RGB888p", "RGB888i"),
+    "BGR888i": (3, True, "BGR888p", "BGR888i"),
+    "LUT2": (1, False, "LUT2", "LUT2"),
+    "LUT4": (1, False, "LUT4", "LUT4"),
+    "LUT16": (1, False, "LUT16", "LUT16"),
+    "RAW16": (2, False, "RAW16", "RAW16"),
+    "RAW14": (2, False, "RAW14", "RAW14"),
+    "RAW12": (2, False, "RAW12", "RAW12"),
+    "RAW10": (2, False, "RAW10", "RAW10"),
+    "RAW8": (1, False, "RAW8", "RAW8"),
+    "PACK10": (2, False, "PACK10", "PACK10"),
+    "PACK12": (2, False, "PACK12", "PACK12"),
+    "YUV444i": (1, True, "YUV444p", "YUV444i"),
+    "NV12": (1, False, "NV12", "NV12"),
+    "NV21": (1, False, "NV21", "NV21"),
+    "BITSTREAM": (1, False, "BITSTREAM", "BITSTREAM"),
+    "HDR": (1, False, "HDR", "HDR"),
     "RGBF16F16F16p": (2, False, "RGBF16F16F16p", "RGBF16F16F16i"),
     "BGRF16F16F16p": (2, False, "BGRF16F16F16p", "BGRF16F16F16i"),
     "RGBF16F16F16i": (2, True, "RGBF16F16F16p", "RGBF16F16F16i"),
-    "BGRF16F16F16i": (2, True, "BGRF16F16F16p", "BGRF16F16F16i"), "GRAY8": (1, False, "GRAY8", "GRAY8"),
-    "GRAYF16": (2, False, "GRAYF16", "GRAYF16"), "RAW32": (4, False, "RAW32", "RAW32"), "NONE": (0, False, "NONE", "NONE"),
+    "BGRF16F16F16i": (2, True, "BGRF16F16F16p", "BGRF16F16F16i"),
+    "GRAY8": (1, False, "GRAY8", "GRAY8"),
+    "GRAYF16": (2, False, "GRAYF16", "GRAYF16"),
+    "RAW32": (4, False, "RAW32", "RAW32"),
+    "NONE": (0, False, "NONE", "NONE"),
 }
 
 
@@ -83,13 +100,29 @@ def half_exact(channels):
 
 # type, input maker, largest per-channel difference after a round trip
 ROUND_TRIPS = [
-    ("BGR888i", bgr, 0), ("RGB888i", bgr, 0), ("BGR888p", bgr, 0), ("RGB888p", bgr, 0),
-    ("GRAY8", gray, 0), ("RAW8", gray, 0), ("YUV400p", gray, 0),
-    ("RAW10", raw(10), 0), ("RAW12", raw(12), 0), ("RAW14", raw(14), 0), ("RAW16", raw(16), 0),
-    ("GRAYF16", half_exact(1), 0), ("RGBF16F16F16i", half_exact(3), 0), ("BGRF16F16F16i", half_exact(3), 0),
-    ("RGBF16F16F16p", half_exact(3), 0), ("BGRF16F16F16p", half_exact(3), 0),
-    ("YUV444p", bgr, 3), ("YUV444i", bgr, 3), ("YUV422p", block_bgr, 3), ("YUV422i", block_bgr, 3),
-    ("YUV420p", block_bgr, 3), ("NV12", block_bgr, 3), ("NV21", block_bgr, 3),
+    ("BGR888i", bgr, 0),
+    ("RGB888i", bgr, 0),
+    ("BGR888p", bgr, 0),
+    ("RGB888p", bgr, 0),
+    ("GRAY8", gray, 0),
+    ("RAW8", gray, 0),
+    ("YUV400p", gray, 0),
+    ("RAW10", raw(10), 0),
+    ("RAW12", raw(12), 0),
+    ("RAW14", raw(14), 0),
+    ("RAW16", raw(16), 0),
+    ("GRAYF16", half_exact(1), 0),
+    ("RGBF16F16F16i", half_exact(3), 0),
+    ("BGRF16F16F16i", half_exact(3), 0),
+    ("RGBF16F16F16p", half_exact(3), 0),
+    ("BGRF16F16F16p", half_exact(3), 0),
+    ("YUV444p", bgr, 3),
+    ("YUV444i", bgr, 3),
+    ("YUV422p", block_bgr, 3),
+    ("YUV422i", block_bgr, 3),
+    ("YUV420p", block_bgr, 3),
+    ("NV12", block_bgr, 3),
+    ("NV21", block_bgr, 3),
 ]
 
 
@@ -109,12 +142,24 @@ def test_set_and_get_cv_frame_round_trip(name, make, tolerance):
 
 # type, getFrame shape, dtype
 FRAME_SHAPES = [
-    ("BGR888i", (H, W, 3), np.uint8), ("RGB888i", (H, W, 3), np.uint8), ("YUV444i", (H, W, 3), np.uint8),
-    ("YUV422i", (H, W, 2), np.uint8), ("GRAY8", (H, W), np.uint8), ("RAW8", (H, W), np.uint8),
-    ("YUV400p", (H, W), np.uint8), ("RAW10", (H, W), np.uint16), ("RAW16", (H, W), np.uint16),
-    ("GRAYF16", (H, W), np.float16), ("RGBF16F16F16i", (H, W, 3), np.float16), ("BGR888p", (3, H, W), np.uint8),
-    ("YUV444p", (3, H, W), np.uint8), ("BGRF16F16F16p", (3, H, W), np.float16), ("NV12", (H * 3 // 2, W), np.uint8),
-    ("NV21", (H * 3 // 2, W), np.uint8), ("YUV420p", (H * 3 // 2, W), np.uint8), ("YUV422p", (H * 2, W), np.uint8),
+    ("BGR888i", (H, W, 3), np.uint8),
+    ("RGB888i", (H, W, 3), np.uint8),
+    ("YUV444i", (H, W, 3), np.uint8),
+    ("YUV422i", (H, W, 2), np.uint8),
+    ("GRAY8", (H, W), np.uint8),
+    ("RAW8", (H, W), np.uint8),
+    ("YUV400p", (H, W), np.uint8),
+    ("RAW10", (H, W), np.uint16),
+    ("RAW16", (H, W), np.uint16),
+    ("GRAYF16", (H, W), np.float16),
+    ("RGBF16F16F16i", (H, W, 3), np.float16),
+    ("BGR888p", (3, H, W), np.uint8),
+    ("YUV444p", (3, H, W), np.uint8),
+    ("BGRF16F16F16p", (3, H, W), np.float16),
+    ("NV12", (H * 3 // 2, W), np.uint8),
+    ("NV21", (H * 3 // 2, W), np.uint8),
+    ("YUV420p", (H * 3 // 2, W), np.uint8),
+    ("YUV422p", (H * 2, W), np.uint8),
 ]
 
 

@@ -1,6 +1,4 @@
-
 import pytest
-
 import vantrel as v
 
 FTC = v.FeatureTrackerConfig
@@ -13,9 +11,14 @@ class Visualized:
         return v.ImgFrame().setWidth(21)
 
 
-@pytest.mark.parametrize("cls, datatype", [
-    (v.EdgeDetectorConfig, 15), (v.FeatureTrackerConfig, 23), (v.ImageManipConfig, 7),
-])
+@pytest.mark.parametrize(
+    "cls, datatype",
+    [
+        (v.EdgeDetectorConfig, 15),
+        (v.FeatureTrackerConfig, 23),
+        (v.ImageManipConfig, 7),
+    ],
+)
 def test_messages_and_their_subclasses(hooks, cls, datatype):
     assert cls.__bases__ == (v.Buffer,)
     plain, sub = cls(), type("Sub", (cls,), {})()
@@ -29,6 +32,7 @@ def test_messages_and_their_subclasses(hooks, cls, datatype):
 
 
 # ---- EdgeDetectorConfig ----
+
 
 def test_edge_detector_kernels_start_empty():
     data = v.EdgeDetectorConfigData()
@@ -47,8 +51,10 @@ def test_edge_detector_kernels_round_trip_as_copies():
     assert data.sobelFilterHorizontalKernel[0][0] == 1
     data.sobelFilterVerticalKernel = [[5]]
     assert c.getConfigData().sobelFilterVerticalKernel == SOBEL_V
-    assert repr(c) == ("EdgeDetectorConfig(sobelFilterHorizontalKernel=[[1, 0, -1], [2, 0, -2], [1, 0, -1]], "
-                       "sobelFilterVerticalKernel=[[1, 2, 1], [0, 0, 0], [-1, -2, -1]])")
+    assert repr(c) == (
+        "EdgeDetectorConfig(sobelFilterHorizontalKernel=[[1, 0, -1], [2, 0, -2], [1, 0, -1]], "
+        "sobelFilterVerticalKernel=[[1, 2, 1], [0, 0, 0], [-1, -2, -1]])"
+    )
 
 
 @pytest.mark.parametrize("bad", [["abc"], [[2**31]], "abc", [[1.5]], None])
@@ -65,19 +71,41 @@ def test_edge_detector_kernels_refuse_non_integer_rows(bad):
 # ---- FeatureTrackerConfig ----
 
 DEFAULTS = {
-    "cornerDetector": {"type": FTC.CornerDetector.Type.HARRIS, "cellGridDimension": 4, "numTargetFeatures": 320,
-                       "numMaxFeatures": 0, "enableSobel": True, "enableSorting": True},
-    "cornerDetector.thresholds": {"initialValue": 0.0, "min": 0.0, "max": 0.0, "decreaseFactor": 0.8999999761581421,
-                                  "increaseFactor": 1.100000023841858},
+    "cornerDetector": {
+        "type": FTC.CornerDetector.Type.HARRIS,
+        "cellGridDimension": 4,
+        "numTargetFeatures": 320,
+        "numMaxFeatures": 0,
+        "enableSobel": True,
+        "enableSorting": True,
+    },
+    "cornerDetector.thresholds": {
+        "initialValue": 0.0,
+        "min": 0.0,
+        "max": 0.0,
+        "decreaseFactor": 0.8999999761581421,
+        "increaseFactor": 1.100000023841858,
+    },
     "motionEstimator": {"enable": True, "type": FTC.MotionEstimator.Type.LUCAS_KANADE_OPTICAL_FLOW},
-    "motionEstimator.opticalFlow": {"pyramidLevels": 0, "searchWindowWidth": 5, "searchWindowHeight": 5,
-                                    "epsilon": 0.009999999776482582, "maxIterations": 9},
-    "featureMaintainer": {"enable": True, "minimumDistanceBetweenFeatures": 50.0, "lostFeatureErrorThreshold": 50000.0,
-                          "trackedFeatureThreshold": 200000.0},
+    "motionEstimator.opticalFlow": {
+        "pyramidLevels": 0,
+        "searchWindowWidth": 5,
+        "searchWindowHeight": 5,
+        "epsilon": 0.009999999776482582,
+        "maxIterations": 9,
+    },
+    "featureMaintainer": {
+        "enable": True,
+        "minimumDistanceBetweenFeatures": 50.0,
+        "lostFeatureErrorThreshold": 50000.0,
+        "trackedFeatureThreshold": 200000.0,
+    },
 }
 RECORD_CLASSES = {
-    "cornerDetector": FTC.CornerDetector, "cornerDetector.thresholds": FTC.CornerDetector.Thresholds,
-    "motionEstimator": FTC.MotionEstimator, "motionEstimator.opticalFlow": FTC.MotionEstimator.OpticalFlow,
+    "cornerDetector": FTC.CornerDetector,
+    "cornerDetector.thresholds": FTC.CornerDetector.Thresholds,
+    "motionEstimator": FTC.MotionEstimator,
+    "motionEstimator.opticalFlow": FTC.MotionEstimator.OpticalFlow,
     "featureMaintainer": FTC.FeatureMaintainer,
 }
 
@@ -98,8 +126,9 @@ def test_feature_tracker_surface():
     assert FTC.CornerDetector.Type(1) == FTC.CornerDetector.Type.SHI_THOMASI
     assert int(FTC.MotionEstimator.Type.HW_MOTION_ESTIMATION) == 1
     assert not hasattr(FTC.CornerDetector, "HARRIS")
-    assert [n for n in ("cornerDetector", "featureMaintainer", "motionEstimator") if isinstance(getattr(FTC, n), property)] == [
-        "cornerDetector", "featureMaintainer", "motionEstimator"]
+    assert [
+        n for n in ("cornerDetector", "featureMaintainer", "motionEstimator") if isinstance(getattr(FTC, n), property)
+    ] == ["cornerDetector", "featureMaintainer", "motionEstimator"]
 
 
 def test_feature_tracker_enum_reads_are_copies():
@@ -127,7 +156,9 @@ def test_feature_tracker_setters():
     flow.pyramidLevels = 4
     assert c.setOpticalFlow(flow) is c
     assert (c.motionEstimator.type, c.motionEstimator.opticalFlow.pyramidLevels) == (
-        FTC.MotionEstimator.Type.LUCAS_KANADE_OPTICAL_FLOW, 4)
+        FTC.MotionEstimator.Type.LUCAS_KANADE_OPTICAL_FLOW,
+        4,
+    )
     estimator = FTC.MotionEstimator()
     estimator.enable = False
     assert c.setMotionEstimator(config=estimator).motionEstimator.enable is False
@@ -139,8 +170,9 @@ def test_feature_tracker_setters():
     assert '"numTargetFeatures":320' in repr(FTC())
 
 
-@pytest.mark.parametrize("field, bad", [("numTargetFeatures", 2.0), ("numTargetFeatures", 2**31), ("enableSobel", "yes"),
-                                        ("type", 1)])
+@pytest.mark.parametrize(
+    "field, bad", [("numTargetFeatures", 2.0), ("numTargetFeatures", 2**31), ("enableSobel", "yes"), ("type", 1)]
+)
 def test_feature_tracker_fields_refuse_bad_values(field, bad):
     record = FTC.CornerDetector()
     with pytest.raises(TypeError):
@@ -157,18 +189,26 @@ def test_float_fields_store_the_nearest_32_bit_float():
 
 # ---- ImageManipConfig ----
 
+
 def test_image_manip_surface_and_defaults():
     RM = v.ImageManipConfig.ResizeMode
-    assert [(n, int(m)) for n, m in RM.__members__.items()] == [("NONE", 0), ("LETTERBOX", 2), ("CENTER_CROP", 3), ("STRETCH", 1)]
+    assert [(n, int(m)) for n, m in RM.__members__.items()] == [
+        ("NONE", 0),
+        ("LETTERBOX", 2),
+        ("CENTER_CROP", 3),
+        ("STRETCH", 1),
+    ]
     c = v.ImageManipConfig()
     assert (c.getReusePreviousImage(), c.getSkipCurrentImage(), c.getUndistort()) == (False, False, False)
-    assert repr(c) == ("ImageManipConfig(operations=[], outputSize=0x0, resizeMode=STRETCH, center=true, background=(0, 0, 0), "
-                       "colormap=NONE, frameType=NONE, undistort=false, reusePreviousImage=false, skipCurrentImage=false)")
+    assert repr(c) == (
+        "ImageManipConfig(operations=[], outputSize=0x0, resizeMode=STRETCH, center=true, background=(0, 0, 0), "
+        "colormap=NONE, frameType=NONE, undistort=false, reusePreviousImage=false, skipCurrentImage=false)"
+    )
 
 
 def ops(config):
     text = repr(config)
-    return text[text.index("[") + 1:text.index("], outputSize")]
+    return text[text.index("[") + 1 : text.index("], outputSize")]
 
 
 def test_image_manip_operations_chain_and_keep_their_order():
@@ -176,8 +216,10 @@ def test_image_manip_operations_chain_and_keep_their_order():
     assert c.addCrop(0, 0, 100, 100) is c
     assert c.addScale(2.0) is c and c.addScale(2.0, 3.0) is c
     assert c.addFlipHorizontal().addFlipVertical() is c
-    assert ops(c) == ("Crop(x=0, y=0, width=100, height=100, normalized=false), Resize(scaleX=2, scaleY=0), "
-                      "Resize(scaleX=2, scaleY=3), Flip(HORIZONTAL), Flip(VERTICAL)")
+    assert ops(c) == (
+        "Crop(x=0, y=0, width=100, height=100, normalized=false), Resize(scaleX=2, scaleY=0), "
+        "Resize(scaleX=2, scaleY=3), Flip(HORIZONTAL), Flip(VERTICAL)"
+    )
     assert c.clearOps() is c and ops(c) == ""
 
 
@@ -190,11 +232,15 @@ def test_image_manip_argument_defaults():
     c.addTransformFourPoints([v.Point2f(i, i) for i in range(4)], [v.Point2f(i, 0) for i in range(4)])
     assert ops(c).split(", C")[0].startswith("Crop(x=0.1, y=0.2, width=0.3, height=0.4, normalized=false)")
     text = ops(c)
-    for part in ("Crop(x=1, y=2, width=3, height=4, normalized=true)",
-                 "CropRotated(center=(5, 6), size=(7, 8), angle=9, normalized=false)",
-                 "Rotate(angle=30, center=(0.5, 0.5))", "Rotate(angle=45, center=(0.25, 0.75))",
-                 "Affine(matrix=[1, 2, 3, 4])", "Perspective(matrix=[0, 1, 2, 3, 4, 5, 6, 7, 8])",
-                 "FourPoints(src=[(0, 0), (1, 1), (2, 2), (3, 3)], dst=[(0, 0), (1, 0), (2, 0), (3, 0)], normalized=false)"):
+    for part in (
+        "Crop(x=1, y=2, width=3, height=4, normalized=true)",
+        "CropRotated(center=(5, 6), size=(7, 8), angle=9, normalized=false)",
+        "Rotate(angle=30, center=(0.5, 0.5))",
+        "Rotate(angle=45, center=(0.25, 0.75))",
+        "Affine(matrix=[1, 2, 3, 4])",
+        "Perspective(matrix=[0, 1, 2, 3, 4, 5, 6, 7, 8])",
+        "FourPoints(src=[(0, 0), (1, 1), (2, 2), (3, 3)], dst=[(0, 0), (1, 0), (2, 0), (3, 0)], normalized=false)",
+    ):
         assert part in text
     assert c.setOutputSize(300, 200) is c and "resizeMode=STRETCH" in repr(c)
     c.setOutputSize(300, 200, v.ImageManipConfig.ResizeMode.LETTERBOX)
@@ -216,12 +262,19 @@ def test_image_manip_output_settings():
         c.setBackgroundColor(256)
 
 
-@pytest.mark.parametrize("call", [
-    lambda c: c.addTransformAffine([1, 2, 3]), lambda c: c.addTransformAffine([1, 2, 3, 4, 5]),
-    lambda c: c.addTransformPerspective(range(8)), lambda c: c.addCrop(-1, 0, 10, 10),
-    lambda c: c.addTransformFourPoints([v.Point2f()] * 3, [v.Point2f()] * 4), lambda c: c.setFrameType(22),
-    lambda c: c.setBackgroundColor(-1), lambda c: c.setColormap(1),
-])
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda c: c.addTransformAffine([1, 2, 3]),
+        lambda c: c.addTransformAffine([1, 2, 3, 4, 5]),
+        lambda c: c.addTransformPerspective(range(8)),
+        lambda c: c.addCrop(-1, 0, 10, 10),
+        lambda c: c.addTransformFourPoints([v.Point2f()] * 3, [v.Point2f()] * 4),
+        lambda c: c.setFrameType(22),
+        lambda c: c.setBackgroundColor(-1),
+        lambda c: c.setColormap(1),
+    ],
+)
 def test_image_manip_bad_arguments_change_nothing(call):
     c = v.ImageManipConfig()
     before = repr(c)

@@ -4,18 +4,45 @@ import weakref
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 T = v.ImgFrame.Type
 
 PUBLISHED_TYPES = [
-    ("YUV422i", 0), ("YUV444p", 1), ("YUV420p", 2), ("YUV422p", 3), ("YUV400p", 4), ("RGBA8888", 5),
-    ("RGB161616", 6), ("RGB888p", 7), ("BGR888p", 8), ("RGB888i", 9), ("BGR888i", 10), ("RGBF16F16F16p", 26),
-    ("BGRF16F16F16p", 27), ("RGBF16F16F16i", 28), ("BGRF16F16F16i", 29), ("GRAY8", 30), ("GRAYF16", 31),
-    ("LUT2", 11), ("LUT4", 12), ("LUT16", 13), ("RAW16", 14), ("RAW14", 15), ("RAW12", 16), ("RAW10", 17),
-    ("RAW8", 18), ("PACK10", 19), ("PACK12", 20), ("YUV444i", 21), ("NV12", 22), ("NV21", 23), ("BITSTREAM", 24),
-    ("HDR", 25), ("RAW32", 32), ("NONE", 33),
+    ("YUV422i", 0),
+    ("YUV444p", 1),
+    ("YUV420p", 2),
+    ("YUV422p", 3),
+    ("YUV400p", 4),
+    ("RGBA8888", 5),
+    ("RGB161616", 6),
+    ("RGB888p", 7),
+    ("BGR888p", 8),
+    ("RGB888i", 9),
+    ("BGR888i", 10),
+    ("RGBF16F16F16p", 26),
+    ("BGRF16F16F16p", 27),
+    ("RGBF16F16F16i", 28),
+    ("BGRF16F16F16i", 29),
+    ("GRAY8", 30),
+    ("GRAYF16", 31),
+    ("LUT2", 11),
+    ("LUT4", 12),
+    ("LUT16", 13),
+    ("RAW16", 14),
+    ("RAW14", 15),
+    ("RAW12", 16),
+    ("RAW10", 17),
+    ("RAW8", 18),
+    ("PACK10", 19),
+    ("PACK12", 20),
+    ("YUV444i", 21),
+    ("NV12", 22),
+    ("NV21", 23),
+    ("BITSTREAM", 24),
+    ("HDR", 25),
+    ("RAW32", 32),
+    ("NONE", 33),
 ]
 
 
@@ -23,17 +50,28 @@ def test_type_members_in_published_order():
     assert [(name, int(member)) for name, member in T.__members__.items()] == PUBLISHED_TYPES
     assert T(33) == T.NONE and T.RGBF16F16F16p.value == 26
     assert [(n, int(m)) for n, m in v.ImgFrame.Fsync.__members__.items()] == [
-        ("NONE", 0), ("INPUT", 1), ("OUTPUT", 2), ("PTP", 3)]
+        ("NONE", 0),
+        ("INPUT", 1),
+        ("OUTPUT", 2),
+        ("PTP", 3),
+    ]
 
 
 def test_record_defaults():
     cam = v.ImgFrame.CameraSettings()
     assert (cam.exposureTimeUs, cam.sensitivityIso, cam.lensPosition, cam.wbColorTemp) == (0, 0, 0, 0)
     assert (cam.lensPositionRaw, cam.fsync, cam.sensorMode, cam.fps, cam.sensorTemperatureC) == (
-        0.0, v.ImgFrame.Fsync.NONE, -1, -1.0, None)
+        0.0,
+        v.ImgFrame.Fsync.NONE,
+        -1,
+        -1.0,
+        None,
+    )
     specs = v.ImgFrame.Specs()
     assert specs.type == T.NONE
-    assert [getattr(specs, f) for f in ("width", "height", "stride", "bytesPP", "p1Offset", "p2Offset", "p3Offset")] == [0] * 7
+    assert [
+        getattr(specs, f) for f in ("width", "height", "stride", "bytesPP", "p1Offset", "p2Offset", "p3Offset")
+    ] == [0] * 7
     f = v.ImgFrame()
     assert (f.category, f.instanceNum, f.event) == (0, 0, v.FrameEvent.NONE)
     assert repr(f) == "ImgFrame(sequenceNum=0, width=0, height=0, type=NONE, size=0)"
@@ -50,7 +88,11 @@ def test_record_fields_convert_with_their_widths():
     cam = v.ImgFrame.CameraSettings()
     cam.sensorTemperatureC = 41.25
     cam.lensPositionRaw = 0.1
-    assert cam.sensorTemperatureC == 41.25 and cam.lensPositionRaw == pytest.approx(0.1, abs=1e-7) and cam.lensPositionRaw != 0.1
+    assert (
+        cam.sensorTemperatureC == 41.25
+        and cam.lensPositionRaw == pytest.approx(0.1, abs=1e-7)
+        and cam.lensPositionRaw != 0.1
+    )
     cam.sensorTemperatureC = None
     assert cam.sensorTemperatureC is None
     specs = v.ImgFrame.Specs()
@@ -164,7 +206,12 @@ def test_camera_setting_getters():
     cam = f.cam
     cam.sensitivityIso, cam.wbColorTemp, cam.lensPosition, cam.lensPositionRaw = 400, 5600, 120, 0.5
     cam.fsync, cam.sensorMode, cam.sensorTemperatureC = v.ImgFrame.Fsync.PTP, 2, 38.5
-    assert (f.getSensitivity(), f.getColorTemperature(), f.getLensPosition(), f.getLensPositionRaw()) == (400, 5600, 120, 0.5)
+    assert (f.getSensitivity(), f.getColorTemperature(), f.getLensPosition(), f.getLensPositionRaw()) == (
+        400,
+        5600,
+        120,
+        0.5,
+    )
     assert (f.getFsync(), f.getSensorMode(), f.getSensorTemperature()) == (v.ImgFrame.Fsync.PTP, 2, 38.5)
 
 

@@ -2,7 +2,6 @@ import gc
 import math
 
 import pytest
-
 import vantrel as v
 
 IDENTITY = [[1.0, 0.0, 0.0], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]]
@@ -33,13 +32,23 @@ def test_class_surface():
 def test_default_state():
     t = v.ImgTransformation()
     assert t.getSize() == (0, 0) and t.getSourceSize() == (0, 0)
-    for getter in ("getTransformationMatrix", "getTransformationMatrixInv", "getMatrix", "getMatrixInv",
-                   "getSourceIntrinsicMatrix", "getSourceIntrinsicMatrixInv"):
+    for getter in (
+        "getTransformationMatrix",
+        "getTransformationMatrixInv",
+        "getMatrix",
+        "getMatrixInv",
+        "getSourceIntrinsicMatrix",
+        "getSourceIntrinsicMatrixInv",
+    ):
         assert getattr(t, getter)() == IDENTITY
     assert t.getDistortionModel() == v.CameraModel.Perspective
     assert t.getDistortionCoefficients() == [] and t.getSrcCrops() == []
     e = t.getExtrinsics()
-    assert e.rotationMatrix == [] and e.toCameraSocket == v.CameraBoardSocket.AUTO and e.lengthUnit == v.LengthUnit.CENTIMETER
+    assert (
+        e.rotationMatrix == []
+        and e.toCameraSocket == v.CameraBoardSocket.AUTO
+        and e.lengthUnit == v.LengthUnit.CENTIMETER
+    )
     assert not t.isValid()
 
 
@@ -62,10 +71,18 @@ def test_constructors():
     assert e.getExtrinsics().toCameraSocket == v.CameraBoardSocket.CAM_B
 
 
-@pytest.mark.parametrize("args", [
-    (-1, 400), (640, -400), (640, 400, [[1, 0, 0], [0, 1, 0]]), (640, 400, [[1, 0, 0, 0], [0, 1, 0], [0, 0, 1]]),
-    (640, 400, [[1, 0, 0], [0, 1, 0], [0, 0, "x"]]), (640, 400, K, 0, []), (1.5, 2),
-])
+@pytest.mark.parametrize(
+    "args",
+    [
+        (-1, 400),
+        (640, -400),
+        (640, 400, [[1, 0, 0], [0, 1, 0]]),
+        (640, 400, [[1, 0, 0, 0], [0, 1, 0], [0, 0, 1]]),
+        (640, 400, [[1, 0, 0], [0, 1, 0], [0, 0, "x"]]),
+        (640, 400, K, 0, []),
+        (1.5, 2),
+    ],
+)
 def test_constructor_refuses_bad_arguments(args):
     with pytest.raises(TypeError):
         v.ImgTransformation(*args)
@@ -107,13 +124,16 @@ def test_hand_computed_crop_flip_scale_padding():
     assert flat(t.getTransformationMatrix()) == pytest.approx(flat([[-0.5, 0, 400], [0, -0.25, 142.5], [0, 0, 1]]))
 
 
-@pytest.mark.parametrize("angle, point, expected", [
-    (90, (60, 50), (50, 60)),  # clockwise on screen: right of the centre goes below it
-    (90, (50, 40), (60, 50)),
-    (180, (0, 0), (100, 100)),
-    (-90, (60, 50), (50, 40)),
-    (45, (50 + math.sqrt(2) * 10, 50), (60, 60)),
-])
+@pytest.mark.parametrize(
+    "angle, point, expected",
+    [
+        (90, (60, 50), (50, 60)),  # clockwise on screen: right of the centre goes below it
+        (90, (50, 40), (60, 50)),
+        (180, (0, 0), (100, 100)),
+        (-90, (60, 50), (50, 40)),
+        (45, (50 + math.sqrt(2) * 10, 50), (60, 60)),
+    ],
+)
 def test_rotation_about_a_point(angle, point, expected):
     t = v.ImgTransformation(100, 100).addRotation(angle, P(50, 50))
     assert xy(t.transformPoint(P(*point))) == pytest.approx(expected, abs=1e-4)
@@ -132,8 +152,13 @@ def test_normalized_points_are_fractions_of_their_image():
 
 def test_compositions_round_trip():
     t = v.ImgTransformation(1280, 800, K)
-    (t.addCrop(33, 17, 901, 633).addRotation(23.5, P(400, 300)).addScale(0.75, 1.25)
-     .addFlipHorizontal().addPadding(5, 7, 11, 13))
+    (
+        t.addCrop(33, 17, 901, 633)
+        .addRotation(23.5, P(400, 300))
+        .addScale(0.75, 1.25)
+        .addFlipHorizontal()
+        .addPadding(5, 7, 11, 13)
+    )
     for x in (0.0, 100.0, 640.5, 1279.0):
         for y in (3.0, 400.0, 799.0):
             back = t.invTransformPoint(t.transformPoint(P(x, y)))
@@ -148,7 +173,9 @@ def test_compositions_round_trip():
 def test_rectangles_map_through_their_corners():
     t = v.ImgTransformation(100, 100).addRotation(90, P(50, 50))
     r = t.transformRect(v.RotatedRect(P(60, 50), v.Size2f(20, 10, False), 0))
-    assert (r.center.x, r.center.y, r.size.width, r.size.height, r.angle) == pytest.approx((50, 60, 20, 10, 90), abs=1e-4)
+    assert (r.center.x, r.center.y, r.size.width, r.size.height, r.angle) == pytest.approx(
+        (50, 60, 20, 10, 90), abs=1e-4
+    )
     back = t.invTransformRect(r)
     assert (back.center.x, back.center.y, back.size.width) == pytest.approx((60, 50, 20), abs=1e-4)
     crop = v.ImgTransformation(200, 100).addCrop(50, 0, 100, 100)
@@ -156,13 +183,16 @@ def test_rectangles_map_through_their_corners():
     assert n.isNormalized() and (n.center.x, n.size.width) == pytest.approx((0.5, 0.5))
 
 
-@pytest.mark.parametrize("step", [
-    lambda t: t.addCrop(0, 0, 0, 10),
-    lambda t: t.addPadding(-60, -60, 0, 0),
-    lambda t: t.addScale(0, 1),
-    lambda t: t.addScale(1, float("nan")),
-    lambda t: t.addRotation(float("inf"), P(0, 0)),
-])
+@pytest.mark.parametrize(
+    "step",
+    [
+        lambda t: t.addCrop(0, 0, 0, 10),
+        lambda t: t.addPadding(-60, -60, 0, 0),
+        lambda t: t.addScale(0, 1),
+        lambda t: t.addScale(1, float("nan")),
+        lambda t: t.addRotation(float("inf"), P(0, 0)),
+    ],
+)
 def test_bad_steps_are_value_errors_and_change_nothing(step):
     t = v.ImgTransformation(100, 100)
     with pytest.raises(ValueError):
@@ -189,7 +219,9 @@ def test_bad_arguments_are_type_errors():
 def test_masks_follow_crops_and_padding():
     t = v.ImgTransformation(100, 80).addCrop(20, 10, 40, 30).addPadding(5, 5, 5, 5)
     crops = t.getSrcCrops()
-    assert len(crops) == 1 and (crops[0].center.x, crops[0].center.y, crops[0].size.width) == pytest.approx((40, 25, 40))
+    assert len(crops) == 1 and (crops[0].center.x, crops[0].center.y, crops[0].size.width) == pytest.approx(
+        (40, 25, 40)
+    )
     assert [t.getDstMaskPt(x, 20) for x in (4, 5, 44, 45, 60)] == [False, True, True, False, False]
     assert [t.getSrcMaskPt(x, 20) for x in (19, 20, 59, 60, 100)] == [False, True, True, False, False]
     t.addSrcCrops([v.RotatedRect(P(30, 25), v.Size2f(20, 30, False), 0)])
@@ -200,7 +232,9 @@ def test_fields_of_view():
     t = v.ImgTransformation(1280, 800, K)
     assert t.getHFov() == pytest.approx(math.degrees(2 * math.atan(0.64)), abs=1e-3)
     assert t.getVFov() == pytest.approx(math.degrees(2 * math.atan(0.4)), abs=1e-3)
-    assert t.getDFov() == t.getDFov(False) == pytest.approx(math.degrees(2 * math.atan(math.hypot(0.64, 0.4))), abs=1e-3)
+    assert (
+        t.getDFov() == t.getDFov(False) == pytest.approx(math.degrees(2 * math.atan(math.hypot(0.64, 0.4))), abs=1e-3)
+    )
     t.addCrop(320, 0, 640, 800).addScale(0.5, 0.5)
     assert t.getHFov() == pytest.approx(math.degrees(2 * math.atan(0.32)), abs=1e-3)
     assert t.getHFov(source=True) == pytest.approx(math.degrees(2 * math.atan(0.64)), abs=1e-3)
@@ -291,8 +325,11 @@ def test_reads_are_copies():
 def test_rebased_extrinsics_compose():
     ext = v.Extrinsics([[0, -1, 0], [1, 0, 0], [0, 0, 1]], v.Point3f(1, 0, 0), v.CameraBoardSocket.CAM_B)
     t = v.ImgTransformation(640, 400, K, v.CameraModel.Perspective, [], ext)
-    t.rebaseExtrinsics(v.Extrinsics([[1, 0, 0], [0, 1, 0], [0, 0, 1]], v.Point3f(0, 20, 0), v.CameraBoardSocket.CAM_A,
-                                    v.LengthUnit.MILLIMETER))
+    t.rebaseExtrinsics(
+        v.Extrinsics(
+            [[1, 0, 0], [0, 1, 0], [0, 0, 1]], v.Point3f(0, 20, 0), v.CameraBoardSocket.CAM_A, v.LengthUnit.MILLIMETER
+        )
+    )
     e = t.getExtrinsics()
     assert e.toCameraSocket == v.CameraBoardSocket.CAM_A and e.lengthUnit == v.LengthUnit.MILLIMETER
     assert (e.translation.x, e.translation.y) == pytest.approx((10, 20))
@@ -302,7 +339,8 @@ def test_repr_is_the_core_text():
     assert repr(v.ImgTransformation(4, 3)) == (
         "ImgTransformation(size=4x3, sourceSize=4x3, matrix=[[1, 0, 0], [0, 1, 0], [0, 0, 1]], "
         "sourceIntrinsicMatrix=[[1, 0, 0], [0, 1, 0], [0, 0, 1]], distortionModel=Perspective, "
-        "distortionCoefficients=[], srcCrops=0)")
+        "distortionCoefficients=[], srcCrops=0)"
+    )
 
 
 def test_view_of_a_transformable_message_outlives_clearing_it():

@@ -2,7 +2,6 @@ import gc
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 Family = v.AprilTagConfig.Family
@@ -10,17 +9,34 @@ Family = v.AprilTagConfig.Family
 
 def test_family_members():
     assert {name: int(m) for name, m in Family.__members__.items()} == {
-        "TAG_36H11": 0, "TAG_36H10": 1, "TAG_25H9": 2, "TAG_16H5": 3, "TAG_CIR21H7": 4, "TAG_STAND41H12": 5,
+        "TAG_36H11": 0,
+        "TAG_36H10": 1,
+        "TAG_25H9": 2,
+        "TAG_16H5": 3,
+        "TAG_CIR21H7": 4,
+        "TAG_STAND41H12": 5,
     }
 
 
 def test_config_defaults():
     c = v.AprilTagConfig()
     assert (c.family, c.quadDecimate, c.quadSigma, c.refineEdges, c.decodeSharpening, c.maxHammingDistance) == (
-        Family.TAG_36H11, 4, 0.0, True, 0.25, 1)
+        Family.TAG_36H11,
+        4,
+        0.0,
+        True,
+        0.25,
+        1,
+    )
     q = c.quadThresholds
     assert (q.minClusterPixels, q.maxNmaxima, q.criticalDegree, q.maxLineFitMse, q.minWhiteBlackDiff, q.deglitch) == (
-        5, 10, 10.0, 10.0, 5, False)
+        5,
+        10,
+        10.0,
+        10.0,
+        5,
+        False,
+    )
     assert "TAG" not in dir(v.AprilTagConfig)
 
 

@@ -3,7 +3,6 @@ readers see whole old or new state."""
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 
@@ -42,7 +41,10 @@ def test_nndata_transformation_replaced_while_read(hammer):
 
 
 def _detections(n, label):
-    return [v.ImgDetection(v.RotatedRect(v.Point2f(0.5, 0.5), v.Size2f(0.2, 0.2), 0), f"label{label}", 0.5, label) for _ in range(n)]
+    return [
+        v.ImgDetection(v.RotatedRect(v.Point2f(0.5, 0.5), v.Size2f(0.2, 0.2), 0), f"label{label}", 0.5, label)
+        for _ in range(n)
+    ]
 
 
 def test_detections_replaced_while_iterated(hammer):

@@ -2,7 +2,6 @@ import gc
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 
@@ -157,7 +156,9 @@ def test_mask_from_non_contiguous_array():
     np.testing.assert_array_equal(m.getCvSegmentationMask(), big[1:5, ::2])
 
 
-@pytest.mark.parametrize("bad", [np.zeros((2, 2), np.float32), np.zeros((2, 2, 3), np.uint8), np.zeros((2, 2), np.int16)])
+@pytest.mark.parametrize(
+    "bad", [np.zeros((2, 2), np.float32), np.zeros((2, 2, 3), np.uint8), np.zeros((2, 2), np.int16)]
+)
 def test_mask_must_be_single_channel_8_bit(bad):
     with pytest.raises(ValueError, match="CV_8UC1"):
         v.ImgDetections().setCvSegmentationMask(bad)
@@ -174,8 +175,12 @@ def test_mask_size_written_from_python_is_checked_before_reads(masked, width, he
     m.segmentationMaskWidth = width
     m.segmentationMaskHeight = height
     text = f"Segmentation mask is {width}x{height} pixels but holds 20 bytes"
-    for call in (m.getCvSegmentationMask, m.getSegmentationMask, lambda: m.getCvSegmentationMaskByIndex(0),
-                 lambda: m.getCvSegmentationMaskByClass(7)):
+    for call in (
+        m.getCvSegmentationMask,
+        m.getSegmentationMask,
+        lambda: m.getCvSegmentationMaskByIndex(0),
+        lambda: m.getCvSegmentationMaskByClass(7),
+    ):
         with pytest.raises(RuntimeError) as e:
             call()
         assert str(e.value) == text

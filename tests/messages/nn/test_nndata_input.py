@@ -1,6 +1,5 @@
 import numpy as np
 import pytest
-
 import vantrel as v
 
 DT = v.TensorInfo.DataType
@@ -18,7 +17,14 @@ def test_first_tensors_and_padding():
     m = v.NNData()
     m.addTensor("a", np.arange(6, dtype=np.float32).reshape(2, 3))
     a = m.getTensorInfo("a")
-    assert (a.dataType, a.order, a.dims, a.strides, a.offset, a.numDimensions) == (DT.FP32, SO.NC, [2, 3], [12, 4], 0, 2)
+    assert (a.dataType, a.order, a.dims, a.strides, a.offset, a.numDimensions) == (
+        DT.FP32,
+        SO.NC,
+        [2, 3],
+        [12, 4],
+        0,
+        2,
+    )
     assert len(m.getData()) == 24
     m.addTensor("b", np.arange(5, dtype=np.uint8))
     b = m.getTensorInfo("b")
@@ -68,8 +74,15 @@ def test_array_by_dtype(dtype, stored, element, shape):
 
 @pytest.mark.parametrize(
     "data_type, element",
-    [(DT.FP16, np.float16), (DT.U8F, np.uint8), (DT.INT, np.int32), (DT.FP32, np.float32), (DT.I8, np.int8),
-     (DT.FP64, np.float64), (DT.U16F, np.uint16)],
+    [
+        (DT.FP16, np.float16),
+        (DT.U8F, np.uint8),
+        (DT.INT, np.int32),
+        (DT.FP32, np.float32),
+        (DT.I8, np.int8),
+        (DT.FP64, np.float64),
+        (DT.U16F, np.uint16),
+    ],
 )
 @pytest.mark.parametrize("source", [np.float32, np.float64, np.int32, np.uint8])
 def test_array_as_data_type(data_type, element, source):

@@ -1,6 +1,5 @@
 import numpy as np
 import pytest
-
 import vantrel as v
 
 DT = v.TensorInfo.DataType

@@ -2,7 +2,6 @@ import gc
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 DT = v.TensorInfo.DataType
@@ -100,8 +99,15 @@ def test_single_to_half_rounding_matches_numpy():
     # every half value and the points halfway between neighbours (ties to even), both signs
     halves = np.arange(0x7C00, dtype=np.uint16).view(np.float16).astype(np.float32)
     midpoints = (halves[:-1].astype(np.float64) + halves[1:]) / 2
-    singles = np.concatenate([singles, halves, midpoints.astype(np.float32), -midpoints.astype(np.float32),
-                              np.float32([65504, 65519.99, 65520, 1e-8, 2.0**-25, 2.0**-24, np.inf, -np.inf])])
+    singles = np.concatenate(
+        [
+            singles,
+            halves,
+            midpoints.astype(np.float32),
+            -midpoints.astype(np.float32),
+            np.float32([65504, 65519.99, 65520, 1e-8, 2.0**-25, 2.0**-24, np.inf, -np.inf]),
+        ]
+    )
     singles = singles[~np.isnan(singles)]
     m = message_with(singles, data_type=DT.FP16)
     stored = m.getData()[: 2 * singles.size].view(np.uint16)
@@ -267,9 +273,21 @@ def test_unaligned_offset_is_read_at_that_byte(hooks):
 @pytest.mark.parametrize(
     "info, size, text",
     [
-        (record("t", DT.FP32, [1, 4]), 12, "Tensor 't' reaches past the end of the message data (needs 16 bytes, the data holds 12)"),
-        (record("t", DT.FP32, [2, 2], [16, 4], offset=12), 32, "Tensor 't' reaches past the end of the message data (needs 36 bytes, the data holds 32)"),
-        (record("t", DT.U8F, [0xFFFFFFFF, 0xFFFFFFFF]), 64, "Tensor 't' reaches past the end of the message data (needs 18446744065119617025 bytes, the data holds 64)"),
+        (
+            record("t", DT.FP32, [1, 4]),
+            12,
+            "Tensor 't' reaches past the end of the message data (needs 16 bytes, the data holds 12)",
+        ),
+        (
+            record("t", DT.FP32, [2, 2], [16, 4], offset=12),
+            32,
+            "Tensor 't' reaches past the end of the message data (needs 36 bytes, the data holds 32)",
+        ),
+        (
+            record("t", DT.U8F, [0xFFFFFFFF, 0xFFFFFFFF]),
+            64,
+            "Tensor 't' reaches past the end of the message data (needs 18446744065119617025 bytes, the data holds 64)",
+        ),
         (record("t", DT.FP32, [2, 2], [8]), 64, "Tensor 't' has 1 strides for 2 dimensions"),
         (record("t", DT.FP32, [2, 2], [0, 4]), 64, "Tensor 't' has a zero stride along dimension 0 of extent 2"),
         (record("t", DT(9), [2]), 64, "Tensor 't' has an unsupported data type 9"),

@@ -1,6 +1,5 @@
 import numpy as np
 import pytest
-
 import vantrel as v
 
 
@@ -103,8 +102,9 @@ def test_regions_areas_and_labels():
     assert (c.x, c.y) == pytest.approx((1.5 / 6, 1.5 / 4))
     (b,) = m.getBoundingBoxes(0)
     assert (b.center.x, b.center.y, b.size.width, b.size.height) == (2, 2, 2, 2)
-    assert [(r.center.x, r.size.width) for r in m.getBoundingBoxes(1)] == \
-        [(r.center.x, r.size.width) for r in m.getBoundingBoxes(1, calculateRotation=False)]
+    assert [(r.center.x, r.size.width) for r in m.getBoundingBoxes(1)] == [
+        (r.center.x, r.size.width) for r in m.getBoundingBoxes(1, calculateRotation=False)
+    ]
     (contour,) = m.getContour(0)
     assert sorted((p.x, p.y) for p in contour) == [(1, 1), (1, 2), (2, 1), (2, 2)]
     assert m.getMaskByLabel("car").shape == (0,)

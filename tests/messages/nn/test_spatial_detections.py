@@ -2,7 +2,6 @@ import warnings
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 
@@ -27,12 +26,21 @@ def test_default_detection():
 
 @pytest.mark.parametrize(
     "extra, name",
-    [({}, ""), ({"labelName": "cup"}, "cup"), ({"keypoints": v.SpatialKeypointsList()}, ""),
-     ({"keypoints": v.SpatialKeypointsList(), "labelName": "cup"}, "cup")],
+    [
+        ({}, ""),
+        ({"labelName": "cup"}, "cup"),
+        ({"keypoints": v.SpatialKeypointsList()}, ""),
+        ({"keypoints": v.SpatialKeypointsList(), "labelName": "cup"}, "cup"),
+    ],
 )
 def test_constructors(extra, name):
-    d = v.SpatialImgDetection(boundingBox=box(50, 40, 20, 10), spatialCoordinates=v.Point3f(1, 2, 3), **extra,
-                              confidence=0.5, label=4294967295)
+    d = v.SpatialImgDetection(
+        boundingBox=box(50, 40, 20, 10),
+        spatialCoordinates=v.Point3f(1, 2, 3),
+        **extra,
+        confidence=0.5,
+        label=4294967295,
+    )
     assert (d.label, d.labelName, d.confidence) == (4294967295, name, 0.5)
     assert d.getOuterBoundingBox() == [40.0, 35.0, 60.0, 45.0]
     assert d.spatialCoordinates.z == 3
@@ -80,8 +88,13 @@ def test_default_message():
     assert msg.unit == v.LengthUnit.MILLIMETER and msg.detections == [] and msg.getTransformation() is None
     assert (msg.getSegmentationMaskWidth(), msg.getSegmentationMaskHeight()) == (0, 0)
     assert msg.getDatatype() == v.DatatypeEnum.SpatialImgDetections
-    for read in (msg.getMaskData, msg.getSegmentationMask, msg.getCvSegmentationMask,
-                 lambda: msg.getCvSegmentationMaskByIndex(0), lambda: msg.getCvSegmentationMaskByClass(0)):
+    for read in (
+        msg.getMaskData,
+        msg.getSegmentationMask,
+        msg.getCvSegmentationMask,
+        lambda: msg.getCvSegmentationMaskByIndex(0),
+        lambda: msg.getCvSegmentationMaskByClass(0),
+    ):
         assert read() is None
 
 
@@ -115,7 +128,7 @@ def test_segmentation_mask_conversions():
     assert view[0] == 255  # the earlier view keeps the old mask
     msg.setCvSegmentationMask(np.ascontiguousarray(np.zeros((4, 6), np.uint8))[::2, ::2])  # non-contiguous: copied
     assert msg.getCvSegmentationMask().shape == (2, 3)
-    for bad in ([[1, 2]], ):
+    for bad in ([[1, 2]],):
         with pytest.raises(TypeError):
             msg.setCvSegmentationMask(bad)
     for index in (256, -1, 1.0):

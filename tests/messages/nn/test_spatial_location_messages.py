@@ -1,11 +1,12 @@
 import pytest
-
 import vantrel as v
 
 Algorithm = v.SpatialLocationCalculatorAlgorithm
 
 
-@pytest.mark.parametrize("name, value", [("AVERAGE", 0), ("MEAN", 0), ("MIN", 1), ("MAX", 2), ("MODE", 3), ("MEDIAN", 4)])
+@pytest.mark.parametrize(
+    "name, value", [("AVERAGE", 0), ("MEAN", 0), ("MIN", 1), ("MAX", 2), ("MODE", 3), ("MEDIAN", 4)]
+)
 def test_algorithm_members(name, value):
     member = getattr(Algorithm, name)
     assert int(member) == value and Algorithm(value) == member
@@ -23,7 +24,11 @@ def test_defaults():
     assert (c.globalStepSize, c.globalLowerThreshold, c.globalUpperThreshold) == (-1, 100, 65535)
     assert c.globalCalculationAlgorithm == Algorithm.MEDIAN and c.globalKeypointRadius == 10
     assert c.calculateSpatialKeypoints and c.useSegmentation and c.segmentationPassthrough
-    assert c.bBoxScaleFactor == 1.0 and c.config == [] and c.getDatatype() == v.DatatypeEnum.SpatialLocationCalculatorConfig
+    assert (
+        c.bBoxScaleFactor == 1.0
+        and c.config == []
+        and c.getDatatype() == v.DatatypeEnum.SpatialLocationCalculatorConfig
+    )
     d = v.SpatialLocationCalculatorConfigData()
     assert (d.roi.x, d.roi.y, d.roi.width, d.roi.height) == (0, 0, 0, 0)
     assert (d.depthThresholds.lowerThreshold, d.depthThresholds.upperThreshold, d.stepSize) == (100, 65535, -1)

@@ -1,5 +1,4 @@
 import pytest
-
 import vantrel as v
 
 TI = v.TensorInfo
@@ -25,8 +24,20 @@ def test_data_type_values(member, value):
 def test_enumeration_member_order():
     assert list(DT.__members__) == ["FP16", "U8F", "U16F", "INT", "FP32", "I8", "FP64"]
     assert {name: int(m) for name, m in SO.__members__.items()} == {
-        "NHWC": 0x4213, "NHCW": 0x4231, "NCHW": 0x4321, "HWC": 0x213, "CHW": 0x321, "WHC": 0x123,
-        "HCW": 0x231, "WCH": 0x132, "CWH": 0x312, "NC": 0x43, "CN": 0x34, "C": 3, "H": 2, "W": 1,
+        "NHWC": 0x4213,
+        "NHCW": 0x4231,
+        "NCHW": 0x4321,
+        "HWC": 0x213,
+        "CHW": 0x321,
+        "WHC": 0x123,
+        "HCW": 0x231,
+        "WCH": 0x132,
+        "CWH": 0x312,
+        "NC": 0x43,
+        "CN": 0x34,
+        "C": 3,
+        "H": 2,
+        "W": 1,
     }
 
 
@@ -66,9 +77,20 @@ def test_invalid_order():
 
 # order, (W, H, C) positions; None where the letter is absent
 POSITIONS = [
-    (SO.NHWC, (2, 1, 3)), (SO.NHCW, (3, 1, 2)), (SO.NCHW, (3, 2, 1)), (SO.HWC, (1, 0, 2)), (SO.CHW, (2, 1, 0)),
-    (SO.WHC, (0, 1, 2)), (SO.HCW, (2, 0, 1)), (SO.WCH, (0, 2, 1)), (SO.CWH, (1, 2, 0)), (SO.NC, (None, None, 1)),
-    (SO.CN, (None, None, 0)), (SO.C, (None, None, 0)), (SO.H, (None, 0, None)), (SO.W, (0, None, None)),
+    (SO.NHWC, (2, 1, 3)),
+    (SO.NHCW, (3, 1, 2)),
+    (SO.NCHW, (3, 2, 1)),
+    (SO.HWC, (1, 0, 2)),
+    (SO.CHW, (2, 1, 0)),
+    (SO.WHC, (0, 1, 2)),
+    (SO.HCW, (2, 0, 1)),
+    (SO.WCH, (0, 2, 1)),
+    (SO.CWH, (1, 2, 0)),
+    (SO.NC, (None, None, 1)),
+    (SO.CN, (None, None, 0)),
+    (SO.C, (None, None, 0)),
+    (SO.H, (None, 0, None)),
+    (SO.W, (0, None, None)),
 ]
 
 
@@ -82,7 +104,10 @@ def test_getters_pick_their_letter(order, positions):
     pick = lambda values, p: 0 if p is None else values[p]  # noqa: E731
     assert (t.getWidth(), t.getHeight(), t.getChannels()) == (pick(dims, w), pick(dims, h), pick(dims, c))
     assert (t.getWidthStride(), t.getHeightStride(), t.getChannelStride()) == (
-        pick(strides, w), pick(strides, h), pick(strides, c))
+        pick(strides, w),
+        pick(strides, h),
+        pick(strides, c),
+    )
 
 
 def test_nc_and_whc_examples():

@@ -1,6 +1,6 @@
 """The message classes of this area as messages: construction, datatype, subclassing, repr."""
-import pytest
 
+import pytest
 import vantrel as v
 
 MESSAGES = [

@@ -1,7 +1,6 @@
 """Dynamic- and auto-calibration messages: defaults, copies, optional records and commands."""
 
 import pytest
-
 import vantrel as v
 
 DT = v.DatatypeEnum
@@ -59,8 +58,14 @@ def test_quality_and_result_records():
     assert data.rotationChange == [0.0, 0.0, 0.0]
     with pytest.raises(TypeError):
         data.rotationChange = [1.0, 2.0]
-    data.pairwiseRotationDifference = {(v.CameraBoardSocket.CAM_C, v.CameraBoardSocket.CAM_B): [0.5], (v.CameraBoardSocket.CAM_B, v.CameraBoardSocket.CAM_C): [1.0]}
-    assert list(data.pairwiseRotationDifference) == [(v.CameraBoardSocket.CAM_B, v.CameraBoardSocket.CAM_C), (v.CameraBoardSocket.CAM_C, v.CameraBoardSocket.CAM_B)]
+    data.pairwiseRotationDifference = {
+        (v.CameraBoardSocket.CAM_C, v.CameraBoardSocket.CAM_B): [0.5],
+        (v.CameraBoardSocket.CAM_B, v.CameraBoardSocket.CAM_C): [1.0],
+    }
+    assert list(data.pairwiseRotationDifference) == [
+        (v.CameraBoardSocket.CAM_B, v.CameraBoardSocket.CAM_C),
+        (v.CameraBoardSocket.CAM_C, v.CameraBoardSocket.CAM_B),
+    ]
     assert v.CalibrationQuality(data, "y").qualityData.sampsonErrorNew == 0.0
 
     record = v.DynamicCalibrationResultData()
@@ -86,8 +91,16 @@ def test_control_commands_and_factories():
     assert start.loadImagePeriod == pytest.approx(0.1, abs=1e-8) and start.loadImagePeriod != 0.1
     assert DCC.SKIP_CHECKS is DCC.PerformanceMode.SKIP_CHECKS
     assert int(DCC.OPTIMIZE_PERFORMANCE) == 3 and DCC.OPTIMIZE_SPEED == DCC.PerformanceMode.OPTIMIZE_SPEED
-    for record in (C.Calibrate(), C.CalibrationQuality(), start, C.StopCalibration(), C.LoadImage(), C.ApplyCalibration(), C.ResetData(),
-                   C.SetPerformanceMode(DCC.PerformanceMode.RELAXED_COVERAGE)):
+    for record in (
+        C.Calibrate(),
+        C.CalibrationQuality(),
+        start,
+        C.StopCalibration(),
+        C.LoadImage(),
+        C.ApplyCalibration(),
+        C.ResetData(),
+        C.SetPerformanceMode(DCC.PerformanceMode.RELAXED_COVERAGE),
+    ):
         assert type(DCC(record)) is DCC
     handler = v.CalibrationHandler()
     metrics = C.ComputeCalibrationMetrics(handler)
@@ -110,14 +123,31 @@ def test_control_commands_and_factories():
 def test_auto_calibration_config():
     c = v.AutoCalibrationConfig()
     assert repr(c) == "<AutoCalibrationConfig mode=1 sleepingTime=30>"
-    assert (c.calibrationConfidenceThreshold, c.dataConfidenceThreshold, c.maxIterations, c.maxImagesPerRecalibration, c.validationSetSize, c.flashCalibration) == (
-        0.9, -1.0, 5, 10, 5, True)
+    assert (
+        c.calibrationConfidenceThreshold,
+        c.dataConfidenceThreshold,
+        c.maxIterations,
+        c.maxImagesPerRecalibration,
+        c.validationSetSize,
+        c.flashCalibration,
+    ) == (0.9, -1.0, 5, 10, 5, True)
     c.mode = v.AutoCalibrationConfig.CONTINUOUS
     c.sleepingTime = 5
     assert repr(c) == "<AutoCalibrationConfig mode=2 sleepingTime=5>"
-    assert int(v.AutoCalibrationConfig.Mode.ON_START) == 1 and v.AutoCalibrationConfig.CONTINUOUS is v.AutoCalibrationConfig.Mode.CONTINUOUS
-    args = dict(mode=v.AutoCalibrationConfig.Mode.CONTINUOUS, sleepingTime=3, calibrationConfidenceThreshold=0.5, dataConfidenceThreshold=0.2,
-                maxIterations=2, maxImagesPerRecalibration=4, validationSetSize=1, flashCalibration=False)
+    assert (
+        int(v.AutoCalibrationConfig.Mode.ON_START) == 1
+        and v.AutoCalibrationConfig.CONTINUOUS is v.AutoCalibrationConfig.Mode.CONTINUOUS
+    )
+    args = dict(
+        mode=v.AutoCalibrationConfig.Mode.CONTINUOUS,
+        sleepingTime=3,
+        calibrationConfidenceThreshold=0.5,
+        dataConfidenceThreshold=0.2,
+        maxIterations=2,
+        maxImagesPerRecalibration=4,
+        validationSetSize=1,
+        flashCalibration=False,
+    )
     by_keyword = v.AutoCalibrationConfig(**dict(reversed(list(args.items()))))
     assert repr(by_keyword) == repr(v.AutoCalibrationConfig(*args.values())) and by_keyword.validationSetSize == 1
     with pytest.raises(TypeError):

@@ -2,7 +2,6 @@ import gc
 import weakref
 
 import pytest
-
 import vantrel as v
 
 RANGES = [v.CapabilityRangeUint, v.CapabilityRangeUintPair, v.CapabilityRangeFloat, v.CapabilityRangeFloatPair]
@@ -17,7 +16,12 @@ def test_ranges_and_the_base_have_no_constructor(cls):
 def test_frame_capability_defaults_and_name():
     c = v.ImgFrameCapability()
     assert (c.ispOutput, c.type, c.resizeMode, c.enableUndistortion, c.alphaScaling) == (
-        False, None, v.ImgResizeMode.CROP, None, None)
+        False,
+        None,
+        v.ImgResizeMode.CROP,
+        None,
+        None,
+    )
     assert isinstance(c, v.Capability)
     assert c.getName() == "ImgFrameCapability"
     assert isinstance(c.size, v.CapabilityRangeUintPair) and isinstance(c.fps, v.CapabilityRangeFloat)
@@ -76,10 +80,25 @@ def test_ranges_are_views_that_keep_the_capability_alive(hooks):
 @pytest.mark.parametrize(
     "cls, calls",
     [
-        (v.CapabilityRangeUintPair, [("fixed", ((1920, 1080),)), ("minMax", ((640, 480), (1920, 1080))),
-                                     ("minMax", (((640, 480), (1920, 1080)),)), ("discrete", ([(1, 2)],))]),
-        (v.CapabilityRangeFloat, [("fixed", (30,)), ("minMax", (1.5, 60.0)), ("minMax", ((60.0, 1.5),)), ("discrete", ([],)),
-                                  ("discrete", ((15.0, 30.0, 15.0),))]),
+        (
+            v.CapabilityRangeUintPair,
+            [
+                ("fixed", ((1920, 1080),)),
+                ("minMax", ((640, 480), (1920, 1080))),
+                ("minMax", (((640, 480), (1920, 1080)),)),
+                ("discrete", ([(1, 2)],)),
+            ],
+        ),
+        (
+            v.CapabilityRangeFloat,
+            [
+                ("fixed", (30,)),
+                ("minMax", (1.5, 60.0)),
+                ("minMax", ((60.0, 1.5),)),
+                ("discrete", ([],)),
+                ("discrete", ((15.0, 30.0, 15.0),)),
+            ],
+        ),
     ],
 )
 def test_setters_accept_their_forms(cls, calls):
@@ -90,8 +109,14 @@ def test_setters_accept_their_forms(cls, calls):
 
 
 @pytest.mark.parametrize(
-    "call", [lambda r: r.fixed((-1, 5)), lambda r: r.fixed((1, 2, 3)), lambda r: r.minMax("ab"), lambda r: r.discrete("ab"),
-             lambda r: r.fixed((2**32, 1))],
+    "call",
+    [
+        lambda r: r.fixed((-1, 5)),
+        lambda r: r.fixed((1, 2, 3)),
+        lambda r: r.minMax("ab"),
+        lambda r: r.discrete("ab"),
+        lambda r: r.fixed((2**32, 1)),
+    ],
 )
 def test_unconvertible_values_raise_type_error(call):
     with pytest.raises(TypeError):

@@ -1,7 +1,6 @@
 """Messages of this area used from several threads at once: no crash, no torn state."""
 
 import numpy as np
-
 import vantrel as v
 
 

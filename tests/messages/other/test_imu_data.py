@@ -1,9 +1,9 @@
 """IMU reports, packets and the IMUData message: defaults, views, copies, timestamps."""
+
 import datetime
 from datetime import timedelta
 
 import pytest
-
 import vantrel as v
 
 REPORTS = [
@@ -27,8 +27,10 @@ def test_a_new_report_is_zero_and_has_no_system_time():
     assert r.getTimestampSystem() is None and r.getSequenceNum() == 0
 
 
-@pytest.mark.parametrize(("sec", "nsec", "expected"), [(1, 999, timedelta(seconds=1)), (1, 1500, timedelta(seconds=1, microseconds=1)),
-                                                       (-1, 0, timedelta(seconds=-1))])
+@pytest.mark.parametrize(
+    ("sec", "nsec", "expected"),
+    [(1, 999, timedelta(seconds=1)), (1, 1500, timedelta(seconds=1, microseconds=1)), (-1, 0, timedelta(seconds=-1))],
+)
 def test_steady_timestamps_drop_the_nanoseconds_below_a_microsecond(sec, nsec, expected):
     r = v.IMUReportGyroscope()
     r.timestamp = stamp(sec, nsec)

@@ -2,7 +2,6 @@
 constructors (visualisation overrides: tests/messages/test_visualisation_overrides.py)."""
 
 import pytest
-
 import vantrel as v
 
 D = v.DatatypeEnum
@@ -37,8 +36,17 @@ def test_plain_and_subclass_report_the_datatype(cls, datatype):
 
 @pytest.mark.parametrize(
     "cls",
-    [v.RGBDData, v.ImageAlignConfig, v.AlignConfig, v.VppConfig, v.VppConfig.InjectionParameters, v.SystemInformation,
-     v.SystemInformationZQV4, v.BenchmarkReport, v.ImgFrameCapability],
+    [
+        v.RGBDData,
+        v.ImageAlignConfig,
+        v.AlignConfig,
+        v.VppConfig,
+        v.VppConfig.InjectionParameters,
+        v.SystemInformation,
+        v.SystemInformationZQV4,
+        v.BenchmarkReport,
+        v.ImgFrameCapability,
+    ],
 )
 def test_constructors_take_no_arguments(cls):
     with pytest.raises(TypeError):
@@ -54,7 +62,8 @@ def test_odometry_derives_from_transform_data_and_data_messages_from_their_bases
 
 
 @pytest.mark.parametrize(
-    "cls", [v.SystemInformationZQV4, v.Buffer],
+    "cls",
+    [v.SystemInformationZQV4, v.Buffer],
 )
 def test_classes_without_their_own_repr_show_the_buffer_text(cls):
     assert repr(cls()) == repr(v.Buffer())

@@ -3,7 +3,6 @@ import warnings
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 SHAPE_TEXT = "Input must be a 2D numpy array of points with the shape of (N, 3)"
@@ -34,8 +33,15 @@ BASE = np.arange(24, dtype=np.float64).reshape(8, 3) * 0.5
 
 @pytest.mark.parametrize(
     "points",
-    [BASE.astype(np.float32), BASE, BASE.tolist(), np.repeat(BASE, 2, axis=0)[::2],
-     np.hstack([BASE, np.ones((8, 1))])[:, :3], np.ascontiguousarray(BASE[::-1])[::-1], BASE.astype(np.int64) * 2 / 2],
+    [
+        BASE.astype(np.float32),
+        BASE,
+        BASE.tolist(),
+        np.repeat(BASE, 2, axis=0)[::2],
+        np.hstack([BASE, np.ones((8, 1))])[:, :3],
+        np.ascontiguousarray(BASE[::-1])[::-1],
+        BASE.astype(np.int64) * 2 / 2,
+    ],
     ids=["float32", "float64", "lists", "every-second-row", "first-three-columns", "reversed-view", "from-ints"],
 )
 def test_set_points_packs_12_byte_records(points):
@@ -88,8 +94,12 @@ def test_rgb_colours_are_force_cast():
 
 @pytest.mark.parametrize(
     "pts, cols, text",
-    [(np.zeros((2, 3)), np.zeros((3, 4)), ROWS_TEXT), (np.zeros((2, 3)), np.zeros((2, 3)), COLORS_TEXT),
-     (np.zeros((2, 4)), np.zeros((2, 3)), POINTS_TEXT), (np.zeros(3), np.zeros((1, 4)), POINTS_TEXT)],
+    [
+        (np.zeros((2, 3)), np.zeros((3, 4)), ROWS_TEXT),
+        (np.zeros((2, 3)), np.zeros((2, 3)), COLORS_TEXT),
+        (np.zeros((2, 4)), np.zeros((2, 3)), POINTS_TEXT),
+        (np.zeros(3), np.zeros((1, 4)), POINTS_TEXT),
+    ],
 )
 def test_set_points_rgb_validation_order(pts, cols, text):
     c = v.PointCloudData()
@@ -150,7 +160,8 @@ def test_is_sparse_warns_once_and_negates():
         warnings.simplefilter("always")
         assert c.isSparse() is True
     assert [str(w.message) for w in caught] == [
-        "isSparse() is deprecated, use isOrganized() instead (note: sparse == !organized)."]
+        "isSparse() is deprecated, use isOrganized() instead (note: sparse == !organized)."
+    ]
     assert caught[0].category is DeprecationWarning
     c.setSize(2, 2)
     with warnings.catch_warnings():
@@ -198,12 +209,30 @@ IDENTITY = [[1.0 if i == j else 0.0 for j in range(4)] for i in range(4)]
 
 def test_config_defaults():
     c = v.PointCloudConfig()
-    assert (c.getOrganized(), c.getTransformationMatrix(), c.getLengthUnit(), c.getCoordinateSystemType(),
-            c.getTargetCameraSocket(), c.getTargetHousingCS(), c.getTargetDeviceId(), c.getUseSpecTranslation()) == (
-        False, IDENTITY, v.LengthUnit.MILLIMETER, v.PointCloudConfig.CoordinateSystemType.DEFAULT,
-        v.CameraBoardSocket.AUTO, v.HousingCoordinateSystem.AUTO, "", False)
+    assert (
+        c.getOrganized(),
+        c.getTransformationMatrix(),
+        c.getLengthUnit(),
+        c.getCoordinateSystemType(),
+        c.getTargetCameraSocket(),
+        c.getTargetHousingCS(),
+        c.getTargetDeviceId(),
+        c.getUseSpecTranslation(),
+    ) == (
+        False,
+        IDENTITY,
+        v.LengthUnit.MILLIMETER,
+        v.PointCloudConfig.CoordinateSystemType.DEFAULT,
+        v.CameraBoardSocket.AUTO,
+        v.HousingCoordinateSystem.AUTO,
+        "",
+        False,
+    )
     assert {n: int(m) for n, m in v.PointCloudConfig.CoordinateSystemType.__members__.items()} == {
-        "DEFAULT": 0, "CAMERA_SOCKET": 1, "HOUSING": 2}
+        "DEFAULT": 0,
+        "CAMERA_SOCKET": 1,
+        "HOUSING": 2,
+    }
 
 
 def test_sparse_accessors_warn_and_invert():

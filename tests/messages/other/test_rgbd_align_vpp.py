@@ -2,7 +2,6 @@ import gc
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 
@@ -79,11 +78,24 @@ def test_static_depth_plane(cls):
 
 def test_vpp_defaults():
     c = v.VppConfig()
-    assert (c.getBlending(), c.getDistanceGamma(), c.getMaxPatchSize(), c.getPatchColoringType(), c.getUniformPatch(),
-            c.getMaxNumThreads(), c.getMaxFPS()) == (0.5, 0.30000001192092896, 3, v.VppConfig.RANDOM, True, 1, 0)
+    assert (
+        c.getBlending(),
+        c.getDistanceGamma(),
+        c.getMaxPatchSize(),
+        c.getPatchColoringType(),
+        c.getUniformPatch(),
+        c.getMaxNumThreads(),
+        c.getMaxFPS(),
+    ) == (0.5, 0.30000001192092896, 3, v.VppConfig.RANDOM, True, 1, 0)
     p = c.getInjectionParameters()
-    assert (p.useInjection, p.kernelSize, p.textureThreshold, p.confidenceThreshold, p.morphologyIterations,
-            p.useMorphology) == (True, 3, 0.5, 0.5, 5, True)
+    assert (
+        p.useInjection,
+        p.kernelSize,
+        p.textureThreshold,
+        p.confidenceThreshold,
+        p.morphologyIterations,
+        p.useMorphology,
+    ) == (True, 3, 0.5, 0.5, 5, True)
 
 
 def test_vpp_coloring_members_are_exported_into_the_class():
@@ -122,8 +134,14 @@ def test_vpp_injection_repr_and_setters():
 
 @pytest.mark.parametrize(
     "setter, value, ok",
-    [("setMaxPatchSize", 255, True), ("setMaxPatchSize", 256, False), ("setMaxPatchSize", -1, False),
-     ("setMaxFPS", -5, True), ("setMaxNumThreads", 2**31, False), ("setMaxNumThreads", 1.0, False)],
+    [
+        ("setMaxPatchSize", 255, True),
+        ("setMaxPatchSize", 256, False),
+        ("setMaxPatchSize", -1, False),
+        ("setMaxFPS", -5, True),
+        ("setMaxNumThreads", 2**31, False),
+        ("setMaxNumThreads", 1.0, False),
+    ],
 )
 def test_vpp_setter_ranges(setter, value, ok):
     c = v.VppConfig()

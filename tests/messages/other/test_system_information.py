@@ -1,19 +1,38 @@
 import gc
 
 import pytest
-
 import vantrel as v
 
-RECORDS = ["ddrMemoryUsage", "cmxMemoryUsage", "leonCssMemoryUsage", "leonMssMemoryUsage", "leonCssCpuUsage",
-           "leonMssCpuUsage", "chipTemperature"]
-READINGS = ["gpuUtilizationPercent", "dspHvxActivityPercent", "dspHmxActivityPercent", "dspQ6LoadKcps",
-            "powerSystemWatts", "powerProcessorWatts", "powerPoeWatts", "powerTofWatts"]
+RECORDS = [
+    "ddrMemoryUsage",
+    "cmxMemoryUsage",
+    "leonCssMemoryUsage",
+    "leonMssMemoryUsage",
+    "leonCssCpuUsage",
+    "leonMssCpuUsage",
+    "chipTemperature",
+]
+READINGS = [
+    "gpuUtilizationPercent",
+    "dspHvxActivityPercent",
+    "dspHmxActivityPercent",
+    "dspQ6LoadKcps",
+    "powerSystemWatts",
+    "powerProcessorWatts",
+    "powerPoeWatts",
+    "powerTofWatts",
+]
 
 
 def test_system_information_defaults():
     s = v.SystemInformation()
-    assert (s.ddrMemoryUsage.total, s.cmxMemoryUsage.used, s.leonCssCpuUsage.average, s.leonMssCpuUsage.msTime,
-            s.chipTemperature.average) == (0, 0, 0.0, 0, 0.0)
+    assert (
+        s.ddrMemoryUsage.total,
+        s.cmxMemoryUsage.used,
+        s.leonCssCpuUsage.average,
+        s.leonMssCpuUsage.msTime,
+        s.chipTemperature.average,
+    ) == (0, 0, 0.0, 0, 0.0)
     assert len(s.getData()) == 0 and "SystemInformation(" in repr(s)
 
 

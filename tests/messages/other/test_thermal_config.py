@@ -2,17 +2,36 @@
 two enumerations, views and copies of the groups, subclasses."""
 
 import pytest
-
 import vantrel as v
 
 GROUPS = {
-    v.ThermalAmbientParams: {"distance": 16, "reflectionTemperature": 16, "atmosphericTemperature": 16, "targetEmissivity": 8,
-                             "atmosphericTransmittance": 8, "gainMode": "enum"},
-    v.ThermalFFCParams: {"autoFFC": "bool", "minFFCInterval": 16, "maxFFCInterval": 16, "autoFFCTempThreshold": 16,
-                         "fallProtection": "bool", "minShutterInterval": 16, "closeManualShutter": "bool",
-                         "antiFallProtectionThresholdHighGainMode": 16, "antiFallProtectionThresholdLowGainMode": 16},
-    v.ThermalImageParams: {"timeNoiseFilterLevel": 8, "spatialNoiseFilterLevel": 8, "digitalDetailEnhanceLevel": 8,
-                           "brightnessLevel": 8, "contrastLevel": 8, "orientation": "enum"},
+    v.ThermalAmbientParams: {
+        "distance": 16,
+        "reflectionTemperature": 16,
+        "atmosphericTemperature": 16,
+        "targetEmissivity": 8,
+        "atmosphericTransmittance": 8,
+        "gainMode": "enum",
+    },
+    v.ThermalFFCParams: {
+        "autoFFC": "bool",
+        "minFFCInterval": 16,
+        "maxFFCInterval": 16,
+        "autoFFCTempThreshold": 16,
+        "fallProtection": "bool",
+        "minShutterInterval": 16,
+        "closeManualShutter": "bool",
+        "antiFallProtectionThresholdHighGainMode": 16,
+        "antiFallProtectionThresholdLowGainMode": 16,
+    },
+    v.ThermalImageParams: {
+        "timeNoiseFilterLevel": 8,
+        "spatialNoiseFilterLevel": 8,
+        "digitalDetailEnhanceLevel": 8,
+        "brightnessLevel": 8,
+        "contrastLevel": 8,
+        "orientation": "enum",
+    },
 }
 FIELDS = [(cls, name, kind) for cls, fields in GROUPS.items() for name, kind in fields.items()]
 
@@ -83,4 +102,6 @@ def test_repr_lists_the_set_parameters():
     config = v.ThermalConfig()
     config.imageParams.brightnessLevel = 200
     config.ffcParams.autoFFC = True
-    assert repr(config) == "ThermalConfig(ambientParams=(), ffcParams=(autoFFC=true), imageParams=(brightnessLevel=200))"
+    assert (
+        repr(config) == "ThermalConfig(ambientParams=(), ffcParams=(autoFFC=true), imageParams=(brightnessLevel=200))"
+    )

@@ -1,7 +1,6 @@
 import gc
 
 import pytest
-
 import vantrel as v
 
 Status = v.Tracklet.TrackingStatus
@@ -163,7 +162,11 @@ def test_object_tracker_config():
     assert c.trackletIdsToRemove == [3, 4, 5]
     assert c.forceRemoveID(7).forceRemoveIDs([4, 8]) is c
     assert c.trackletIdsToRemove == [3, 4, 5, 7, 8]
-    for call in (lambda: c.forceRemoveID(2**31), lambda: c.forceRemoveIDs([1, "2"]), lambda: setattr(c, "trackletIdsToRemove", 5)):
+    for call in (
+        lambda: c.forceRemoveID(2**31),
+        lambda: c.forceRemoveIDs([1, "2"]),
+        lambda: setattr(c, "trackletIdsToRemove", 5),
+    ):
         with pytest.raises(TypeError):
             call()
     assert c.trackletIdsToRemove == [3, 4, 5, 7, 8]

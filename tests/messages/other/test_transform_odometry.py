@@ -3,7 +3,6 @@ import math
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 IDENTITY = [[1.0 if i == j else 0.0 for j in range(4)] for i in range(4)]
@@ -21,7 +20,9 @@ def test_transform_matrix_is_zero_and_copied():
     assert t.matrix[2] == [8.0, 9.0, 10.0, 11.0]
 
 
-@pytest.mark.parametrize("bad", [[[1, 2, 3]] * 4, [[1, 2, 3, 4]] * 3, "abcd", np.arange(16.0), None, [[1, 2, 3, "x"]] * 4])
+@pytest.mark.parametrize(
+    "bad", [[[1, 2, 3]] * 4, [[1, 2, 3, 4]] * 3, "abcd", np.arange(16.0), None, [[1, 2, 3, "x"]] * 4]
+)
 def test_transform_matrix_refuses_other_shapes(bad):
     t = v.Transform()
     t.matrix = IDENTITY
@@ -64,7 +65,9 @@ def test_zero_quaternion_is_refused():
         v.TransformData(0, 0, 0, 0, 0, 0, 0)
 
 
-@pytest.mark.parametrize("q", [(0.1, -0.2, 0.3, 0.9), (0.5, 0.5, 0.5, 0.5), (-0.7, 0.1, 0.05, 0.2), (0.0, 0.999, 0.0, 0.0447)])
+@pytest.mark.parametrize(
+    "q", [(0.1, -0.2, 0.3, 0.9), (0.5, 0.5, 0.5, 0.5), (-0.7, 0.1, 0.05, 0.2), (0.0, 0.999, 0.0, 0.0447)]
+)
 def test_quaternion_round_trip(q):
     n = math.sqrt(sum(c * c for c in q))
     got = v.TransformData(0, 0, 0, *q).getQuaternion()

@@ -1,6 +1,6 @@
 """Fixtures of the parser node tests: model archives with the heads a test needs."""
-import pytest
 
+import pytest
 from parser_helpers import archive_bytes
 
 

@@ -1,4 +1,5 @@
 """Helpers of the parser node tests: hand-made tensors, one message through a parser, archives with given heads."""
+
 import io
 import json
 import tarfile
@@ -6,7 +7,6 @@ from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 WAIT = timedelta(seconds=10)
@@ -41,8 +41,16 @@ def archive_bytes(heads, inputs=None, outputs=("out",)):
         "model": {
             "metadata": {"name": "tiny", "path": "model.onnx", "precision": "float32"},
             "inputs": inputs
-            or [{"name": "image", "dtype": "float32", "input_type": "image", "shape": [1, 3, 288, 800], "layout": "NCHW",
-                 "preprocessing": {}}],
+            or [
+                {
+                    "name": "image",
+                    "dtype": "float32",
+                    "input_type": "image",
+                    "shape": [1, 3, 288, 800],
+                    "layout": "NCHW",
+                    "preprocessing": {},
+                }
+            ],
             "outputs": [{"name": name, "dtype": "float32"} for name in outputs],
             "heads": heads,
         },

@@ -1,11 +1,11 @@
 """Classification, classification-sequence and embeddings parsers decoding
 hand-made tensors through real pipelines, with runtime configuration updates."""
+
 import math
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from parser_helpers import head, nndata, parse_one, take
 from vantrel.beta import node as bnode
@@ -22,7 +22,9 @@ pytestmark = pytest.mark.timeout(60)
         (["a", "b"], True, [[[[0.7]], [[0.3]]]], ["a", "b"], [0.7, 0.3]),
     ],
 )
-def test_classification_sorts_scores(host_or_device_pipeline, classes, softmax, scores, expected_classes, expected_scores):
+def test_classification_sorts_scores(
+    host_or_device_pipeline, classes, softmax, scores, expected_classes, expected_scores
+):
     parser = host_or_device_pipeline.create(bnode.ClassificationParser)
     parser.setClasses(classes)
     parser.setSoftmax(isSoftmax=softmax)
@@ -37,7 +39,9 @@ def test_classification_settings_and_head(host_pipeline, archive_with_heads):
     assert (parser.getClasses(), parser.getSoftmax(), parser.getOutputLayerName()) == ([], True, "")
     parser.setClasses(("x", "y"))
     assert parser.getClasses() == ["x", "y"]
-    parser.setNNArchive(archive_with_heads(head("ClassificationParser", outputs=["logits"], classes=["p", "q"], is_softmax=False)))
+    parser.setNNArchive(
+        archive_with_heads(head("ClassificationParser", outputs=["logits"], classes=["p", "q"], is_softmax=False))
+    )
     assert (parser.getClasses(), parser.getSoftmax(), parser.getOutputLayerName()) == (["p", "q"], False, "logits")
 
 
@@ -76,7 +80,9 @@ STEPS = sequence_scores([1, 1, 0, 2, 3, 0, 2], [0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.
     ],
 )
 @pytest.mark.parametrize("shape", [(7, 4), (1, 7, 4), (7, 4, 1)])
-def test_sequence_decoding(host_or_device_pipeline, shape, ignored, dedupe, concatenate, expected_classes, expected_scores):
+def test_sequence_decoding(
+    host_or_device_pipeline, shape, ignored, dedupe, concatenate, expected_classes, expected_scores
+):
     parser = host_or_device_pipeline.create(bnode.ClassificationSequenceParser)
     parser.setClasses(LETTERS)
     parser.setIgnoredIndexes(ignored)
@@ -92,7 +98,11 @@ def test_sequence_configuration_follows_input_config(host_or_device_pipeline):
     parser.setClasses(LETTERS)
     parser.initialConfig.setIgnoredIndexes([0])  # the node's own message, not a copy
     assert parser.getIgnoredIndexes() == [0] and parser.initialConfig.getIgnoredIndexes() == [0]
-    inputs, configs, out = parser.input.createInputQueue(), parser.inputConfig.createInputQueue(), parser.out.createOutputQueue()
+    inputs, configs, out = (
+        parser.input.createInputQueue(),
+        parser.inputConfig.createInputQueue(),
+        parser.out.createOutputQueue(),
+    )
     host_or_device_pipeline.start()
     inputs.send(nndata(scores=STEPS))
     assert take(out).classes == ["h", "h", "i", " ", "i"]
@@ -118,7 +128,11 @@ def test_synchronized_configuration_is_taken_one_per_message(host_pipeline):
     parser = host_pipeline.create(bnode.ClassificationSequenceParser)
     parser.setClasses(LETTERS)
     parser.inputConfig.setWaitForMessage(True)
-    inputs, configs, out = parser.input.createInputQueue(), parser.inputConfig.createInputQueue(), parser.out.createOutputQueue()
+    inputs, configs, out = (
+        parser.input.createInputQueue(),
+        parser.inputConfig.createInputQueue(),
+        parser.out.createOutputQueue(),
+    )
     host_pipeline.start()
     inputs.send(nndata(seq=1, scores=STEPS))
     assert out.get(timedelta(milliseconds=300)) is None  # waits for its configuration
@@ -138,7 +152,9 @@ def test_ignored_indexes_outside_the_classes_refuse_the_start(host_pipeline):
     parser = host_pipeline.create(bnode.ClassificationSequenceParser)
     parser.setClasses(LETTERS)
     parser.setIgnoredIndexes((4,))
-    with pytest.raises(RuntimeError, match=r"Node 'ClassificationSequenceParser' \(id \d+\) cannot start: the ignored class index 4"):
+    with pytest.raises(
+        RuntimeError, match=r"Node 'ClassificationSequenceParser' \(id \d+\) cannot start: the ignored class index 4"
+    ):
         host_pipeline.start()
 
 

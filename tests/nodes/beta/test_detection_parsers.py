@@ -1,11 +1,11 @@
 """YuNet, SCRFD, palm and text detection parsers decoding hand-made tensors
 through real pipelines, their settings, configuration updates, archives and
 the tensors they refuse."""
+
 import math
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from parser_helpers import WAIT, head, nndata, parse_one, take
 from vantrel.beta import node as bnode
@@ -28,11 +28,16 @@ def sigmoid(x):
 
 def corners(detection):
     box = detection.getBoundingBox()
-    return (box.center.x - box.size.width / 2, box.center.y - box.size.height / 2,
-            box.center.x + box.size.width / 2, box.center.y + box.size.height / 2)
+    return (
+        box.center.x - box.size.width / 2,
+        box.center.y - box.size.height / 2,
+        box.center.x + box.size.width / 2,
+        box.center.y + box.size.height / 2,
+    )
 
 
 # ---- Hand-made outputs. Each decodes to a result worked out by hand.
+
 
 def yunet_outputs():
     """A 32 x 32 input has 58 priors. Prior 15 (cell (1, 1), size 10) decodes to the box
@@ -98,14 +103,22 @@ def check_scrfd(result):
     assert [d.confidence for d in result.detections] == pytest.approx([0.9, 0.5])
     assert corners(result.detections[0]) == pytest.approx((0.25, 0.25, 0.75, 0.75))
     assert corners(result.detections[1]) == pytest.approx((0.0, 0.0, 0.5, 0.5))
-    assert (result.detections[0].getKeypoints2f()[0].x, result.detections[0].labelName) == (pytest.approx(10 / 16), "Face")
+    assert (result.detections[0].getKeypoints2f()[0].x, result.detections[0].labelName) == (
+        pytest.approx(10 / 16),
+        "Face",
+    )
 
 
 def check_palm(result):
     assert [d.confidence for d in result.detections] == pytest.approx([sigmoid(2.0), sigmoid(1.0)])
     upright, turned = (d.getBoundingBox() for d in result.detections)
-    assert (upright.center.x, upright.center.y, upright.size.width, upright.size.height, upright.angle) == pytest.approx(
-        (104 / 192, 80 / 192, 40 / 192, 40 / 192, 0.0), abs=1e-5)
+    assert (
+        upright.center.x,
+        upright.center.y,
+        upright.size.width,
+        upright.size.height,
+        upright.angle,
+    ) == pytest.approx((104 / 192, 80 / 192, 40 / 192, 40 / 192, 0.0), abs=1e-5)
     assert (turned.center.x, turned.center.y, turned.angle) == pytest.approx((104 / 192, 88 / 192, 90.0), abs=1e-5)
     assert {d.labelName for d in result.detections} == {"Palm"}
 
@@ -143,22 +156,40 @@ def test_decoding_through_a_pipeline(host_or_device_pipeline, name, setup, outpu
 
 # ---- Runtime configuration.
 
+
 @pytest.mark.parametrize(
     "name, setup, outputs, runtime, expected",
     [
         ("YuNetParser", setup_yunet, yunet_outputs, config(v.beta.YuNetParserConfig, 0.5, 0.6, 5000), [0.9, 0.8]),
         ("YuNetParser", setup_yunet, yunet_outputs, config(v.beta.YuNetParserConfig, 0.85, 0.6, 5000), [0.9]),
         ("SCRFDParser", setup_scrfd, scrfd_outputs, config(v.beta.SCRFDParserConfig, 0.5, 0.7, 2), [0.9, 0.7]),
-        ("MPPalmDetectionParser", lambda parser: None, palm_outputs, config(v.beta.MPPalmDetectionParserConfig, 0.8, 0.5, 100),
-         [sigmoid(2.0)]),
-        ("PPTextDetectionParser", lambda parser: None, text_map, config(v.beta.PPTextDetectionParserConfig, 0.95, 0.25, 100), []),
+        (
+            "MPPalmDetectionParser",
+            lambda parser: None,
+            palm_outputs,
+            config(v.beta.MPPalmDetectionParserConfig, 0.8, 0.5, 100),
+            [sigmoid(2.0)],
+        ),
+        (
+            "PPTextDetectionParser",
+            lambda parser: None,
+            text_map,
+            config(v.beta.PPTextDetectionParserConfig, 0.95, 0.25, 100),
+            [],
+        ),
     ],
 )
-def test_a_configuration_on_inputConfig_applies_to_the_next_message(host_pipeline, name, setup, outputs, runtime, expected):
+def test_a_configuration_on_inputConfig_applies_to_the_next_message(
+    host_pipeline, name, setup, outputs, runtime, expected
+):
     parser = host_pipeline.create(getattr(bnode, name))
     setup(parser)
     parser.inputConfig.setWaitForMessage(True)  # one configuration per message: no race with the data
-    configs, inputs, out = parser.inputConfig.createInputQueue(), parser.input.createInputQueue(), parser.out.createOutputQueue()
+    configs, inputs, out = (
+        parser.inputConfig.createInputQueue(),
+        parser.input.createInputQueue(),
+        parser.out.createOutputQueue(),
+    )
     host_pipeline.start()
     configs.send(runtime)
     inputs.send(nndata(**outputs()))
@@ -169,7 +200,11 @@ def test_an_invalid_configuration_is_dropped_and_the_last_valid_one_stays(host_p
     parser = host_pipeline.create(bnode.SCRFDParser)
     setup_scrfd(parser)
     parser.inputConfig.setWaitForMessage(True)
-    configs, inputs, out = parser.inputConfig.createInputQueue(), parser.input.createInputQueue(), parser.out.createOutputQueue()
+    configs, inputs, out = (
+        parser.inputConfig.createInputQueue(),
+        parser.input.createInputQueue(),
+        parser.out.createOutputQueue(),
+    )
     host_pipeline.start()
     for runtime in (config(v.beta.SCRFDParserConfig, 0.5, 0.7, 100), config(v.beta.SCRFDParserConfig, 0.5, 0.5, 0)):
         configs.send(runtime)  # the second fails validate() and is dropped
@@ -184,22 +219,42 @@ def test_setters_change_the_startup_configuration(host_pipeline):
     parser.setIouThreshold(0.6)
     parser.setMaxDetections(0)  # no limit
     assert parser.initialConfig.getIouThreshold() == pytest.approx(0.6)
-    assert [d.confidence for d in parse_one(host_pipeline, parser, nndata(**yunet_outputs())).detections] == pytest.approx([0.9, 0.8])
+    assert [
+        d.confidence for d in parse_one(host_pipeline, parser, nndata(**yunet_outputs())).detections
+    ] == pytest.approx([0.9, 0.8])
 
 
 # ---- Tensors that do not fit stop the pipeline, naming the node.
 
+
 @pytest.mark.parametrize(
     "name, setup, tensors, error",
     [
-        ("YuNetParser", setup_yunet, {"loc": np.zeros((1, 57, 14)), "conf": np.zeros((1, 58, 2)), "iou": np.zeros((1, 58, 1))},
-         "layer 'loc' of shape \\(1, 57, 14\\) holds 798 values"),
-        ("YuNetParser", setup_yunet, {"loc_a": [0.0], "loc_b": [0.0]}, "exactly one layer whose name starts with 'loc'"),
-        ("SCRFDParser", setup_scrfd, {"score_8": np.zeros(8), "bbox_8": np.zeros((8, 3)), "kps_8": np.zeros((8, 10))},
-         "layer 'bbox_8'"),
+        (
+            "YuNetParser",
+            setup_yunet,
+            {"loc": np.zeros((1, 57, 14)), "conf": np.zeros((1, 58, 2)), "iou": np.zeros((1, 58, 1))},
+            "layer 'loc' of shape \\(1, 57, 14\\) holds 798 values",
+        ),
+        (
+            "YuNetParser",
+            setup_yunet,
+            {"loc_a": [0.0], "loc_b": [0.0]},
+            "exactly one layer whose name starts with 'loc'",
+        ),
+        (
+            "SCRFDParser",
+            setup_scrfd,
+            {"score_8": np.zeros(8), "bbox_8": np.zeros((8, 3)), "kps_8": np.zeros((8, 10))},
+            "layer 'bbox_8'",
+        ),
         ("SCRFDParser", setup_scrfd, {"score_16": [0.0]}, "no output layer named 'score_8'"),
-        ("MPPalmDetectionParser", lambda parser: None, {"boxes": np.zeros((896, 18)), "scores": np.zeros((896, 1))},
-         "anchor count mismatch"),
+        (
+            "MPPalmDetectionParser",
+            lambda parser: None,
+            {"boxes": np.zeros((896, 18)), "scores": np.zeros((896, 1))},
+            "anchor count mismatch",
+        ),
         ("MPPalmDetectionParser", lambda parser: None, {"only": np.zeros(3)}, "the result has 1 layers"),
         ("PPTextDetectionParser", lambda parser: None, {"map": np.zeros((1, 2, 4, 4))}, "expected \\(1, 1, H, W\\)"),
         ("PPTextDetectionParser", lambda parser: None, {"a": [0.0], "b": [0.0]}, "2 tensors"),
@@ -217,20 +272,45 @@ def test_a_message_that_does_not_fit_stops_the_pipeline(host_pipeline, name, set
 
 def test_yunet_without_an_input_size_cannot_start(host_pipeline):
     parser = host_pipeline.create(bnode.YuNetParser)
-    with pytest.raises(RuntimeError, match=rf"Node 'YuNetParser' \(id {parser.id}\) cannot start: the input size is not set"):
+    with pytest.raises(
+        RuntimeError, match=rf"Node 'YuNetParser' \(id {parser.id}\) cannot start: the input size is not set"
+    ):
         host_pipeline.start()
 
 
 # ---- Settings.
 
+
 @pytest.mark.parametrize(
     "name, getters, defaults",
     [
-        ("YuNetParser", {"getInputSize": None, "getLabelNames": ["Face"], "getOutputLayerLoc": "", "getOutputLayerConf": "",
-                         "getOutputLayerIou": ""}, (0.8, 0.3, 5000)),
-        ("SCRFDParser", {"getInputSize": (640, 640), "getFeatStrideFPN": [8, 16, 32], "getNumAnchors": 2,
-                         "getLabelNames": ["Face"], "getOutputLayerNames": []}, (0.5, 0.5, 100)),
-        ("MPPalmDetectionParser", {"getScale": 192, "getLabelNames": ["Palm"], "getOutputLayerNames": []}, (0.5, 0.5, 100)),
+        (
+            "YuNetParser",
+            {
+                "getInputSize": None,
+                "getLabelNames": ["Face"],
+                "getOutputLayerLoc": "",
+                "getOutputLayerConf": "",
+                "getOutputLayerIou": "",
+            },
+            (0.8, 0.3, 5000),
+        ),
+        (
+            "SCRFDParser",
+            {
+                "getInputSize": (640, 640),
+                "getFeatStrideFPN": [8, 16, 32],
+                "getNumAnchors": 2,
+                "getLabelNames": ["Face"],
+                "getOutputLayerNames": [],
+            },
+            (0.5, 0.5, 100),
+        ),
+        (
+            "MPPalmDetectionParser",
+            {"getScale": 192, "getLabelNames": ["Palm"], "getOutputLayerNames": []},
+            (0.5, 0.5, 100),
+        ),
         ("PPTextDetectionParser", {"getOutputLayerName": ""}, (0.5, 0.25, 100)),
     ],
 )
@@ -289,14 +369,27 @@ def test_setter_arguments(host_pipeline):
 
 # ---- Archives and heads.
 
+
 def test_yunet_archive_sets_layers_and_input_size(host_pipeline, archive_with_heads):
     parser = host_pipeline.create(bnode.YuNetParser)
     source = host_pipeline.create(bnode.EmbeddingsParser)
-    inputs = [{"name": "image", "dtype": "float32", "input_type": "image", "shape": [1, 120, 160, 3], "layout": "NHWC",
-               "preprocessing": {}}]
+    inputs = [
+        {
+            "name": "image",
+            "dtype": "float32",
+            "input_type": "image",
+            "shape": [1, 120, 160, 3],
+            "layout": "NHWC",
+            "preprocessing": {},
+        }
+    ]
     archive = archive_with_heads(head("YuNetParser", outputs=["loc_out", "conf_out", "iou_out"]), inputs=inputs)
     assert parser.build(input=source.out, model=archive) is parser
-    assert (parser.getOutputLayerLoc(), parser.getOutputLayerConf(), parser.getOutputLayerIou()) == ("loc_out", "conf_out", "iou_out")
+    assert (parser.getOutputLayerLoc(), parser.getOutputLayerConf(), parser.getOutputLayerIou()) == (
+        "loc_out",
+        "conf_out",
+        "iou_out",
+    )
     assert parser.getInputSize() == (160, 120)
     other = host_pipeline.create(bnode.YuNetParser)
     other.build(source.out, head=archive.getHeadConfig(0))
@@ -326,12 +419,19 @@ def test_heads_carry_names_and_thresholds(host_pipeline, archive_with_heads):
     assert scrfd.getOutputLayerNames() == names and scrfd.getConfidenceThreshold() == pytest.approx(0.6)
     assert scrfd.getInputSize() == (800, 288)  # the archive's NCHW input
     palm = host_pipeline.create(bnode.MPPalmDetectionParser)
-    palm.setNNArchiveHead(archive_with_heads(head("MPPalmDetectionParser", outputs=["b", "s"], iou_threshold=0.3)).getHeadConfig(0))
+    palm.setNNArchiveHead(
+        archive_with_heads(head("MPPalmDetectionParser", outputs=["b", "s"], iou_threshold=0.3)).getHeadConfig(0)
+    )
     assert palm.getOutputLayerNames() == ["b", "s"] and palm.getIouThreshold() == pytest.approx(0.3)
     text = host_pipeline.create(bnode.PPTextDetectionParser)
-    text.setNNArchiveHead(archive_with_heads(head("PPTextDetectionParser", outputs=["declared"], conf_threshold=0.7,
-                                            mask_threshold=0.2, max_det=5)).getHeadConfig(0))
-    assert (text.getConfidenceThreshold(), text.getMaskThreshold(), text.getMaxDetections()) == pytest.approx((0.7, 0.2, 5))
+    text.setNNArchiveHead(
+        archive_with_heads(
+            head("PPTextDetectionParser", outputs=["declared"], conf_threshold=0.7, mask_threshold=0.2, max_det=5)
+        ).getHeadConfig(0)
+    )
+    assert (text.getConfidenceThreshold(), text.getMaskThreshold(), text.getMaxDetections()) == pytest.approx(
+        (0.7, 0.2, 5)
+    )
     assert text.getOutputLayerName() == ""
 
 

@@ -1,8 +1,8 @@
 """Keypoint, image-output and lane-detection parsers decoding hand-made tensors
 through real pipelines, their settings and the settings they cannot start without."""
+
 import numpy as np
 import pytest
-
 import vantrel as v
 from parser_helpers import head, nndata, parse_one
 from vantrel.beta import node as bnode
@@ -51,7 +51,9 @@ def test_keypoint_settings(host_pipeline, archive_with_heads):
             call(value)
     parser.setScoreThreshold(0.5)
     assert parser.getScoreThreshold() == 0.5
-    parser.setNNArchive(archive_with_heads(head("KeypointParser", outputs=["kp"], n_keypoints=17, scale_factor=256.0), outputs=["kp"]))
+    parser.setNNArchive(
+        archive_with_heads(head("KeypointParser", outputs=["kp"], n_keypoints=17, scale_factor=256.0), outputs=["kp"])
+    )
     assert (parser.getNumKeypoints(), parser.getScaleFactor(), parser.getOutputLayerName()) == (17, 256.0, "kp")
 
 
@@ -59,7 +61,10 @@ def test_keypoint_settings(host_pipeline, archive_with_heads):
     "setup, error",
     [
         (lambda p: None, "the number of keypoints is not set"),
-        (lambda p: (p.setNumKeypoints(2), p.setEdges([(0, 2)])), r"the edge \(0, 2\) does not join two of the 2 keypoints"),
+        (
+            lambda p: (p.setNumKeypoints(2), p.setEdges([(0, 2)])),
+            r"the edge \(0, 2\) does not join two of the 2 keypoints",
+        ),
     ],
 )
 def test_keypoint_parser_refuses_to_start_without_fitting_settings(host_pipeline, setup, error):
@@ -116,7 +121,9 @@ def test_image_output_refuses_a_tensor_that_is_no_image(host_pipeline):
     inputs = parser.input.createInputQueue()
     host_pipeline.start()
     inputs.send(nndata(image=np.zeros((2, 4, 4))))
-    with pytest.raises(RuntimeError, match=r"ImageOutputParser: tensor 'image' of shape \(2, 4, 4\) is no image of 1 or 3 channels"):
+    with pytest.raises(
+        RuntimeError, match=r"ImageOutputParser: tensor 'image' of shape \(2, 4, 4\) is no image of 1 or 3 channels"
+    ):
         host_pipeline.wait()
 
 
@@ -153,14 +160,30 @@ def test_lane_settings(host_pipeline, archive_with_heads):
     assert parser.getClsNumPerLane() is None and parser.getInputSize() is None
     parser.setInputSize(width=800, height=288)
     assert parser.getInputSize() == (800, 288)
-    for call, args in [(parser.setGridingNum, (1,)), (parser.setClsNumPerLane, (0,)), (parser.setRowAnchors, ([],)), (parser.setInputSize, (0, 5))]:
+    for call, args in [
+        (parser.setGridingNum, (1,)),
+        (parser.setClsNumPerLane, (0,)),
+        (parser.setRowAnchors, ([],)),
+        (parser.setInputSize, (0, 5)),
+    ]:
         with pytest.raises(ValueError):
             call(*args)
     with pytest.raises(TypeError):
         parser.setInputSize(-1, 5)
-    archive = archive_with_heads(head("LaneDetectionParser", outputs=["lanes"], row_anchors=[1, 2], griding_num=100, cls_num_per_lane=2),
-                           inputs=[{"name": "image", "dtype": "float32", "input_type": "image", "shape": [1, 320, 640, 3],
-                                    "layout": "NHWC", "preprocessing": {}}], outputs=["lanes"])
+    archive = archive_with_heads(
+        head("LaneDetectionParser", outputs=["lanes"], row_anchors=[1, 2], griding_num=100, cls_num_per_lane=2),
+        inputs=[
+            {
+                "name": "image",
+                "dtype": "float32",
+                "input_type": "image",
+                "shape": [1, 320, 640, 3],
+                "layout": "NHWC",
+                "preprocessing": {},
+            }
+        ],
+        outputs=["lanes"],
+    )
     parser.setNNArchiveHead(archive.getHeadConfig(0))
     assert parser.getInputSize() == (800, 288)  # a head carries no input size
     parser.setNNArchive(archive)
@@ -178,7 +201,12 @@ def test_lane_settings(host_pipeline, archive_with_heads):
 )
 def test_lane_parser_refuses_to_start_without_its_settings(host_pipeline, skip, error):
     parser = host_pipeline.create(bnode.LaneDetectionParser)
-    calls = {"setGridingNum": (3,), "setClsNumPerLane": (3,), "setRowAnchors": ([11, 21, 31],), "setInputSize": (101, 41)}
+    calls = {
+        "setGridingNum": (3,),
+        "setClsNumPerLane": (3,),
+        "setRowAnchors": ([11, 21, 31],),
+        "setInputSize": (101, 41),
+    }
     for name, args in calls.items():
         if name != skip:
             getattr(parser, name)(*args)

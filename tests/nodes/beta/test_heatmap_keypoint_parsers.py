@@ -1,8 +1,8 @@
 """HRNetParser and SuperAnimalParser: settings, archives, and decoding of
 hand-made heat maps through real pipelines, on the host and on an emulated device."""
+
 import numpy as np
 import pytest
-
 import vantrel as v
 from parser_helpers import assert_stops_with, head, nndata, parse_one, take
 from vantrel.beta import node as bnode
@@ -15,7 +15,12 @@ PARSERS = [bnode.HRNetParser, bnode.SuperAnimalParser]
 @pytest.mark.parametrize("cls", PARSERS)
 def test_keypoint_parser_settings(host_pipeline, cls):
     parser = host_pipeline.create(cls)
-    assert (parser.getOutputLayerName(), parser.getScoreThreshold(), parser.getLabelNames(), parser.getEdges()) == ("", 0.5, [], [])
+    assert (parser.getOutputLayerName(), parser.getScoreThreshold(), parser.getLabelNames(), parser.getEdges()) == (
+        "",
+        0.5,
+        [],
+        [],
+    )
     parser.setEdges([(0, 1), [1, 2]])
     assert parser.getEdges() == [[0, 1], [1, 2]]
     parser.getEdges().append([5, 6])
@@ -52,7 +57,9 @@ def test_super_animal_settings_and_what_hrnet_lacks(host_pipeline):
 
 
 def keypoint_values(message):
-    return [(k.imageCoordinates.x, k.imageCoordinates.y, k.confidence, k.label, k.labelName) for k in message.getKeypoints()]
+    return [
+        (k.imageCoordinates.x, k.imageCoordinates.y, k.confidence, k.label, k.labelName) for k in message.getKeypoints()
+    ]
 
 
 # Three 2 x 4 heat maps: keypoint 0 peaks 0.9 at (3, 1), keypoint 1 peaks 1.7 at (0, 0)
@@ -67,7 +74,11 @@ def hrnet_maps():
     "threshold, expected, edges",
     [
         (0.5, [(0.75, 0.5, 0.9, 0, "nose"), (0.0, 0.0, 1.0, 1, "neck")], [[0, 1]]),
-        (0.2, [(0.75, 0.5, 0.9, 0, "nose"), (0.0, 0.0, 1.0, 1, "neck"), (0.25, 0.0, 0.2, 2, "")], [[0, 1], [1, 2], [2, 0]]),
+        (
+            0.2,
+            [(0.75, 0.5, 0.9, 0, "nose"), (0.0, 0.0, 1.0, 1, "neck"), (0.25, 0.0, 0.2, 2, "")],
+            [[0, 1], [1, 2], [2, 0]],
+        ),
     ],
 )
 def test_hrnet_parser_through_a_pipeline(host_or_device_pipeline, threshold, expected, edges):
@@ -90,12 +101,19 @@ def test_hrnet_parser_reads_nhwc_maps_in_nchw_orientation(host_pipeline):
     data.addTensor("heatmaps", np.ascontiguousarray(hrnet_maps().transpose(0, 2, 3, 1)), v.TensorInfo.StorageOrder.NHWC)
     result = parse_one(host_pipeline, parser, data)
     # Stored as half floats: 0.9 reads back as 0.8999.
-    assert [k[:3] for k in keypoint_values(result)] == [pytest.approx((0.75, 0.5, 0.9), abs=1e-3), pytest.approx((0.0, 0.0, 1.0))]
+    assert [k[:3] for k in keypoint_values(result)] == [
+        pytest.approx((0.75, 0.5, 0.9), abs=1e-3),
+        pytest.approx((0.0, 0.0, 1.0)),
+    ]
 
 
 def test_hrnet_parser_takes_configurations_on_input_config(host_or_device_pipeline):
     parser = host_or_device_pipeline.create(bnode.HRNetParser)
-    inputs, configs, out = parser.input.createInputQueue(), parser.inputConfig.createInputQueue(), parser.out.createOutputQueue()
+    inputs, configs, out = (
+        parser.input.createInputQueue(),
+        parser.inputConfig.createInputQueue(),
+        parser.out.createOutputQueue(),
+    )
     host_or_device_pipeline.start()
     inputs.send(nndata(heatmaps=hrnet_maps()))
     assert len(take(out).getKeypoints()) == 2

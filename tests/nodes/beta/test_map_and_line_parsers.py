@@ -1,8 +1,8 @@
 """MapOutputParser and MLSDParser: settings, archives, and decoding of hand-made
 tensors through real pipelines, on the host and on an emulated device."""
+
 import numpy as np
 import pytest
-
 import vantrel as v
 from parser_helpers import assert_stops_with, head, nndata, parse_one, take
 from vantrel.beta import node as bnode
@@ -28,13 +28,22 @@ def test_map_output_parser_settings(host_pipeline):
 def test_mlsd_parser_settings(host_pipeline):
     parser = host_pipeline.create(bnode.MLSDParser)
     assert (parser.getOutputLayerTPMap(), parser.getOutputLayerHeat()) == ("", "")
-    assert (parser.getTopK(), parser.getScoreThreshold(), parser.getDistanceThreshold()) == (200, 0.10000000149011612, 20.0)
+    assert (parser.getTopK(), parser.getScoreThreshold(), parser.getDistanceThreshold()) == (
+        200,
+        0.10000000149011612,
+        20.0,
+    )
     assert parser.getInputSize() == (512, 512)
     parser.setInputSize(320, 240)
     parser.setTopK(topK=5)
     parser.setScoreThreshold(0.25)
     parser.setDistanceThreshold(3)
-    assert (parser.getInputSize(), parser.getTopK(), parser.getScoreThreshold(), parser.getDistanceThreshold()) == ((320, 240), 5, 0.25, 3.0)
+    assert (parser.getInputSize(), parser.getTopK(), parser.getScoreThreshold(), parser.getDistanceThreshold()) == (
+        (320, 240),
+        5,
+        0.25,
+        3.0,
+    )
     assert parser.initialConfig.topK == 5
 
 
@@ -57,7 +66,11 @@ def test_mlsd_parser_refuses_bad_settings(host_pipeline, call, error):
     parser = host_pipeline.create(bnode.MLSDParser)
     with pytest.raises(error):
         call(parser)
-    assert (parser.getTopK(), parser.getInputSize(), parser.getScoreThreshold()) == (200, (512, 512), pytest.approx(0.1))
+    assert (parser.getTopK(), parser.getInputSize(), parser.getScoreThreshold()) == (
+        200,
+        (512, 512),
+        pytest.approx(0.1),
+    )
 
 
 def map_data(values, shape, order=None, seq=0):
@@ -94,7 +107,11 @@ def test_map_output_parser_through_a_pipeline(host_or_device_pipeline, shape, or
 
 def test_map_output_parser_takes_configurations_on_input_config(host_or_device_pipeline):
     parser = host_or_device_pipeline.create(bnode.MapOutputParser)
-    inputs, configs, out = parser.input.createInputQueue(), parser.inputConfig.createInputQueue(), parser.out.createOutputQueue()
+    inputs, configs, out = (
+        parser.input.createInputQueue(),
+        parser.inputConfig.createInputQueue(),
+        parser.out.createOutputQueue(),
+    )
     host_or_device_pipeline.start()
     inputs.send(map_data([2, 4, 6, 10], (2, 2)))
     np.testing.assert_allclose(take(out).getMap(), [[2, 4], [6, 10]])
@@ -141,7 +158,10 @@ def mlsd_parser(pipeline, top_k):
 
 
 def line_values(lines):
-    return [(line.startPoint.x, line.startPoint.y, line.endPoint.x, line.endPoint.y, line.confidence) for line in lines.lines]
+    return [
+        (line.startPoint.x, line.startPoint.y, line.endPoint.x, line.endPoint.y, line.confidence)
+        for line in lines.lines
+    ]
 
 
 @pytest.mark.parametrize(
@@ -162,7 +182,11 @@ def test_mlsd_parser_through_a_pipeline(host_or_device_pipeline, top_k, expected
 
 def test_mlsd_parser_takes_configurations_on_input_config(host_or_device_pipeline):
     parser = mlsd_parser(host_or_device_pipeline, 200)
-    inputs, configs, out = parser.input.createInputQueue(), parser.inputConfig.createInputQueue(), parser.out.createOutputQueue()
+    inputs, configs, out = (
+        parser.input.createInputQueue(),
+        parser.inputConfig.createInputQueue(),
+        parser.out.createOutputQueue(),
+    )
     host_or_device_pipeline.start()
     inputs.send(mlsd_data())
     assert len(take(out).lines) == 3
@@ -180,7 +204,10 @@ def test_mlsd_parser_takes_configurations_on_input_config(host_or_device_pipelin
 @pytest.mark.parametrize(
     "tensors, error",
     [
-        ({"lines_tpMap": np.zeros((1, 5, 2, 3)), "lines_heat": np.zeros((1, 1, 2, 2))}, "one score per tpMap grid position"),
+        (
+            {"lines_tpMap": np.zeros((1, 5, 2, 3)), "lines_heat": np.zeros((1, 1, 2, 2))},
+            "one score per tpMap grid position",
+        ),
         ({"lines_tpMap": np.zeros((1, 4, 2, 3)), "lines_heat": np.zeros((1, 1, 2, 3))}, "at least 5 channels"),
         ({"lines_tpMap": np.zeros((1, 5, 2, 3))}, "no heat output layer 'lines_heat'"),
     ],
@@ -192,17 +219,31 @@ def test_mlsd_parser_stops_on_tensors_that_do_not_fit(host_pipeline, tensors, er
 def test_mlsd_parser_without_layers_refuses_to_start(host_pipeline):
     parser = host_pipeline.create(bnode.MLSDParser)
     parser.input.createInputQueue()
-    with pytest.raises(RuntimeError, match=rf"Node 'MLSDParser' \(id {parser.id}\) cannot start: its tpMap and heat output layers"):
+    with pytest.raises(
+        RuntimeError, match=rf"Node 'MLSDParser' \(id {parser.id}\) cannot start: its tpMap and heat output layers"
+    ):
         host_pipeline.start()
 
 
 def test_mlsd_parser_from_archives_and_heads(host_pipeline, archive_with_heads):
-    inputs = [{"name": "image", "dtype": "float32", "input_type": "image", "shape": [1, 240, 320, 3], "layout": "NHWC",
-               "preprocessing": {}}]
+    inputs = [
+        {
+            "name": "image",
+            "dtype": "float32",
+            "input_type": "image",
+            "shape": [1, 240, 320, 3],
+            "layout": "NHWC",
+            "preprocessing": {},
+        }
+    ]
     archive = archive_with_heads(head("MLSDParser", outputs=["out_heat", "out_tpMap"]), inputs=inputs)
     parser = host_pipeline.create(bnode.MLSDParser)
     parser.setNNArchive(archive)
-    assert (parser.getOutputLayerTPMap(), parser.getOutputLayerHeat(), parser.getInputSize()) == ("out_tpMap", "out_heat", (320, 240))
+    assert (parser.getOutputLayerTPMap(), parser.getOutputLayerHeat(), parser.getInputSize()) == (
+        "out_tpMap",
+        "out_heat",
+        (320, 240),
+    )
     # A head alone keeps the input size.
     other = host_pipeline.create(bnode.MLSDParser)
     other.setInputSize(100, 50)

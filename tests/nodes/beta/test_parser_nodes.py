@@ -1,22 +1,40 @@
 """The shape every parser node shares (creation, endpoints, builds from archives,
 heads and the zoo, the run loop), and the regression parser decoding for real."""
+
 import gc
 import weakref
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from parser_helpers import archive_bytes, head, nndata, parse_one
 from vantrel.beta import node as bnode
 
 pytestmark = pytest.mark.timeout(60)
 
-CONFIGURABLE = ["ClassificationSequenceParser", "FastSAMParser", "HRNetParser", "MapOutputParser", "MLSDParser",
-                "MPPalmDetectionParser", "PPTextDetectionParser", "RFDETRParser", "SCRFDParser", "SuperAnimalParser",
-                "XFeatMonoParser", "XFeatStereoParser", "YuNetParser"]
-PLAIN = ["ClassificationParser", "EmbeddingsParser", "ImageOutputParser", "KeypointParser", "LaneDetectionParser",
-         "RegressionParser"]
+CONFIGURABLE = [
+    "ClassificationSequenceParser",
+    "FastSAMParser",
+    "HRNetParser",
+    "MapOutputParser",
+    "MLSDParser",
+    "MPPalmDetectionParser",
+    "PPTextDetectionParser",
+    "RFDETRParser",
+    "SCRFDParser",
+    "SuperAnimalParser",
+    "XFeatMonoParser",
+    "XFeatStereoParser",
+    "YuNetParser",
+]
+PLAIN = [
+    "ClassificationParser",
+    "EmbeddingsParser",
+    "ImageOutputParser",
+    "KeypointParser",
+    "LaneDetectionParser",
+    "RegressionParser",
+]
 
 
 @pytest.mark.parametrize("name", CONFIGURABLE + PLAIN)
@@ -148,5 +166,7 @@ def test_a_message_that_does_not_fit_stops_the_pipeline_naming_the_node(host_pip
     inputs = parser.input.createInputQueue()
     host_pipeline.start()
     inputs.send(nndata(**tensors))
-    with pytest.raises(RuntimeError, match=rf"^Node 'RegressionParser' \(id {parser.id}\) failed: RegressionParser: .*{error}"):
+    with pytest.raises(
+        RuntimeError, match=rf"^Node 'RegressionParser' \(id {parser.id}\) failed: RegressionParser: .*{error}"
+    ):
         host_pipeline.wait()

@@ -1,11 +1,11 @@
 """RF-DETR and FastSAM parsers decoding hand-made tensors through real
 pipelines, their settings, configuration updates, archives and the tensors
 they refuse."""
+
 import math
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from parser_helpers import head, nndata, parse_one, take
 from vantrel.beta import node as bnode
@@ -55,7 +55,9 @@ def test_rfdetr_detections_through_a_pipeline(host_or_device_pipeline):
     assert [(d.label, d.labelName) for d in result.detections] == [(0, "cat"), (1, "class_1")]
     assert [d.confidence for d in result.detections] == pytest.approx([sigmoid(2.0), sigmoid(1.0)])
     assert [(d.xmin, d.ymin, d.xmax, d.ymax) for d in result.detections] == [
-        pytest.approx((0.0, 0.0, 0.5, 0.5)), pytest.approx((0.2, 0.2, 0.8, 0.8))]
+        pytest.approx((0.0, 0.0, 0.5, 0.5)),
+        pytest.approx((0.2, 0.2, 0.8, 0.8)),
+    ]
     assert result.getSegmentationMask() is None
 
 
@@ -71,6 +73,7 @@ def test_rfdetr_instance_mask_through_a_pipeline(host_or_device_pipeline):
 # ---- FastSAM: one stride-8 head of 16 x 16 cells (a 128 x 128 input), one prototype
 # whose logits are all 5, so each instance is its box.
 
+
 def fastsam_outputs(cells, grid=16, classes=1):
     """cells: (x, y, left, top, right, bottom, score) in grid units."""
     yolo, coefficients = np.zeros((1, classes + 5, grid, grid)), np.zeros((1, 1, grid, grid))
@@ -82,8 +85,12 @@ def fastsam_outputs(cells, grid=16, classes=1):
 
 # A: (32, 32)-(56, 56) at 0.9; B: (36, 36)-(60, 60) at 0.8 (IoU with A 0.53); C: (4, 4)-(28, 28)
 # at 0.7, snapped to the border at (0, 0); D under the threshold.
-CELLS = [(5, 5, 1.5, 1.5, 1.5, 1.5, 0.9), (6, 6, 2.0, 2.0, 1.0, 1.0, 0.8), (1, 1, 1.0, 1.0, 2.0, 2.0, 0.7),
-         (12, 12, 1.0, 1.0, 1.0, 1.0, 0.3)]
+CELLS = [
+    (5, 5, 1.5, 1.5, 1.5, 1.5, 0.9),
+    (6, 6, 2.0, 2.0, 1.0, 1.0, 0.8),
+    (1, 1, 1.0, 1.0, 2.0, 2.0, 0.7),
+    (12, 12, 1.0, 1.0, 1.0, 1.0, 0.3),
+]
 PROBES = [(40, 40), (33, 33), (58, 58), (2, 2), (100, 100)]
 
 
@@ -101,7 +108,10 @@ def fastsam_parser(pipeline):
         ({"setIouThreshold": (0.6,)}, [1, 0, 1, 2, 255]),  # B kept and drawn over A
         ({"setConfidenceThreshold": (0.75,)}, [0, 0, 255, 255, 255]),
         ({"setPrompt": ("bbox",), "setBoundingBox": ([0, 0, 30, 30],)}, [255, 255, 255, 0, 255]),
-        ({"setIouThreshold": (0.6,), "setPrompt": ("point",), "setPoints": (40, 40), "setPointLabel": (1,)}, [0, 0, 0, 255, 255]),
+        (
+            {"setIouThreshold": (0.6,), "setPrompt": ("point",), "setPoints": (40, 40), "setPointLabel": (1,)},
+            [0, 0, 0, 255, 255],
+        ),
         ({"setPrompt": ("point",), "setPoints": (40, 40), "setPointLabel": (0,)}, [255] * 5),
     ],
     ids=["everything", "later-overwrite", "confidence", "bbox", "point-adds", "point-subtracts"],
@@ -131,7 +141,10 @@ def test_configurations_on_inputConfig(host_pipeline):
     rfdetr = host_pipeline.create(bnode.RFDETRParser)
     for parser in (fastsam, rfdetr):
         parser.inputConfig.setWaitForMessage(True)
-    queues = [(p.inputConfig.createInputQueue(), p.input.createInputQueue(), p.out.createOutputQueue()) for p in (fastsam, rfdetr)]
+    queues = [
+        (p.inputConfig.createInputQueue(), p.input.createInputQueue(), p.out.createOutputQueue())
+        for p in (fastsam, rfdetr)
+    ]
     host_pipeline.start()
     point = v.beta.FastSAMParserConfig()
     point.setPoints(10, 10)
@@ -153,13 +166,30 @@ def test_configurations_on_inputConfig(host_pipeline):
     "name, setup, tensors, error",
     [
         ("RFDETRParser", {}, {"dets": np.zeros((1, 3, 4))}, "expected 2 output layers"),
-        ("RFDETRParser", {}, {"dets": np.zeros((1, 3, 4)), "labels": np.zeros((1, 2, 2))}, "class logits layer 'labels'"),
-        ("RFDETRParser", {"setInputSize": (8, 8)}, dict(rfdetr_outputs(), masks=np.zeros((1, 2, 4, 4))), "mask logits layer 'masks'"),
+        (
+            "RFDETRParser",
+            {},
+            {"dets": np.zeros((1, 3, 4)), "labels": np.zeros((1, 2, 2))},
+            "class logits layer 'labels'",
+        ),
+        (
+            "RFDETRParser",
+            {"setInputSize": (8, 8)},
+            dict(rfdetr_outputs(), masks=np.zeros((1, 2, 4, 4))),
+            "mask logits layer 'masks'",
+        ),
         ("FastSAMParser", {"setNumClasses": (2,)}, fastsam_outputs(CELLS), "has 6 channels; 2 classes need 7"),
         ("FastSAMParser", {}, fastsam_outputs(CELLS), "no output layer 'output2_yolov8'"),  # three heads by default
-        ("FastSAMParser", {"setYoloOutputs": (["output1_yolov8"],), "setMaskOutputs": (["output1_masks"],)},
-         {"output1_yolov8": np.zeros((1, 6, 4, 4)), "output1_masks": np.zeros((1, 2, 4, 4)), "protos_output": np.zeros((1, 1, 8, 8))},
-         "mask-coefficient layer 'output1_masks'"),
+        (
+            "FastSAMParser",
+            {"setYoloOutputs": (["output1_yolov8"],), "setMaskOutputs": (["output1_masks"],)},
+            {
+                "output1_yolov8": np.zeros((1, 6, 4, 4)),
+                "output1_masks": np.zeros((1, 2, 4, 4)),
+                "protos_output": np.zeros((1, 1, 8, 8)),
+            },
+            "mask-coefficient layer 'output1_masks'",
+        ),
     ],
 )
 def test_a_message_that_does_not_fit_stops_the_pipeline(host_pipeline, name, setup, tensors, error):
@@ -210,8 +240,12 @@ def test_setter_arguments(host_pipeline):
     for width in (-1, 2**32):
         with pytest.raises(TypeError):
             rfdetr.setInputSize(width, 480)
-    for call, value in [(rfdetr.setConfidenceThreshold, 1.5), (rfdetr.setMaskConfidence, -0.1), (rfdetr.setMaxDetections, 0),
-                        (rfdetr.setOutputLayerNames, ["a"])]:
+    for call, value in [
+        (rfdetr.setConfidenceThreshold, 1.5),
+        (rfdetr.setMaskConfidence, -0.1),
+        (rfdetr.setMaxDetections, 0),
+        (rfdetr.setOutputLayerNames, ["a"]),
+    ]:
         with pytest.raises(ValueError):
             call(value)
     names = rfdetr.getOutputLayerNames()
@@ -228,8 +262,12 @@ def test_setter_arguments(host_pipeline):
     assert (fastsam.getPoints(), fastsam.getPointLabel()) == ((10, 20), 0)
     fastsam.setPrompt("bbox")
     assert fastsam.initialConfig.getPrompt() == Prompt.BOUNDING_BOX and fastsam.getPrompt() == "bbox"
-    for call, value, error in [(fastsam.setPrompt, "box", ValueError), (fastsam.setNumClasses, 0, ValueError),
-                               (fastsam.setNumClasses, 2**31, TypeError), (fastsam.setYoloOutputs, [3], TypeError)]:
+    for call, value, error in [
+        (fastsam.setPrompt, "box", ValueError),
+        (fastsam.setNumClasses, 0, ValueError),
+        (fastsam.setNumClasses, 2**31, TypeError),
+        (fastsam.setYoloOutputs, [3], TypeError),
+    ]:
         with pytest.raises(error):
             call(value)
     yolo = fastsam.getYoloOutputs()
@@ -239,7 +277,9 @@ def test_setter_arguments(host_pipeline):
 
 def test_rfdetr_archive_and_heads(host_pipeline, archive_with_heads):
     parser = host_pipeline.create(bnode.RFDETRParser)
-    archive = archive_with_heads(head("RFDETRParser", outputs=["dets", "labels", "masks"], classes=["cat", "dog"], conf_threshold=0.4))
+    archive = archive_with_heads(
+        head("RFDETRParser", outputs=["dets", "labels", "masks"], classes=["cat", "dog"], conf_threshold=0.4)
+    )
     parser.setNNArchive(archive)
     assert parser.getOutputLayerNames() == ["dets", "labels", "masks"] and parser.getLabelNames() == ["cat", "dog"]
     assert parser.getInputSize() == (800, 288) and parser.getConfidenceThreshold() == pytest.approx(0.4)
@@ -253,11 +293,32 @@ def test_rfdetr_archive_and_heads(host_pipeline, archive_with_heads):
 def test_fastsam_head_sets_layers_and_prompt(host_pipeline, archive_with_heads):
     parser = host_pipeline.create(bnode.FastSAMParser)
     outputs = ["output1_yolov8", "protos_output", "output1_masks"]
-    parser.setNNArchiveHead(archive_with_heads(head("FastSAMParser", outputs=outputs, conf_threshold=0.3, n_classes=2, iou_threshold=0.7,
-                                              mask_conf=0.6, prompt="point", points=[4, 5], point_label=1)).getHeadConfig(0))
-    assert (parser.getYoloOutputs(), parser.getMaskOutputs(), parser.getNumClasses()) == (["output1_yolov8"], ["output1_masks"], 2)
-    assert (parser.getConfidenceThreshold(), parser.getIouThreshold(), parser.getMaskConfidence()) == pytest.approx((0.3, 0.7, 0.6))
+    parser.setNNArchiveHead(
+        archive_with_heads(
+            head(
+                "FastSAMParser",
+                outputs=outputs,
+                conf_threshold=0.3,
+                n_classes=2,
+                iou_threshold=0.7,
+                mask_conf=0.6,
+                prompt="point",
+                points=[4, 5],
+                point_label=1,
+            )
+        ).getHeadConfig(0)
+    )
+    assert (parser.getYoloOutputs(), parser.getMaskOutputs(), parser.getNumClasses()) == (
+        ["output1_yolov8"],
+        ["output1_masks"],
+        2,
+    )
+    assert (parser.getConfidenceThreshold(), parser.getIouThreshold(), parser.getMaskConfidence()) == pytest.approx(
+        (0.3, 0.7, 0.6)
+    )
     assert (parser.getPrompt(), parser.getPoints(), parser.getPointLabel()) == ("point", (4, 5), 1)
     with pytest.raises(ValueError, match="prompt must be"):
-        parser.setNNArchiveHead(archive_with_heads(head("FastSAMParser", prompt="all", conf_threshold=0.9)).getHeadConfig(0))
+        parser.setNNArchiveHead(
+            archive_with_heads(head("FastSAMParser", prompt="all", conf_threshold=0.9)).getHeadConfig(0)
+        )
     assert parser.getConfidenceThreshold() == pytest.approx(0.3)  # a refused head changes nothing

@@ -1,11 +1,11 @@
 """XFeatMonoParser and XFeatStereoParser: settings, archives, and decoding and
 matching of hand-made XFeat outputs through real pipelines, on the host and on an
 emulated device."""
+
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from parser_helpers import assert_stops_with, head, nndata, take
 from vantrel.beta import node as bnode
@@ -19,18 +19,29 @@ PARSERS = [bnode.XFeatMonoParser, bnode.XFeatStereoParser]
 def test_xfeat_parser_settings(host_pipeline, cls):
     parser = host_pipeline.create(cls)
     assert (parser.getOutputLayerFeats(), parser.getOutputLayerKeypoints(), parser.getOutputLayerHeatmaps()) == (
-        "feats", "keypoints", "heatmaps")
+        "feats",
+        "keypoints",
+        "heatmaps",
+    )
     assert (parser.getInputSize(), parser.getOriginalSize(), parser.getMaxKeypoints()) == ((640, 352), None, 4096)
     parser.setOriginalSize(1280, 720)
     parser.setInputSize(width=320, height=176)
     parser.setMaxKeypoints(100)
     parser.setOutputLayerFeats("f")
-    assert (parser.getOriginalSize(), parser.getInputSize(), parser.getMaxKeypoints(), parser.getOutputLayerFeats()) == (
-        (1280, 720), (320, 176), 100, "f")
+    assert (
+        parser.getOriginalSize(),
+        parser.getInputSize(),
+        parser.getMaxKeypoints(),
+        parser.getOutputLayerFeats(),
+    ) == ((1280, 720), (320, 176), 100, "f")
     assert parser.initialConfig.maxKeypoints == 100
-    for call, error in [(lambda: parser.setOriginalSize(-1, 720), TypeError), (lambda: parser.setInputSize(2**32, 1), TypeError),
-                        (lambda: parser.setMaxKeypoints(2**31), TypeError), (lambda: parser.setOriginalSize(0, 720), ValueError),
-                        (lambda: parser.setMaxKeypoints(0), ValueError)]:
+    for call, error in [
+        (lambda: parser.setOriginalSize(-1, 720), TypeError),
+        (lambda: parser.setInputSize(2**32, 1), TypeError),
+        (lambda: parser.setMaxKeypoints(2**31), TypeError),
+        (lambda: parser.setOriginalSize(0, 720), ValueError),
+        (lambda: parser.setMaxKeypoints(0), ValueError),
+    ]:
         with pytest.raises(error):
             call()
     assert (parser.getOriginalSize(), parser.getMaxKeypoints()) == ((1280, 720), 100)
@@ -44,7 +55,10 @@ def test_the_stereo_parser_has_two_inputs_and_no_trigger():
 @pytest.mark.parametrize("cls", PARSERS)
 def test_xfeat_parsers_need_an_original_size_to_start(host_pipeline, cls):
     parser = host_pipeline.create(cls)
-    with pytest.raises(RuntimeError, match=rf"Node '{cls.__name__}' \(id {parser.id}\) cannot start: the original image size is not set"):
+    with pytest.raises(
+        RuntimeError,
+        match=rf"Node '{cls.__name__}' \(id {parser.id}\) cannot start: the original image size is not set",
+    ):
         host_pipeline.start()
 
 
@@ -107,7 +121,11 @@ def test_mono_parser_trigger_from_threads_while_frames_flow(host_pipeline, hamme
 def test_mono_parser_takes_configurations_on_input_config(host_or_device_pipeline):
     parser = configured(host_or_device_pipeline, bnode.XFeatMonoParser)
     parser.setTrigger()
-    inputs, configs, out = parser.input.createInputQueue(), parser.inputConfig.createInputQueue(), parser.out.createOutputQueue()
+    inputs, configs, out = (
+        parser.input.createInputQueue(),
+        parser.inputConfig.createInputQueue(),
+        parser.out.createOutputQueue(),
+    )
     host_or_device_pipeline.start()
     two = [(5, 3), (12, 4)]  # one keypoint in each cell, with different descriptors
     inputs.send(xfeat_data(two))
@@ -145,15 +163,32 @@ def test_stereo_parser_matches_reference_to_target(host_or_device_pipeline):
 def test_stereo_parser_build_links_both_inputs(host_pipeline, archive_with_heads):
     source = host_pipeline.create(bnode.EmbeddingsParser)
     other = host_pipeline.create(bnode.EmbeddingsParser)
-    archive = archive_with_heads(head("XFeatStereoParser", outputs=["x_feats", "x_keypoints", "x_heatmaps"], original_size=[1280, 720],
-                                max_keypoints=512),
-                           inputs=[{"name": "image", "dtype": "float32", "input_type": "image", "shape": [1, 3, 240, 320],
-                                    "layout": "NCHW", "preprocessing": {}}])
+    archive = archive_with_heads(
+        head(
+            "XFeatStereoParser",
+            outputs=["x_feats", "x_keypoints", "x_heatmaps"],
+            original_size=[1280, 720],
+            max_keypoints=512,
+        ),
+        inputs=[
+            {
+                "name": "image",
+                "dtype": "float32",
+                "input_type": "image",
+                "shape": [1, 3, 240, 320],
+                "layout": "NCHW",
+                "preprocessing": {},
+            }
+        ],
+    )
     parser = host_pipeline.create(bnode.XFeatStereoParser)
     assert parser.build(source.out, other.out, archive) is parser
     assert parser.referenceInput.isConnected() and parser.targetInput.isConnected()
     assert (parser.getOutputLayerFeats(), parser.getOutputLayerKeypoints(), parser.getOutputLayerHeatmaps()) == (
-        "x_feats", "x_keypoints", "x_heatmaps")
+        "x_feats",
+        "x_keypoints",
+        "x_heatmaps",
+    )
     # No input size in the head metadata: the model input's (NCHW) gives it.
     assert (parser.getOriginalSize(), parser.getInputSize(), parser.getMaxKeypoints()) == ((1280, 720), (320, 240), 512)
     headed = host_pipeline.create(bnode.XFeatStereoParser)
@@ -172,7 +207,9 @@ def test_stereo_parser_build_links_both_inputs(host_pipeline, archive_with_heads
 def test_xfeat_heads_that_do_not_fit_are_refused(host_pipeline, archive_with_heads, outputs, metadata, error):
     parser = host_pipeline.create(bnode.XFeatMonoParser)
     with pytest.raises(ValueError, match=error):
-        parser.setNNArchiveHead(archive_with_heads(head("XFeatMonoParser", outputs=outputs, **metadata)).getHeadConfig(0))
+        parser.setNNArchiveHead(
+            archive_with_heads(head("XFeatMonoParser", outputs=outputs, **metadata)).getHeadConfig(0)
+        )
     assert parser.getOutputLayerFeats() == "feats" and parser.getInputSize() == (640, 352)
 
 

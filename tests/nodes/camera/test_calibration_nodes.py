@@ -5,7 +5,6 @@ from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 
 node = v.node
@@ -135,7 +134,9 @@ def test_auto_calibration_corrects_a_perturbed_device(device, on_host):
     factory = device.readCalibration()
     truth = np.array(factory.getCameraRotationMatrix(left, right))
     bad = v.CalibrationHandler(factory.getEepromData())
-    bad.setCameraExtrinsics(left, right, (rotation_x(0.3) @ truth).tolist(), factory.getCameraTranslationVector(left, right, False))
+    bad.setCameraExtrinsics(
+        left, right, (rotation_x(0.3) @ truth).tolist(), factory.getCameraTranslationVector(left, right, False)
+    )
     device.setCalibration(bad)
     pipeline = v.Pipeline(device)
     cameras = [pipeline.create(node.Camera).build(socket) for socket in (left, right)]
@@ -150,7 +151,10 @@ def test_auto_calibration_corrects_a_perturbed_device(device, on_host):
     finally:
         pipeline.stop()
     assert type(result) is v.AutoCalibrationResult
-    assert result.passed and result.calibrationConfidence >= config.calibrationConfidenceThreshold, (result.dataConfidence, result.calibrationConfidence)
+    assert result.passed and result.calibrationConfidence >= config.calibrationConfidenceThreshold, (
+        result.dataConfidence,
+        result.calibrationConfidence,
+    )
     assert angle_between(result.calibration.getCameraRotationMatrix(left, right), truth) < 0.05
     assert angle_between(device.getCalibration().getCameraRotationMatrix(left, right), truth) < 0.05
     assert angle_between(device.readCalibration().getCameraRotationMatrix(left, right), truth) < 1e-6
@@ -198,7 +202,9 @@ def test_multi_device_calibration_cycle_on_two_devices(emulated_devices, tmp_pat
         mdc = pipeline.create(v.beta.node.MultiDeviceCalibration)
         mdc.sync.setSyncThreshold(timedelta(milliseconds=50))
         for i, (device, seen) in enumerate([(first, board), (second, second_from_first @ board)]):
-            clip = record_clip(tmp_path / f"board{i}.mkv", [np.dstack([render_board(k, seen)] * 3)] * 10, interval_ms=100)
+            clip = record_clip(
+                tmp_path / f"board{i}.mkv", [np.dstack([render_board(k, seen)] * 3)] * 10, interval_ms=100
+            )
             replay = pipeline.create(node.ReplayVideo).setReplayVideoFile(clip).setLoop(True).setFps(10)
             camera = pipeline.create(node.Camera, device).build(S.CAM_B, replay)
             mdc.addCamera(device.getDeviceId(), S.CAM_B, camera.requestOutput((1280, 800), v.ImgFrame.Type.GRAY8))

@@ -1,5 +1,6 @@
 """Camera, ColorCamera, MonoCamera and HostCamera: units, members, errors, and frames from running pipelines
 (emulated devices and the host). Every wait has a timeout."""
+
 import gc
 import warnings
 import weakref
@@ -7,7 +8,6 @@ from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -46,7 +46,9 @@ def test_create_warns_for_the_older_cameras(device_pipeline, cls, text):
     assert type(created) is cls and created in device_pipeline.getAllNodes()
 
 
-@pytest.mark.parametrize(("cls", "props"), [(node.ColorCamera, v.ColorCameraProperties), (node.MonoCamera, v.MonoCameraProperties)])
+@pytest.mark.parametrize(
+    ("cls", "props"), [(node.ColorCamera, v.ColorCameraProperties), (node.MonoCamera, v.MonoCameraProperties)]
+)
 def test_properties_classes(cls, props):
     assert cls.Properties is props
     with pytest.raises(TypeError):
@@ -129,14 +131,22 @@ def test_camera_requests(camera):
     out = camera.requestOutput((640, 400))
     assert isinstance(out, v.Node.Output)
     assert camera.requestOutput([320, 200], v.ImgFrame.Type.BGR888i, v.ImgResizeMode.STRETCH, 15.0) is not out
-    assert (camera.getMaxRequestedWidth(), camera.getMaxRequestedHeight(), camera.getMaxRequestedFps()) == (640, 400, 15.0)
+    assert (camera.getMaxRequestedWidth(), camera.getMaxRequestedHeight(), camera.getMaxRequestedFps()) == (
+        640,
+        400,
+        15.0,
+    )
     capability = v.ImgFrameCapability()
     capability.size.fixed((100, 100))
     assert isinstance(camera.requestOutput(capability, False), v.Node.Output)
     assert isinstance(camera.requestIspOutput(), v.Node.Output)
     assert isinstance(camera.requestFullResolutionOutput(), v.Node.Output)
-    for bad in [lambda: camera.requestOutput(capability), lambda: camera.requestOutput((1, 2, 3)),
-                lambda: camera.requestOutput((-1, 2)), lambda: camera.build("CAM_A")]:
+    for bad in [
+        lambda: camera.requestOutput(capability),
+        lambda: camera.requestOutput((1, 2, 3)),
+        lambda: camera.requestOutput((-1, 2)),
+        lambda: camera.build("CAM_A"),
+    ]:
         with pytest.raises(TypeError):
             bad()
     with pytest.raises(RuntimeError, match="already built"):
@@ -149,7 +159,9 @@ def test_camera_refuses_outputs_larger_than_any_frame(camera, size):
     capability = v.ImgFrameCapability()
     capability.size.fixed(size)
     for request in (lambda: camera.requestOutput(size), lambda: camera.requestOutput(capability, False)):
-        with pytest.raises(ValueError, match=rf"^Camera output size {size[0]}x{size[1]} is larger than 16384 on a side$"):
+        with pytest.raises(
+            ValueError, match=rf"^Camera output size {size[0]}x{size[1]} is larger than 16384 on a side$"
+        ):
             request()
     assert camera.getMaxRequestedWidth() == 0
     assert isinstance(camera.requestOutput((16384, 2)), v.Node.Output)
@@ -169,7 +181,11 @@ def test_raw_output_keeps_the_camera_alive(camera):
 
 @pytest.mark.parametrize(
     ("size", "frame_type", "shape"),
-    [((640, 400), None, (600, 640)), ((320, 240), v.ImgFrame.Type.BGR888i, (240, 320, 3)), ((256, 128), v.ImgFrame.Type.GRAY8, (128, 256))],
+    [
+        ((640, 400), None, (600, 640)),
+        ((320, 240), v.ImgFrame.Type.BGR888i, (240, 320, 3)),
+        ((256, 128), v.ImgFrame.Type.GRAY8, (128, 256)),
+    ],
 )
 def test_camera_delivers_frames_of_the_requested_size_and_type(device_pipeline, size, frame_type, shape):
     cam = device_pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_A)
@@ -291,8 +307,13 @@ def test_color_camera_members(device_pipeline):
     cam.setFrameEventFilter([])
     assert cam.getFrameEventFilter() == []
     cam.setNumFramesPool(1, 2, 3, 4, 5)
-    assert [cam.getRawNumFramesPool(), cam.getIspNumFramesPool(), cam.getPreviewNumFramesPool(),
-            cam.getVideoNumFramesPool(), cam.getStillNumFramesPool()] == [1, 2, 3, 4, 5]
+    assert [
+        cam.getRawNumFramesPool(),
+        cam.getIspNumFramesPool(),
+        cam.getPreviewNumFramesPool(),
+        cam.getVideoNumFramesPool(),
+        cam.getStillNumFramesPool(),
+    ] == [1, 2, 3, 4, 5]
     cam.setCamera("color")
     assert cam.getCamera() == "color"
     cam.initialControl.setAutoFocusTrigger()
@@ -305,10 +326,14 @@ def test_color_camera_members(device_pipeline):
 @pytest.mark.parametrize("cls", [node.ColorCamera, node.MonoCamera])
 def test_cam_id_accessors_warn(device_pipeline, cls):
     cam = create_quietly(device_pipeline, cls)
-    with pytest.warns(DeprecationWarning, match=r"^setCamId\(\) is deprecated, use setBoardSocket\(\) instead.$") as record:
+    with pytest.warns(
+        DeprecationWarning, match=r"^setCamId\(\) is deprecated, use setBoardSocket\(\) instead.$"
+    ) as record:
         cam.setCamId(1)
     assert len(record) == 1 and cam.getBoardSocket() == v.CameraBoardSocket.CAM_B
-    with pytest.warns(DeprecationWarning, match=r"^getCamId\(\) is deprecated, use getBoardSocket\(\) instead.$") as record:
+    with pytest.warns(
+        DeprecationWarning, match=r"^getCamId\(\) is deprecated, use getBoardSocket\(\) instead.$"
+    ) as record:
         assert cam.getCamId() == 1
     assert len(record) == 1
     with warnings.catch_warnings():
@@ -327,4 +352,3 @@ def test_mono_camera_members(device_pipeline):
         cam.setNumFramesPool(num=5)
     assert {"inputControl", "out", "raw", "frameEvent", "initialControl"} <= set(dir(cam))
     assert not hasattr(cam, "mockIsp")
-

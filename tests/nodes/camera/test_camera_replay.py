@@ -1,10 +1,10 @@
 """The camera's replay forms: build with a ReplayVideo (with and without a
 socket) and setMockIsp, on an emulated device, from a clip made in the test."""
+
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -36,4 +36,3 @@ def test_camera_outputs_come_from_the_replay(emulated_devices, clip, form):
     assert all((f.getWidth(), f.getHeight(), f.getType()) == (80, 48, v.ImgFrame.Type.GRAY8) for f in frames)
     levels = [float(f.getFrame().mean()) for f in frames]
     assert levels == sorted(levels) and levels[-1] - levels[0] > 100  # the recorded brightness ramp
-

@@ -1,13 +1,13 @@
 """PointCloud, RGBD, the Depth group and the composite depth nodes (NeuralDepth, GPUStereo, Vpp,
 NeuralAssistedStereo): units, host runs with known inputs and hand-computed results, and device runs on an
 emulated device. Every wait has a timeout."""
+
 import gc
 import weakref
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -48,6 +48,7 @@ def expected_points(depth=DEPTH, scale=1.0, organized=False):
 
 # ---- PointCloud -------------------------------------------------------------------------------------------------
 
+
 def test_point_cloud_unit(host_pipeline):
     pc = host_pipeline.create(node.PointCloud)
     assert node.PointCloud.Properties is v.PointCloudProperties
@@ -55,7 +56,7 @@ def test_point_cloud_unit(host_pipeline):
     M = v.PointCloudProperties.ComputeMethod
     assert [(n, int(m)) for n, m in M.__members__.items()] == [("CPU", 0), ("CPU_MT", 1), ("GPU", 2)]
     assert pc.getDepthInput("") is not None and pc.inputColor.getName() == pc.getColorInput("").getName() == "color"
-    assert pc.getDepthInput("") .getName() == pc.inputDepth.getName() == "depth"
+    assert pc.getDepthInput("").getName() == pc.inputDepth.getName() == "depth"
     assert pc.getDepthInput("second").getName() == "depth/second"
     assert pc.getDepthInputNames() == ["", "second"]
     assert node.PointCloud.getDepthInputKey("x") == "depth/x" and node.PointCloud.getColorInputKey("") == "color"
@@ -78,11 +79,14 @@ def test_point_cloud_unit(host_pipeline):
     assert node_ref() is not None and sync_ref.getName() == "Sync"
 
 
-@pytest.mark.parametrize("organized, unit, scale, threads", [
-    (False, v.LengthUnit.MILLIMETER, 1.0, 1),
-    (True, v.LengthUnit.METER, 0.001, 1),
-    (False, v.LengthUnit.CENTIMETER, 0.1, 3),
-])
+@pytest.mark.parametrize(
+    "organized, unit, scale, threads",
+    [
+        (False, v.LengthUnit.MILLIMETER, 1.0, 1),
+        (True, v.LengthUnit.METER, 0.001, 1),
+        (False, v.LengthUnit.CENTIMETER, 0.1, 3),
+    ],
+)
 def test_point_cloud_deprojects_on_the_host(host_pipeline, organized, unit, scale, threads):
     pc = host_pipeline.create(node.PointCloud)
     pc.initialConfig.setOrganized(organized).setLengthUnit(unit)
@@ -137,6 +141,7 @@ def test_point_cloud_into_another_camera(device_pipeline):
 
 # ---- RGBD -------------------------------------------------------------------------------------------------------
 
+
 def test_rgbd_creation(host_pipeline, device_pipeline, device):
     rgbd = host_pipeline.create(node.RGBD)
     assert rgbd.inColor.getName() == "inColor" and rgbd.inDepth.getName() == "inDepth"
@@ -188,6 +193,7 @@ def test_rgbd_build_on_an_emulated_device(device_pipeline):
 
 # ---- Depth ------------------------------------------------------------------------------------------------------
 
+
 def test_depth_unit(device_pipeline, device):
     A = node.Depth.Algorithm
     assert [(n, int(m)) for n, m in A.__members__.items()][-2:] == [("TOF_STEREO_FUSION", 6), ("GPU_STEREO", 5)]
@@ -199,10 +205,17 @@ def test_depth_unit(device_pipeline, device):
         v.Pipeline(False).create(node.Depth)
     depth = device_pipeline.create(node.Depth)
     assert depth.getRequestedConfig() is None and depth.setConfig(None) is depth and depth.getRequestedConfig() is None
-    assert depth.setConfig(node.StereoDepth.PresetMode.DENSITY).getRequestedConfig() == node.StereoDepth.PresetMode.DENSITY
-    assert depth.setConfig(v.DeviceModelZoo.NEURAL_DEPTH_480X300).getRequestedConfig() == v.DeviceModelZoo.NEURAL_DEPTH_480X300
+    assert (
+        depth.setConfig(node.StereoDepth.PresetMode.DENSITY).getRequestedConfig() == node.StereoDepth.PresetMode.DENSITY
+    )
+    assert (
+        depth.setConfig(v.DeviceModelZoo.NEURAL_DEPTH_480X300).getRequestedConfig()
+        == v.DeviceModelZoo.NEURAL_DEPTH_480X300
+    )
     assert depth.build(30) is depth
-    assert depth.build(A.STEREO, None).getRequestedConfig() == v.DeviceModelZoo.NEURAL_DEPTH_480X300  # the rate overload
+    assert (
+        depth.build(A.STEREO, None).getRequestedConfig() == v.DeviceModelZoo.NEURAL_DEPTH_480X300
+    )  # the rate overload
     assert depth.build(A.STEREO, config=None).getRequestedConfig() is None
     with pytest.raises(TypeError):
         depth.build(A.STEREO, node.StereoDepth.PresetMode.DEFAULT, size=(-1, 400))
@@ -292,6 +305,7 @@ def test_depth_group_aligns_time_of_flight_to_the_colour_camera(device_pipeline)
 
 # ---- composite nodes the emulation cannot run --------------------------------------------------------------------
 
+
 @pytest.mark.parametrize("cls", [node.NeuralDepth, node.GPUStereo, node.Vpp, node.NeuralAssistedStereo])
 def test_composite_nodes_need_a_device(cls):
     with pytest.raises(RuntimeError, match="Pipeline is host only, cannot create device node"):
@@ -304,7 +318,11 @@ def test_neural_depth_unit(device_pipeline, device):
     nd = device_pipeline.create(node.NeuralDepth)
     assert node.NeuralDepth.Properties is v.NeuralDepthProperties
     assert [c.getAlias() for c in (nd.sync, nd.messageDemux, nd.rectification, nd.neuralNetwork)] == [
-        "sync", "messageDemux", "rectification", "neuralNetwork"]
+        "sync",
+        "messageDemux",
+        "rectification",
+        "neuralNetwork",
+    ]
     assert nd.rectification.getDevice() is not None and nd.neuralNetwork.getDevice() is not None
     assert nd.inputConfig.getMaxSize() == 5 and nd.inputConfig.getBlocking()
     assert nd.left.getName() == nd.left.getName() == "left"
@@ -352,9 +370,15 @@ def test_vpp_paints_one_pattern_at_x_and_at_x_minus_d(device_pipeline, guidance)
     queues["left"].send(left)
     queues["right"].send(grey_frame(flat, v.CameraBoardSocket.CAM_C))
     if guidance == "disparity":
-        queues[guidance].send(grey_frame(np.full((80, 120), 12 * 8, np.uint16), v.CameraBoardSocket.CAM_B, frame_type=v.ImgFrame.Type.RAW16))
+        queues[guidance].send(
+            grey_frame(
+                np.full((80, 120), 12 * 8, np.uint16), v.CameraBoardSocket.CAM_B, frame_type=v.ImgFrame.Type.RAW16
+            )
+        )
     else:
-        queues[guidance].send(grey_frame(np.full((80, 120), 600, np.uint16), v.CameraBoardSocket.CAM_B, frame_type=v.ImgFrame.Type.RAW16))
+        queues[guidance].send(
+            grey_frame(np.full((80, 120), 600, np.uint16), v.CameraBoardSocket.CAM_B, frame_type=v.ImgFrame.Type.RAW16)
+        )
     painted_left, painted_right = take(left_out), take(right_out)
     assert painted_left.getSequenceNum() == 7 and painted_left.getInstanceNum() == int(v.CameraBoardSocket.CAM_B)
     a, b = painted_left.getFrame(), painted_right.getFrame()

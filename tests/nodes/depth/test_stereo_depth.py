@@ -1,12 +1,12 @@
 """StereoDepth and Rectification: units, members, errors, and depth computed on an emulated device from the
 emulated stereo scene (a textured panel 1 m in front of a wall 2 m away). Every wait has a timeout."""
+
 import gc
 import weakref
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -37,12 +37,27 @@ def stereo_pair(pipeline, size=(640, 400), fps=15):
 # ---- the unit ---------------------------------------------------------------------------------------------------
 
 PROPERTY_DEFAULTS = {
-    "depthAlignCamera": v.CameraBoardSocket.AUTO, "enableRectification": True, "rectifyEdgeFillColor": 0,
-    "width": None, "height": None, "outWidth": None, "outHeight": None, "outKeepAspectRatio": True,
-    "enableRuntimeStereoModeSwitch": False, "numFramesPool": 3, "numPostProcessingShaves": -1,
-    "numPostProcessingMemorySlices": -1, "focalLengthFromCalibration": True, "useHomographyRectification": None,
-    "enableFrameSync": True, "baseline": None, "focalLength": None, "disparityToDepthUseSpecTranslation": None,
-    "rectificationUseSpecTranslation": None, "depthAlignmentUseSpecTranslation": None, "alphaScaling": None,
+    "depthAlignCamera": v.CameraBoardSocket.AUTO,
+    "enableRectification": True,
+    "rectifyEdgeFillColor": 0,
+    "width": None,
+    "height": None,
+    "outWidth": None,
+    "outHeight": None,
+    "outKeepAspectRatio": True,
+    "enableRuntimeStereoModeSwitch": False,
+    "numFramesPool": 3,
+    "numPostProcessingShaves": -1,
+    "numPostProcessingMemorySlices": -1,
+    "focalLengthFromCalibration": True,
+    "useHomographyRectification": None,
+    "enableFrameSync": True,
+    "baseline": None,
+    "focalLength": None,
+    "disparityToDepthUseSpecTranslation": None,
+    "rectificationUseSpecTranslation": None,
+    "depthAlignmentUseSpecTranslation": None,
+    "alphaScaling": None,
 }
 
 
@@ -50,7 +65,13 @@ def test_properties_defaults_and_mesh():
     props = v.StereoDepthProperties()
     assert {name: getattr(props, name) for name in PROPERTY_DEFAULTS} == PROPERTY_DEFAULTS
     mesh = props.mesh
-    assert (mesh.meshLeftUri, mesh.meshRightUri, mesh.meshSize, mesh.stepWidth, mesh.stepHeight) == ("", "", None, 16, 16)
+    assert (mesh.meshLeftUri, mesh.meshRightUri, mesh.meshSize, mesh.stepWidth, mesh.stepHeight) == (
+        "",
+        "",
+        None,
+        16,
+        16,
+    )
     mesh.stepWidth = 8
     assert props.mesh.stepWidth == 8
     with pytest.raises(TypeError, match="No constructor defined"):
@@ -61,8 +82,15 @@ def test_properties_defaults_and_mesh():
 
 def test_preset_enumeration():
     assert [(n, int(m)) for n, m in Preset.__members__.items()] == [
-        ("FAST_ACCURACY", 0), ("FAST_DENSITY", 1), ("DEFAULT", 2), ("FACE", 3), ("HIGH_DETAIL", 4), ("ROBOTICS", 5),
-        ("DENSITY", 6), ("ACCURACY", 7)]
+        ("FAST_ACCURACY", 0),
+        ("FAST_DENSITY", 1),
+        ("DEFAULT", 2),
+        ("FACE", 3),
+        ("HIGH_DETAIL", 4),
+        ("ROBOTICS", 5),
+        ("DENSITY", 6),
+        ("ACCURACY", 7),
+    ]
     assert Preset(7) == Preset.ACCURACY and int(Preset.DEFAULT) == 2
 
 
@@ -133,6 +161,7 @@ def test_mesh_loading(device_pipeline, tmp_path):
 
 # ---- depth from the emulated scene ------------------------------------------------------------------------------
 
+
 def run_stereo(pipeline, configure=lambda stereo: None, outputs=("depth",)):
     left, right = stereo_pair(pipeline)
     stereo = pipeline.create(SD)
@@ -189,10 +218,13 @@ def test_gpu_stereo_depth_matches_the_scene(device_pipeline, threshold):
     assert not depth.getFrame()[low].any()
 
 
-@pytest.mark.parametrize("configure, unit_scale", [
-    (lambda s: s.initialConfig.setDepthUnit(v.LengthUnit.CENTIMETER), 0.1),
-    (lambda s: s.initialConfig.setSubpixel(False), 1.0),
-])
+@pytest.mark.parametrize(
+    "configure, unit_scale",
+    [
+        (lambda s: s.initialConfig.setDepthUnit(v.LengthUnit.CENTIMETER), 0.1),
+        (lambda s: s.initialConfig.setSubpixel(False), 1.0),
+    ],
+)
 def test_depth_units_and_integer_disparity(device_pipeline, configure, unit_scale):
     _, out = run_stereo(device_pipeline, configure, outputs=("depth", "disparity"))
     assert median_mm(out["depth"], PANEL) == pytest.approx(1000 * unit_scale, rel=0.05)
@@ -215,6 +247,7 @@ def test_threshold_filter_and_alignment_to_the_colour_camera(device_pipeline):
 
 
 # ---- Rectification ----------------------------------------------------------------------------------------------
+
 
 def test_rectification_unit(device_pipeline):
     props = v.RectificationProperties()

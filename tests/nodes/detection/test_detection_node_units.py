@@ -1,6 +1,6 @@
 """The detection node units: classes, properties, creators, endpoints and defaults."""
-import pytest
 
+import pytest
 import vantrel as v
 from vantrel import node
 
@@ -16,11 +16,23 @@ UNITS = [
 
 # node class -> {endpoint: (blocking, queue size, waits for a message)} for inputs, None for outputs
 ENDPOINTS = {
-    node.AprilTag: {"inputConfig": (False, 4, False), "inputImage": (False, 4, False), "out": None, "outConfig": None,
-                    "passthroughInputImage": None},
-    node.ObjectTracker: {"inputTrackerFrame": (False, 4, True), "inputDetectionFrame": (False, 4, True),
-                         "inputDetections": (False, 4, True), "inputConfig": (False, 4, False), "out": None,
-                         "passthroughTrackerFrame": None, "passthroughDetectionFrame": None, "passthroughDetections": None},
+    node.AprilTag: {
+        "inputConfig": (False, 4, False),
+        "inputImage": (False, 4, False),
+        "out": None,
+        "outConfig": None,
+        "passthroughInputImage": None,
+    },
+    node.ObjectTracker: {
+        "inputTrackerFrame": (False, 4, True),
+        "inputDetectionFrame": (False, 4, True),
+        "inputDetections": (False, 4, True),
+        "inputConfig": (False, 4, False),
+        "out": None,
+        "passthroughTrackerFrame": None,
+        "passthroughDetectionFrame": None,
+        "passthroughDetections": None,
+    },
     node.SegmentationParser: {"input": (True, 5, True), "inputConfig": (False, 4, False), "out": None},
     node.ImgDetectionsFilter: {"inputReference": (False, 1, False), "inputConfig": (False, 4, False), "out": None},
 }
@@ -84,8 +96,10 @@ def test_filter_members():
         assert v.beta.ImgDetectionsFilterConfig is v.ImgDetectionsFilterConfig
 
 
-@pytest.mark.parametrize(("name", "value"), [("SHORT_TERM_KCF", 1), ("SHORT_TERM_IMAGELESS", 3),
-                                             ("ZERO_TERM_IMAGELESS", 5), ("ZERO_TERM_COLOR_HISTOGRAM", 6)])
+@pytest.mark.parametrize(
+    ("name", "value"),
+    [("SHORT_TERM_KCF", 1), ("SHORT_TERM_IMAGELESS", 3), ("ZERO_TERM_IMAGELESS", 5), ("ZERO_TERM_COLOR_HISTOGRAM", 6)],
+)
 def test_tracker_types(name, value):
     assert int(getattr(v.TrackerType, name)) == value and v.TrackerType(value) == getattr(v.TrackerType, name)
 
@@ -106,8 +120,11 @@ def test_tracker_properties_and_setters():
     tracker.setTrackerIdAssignmentPolicy(v.TrackerIdAssignmentPolicy.SMALLEST_ID)
     tracker.setDetectionLabelsToTrack([4])
     tracker.setTrackletBirthThreshold(1)
-    for bad in (lambda: tracker.setTrackerType(3), lambda: tracker.setTrackletMaxLifespan(-1),
-                lambda: tracker.setMaxObjectsToTrack(1.5)):
+    for bad in (
+        lambda: tracker.setTrackerType(3),
+        lambda: tracker.setTrackletMaxLifespan(-1),
+        lambda: tracker.setMaxObjectsToTrack(1.5),
+    ):
         with pytest.raises(TypeError):
             bad()
 

@@ -1,11 +1,11 @@
 """AprilTag, ImgDetectionsFilter, ObjectTracker and SegmentationParser running for
 real on hand-made inputs, on the host and on an emulated device."""
+
 import time
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -30,7 +30,7 @@ def grey_frame(image, seq=0):
 def test_apriltag_finds_a_printed_tag(host_or_device_pipeline, hooks):
     tag = hooks.render_apriltag(v.AprilTagConfig.Family.TAG_36H11, 5, 8)
     scene = np.full((240, 320), 255, np.uint8)
-    scene[30:30 + tag.shape[0], 50:50 + tag.shape[1]] = tag
+    scene[30 : 30 + tag.shape[0], 50 : 50 + tag.shape[1]] = tag
     detector = host_or_device_pipeline.create(node.AprilTag)
     detector.initialConfig.quadDecimate = 1
     images = detector.inputImage.createInputQueue()
@@ -61,10 +61,25 @@ def test_filter_keeps_what_the_configuration_allows(host_or_device_pipeline):
     f.initialConfig.labelsToReject = [9]
     f.initialConfig.maxDetections = 2
     f.initialConfig.sortByConfidence = True
-    inputs, configs, out = f.inputs["cam"].createInputQueue(), f.inputConfig.createInputQueue(), f.out.createOutputQueue()
+    inputs, configs, out = (
+        f.inputs["cam"].createInputQueue(),
+        f.inputConfig.createInputQueue(),
+        f.out.createOutputQueue(),
+    )
     host_or_device_pipeline.start()
-    inputs.send(detections([((0, 0, 10, 10), 0.6, 1), ((0, 0, 20, 10), 0.9, 1), ((0, 0, 10, 10), 0.95, 9),
-                            ((0, 0, 10, 10), 0.3, 1), ((5, 5, 10, 10), 0.8, 2), ((6, 6, 10, 10), 0.7, 2)], seq=8))
+    inputs.send(
+        detections(
+            [
+                ((0, 0, 10, 10), 0.6, 1),
+                ((0, 0, 20, 10), 0.9, 1),
+                ((0, 0, 10, 10), 0.95, 9),
+                ((0, 0, 10, 10), 0.3, 1),
+                ((5, 5, 10, 10), 0.8, 2),
+                ((6, 6, 10, 10), 0.7, 2),
+            ],
+            seq=8,
+        )
+    )
     result = take(out)
     assert [d.confidence for d in result.detections] == pytest.approx([0.8, 0.7])
     assert result.getSequenceNum() == 8
@@ -98,7 +113,11 @@ def test_filter_merges_duplicates_of_two_cameras():
 def test_filter_waits_for_a_source_mask_and_drops_hidden_boxes():
     p = v.Pipeline(False)
     f = p.create(node.ImgDetectionsFilter)
-    inputs, masks, out = f.inputs["a"].createInputQueue(), f.inputSourceMasks["a"].createInputQueue(), f.out.createOutputQueue()
+    inputs, masks, out = (
+        f.inputs["a"].createInputQueue(),
+        f.inputSourceMasks["a"].createInputQueue(),
+        f.out.createOutputQueue(),
+    )
     assert f.runOnHost()
     p.start()
     inputs.send(detections([((10, 10, 20, 20), 0.9, 1), ((70, 10, 20, 20), 0.8, 1)]))
@@ -147,7 +166,7 @@ def test_tracker_follows_the_tracker_frame_without_detections(tracker_type, expe
 
     def frame_with_square_at(x, seq):
         image = np.full((120, 200, 3), 90, np.uint8)
-        image[45:75, x:x + 30] = texture
+        image[45:75, x : x + 30] = texture
         frame = v.ImgFrame()
         frame.setCvFrame(image, v.ImgFrame.Type.BGR888i)
         frame.setSequenceNum(seq)
@@ -157,7 +176,11 @@ def test_tracker_follows_the_tracker_frame_without_detections(tracker_type, expe
     tracker = p.create(node.ObjectTracker)
     tracker.setTrackerType(getattr(v.TrackerType, tracker_type))
     tracker.setTrackletBirthThreshold(1)
-    frames, inputs, out = tracker.inputTrackerFrame.createInputQueue(), tracker.inputDetections.createInputQueue(), tracker.out.createOutputQueue()
+    frames, inputs, out = (
+        tracker.inputTrackerFrame.createInputQueue(),
+        tracker.inputDetections.createInputQueue(),
+        tracker.out.createOutputQueue(),
+    )
     seen = tracker.passthroughTrackerFrame.createOutputQueue()
     p.start()
     # Detected at x = 40 for three frames, then the square moves 8 px a frame and nothing is detected.

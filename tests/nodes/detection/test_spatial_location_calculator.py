@@ -1,10 +1,10 @@
 """SpatialLocationCalculator: its unit, and real runs on hand-made depth frames on
 the host and on an emulated device."""
+
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -39,13 +39,20 @@ def test_unit_and_defaults():
     calc = p.create(node.SpatialLocationCalculator)
     assert p.getAllNodes() == [calc] and calc.runOnHost()
     c = calc.initialConfig
-    assert (c.globalLowerThreshold, c.globalUpperThreshold, c.globalStepSize, c.globalKeypointRadius) == (100, 65535, -1, 10)
+    assert (c.globalLowerThreshold, c.globalUpperThreshold, c.globalStepSize, c.globalKeypointRadius) == (
+        100,
+        65535,
+        -1,
+        10,
+    )
     assert c.globalCalculationAlgorithm == v.SpatialLocationCalculatorAlgorithm.MEDIAN and c.bBoxScaleFactor == 1.0
     assert c.config == [] and c.calculateSpatialKeypoints and c.useSegmentation and c.segmentationPassthrough
     calc.initialConfig.globalLowerThreshold = 300
     assert calc.initialConfig.globalLowerThreshold == 300
     endpoints = {
-        "inputConfig": (False, 4), "inputDetections": (True, 1), "inputDepth": (False, 4),
+        "inputConfig": (False, 4),
+        "inputDetections": (True, 1),
+        "inputDepth": (False, 4),
     }
     for name, (blocking, size) in endpoints.items():
         endpoint = getattr(calc, name)

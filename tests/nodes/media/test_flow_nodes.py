@@ -1,11 +1,11 @@
 """Sync, MessageDemux, Gate and the benchmark nodes in real pipelines: on the
 host, and on an emulated device behind its XLink bridges. Messages go in
 through input queues and come out of output queues; every wait has a timeout."""
+
 import time
 from datetime import timedelta
 
 import pytest
-
 import vantrel as v
 from vantrel import node
 

@@ -1,10 +1,10 @@
 """The media node units: RecordVideo, RecordMetadataOnly, ReplayVideo,
 ReplayMetadataOnly, VideoEncoder (with VideoEncoderProperties) and UVC:
 creation, defaults, chaining setters, path arguments, argument checks."""
+
 import pathlib
 
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -49,8 +49,12 @@ def test_record_nodes_defaults_and_inputs(host_pipeline):
 @pytest.mark.parametrize("path", ["clip.mp4", b"clip.mp4", pathlib.Path("clip.mp4")])
 def test_setters_chain_and_paths_come_back_as_pathlib(host_pipeline, path):
     video = host_pipeline.create(node.RecordVideo)
-    assert video.setRecordVideoFile(path).setRecordMetadataFile(path).setCompressionLevel(Level.SLOW).setFps(25) is video
-    assert video.getRecordVideoFile() == pathlib.Path("clip.mp4") and isinstance(video.getRecordVideoFile(), pathlib.Path)
+    assert (
+        video.setRecordVideoFile(path).setRecordMetadataFile(path).setCompressionLevel(Level.SLOW).setFps(25) is video
+    )
+    assert video.getRecordVideoFile() == pathlib.Path("clip.mp4") and isinstance(
+        video.getRecordVideoFile(), pathlib.Path
+    )
     assert video.getCompressionLevel() == Level.SLOW
     messages = host_pipeline.create(node.RecordMetadataOnly)
     assert messages.setRecordFile(path).setCompressionLevel(Level.NONE) is messages
@@ -59,16 +63,30 @@ def test_setters_chain_and_paths_come_back_as_pathlib(host_pipeline, path):
     chained = replay.setReplayVideoFile(path).setReplayMetadataFile(path).setOutFrameType(v.ImgFrame.Type.NV12)
     assert chained.setSize(64, 48).setSize((32, 24)).setFps(12.5).setLoop(False) is replay
     assert (replay.getReplayVideoFile(), replay.getReplayMetadataFile()) == (pathlib.Path("clip.mp4"),) * 2
-    assert (replay.getSize(), replay.getFps(), replay.getLoop(), replay.getOutFrameType()) == ((32, 24), 12.5, False, v.ImgFrame.Type.NV12)
+    assert (replay.getSize(), replay.getFps(), replay.getLoop(), replay.getOutFrameType()) == (
+        (32, 24),
+        12.5,
+        False,
+        v.ImgFrame.Type.NV12,
+    )
     replay_messages = host_pipeline.create(node.ReplayMetadataOnly)
     assert replay_messages.setReplayFile(path).setFps(5.0).setLoop(False) is replay_messages
-    assert (replay_messages.getReplayFile(), replay_messages.getFps(), replay_messages.getLoop()) == (pathlib.Path("clip.mp4"), 5.0, False)
+    assert (replay_messages.getReplayFile(), replay_messages.getFps(), replay_messages.getLoop()) == (
+        pathlib.Path("clip.mp4"),
+        5.0,
+        False,
+    )
 
 
 def test_replay_nodes_defaults_and_outputs(host_pipeline):
     video = host_pipeline.create(node.ReplayVideo)
     messages = host_pipeline.create(node.ReplayMetadataOnly)
-    assert (video.getLoop(), video.getFps(), video.getSize(), video.getOutFrameType()) == (True, None, None, v.ImgFrame.Type.YUV420p)
+    assert (video.getLoop(), video.getFps(), video.getSize(), video.getOutFrameType()) == (
+        True,
+        None,
+        None,
+        v.ImgFrame.Type.YUV420p,
+    )
     assert video.getReplayVideoFile() == video.getReplayMetadataFile() == pathlib.Path()
     assert (messages.getLoop(), messages.getFps(), messages.getReplayFile()) == (True, None, pathlib.Path())
     assert kinds(video.out) == [(v.DatatypeEnum.ImgFrame, False)]
@@ -106,8 +124,17 @@ def test_replay_argument_checks(host_pipeline, call, error):
 # ---- VideoEncoder ----------------------------------------------------------------------------------------------
 
 DEFAULTS = {
-    "bitrate": 0, "keyframeFrequency": 30, "maxBitrate": 0, "numBFrames": 0, "numFramesPool": 0, "outputFrameSize": 0,
-    "profile": Props.Profile.H264_BASELINE, "quality": 80, "lossless": False, "rateCtrlMode": Props.RateControlMode.CBR, "frameRate": 30.0,
+    "bitrate": 0,
+    "keyframeFrequency": 30,
+    "maxBitrate": 0,
+    "numBFrames": 0,
+    "numFramesPool": 0,
+    "outputFrameSize": 0,
+    "profile": Props.Profile.H264_BASELINE,
+    "quality": 80,
+    "lossless": False,
+    "rateCtrlMode": Props.RateControlMode.CBR,
+    "frameRate": 30.0,
 }
 
 
@@ -116,15 +143,26 @@ def test_video_encoder_properties_defaults_and_enumerations():
     assert {name: getattr(props, name) for name in DEFAULTS} == DEFAULTS
     assert node.VideoEncoder.Properties is Props
     assert [(n, int(m)) for n, m in Props.Profile.__members__.items()] == [
-        ("H264_BASELINE", 0), ("H264_HIGH", 1), ("H264_MAIN", 2), ("H265_MAIN", 3), ("MJPEG", 4)]
+        ("H264_BASELINE", 0),
+        ("H264_HIGH", 1),
+        ("H264_MAIN", 2),
+        ("H265_MAIN", 3),
+        ("MJPEG", 4),
+    ]
     assert [(n, int(m)) for n, m in Props.RateControlMode.__members__.items()] == [("CBR", 0), ("VBR", 1)]
     assert not hasattr(node.VideoEncoder, "Profile")
 
 
 @pytest.mark.parametrize(
     ("field", "value", "ok"),
-    [("numFramesPool", 4294967295, True), ("numFramesPool", -1, False), ("quality", 2**31, False), ("bitrate", 1.5, False),
-     ("profile", Props.Profile.MJPEG, True), ("frameRate", 12.5, True)],
+    [
+        ("numFramesPool", 4294967295, True),
+        ("numFramesPool", -1, False),
+        ("quality", 2**31, False),
+        ("bitrate", 1.5, False),
+        ("profile", Props.Profile.MJPEG, True),
+        ("frameRate", 12.5, True),
+    ],
 )
 def test_video_encoder_properties_fields(field, value, ok):
     props = Props()
@@ -140,9 +178,18 @@ def test_video_encoder_node_unit(host_pipeline, device_pipeline):
     with pytest.raises(RuntimeError, match="^Pipeline is host only, cannot create device node$"):
         host_pipeline.create(node.VideoEncoder)
     encoder = device_pipeline.create(node.VideoEncoder)
-    assert (encoder.getBitrate(), encoder.getKeyframeFrequency(), encoder.getNumBFrames(), encoder.getNumFramesPool(), encoder.getMaxOutputFrameSize(),
-            encoder.getProfile(), encoder.getQuality(), encoder.getLossless(), encoder.getRateControlMode(), encoder.getFrameRate()) == (
-        0, 30, 0, 0, 0, Props.Profile.H264_BASELINE, 80, False, Props.RateControlMode.CBR, 30.0)
+    assert (
+        encoder.getBitrate(),
+        encoder.getKeyframeFrequency(),
+        encoder.getNumBFrames(),
+        encoder.getNumFramesPool(),
+        encoder.getMaxOutputFrameSize(),
+        encoder.getProfile(),
+        encoder.getQuality(),
+        encoder.getLossless(),
+        encoder.getRateControlMode(),
+        encoder.getFrameRate(),
+    ) == (0, 30, 0, 0, 0, Props.Profile.H264_BASELINE, 80, False, Props.RateControlMode.CBR, 30.0)
     assert encoder.input.getBlocking() and encoder.input.getMaxSize() == 3
     assert kinds(encoder.input) == [(v.DatatypeEnum.ImgFrame, True)]
     assert kinds(encoder.bitstream) == [(v.DatatypeEnum.ImgFrame, False)]
@@ -154,13 +201,20 @@ def test_video_encoder_node_unit(host_pipeline, device_pipeline):
     encoder.setProfile(Props.Profile.MJPEG)
     encoder.setLossless(True)
     assert encoder.build(source) is encoder
-    assert (encoder.getBitrate(), encoder.getFrameRate(), encoder.getProfile(), encoder.getKeyframeFrequency(),
-            encoder.getLossless(), encoder.getQuality()) == (0, 30.0, Props.Profile.H264_BASELINE, 30, False, 80)
+    assert (
+        encoder.getBitrate(),
+        encoder.getFrameRate(),
+        encoder.getProfile(),
+        encoder.getKeyframeFrequency(),
+        encoder.getLossless(),
+        encoder.getQuality(),
+    ) == (0, 30.0, Props.Profile.H264_BASELINE, 30, False, 80)
     assert encoder.input.isConnected()
 
 
 @pytest.mark.parametrize(
-    ("bitrate", "applied"), [(1000000.7, 1000000), (8000000.9, 8000001), (20000001, 20000000), (123456789, 123456792), (-5.5, -5)]
+    ("bitrate", "applied"),
+    [(1000000.7, 1000000), (8000000.9, 8000001), (20000001, 20000000), (123456789, 123456792), (-5.5, -5)],
 )
 def test_bitrate_is_narrowed_through_float32(device_pipeline, bitrate, applied):
     encoder = device_pipeline.create(node.VideoEncoder)
@@ -190,7 +244,11 @@ def test_video_encoder_setters_and_argument_checks(device_pipeline):
     encoder.setNumBFrames(2)
     encoder.setMaxOutputFrameSize(100000)
     encoder.setNumFramesPool(-1)
-    assert (encoder.getRateControlMode(), encoder.getNumBFrames(), encoder.getMaxOutputFrameSize()) == (Props.RateControlMode.VBR, 2, 100000)
+    assert (encoder.getRateControlMode(), encoder.getNumBFrames(), encoder.getMaxOutputFrameSize()) == (
+        Props.RateControlMode.VBR,
+        2,
+        100000,
+    )
     encoder.setDefaultProfilePreset(60.0, Props.Profile.H265_MAIN)
     assert (encoder.getFrameRate(), encoder.getProfile()) == (60.0, Props.Profile.H265_MAIN)
     encoder.setLossless(True)
@@ -236,7 +294,11 @@ def test_uvc_unit(host_pipeline, device_pipeline):
         v.UVCProperties()
     assert uvc.input.getName() == "in" and uvc.input.getBlocking() and uvc.input.getMaxSize() == 8
     assert kinds(uvc.input) == [(v.DatatypeEnum.Buffer, True)]
-    assert [k for k, p in v.UVCProperties.__dict__.items() if isinstance(p, property)] == ["gpioInit", "gpioStreamOn", "gpioStreamOff"]
+    assert [k for k, p in v.UVCProperties.__dict__.items() if isinstance(p, property)] == [
+        "gpioInit",
+        "gpioStreamOn",
+        "gpioStreamOff",
+    ]
     assert uvc.setGpiosOnInit({1: 0}) is None
     uvc.setGpiosOnStreamOn(list={58: 1})
     uvc.setGpiosOnStreamOff({})

@@ -1,10 +1,10 @@
 """The node-unit shape through real units: creator kinds, Properties, endpoints, members."""
+
 import gc
 import weakref
 from datetime import timedelta
 
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -106,8 +106,12 @@ def test_sync_members(host_pipeline):
         v.SyncProperties()
     created_input = sync.inputs["a"]
     assert not created_input.getBlocking() and created_input.getMaxSize() == 10
-    assert [(h.datatype, h.descendants) for h in created_input.getPossibleDatatypes()] == [(v.DatatypeEnum.Buffer, True)]
-    assert [(h.datatype, h.descendants) for h in sync.out.getPossibleDatatypes()] == [(v.DatatypeEnum.MessageGroup, False)]
+    assert [(h.datatype, h.descendants) for h in created_input.getPossibleDatatypes()] == [
+        (v.DatatypeEnum.Buffer, True)
+    ]
+    assert [(h.datatype, h.descendants) for h in sync.out.getPossibleDatatypes()] == [
+        (v.DatatypeEnum.MessageGroup, False)
+    ]
 
 
 @pytest.mark.parametrize(
@@ -149,7 +153,9 @@ def test_message_demux_members(host_pipeline):
     demux = host_pipeline.create(node.MessageDemux)
     assert demux.getProcessor() == v.ProcessorType.LEON_CSS
     assert demux.input.getBlocking() and demux.input.getMaxSize() == 3
-    assert [(h.datatype, h.descendants) for h in demux.input.getPossibleDatatypes()] == [(v.DatatypeEnum.MessageGroup, False)]
+    assert [(h.datatype, h.descendants) for h in demux.input.getPossibleDatatypes()] == [
+        (v.DatatypeEnum.MessageGroup, False)
+    ]
     demux.setProcessor(v.ProcessorType.LEON_MSS)
     assert demux.getProcessor() == v.ProcessorType.LEON_MSS
     with pytest.raises(TypeError):
@@ -165,7 +171,9 @@ def test_benchmark_members(host_pipeline):
     assert not bench_in.input.getBlocking() and bench_in.input.getMaxSize() == 4
     for endpoint in (out.out, out.input, bench_in.input, bench_in.passthrough):
         assert [(h.datatype, h.descendants) for h in endpoint.getPossibleDatatypes()] == [(v.DatatypeEnum.Buffer, True)]
-    assert [(h.datatype, h.descendants) for h in bench_in.report.getPossibleDatatypes()] == [(v.DatatypeEnum.BenchmarkReport, False)]
+    assert [(h.datatype, h.descendants) for h in bench_in.report.getPossibleDatatypes()] == [
+        (v.DatatypeEnum.BenchmarkReport, False)
+    ]
     assert out.setNumMessagesToSend(-1) is None and out.setFps(0.0) is None
     assert bench_in.logReportsAsWarnings(True) is None and bench_in.sendReportEveryNMessages(2**32 - 1) is None
     assert bench_in.measureIndividualLatencies(attachLatencies=True) is None
@@ -174,8 +182,15 @@ def test_benchmark_members(host_pipeline):
     assert not hasattr(bench_in, "attachLatencies")
 
 
-@pytest.mark.parametrize(("method", "value"), [("setNumMessagesToSend", 2**31), ("setNumMessagesToSend", -(2**31) - 1),
-                                               ("sendReportEveryNMessages", -1), ("sendReportEveryNMessages", 2**32)])
+@pytest.mark.parametrize(
+    ("method", "value"),
+    [
+        ("setNumMessagesToSend", 2**31),
+        ("setNumMessagesToSend", -(2**31) - 1),
+        ("sendReportEveryNMessages", -1),
+        ("sendReportEveryNMessages", 2**32),
+    ],
+)
 def test_benchmark_counts_out_of_range(host_pipeline, method, value):
     created = host_pipeline.create(node.BenchmarkOut if method == "setNumMessagesToSend" else node.BenchmarkIn)
     with pytest.raises(TypeError):

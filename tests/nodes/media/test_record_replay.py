@@ -1,12 +1,12 @@
 """Recording and replaying real files made in the test: video with its
 metadata, message streams of several types, the video encoder on an emulated
 device, and damaged files refused cleanly. Every wait has a timeout."""
+
 import time
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -28,7 +28,7 @@ def pattern(seq, width=160, height=96):
     image[:, :, 0] = (np.arange(width) * 255 // width)[None, :]
     image[:, :, 1] = (np.arange(height) * 255 // height)[:, None]
     x = (seq * 11) % (width - 20)
-    image[30:50, x:x + 20] = 255
+    image[30:50, x : x + 20] = 255
     return image
 
 
@@ -66,7 +66,9 @@ def drain(node_input):
     time.sleep(0.3)
 
 
-@pytest.mark.parametrize(("name", "frame_type"), [("clip.mp4", T.NV12), ("clip.mkv", T.BGR888i), ("clip.avi", T.YUV420p)])
+@pytest.mark.parametrize(
+    ("name", "frame_type"), [("clip.mp4", T.NV12), ("clip.mkv", T.BGR888i), ("clip.avi", T.YUV420p)]
+)
 def test_recorded_frames_replay_with_their_metadata(tmp_path, name, frame_type):
     sent = [frame(i, frame_type) for i in range(6)]
     video, meta = record(tmp_path, sent, name)
@@ -83,7 +85,9 @@ def test_recorded_frames_replay_with_their_metadata(tmp_path, name, frame_type):
     assert [g.getSequenceNum() for g in got] == [500 + i for i in range(6)]
     assert [g.getTimestamp() for g in got] == [f.getTimestamp() for f in sent]
     assert [g.getTimestampDevice() for g in got] == [f.getTimestampDevice() for f in sent]
-    assert all(g.getType() == T.BGR888i and (g.getWidth(), g.getHeight()) == (160, 96) and g.getInstanceNum() == 1 for g in got)
+    assert all(
+        g.getType() == T.BGR888i and (g.getWidth(), g.getHeight()) == (160, 96) and g.getInstanceNum() == 1 for g in got
+    )
     for g, i in zip(got, range(6)):
         assert np.abs(g.getCvFrame().astype(int) - pattern(i).astype(int)).mean() < 10
     assert elapsed >= 0.1  # paced at the recorded 25 ms
@@ -92,7 +96,13 @@ def test_recorded_frames_replay_with_their_metadata(tmp_path, name, frame_type):
 def test_replay_of_any_video_loops_at_the_set_rate_size_and_type(tmp_path):
     video, _ = record(tmp_path, [frame(i) for i in range(3)], "short.mkv", metadata=False)
     with v.Pipeline(False) as pipeline:
-        replay = pipeline.create(node.ReplayVideo).setReplayVideoFile(video).setFps(50.0).setSize((80, 48)).setOutFrameType(T.GRAY8)
+        replay = (
+            pipeline.create(node.ReplayVideo)
+            .setReplayVideoFile(video)
+            .setFps(50.0)
+            .setSize((80, 48))
+            .setOutFrameType(T.GRAY8)
+        )
         queue = replay.out.createOutputQueue(16, True)
         pipeline.start()
         got = [take(queue) for _ in range(8)]
@@ -136,7 +146,9 @@ def test_message_streams_of_several_types_round_trip(tmp_path):
     assert list(got[3].getData()) == list(range(16)) and got[3].getProfile() == v.EncodedFrame.Profile.JPEG
 
 
-@pytest.mark.parametrize("profile", [v.VideoEncoderProperties.Profile.H264_MAIN, v.VideoEncoderProperties.Profile.MJPEG])
+@pytest.mark.parametrize(
+    "profile", [v.VideoEncoderProperties.Profile.H264_MAIN, v.VideoEncoderProperties.Profile.MJPEG]
+)
 def test_video_encoder_on_an_emulated_device_records_a_playable_file(tmp_path, emulated_devices, profile):
     video = tmp_path / "encoded.mp4"
     with v.Device(emulated_devices[0]) as device:
@@ -160,7 +172,9 @@ def test_video_encoder_on_an_emulated_device_records_a_playable_file(tmp_path, e
         g.setFrameType(v.EncodedFrame.FrameType.Unknown)
         assert g.getFrameType() == told  # the slice headers agree
     keyframes = [g.getFrameType() == v.EncodedFrame.FrameType.I for g in got]
-    assert keyframes == ([True] * 6 if profile == v.VideoEncoderProperties.Profile.MJPEG else [True, False, False, True, False, False])
+    assert keyframes == (
+        [True] * 6 if profile == v.VideoEncoderProperties.Profile.MJPEG else [True, False, False, True, False, False]
+    )
     with v.Pipeline(False) as pipeline:
         replay = pipeline.create(node.ReplayVideo).setReplayVideoFile(video).setLoop(False).setFps(100.0)
         queue = replay.out.createOutputQueue(16, True)
@@ -207,7 +221,9 @@ def test_a_recording_damaged_inside_ends_the_replay_with_an_error(tmp_path):
     pipeline.start()
     try:
         assert [take(out).getSequenceNum() for _ in range(2)] == [500, 501]
-        with pytest.raises(RuntimeError, match="Node 'ReplayMetadataOnly' .* failed: .*cut.rec' is damaged: it ends inside a record"):
+        with pytest.raises(
+            RuntimeError, match="Node 'ReplayMetadataOnly' .* failed: .*cut.rec' is damaged: it ends inside a record"
+        ):
             pipeline.wait()
     finally:
         pipeline.stop()

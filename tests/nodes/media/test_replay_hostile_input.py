@@ -2,12 +2,12 @@
 at start without blocking, a playlist posing as a video is not followed, and a
 damaged timestamp far in the future does not stall the replay. Every wait has
 a timeout; what could block the interpreter runs in a subprocess."""
+
 import os
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -94,8 +94,11 @@ JUMP = timedelta(microseconds=2**60 // 1000)  # one flipped high bit of a nanose
 
 DAMAGED = [
     ("ReplayMetadataOnly", "clip.rec", lambda p, f: p.create(node.ReplayMetadataOnly).setReplayFile(f)),
-    ("ReplayVideo", "clip.mkv",
-     lambda p, f: p.create(node.ReplayVideo).setReplayVideoFile(f).setReplayMetadataFile(f.with_suffix(".meta"))),
+    (
+        "ReplayVideo",
+        "clip.mkv",
+        lambda p, f: p.create(node.ReplayVideo).setReplayVideoFile(f).setReplayMetadataFile(f.with_suffix(".meta")),
+    ),
 ]
 
 

@@ -2,13 +2,13 @@
 emulated camera through VideoEncoder and RecordVideo are read back with PyAV
 (FFmpeg's own Python bindings) and with ReplayVideo; stopping a pipeline
 keeps what the recorders were given. Every wait has a timeout."""
+
 import struct
 import time
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -119,7 +119,9 @@ def test_a_stop_records_the_frames_the_device_encoder_still_holds(tmp_path, emul
     av = pytest.importorskip("av")
     video = tmp_path / "held.mp4"
     with v.Device(emulated_devices[0]) as device, v.Pipeline(device) as pipeline:
-        frames = pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_A).requestOutput((320, 180), T.NV12, fps=FPS)
+        frames = (
+            pipeline.create(node.Camera).build(v.CameraBoardSocket.CAM_A).requestOutput((320, 180), T.NV12, fps=FPS)
+        )
         encoder = pipeline.create(node.VideoEncoder)
         encoder.setDefaultProfilePreset(FPS, Profile.H264_MAIN)
         encoder.setNumBFrames(2)
@@ -144,7 +146,7 @@ def test_a_stop_records_the_frames_the_device_encoder_still_holds(tmp_path, emul
 
 def pattern_frame(seq):
     image = np.full((96, 160, 3), 40, np.uint8)
-    image[30:60, (seq * 7) % 140:(seq * 7) % 140 + 20] = 250
+    image[30:60, (seq * 7) % 140 : (seq * 7) % 140 + 20] = 250
     frame = v.ImgFrame()
     frame.setCvFrame(image, T.NV12)
     frame.setSequenceNum(seq)

@@ -24,7 +24,9 @@ def default_config(model_path="model.onnx", **overrides):
                 }
             ],
             "outputs": [{"name": "output", "dtype": "float32", "shape": [1, 3, 4, 6]}],
-            "heads": [{"parser": "YOLO", "metadata": {"conf_threshold": 0.4, "classes": ["cat", "dog"], "n_classes": 2}}],
+            "heads": [
+                {"parser": "YOLO", "metadata": {"conf_threshold": 0.4, "classes": ["cat", "dog"], "n_classes": 2}}
+            ],
         },
     }
     config["model"].update(overrides)
@@ -132,7 +134,9 @@ def onnx_bytes(nodes, inputs, outputs, initializers=()):
     """A model of (op, inputs, outputs) nodes; inputs/outputs as (name, shape); initializers as (name, values, dims)."""
     graph = b"".join(_field(1, _node(*n)) for n in nodes) + _field(2, "g")
     graph += b"".join(_field(5, _tensor(*t)) for t in initializers)
-    graph += b"".join(_field(11, _value_info(*i)) for i in inputs) + b"".join(_field(12, _value_info(*o)) for o in outputs)
+    graph += b"".join(_field(11, _value_info(*i)) for i in inputs) + b"".join(
+        _field(12, _value_info(*o)) for o in outputs
+    )
     opset = _field(1, "") + _field(2, 13)
     return _field(1, 7) + _field(2, "vantrel-tests") + _field(7, graph) + _field(8, opset)
 
@@ -163,7 +167,9 @@ def ssd_archive(make_archive, make_onnx, archive_config, archive_from_bytes):
 
     config = archive_config("ssd.onnx")
     config["model"]["inputs"][0].update(shape=[1, 1, 4, 7], layout="NCHW")
-    config["model"]["heads"] = [{"parser": "SSD", "metadata": {"conf_threshold": 0.4, "iou_threshold": 0.5, "classes": ["cat", "dog"]}}]
+    config["model"]["heads"] = [
+        {"parser": "SSD", "metadata": {"conf_threshold": 0.4, "iou_threshold": 0.5, "classes": ["cat", "dog"]}}
+    ]
     model = make_onnx(shape=(1, 1, 4, 7), scale=1.0, offset=0.0)
     return archive_from_bytes(make_archive(model=model, model_path="ssd.onnx", config=config))
 

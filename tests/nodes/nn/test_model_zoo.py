@@ -5,7 +5,6 @@ import pathlib
 import threading
 
 import pytest
-
 import vantrel as vt
 
 KEY = "secret-key-123"
@@ -141,7 +140,15 @@ def test_download_models_from_yaml_folder(zoo, tmp_path):
 
 def test_descriptions_and_yaml(tmp_path, monkeypatch):
     empty = vt.NNModelDescription()
-    fields = ["model", "platform", "optimizationLevel", "compressionLevel", "snpeVersion", "modelPrecisionType", "globalMetadataEntryName"]
+    fields = [
+        "model",
+        "platform",
+        "optimizationLevel",
+        "compressionLevel",
+        "snpeVersion",
+        "modelPrecisionType",
+        "globalMetadataEntryName",
+    ]
     assert [getattr(empty, f) for f in fields] == [""] * 7
     assert vt.NNModelDescription(model="yolo").model == "yolo"
     pair = vt.NNModelDescription("m", "ZQV4")
@@ -167,7 +174,12 @@ def test_descriptions_and_yaml(tmp_path, monkeypatch):
 def test_slugs_and_settings(tmp_path):
     assert [vt.SlugComponents().teamName, vt.SlugComponents(teamName="").modelRef] == ["", ""]
     parts = vt.SlugComponents.split("team/model:variant:ref")
-    assert (parts.teamName, parts.modelSlug, parts.modelVariantSlug, parts.modelRef) == ("team", "model", "variant", "ref")
+    assert (parts.teamName, parts.modelSlug, parts.modelVariantSlug, parts.modelRef) == (
+        "team",
+        "model",
+        "variant",
+        "ref",
+    )
     assert parts.merge() == "team/model:variant:ref"
     assert vt.SlugComponents("", "model").merge() == "model"
 

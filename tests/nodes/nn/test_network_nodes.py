@@ -1,10 +1,10 @@
 """NeuralNetwork and DetectionNetwork: the units, and tiny ONNX models run for
 real on an emulated device (OpenCV's dnn module), every wait with a timeout."""
+
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as vt
 from vantrel import node
 
@@ -102,7 +102,9 @@ def test_build_links_an_output_and_sets_the_archive(device_pipeline, affine_arch
 
 
 @pytest.mark.parametrize("resize", ["STRETCH", "CROP", "LETTERBOX"])
-def test_onnx_model_runs_on_an_emulated_device(device_pipeline, make_archive, make_onnx, archive_config, archive_from_bytes, resize):
+def test_onnx_model_runs_on_an_emulated_device(
+    device_pipeline, make_archive, make_onnx, archive_config, archive_from_bytes, resize
+):
     config = archive_config("affine.onnx")
     config["model"]["inputs"][0]["preprocessing"]["resize_mode"] = resize
     archive = archive_from_bytes(make_archive(model=make_onnx(), model_path="affine.onnx", config=config))
@@ -196,7 +198,9 @@ def test_nndata_input_is_taken_as_it_is(device_pipeline, make_archive, make_onnx
 def test_network_without_a_model_says_how_to_set_one(device_pipeline, cls):
     network = device_pipeline.create(getattr(node, cls))
     network.input.createInputQueue()
-    with pytest.raises(RuntimeError, match=r"Node 'NeuralNetwork' \(id \d+\) cannot start: no model is set; set one with build\(\)"):
+    with pytest.raises(
+        RuntimeError, match=r"Node 'NeuralNetwork' \(id \d+\) cannot start: no model is set; set one with build\(\)"
+    ):
         device_pipeline.start()
     assert not device_pipeline.isRunning()
 

@@ -2,11 +2,11 @@
 ReplayVideo: which build form a call reaches, what the source is asked for, and
 tiny ONNX models run on the source's frames with known results. Every wait has
 a timeout."""
+
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as vt
 from vantrel import node
 
@@ -71,11 +71,29 @@ def asked_for(source):
 BUILD_FORMS = [
     ("NeuralNetwork", "camera", "archive positional", lambda a, z: ((a,), {}), (6, 4, 0)),
     ("NeuralNetwork", "camera", "archive with fps", lambda a, z: ((a, 12.0), {}), (6, 4, 12)),
-    ("NeuralNetwork", "camera", "keywords", lambda a, z: ((), {"model": a, "fps": None, "resizeMode": vt.ImgResizeMode.STRETCH}), (6, 4, 0)),
+    (
+        "NeuralNetwork",
+        "camera",
+        "keywords",
+        lambda a, z: ((), {"model": a, "fps": None, "resizeMode": vt.ImgResizeMode.STRETCH}),
+        (6, 4, 0),
+    ),
     ("NeuralNetwork", "camera", "capability", lambda a, z: ((a, capability()), {}), (64, 48, 5)),
-    ("NeuralNetwork", "camera", "capability keyword", lambda a, z: ((), {"model": a, "capability": capability()}), (64, 48, 5)),
+    (
+        "NeuralNetwork",
+        "camera",
+        "capability keyword",
+        lambda a, z: ((), {"model": a, "capability": capability()}),
+        (64, 48, 5),
+    ),
     ("NeuralNetwork", "camera", "model id", lambda a, z: ((z,), {}), (8, 5, 0)),
-    ("NeuralNetwork", "camera", "description keyword from str", lambda a, z: ((), {"modelDesc": z, "fps": 7.0}), (8, 5, 7)),
+    (
+        "NeuralNetwork",
+        "camera",
+        "description keyword from str",
+        lambda a, z: ((), {"modelDesc": z, "fps": 7.0}),
+        (8, 5, 7),
+    ),
     ("NeuralNetwork", "camera", "description", lambda a, z: ((vt.NNModelDescription(z),), {}), (8, 5, 0)),
     ("NeuralNetwork", "camera", "nnArchive keyword", lambda a, z: ((), {"nnArchive": a}), TypeError),
     ("NeuralNetwork", "camera", "text as fps", lambda a, z: ((a, "fast"), {}), TypeError),
@@ -85,7 +103,13 @@ BUILD_FORMS = [
     ("NeuralNetwork", "replay", "nnArchive keyword", lambda a, z: ((), {"nnArchive": a, "fps": 3.0}), (6, 4, 3)),
     ("NeuralNetwork", "replay", "capability", lambda a, z: ((a, capability()), {}), TypeError),
     ("DetectionNetwork", "camera", "archive positional", lambda a, z: ((a, 12.0), {}), (6, 4, 12)),
-    ("DetectionNetwork", "camera", "nnArchive keyword", lambda a, z: ((), {"nnArchive": a, "resizeMode": vt.ImgResizeMode.CROP}), (6, 4, 0)),
+    (
+        "DetectionNetwork",
+        "camera",
+        "nnArchive keyword",
+        lambda a, z: ((), {"nnArchive": a, "resizeMode": vt.ImgResizeMode.CROP}),
+        (6, 4, 0),
+    ),
     ("DetectionNetwork", "camera", "capability", lambda a, z: ((a, capability()), {}), (64, 48, 5)),
     ("DetectionNetwork", "camera", "model id", lambda a, z: ((), {"model": z}), (8, 5, 0)),
     ("DetectionNetwork", "camera", "modelDesc keyword", lambda a, z: ((), {"modelDesc": z}), TypeError),
@@ -115,7 +139,9 @@ def test_source_build_forms(request, device_pipeline, archive, zoo_model, cls, s
 
 
 @pytest.mark.parametrize("source", ["camera", "replay"])
-def test_build_refuses_a_model_input_larger_than_any_frame(request, device_pipeline, make_image_archive, archive_from_bytes, source):
+def test_build_refuses_a_model_input_larger_than_any_frame(
+    request, device_pipeline, make_image_archive, archive_from_bytes, source
+):
     source = request.getfixturevalue(source)
     network = device_pipeline.create(node.NeuralNetwork)
     with pytest.raises(RuntimeError, match=r"asks for 20000x4 images; neither side may exceed 16384"):

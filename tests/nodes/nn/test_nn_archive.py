@@ -8,7 +8,6 @@ import threading
 
 import numpy as np
 import pytest
-
 import vantrel as vt
 
 Compression = vt.NNArchiveEntry.Compression
@@ -32,7 +31,11 @@ def reader_callables(data, log=None, chunk=100):
         return block
 
     def seek(offset, whence):
-        base = {vt.NNArchiveEntry.Seek.SET: 0, vt.NNArchiveEntry.Seek.CUR: state["pos"], vt.NNArchiveEntry.Seek.END: len(data)}[whence]
+        base = {
+            vt.NNArchiveEntry.Seek.SET: 0,
+            vt.NNArchiveEntry.Seek.CUR: state["pos"],
+            vt.NNArchiveEntry.Seek.END: len(data),
+        }[whence]
         state["pos"] = base + offset
         return state["pos"]
 
@@ -129,7 +132,10 @@ def test_reader_exceptions_pass_through_unchanged(make_archive):
 
 def test_reader_may_leave_out_seek_and_skip(make_archive):
     opened, read, _, _, close = reader_callables(make_archive(mode="w:gz"))
-    assert vt.NNArchiveVersionedConfig(opened, read, None, None, close, Compression.TAR_GZ).getVersion() == vt.NNArchiveConfigVersion.V1
+    assert (
+        vt.NNArchiveVersionedConfig(opened, read, None, None, close, Compression.TAR_GZ).getVersion()
+        == vt.NNArchiveConfigVersion.V1
+    )
 
 
 def symlink_member(name, target):
@@ -145,12 +151,18 @@ def symlink_member(name, target):
         pytest.param(lambda make: make(model_path="../escape.onnx"), "not a plain relative path", id="parent-path"),
         pytest.param(lambda make: make(model_path="/etc/model.onnx"), "not a plain relative path", id="absolute-path"),
         pytest.param(
-            lambda make: make(extra={"model.onnx": symlink_member("model.onnx", "/etc/passwd")}), "no regular file", id="symlink-model"
+            lambda make: make(extra={"model.onnx": symlink_member("model.onnx", "/etc/passwd")}),
+            "no regular file",
+            id="symlink-model",
         ),
         pytest.param(lambda make: make()[:600], "corrupt|truncated|no config.json", id="truncated"),
-        pytest.param(lambda make: b"\x1f\x8b" + bytes(range(200)) * 5, "corrupt or not a supported archive", id="garbage-gzip"),
+        pytest.param(
+            lambda make: b"\x1f\x8b" + bytes(range(200)) * 5, "corrupt or not a supported archive", id="garbage-gzip"
+        ),
         pytest.param(lambda make: make(mode="w:gz")[:-30], "corrupt|truncated", id="truncated-gzip"),
-        pytest.param(lambda make: make(config={"model": {"metadata": {"name": "x"}}}), "not valid", id="incomplete-config"),
+        pytest.param(
+            lambda make: make(config={"model": {"metadata": {"name": "x"}}}), "not valid", id="incomplete-config"
+        ),
         pytest.param(lambda make: make(config=[]), "not a JSON object", id="config-not-object"),
     ],
 )
@@ -219,9 +231,17 @@ def test_index_and_class_rules(make_archive, archive_from_bytes):
 
 def test_v1_defaults_and_value_rules():
     inp = v1.Input()
-    assert (inp.dtype, inp.inputType, inp.layout, inp.name, inp.shape) == (v1.DataType.BOOLEAN, v1.InputType.IMAGE, None, "", [])
+    assert (inp.dtype, inp.inputType, inp.layout, inp.name, inp.shape) == (
+        v1.DataType.BOOLEAN,
+        v1.InputType.IMAGE,
+        None,
+        "",
+        [],
+    )
     pre = inp.preprocessing
-    assert [pre.vntType, pre.interleavedToPlanar, pre.mean, pre.reverseChannels, pre.scale, pre.resizeMode] == [None] * 6
+    assert [pre.vntType, pre.interleavedToPlanar, pre.mean, pre.reverseChannels, pre.scale, pre.resizeMode] == [
+        None
+    ] * 6
     assert v1.Config().configVersion is None
     assert v1.Config("", v1.Model()).configVersion == ""
     with pytest.raises(TypeError):
@@ -273,7 +293,9 @@ def test_pickled_state_is_the_schema_json():
     assert v1.Metadata().__getstate__() == DEFAULT_METADATA
     assert v1.Head().__getstate__() == '{"metadata":' + DEFAULT_METADATA + ',"name":null,"outputs":null,"parser":""}'
 
-    metadata = unpickled(v1.Metadata, '{"custom": {"k": 1}, "max_det": 2.9, "conf_threshold": 1, "anchors": [[[1, 2, 3], []]]}')
+    metadata = unpickled(
+        v1.Metadata, '{"custom": {"k": 1}, "max_det": 2.9, "conf_threshold": 1, "anchors": [[[1, 2, 3], []]]}'
+    )
     assert metadata.maxDet == 2 and metadata.confThreshold == 1.0 and metadata.anchors == [[[1.0, 2.0, 3.0], []]]
     metadata.maxDet = None
     written = json.loads(metadata.__getstate__())
@@ -294,7 +316,12 @@ def test_pickle_and_copy_round_trip():
     head.metadata.subtype = "yolov8"
     head.metadata.strides = [8, 16]
     for clone in (pickle.loads(pickle.dumps(head)), copy.copy(head), copy.deepcopy(head)):
-        assert (clone.parser, clone.outputs, clone.metadata.subtype, clone.metadata.strides) == ("YOLO", ["a", "b"], "yolov8", [8, 16])
+        assert (clone.parser, clone.outputs, clone.metadata.subtype, clone.metadata.strides) == (
+            "YOLO",
+            ["a", "b"],
+            "yolov8",
+            [8, 16],
+        )
     for other in (v1.Config(), v1.Input(), v1.Model()):
         with pytest.raises(TypeError):
             pickle.dumps(other)
@@ -331,15 +358,30 @@ def test_openvino_versions_and_blobs(make_blob, make_superblob, tmp_path):
         ov.parseVersionName("1999.1")
     with pytest.raises(TypeError):
         ov.getBlobVersion(-1, 0)
-    assert ov.getBlobSupportedVersions(6, 1) == [ov.Version.VERSION_2021_1, ov.Version.VERSION_2021_2, ov.Version.VERSION_2021_3]
+    assert ov.getBlobSupportedVersions(6, 1) == [
+        ov.Version.VERSION_2021_1,
+        ov.Version.VERSION_2021_2,
+        ov.Version.VERSION_2021_3,
+    ]
     assert ov.getBlobLatestSupportedVersion(6, 0) == ov.Version.VERSION_2020_4
     assert ov.areVersionsBlobCompatible(ov.Version.VERSION_2020_3, ov.Version.VERSION_2020_4)
 
     data = make_blob(major=7, minor=0, device="VPUX")
     (tmp_path / "n.blob").write_bytes(data)
-    blobs = [ov.Blob(data), ov.Blob(bytearray(data)), ov.Blob(list(data)), ov.Blob(tmp_path / "n.blob"), ov.Blob(str(tmp_path / "n.blob"))]
+    blobs = [
+        ov.Blob(data),
+        ov.Blob(bytearray(data)),
+        ov.Blob(list(data)),
+        ov.Blob(tmp_path / "n.blob"),
+        ov.Blob(str(tmp_path / "n.blob")),
+    ]
     for blob in blobs:
-        assert (blob.version, blob.device, blob.numShaves, blob.stageCount) == (ov.Version.VERSION_2021_4, ov.Device.VPUX, 6, 3)
+        assert (blob.version, blob.device, blob.numShaves, blob.stageCount) == (
+            ov.Version.VERSION_2021_4,
+            ov.Device.VPUX,
+            6,
+            3,
+        )
         assert bytes(blob.data) == data
     with pytest.raises(TypeError):
         ov.Blob(data=data)

@@ -1,12 +1,12 @@
 """SpatialDetectionNetwork and the DetectionParser unit: the units, the build
 forms from a camera and a depth source, and an SSD head decoded on an emulated
 device with the detections' depth from a depth frame or the emulated stereo scene."""
+
 import time
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as vt
 from vantrel import node
 
@@ -100,12 +100,20 @@ def capability():
 SPATIAL_BUILDS = [
     ("positional archive", lambda s, a, z: ((s, a), {}), (6, 4, 0)),
     ("positional model id with fps", lambda s, a, z: ((s, z, 12.0), {}), (8, 5, 12)),
-    ("description and resize mode", lambda s, a, z: ((s, vt.NNModelDescription(z)), {"resizeMode": vt.ImgResizeMode.STRETCH}), (8, 5, 0)),
+    (
+        "description and resize mode",
+        lambda s, a, z: ((s, vt.NNModelDescription(z)), {"resizeMode": vt.ImgResizeMode.STRETCH}),
+        (8, 5, 0),
+    ),
     ("capability", lambda s, a, z: ((s, a, capability()), {}), (64, 48, 5)),
     ("depthSource keyword", lambda s, a, z: ((), {"depthSource": s, "model": a, "fps": 3.0}), (6, 4, 3)),
     ("stereo keyword and model id", lambda s, a, z: ((), {"stereo": s, "model": z}), (8, 5, 0)),
     ("stereo keyword and nnArchive", lambda s, a, z: ((), {"stereo": s, "nnArchive": a, "fps": 2.0}), (6, 4, 2)),
-    ("stereo keyword and capability", lambda s, a, z: ((), {"stereo": s, "model": a, "capability": capability()}), (64, 48, 5)),
+    (
+        "stereo keyword and capability",
+        lambda s, a, z: ((), {"stereo": s, "model": a, "capability": capability()}),
+        (64, 48, 5),
+    ),
     ("depthSource keyword with nnArchive", lambda s, a, z: ((), {"depthSource": s, "nnArchive": a}), TypeError),
     ("no depth source", lambda s, a, z: ((None, a), {}), TypeError),
     ("camera as depth source", lambda s, a, z: ((s.getParentPipeline().create(node.Camera), a), {}), TypeError),
@@ -138,7 +146,10 @@ def test_build_forms(device_pipeline, make_image_archive, archive_from_bytes, zo
 def test_build_takes_every_depth_source(device_pipeline, make_image_archive, archive_from_bytes, source):
     camera = device_pipeline.create(node.Camera).build(vt.CameraBoardSocket.CAM_A)
     sdn = device_pipeline.create(node.SpatialDetectionNetwork)
-    assert sdn.build(camera, device_pipeline.create(getattr(node, source)), archive_from_bytes(make_image_archive(6, 4))) is sdn
+    assert (
+        sdn.build(camera, device_pipeline.create(getattr(node, source)), archive_from_bytes(make_image_archive(6, 4)))
+        is sdn
+    )
     assert sdn.input.isConnected() and sdn.inputDepth.isConnected()
 
 
@@ -175,7 +186,9 @@ def test_detections_get_depth_from_the_emulated_scene(device_pipeline, make_cons
 def test_spatial_detections_take_depth_from_tof(device_pipeline, make_constant_ssd):
     rows = [[0, 1, 0.9, 0.45, 0.4, 0.55, 0.6], [0, 0, 0.8, 0.0, 0.0, 0.08, 0.15], [-1, 0, 0, 0, 0, 0, 0], [0] * 7]
     camera = device_pipeline.create(node.Camera).build(vt.CameraBoardSocket.CAM_A)
-    tof = device_pipeline.create(node.ToF).build(vt.CameraBoardSocket.CAM_D, vt.ImageFiltersPresetMode.TOF_MID_RANGE, 15)
+    tof = device_pipeline.create(node.ToF).build(
+        vt.CameraBoardSocket.CAM_D, vt.ImageFiltersPresetMode.TOF_MID_RANGE, 15
+    )
     sdn = device_pipeline.create(node.SpatialDetectionNetwork).build(camera, tof, make_constant_ssd(rows))
     out, depth_frames = sdn.out.createOutputQueue(4, False), sdn.passthroughDepth.createOutputQueue(4, False)
     device_pipeline.start()
@@ -262,7 +275,11 @@ def test_detection_parser_build_and_runtime_thresholds(device, ssd_archive):
     assert parser.build(network.out, ssd_archive) is parser
     assert parser.getNNArchiveVersionedConfig() is not None
     assert parser.getNNFamily() == vt.DetectionNetworkType.MOBILENET and parser.getClasses() == ["cat", "dog"]
-    inputs, configs, out = network.input.createInputQueue(), parser.inputConfig.createInputQueue(), parser.out.createOutputQueue()
+    inputs, configs, out = (
+        network.input.createInputQueue(),
+        parser.inputConfig.createInputQueue(),
+        parser.out.createOutputQueue(),
+    )
     pipeline.start()
     data = vt.NNData()
     data.addTensor("input", np.array(ROWS, dtype=np.float32).reshape(1, 1, 4, 7), vt.TensorInfo.DataType.FP32)

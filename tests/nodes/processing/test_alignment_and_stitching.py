@@ -1,11 +1,11 @@
 """ImageAlign, Align and Stitching: their units, and frames aligned and
 stitched for real on the host."""
+
 import math
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -55,7 +55,13 @@ def test_alignment_units(host_pipeline, hooks, emulated_devices, cls, props):
 def test_image_align_defaults_and_chained_setters(host_pipeline, hooks):
     align = host_pipeline.create(node.ImageAlign)
     record = hooks.node_properties(align)
-    assert (record.alignWidth, record.alignHeight, record.warpHwIds, record.outKeepAspectRatio, record.numShaves) == (0, 0, [], True, 2)
+    assert (record.alignWidth, record.alignHeight, record.warpHwIds, record.outKeepAspectRatio, record.numShaves) == (
+        0,
+        0,
+        [],
+        True,
+        2,
+    )
     assert align.setOutputSize(32, 24).setOutKeepAspectRatio(False).setNumShaves(1) is align
     assert (record.alignWidth, record.alignHeight, record.outKeepAspectRatio, record.numShaves) == (32, 24, False, 1)
 
@@ -88,7 +94,10 @@ def test_align_needs_to_be_told_to_run_on_the_host(host_pipeline):
 def test_stitching_unit_and_defaults(host_pipeline, hooks):
     assert Stitching.Properties is v.StitchingProperties and not hasattr(v.StitchingProperties, "Mode")
     stitching = host_pipeline.create(Stitching)
-    assert stitching.getMode() == Stitching.Mode.PANORAMA and stitching.getSeamFinder() == Stitching.SeamFinder.GRAPHCUT_COLOR
+    assert (
+        stitching.getMode() == Stitching.Mode.PANORAMA
+        and stitching.getSeamFinder() == Stitching.SeamFinder.GRAPHCUT_COLOR
+    )
     assert stitching.getCameraModel() == v.CameraModel.Equirectangular and stitching.getEstimationFrames() == 10
     assert stitching.getPanoConfidenceThreshold() == 1.0 and stitching.getMinIncidenceAngle() == 5.0
     assert stitching.getMaxRange() == 1000.0 and stitching.getMaxRange(v.LengthUnit.METER) == pytest.approx(10.0)

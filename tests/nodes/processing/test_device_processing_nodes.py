@@ -2,11 +2,11 @@
 SystemLogger, Script, SPIOut, SPIIn) and the Display host node: their units,
 and real runs on an emulated device; the nodes the emulation cannot run fail
 the start naming themselves."""
+
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -130,7 +130,12 @@ def test_setters(device_pipeline, hooks):
     spi_in.setBusId(-1)
     spi_in.setMaxDataSize(10)
     spi_in.setNumFrames(2)
-    assert (spi_in.getStreamName(), spi_in.getBusId(), spi_in.getMaxDataSize(), spi_in.getNumFrames()) == ("stream", -1, 10, 2)
+    assert (spi_in.getStreamName(), spi_in.getBusId(), spi_in.getMaxDataSize(), spi_in.getNumFrames()) == (
+        "stream",
+        -1,
+        10,
+        2,
+    )
     with pytest.raises(TypeError):
         spi_in.setMaxDataSize(-1)
     spi_out = device_pipeline.create(node.SPIOut)
@@ -205,7 +210,9 @@ def test_edge_detector_finds_a_vertical_edge(device_pipeline):
 
 
 @pytest.mark.parametrize(
-    "estimator", [lambda config: config.setOpticalFlow(), lambda config: config.setHwMotionEstimation()], ids=["optical flow", "hardware"]
+    "estimator",
+    [lambda config: config.setOpticalFlow(), lambda config: config.setHwMotionEstimation()],
+    ids=["optical flow", "hardware"],
 )
 def test_feature_tracker_keeps_ids_across_frames(device_pipeline, estimator):
     tracker = device_pipeline.create(node.FeatureTracker)

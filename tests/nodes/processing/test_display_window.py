@@ -1,5 +1,6 @@
 """Display under a virtual X server: the window opens, shows the frames, and the
 pipeline stops cleanly. The test reads the server's framebuffer (Xvfb -fbdir)."""
+
 import shutil
 import subprocess
 

@@ -1,11 +1,11 @@
 """ImageManip: its unit (properties, enumerations, endpoints, setters) and real
 frames through it, on the host and on an emulated device."""
+
 import time
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from vantrel import node
 

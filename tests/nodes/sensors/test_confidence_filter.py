@@ -1,10 +1,10 @@
 """ToFDepthConfidenceFilter and its configuration: defaults, presets, the node on the
 host and on an emulated device with hand-made depth and amplitude frames."""
+
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -39,7 +39,10 @@ def test_config_defaults_presets_and_subclass():
         config.setProfilePreset(presetMode=P.TOF_LOW_RANGE)
     with pytest.raises(TypeError):
         config.setProfilePreset(1)
-    assert type("Sub", (v.ToFDepthConfidenceFilterConfig,), {})().getDatatype() == v.DatatypeEnum.ToFDepthConfidenceFilterConfig
+    assert (
+        type("Sub", (v.ToFDepthConfidenceFilterConfig,), {})().getDatatype()
+        == v.DatatypeEnum.ToFDepthConfidenceFilterConfig
+    )
     props = v.ToFDepthConfidenceFilterProperties()
     assert props.initialConfig.confidenceThreshold == 0.10000000149011612
     source = v.ToFDepthConfidenceFilterConfig()
@@ -58,7 +61,8 @@ def test_node_shape(host_or_device_pipeline):
         endpoint = getattr(f, name)
         assert endpoint.getBlocking() and endpoint.getMaxSize() == 3
     assert [(h.datatype, h.descendants) for h in f.inputConfig.getPossibleDatatypes()] == [
-        (v.DatatypeEnum.ToFDepthConfidenceFilterConfig, True)]
+        (v.DatatypeEnum.ToFDepthConfidenceFilterConfig, True)
+    ]
     assert f.build() is f and f.initialConfig.confidenceThreshold == pytest.approx(0.1)
     assert f.build(P.TOF_LOW_RANGE) is f and f.initialConfig.confidenceThreshold == pytest.approx(0.2)
     f.setRunOnHost(1)

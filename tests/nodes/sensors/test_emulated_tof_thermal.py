@@ -1,11 +1,11 @@
 """The time-of-flight and thermal modules of emulated devices, seen through their nodes: the emulated scene's
 panel (1 m) and wall (2 m) in ToF depth within the sensor's stated error of 1 %, the configuration honoured on a
 live stream, the nodes built on a ToF source, and a plausible thermal frame. Every wait has a timeout."""
+
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -147,7 +147,9 @@ def test_thermal_frame_shows_a_warm_panel_on_a_room_temperature_wall(device_pipe
     assert shown[THERMAL_PANEL].mean() > shown[THERMAL_WALL].mean() + 60
 
 
-@pytest.mark.parametrize("cls, socket, word", [(node.Thermal, Socket.CAM_D, "thermal"), (node.ToF, Socket.CAM_E, "time-of-flight")])
+@pytest.mark.parametrize(
+    "cls, socket, word", [(node.Thermal, Socket.CAM_D, "thermal"), (node.ToF, Socket.CAM_E, "time-of-flight")]
+)
 def test_sensors_refuse_a_socket_of_another_kind(device_pipeline, cls, socket, word):
     created = device_pipeline.create(cls).build(socket)
     created.depth.createOutputQueue() if cls is node.ToF else created.temperature.createOutputQueue()

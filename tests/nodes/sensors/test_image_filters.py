@@ -1,12 +1,12 @@
 """ImageFiltersConfig and the ImageFilters node: filter parameters in and out (copies
 in, views out), presets, the class attributes of the parameter classes, and the
 filters on a hand-made 16-bit depth frame on the host and on an emulated device."""
+
 import time
 from datetime import timedelta
 
 import numpy as np
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -89,7 +89,9 @@ def test_node_shape_and_class_attributes(host_or_device_pipeline):
     assert not hasattr(v, "SpatialFilterParams")
     assert f.initialConfig.filterIndices == [] and f.initialConfig.filterParams == []
     assert f.input.getBlocking() and f.input.getMaxSize() == 3
-    assert [(h.datatype, h.descendants) for h in f.inputConfig.getPossibleDatatypes()] == [(v.DatatypeEnum.ImageFiltersConfig, True)]
+    assert [(h.datatype, h.descendants) for h in f.inputConfig.getPossibleDatatypes()] == [
+        (v.DatatypeEnum.ImageFiltersConfig, True)
+    ]
     assert f.build() is f and len(f.initialConfig.filterParams) == 4
     assert f.build(P.TOF_LOW_RANGE) is f and f.initialConfig.filterParams[0] == params.MedianFilter.KERNEL_3x3
     props = v.ImageFiltersProperties()

@@ -1,10 +1,10 @@
 """The IMU node unit (sensor enumeration, configuration, properties, creation) and
 the node on an emulated device: data at the requested rate, batching, mock input."""
+
 import warnings
 from datetime import timedelta
 
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -12,16 +12,37 @@ pytestmark = pytest.mark.timeout(60)
 
 S = v.IMUSensor
 MEMBERS = [
-    ("ACCELEROMETER_RAW", 20), ("ACCELEROMETER_UNCALIBRATED", 256), ("ACCELEROMETER_CALIBRATED", 1), ("ACCELEROMETER", 1),
-    ("LINEAR_ACCELERATION", 4), ("GRAVITY", 6), ("GYROSCOPE_RAW", 21), ("GYROSCOPE_CALIBRATED", 2), ("GYROSCOPE_UNCALIBRATED", 7),
-    ("MAGNETOMETER_RAW", 22), ("MAGNETOMETER_CALIBRATED", 3), ("MAGNETOMETER_UNCALIBRATED", 15), ("ROTATION_VECTOR", 5),
-    ("GAME_ROTATION_VECTOR", 8), ("GEOMAGNETIC_ROTATION_VECTOR", 9), ("ARVR_STABILIZED_ROTATION_VECTOR", 40),
+    ("ACCELEROMETER_RAW", 20),
+    ("ACCELEROMETER_UNCALIBRATED", 256),
+    ("ACCELEROMETER_CALIBRATED", 1),
+    ("ACCELEROMETER", 1),
+    ("LINEAR_ACCELERATION", 4),
+    ("GRAVITY", 6),
+    ("GYROSCOPE_RAW", 21),
+    ("GYROSCOPE_CALIBRATED", 2),
+    ("GYROSCOPE_UNCALIBRATED", 7),
+    ("MAGNETOMETER_RAW", 22),
+    ("MAGNETOMETER_CALIBRATED", 3),
+    ("MAGNETOMETER_UNCALIBRATED", 15),
+    ("ROTATION_VECTOR", 5),
+    ("GAME_ROTATION_VECTOR", 8),
+    ("GEOMAGNETIC_ROTATION_VECTOR", 9),
+    ("ARVR_STABILIZED_ROTATION_VECTOR", 40),
     ("ARVR_STABILIZED_GAME_ROTATION_VECTOR", 41),
 ]
 DEPRECATED = [
-    ("ACCELEROMETER", 1, "ACCELEROMETER_CALIBRATED", "ACCELEROMETER is deprecated, use ACCELEROMETER_CALIBRATED instead."),
-    ("LINEAR_ACCELERATION", 4, "LINEAR_ACCELERATION",
-     "LINEAR_ACCELERATION is deprecated; use ACCELEROMETER_CALIBRATED and subtract gravity on the host."),
+    (
+        "ACCELEROMETER",
+        1,
+        "ACCELEROMETER_CALIBRATED",
+        "ACCELEROMETER is deprecated, use ACCELEROMETER_CALIBRATED instead.",
+    ),
+    (
+        "LINEAR_ACCELERATION",
+        4,
+        "LINEAR_ACCELERATION",
+        "LINEAR_ACCELERATION is deprecated; use ACCELEROMETER_CALIBRATED and subtract gravity on the host.",
+    ),
     ("GRAVITY", 6, "GRAVITY", "GRAVITY is deprecated; use ACCELEROMETER_CALIBRATED and estimate gravity on the host."),
 ]
 
@@ -49,7 +70,12 @@ def test_deprecated_names_warn_once_per_read(name, value, member_name, text):
 def test_sensor_config_defaults_and_ranges():
     c = v.IMUSensorConfig()
     assert (c.sensitivityEnabled, c.sensitivityRelative, c.changeSensitivity, c.reportRate, c.sensorId) == (
-        False, False, 0, 100, S.ACCELEROMETER_CALIBRATED)
+        False,
+        False,
+        0,
+        100,
+        S.ACCELEROMETER_CALIBRATED,
+    )
     c.changeSensitivity = 65535
     c.sensorId = S.GYROSCOPE_RAW
     assert c.sensorId == S.GYROSCOPE_RAW
@@ -73,7 +99,9 @@ def test_endpoints_and_settings(device_pipeline):
     imu = device_pipeline.create(node.IMU)
     assert (imu.getBatchReportThreshold(), imu.getMaxBatchReports()) == (1, 5)
     for endpoint in (imu.out, imu.mockIn):
-        assert [(h.datatype, h.descendants) for h in endpoint.getPossibleDatatypes()] == [(v.DatatypeEnum.IMUData, False)]
+        assert [(h.datatype, h.descendants) for h in endpoint.getPossibleDatatypes()] == [
+            (v.DatatypeEnum.IMUData, False)
+        ]
     assert imu.mockIn.getBlocking() and imu.mockIn.getMaxSize() == 3
     imu.setBatchReportThreshold(4)
     imu.setMaxBatchReports(9)
@@ -85,12 +113,15 @@ def test_endpoints_and_settings(device_pipeline):
         imu.enableFirmwareUpdate(enable=True)  # positional only
 
 
-@pytest.mark.parametrize("args", [
-    (v.IMUSensorConfig(),),
-    ([v.IMUSensorConfig(), v.IMUSensorConfig()],),
-    (S.GYROSCOPE_RAW, 200),
-    ([S.GYROSCOPE_RAW, S.MAGNETOMETER_RAW], 50),
-])
+@pytest.mark.parametrize(
+    "args",
+    [
+        (v.IMUSensorConfig(),),
+        ([v.IMUSensorConfig(), v.IMUSensorConfig()],),
+        (S.GYROSCOPE_RAW, 200),
+        ([S.GYROSCOPE_RAW, S.MAGNETOMETER_RAW], 50),
+    ],
+)
 def test_enable_overloads(device_pipeline, args):
     device_pipeline.create(node.IMU).enableIMUSensor(*args)
 

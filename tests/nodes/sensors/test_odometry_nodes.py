@@ -1,27 +1,66 @@
 """BasaltVIO, RTABMapVIO and RTABMapSLAM: creation as host nodes, endpoints,
 settings and arguments, and the start that fails naming the missing library."""
-import pytest
 
+import pytest
 import vantrel as v
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(60)
 
 NODES = [
-    (node.BasaltVIO, "the Basalt visual-inertial odometry library",
-     {"left": "in", "right": "in", "imu": "in", "transform": "out", "passthrough": "out"}),
-    (node.RTABMapVIO, "the RTAB-Map library",
-     {"rect": "in", "depth": "in", "imu": "in", "features": "in", "transform": "out", "passthroughRect": "out",
-      "passthroughDepth": "out", "passthroughFeatures": "out"}),
-    (node.RTABMapSLAM, "the RTAB-Map library",
-     {"rect": "in", "depth": "in", "features": "in", "odom": "in", "transform": "out", "odomCorrection": "out",
-      "obstaclePCL": "out", "groundPCL": "out", "occupancyGridMap": "out", "passthroughRect": "out",
-      "passthroughDepth": "out", "passthroughFeatures": "out", "passthroughOdom": "out"}),
+    (
+        node.BasaltVIO,
+        "the Basalt visual-inertial odometry library",
+        {"left": "in", "right": "in", "imu": "in", "transform": "out", "passthrough": "out"},
+    ),
+    (
+        node.RTABMapVIO,
+        "the RTAB-Map library",
+        {
+            "rect": "in",
+            "depth": "in",
+            "imu": "in",
+            "features": "in",
+            "transform": "out",
+            "passthroughRect": "out",
+            "passthroughDepth": "out",
+            "passthroughFeatures": "out",
+        },
+    ),
+    (
+        node.RTABMapSLAM,
+        "the RTAB-Map library",
+        {
+            "rect": "in",
+            "depth": "in",
+            "features": "in",
+            "odom": "in",
+            "transform": "out",
+            "odomCorrection": "out",
+            "obstaclePCL": "out",
+            "groundPCL": "out",
+            "occupancyGridMap": "out",
+            "passthroughRect": "out",
+            "passthroughDepth": "out",
+            "passthroughFeatures": "out",
+            "passthroughOdom": "out",
+        },
+    ),
 ]
-VIO_FLOATS = ["optical_flow_max_recovered_dist2", "optical_flow_epipolar_error", "optical_flow_recall_max_patch_dist",
-              "vio_new_kf_keypoints_thresh"]
-VIO_DOUBLES = ["vio_obs_std_dev", "mapper_num_frames_to_match", "mapper_min_matches", "mapper_min_track_length",
-               "mapper_max_hamming_distance", "mapper_lm_lambda_max"]
+VIO_FLOATS = [
+    "optical_flow_max_recovered_dist2",
+    "optical_flow_epipolar_error",
+    "optical_flow_recall_max_patch_dist",
+    "vio_new_kf_keypoints_thresh",
+]
+VIO_DOUBLES = [
+    "vio_obs_std_dev",
+    "mapper_num_frames_to_match",
+    "mapper_min_matches",
+    "mapper_min_track_length",
+    "mapper_max_hamming_distance",
+    "mapper_lm_lambda_max",
+]
 VIO_INTS = ["optical_flow_detection_grid_size", "optical_flow_levels", "vio_max_iterations", "mapper_bow_num_bits"]
 VIO_FLAGS = ["optical_flow_detection_nonoverlap", "vio_debug", "mapper_use_lm"]
 VIO_ENUMS = [("optical_flow_matching_guess_type", 2), ("vio_linearization_type", 2), ("vio_kf_marg_criteria", 1)]
@@ -42,8 +81,11 @@ def test_host_nodes_and_their_endpoints(host_pipeline, emulated_devices, cls, li
 @pytest.mark.parametrize(("cls", "library", "endpoints"), NODES)
 def test_start_fails_naming_the_node_and_the_library(host_pipeline, cls, library, endpoints):
     created = host_pipeline.create(cls)
-    with pytest.raises(RuntimeError, match=rf"^Node '{cls.__name__}' \(id {created.id}\) cannot start: it needs {library}, "
-                                           r"which this build does not include$"):
+    with pytest.raises(
+        RuntimeError,
+        match=rf"^Node '{cls.__name__}' \(id {created.id}\) cannot start: it needs {library}, "
+        r"which this build does not include$",
+    ):
         host_pipeline.start()
     assert not host_pipeline.isRunning()
 
@@ -129,10 +171,19 @@ def test_rtabmap_slam_settings_and_database(host_pipeline, tmp_path):
     with pytest.raises(RuntimeError, match="needs the RTAB-Map library, which this build does not include$"):
         slam.saveDatabase()
     assert list(tmp_path.iterdir()) == [tmp_path / "link.db"]
-    for call, value in ((slam.setLoadDatabaseOnStart, True), (slam.setSaveDatabaseOnClose, True),
-                        (slam.setSaveDatabasePeriodically, False), (slam.setSaveDatabasePeriod, 0.1), (slam.setFreq, 0.1),
-                        (slam.setAlphaScaling, 0.0), (slam.setPublishGrid, False), (slam.setPublishGroundCloud, False),
-                        (slam.setPublishObstacleCloud, True), (slam.setUseFeatures, True), (slam.setParams, {"a": "b"})):
+    for call, value in (
+        (slam.setLoadDatabaseOnStart, True),
+        (slam.setSaveDatabaseOnClose, True),
+        (slam.setSaveDatabasePeriodically, False),
+        (slam.setSaveDatabasePeriod, 0.1),
+        (slam.setFreq, 0.1),
+        (slam.setAlphaScaling, 0.0),
+        (slam.setPublishGrid, False),
+        (slam.setPublishGroundCloud, False),
+        (slam.setPublishObstacleCloud, True),
+        (slam.setUseFeatures, True),
+        (slam.setParams, {"a": "b"}),
+    ):
         call(value)
     slam.triggerNewMap()
 
@@ -147,8 +198,12 @@ def test_slam_start_with_a_database_to_load_checks_the_path_first(host_pipeline)
 def test_settings_written_from_threads(host_pipeline, hammer, hooks):
     slam = host_pipeline.create(node.RTABMapSLAM)
     vio = host_pipeline.create(node.BasaltVIO)
-    hammer(lambda: slam.setDatabasePath("a" * 100), lambda: slam.setDatabasePath("b" * 300),
-           lambda: vio.setConfigPath("c" * 50), lambda: vio.setAccelBias([1.0, 2.0, 3.0]))
+    hammer(
+        lambda: slam.setDatabasePath("a" * 100),
+        lambda: slam.setDatabasePath("b" * 300),
+        lambda: vio.setConfigPath("c" * 50),
+        lambda: vio.setAccelBias([1.0, 2.0, 3.0]),
+    )
     # Whole values, each one a writer gave.
     assert hooks.odometry_settings(slam)["databasePath"] in ("a" * 100, "b" * 300)
     assert hooks.odometry_settings(vio) == {"configPath": "c" * 50, "accelBias": [1.0, 2.0, 3.0]}

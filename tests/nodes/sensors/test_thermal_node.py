@@ -1,6 +1,6 @@
 """The Thermal node unit, and its start on an emulated device, which has no thermal sensor."""
-import pytest
 
+import pytest
 import vantrel as v
 from vantrel import node
 
@@ -20,7 +20,9 @@ def test_defaults_endpoints_and_build(device_pipeline):
     thermal = device_pipeline.create(node.Thermal)
     assert thermal.getBoardSocket() == v.CameraBoardSocket.AUTO
     assert thermal.inputConfig.getBlocking() and thermal.inputConfig.getMaxSize() == 3
-    assert [(h.datatype, h.descendants) for h in thermal.inputConfig.getPossibleDatatypes()] == [(v.DatatypeEnum.ThermalConfig, False)]
+    assert [(h.datatype, h.descendants) for h in thermal.inputConfig.getPossibleDatatypes()] == [
+        (v.DatatypeEnum.ThermalConfig, False)
+    ]
     for out in (thermal.temperature, thermal.color):
         assert [(h.datatype, h.descendants) for h in out.getPossibleDatatypes()] == [(v.DatatypeEnum.ImgFrame, False)]
     assert thermal.build() is thermal
@@ -41,7 +43,10 @@ def test_defaults_endpoints_and_build(device_pipeline):
 def test_start_fails_naming_the_node_and_the_missing_sensor(device_pipeline):
     thermal = device_pipeline.create(node.Thermal).build(v.CameraBoardSocket.CAM_A)
     thermal.temperature.createOutputQueue()
-    with pytest.raises(RuntimeError, match=r"^Node 'Thermal' \(id \d+\) cannot run on device emulated-1: "
-                                           r"the device has no thermal sensor on socket CAM_A$"):
+    with pytest.raises(
+        RuntimeError,
+        match=r"^Node 'Thermal' \(id \d+\) cannot run on device emulated-1: "
+        r"the device has no thermal sensor on socket CAM_A$",
+    ):
         device_pipeline.start()
     assert not device_pipeline.isRunning()

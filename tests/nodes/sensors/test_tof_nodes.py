@@ -1,7 +1,7 @@
 """ToFConfig, ToFProperties and the time-of-flight nodes ToFBase and ToF: defaults,
 presets, overloads, subnodes, and the start that fails for want of a sensor."""
-import pytest
 
+import pytest
 import vantrel as v
 from vantrel import node
 
@@ -10,15 +10,29 @@ pytestmark = pytest.mark.timeout(60)
 C = v.ToFConfig
 P = v.ImageFiltersPresetMode
 MEDIAN = v.filters.params.MedianFilter
-OPTIONAL = ["enableFPPNCorrection", "enableOpticalCorrection", "enableTemperatureCorrection", "enableWiggleCorrection",
-            "enablePhaseUnwrapping"]
+OPTIONAL = [
+    "enableFPPNCorrection",
+    "enableOpticalCorrection",
+    "enableTemperatureCorrection",
+    "enableWiggleCorrection",
+    "enablePhaseUnwrapping",
+]
 
 
 def test_config_defaults():
     c = C()
-    assert (c.profile, c.median, c.phaseUnwrappingLevel, c.phaseUnwrapErrorThreshold) == (C.Profile.MID_RANGE, MEDIAN.MEDIAN_OFF, 4, 100)
-    assert (c.enablePhaseShuffleTemporalFilter, c.enableBurstMode, c.enableDistortionCorrection, c.enableIntermediateDepth) == (
-        True, False, True, True)
+    assert (c.profile, c.median, c.phaseUnwrappingLevel, c.phaseUnwrapErrorThreshold) == (
+        C.Profile.MID_RANGE,
+        MEDIAN.MEDIAN_OFF,
+        4,
+        100,
+    )
+    assert (
+        c.enablePhaseShuffleTemporalFilter,
+        c.enableBurstMode,
+        c.enableDistortionCorrection,
+        c.enableIntermediateDepth,
+    ) == (True, False, True, True)
     assert [getattr(c, n) for n in OPTIONAL] == [None] * 5
     assert c.getDatatype() == v.DatatypeEnum.ToFConfig and int(c.getDatatype()) == 25
     assert type("Sub", (C,), {})().getDatatype() == v.DatatypeEnum.ToFConfig
@@ -64,8 +78,19 @@ def test_median_setter_returns_a_copy_and_profile_applies_the_preset():
 
 def test_properties_defaults():
     p = v.ToFProperties()
-    assert (p.boardSocket, p.cameraName, p.fps, p.imageOrientation) == (v.CameraBoardSocket.AUTO, "", 0.0, v.CameraImageOrientation.AUTO)
-    assert (p.numFramesPoolRaw, p.numFramesPool, p.numShaves, p.warpHwIds, p.enableUndistortion) == (3, 4, None, [], False)
+    assert (p.boardSocket, p.cameraName, p.fps, p.imageOrientation) == (
+        v.CameraBoardSocket.AUTO,
+        "",
+        0.0,
+        v.CameraImageOrientation.AUTO,
+    )
+    assert (p.numFramesPoolRaw, p.numFramesPool, p.numShaves, p.warpHwIds, p.enableUndistortion) == (
+        3,
+        4,
+        None,
+        [],
+        False,
+    )
     assert repr(p.initialConfig) == repr(C())
     p.initialConfig.phaseUnwrappingLevel = 2
     assert p.initialConfig.phaseUnwrappingLevel == 2
@@ -83,10 +108,16 @@ def test_creation_needs_a_device(no_devices):
 def test_tof_base(device_pipeline):
     base = device_pipeline.create(node.ToFBase)
     assert base.inputConfig.getBlocking() and base.inputConfig.getMaxSize() == 3
-    assert [(h.datatype, h.descendants) for h in base.inputConfig.getPossibleDatatypes()] == [(v.DatatypeEnum.ToFConfig, False)]
-    assert [(h.datatype, h.descendants) for h in base.depth.getPossibleDatatypes()] == [(v.DatatypeEnum.ImgFrame, False)]
+    assert [(h.datatype, h.descendants) for h in base.inputConfig.getPossibleDatatypes()] == [
+        (v.DatatypeEnum.ToFConfig, False)
+    ]
+    assert [(h.datatype, h.descendants) for h in base.depth.getPossibleDatatypes()] == [
+        (v.DatatypeEnum.ImgFrame, False)
+    ]
     for name in ("amplitude", "intensity", "confidence", "phase", "raw"):
-        assert [(h.datatype, h.descendants) for h in getattr(base, name).getPossibleDatatypes()] == [(v.DatatypeEnum.ImgFrame, True)]
+        assert [(h.datatype, h.descendants) for h in getattr(base, name).getPossibleDatatypes()] == [
+            (v.DatatypeEnum.ImgFrame, True)
+        ]
     assert base.build() is base and base.getBoardSocket() == v.CameraBoardSocket.AUTO
     assert base.build(v.CameraBoardSocket.CAM_C, C.HIGH_RANGE, 15.0) is base
     assert base.getBoardSocket() == v.CameraBoardSocket.CAM_C and base.initialConfig.profile == C.HIGH_RANGE
@@ -128,6 +159,9 @@ def test_static_create_belongs_to_no_pipeline(device):
 def test_start_fails_for_want_of_a_time_of_flight_sensor(device_pipeline):
     tof = device_pipeline.create(node.ToF).build(v.CameraBoardSocket.CAM_A)
     tof.depth.createOutputQueue()
-    with pytest.raises(RuntimeError, match=r"^Node 'ToFBase' \(id \d+\) cannot run on device emulated-1: "
-                                           r"the device has no time-of-flight sensor on socket CAM_A$"):
+    with pytest.raises(
+        RuntimeError,
+        match=r"^Node 'ToFBase' \(id \d+\) cannot run on device emulated-1: "
+        r"the device has no time-of-flight sensor on socket CAM_A$",
+    ):
         device_pipeline.start()

@@ -2,10 +2,10 @@
 unchecked property, setters that return copies, the beta alias; the ToFStereoFusion node:
 creation on ZQV4 only, members, build and its refusals, the start that fails for want of a
 time-of-flight sensor."""
+
 import math
 
 import pytest
-
 import vantrel as v
 from vantrel import node
 
@@ -47,8 +47,10 @@ def test_property_is_unchecked_and_setters_return_copies():
 
 # ---- the node ----
 
-FUSION_START_ERROR = (r"^Node 'ToFStereoFusion' \(id \d+\) cannot run on device emulated-1: "
-                      r"the neural stereo and fusion network weights are not available$")
+FUSION_START_ERROR = (
+    r"^Node 'ToFStereoFusion' \(id \d+\) cannot run on device emulated-1: "
+    r"the neural stereo and fusion network weights are not available$"
+)
 
 
 @pytest.fixture
@@ -61,12 +63,16 @@ def zqv4_pipeline(monkeypatch, request):
 
 @pytest.fixture
 def pair(zqv4_pipeline):
-    cameras = [zqv4_pipeline.create(node.Camera).build(s) for s in (v.CameraBoardSocket.CAM_B, v.CameraBoardSocket.CAM_C)]
+    cameras = [
+        zqv4_pipeline.create(node.Camera).build(s) for s in (v.CameraBoardSocket.CAM_B, v.CameraBoardSocket.CAM_C)
+    ]
     return zqv4_pipeline, cameras
 
 
 def test_creation_refused_off_zqv4(device_pipeline):
-    with pytest.raises(RuntimeError, match="^ToFStereoFusion is supported on ZQV4 devices only; device emulated-1 is ZQV2$"):
+    with pytest.raises(
+        RuntimeError, match="^ToFStereoFusion is supported on ZQV4 devices only; device emulated-1 is ZQV2$"
+    ):
         device_pipeline.create(v.beta.node.ToFStereoFusion)
     assert device_pipeline.getAllNodes() == []
     with pytest.raises(RuntimeError, match="^Pipeline is host only, cannot create device node$"):
@@ -76,20 +82,32 @@ def test_creation_refused_off_zqv4(device_pipeline):
 def test_node_members(zqv4_pipeline):
     fusion = zqv4_pipeline.create(v.beta.node.ToFStereoFusion)
     assert isinstance(fusion, v.DeviceNode) and not hasattr(v.node, "ToFStereoFusion")
-    assert type(fusion.tof) is node.ToF and type(fusion.neuralDepth) is node.NeuralDepth and type(fusion.neuralNetwork) is node.NeuralNetwork
+    assert (
+        type(fusion.tof) is node.ToF
+        and type(fusion.neuralDepth) is node.NeuralDepth
+        and type(fusion.neuralNetwork) is node.NeuralNetwork
+    )
     assert [n.id for n in fusion.getAllNodes()] == [fusion.tof.id, fusion.neuralDepth.id, fusion.neuralNetwork.id]
     # The shared configuration: a change through one read is seen by the next.
     fusion.initialConfig.confidenceThreshold = 0.75
     assert fusion.initialConfig.confidenceThreshold == 0.75
-    assert [(h.datatype, h.descendants) for h in fusion.depth.getPossibleDatatypes()] == [(v.DatatypeEnum.ImgFrame, False)]
+    assert [(h.datatype, h.descendants) for h in fusion.depth.getPossibleDatatypes()] == [
+        (v.DatatypeEnum.ImgFrame, False)
+    ]
     assert [fusion.depth.getName(), fusion.confidence.getName()] == ["depth", "confidence"]
     assert fusion.inputLeft.getParent() is fusion.neuralDepth.left.getParent()
-    assert (fusion.inputLeft.getName(), fusion.inputRight.getName()) == (fusion.neuralDepth.left.getName(), fusion.neuralDepth.right.getName())
+    assert (fusion.inputLeft.getName(), fusion.inputRight.getName()) == (
+        fusion.neuralDepth.left.getName(),
+        fusion.neuralDepth.right.getName(),
+    )
     links = {(c.outputId, c.outputName, c.inputId, c.inputName, c.inputGroup) for c in zqv4_pipeline.getConnections()}
     network, stereo = fusion.neuralNetwork.id, fusion.neuralDepth.id
-    assert {(fusion.tof.imageFiltersNode.id, "output", network, "tofDepth", "inputs"),
-            (stereo, "depth", network, "stereoDepth", "inputs"), (stereo, "confidence", network, "stereoConfidence", "inputs"),
-            (network, "out", fusion.id, "fusionInput", "")} <= links
+    assert {
+        (fusion.tof.imageFiltersNode.id, "output", network, "tofDepth", "inputs"),
+        (stereo, "depth", network, "stereoDepth", "inputs"),
+        (stereo, "confidence", network, "stereoConfidence", "inputs"),
+        (network, "out", fusion.id, "fusionInput", ""),
+    } <= links
 
 
 def test_build_links_the_pair_and_defaults_to_30_fps(pair, hooks):
@@ -102,17 +120,40 @@ def test_build_links_the_pair_and_defaults_to_30_fps(pair, hooks):
     assert hooks.node_properties(fusion.tof.tofBaseNode).fps == 12.0
 
 
-@pytest.mark.parametrize("args, error, text", [
-    (lambda left, r, u: (None, r), TypeError, "^ToFStereoFusion.build needs two Camera nodes, not None$"),
-    (lambda left, r, u: (left, None), TypeError, "^ToFStereoFusion.build needs two Camera nodes, not None$"),
-    (lambda left, r, u: (left, "camera"), TypeError, "incompatible function arguments"),
-    (lambda left, r, u: (left, r, "fast"), TypeError, "incompatible function arguments"),
-    (lambda left, r, u: (left, left), ValueError, "^ToFStereoFusion.build: the left and right cameras are the same node$"),
-    (lambda left, r, u: (left, u), RuntimeError, "^ToFStereoFusion.build: call build\\(\\) on the right camera first$"),
-    (lambda left, r, u: (left, r, 0.0), ValueError, "^ToFStereoFusion.build: fps must be finite and positive, got 0$"),
-    (lambda left, r, u: (left, r, math.nan), ValueError, "^ToFStereoFusion.build: fps must be finite and positive, got nan$"),
-    (lambda left, r, u: (left, r, -math.inf), ValueError, "^ToFStereoFusion.build: fps must be finite and positive, got -inf$"),
-])
+@pytest.mark.parametrize(
+    "args, error, text",
+    [
+        (lambda left, r, u: (None, r), TypeError, "^ToFStereoFusion.build needs two Camera nodes, not None$"),
+        (lambda left, r, u: (left, None), TypeError, "^ToFStereoFusion.build needs two Camera nodes, not None$"),
+        (lambda left, r, u: (left, "camera"), TypeError, "incompatible function arguments"),
+        (lambda left, r, u: (left, r, "fast"), TypeError, "incompatible function arguments"),
+        (
+            lambda left, r, u: (left, left),
+            ValueError,
+            "^ToFStereoFusion.build: the left and right cameras are the same node$",
+        ),
+        (
+            lambda left, r, u: (left, u),
+            RuntimeError,
+            "^ToFStereoFusion.build: call build\\(\\) on the right camera first$",
+        ),
+        (
+            lambda left, r, u: (left, r, 0.0),
+            ValueError,
+            "^ToFStereoFusion.build: fps must be finite and positive, got 0$",
+        ),
+        (
+            lambda left, r, u: (left, r, math.nan),
+            ValueError,
+            "^ToFStereoFusion.build: fps must be finite and positive, got nan$",
+        ),
+        (
+            lambda left, r, u: (left, r, -math.inf),
+            ValueError,
+            "^ToFStereoFusion.build: fps must be finite and positive, got -inf$",
+        ),
+    ],
+)
 def test_build_refuses_bad_arguments_and_changes_nothing(pair, args, error, text):
     pipeline, (left, right) = pair
     unbuilt = pipeline.create(node.Camera)
@@ -127,7 +168,10 @@ def test_build_refuses_a_camera_of_another_pipeline(pair, emulated_devices):
     with v.Device(emulated_devices[1]) as other:
         stranger = v.Pipeline(other).create(node.Camera).build(v.CameraBoardSocket.CAM_C)
         fusion = pipeline.create(v.beta.node.ToFStereoFusion)
-        with pytest.raises(ValueError, match="^ToFStereoFusion.build: the right camera 'Camera' and this node are in different pipelines$"):
+        with pytest.raises(
+            ValueError,
+            match="^ToFStereoFusion.build: the right camera 'Camera' and this node are in different pipelines$",
+        ):
             fusion.build(left, stranger)
 
 

@@ -7,28 +7,28 @@ namespace vantrel {
 
 CalibrationBindings::CalibrationBindings(py::module_& m)
     : cameraModel(declareEnum<vnt::CameraModel>(
-          m,
-          "CameraModel",
-          "Camera model of an image: the projection surface the image is rendered on,\n"
-          "together with the lens distortion applied on that surface.\n\n"
-          "One value fixes projection and distortion together:\n\n"
-          "- Perspective: pinhole plane; Brown-Conrady distortion: k1, k2, p1, p2, k3, k4,\n"
-          "  k5, k6, s1, s2, s3, s4, taux, tauy.\n"
-          "- Fisheye: pinhole plane; Kannala-Brandt distortion: k1, k2, k3, k4.\n"
-          "- Equirectangular: sphere; no distortion.\n"
-          "- RadialDivision: pinhole plane; radial division distortion (not yet evaluated).\n"
-          "- Cylindrical: cylinder; no distortion.\n\n"
-          "Empty or all-zero coefficients mean an undistorted image for the three pinhole\n"
-          "models, so Perspective without coefficients is a plain pinhole camera. Pinhole\n"
-          "models project a direction (x, y, z) onto the plane z = 1, apply the model's\n"
-          "distortion and map with u = fx * x' + cx, v = fy * y' + cy (fx, fy focal lengths\n"
-          "in pixels, (cx, cy) the principal point). The panorama models carry no\n"
-          "coefficients and map angles: Equirectangular u = fx * atan2(x, z) + cx,\n"
-          "v = fy * asin(y / sqrt(x^2 + y^2 + z^2)) + cy; Cylindrical u = fx * atan2(x, z) + cx,\n"
-          "v = fy * y / sqrt(x^2 + z^2) + cy, with fx, fy the radius of the sphere or cylinder\n"
-          "in pixels and (cx, cy) the pixel the camera Z axis projects to.\n\n"
-          "ImgTransformation stores this value as its \"distortion model\"\n"
-          "(getDistortionModel / setDistortionModel), a name older than the panorama models.")),
+        m,
+        "CameraModel",
+        "Camera model of an image: the projection surface the image is rendered on,\n"
+        "together with the lens distortion applied on that surface.\n\n"
+        "One value fixes projection and distortion together:\n\n"
+        "- Perspective: pinhole plane; Brown-Conrady distortion: k1, k2, p1, p2, k3, k4,\n"
+        "  k5, k6, s1, s2, s3, s4, taux, tauy.\n"
+        "- Fisheye: pinhole plane; Kannala-Brandt distortion: k1, k2, k3, k4.\n"
+        "- Equirectangular: sphere; no distortion.\n"
+        "- RadialDivision: pinhole plane; radial division distortion (not yet evaluated).\n"
+        "- Cylindrical: cylinder; no distortion.\n\n"
+        "Empty or all-zero coefficients mean an undistorted image for the three pinhole\n"
+        "models, so Perspective without coefficients is a plain pinhole camera. Pinhole\n"
+        "models project a direction (x, y, z) onto the plane z = 1, apply the model's\n"
+        "distortion and map with u = fx * x' + cx, v = fy * y' + cy (fx, fy focal lengths\n"
+        "in pixels, (cx, cy) the principal point). The panorama models carry no\n"
+        "coefficients and map angles: Equirectangular u = fx * atan2(x, z) + cx,\n"
+        "v = fy * asin(y / sqrt(x^2 + y^2 + z^2)) + cy; Cylindrical u = fx * atan2(x, z) + cx,\n"
+        "v = fy * y / sqrt(x^2 + z^2) + cy, with fx, fy the radius of the sphere or cylinder\n"
+        "in pixels and (cx, cy) the pixel the camera Z axis projects to.\n\n"
+        "ImgTransformation stores this value as its \"distortion model\"\n"
+        "(getDistortionModel / setDistortionModel), a name older than the panorama models.")),
       stereoRectification(m, "StereoRectification", "StereoRectification structure"),
       extrinsics(m, "Extrinsics", "Extrinsics structure"),
       multiDeviceExtrinsics(m,

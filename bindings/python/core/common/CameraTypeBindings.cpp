@@ -7,7 +7,7 @@ namespace vantrel {
 
 CameraTypeBindings::CameraTypeBindings(py::module_& m)
     : cameraBoardSocket(declareEnum<vnt::CameraBoardSocket>(
-          m, "CameraBoardSocket", "Which Camera socket to use.\n\nAUTO denotes that the decision will be made by device")),
+        m, "CameraBoardSocket", "Which Camera socket to use.\n\nAUTO denotes that the decision will be made by device")),
       housingCoordinateSystem(declareEnum<vnt::HousingCoordinateSystem>(
           m, "HousingCoordinateSystem", "Which Housing to use.\n\nAUTO denotes that the decision will be made by device")),
       externalFrameSyncRole(declareEnum<vnt::ExternalFrameSyncRole>(m,

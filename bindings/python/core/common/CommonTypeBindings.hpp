@@ -38,11 +38,11 @@ void bindVectorUInt8(py::module_& m);
 
 /// Timestamp, points, sizes and quaternions.
 class BasicTypeBindings {
-public:
+   public:
     explicit BasicTypeBindings(py::module_& m);
     void define();
 
-private:
+   private:
     py::class_<vnt::Timestamp> timestamp;
     py::class_<vnt::Point2f> point2f;
     py::class_<vnt::Point3f> point3f;
@@ -55,35 +55,35 @@ private:
 /// LengthUnit (with its alias DepthUnit) and AngleUnit: members already at declaration,
 /// since other units use LengthUnit members as default argument values.
 class UnitBindings {
-public:
+   public:
     explicit UnitBindings(py::module_& m);
 
-private:
+   private:
     py::enum_<vnt::LengthUnit> lengthUnit;
     py::enum_<vnt::AngleUnit> angleUnit;
 };
 
 /// RotatedRect and Rect.
 class RectBindings {
-public:
+   public:
     explicit RectBindings(py::module_& m);
     void define();
 
-private:
+   private:
     py::class_<vnt::RotatedRect> rotatedRect;
     py::class_<vnt::Rect> rect;
 };
 
 /// Camera sockets, the device-level camera enumerations and the camera description records.
 class CameraTypeBindings {
-public:
+   public:
     explicit CameraTypeBindings(py::module_& m);
     /// StereoPair is declared later than the other camera types.
     void declareStereoPair(py::module_& m);
     void defineConnectionInterfaceAlias(py::module_& m);
     void define();
 
-private:
+   private:
     py::enum_<vnt::CameraBoardSocket> cameraBoardSocket;
     py::enum_<vnt::HousingCoordinateSystem> housingCoordinateSystem;
     py::enum_<vnt::ExternalFrameSyncRole> externalFrameSyncRole;
@@ -97,11 +97,11 @@ private:
 
 /// Memory, temperature and processor-load records.
 class DeviceStatsBindings {
-public:
+   public:
     explicit DeviceStatsBindings(py::module_& m);
     void define();
 
-private:
+   private:
     py::class_<vnt::MemoryInfo> memoryInfo;
     py::class_<vnt::ChipTemperature> chipTemperature;
     py::class_<vnt::ChipTemperatureZQV4> chipTemperatureZQV4;
@@ -110,13 +110,13 @@ private:
 
 /// CameraModel and the calibration records, up to EepromData.
 class CalibrationBindings {
-public:
+   public:
     explicit CalibrationBindings(py::module_& m);
     void define();
     /// The module aliases ImuParameters and ImuModelParams, set after all definitions.
     void defineAliases(py::module_& m);
 
-private:
+   private:
     py::enum_<vnt::CameraModel> cameraModel;
     py::class_<vnt::StereoRectification> stereoRectification;
     py::class_<vnt::Extrinsics> extrinsics;
@@ -134,11 +134,11 @@ private:
 /// UsbSpeed and ProcessorType, the detection-parser enumerations,
 /// SerializationType and DetectionParserOptions; their members are defined together.
 class ParserOptionBindings {
-public:
+   public:
     explicit ParserOptionBindings(py::module_& m);
     void define();
 
-private:
+   private:
     py::enum_<vnt::UsbSpeed> usbSpeed;
     py::enum_<vnt::ProcessorType> processorType;
     py::enum_<DetectionNetworkType> detectionNetworkType;
@@ -149,11 +149,11 @@ private:
 
 /// Marker families and dictionaries, world constraints and marker observations.
 class MarkerBindings {
-public:
+   public:
     explicit MarkerBindings(py::module_& m);
     void define(py::module_& m);
 
-private:
+   private:
     py::enum_<vnt::ArucoDictionary> arucoDictionary;
     py::enum_<vnt::MarkerType> markerType;
     py::class_<vnt::WorldConstraints> worldConstraints;
@@ -166,22 +166,22 @@ private:
 
 /// CameraExposureOffset and Color.
 class ColorBindings {
-public:
+   public:
     explicit ColorBindings(py::module_& m);
     void define();
 
-private:
+   private:
     py::enum_<vnt::CameraExposureOffset> cameraExposureOffset;
     py::class_<vnt::Color> color;
 };
 
 /// Colormap, FrameEvent, ProfilingData, Interpolation and DeviceModelZoo.
 class ImageEnumBindings {
-public:
+   public:
     explicit ImageEnumBindings(py::module_& m);
     void define();
 
-private:
+   private:
     py::enum_<vnt::Colormap> colormap;
     py::enum_<vnt::FrameEvent> frameEvent;
     py::class_<vnt::ProfilingData> profilingData;
@@ -191,11 +191,11 @@ private:
 
 /// Keypoint, KeypointsList, SpatialKeypoint and SpatialKeypointsList.
 class KeypointBindings {
-public:
+   public:
     explicit KeypointBindings(py::module_& m);
     void define(py::module_& m);
 
-private:
+   private:
     py::class_<vnt::Keypoint> keypoint;
     py::class_<vnt::KeypointsList> keypointsList;
     py::class_<vnt::SpatialKeypoint> spatialKeypoint;

@@ -146,10 +146,10 @@ template <class Class>
 void defineConstructorsOf(Class& cls) {
     using D = typename Class::type;
     cls.def(py::init([] {
-           auto info = deviceSearchHelper<D>();
-           return openReleased<D>(info);
-       }),
-       SEARCH_DOC)
+                auto info = deviceSearchHelper<D>();
+                return openReleased<D>(info);
+            }),
+            SEARCH_DOC)
         .def(py::init([](vnt::UsbSpeed maxUsbSpeed) {
                  auto info = deviceSearchHelper<D>();
                  return openReleased<D>(info, maxUsbSpeed);
@@ -309,8 +309,8 @@ void defineHealthCheckTypes(DeviceUnitTypes& t) {
         .def(py::init([](bool checkUsbGeneration, bool measureBandwidth, bool verifyCameraFunctionality, bool verifyCameraCalibration,
                          bool verifyImuFunctionality, bool verifyImuCalibration, bool verifyPowerSupply,
                          std::chrono::milliseconds powerSupplyCheckDuration) {
-                 return HealthCheckConfig{checkUsbGeneration,      measureBandwidth,       verifyCameraFunctionality, verifyCameraCalibration,
-                                          verifyImuFunctionality,  verifyImuCalibration,   verifyPowerSupply,         powerSupplyCheckDuration};
+                 return HealthCheckConfig{checkUsbGeneration, measureBandwidth, verifyCameraFunctionality, verifyCameraCalibration,
+                                          verifyImuFunctionality, verifyImuCalibration, verifyPowerSupply, powerSupplyCheckDuration};
              }),
              py::arg("checkUsbGeneration") = defaults.checkUsbGeneration, py::arg("measureBandwidth") = defaults.measureBandwidth,
              py::arg("verifyCameraFunctionality") = defaults.verifyCameraFunctionality,
@@ -364,7 +364,6 @@ void defineHealthCheck(DeviceUnitTypes& t) {
 void defineClock(DeviceUnitTypes& t) {
     t.clock.def("now", [] { return std::chrono::steady_clock::now().time_since_epoch(); });
 }
-
 
 void trackDevice(const std::shared_ptr<vnt::DeviceBase>& device) {
     using namespace device_unit;

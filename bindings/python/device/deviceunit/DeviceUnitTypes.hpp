@@ -54,24 +54,24 @@ struct DeviceUnitTypes {
 };
 
 // Member groups, in the order DeviceBindings::bind defines them.
-void defineBoardConfigParts(DeviceUnitTypes& t);    // nested records, maps, GPIO enumerations
+void defineBoardConfigParts(DeviceUnitTypes& t);  // nested records, maps, GPIO enumerations
 void defineReconnectionStatus(DeviceUnitTypes& t);
-void defineBoardConfig(DeviceUnitTypes& t);         // BoardConfig itself
+void defineBoardConfig(DeviceUnitTypes& t);  // BoardConfig itself
 void defineDeviceConfig(DeviceUnitTypes& t);
 void defineHealthCheckTypes(DeviceUnitTypes& t);
 void defineConstructors(py::class_<DeviceBase, std::shared_ptr<DeviceBase>>& cls);
 void defineConstructors(py::class_<vnt::Device, DeviceBase, std::shared_ptr<vnt::Device>>& cls);
-void defineLifecycle(DeviceUnitTypes& t);           // __enter__, __exit__, close, isClosed
-void defineCrashChecks(DeviceUnitTypes& t);         // hasCrashed, setMaxReconnectionAttempts
+void defineLifecycle(DeviceUnitTypes& t);    // __enter__, __exit__, close, isClosed
+void defineCrashChecks(DeviceUnitTypes& t);  // hasCrashed, setMaxReconnectionAttempts
 void defineSearches(DeviceUnitTypes& t);
 void defineHealthCheck(DeviceUnitTypes& t);
 void defineVersionsAndLogLevels(DeviceUnitTypes& t);
-void defineCrashDumps(DeviceUnitTypes& t);          // getCrashDump, hasCrashDump, getState
+void defineCrashDumps(DeviceUnitTypes& t);  // getCrashDump, hasCrashDump, getState
 void defineCameraQueries(DeviceUnitTypes& t);
 void defineSystemInformation(DeviceUnitTypes& t);
 void defineLogCallbacks(DeviceUnitTypes& t);
 void defineCrashdumpCallbacks(DeviceUnitTypes& t);
-void defineIdentity(DeviceUnitTypes& t);            // getUsbSpeed ... getProfilingData
+void defineIdentity(DeviceUnitTypes& t);  // getUsbSpeed ... getProfilingData
 void defineCalibrationReads(DeviceUnitTypes& t);
 void defineLinkSettings(DeviceUnitTypes& t);
 void defineIrIntensities(DeviceUnitTypes& t);

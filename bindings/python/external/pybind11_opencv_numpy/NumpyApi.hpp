@@ -7,6 +7,6 @@
 
 #define PY_ARRAY_UNIQUE_SYMBOL VANTREL_ARRAY_API
 #ifndef VANTREL_DEFINE_NUMPY_API
-    #define NO_IMPORT_ARRAY
+#define NO_IMPORT_ARRAY
 #endif
 #include <numpy/arrayobject.h>

@@ -2,8 +2,8 @@
 
 #include <Python.h>
 
-#include <opencv2/core.hpp>
 #include <pybind11/pybind11.h>
+#include <opencv2/core.hpp>
 
 /// Matrix allocator whose storage blocks are NumPy arrays, so that a matrix
 /// built by the core library with it reaches Python without a copy.

@@ -54,8 +54,7 @@ py::array mapValues(const vnt::beta::Map2D& self) {
     const std::size_t count = bytes.size() / sizeof(float);
     if(count == 0) return py::array_t<float>(0);
     if(height == 0 || width != count / height || count % height != 0) {
-        throw std::runtime_error("Map2D holds " + std::to_string(count) + " values but is " + std::to_string(width) + " x " +
-                                 std::to_string(height));
+        throw std::runtime_error("Map2D holds " + std::to_string(count) + " values but is " + std::to_string(width) + " x " + std::to_string(height));
     }
     py::array_t<float> out({static_cast<py::ssize_t>(height), static_cast<py::ssize_t>(width)});
     std::memcpy(out.mutable_data(), bytes.data(), count * sizeof(float));

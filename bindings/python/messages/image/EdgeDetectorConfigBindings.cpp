@@ -22,12 +22,12 @@ void EdgeDetectorConfigBindings::bind(py::module_& m, BindingCallstack* callstac
     // Definitions. Kernels are lists: every read is a new list, every write a copy.
     data.def(py::init<>());
     defineFields(data,
-                          Field{"sobelFilterHorizontalKernel", &Data::sobelFilterHorizontalKernel,
-                                "Used for horizontal gradient computation in 3x3 Sobel filter Format - 3x3\n"
-                                "matrix, 2nd column must be 0 Default - +1 0 -1; +2 0 -2; +1 0 -1"},
-                          Field{"sobelFilterVerticalKernel", &Data::sobelFilterVerticalKernel,
-                                "Used for vertical gradient computation in 3x3 Sobel filter Format - 3x3 matrix,\n"
-                                "2nd row must be 0 Default - +1 +2 +1; 0 0 0; -1 -2 -1"});
+                 Field{"sobelFilterHorizontalKernel", &Data::sobelFilterHorizontalKernel,
+                       "Used for horizontal gradient computation in 3x3 Sobel filter Format - 3x3\n"
+                       "matrix, 2nd column must be 0 Default - +1 0 -1; +2 0 -2; +1 0 -1"},
+                 Field{"sobelFilterVerticalKernel", &Data::sobelFilterVerticalKernel,
+                       "Used for vertical gradient computation in 3x3 Sobel filter Format - 3x3 matrix,\n"
+                       "2nd row must be 0 Default - +1 +2 +1; 0 0 0; -1 -2 -1"});
 
     config.def(py::init<>())
         .def("__repr__", &EdgeDetectorConfig::str)

@@ -29,11 +29,11 @@ void EncodedFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     encodedFrame.def(py::init<>());
     defineFields(encodedFrame, Field{"cam", &EncodedFrame::cam}, Field{"frameOffset", &EncodedFrame::frameOffset},
-                          Field{"frameSize", &EncodedFrame::frameSize}, Field{"width", &EncodedFrame::width},
-                          Field{"height", &EncodedFrame::height}, Field{"quality", &EncodedFrame::quality},
-                          Field{"bitrate", &EncodedFrame::bitrate}, Field{"profile", &EncodedFrame::profile},
-                          Field{"lossless", &EncodedFrame::lossless}, Field{"type", &EncodedFrame::type},
-                          Field{"instanceNum", &EncodedFrame::instanceNum}, Field{"transformation", &EncodedFrame::transformation});
+                 Field{"frameSize", &EncodedFrame::frameSize}, Field{"width", &EncodedFrame::width},
+                 Field{"height", &EncodedFrame::height}, Field{"quality", &EncodedFrame::quality},
+                 Field{"bitrate", &EncodedFrame::bitrate}, Field{"profile", &EncodedFrame::profile},
+                 Field{"lossless", &EncodedFrame::lossless}, Field{"type", &EncodedFrame::type},
+                 Field{"instanceNum", &EncodedFrame::instanceNum}, Field{"transformation", &EncodedFrame::transformation});
 
     // Setters return the frame itself, which pybind11 maps back to the same Python object.
     encodedFrame

@@ -106,10 +106,10 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
 
     motionEstimator.def(py::init<>());
     defineFields(motionEstimator, Field{"enable", &ME::enable, "Enable motion estimation or not."},
-                          Field{"type", &ME::type, "Motion estimator algorithm type."},
-                          Field{"opticalFlow", &ME::opticalFlow,
-                                "Optical flow configuration. Takes effect only if MotionEstimator algorithm\n"
-                                "type set to LUCAS_KANADE_OPTICAL_FLOW."});
+                 Field{"type", &ME::type, "Motion estimator algorithm type."},
+                 Field{"opticalFlow", &ME::opticalFlow,
+                       "Optical flow configuration. Takes effect only if MotionEstimator algorithm\n"
+                       "type set to LUCAS_KANADE_OPTICAL_FLOW."});
 
     featureMaintainer.def(py::init<>());
     defineFields(
@@ -134,13 +134,13 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
 
     config.def(py::init<>());
     defineFields(config,
-                          Field{"cornerDetector", &FeatureTrackerConfig::cornerDetector,
-                                "Corner detector configuration. Used for feature detection."},
-                          Field{"featureMaintainer", &FeatureTrackerConfig::featureMaintainer,
-                                "FeatureMaintainer configuration. Used for feature maintaining."},
-                          Field{"motionEstimator", &FeatureTrackerConfig::motionEstimator,
-                                "Motion estimator configuration. Used for feature reidentification between\n"
-                                "current and previous features."});
+                 Field{"cornerDetector", &FeatureTrackerConfig::cornerDetector,
+                       "Corner detector configuration. Used for feature detection."},
+                 Field{"featureMaintainer", &FeatureTrackerConfig::featureMaintainer,
+                       "FeatureMaintainer configuration. Used for feature maintaining."},
+                 Field{"motionEstimator", &FeatureTrackerConfig::motionEstimator,
+                       "Motion estimator configuration. Used for feature reidentification between\n"
+                       "current and previous features."});
 
     // Each method returns the message itself, which pybind11 maps back to the same Python object.
     config.def("__repr__", &FeatureTrackerConfig::str)

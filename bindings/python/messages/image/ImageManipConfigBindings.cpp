@@ -40,7 +40,7 @@ void ImageManipConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
 
     // Declarations.
     auto config = declareMessage<ImageManipConfig, vnt::Buffer>(m, "ImageManipConfig", vnt::DatatypeEnum::ImageManipConfig,
-        "ImageManipConfig message. Specifies image manipulation options like:\n\n- Crop\n\n- Resize\n\n- Warp\n\n- ...");
+                                                                "ImageManipConfig message. Specifies image manipulation options like:\n\n- Crop\n\n- Resize\n\n- Warp\n\n- ...");
     auto resizeMode = declareEnum<ResizeMode>(config, "ResizeMode");
 
     passChainOn(m, callstack);

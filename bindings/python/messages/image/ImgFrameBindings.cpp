@@ -42,10 +42,11 @@ const std::string SET_FRAME_DOC = std::string(OPENCV_NOTE)
                                       {{"frame", "Input image"}});
 const std::string GET_CV_FRAME_DOC =
     std::string(OPENCV_NOTE)
-    + "Retrieves the frame converted for common OpenCV use: colour and YUV types as BGR (height x width x 3,\n"
-      "uint8), GRAY8, RAW8 and YUV400p as grey (uint8), RAW10..RAW16 as grey (uint16, values as stored),\n"
-      "the half-float types as float32 BGR or grey.\n\n"
-      "Returns:\n    NumPy array with the converted image, or None for a frame of zero width or height";
+    +
+    "Retrieves the frame converted for common OpenCV use: colour and YUV types as BGR (height x width x 3,\n"
+    "uint8), GRAY8, RAW8 and YUV400p as grey (uint8), RAW10..RAW16 as grey (uint16, values as stored),\n"
+    "the half-float types as float32 BGR or grey.\n\n"
+    "Returns:\n    NumPy array with the converted image, or None for a frame of zero width or height";
 const std::string SET_CV_FRAME_DOC =
     std::string(OPENCV_NOTE)
     + parameterDoc(
@@ -69,10 +70,14 @@ const char* const COLORIZE_DOC_TAIL =
 // The four pixel-format table functions carry no docstring.
 template <class PyClass>
 void bindTypeTables(PyClass& cls) {
-    cls.def_static("typeToBpp", [](ImgFrame::Type type) { return vnt::frameTypeToBpp(type); }, py::arg("type"), "")
-        .def_static("isInterleaved", [](ImgFrame::Type type) { return vnt::frameTypeIsInterleaved(type); }, py::arg("type"), "")
-        .def_static("toPlanar", [](ImgFrame::Type type) { return vnt::frameTypeToPlanar(type); }, py::arg("type"), "")
-        .def_static("toInterleaved", [](ImgFrame::Type type) { return vnt::frameTypeToInterleaved(type); }, py::arg("type"), "");
+    cls.def_static(
+           "typeToBpp", [](ImgFrame::Type type) { return vnt::frameTypeToBpp(type); }, py::arg("type"), "")
+        .def_static(
+            "isInterleaved", [](ImgFrame::Type type) { return vnt::frameTypeIsInterleaved(type); }, py::arg("type"), "")
+        .def_static(
+            "toPlanar", [](ImgFrame::Type type) { return vnt::frameTypeToPlanar(type); }, py::arg("type"), "")
+        .def_static(
+            "toInterleaved", [](ImgFrame::Type type) { return vnt::frameTypeToInterleaved(type); }, py::arg("type"), "");
 }
 
 void defineImgTransformation(py::class_<ImgTransformation>& cls) {
@@ -93,8 +98,10 @@ void defineImgTransformation(py::class_<ImgTransformation>& cls) {
     // Reading.
     cls.def("getSize", &IT::getSize, "Retrieves the size of the image: width, height")
         .def("getSourceSize", &IT::getSourceSize, "Retrieves the size of the source image: width, height")
-        .def("getTransformationMatrix", [](const IT& self) { return self.getTransformationMatrix(); }, "")
-        .def("getTransformationMatrixInv", [](const IT& self) { return self.getTransformationMatrixInv(); }, "")
+        .def(
+            "getTransformationMatrix", [](const IT& self) { return self.getTransformationMatrix(); }, "")
+        .def(
+            "getTransformationMatrixInv", [](const IT& self) { return self.getTransformationMatrixInv(); }, "")
         .def("getMatrix", &IT::getMatrix, "")
         .def("getMatrixInv", &IT::getMatrixInv, "")
         .def("getSourceIntrinsicMatrix", &IT::getSourceIntrinsicMatrix, "")
@@ -285,23 +292,23 @@ void ImgFrameBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using CS = ImgFrame::CameraSettings;
     cameraSettings.def(py::init<>());
     defineFields(cameraSettings, Field{"exposureTimeUs", &CS::exposureTimeUs}, Field{"sensitivityIso", &CS::sensitivityIso},
-                          Field{"lensPosition", &CS::lensPosition}, Field{"wbColorTemp", &CS::wbColorTemp},
-                          Field{"lensPositionRaw", &CS::lensPositionRaw}, Field{"fsync", &CS::fsync},
-                          Field{"sensorMode", &CS::sensorMode}, Field{"fps", &CS::fps},
-                          Field{"sensorTemperatureC", &CS::sensorTemperatureC});
+                 Field{"lensPosition", &CS::lensPosition}, Field{"wbColorTemp", &CS::wbColorTemp},
+                 Field{"lensPositionRaw", &CS::lensPositionRaw}, Field{"fsync", &CS::fsync},
+                 Field{"sensorMode", &CS::sensorMode}, Field{"fps", &CS::fps},
+                 Field{"sensorTemperatureC", &CS::sensorTemperatureC});
 
     using S = ImgFrame::Specs;
     specs.def(py::init<>());
     defineFields(specs, Field{"type", &S::type}, Field{"width", &S::width}, Field{"height", &S::height},
-                          Field{"stride", &S::stride}, Field{"bytesPP", &S::bytesPP}, Field{"p1Offset", &S::p1Offset},
-                          Field{"p2Offset", &S::p2Offset}, Field{"p3Offset", &S::p3Offset});
+                 Field{"stride", &S::stride}, Field{"bytesPP", &S::bytesPP}, Field{"p1Offset", &S::p1Offset},
+                 Field{"p2Offset", &S::p2Offset}, Field{"p3Offset", &S::p3Offset});
 
     defineImgTransformation(imgTransformation);
 
     imgFrame.def(py::init<>()).def(py::init<std::size_t>());
     defineFields(imgFrame, Field{"cam", &ImgFrame::cam}, Field{"fb", &ImgFrame::fb}, Field{"sourceFb", &ImgFrame::sourceFb},
-                          Field{"category", &ImgFrame::category}, Field{"instanceNum", &ImgFrame::instanceNum},
-                          Field{"event", &ImgFrame::event}, Field{"transformation", &ImgFrame::transformation});
+                 Field{"category", &ImgFrame::category}, Field{"instanceNum", &ImgFrame::instanceNum},
+                 Field{"event", &ImgFrame::event}, Field{"transformation", &ImgFrame::transformation});
 
     // Setters return the frame itself: pybind11 finds the Python object
     // already registered for it, so calls chain on the same object. (Tying the

@@ -13,7 +13,7 @@ void AprilTagsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Declarations.
     py::class_<AprilTag> aprilTag(m, "AprilTag", "AprilTag structure.");
     auto aprilTags = declareMessage<AprilTags, vnt::Buffer, vnt::Transformable>(m, "AprilTags", vnt::DatatypeEnum::AprilTags,
-                                                                                         "AprilTags message.");
+                                                                                "AprilTags message.");
 
     passChainOn(m, callstack);
 

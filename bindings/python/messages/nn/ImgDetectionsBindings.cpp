@@ -101,9 +101,9 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
              "the legacy coordinates and the keypoints.");
 
     defineFields(imgDetection, Field{"label", &ImgDetection::label}, Field{"labelName", &ImgDetection::labelName},
-                          Field{"confidence", &ImgDetection::confidence}, Field{"xmin", &ImgDetection::xmin},
-                          Field{"ymin", &ImgDetection::ymin}, Field{"xmax", &ImgDetection::xmax},
-                          Field{"ymax", &ImgDetection::ymax});
+                 Field{"confidence", &ImgDetection::confidence}, Field{"xmin", &ImgDetection::xmin},
+                 Field{"ymin", &ImgDetection::ymin}, Field{"xmax", &ImgDetection::xmax},
+                 Field{"ymax", &ImgDetection::ymax});
 
     // Definitions: ImgDetections.
     imgDetections.def(py::init<>(), "");

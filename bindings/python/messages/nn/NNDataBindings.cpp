@@ -238,7 +238,9 @@ py::array tensorToNumpy(xt::xarray<T>&& tensor) {
     return py::array(py::dtype::of<T>(), std::move(shape), std::move(strides), owned->data(), base);
 }
 
-enum class ElementKind { Int32, Float32, Float64 };
+enum class ElementKind { Int32,
+                         Float32,
+                         Float64 };
 
 ElementKind elementKind(DataType type, bool dequantize) {
     if(type == DataType::FP64) return ElementKind::Float64;

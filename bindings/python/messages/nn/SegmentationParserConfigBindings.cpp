@@ -10,7 +10,7 @@ void SegmentationParserConfigBindings::bind(py::module_& m, BindingCallstack* ca
 
     // Declarations.
     auto config = declareMessage<SegmentationParserConfig, vnt::Buffer>(m, "SegmentationParserConfig",
-                                                                         vnt::DatatypeEnum::SegmentationParserConfig, "");
+                                                                        vnt::DatatypeEnum::SegmentationParserConfig, "");
 
     passChainOn(m, callstack);
 

@@ -54,7 +54,7 @@ void SpatialLocationCalculatorConfigBindings::bind(py::module_& m, BindingCallst
         m, "SpatialLocationCalculatorAlgorithm",
         "SpatialLocationCalculatorAlgorithm configuration modes\n\nContains calculation method used to obtain spatial locations.");
     py::class_<SpatialLocationCalculatorConfigData> data(m, "SpatialLocationCalculatorConfigData",
-                                                        "SpatialLocation configuration data structure");
+                                                         "SpatialLocation configuration data structure");
     auto config = declareMessage<SpatialLocationCalculatorConfig, vnt::Buffer>(
         m, "SpatialLocationCalculatorConfig", vnt::DatatypeEnum::SpatialLocationCalculatorConfig, CONFIG_DOC);
 

@@ -9,7 +9,7 @@ void ImageAlignConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
     using vnt::ImageAlignConfig;
 
     auto config = declareMessage<ImageAlignConfig, vnt::Buffer>(m, "ImageAlignConfig", vnt::DatatypeEnum::ImageAlignConfig,
-                                                                                 "ImageAlignConfig configuration structure");
+                                                                "ImageAlignConfig configuration structure");
 
     passChainOn(m, callstack);
 

@@ -3,8 +3,8 @@
 #include <pybind11/stl.h>
 
 #include "core/EnumHelpers.hpp"
-#include "core/RegistrationUnits.hpp"
 #include "core/FieldBindings.hpp"
+#include "core/RegistrationUnits.hpp"
 #include "vantrel/messages/other/Capability.hpp"
 
 namespace vantrel {
@@ -26,13 +26,13 @@ void ImgFrameCapabilityBindings::bind(py::module_& m, BindingCallstack* callstac
     // size and fps read as the capability's own ranges (views that keep it alive).
     capability.def(py::init<>());
     defineFields(capability, Field{"ispOutput", &ImgFrameCapability::ispOutput}, Field{"size", &ImgFrameCapability::size},
-                          Field{"fps", &ImgFrameCapability::fps});
+                 Field{"fps", &ImgFrameCapability::fps});
     capability.def_property(
         "type", [](const ImgFrameCapability& self) { return self.type; },
         [](ImgFrameCapability& self, std::optional<vnt::FrameType> type) { self.type = type; }, "");
     defineFields(capability, Field{"resizeMode", &ImgFrameCapability::resizeMode},
-                          Field{"enableUndistortion", &ImgFrameCapability::enableUndistortion},
-                          Field{"alphaScaling", &ImgFrameCapability::alphaScaling});
+                 Field{"enableUndistortion", &ImgFrameCapability::enableUndistortion},
+                 Field{"alphaScaling", &ImgFrameCapability::alphaScaling});
 }
 
 }  // namespace vantrel

@@ -42,16 +42,18 @@ void PointCloudConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
              "the output, when false only points with z > 0 are emitted.")
         .def("getTransformationMatrix", &PointCloudConfig::getTransformationMatrix,
              "The row-major 4x4 matrix applied to every output point (identity by default).")
-        .def("setTransformationMatrix",
-             [](Config self, const PointCloudConfig::Matrix3f& matrix) {
-                 return std::make_shared<PointCloudConfig>(self.setTransformationMatrix(matrix));
-             },
-             SET_MATRIX_DOC)
-        .def("setTransformationMatrix",
-             [](Config self, const PointCloudConfig::Matrix4f& matrix) {
-                 return std::make_shared<PointCloudConfig>(self.setTransformationMatrix(matrix));
-             },
-             SET_MATRIX_DOC)
+        .def(
+            "setTransformationMatrix",
+            [](Config self, const PointCloudConfig::Matrix3f& matrix) {
+                return std::make_shared<PointCloudConfig>(self.setTransformationMatrix(matrix));
+            },
+            SET_MATRIX_DOC)
+        .def(
+            "setTransformationMatrix",
+            [](Config self, const PointCloudConfig::Matrix4f& matrix) {
+                return std::make_shared<PointCloudConfig>(self.setTransformationMatrix(matrix));
+            },
+            SET_MATRIX_DOC)
         .def("getLengthUnit", &PointCloudConfig::getLengthUnit, "Unit of the output point coordinates.")
         .def("setLengthUnit", &PointCloudConfig::setLengthUnit, "Set the unit of the output point coordinates.")
         .def("setTargetCoordinateSystem", py::overload_cast<CameraBoardSocket>(&PointCloudConfig::setTargetCoordinateSystem),

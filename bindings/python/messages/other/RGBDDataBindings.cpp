@@ -9,8 +9,8 @@ void RGBDDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::RGBDData;
 
     auto rgbd = declareMessage<RGBDData, vnt::Buffer, vnt::ProtoSerializable>(m, "RGBDData", vnt::DatatypeEnum::RGBDData,
-        "RGBD message. Carries RGB and Depth frames. Frames can be either of type\n"
-        "ImgFrame or EncodedFrame.");
+                                                                              "RGBD message. Carries RGB and Depth frames. Frames can be either of type\n"
+                                                                              "ImgFrame or EncodedFrame.");
 
     passChainOn(m, callstack);
 

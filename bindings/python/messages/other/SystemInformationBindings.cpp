@@ -15,12 +15,12 @@ void SystemInformationBindings::bind(py::module_& m, BindingCallstack* callstack
     // The record fields read as views that keep the message alive; assigning copies.
     info.def(py::init<>()).def("__repr__", &SystemInformation::str);
     defineFields(info, Field{"ddrMemoryUsage", &SystemInformation::ddrMemoryUsage},
-                          Field{"cmxMemoryUsage", &SystemInformation::cmxMemoryUsage},
-                          Field{"leonCssMemoryUsage", &SystemInformation::leonCssMemoryUsage},
-                          Field{"leonMssMemoryUsage", &SystemInformation::leonMssMemoryUsage},
-                          Field{"leonCssCpuUsage", &SystemInformation::leonCssCpuUsage},
-                          Field{"leonMssCpuUsage", &SystemInformation::leonMssCpuUsage},
-                          Field{"chipTemperature", &SystemInformation::chipTemperature});
+                 Field{"cmxMemoryUsage", &SystemInformation::cmxMemoryUsage},
+                 Field{"leonCssMemoryUsage", &SystemInformation::leonCssMemoryUsage},
+                 Field{"leonMssMemoryUsage", &SystemInformation::leonMssMemoryUsage},
+                 Field{"leonCssCpuUsage", &SystemInformation::leonCssCpuUsage},
+                 Field{"leonMssCpuUsage", &SystemInformation::leonMssCpuUsage},
+                 Field{"chipTemperature", &SystemInformation::chipTemperature});
 }
 
 }  // namespace vantrel

@@ -9,8 +9,8 @@ void SystemInformationZQV4Bindings::bind(py::module_& m, BindingCallstack* calls
     using Info = vnt::SystemInformationZQV4;
 
     auto info = declareMessage<Info, vnt::Buffer>(m, "SystemInformationZQV4", vnt::DatatypeEnum::SystemInformationZQV4,
-        "SystemInformation message for the fourth platform generation. Carries memory and cpu usage, chip temperatures, "
-        "accelerator activity and power readings.");
+                                                  "SystemInformation message for the fourth platform generation. Carries memory and cpu usage, chip temperatures, "
+                                                  "accelerator activity and power readings.");
 
     passChainOn(m, callstack);
 

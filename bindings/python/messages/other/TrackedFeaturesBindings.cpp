@@ -17,11 +17,11 @@ void TrackedFeaturesBindings::bind(py::module_& m, BindingCallstack* callstack) 
     feature.def(py::init<>());
     // descriptor reads as a new list of its 32 bytes; assigning takes exactly 32 values in 0..255.
     defineFields(feature, Field{"position", &TrackedFeature::position, "x, y position of the detected feature"},
-                          Field{"id", &TrackedFeature::id, "Feature ID. Persistent between frames if motion estimation is enabled."},
-                          Field{"age", &TrackedFeature::age, "Feature age in frames"},
-                          Field{"harrisScore", &TrackedFeature::harrisScore, "Feature harris score"},
-                          Field{"trackingError", &TrackedFeature::trackingError, "Feature tracking error"},
-                          Field{"descriptor", &TrackedFeature::descriptor, "Feature descriptor: 32 bytes"});
+                 Field{"id", &TrackedFeature::id, "Feature ID. Persistent between frames if motion estimation is enabled."},
+                 Field{"age", &TrackedFeature::age, "Feature age in frames"},
+                 Field{"harrisScore", &TrackedFeature::harrisScore, "Feature harris score"},
+                 Field{"trackingError", &TrackedFeature::trackingError, "Feature tracking error"},
+                 Field{"descriptor", &TrackedFeature::descriptor, "Feature descriptor: 32 bytes"});
 
     features.def(py::init<>()).def("__repr__", &TrackedFeatures::str);
     // Items read from the list are views that stay valid after the list is replaced.

@@ -49,11 +49,11 @@ void TrackletsBindings::bind(py::module_& m, BindingCallstack* callstack) {
                           {{"lengthUnit", "Unit of spatialCoordinates; CUSTOM cannot be converted and raises ValueError"}}))
         .def("__repr__", &Tracklet::str);
     defineFields(tracklet, Field{"roi", &Tracklet::roi, "Tracked region of interest."},
-                          Field{"id", &Tracklet::id, "Tracklet's ID."}, Field{"label", &Tracklet::label, "Tracklet's label ID."},
-                          Field{"age", &Tracklet::age, "Number of frames it is being tracked for."},
-                          Field{"status", &Tracklet::status, "Status of tracklet."},
-                          Field{"srcImgDetection", &Tracklet::srcImgDetection, "Image detection that is tracked."},
-                          Field{"spatialCoordinates", &Tracklet::spatialCoordinates, "Spatial coordinates of tracklet."});
+                 Field{"id", &Tracklet::id, "Tracklet's ID."}, Field{"label", &Tracklet::label, "Tracklet's label ID."},
+                 Field{"age", &Tracklet::age, "Number of frames it is being tracked for."},
+                 Field{"status", &Tracklet::status, "Status of tracklet."},
+                 Field{"srcImgDetection", &Tracklet::srcImgDetection, "Image detection that is tracked."},
+                 Field{"spatialCoordinates", &Tracklet::spatialCoordinates, "Spatial coordinates of tracklet."});
     tracklet
         .def_property(
             "velocity",
@@ -66,7 +66,7 @@ void TrackletsBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     tracklets.def(py::init<>()).def("__repr__", &Tracklets::str);
     defineFields(tracklets,
-                          Field{"unit", &Tracklets::unit, "Measurement unit used by all tracklets' spatialCoordinates in this list."});
+                 Field{"unit", &Tracklets::unit, "Measurement unit used by all tracklets' spatialCoordinates in this list."});
     // Items read from the list are views that stay valid after the list is replaced.
     defineFields(tracklets, Field{"tracklets", &Tracklets::tracklets, "Retrieve data for Tracklets."});
     tracklets

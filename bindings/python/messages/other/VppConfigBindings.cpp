@@ -35,8 +35,8 @@ void VppConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
                  Field{"textureThreshold", &Injection::textureThreshold}, Field{"confidenceThreshold", &Injection::confidenceThreshold},
                  Field{"morphologyIterations", &Injection::morphologyIterations}, Field{"useMorphology", &Injection::useMorphology});
     injection.def("__repr__", [](const Injection& self) {
-            return "<VppInjectionParameters useInjection=" + std::to_string(self.useInjection ? 1 : 0) + "...>";
-        });
+        return "<VppInjectionParameters useInjection=" + std::to_string(self.useInjection ? 1 : 0) + "...>";
+    });
 
     config.def(py::init<>(),
                "A configuration with the default settings. Its getDatatype() reports DatatypeEnum.Buffer,\n"
@@ -44,14 +44,14 @@ void VppConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     defineAccessors(config, "getBlending", "setBlending", &VppConfig::blending);
     defineAccessors(config, "getDistanceGamma", "setDistanceGamma", &VppConfig::distanceGamma);
     defineAccessors(config, "getMaxPatchSize", "setMaxPatchSize", &VppConfig::maxPatchSize, "value", "Returns the maximum patch size.",
-                 "Sets the maximum patch size (0 to 255).");
+                    "Sets the maximum patch size (0 to 255).");
     defineAccessors(config, "getPatchColoringType", "setPatchColoringType", &VppConfig::patchColoringType, "type",
-                 "Returns the current patch coloring type.", "Sets the patch coloring type.");
+                    "Returns the current patch coloring type.", "Sets the patch coloring type.");
     defineAccessors(config, "getUniformPatch", "setUniformPatch", &VppConfig::uniformPatch, "value",
-                 "Returns true when uniform patching is enabled.", "Enables or disables uniform patching.");
+                    "Returns true when uniform patching is enabled.", "Enables or disables uniform patching.");
     // The accessors copy the record; the property below reads it as a view.
     defineAccessors(config, "getInjectionParameters", "setInjectionParameters", &VppConfig::injectionParameters, "params",
-                 "Returns a copy of the current injection parameters.", "Sets the injection parameters (copied).");
+                    "Returns a copy of the current injection parameters.", "Sets the injection parameters (copied).");
     defineAccessors(config, "getMaxNumThreads", "setMaxNumThreads", &VppConfig::maxNumThreads);
     defineAccessors(config, "getMaxFPS", "setMaxFPS", &VppConfig::maxFPS);
     config.def("__repr__", &VppConfig::str);

@@ -128,7 +128,8 @@ class ParserUnit {
 
     /// `initialConfig`: the node's own configuration message, not a copy.
     ParserUnit& initialConfig(const char* doc = parser_doc::INITIAL_CONFIG) {
-        unit.cls().def_property_readonly("initialConfig", [](X& node) { return node.initialConfig; }, doc);
+        unit.cls().def_property_readonly(
+            "initialConfig", [](X& node) { return node.initialConfig; }, doc);
         return *this;
     }
 

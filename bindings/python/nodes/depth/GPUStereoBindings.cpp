@@ -25,11 +25,14 @@ void GPUStereoBindings::bind(py::module_& m, BindingCallstack* callstack) {
     defMessageField(properties, "initialConfig", &GPUStereoProperties::initialConfig);
     auto& cls = unit.cls();
     const auto ref = py::return_value_policy::reference_internal;
-    cls.def_property_readonly("left", [](GPUStereo& n) -> vnt::Node::Input& { return n.left(); }, ref, "")
-        .def_property_readonly("right", [](GPUStereo& n) -> vnt::Node::Input& { return n.right(); }, ref, "")
-        .def_property_readonly("initialConfig", [](GPUStereo& n) { return n.initialConfig; },
-                               "Initial config to use for GPUStereo.\n\nUse this to configure startup parameters before the pipeline starts. Note: Only\n"
-                               "`confidenceThreshold` is supported/exposed for this node.");
+    cls.def_property_readonly(
+           "left", [](GPUStereo& n) -> vnt::Node::Input& { return n.left(); }, ref, "")
+        .def_property_readonly(
+            "right", [](GPUStereo& n) -> vnt::Node::Input& { return n.right(); }, ref, "")
+        .def_property_readonly(
+            "initialConfig", [](GPUStereo& n) { return n.initialConfig; },
+            "Initial config to use for GPUStereo.\n\nUse this to configure startup parameters before the pipeline starts. Note: Only\n"
+            "`confidenceThreshold` is supported/exposed for this node.");
     unit.def("setRectification", &GPUStereo::setRectification, py::arg("enable"), ref,
              "Enable or disable built-in stereo rectification.\n\nWhen enabled, the node rectifies the input images internally using calibration\n"
              "data. When disabled, inputs are expected to be already rectified.")

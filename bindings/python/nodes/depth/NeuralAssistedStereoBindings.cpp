@@ -42,25 +42,42 @@ void NeuralAssistedStereoBindings::bind(py::module_& m, BindingCallstack* callst
     // Definitions.
     const auto ref = py::return_value_policy::reference_internal;
     unit.cls()
-        .def_property_readonly("left", [](NeuralAssistedStereo& n) -> Input& { return present(n.rectification, "rectification").input1; }, ref, "")
-        .def_property_readonly("right", [](NeuralAssistedStereo& n) -> Input& { return present(n.rectification, "rectification").input2; }, ref, "")
-        .def_property_readonly("rectifiedLeft", [](NeuralAssistedStereo& n) -> Output& { return present(n.rectification, "rectification").output1; }, ref, "")
-        .def_property_readonly("rectifiedRight", [](NeuralAssistedStereo& n) -> Output& { return present(n.rectification, "rectification").output2; }, ref, "")
-        .def_property_readonly("vppLeft", [](NeuralAssistedStereo& n) -> Output& { return present(n.vpp, "vpp").leftOut; }, ref, "")
-        .def_property_readonly("vppRight", [](NeuralAssistedStereo& n) -> Output& { return present(n.vpp, "vpp").rightOut; }, ref, "")
-        .def_property_readonly("neuralDisparity", [](NeuralAssistedStereo& n) -> Output& { return present(n.neuralDepth, "neuralDepth").disparity; }, ref, "")
-        .def_property_readonly("neuralConfidence", [](NeuralAssistedStereo& n) -> Output& { return present(n.neuralDepth, "neuralDepth").confidence; }, ref, "")
-        .def_property_readonly("inputVppConfig", [](NeuralAssistedStereo& n) -> Input& { return n.inputVppConfig(); }, ref, "")
-        .def_property_readonly("inputStereoConfig", [](NeuralAssistedStereo& n) -> Input& { return n.inputStereoConfig(); }, ref, "")
-        .def_property_readonly("inputNeuralConfig", [](NeuralAssistedStereo& n) -> Input& { return n.inputNeuralConfig(); }, ref, "")
-        .def_property_readonly("depth", [](NeuralAssistedStereo& n) -> Output& { return n.depth(); }, ref, "")
-        .def_property_readonly("disparity", [](NeuralAssistedStereo& n) -> Output& { return n.disparity(); }, ref, "")
+        .def_property_readonly(
+            "left", [](NeuralAssistedStereo& n) -> Input& { return present(n.rectification, "rectification").input1; }, ref, "")
+        .def_property_readonly(
+            "right", [](NeuralAssistedStereo& n) -> Input& { return present(n.rectification, "rectification").input2; }, ref, "")
+        .def_property_readonly(
+            "rectifiedLeft", [](NeuralAssistedStereo& n) -> Output& { return present(n.rectification, "rectification").output1; }, ref, "")
+        .def_property_readonly(
+            "rectifiedRight", [](NeuralAssistedStereo& n) -> Output& { return present(n.rectification, "rectification").output2; }, ref, "")
+        .def_property_readonly(
+            "vppLeft", [](NeuralAssistedStereo& n) -> Output& { return present(n.vpp, "vpp").leftOut; }, ref, "")
+        .def_property_readonly(
+            "vppRight", [](NeuralAssistedStereo& n) -> Output& { return present(n.vpp, "vpp").rightOut; }, ref, "")
+        .def_property_readonly(
+            "neuralDisparity", [](NeuralAssistedStereo& n) -> Output& { return present(n.neuralDepth, "neuralDepth").disparity; }, ref, "")
+        .def_property_readonly(
+            "neuralConfidence", [](NeuralAssistedStereo& n) -> Output& { return present(n.neuralDepth, "neuralDepth").confidence; }, ref, "")
+        .def_property_readonly(
+            "inputVppConfig", [](NeuralAssistedStereo& n) -> Input& { return n.inputVppConfig(); }, ref, "")
+        .def_property_readonly(
+            "inputStereoConfig", [](NeuralAssistedStereo& n) -> Input& { return n.inputStereoConfig(); }, ref, "")
+        .def_property_readonly(
+            "inputNeuralConfig", [](NeuralAssistedStereo& n) -> Input& { return n.inputNeuralConfig(); }, ref, "")
+        .def_property_readonly(
+            "depth", [](NeuralAssistedStereo& n) -> Output& { return n.depth(); }, ref, "")
+        .def_property_readonly(
+            "disparity", [](NeuralAssistedStereo& n) -> Output& { return n.disparity(); }, ref, "")
         .def("build", &NeuralAssistedStereo::build, py::arg("leftInput"), py::arg("rightInput"),
              py::arg("neuralModel") = vnt::DeviceModelZoo::NEURAL_DEPTH_384X240, py::arg("rectifyImages") = true, py::return_value_policy::reference_internal, "")
-        .def_property_readonly("rectification", [](NeuralAssistedStereo& n) -> vnt::node::Rectification& { return present(n.rectification, "rectification"); }, ref, "")
-        .def_property_readonly("neuralDepth", [](NeuralAssistedStereo& n) -> vnt::node::NeuralDepth& { return present(n.neuralDepth, "neuralDepth"); }, ref, "")
-        .def_property_readonly("vpp", [](NeuralAssistedStereo& n) -> vnt::node::Vpp& { return present(n.vpp, "vpp"); }, ref, "")
-        .def_property_readonly("stereoDepth", [](NeuralAssistedStereo& n) -> vnt::node::StereoDepth& { return present(n.stereoDepth, "stereoDepth"); }, ref, "");
+        .def_property_readonly(
+            "rectification", [](NeuralAssistedStereo& n) -> vnt::node::Rectification& { return present(n.rectification, "rectification"); }, ref, "")
+        .def_property_readonly(
+            "neuralDepth", [](NeuralAssistedStereo& n) -> vnt::node::NeuralDepth& { return present(n.neuralDepth, "neuralDepth"); }, ref, "")
+        .def_property_readonly(
+            "vpp", [](NeuralAssistedStereo& n) -> vnt::node::Vpp& { return present(n.vpp, "vpp"); }, ref, "")
+        .def_property_readonly(
+            "stereoDepth", [](NeuralAssistedStereo& n) -> vnt::node::StereoDepth& { return present(n.stereoDepth, "stereoDepth"); }, ref, "");
     unit.finish();
 }
 

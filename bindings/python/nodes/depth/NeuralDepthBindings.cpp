@@ -37,24 +37,34 @@ void NeuralDepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
     defMessageField(properties, "initialConfig", &NeuralDepthProperties::initialConfig);
     auto& cls = unit.cls();
     const auto ref = py::return_value_policy::reference_internal;
-    cls.def_property_readonly("left", [](NeuralDepth& n) -> vnt::Node::Input& { return n.left(); }, ref, "Input for left ImgFrame of left-right pair")
-        .def_property_readonly("right", [](NeuralDepth& n) -> vnt::Node::Input& { return n.right(); }, ref, "Input for right ImgFrame of left-right pair")
-        .def_property_readonly("rectifiedLeft", [](NeuralDepth& n) -> vnt::Node::Output& { return n.rectifiedLeft(); }, ref, "Output for rectified left ImgFrame")
-        .def_property_readonly("rectifiedRight", [](NeuralDepth& n) -> vnt::Node::Output& { return n.rectifiedRight(); }, ref, "Output for rectified right ImgFrame")
-        .def_static("getInputSize", [](vnt::DeviceModelZoo model) { return py::make_tuple(NeuralDepth::getInputSize(model).first, NeuralDepth::getInputSize(model).second); },
-                    py::arg("model"), "Get input size for specific model");
+    cls.def_property_readonly(
+           "left", [](NeuralDepth& n) -> vnt::Node::Input& { return n.left(); }, ref, "Input for left ImgFrame of left-right pair")
+        .def_property_readonly(
+            "right", [](NeuralDepth& n) -> vnt::Node::Input& { return n.right(); }, ref, "Input for right ImgFrame of left-right pair")
+        .def_property_readonly(
+            "rectifiedLeft", [](NeuralDepth& n) -> vnt::Node::Output& { return n.rectifiedLeft(); }, ref, "Output for rectified left ImgFrame")
+        .def_property_readonly(
+            "rectifiedRight", [](NeuralDepth& n) -> vnt::Node::Output& { return n.rectifiedRight(); }, ref, "Output for rectified right ImgFrame")
+        .def_static(
+            "getInputSize", [](vnt::DeviceModelZoo model) { return py::make_tuple(NeuralDepth::getInputSize(model).first, NeuralDepth::getInputSize(model).second); },
+            py::arg("model"), "Get input size for specific model");
     unit.def("setRectification", &NeuralDepth::setRectification, py::arg("enable"), ref, "Enable or disable rectification (useful for prerectified inputs)")
         .endpoint("inputConfig", &NeuralDepth::inputConfig, "Input config to modify parameters in runtime.");
-    cls.def_property_readonly("initialConfig", [](NeuralDepth& n) { return n.initialConfig; }, "Initial config to use for NeuralDepth.");
+    cls.def_property_readonly(
+        "initialConfig", [](NeuralDepth& n) { return n.initialConfig; }, "Initial config to use for NeuralDepth.");
     unit.endpoint("disparity", &NeuralDepth::disparity, "Output disparity ImgFrame")
         .endpoint("depth", &NeuralDepth::depth, "Output depth ImgFrame")
         .endpoint("edge", &NeuralDepth::edge, "Output edge ImgFrame")
         .endpoint("confidence", &NeuralDepth::confidence, "Output confidence ImgFrame")
         .def("build", &NeuralDepth::build, py::arg("leftInput"), py::arg("rightInput"), py::arg("model") = vnt::DeviceModelZoo::NEURAL_DEPTH_480X300, py::return_value_policy::reference_internal, "");
-    cls.def_property_readonly("sync", [](py::object self) { return subnodeOf(self, self.cast<NeuralDepth&>().sync, "sync"); }, "")
-        .def_property_readonly("neuralNetwork", [](py::object self) { return subnodeOf(self, self.cast<NeuralDepth&>().neuralNetwork, "neuralNetwork"); }, "")
-        .def_property_readonly("messageDemux", [](py::object self) { return subnodeOf(self, self.cast<NeuralDepth&>().messageDemux, "messageDemux"); }, "")
-        .def_property_readonly("rectification", [](py::object self) { return subnodeOf(self, self.cast<NeuralDepth&>().rectification, "rectification"); }, "");
+    cls.def_property_readonly(
+           "sync", [](py::object self) { return subnodeOf(self, self.cast<NeuralDepth&>().sync, "sync"); }, "")
+        .def_property_readonly(
+            "neuralNetwork", [](py::object self) { return subnodeOf(self, self.cast<NeuralDepth&>().neuralNetwork, "neuralNetwork"); }, "")
+        .def_property_readonly(
+            "messageDemux", [](py::object self) { return subnodeOf(self, self.cast<NeuralDepth&>().messageDemux, "messageDemux"); }, "")
+        .def_property_readonly(
+            "rectification", [](py::object self) { return subnodeOf(self, self.cast<NeuralDepth&>().rectification, "rectification"); }, "");
     unit.finish();
 }
 

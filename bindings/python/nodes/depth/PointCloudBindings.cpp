@@ -71,8 +71,10 @@ void PointCloudBindings::bind(py::module_& m, BindingCallstack* callstack) {
                   "Input PointCloudConfig message with ability to modify parameters in runtime.\nDefault queue is non-blocking with size 4.")
         .def("getColorInput", py::overload_cast<>(&PointCloud::getColorInput), py::return_value_policy::reference_internal,
              "The colour input of the default depth stream, created on first use: RGB888i frames\naligned to the depth and of its size colour the cloud.");
-    cls.def_property_readonly("inputDepth", [](PointCloud& node) -> vnt::Node::Input& { return node.inputDepth(); }, py::return_value_policy::reference_internal)
-        .def_property_readonly("inputColor", [](PointCloud& node) -> vnt::Node::Input& { return node.getColorInput(); }, py::return_value_policy::reference_internal);
+    cls.def_property_readonly(
+           "inputDepth", [](PointCloud& node) -> vnt::Node::Input& { return node.inputDepth(); }, py::return_value_policy::reference_internal)
+        .def_property_readonly(
+            "inputColor", [](PointCloud& node) -> vnt::Node::Input& { return node.getColorInput(); }, py::return_value_policy::reference_internal);
     unit.def(
             "getDepthInput", [](PointCloud& node, const std::string& name) -> vnt::Node::Input& { return node.getDepthInput(name); }, py::arg("name"),
             py::return_value_policy::reference_internal, "Gets or creates the depth input of stream `name`; an empty name refers to\n`inputDepth`.")
@@ -93,7 +95,8 @@ void PointCloudBindings::bind(py::module_& m, BindingCallstack* callstack) {
     unit.endpoint("outputPointCloud", &PointCloud::outputPointCloud, "Outputs PointCloudData message")
         .endpoint("passthroughDepth", &PointCloud::passthroughDepth,
                   "The depth frames the cloud was computed from; with several streams every depth\nframe of the merged group, in stream order.");
-    cls.def_property_readonly("initialConfig", [](PointCloud& node) { return node.initialConfig; }, "Initial config to use when computing the point cloud.");
+    cls.def_property_readonly(
+        "initialConfig", [](PointCloud& node) { return node.initialConfig; }, "Initial config to use when computing the point cloud.");
     unit.def("setNumFramesPool", &PointCloud::setNumFramesPool, py::arg("numFramesPool"), "Specify number of frames in pool.")
         .setRunOnHost("Specify whether to run on host or device By default, the node will run on host.")
         .def("setBackend", &PointCloud::setBackend, py::arg("backend"), py::return_value_policy::reference_internal,

@@ -25,8 +25,10 @@ void RGBDBindings::bind(py::module_& m, BindingCallstack* callstack) {
     const auto ref = py::return_value_policy::reference_internal;
     auto& cls = unit.cls();
     cls.def("setDepthUnit", &RGBD::setDepthUnit, py::arg("depthUnit"))
-        .def_property_readonly("inColor", [](RGBD& n) -> vnt::Node::Input& { return n.inColor(); }, ref)
-        .def_property_readonly("inDepth", [](RGBD& n) -> vnt::Node::Input& { return n.inDepth(); }, ref);
+        .def_property_readonly(
+            "inColor", [](RGBD& n) -> vnt::Node::Input& { return n.inColor(); }, ref)
+        .def_property_readonly(
+            "inDepth", [](RGBD& n) -> vnt::Node::Input& { return n.inDepth(); }, ref);
     unit.endpoint("pcl", &RGBD::pcl, "Output point cloud.").endpoint("rgbd", &RGBD::rgbd, "Output RGBD frames.");
     cls.def("build", py::overload_cast<>(&RGBD::build), ref)
         .def("build", py::overload_cast<bool, Preset, const std::pair<int, int>&, std::optional<float>>(&RGBD::build), py::arg("autocreate"),

@@ -178,7 +178,8 @@ void StereoDepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
             },
             py::arg("autoCreateCameras"), py::arg("presetMode") = Preset::DEFAULT, py::arg("size") = std::pair<int, int>{640, 400},
             py::arg("fps") = py::none(), py::return_value_policy::reference_internal, "");
-    cls.def_property_readonly("initialConfig", [](StereoDepth& node) { return node.initialConfig; }, "Initial config to use for StereoDepth.");
+    cls.def_property_readonly(
+        "initialConfig", [](StereoDepth& node) { return node.initialConfig; }, "Initial config to use for StereoDepth.");
     unit.endpoint("inputConfig", &StereoDepth::inputConfig,
                   "Input StereoDepthConfig message with ability to modify parameters in runtime.")
         .endpoint("inputAlignTo", &StereoDepth::inputAlignTo, "Input align to message. Default queue is non-blocking with size 1.")

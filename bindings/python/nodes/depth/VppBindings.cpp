@@ -25,14 +25,19 @@ void VppBindings::bind(py::module_& m, BindingCallstack* callstack) {
     auto& cls = unit.cls();
     const auto ref = py::return_value_policy::reference_internal;
     unit.endpoint("inputConfig", &Vpp::inputConfig);
-    cls.def_property_readonly("left", [](Vpp& n) -> vnt::Node::Input& { return n.left(); }, ref)
-        .def_property_readonly("right", [](Vpp& n) -> vnt::Node::Input& { return n.right(); }, ref)
-        .def_property_readonly("disparity", [](Vpp& n) -> vnt::Node::Input& { return n.disparity(); }, ref)
-        .def_property_readonly("depth", [](Vpp& n) -> vnt::Node::Input& { return n.depth(); }, ref,
-                               "Depth input, used instead of disparity. Expects RAW16 millimetres aligned to the\n"
-                               "full rectified left image, with stereo intrinsics and extrinsics on the image\n"
-                               "frames. Requires ZQV4 firmware with VPP depth-input support.")
-        .def_property_readonly("confidence", [](Vpp& n) -> vnt::Node::Input& { return n.confidence(); }, ref);
+    cls.def_property_readonly(
+           "left", [](Vpp& n) -> vnt::Node::Input& { return n.left(); }, ref)
+        .def_property_readonly(
+            "right", [](Vpp& n) -> vnt::Node::Input& { return n.right(); }, ref)
+        .def_property_readonly(
+            "disparity", [](Vpp& n) -> vnt::Node::Input& { return n.disparity(); }, ref)
+        .def_property_readonly(
+            "depth", [](Vpp& n) -> vnt::Node::Input& { return n.depth(); }, ref,
+            "Depth input, used instead of disparity. Expects RAW16 millimetres aligned to the\n"
+            "full rectified left image, with stereo intrinsics and extrinsics on the image\n"
+            "frames. Requires ZQV4 firmware with VPP depth-input support.")
+        .def_property_readonly(
+            "confidence", [](Vpp& n) -> vnt::Node::Input& { return n.confidence(); }, ref);
     unit.def("build", &Vpp::build, py::arg("leftInput"), py::arg("rightInput"), py::arg("disparity"), py::arg("confidence"), py::return_value_policy::reference_internal, "")
         .endpoint("syncedInputs", &Vpp::syncedInputs, "Synchronised left and right images with either disparity or depth, and optional\nconfidence.")
         .endpoint("leftOut", &Vpp::leftOut, "Output ImgFrame message that carries the processed left image with virtual\nprojection pattern applied.")

@@ -27,18 +27,24 @@ void RecordBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Definitions: every setter returns the node itself, so calls chain.
     video.endpoint("input", &RecordVideo::input, "Input for ImgFrame or EncodedFrame messages to be recorded\n\nDefault queue is blocking with size 15")
-        .def("setFps", [](RecordVideo& node, std::uint32_t fps) -> RecordVideo& { return node.setFps(fps); }, py::arg("fps"), self)
-        .def("setRecordMetadataFile", [](RecordVideo& node, const Path& file) -> RecordVideo& { return node.setRecordMetadataFile(file); }, py::arg("recordFile"), self)
-        .def("setRecordVideoFile", [](RecordVideo& node, const Path& file) -> RecordVideo& { return node.setRecordVideoFile(file); }, py::arg("recordFile"), self)
-        .def("setCompressionLevel", [](RecordVideo& node, Level level) -> RecordVideo& { return node.setCompressionLevel(level); }, py::arg("compressionLevel"), self)
+        .def(
+            "setFps", [](RecordVideo& node, std::uint32_t fps) -> RecordVideo& { return node.setFps(fps); }, py::arg("fps"), self)
+        .def(
+            "setRecordMetadataFile", [](RecordVideo& node, const Path& file) -> RecordVideo& { return node.setRecordMetadataFile(file); }, py::arg("recordFile"), self)
+        .def(
+            "setRecordVideoFile", [](RecordVideo& node, const Path& file) -> RecordVideo& { return node.setRecordVideoFile(file); }, py::arg("recordFile"), self)
+        .def(
+            "setCompressionLevel", [](RecordVideo& node, Level level) -> RecordVideo& { return node.setCompressionLevel(level); }, py::arg("compressionLevel"), self)
         .def("getRecordMetadataFile", &RecordVideo::getRecordMetadataFile)
         .def("getRecordVideoFile", &RecordVideo::getRecordVideoFile)
         .def("getCompressionLevel", &RecordVideo::getCompressionLevel);
     video.finish();
 
     metadata.endpoint("input", &RecordMetadataOnly::input)
-        .def("setRecordFile", [](RecordMetadataOnly& node, const Path& file) -> RecordMetadataOnly& { return node.setRecordFile(file); }, py::arg("recordFile"), self)
-        .def("setCompressionLevel", [](RecordMetadataOnly& node, Level level) -> RecordMetadataOnly& { return node.setCompressionLevel(level); }, py::arg("compressionLevel"), self)
+        .def(
+            "setRecordFile", [](RecordMetadataOnly& node, const Path& file) -> RecordMetadataOnly& { return node.setRecordFile(file); }, py::arg("recordFile"), self)
+        .def(
+            "setCompressionLevel", [](RecordMetadataOnly& node, Level level) -> RecordMetadataOnly& { return node.setCompressionLevel(level); }, py::arg("compressionLevel"), self)
         .def("getRecordFile", &RecordMetadataOnly::getRecordFile)
         .def("getCompressionLevel", &RecordMetadataOnly::getCompressionLevel);
     metadata.finish();

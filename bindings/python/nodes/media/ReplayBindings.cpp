@@ -29,13 +29,20 @@ void ReplayBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Definitions: every setter returns the node itself, so calls chain. An
     // empty size or rate reads as None.
     video.endpoint("out", &ReplayVideo::out)
-        .def("setReplayMetadataFile", [](ReplayVideo& node, const Path& file) -> ReplayVideo& { return node.setReplayMetadataFile(file); }, py::arg("replayFile"), self)
-        .def("setReplayVideoFile", [](ReplayVideo& node, const Path& file) -> ReplayVideo& { return node.setReplayVideoFile(file); }, py::arg("replayVideoFile"), self)
-        .def("setOutFrameType", [](ReplayVideo& node, vnt::FrameType type) -> ReplayVideo& { return node.setOutFrameType(type); }, py::arg("frameType"), self)
-        .def("setSize", [](ReplayVideo& node, std::int32_t width, std::int32_t height) -> ReplayVideo& { return node.setSize(width, height); }, py::arg("width"), py::arg("height"), self)
-        .def("setSize", [](ReplayVideo& node, Size size) -> ReplayVideo& { return node.setSize(size); }, py::arg("size"), self)
-        .def("setFps", [](ReplayVideo& node, float fps) -> ReplayVideo& { return node.setFps(fps); }, py::arg("fps"), self)
-        .def("setLoop", [](ReplayVideo& node, bool loop) -> ReplayVideo& { return node.setLoop(loop); }, py::arg("loop"), self)
+        .def(
+            "setReplayMetadataFile", [](ReplayVideo& node, const Path& file) -> ReplayVideo& { return node.setReplayMetadataFile(file); }, py::arg("replayFile"), self)
+        .def(
+            "setReplayVideoFile", [](ReplayVideo& node, const Path& file) -> ReplayVideo& { return node.setReplayVideoFile(file); }, py::arg("replayVideoFile"), self)
+        .def(
+            "setOutFrameType", [](ReplayVideo& node, vnt::FrameType type) -> ReplayVideo& { return node.setOutFrameType(type); }, py::arg("frameType"), self)
+        .def(
+            "setSize", [](ReplayVideo& node, std::int32_t width, std::int32_t height) -> ReplayVideo& { return node.setSize(width, height); }, py::arg("width"), py::arg("height"), self)
+        .def(
+            "setSize", [](ReplayVideo& node, Size size) -> ReplayVideo& { return node.setSize(size); }, py::arg("size"), self)
+        .def(
+            "setFps", [](ReplayVideo& node, float fps) -> ReplayVideo& { return node.setFps(fps); }, py::arg("fps"), self)
+        .def(
+            "setLoop", [](ReplayVideo& node, bool loop) -> ReplayVideo& { return node.setLoop(loop); }, py::arg("loop"), self)
         .def("getReplayMetadataFile", &ReplayVideo::getReplayMetadataFile)
         .def("getReplayVideoFile", &ReplayVideo::getReplayVideoFile)
         .def("getOutFrameType", &ReplayVideo::getOutFrameType)
@@ -45,9 +52,12 @@ void ReplayBindings::bind(py::module_& m, BindingCallstack* callstack) {
     video.finish();
 
     metadata.endpoint("out", &ReplayMetadataOnly::out, "Output for any type of messages to be transferred over XLink stream\n\nDefault queue is blocking with size 8")
-        .def("setReplayFile", [](ReplayMetadataOnly& node, const Path& file) -> ReplayMetadataOnly& { return node.setReplayFile(file); }, py::arg("replayFile"), self)
-        .def("setFps", [](ReplayMetadataOnly& node, float fps) -> ReplayMetadataOnly& { return node.setFps(fps); }, py::arg("fps"), self)
-        .def("setLoop", [](ReplayMetadataOnly& node, bool loop) -> ReplayMetadataOnly& { return node.setLoop(loop); }, py::arg("loop"), self)
+        .def(
+            "setReplayFile", [](ReplayMetadataOnly& node, const Path& file) -> ReplayMetadataOnly& { return node.setReplayFile(file); }, py::arg("replayFile"), self)
+        .def(
+            "setFps", [](ReplayMetadataOnly& node, float fps) -> ReplayMetadataOnly& { return node.setFps(fps); }, py::arg("fps"), self)
+        .def(
+            "setLoop", [](ReplayMetadataOnly& node, bool loop) -> ReplayMetadataOnly& { return node.setLoop(loop); }, py::arg("loop"), self)
         .def("getReplayFile", &ReplayMetadataOnly::getReplayFile)
         .def("getFps", &ReplayMetadataOnly::getFps)
         .def("getLoop", &ReplayMetadataOnly::getLoop);

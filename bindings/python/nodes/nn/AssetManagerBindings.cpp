@@ -91,7 +91,8 @@ void AssetManagerBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("get", &AssetManager::get, py::arg("key"))
         .def("getAll", &AssetManager::getAll)
         .def("size", &AssetManager::size)
-        .def("remove", [](AssetManager& self, const std::string& key) { self.remove(key); }, py::arg("key"))
+        .def(
+            "remove", [](AssetManager& self, const std::string& key) { self.remove(key); }, py::arg("key"))
         .def("getRootPath", &AssetManager::getRootPath);
 }
 

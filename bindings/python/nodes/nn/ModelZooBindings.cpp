@@ -83,7 +83,7 @@ void ModelZooBindings::bind(py::module_& m, BindingCallstack* callstack) {
     description.def(py::init<>())
         .def(py::init([](std::string model, std::string platform, std::string optimizationLevel, std::string compressionLevel,
                          std::string snpeVersion, std::string modelPrecisionType) {
-                 return NNModelDescription{std::move(model),       std::move(platform),    std::move(optimizationLevel),
+                 return NNModelDescription{std::move(model), std::move(platform), std::move(optimizationLevel),
                                            std::move(compressionLevel), std::move(snpeVersion), std::move(modelPrecisionType), ""};
              }),
              py::arg("model"), py::arg("platform") = "", py::arg("optimizationLevel") = "", py::arg("compressionLevel") = "",

@@ -81,12 +81,11 @@ void StitchingBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Definitions.
     defineEnumMembers(mode, {{"PANORAMA", Mode::PANORAMA}, {"PLANAR_PROJECTION", Mode::PLANAR_PROJECTION}});
-    defineEnumMembers(seamFinder, {{"NONE", Seam::NONE}, {"VORONOI", Seam::VORONOI}, {"DP_COLOR", Seam::DP_COLOR},
-                                   {"DP_COLOR_GRAD", Seam::DP_COLOR_GRAD}, {"GRAPHCUT_COLOR", Seam::GRAPHCUT_COLOR},
-                                   {"GRAPHCUT_COLOR_GRAD", Seam::GRAPHCUT_COLOR_GRAD}});
+    defineEnumMembers(seamFinder, {{"NONE", Seam::NONE}, {"VORONOI", Seam::VORONOI}, {"DP_COLOR", Seam::DP_COLOR}, {"DP_COLOR_GRAD", Seam::DP_COLOR_GRAD}, {"GRAPHCUT_COLOR", Seam::GRAPHCUT_COLOR}, {"GRAPHCUT_COLOR_GRAD", Seam::GRAPHCUT_COLOR_GRAD}});
     plane.def(py::init<>()).def(py::init([](const vnt::Point3f& point, const vnt::Point3f& normal, vnt::LengthUnit unit) {
-        return Plane{point, normal, unit};
-    }), py::arg("point"), py::arg("normal"), py::arg("unit") = vnt::LengthUnit::CENTIMETER);
+                                    return Plane{point, normal, unit};
+                                }),
+                                py::arg("point"), py::arg("normal"), py::arg("unit") = vnt::LengthUnit::CENTIMETER);
     defineFields(plane, Field{"point", &Plane::point, "A point lying on the plane."},
                  Field{"normal", &Plane::normal, "Normal of the plane; it does not have to be of unit length."},
                  Field{"unit", &Plane::unit, "Length unit of `point`."});

@@ -130,7 +130,7 @@ void ImageFiltersBindings::bind(py::module_& m, BindingCallstack* callstack) {
              parameterDoc("Set preset mode for ImageFiltersConfig.", {{"presetMode", "Preset mode"}}));
 
     auto confidenceConfig = declareMessage<ToFDepthConfidenceFilterConfig, vnt::Buffer>(m, "ToFDepthConfidenceFilterConfig",
-                                                                                       vnt::DatatypeEnum::ToFDepthConfidenceFilterConfig);
+                                                                                        vnt::DatatypeEnum::ToFDepthConfidenceFilterConfig);
     confidenceConfig.def(py::init<>());
     defineFields(confidenceConfig, Field{"confidenceThreshold", &ToFDepthConfidenceFilterConfig::confidenceThreshold, "Threshold for the confidence filter"});
     confidenceConfig.def("setProfilePreset", &ToFDepthConfidenceFilterConfig::setProfilePreset,

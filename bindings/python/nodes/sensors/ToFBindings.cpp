@@ -42,7 +42,8 @@ constexpr const char* INPUT_CONFIG_DOC =
 /// A ToF member returned as a view kept alive by the group.
 template <class Endpoint>
 void groupEndpoint(py::class_<ToF, vnt::DeviceNodeGroup, py::smart_holder>& cls, const char* name, Endpoint& (*get)(ToF&), const char* doc) {
-    cls.def_property_readonly(name, [get](ToF& tof) -> Endpoint& { return get(tof); }, py::return_value_policy::reference_internal, doc);
+    cls.def_property_readonly(
+        name, [get](ToF& tof) -> Endpoint& { return get(tof); }, py::return_value_policy::reference_internal, doc);
 }
 
 }  // namespace tof_unit
@@ -92,8 +93,9 @@ void ToFBindings::bind(py::module_& m, BindingCallstack* callstack) {
     baseUnit.finish();
 
     auto& group = groupUnit.cls();
-    group.def_property_readonly("tofBaseNode", [](ToF& tof) -> ToFBase& { return *tof.tofBaseNode; }, py::return_value_policy::reference_internal,
-                                "ToF base node");
+    group.def_property_readonly(
+        "tofBaseNode", [](ToF& tof) -> ToFBase& { return *tof.tofBaseNode; }, py::return_value_policy::reference_internal,
+        "ToF base node");
     group.def_static(
         "create",
         // None means no device.
@@ -122,20 +124,30 @@ void ToFBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getInitialConfig", &ToF::getInitialConfig)
         .def("setInitialConfig", &ToF::setInitialConfig)
         .def_property_readonly("imageFiltersNode", &ToF::getImageFiltersNode, py::return_value_policy::reference_internal, "Image filters node");
-    groupEndpoint<vnt::Node::Input>(group, "inputConfig", [](ToF& t) -> vnt::Node::Input& { return t.inputConfig; }, INPUT_CONFIG_DOC);
-    groupEndpoint<vnt::Node::Output>(group, "rawDepth", [](ToF& t) -> vnt::Node::Output& { return t.rawDepth; },
-                                     "Raw depth output from ToF sensor. On ZQV2 this is connected to the unfiltered\n"
-                                     "base depth output. On ZQV4 this is an unconnected placeholder output.");
-    groupEndpoint<vnt::Node::Output>(group, "depth", [](ToF& t) -> vnt::Node::Output& { return t.depth; }, "Filtered depth output");
-    groupEndpoint<vnt::Node::Output>(group, "amplitude", [](ToF& t) -> vnt::Node::Output& { return t.amplitude; }, "Amplitude output");
-    groupEndpoint<vnt::Node::Output>(group, "intensity", [](ToF& t) -> vnt::Node::Output& { return t.intensity; }, "Intensity output");
-    groupEndpoint<vnt::Node::Output>(group, "phase", [](ToF& t) -> vnt::Node::Output& { return t.phase; }, "Phase output");
-    groupEndpoint<vnt::Node::Output>(group, "confidence", [](ToF& t) -> vnt::Node::Output& { return t.confidence; }, "Confidence output");
-    groupEndpoint<vnt::Node::Output>(group, "raw", [](ToF& t) -> vnt::Node::Output& { return t.raw; }, "Raw data coming from the sensor");
-    groupEndpoint<vnt::Node::Input>(group, "tofBaseInputConfig", [](ToF& t) -> vnt::Node::Input& { return t.tofBaseInputConfig; },
-                                    "Input config for ToF base node");
-    groupEndpoint<vnt::Node::Input>(group, "imageFiltersInputConfig", [](ToF& t) -> vnt::Node::Input& { return t.getImageFiltersInputConfig(); },
-                                    "Input config for image filters");
+    groupEndpoint<vnt::Node::Input>(
+        group, "inputConfig", [](ToF& t) -> vnt::Node::Input& { return t.inputConfig; }, INPUT_CONFIG_DOC);
+    groupEndpoint<vnt::Node::Output>(
+        group, "rawDepth", [](ToF& t) -> vnt::Node::Output& { return t.rawDepth; },
+        "Raw depth output from ToF sensor. On ZQV2 this is connected to the unfiltered\n"
+        "base depth output. On ZQV4 this is an unconnected placeholder output.");
+    groupEndpoint<vnt::Node::Output>(
+        group, "depth", [](ToF& t) -> vnt::Node::Output& { return t.depth; }, "Filtered depth output");
+    groupEndpoint<vnt::Node::Output>(
+        group, "amplitude", [](ToF& t) -> vnt::Node::Output& { return t.amplitude; }, "Amplitude output");
+    groupEndpoint<vnt::Node::Output>(
+        group, "intensity", [](ToF& t) -> vnt::Node::Output& { return t.intensity; }, "Intensity output");
+    groupEndpoint<vnt::Node::Output>(
+        group, "phase", [](ToF& t) -> vnt::Node::Output& { return t.phase; }, "Phase output");
+    groupEndpoint<vnt::Node::Output>(
+        group, "confidence", [](ToF& t) -> vnt::Node::Output& { return t.confidence; }, "Confidence output");
+    groupEndpoint<vnt::Node::Output>(
+        group, "raw", [](ToF& t) -> vnt::Node::Output& { return t.raw; }, "Raw data coming from the sensor");
+    groupEndpoint<vnt::Node::Input>(
+        group, "tofBaseInputConfig", [](ToF& t) -> vnt::Node::Input& { return t.tofBaseInputConfig; },
+        "Input config for ToF base node");
+    groupEndpoint<vnt::Node::Input>(
+        group, "imageFiltersInputConfig", [](ToF& t) -> vnt::Node::Input& { return t.getImageFiltersInputConfig(); },
+        "Input config for image filters");
     // ToF has no attribute Properties: finish() only where a properties class was adopted.
 }
 

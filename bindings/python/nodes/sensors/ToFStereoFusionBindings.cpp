@@ -78,9 +78,12 @@ void ToFStereoFusionBindings::bind(py::module_& m, BindingCallstack* callstack) 
     unit.endpoint("confidence", &ToFStereoFusion::confidence,
                   "Confidence output produced by the ToF-neural fusion network, with the same\noptional crop and transformation as depth.");
     unit.cls()
-        .def_property_readonly("tof", [](ToFStereoFusion& node) -> vnt::node::ToF& { return *node.tof; }, ref)
-        .def_property_readonly("neuralDepth", [](ToFStereoFusion& node) -> vnt::node::NeuralDepth& { return *node.neuralDepth; }, ref)
-        .def_property_readonly("neuralNetwork", [](ToFStereoFusion& node) -> vnt::node::NeuralNetwork& { return *node.neuralNetwork; }, ref)
+        .def_property_readonly(
+            "tof", [](ToFStereoFusion& node) -> vnt::node::ToF& { return *node.tof; }, ref)
+        .def_property_readonly(
+            "neuralDepth", [](ToFStereoFusion& node) -> vnt::node::NeuralDepth& { return *node.neuralDepth; }, ref)
+        .def_property_readonly(
+            "neuralNetwork", [](ToFStereoFusion& node) -> vnt::node::NeuralNetwork& { return *node.neuralNetwork; }, ref)
         .def(
             "build",
             [](ToFStereoFusion& node, const std::shared_ptr<Camera>& left, const std::shared_ptr<Camera>& right, float fps) -> ToFStereoFusion& {

@@ -181,8 +181,9 @@ std::shared_ptr<vnt::Device> deviceArgument(const std::string& displayName, py::
     py::object deviceClass = pythonDeviceClass();
     if(!deviceClass.is_none() && py::isinstance(device, deviceClass)) return deviceFromPython(device);
     std::string text = displayName
-                       + ": the 'device' argument must be a vantrel.Device (as returned by pipeline.addDevice(...), or a vantrel.Device "
-                         "instance) or None, but got '"
+                       +
+                       ": the 'device' argument must be a vantrel.Device (as returned by pipeline.addDevice(...), or a vantrel.Device "
+                       "instance) or None, but got '"
                        + qualifiedName(py::type::handle_of(device)) + "'.";
     py::object deviceInfoClass = pythonDeviceInfoClass();
     if(!deviceInfoClass.is_none() && py::isinstance(device, deviceInfoClass)) {

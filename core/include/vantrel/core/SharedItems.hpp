@@ -40,12 +40,24 @@ class SharedItemVector {
         reference operator*() const { return **it_; }
         pointer operator->() const { return it_->get(); }
         reference operator[](difference_type n) const { return *it_[n]; }
-        Iterator& operator++() { ++it_; return *this; }
+        Iterator& operator++() {
+            ++it_;
+            return *this;
+        }
         Iterator operator++(int) { return Iterator(it_++); }
-        Iterator& operator--() { --it_; return *this; }
+        Iterator& operator--() {
+            --it_;
+            return *this;
+        }
         Iterator operator--(int) { return Iterator(it_--); }
-        Iterator& operator+=(difference_type n) { it_ += n; return *this; }
-        Iterator& operator-=(difference_type n) { it_ -= n; return *this; }
+        Iterator& operator+=(difference_type n) {
+            it_ += n;
+            return *this;
+        }
+        Iterator& operator-=(difference_type n) {
+            it_ -= n;
+            return *this;
+        }
         friend Iterator operator+(Iterator a, difference_type n) { return a += n; }
         friend Iterator operator+(difference_type n, Iterator a) { return a += n; }
         friend Iterator operator-(Iterator a, difference_type n) { return a -= n; }
@@ -156,9 +168,9 @@ template <class T>
 class SharedOptional {
    public:
     SharedOptional() = default;
-    SharedOptional(std::nullopt_t) {}  // NOLINT: converts like an optional
+    SharedOptional(std::nullopt_t) {}                                       // NOLINT: converts like an optional
     SharedOptional(const T& value) : value_(std::make_shared<T>(value)) {}  // NOLINT
-    SharedOptional(const std::optional<T>& value) {  // NOLINT
+    SharedOptional(const std::optional<T>& value) {                         // NOLINT
         if(value) value_ = std::make_shared<T>(*value);
     }
     SharedOptional(const SharedOptional& other) : value_(other.value_ ? std::make_shared<T>(*other.value_) : nullptr) {}

@@ -47,12 +47,27 @@ struct BoardConfig {
 
     /// GPIO config
     struct GPIO {
-        enum Mode : std::int8_t { ALT_MODE_0 = 0, ALT_MODE_1, ALT_MODE_2, ALT_MODE_3, ALT_MODE_4, ALT_MODE_5, ALT_MODE_6, DIRECT };
-        enum Direction : std::int8_t { INPUT = 0, OUTPUT = 1 };
-        enum Level : std::int8_t { LOW = 0, HIGH = 1 };
-        enum Pull : std::int8_t { NO_PULL = 0, PULL_UP = 1, PULL_DOWN = 2, BUS_KEEPER = 3 };
+        enum Mode : std::int8_t { ALT_MODE_0 = 0,
+                                  ALT_MODE_1,
+                                  ALT_MODE_2,
+                                  ALT_MODE_3,
+                                  ALT_MODE_4,
+                                  ALT_MODE_5,
+                                  ALT_MODE_6,
+                                  DIRECT };
+        enum Direction : std::int8_t { INPUT = 0,
+                                       OUTPUT = 1 };
+        enum Level : std::int8_t { LOW = 0,
+                                   HIGH = 1 };
+        enum Pull : std::int8_t { NO_PULL = 0,
+                                  PULL_UP = 1,
+                                  PULL_DOWN = 2,
+                                  BUS_KEEPER = 3 };
         /// Drive strength in mA (2, 4, 8 and 12mA)
-        enum Drive : std::int8_t { MA_2 = 2, MA_4 = 4, MA_8 = 8, MA_12 = 12 };
+        enum Drive : std::int8_t { MA_2 = 2,
+                                   MA_4 = 4,
+                                   MA_8 = 8,
+                                   MA_12 = 12 };
 
         Mode mode = Mode::DIRECT;
         Direction direction = Direction::INPUT;

@@ -12,13 +12,21 @@ namespace vnt {
 namespace bootloader {
 
 /// Kind of bootloader: how the host reaches the device.
-enum class Type : std::int32_t { AUTO = -1, USB = 0, NETWORK = 1 };
+enum class Type : std::int32_t { AUTO = -1,
+                                 USB = 0,
+                                 NETWORK = 1 };
 
 /// Memory a bootloader, its configuration or an application is kept in.
-enum class Memory : std::int32_t { AUTO = -1, FLASH = 0, EMMC = 1 };
+enum class Memory : std::int32_t { AUTO = -1,
+                                   FLASH = 0,
+                                   EMMC = 1 };
 
 /// Sections of a boot memory.
-enum class Section : std::int32_t { AUTO = -1, HEADER = 0, BOOTLOADER = 1, BOOTLOADER_CONFIG = 2, APPLICATION = 3 };
+enum class Section : std::int32_t { AUTO = -1,
+                                    HEADER = 0,
+                                    BOOTLOADER = 1,
+                                    BOOTLOADER_CONFIG = 2,
+                                    APPLICATION = 3 };
 
 /// USB settings of the bootloader.
 struct UsbConfig {

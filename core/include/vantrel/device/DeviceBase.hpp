@@ -69,7 +69,9 @@ class DeviceBase {
     /// Device specific configuration
     using Config = DeviceConfig;
 
-    enum class ReconnectionStatus : std::int32_t { RECONNECTED = 0, RECONNECTING = 1, RECONNECT_FAILED = 2 };
+    enum class ReconnectionStatus : std::int32_t { RECONNECTED = 0,
+                                                   RECONNECTING = 1,
+                                                   RECONNECT_FAILED = 2 };
 
     using LogCallback = std::function<void(LogMessage)>;
     using CrashdumpCallback = std::function<void(std::shared_ptr<CrashDump>)>;

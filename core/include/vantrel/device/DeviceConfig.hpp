@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "vantrel/device/BoardConfig.hpp"
-#include "vantrel/messages/LogLevel.hpp"
 #include "vantrel/device/OpenVINO.hpp"
+#include "vantrel/messages/LogLevel.hpp"
 
 namespace vnt {
 

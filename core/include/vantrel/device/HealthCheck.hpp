@@ -8,7 +8,8 @@
 namespace vnt {
 
 /// Health check issue type
-enum class HealthCheckIssueType : std::uint8_t { Warning = 0, Error = 1 };
+enum class HealthCheckIssueType : std::uint8_t { Warning = 0,
+                                                 Error = 1 };
 
 /// Health check issue stage
 enum class HealthCheckIssueStage : std::uint8_t {
@@ -24,10 +25,17 @@ enum class HealthCheckIssueStage : std::uint8_t {
 };
 
 /// USB generation reported by the device health check.
-enum class UsbGeneration : std::uint8_t { UNKNOWN = 0, USB_1_0 = 1, USB_1_1 = 2, USB_2_0 = 3, USB_3_0 = 4, USB_3_1 = 5 };
+enum class UsbGeneration : std::uint8_t { UNKNOWN = 0,
+                                          USB_1_0 = 1,
+                                          USB_1_1 = 2,
+                                          USB_2_0 = 3,
+                                          USB_3_0 = 4,
+                                          USB_3_1 = 5 };
 
 /// Health check result reported by the device health check.
-enum class HealthCheckResult : std::uint8_t { NOT_RUN = 0, PASS = 1, FAIL = 2 };
+enum class HealthCheckResult : std::uint8_t { NOT_RUN = 0,
+                                              PASS = 1,
+                                              FAIL = 2 };
 
 /// Configures which device health-check steps should run.
 struct HealthCheckConfig {

@@ -29,7 +29,8 @@ class OpenVINO {
     };
 
     /// Device family a blob is compiled for.
-    enum class Device : std::int32_t { VPU = 0, VPUX = 1 };
+    enum class Device : std::int32_t { VPU = 0,
+                                       VPUX = 1 };
 
     /// Default OpenVINO version of blobs that do not name one.
     static constexpr Version DEFAULT_VERSION = Version::VERSION_2022_1;

@@ -24,7 +24,8 @@ namespace vnt {
 class XLinkStream {
    public:
     /// Direction of a stream, seen from the host.
-    enum class Direction { HOST_TO_DEVICE, DEVICE_TO_HOST };
+    enum class Direction { HOST_TO_DEVICE,
+                           DEVICE_TO_HOST };
     /// Counts bytes the host wrote and read on the link.
     using TransferCounter = std::function<void(std::int64_t written, std::int64_t read)>;
 

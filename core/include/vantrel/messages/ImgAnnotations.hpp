@@ -25,7 +25,11 @@
 namespace vnt {
 
 /// How the points of a PointsAnnotation are drawn.
-enum class PointsAnnotationType : std::uint8_t { UNKNOWN = 0, POINTS = 1, LINE_LOOP = 2, LINE_STRIP = 3, LINE_LIST = 4 };
+enum class PointsAnnotationType : std::uint8_t { UNKNOWN = 0,
+                                                 POINTS = 1,
+                                                 LINE_LOOP = 2,
+                                                 LINE_STRIP = 3,
+                                                 LINE_LIST = 4 };
 
 /// One circle.
 struct CircleAnnotation {

@@ -75,7 +75,7 @@ struct SpatialKeypoint {
  */
 template <typename KeypointT>
 class KeypointsListT {
-public:
+   public:
     using Edge = std::array<std::uint32_t, 2>;
 
     std::vector<KeypointT> keypoints;
@@ -111,7 +111,7 @@ public:
 };
 
 class KeypointsList : public KeypointsListT<Keypoint> {
-public:
+   public:
     using KeypointsListT::KeypointsListT;
     using KeypointsListT::setKeypoints;
 
@@ -129,7 +129,7 @@ public:
  * units within a list are not supported.
  */
 class SpatialKeypointsList : public KeypointsListT<SpatialKeypoint> {
-public:
+   public:
     using KeypointsListT::KeypointsListT;
 
     /// Length unit used by all keypoints' `spatialCoordinates` in this list.

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
-#include <utility>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vantrel/core/common/TimestampSource.hpp"

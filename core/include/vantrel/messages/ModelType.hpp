@@ -6,7 +6,11 @@
 namespace vnt::model {
 
 /// Neural network model type
-enum class ModelType : std::int32_t { BLOB = 0, SUPERBLOB = 1, DLC = 2, NNARCHIVE = 3, OTHER = 4 };
+enum class ModelType : std::int32_t { BLOB = 0,
+                                      SUPERBLOB = 1,
+                                      DLC = 2,
+                                      NNARCHIVE = 3,
+                                      OTHER = 4 };
 
 /**
  * Read the model type from the model path

@@ -21,8 +21,12 @@ class PipelineEvent : public Buffer {
         INPUT_BLOCK = 4,
         OUTPUT_BLOCK = 5,
     };
-    enum class Interval : std::int32_t { NONE = 0, START = 1, END = 2 };
-    enum class Status : std::int32_t { SUCCESS = 0, BLOCKED = -1, CANCELLED = -2 };
+    enum class Interval : std::int32_t { NONE = 0,
+                                         START = 1,
+                                         END = 2 };
+    enum class Status : std::int32_t { SUCCESS = 0,
+                                       BLOCKED = -1,
+                                       CANCELLED = -2 };
 
     PipelineEvent() = default;
     ~PipelineEvent() override;

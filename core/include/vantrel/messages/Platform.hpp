@@ -6,7 +6,9 @@
 namespace vnt {
 
 /// Hardware platform type: the generation of a device's vision processor.
-enum class Platform : std::int32_t { ZQV2 = 0, ZQV3 = 1, ZQV4 = 2 };
+enum class Platform : std::int32_t { ZQV2 = 0,
+                                     ZQV3 = 1,
+                                     ZQV4 = 2 };
 
 /**
  * Convert Platform enum to string

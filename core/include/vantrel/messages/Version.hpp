@@ -21,7 +21,10 @@ namespace vnt {
  */
 class Version {
    public:
-    enum class PreReleaseType : std::uint16_t { ALPHA = 0, BETA = 1, RC = 2, NONE = 3 };
+    enum class PreReleaseType : std::uint16_t { ALPHA = 0,
+                                                BETA = 1,
+                                                RC = 2,
+                                                NONE = 3 };
 
     /**
      * Construct Version from string

@@ -109,7 +109,8 @@ class Node {
      */
     class Output {
        public:
-        enum class Type : std::int32_t { MSender = 0, SSender = 1 };
+        enum class Type : std::int32_t { MSender = 0,
+                                         SSender = 1 };
 
         /// Registers the output with its parent; an empty name gets a unique one (after registration).
         Output(Node& parent, OutputDescription description, bool registerWithParent = true);
@@ -290,7 +291,8 @@ class Node {
     /// A queue owned by a node, where the messages sent by linked outputs arrive.
     class Input : public MessageQueue {
        public:
-        enum class Type : std::int32_t { SReceiver = 0, MReceiver = 1 };
+        enum class Type : std::int32_t { SReceiver = 0,
+                                         MReceiver = 1 };
 
         /// Registers the input with its parent (last); an empty name gets a unique one first.
         Input(Node& parent, InputDescription description, bool registerWithParent = true);

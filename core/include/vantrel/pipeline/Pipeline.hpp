@@ -42,9 +42,10 @@ struct PipelineControl;
 class PipelineStateMerge;
 }  // namespace detail
 
-
 /// When the pipeline runs automatic calibration.
-enum class PipelineAutoCalibrationMode : std::int32_t { OFF = 0, ON_START = 1, CONTINUOUS = 2 };
+enum class PipelineAutoCalibrationMode : std::int32_t { OFF = 0,
+                                                        ON_START = 1,
+                                                        CONTINUOUS = 2 };
 
 /**
  * The implementation behind Pipeline handles: the nodes, their links, the

@@ -56,7 +56,9 @@ struct NodeState {
     };
 
     struct InputQueueState {
-        enum class State : std::int32_t { IDLE = 0, WAITING = 1, BLOCKED = 2 };
+        enum class State : std::int32_t { IDLE = 0,
+                                          WAITING = 1,
+                                          BLOCKED = 2 };
         State state = State::IDLE;
         std::uint32_t numQueued = 0;
         Timing timing;
@@ -66,7 +68,8 @@ struct NodeState {
     };
 
     struct OutputQueueState {
-        enum class State : std::int32_t { IDLE = 0, SENDING = 1 };
+        enum class State : std::int32_t { IDLE = 0,
+                                          SENDING = 1 };
         State state = State::IDLE;
         Timing timing;
         bool isValid() const { return timing.isValid(); }
@@ -74,7 +77,11 @@ struct NodeState {
     };
 
     /// FAILED: the node's failure stopped the pipeline (NodeError).
-    enum class State : std::int32_t { IDLE = 0, GETTING_INPUTS = 1, PROCESSING = 2, SENDING_OUTPUTS = 3, FAILED = 4 };
+    enum class State : std::int32_t { IDLE = 0,
+                                      GETTING_INPUTS = 1,
+                                      PROCESSING = 2,
+                                      SENDING_OUTPUTS = 3,
+                                      FAILED = 4 };
 
     State state = State::IDLE;
     SharedItemVector<DurationEvent> events;

@@ -9,8 +9,15 @@ namespace vnt {
 
 /// Configuration for recording and replaying messages
 struct RecordConfig {
-    enum class RecordReplayState : std::int32_t { RECORD = 0, REPLAY = 1, NONE = 2 };
-    enum class CompressionLevel : std::uint8_t { NONE = 0, FASTEST = 1, FAST = 2, DEFAULT = 3, SLOW = 4, SLOWEST = 5 };
+    enum class RecordReplayState : std::int32_t { RECORD = 0,
+                                                  REPLAY = 1,
+                                                  NONE = 2 };
+    enum class CompressionLevel : std::uint8_t { NONE = 0,
+                                                 FASTEST = 1,
+                                                 FAST = 2,
+                                                 DEFAULT = 3,
+                                                 SLOW = 4,
+                                                 SLOWEST = 5 };
 
     struct VideoEncoding {
         bool enabled = true;

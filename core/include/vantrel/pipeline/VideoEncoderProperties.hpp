@@ -9,9 +9,14 @@ namespace vnt {
 /// Specify properties for VideoEncoder such as profile, bitrate, ...
 struct VideoEncoderProperties : PropertiesSerializable<Properties, VideoEncoderProperties> {
     /// Encoding profile, H264 (AVC), H265 (HEVC) or MJPEG
-    enum class Profile : std::int32_t { H264_BASELINE = 0, H264_HIGH = 1, H264_MAIN = 2, H265_MAIN = 3, MJPEG = 4 };
+    enum class Profile : std::int32_t { H264_BASELINE = 0,
+                                        H264_HIGH = 1,
+                                        H264_MAIN = 2,
+                                        H265_MAIN = 3,
+                                        MJPEG = 4 };
     /// Rate control mode specifies if constant or variable bitrate should be used (H264 / H265)
-    enum class RateControlMode : std::int32_t { CBR = 0, VBR = 1 };
+    enum class RateControlMode : std::int32_t { CBR = 0,
+                                                VBR = 1 };
 
     /// Output bitrate in bits per second (constant bitrate); 0: chosen from the frame size and rate
     std::int32_t bitrate = 0;

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include <spdlog/spdlog.h>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/core.hpp>
-#include <spdlog/spdlog.h>
 
 #include "core/common/RigidTransform.hpp"
 #include "vantrel/core/JsonDepth.hpp"
@@ -318,7 +318,8 @@ int CalibrationHandler::getSourceHeight(CameraBoardSocket cameraId) const {
 std::vector<float> CalibrationHandler::getDistortionCoefficients(CameraBoardSocket cameraId) const {
     const auto& c = camera(cameraId);
     auto out = c.distortionCoeff;
-    const std::size_t length = c.cameraType == CameraModel::Perspective ? 14 : c.cameraType == CameraModel::Fisheye ? 4 : 0;
+    const std::size_t length = c.cameraType == CameraModel::Perspective ? 14 : c.cameraType == CameraModel::Fisheye ? 4
+                                                                                                                    : 0;
     if(out.size() < length) out.resize(length, 0.0f);
     return out;
 }

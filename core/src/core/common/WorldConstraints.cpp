@@ -179,7 +179,7 @@ CameraBoardSocket readSocket(const json& value, const std::string& what) {
 
 // Looks up the keys of one entry object without case; unknown keys are refused.
 class EntryReader {
-public:
+   public:
     EntryReader(const json& entry, std::string name, std::initializer_list<const char*> keys) : name_(std::move(name)) {
         if(!entry.is_object()) reject(name_ + " must be an object");
         for(const auto& [key, value] : entry.items()) {
@@ -206,7 +206,7 @@ public:
         return name_;
     }
 
-private:
+   private:
     std::string name_;
     std::map<std::string, const json*> values_;
 };
@@ -337,14 +337,19 @@ WorldConstraints WorldConstraints::fromFile(const std::filesystem::path& path) {
 
 json WorldConstraints::toJson() const {
     json out = json::object();
-    if(markerType == MarkerType::ARUCO) out["markerType"] = "aruco";
-    else if(markerType == MarkerType::MORVANE) out["markerType"] = "morvane";
-    else out["markerType"] = static_cast<std::int32_t>(markerType);  // not an enumerator: validation refuses it on reading
+    if(markerType == MarkerType::ARUCO)
+        out["markerType"] = "aruco";
+    else if(markerType == MarkerType::MORVANE)
+        out["markerType"] = "morvane";
+    else
+        out["markerType"] = static_cast<std::int32_t>(markerType);  // not an enumerator: validation refuses it on reading
 
     if(markerType == MarkerType::ARUCO) {
         const auto* info = findDictionary(arucoDictionary);
-        if(info != nullptr) out["arucoDictionary"] = info->name;
-        else out["arucoDictionary"] = static_cast<std::int32_t>(arucoDictionary);
+        if(info != nullptr)
+            out["arucoDictionary"] = info->name;
+        else
+            out["arucoDictionary"] = static_cast<std::int32_t>(arucoDictionary);
     }
 
     out["markerDistances"] = json::array();

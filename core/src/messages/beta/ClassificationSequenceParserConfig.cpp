@@ -1,8 +1,8 @@
 #include "vantrel/messages/beta/ClassificationSequenceParserConfig.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace vnt::beta {

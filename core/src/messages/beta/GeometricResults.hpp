@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "vantrel/core/common/Color.hpp"
 #include "vantrel/core/SharedItems.hpp"
+#include "vantrel/core/common/Color.hpp"
 #include "vantrel/core/common/Point2f.hpp"
 #include "vantrel/messages/ImgAnnotations.hpp"
 #include "vantrel/messages/image/ImgTransformation.hpp"

@@ -1,6 +1,5 @@
 #include "vantrel/messages/beta/Keypoints.hpp"
 
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 

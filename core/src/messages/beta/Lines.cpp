@@ -1,6 +1,5 @@
 #include "vantrel/messages/beta/Lines.hpp"
 
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 

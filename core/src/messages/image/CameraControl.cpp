@@ -420,12 +420,12 @@ CameraControl& CameraControl::setManualWhiteBalance(int colorTemperatureK) {
     return *this;
 }
 
-#define VNT_CAMERA_CONTROL_LEVEL(Setter, Cmd, FieldName)                \
-    CameraControl& CameraControl::Setter(int value) {                 \
-        const auto guard = lock();                                    \
-        setBit(Command::Cmd, true);                                   \
-        FieldName = saturateTo<decltype(FieldName)>(value);           \
-        return *this;                                                 \
+#define VNT_CAMERA_CONTROL_LEVEL(Setter, Cmd, FieldName)    \
+    CameraControl& CameraControl::Setter(int value) {       \
+        const auto guard = lock();                          \
+        setBit(Command::Cmd, true);                         \
+        FieldName = saturateTo<decltype(FieldName)>(value); \
+        return *this;                                       \
     }
 VNT_CAMERA_CONTROL_LEVEL(setBrightness, BRIGHTNESS, brightness)
 VNT_CAMERA_CONTROL_LEVEL(setContrast, CONTRAST, contrast)

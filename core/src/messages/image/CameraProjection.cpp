@@ -43,7 +43,8 @@ CameraProjection::CameraProjection(CameraModel model, std::vector<float> coeffic
             throw std::runtime_error("Unknown camera model " + std::to_string(static_cast<int>(model)));
     }
     if(model == CameraModel::Equirectangular || model == CameraModel::Cylindrical) return;
-    const std::size_t used = model == CameraModel::Perspective ? 14 : model == CameraModel::Fisheye ? 4 : 3;
+    const std::size_t used = model == CameraModel::Perspective ? 14 : model == CameraModel::Fisheye ? 4
+                                                                                                    : 3;
     for(std::size_t i = 0; i < coefficients.size() && i < used; ++i) {
         k[i] = coefficients[i];
         if(k[i] != 0.0) distorted = true;

@@ -128,7 +128,7 @@ EncodedFrame::FrameType classifyHevc(std::span<const std::uint8_t> nal) {
     BitReader reader(nal.subspan(2));
     const auto firstSliceInPicture = reader.bit();
     if(!firstSliceInPicture || *firstSliceInPicture == 0) return FT::Unknown;  // later slices need the PPS
-    if(!reader.ue()) return FT::Unknown;  // slice_pic_parameter_set_id
+    if(!reader.ue()) return FT::Unknown;                                       // slice_pic_parameter_set_id
     const auto sliceType = reader.ue();
     if(!sliceType) return FT::Unknown;
     switch(*sliceType) {

@@ -28,7 +28,7 @@ int cvDepthOf(FrameSampleType sample) {
 
 std::string describeMat(const cv::Mat& m) {
     static const char* const kDepths[] = {"8-bit unsigned", "8-bit signed", "16-bit unsigned", "16-bit signed",
-                                          "32-bit signed",  "32-bit float", "64-bit float",    "16-bit float"};
+                                          "32-bit signed", "32-bit float", "64-bit float", "16-bit float"};
     return std::string(kDepths[m.depth()]) + " image with " + std::to_string(m.channels()) + " channel"
            + (m.channels() == 1 ? "" : "s");
 }

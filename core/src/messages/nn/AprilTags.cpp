@@ -59,10 +59,11 @@ std::string AprilTags::str() const {
     for(std::size_t i = 0; i < aprilTags.size(); ++i) {
         const AprilTag& t = aprilTags[i];
         if(i != 0) text += ", ";
-        text += fmt::format("AprilTag(id={}, hamming={}, decisionMargin={}, topLeft=({}, {}), topRight=({}, {}), "
-                            "bottomRight=({}, {}), bottomLeft=({}, {}))",
-                            t.id, t.hamming, t.decisionMargin, t.topLeft.x, t.topLeft.y, t.topRight.x, t.topRight.y,
-                            t.bottomRight.x, t.bottomRight.y, t.bottomLeft.x, t.bottomLeft.y);
+        text += fmt::format(
+            "AprilTag(id={}, hamming={}, decisionMargin={}, topLeft=({}, {}), topRight=({}, {}), "
+            "bottomRight=({}, {}), bottomLeft=({}, {}))",
+            t.id, t.hamming, t.decisionMargin, t.topLeft.x, t.topLeft.y, t.topRight.x, t.topRight.y,
+            t.bottomRight.x, t.bottomRight.y, t.bottomLeft.x, t.bottomLeft.y);
     }
     return text + "])";
 }

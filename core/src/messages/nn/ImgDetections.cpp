@@ -225,7 +225,7 @@ std::optional<cv::Mat> ImgDetectionsT<DetectionT>::getCvSegmentationMaskByIndex(
 
 template <class DetectionT>
 std::optional<cv::Mat> ImgDetectionsT<DetectionT>::getCvSegmentationMaskByClass(std::uint8_t semanticClass,
-                                                                               cv::MatAllocator* allocator) const {
+                                                                                cv::MatAllocator* allocator) const {
     // Which instance indices belong to the class (255, background, never does).
     std::array<std::uint8_t, 256> selected{};
     {
@@ -311,8 +311,7 @@ nlohmann::json detectionToJson(const ImgDetection& d) {
     const RotatedRect box = d.getBoundingBox();
     nlohmann::json keypoints = nlohmann::json::array();
     for(const auto& k : d.getKeypoints()) {
-        keypoints.push_back({{"x", k.imageCoordinates.x}, {"y", k.imageCoordinates.y}, {"z", k.imageCoordinates.z},
-                             {"confidence", k.confidence}, {"label", k.label}, {"labelName", k.labelName}});
+        keypoints.push_back({{"x", k.imageCoordinates.x}, {"y", k.imageCoordinates.y}, {"z", k.imageCoordinates.z}, {"confidence", k.confidence}, {"label", k.label}, {"labelName", k.labelName}});
     }
     nlohmann::json edges = nlohmann::json::array();
     for(const auto& e : d.getEdges()) edges.push_back({e[0], e[1]});

@@ -34,11 +34,12 @@ std::string SpatialLocationCalculatorData::str() const {
     for(std::size_t i = 0; i < spatialLocations.size(); ++i) {
         const SpatialLocations& l = spatialLocations[i];
         if(i != 0) text += ", ";
-        text += fmt::format("(roi=({}, {}, {}, {}), depthAverage={}, depthMedian={}, depthMode={}, depthMin={}, depthMax={}, "
-                            "pixels={}, xyz=({}, {}, {}))",
-                            l.config.roi.x, l.config.roi.y, l.config.roi.width, l.config.roi.height, l.depthAverage, l.depthMedian,
-                            l.depthMode, l.depthMin, l.depthMax, l.depthAveragePixelCount, l.spatialCoordinates.x,
-                            l.spatialCoordinates.y, l.spatialCoordinates.z);
+        text += fmt::format(
+            "(roi=({}, {}, {}, {}), depthAverage={}, depthMedian={}, depthMode={}, depthMin={}, depthMax={}, "
+            "pixels={}, xyz=({}, {}, {}))",
+            l.config.roi.x, l.config.roi.y, l.config.roi.width, l.config.roi.height, l.depthAverage, l.depthMedian,
+            l.depthMode, l.depthMin, l.depthMax, l.depthAveragePixelCount, l.spatialCoordinates.x,
+            l.spatialCoordinates.y, l.spatialCoordinates.z);
     }
     return text + "])";
 }

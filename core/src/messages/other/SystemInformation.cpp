@@ -66,8 +66,7 @@ void SystemInformationZQV4::serialize(std::vector<std::uint8_t>& metadata, Datat
     for(const CpuUsage& c : cpuUsages) cpus.push_back(cpuJson(c));
     j["cpuUsages"] = std::move(cpus);
     const ChipTemperatureZQV4& t = chipTemperature;
-    j["chipTemperature"] = {{"cpuss", t.cpuss}, {"gpuss", t.gpuss}, {"mdmss", t.mdmss}, {"video", t.video},
-                            {"ddr", t.ddr},     {"camera", t.camera}, {"average", t.average}};
+    j["chipTemperature"] = {{"cpuss", t.cpuss}, {"gpuss", t.gpuss}, {"mdmss", t.mdmss}, {"video", t.video}, {"ddr", t.ddr}, {"camera", t.camera}, {"average", t.average}};
     j["gpuUtilizationPercent"] = gpuUtilizationPercent;
     j["dspHvxActivityPercent"] = dspHvxActivityPercent;
     j["dspHmxActivityPercent"] = dspHmxActivityPercent;
@@ -82,10 +81,11 @@ void SystemInformationZQV4::serialize(std::vector<std::uint8_t>& metadata, Datat
 
 std::string SystemInformationZQV4::str() const {
     const auto guard = lock();
-    return fmt::format("SystemInformationZQV4(ddr={}, processMemory={}, cpu={}%, processCpu={}%, cpus={}, chipTemperature={} C, "
-                       "gpu={}%, powerSystem={} W)",
-                       memoryText(ddrMemoryUsage), processMemoryUsage, cpuAvgUsage.average, processCpuAvgUsage.average, cpuUsages.size(),
-                       chipTemperature.average, gpuUtilizationPercent, powerSystemWatts);
+    return fmt::format(
+        "SystemInformationZQV4(ddr={}, processMemory={}, cpu={}%, processCpu={}%, cpus={}, chipTemperature={} C, "
+        "gpu={}%, powerSystem={} W)",
+        memoryText(ddrMemoryUsage), processMemoryUsage, cpuAvgUsage.average, processCpuAvgUsage.average, cpuUsages.size(),
+        chipTemperature.average, gpuUtilizationPercent, powerSystemWatts);
 }
 
 }  // namespace vnt

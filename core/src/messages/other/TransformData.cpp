@@ -137,8 +137,9 @@ pose::Matrix3d TransformData::rotation() const {
 pose::Matrix3d TransformData::checkedRotation() const {
     const pose::Matrix3d r = rotation();
     if(!pose::isRotation(r, 1e-5)) {
-        throw std::runtime_error("TransformData holds no rotation: the upper-left 3x3 block of its matrix is not orthonormal "
-                                 "with determinant 1");
+        throw std::runtime_error(
+            "TransformData holds no rotation: the upper-left 3x3 block of its matrix is not orthonormal "
+            "with determinant 1");
     }
     return r;
 }

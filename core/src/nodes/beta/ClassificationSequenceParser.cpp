@@ -63,9 +63,10 @@ std::shared_ptr<Classifications> decodeClassificationSequence(const NNData& data
         length = shape[0];
         classes = shape[1];
     } else {
-        throw std::runtime_error(fmt::format("{}: tensor '{}' of shape {} is not (sequenceLength, nClasses), (1, sequenceLength, nClasses) or "
-                                             "(sequenceLength, nClasses, 1)",
-                                             parser, tensor.name, tensor.shapeText()));
+        throw std::runtime_error(fmt::format(
+            "{}: tensor '{}' of shape {} is not (sequenceLength, nClasses), (1, sequenceLength, nClasses) or "
+            "(sequenceLength, nClasses, 1)",
+            parser, tensor.name, tensor.shapeText()));
     }
     if(!settings.classes.empty() && settings.classes.size() != classes) {
         throw std::runtime_error(fmt::format("{}: tensor '{}' of shape {} scores {} classes per step for {} class names", parser, tensor.name,

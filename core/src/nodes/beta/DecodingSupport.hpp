@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <optional>
-#include <stdexcept>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>

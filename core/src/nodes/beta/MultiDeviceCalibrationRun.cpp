@@ -291,7 +291,9 @@ MultiDeviceCalibrationResult solve(const std::vector<Sample>& samples, const Con
 void MultiDeviceCalibration::run() {
     namespace run = multi_device_run;
     using Commands = MultiDeviceCalibrationControl::Commands;
-    enum class State { Idle, Collecting, Completed };
+    enum class State { Idle,
+                       Collecting,
+                       Completed };
     State state = State::Idle;
     Configuration config;
     std::vector<run::Sample> samples;

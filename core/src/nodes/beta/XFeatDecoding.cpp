@@ -308,9 +308,10 @@ bool StereoPairingMonitor::check(Buffer::SteadyTimePoint reference, Buffer::Stea
     const bool outOfStep = period && offset > *period;
     if(outOfStep) {
         if(outOfStep_++ == 0) {
-            spdlog::warn("XFeatStereoParser: the paired reference and target frames are {:.3f} ms apart, more than one frame period "
-                         "({:.3f} ms); the two inputs are out of step",
-                         std::chrono::duration<double, std::milli>(offset).count(), std::chrono::duration<double, std::milli>(*period).count());
+            spdlog::warn(
+                "XFeatStereoParser: the paired reference and target frames are {:.3f} ms apart, more than one frame period "
+                "({:.3f} ms); the two inputs are out of step",
+                std::chrono::duration<double, std::milli>(offset).count(), std::chrono::duration<double, std::milli>(*period).count());
         }
     } else if(outOfStep_ > 0) {
         spdlog::info("XFeatStereoParser: the inputs are in step again after {} out-of-step pairs", outOfStep_);

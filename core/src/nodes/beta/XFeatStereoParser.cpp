@@ -58,7 +58,8 @@ void XFeatStereoParser::runHostImplementation() {
         if(!reference) break;
         const auto target = nextData(targetInput);
         if(!target) break;
-        configuration.update(inputConfig, [this] { return isRunning(); }, NAME);
+        configuration.update(
+            inputConfig, [this] { return isRunning(); }, NAME);
         if(!isRunning()) break;
         const auto decoding = parsing::xfeatDecodingSettings(running, configuration.get().maxKeypoints);
         const auto referenceFrame = parsing::decodeXFeat(*reference, decoding, NAME);

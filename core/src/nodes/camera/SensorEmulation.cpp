@@ -24,13 +24,13 @@ namespace {
 
 // Classic bars, left to right: white, yellow, cyan, green, magenta, red, blue, black (BGR).
 constexpr std::array<std::array<std::uint8_t, 3>, 8> BARS = {{{255, 255, 255},
-                                                             {0, 255, 255},
-                                                             {255, 255, 0},
-                                                             {0, 255, 0},
-                                                             {255, 0, 255},
-                                                             {0, 0, 255},
-                                                             {255, 0, 0},
-                                                             {0, 0, 0}}};
+                                                              {0, 255, 255},
+                                                              {255, 255, 0},
+                                                              {0, 255, 0},
+                                                              {255, 0, 255},
+                                                              {0, 0, 255},
+                                                              {255, 0, 0},
+                                                              {0, 0, 0}}};
 
 // Reference width of the pattern's motion: bars move by 4 and the square by 8 of its pixels per frame.
 constexpr double REFERENCE_WIDTH = 1920.0;
@@ -596,7 +596,7 @@ std::shared_ptr<ImgFrame> SensorEmulation::cut(std::size_t streamIndex,
 }
 
 std::vector<std::pair<std::size_t, std::shared_ptr<ImgFrame>>> SensorEmulation::capture(std::int64_t sequenceNum,
-                                                                                      std::chrono::steady_clock::time_point timestamp) {
+                                                                                        std::chrono::steady_clock::time_point timestamp) {
     std::vector<std::pair<std::size_t, std::shared_ptr<ImgFrame>>> frames;
     const auto exposure = sensorState.exposureAt(spec.fps);
     const bool still = sensorState.stillRequested;

@@ -370,7 +370,8 @@ void PointCloud::runHostImplementation() {
         names = depthNames;
         overrides = deviceCalibrations;
     }
-    const CloudCalibration calibration = cloudCalibration(getDevice(), [this] { return getParentPipeline().getDefaultDevice(); }, overrides);
+    const CloudCalibration calibration = cloudCalibration(
+        getDevice(), [this] { return getParentPipeline().getDefaultDevice(); }, overrides);
     if(props.computeMethod == PointCloudProperties::ComputeMethod::GPU) {
         spdlog::warn("PointCloud: no GPU backend is available here; computing on the CPU");
     }

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
-#include <opencv2/imgproc.hpp>
 #include <spdlog/spdlog.h>
+#include <opencv2/imgproc.hpp>
 
 #include "nodes/depth/DepthAlignment.hpp"
 #include "vantrel/device/Device.hpp"
@@ -49,7 +49,7 @@ RGBD& RGBD::build(bool autocreate, StereoDepth::PresetMode mode, const std::pair
 }
 
 RGBD& RGBD::build(const std::shared_ptr<Camera>& camera, const DepthSource& depthSource, const std::pair<int, int>& frameSize,
-                                  std::optional<float> fps) {
+                  std::optional<float> fps) {
     if(!camera) throw std::invalid_argument("RGBD: the camera is null");
     if(frameSize.first <= 0 || frameSize.second <= 0) throw std::invalid_argument(fmt::format("RGBD: invalid frame size {}x{}", frameSize.first, frameSize.second));
     const std::pair<std::uint32_t, std::uint32_t> size{static_cast<std::uint32_t>(frameSize.first), static_cast<std::uint32_t>(frameSize.second)};

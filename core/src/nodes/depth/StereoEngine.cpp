@@ -59,7 +59,10 @@ std::optional<CameraModelAt> intrinsicsAt(const EepromData& calibration, CameraB
     model.distortion.assign(info.distortionCoeff.begin(), info.distortionCoeff.end());
     // calib3d takes 4, 5, 8, 12 or 14 coefficients.
     const std::size_t n = model.distortion.size();
-    const std::size_t fit = n <= 4 ? 4 : n <= 5 ? 5 : n <= 8 ? 8 : n <= 12 ? 12 : 14;
+    const std::size_t fit = n <= 4 ? 4 : n <= 5 ? 5
+                                     : n <= 8   ? 8
+                                     : n <= 12  ? 12
+                                                : 14;
     model.distortion.resize(fit, 0.0);
     model.size = size;
     return model;
@@ -568,8 +571,10 @@ cv::Mat reprojectDepth(const cv::Mat& metres, const cv::Matx33d& fromK, const cv
             if(out.at<float>(y, x) != 0.0f) continue;
             const float l = out.at<float>(y, x - 1), r = out.at<float>(y, x + 1);
             const float u = out.at<float>(y - 1, x), d = out.at<float>(y + 1, x);
-            if(l > 0 && r > 0 && std::abs(l - r) < 0.05f * l) closed.at<float>(y, x) = 0.5f * (l + r);
-            else if(u > 0 && d > 0 && std::abs(u - d) < 0.05f * u) closed.at<float>(y, x) = 0.5f * (u + d);
+            if(l > 0 && r > 0 && std::abs(l - r) < 0.05f * l)
+                closed.at<float>(y, x) = 0.5f * (l + r);
+            else if(u > 0 && d > 0 && std::abs(u - d) < 0.05f * u)
+                closed.at<float>(y, x) = 0.5f * (u + d);
         }
     }
     return closed;

@@ -53,8 +53,8 @@ struct Rectifier {
     cv::Size size;
     cv::Mat leftMapX, leftMapY, rightMapX, rightMapY;
     cv::Matx33d R1 = cv::Matx33d::eye(), R2 = cv::Matx33d::eye();  ///< original camera to rectified camera
-    cv::Matx33d rectifiedK = cv::Matx33d::eye();                      ///< intrinsics of both rectified views
-    double baselineCm = 0.0;                                         ///< distance between the camera centres
+    cv::Matx33d rectifiedK = cv::Matx33d::eye();                   ///< intrinsics of both rectified views
+    double baselineCm = 0.0;                                       ///< distance between the camera centres
 };
 
 /**
@@ -96,8 +96,8 @@ class PostProcessor {
     void reset();
 
    private:
-    cv::Mat previous;       // last filtered disparity (temporal)
-    cv::Mat validHistory;   // CV_8U bit history of validity, newest in bit 0
+    cv::Mat previous;      // last filtered disparity (temporal)
+    cv::Mat validHistory;  // CV_8U bit history of validity, newest in bit 0
 };
 
 /// Depth in metres (CV_32F, 0 invalid) from disparity: focal * baseline / disparity.

@@ -1,23 +1,23 @@
 #include "vantrel/nodes/detection/ObjectTracker.hpp"
 
 #include <algorithm>
-#include <deque>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <set>
 
+#include <spdlog/spdlog.h>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/tracking.hpp>
 #include <opencv2/video/tracking.hpp>
-#include <spdlog/spdlog.h>
 
 namespace vnt {
 namespace tracking {
 
 namespace {
 
-constexpr float MIN_IOU = 0.3f;  // the 2D gate every accepted pair passes
+constexpr float MIN_IOU = 0.3f;                     // the 2D gate every accepted pair passes
 constexpr std::size_t MAX_CORRELATION_TRACKS = 60;  // SHORT_TERM_KCF tracks at most this many, whatever is set
 
 struct Box {
@@ -144,9 +144,9 @@ struct Tracker::Track {
     std::int32_t id = 0;
     std::int32_t label = 0;
     std::int32_t age = 0;
-    std::uint32_t hits = 0;      // consecutive matched frames
-    std::uint32_t misses = 0;    // consecutive unmatched frames
-    bool born = false;           // reached the birth threshold
+    std::uint32_t hits = 0;    // consecutive matched frames
+    std::uint32_t misses = 0;  // consecutive unmatched frames
+    bool born = false;         // reached the birth threshold
     bool removed = false;
     bool normalized = true;
     cv::KalmanFilter filter{8, 4, 0, CV_32F};

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include <opencv2/imgproc.hpp>
 #include <spdlog/spdlog.h>
+#include <opencv2/imgproc.hpp>
 
 namespace vnt {
 namespace spatial {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <zlib.h>
 
+#include "vantrel/core/RegularFile.hpp"
 #include "vantrel/messages/ImgAnnotations.hpp"
 #include "vantrel/messages/image/EncodedFrame.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
@@ -15,7 +16,6 @@
 #include "vantrel/messages/nn/NNData.hpp"
 #include "vantrel/messages/other/PointCloudData.hpp"
 #include "vantrel/messages/other/RGBDData.hpp"
-#include "vantrel/core/RegularFile.hpp"
 
 namespace vnt::media {
 

@@ -107,9 +107,10 @@ struct Timeline {
 };
 
 void warnDamagedGap(ThreadedNode& node, const std::filesystem::path& file, std::int64_t record, std::int64_t gapNs) {
-    node.getLogger()->warn("Recording '{}' is damaged: record {} is stamped {:.3g} s after the one before it, far beyond the recording's pace; "
-                           "it is replayed as if one ordinary gap followed",
-                           file.string(), record, static_cast<double>(gapNs) / 1e9);
+    node.getLogger()->warn(
+        "Recording '{}' is damaged: record {} is stamped {:.3g} s after the one before it, far beyond the recording's pace; "
+        "it is replayed as if one ordinary gap followed",
+        file.string(), record, static_cast<double>(gapNs) / 1e9);
 }
 
 void checkRate(float fps, const char* node) {

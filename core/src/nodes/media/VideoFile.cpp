@@ -12,10 +12,10 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
-#include <opencv2/core.hpp>
 #include <spdlog/spdlog.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <opencv2/core.hpp>
 
 extern "C" {
 #include <libavcodec/avcodec.h>

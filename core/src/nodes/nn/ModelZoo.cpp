@@ -13,8 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "vantrel/core/JsonDepth.hpp"
 #include "vantrel/core/RegularFile.hpp"

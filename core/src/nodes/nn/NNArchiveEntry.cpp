@@ -162,7 +162,8 @@ la_int64_t sourceSkip(archive* a, void* data, la_int64_t request) {
 
 la_int64_t sourceSeek(archive* a, void* data, la_int64_t offset, int whence) {
     auto* state = static_cast<SourceState*>(data);
-    const auto origin = whence == SEEK_SET ? NNArchiveEntry::Seek::SET : whence == SEEK_CUR ? NNArchiveEntry::Seek::CUR : NNArchiveEntry::Seek::END;
+    const auto origin = whence == SEEK_SET ? NNArchiveEntry::Seek::SET : whence == SEEK_CUR ? NNArchiveEntry::Seek::CUR
+                                                                                            : NNArchiveEntry::Seek::END;
     return guarded(state, a, static_cast<la_int64_t>(ARCHIVE_FATAL), [&]() -> la_int64_t {
         const auto position = state->source->seek(offset, origin);
         return position < 0 ? static_cast<la_int64_t>(ARCHIVE_FATAL) : position;

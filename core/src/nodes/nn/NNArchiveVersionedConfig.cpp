@@ -20,7 +20,7 @@ NNArchiveVersionedConfig::NNArchiveVersionedConfig(const std::function<int()>& o
                                                    const std::function<int()>& closeCallback,
                                                    NNArchiveEntry::Compression compression)
     : NNArchiveVersionedConfig(
-          fromMembers(nn_archive::readArchive(nn_archive::ArchiveSource{openCallback, readCallback, seekCallback, skipCallback, closeCallback}, compression))) {}
+        fromMembers(nn_archive::readArchive(nn_archive::ArchiveSource{openCallback, readCallback, seekCallback, skipCallback, closeCallback}, compression))) {}
 
 NNArchiveVersionedConfig NNArchiveVersionedConfig::fromMembers(const nn_archive::ArchiveMembers& members) {
     const auto it = members.find("config.json");

@@ -392,8 +392,9 @@ void NeuralNetwork::buildStage1() {
     // Refused here, before anything starts: without a model the node has nothing to run anywhere.
     if(modelKind != ModelKind::NONE) return;
     throw std::runtime_error("Node '" + std::string(getName()) + "' (id " + std::to_string(id)
-                             + ") cannot start: no model is set; set one with build(), setNNArchive(), setModelPath(), setBlob() or "
-                               "setFromModelZoo()");
+                             +
+                             ") cannot start: no model is set; set one with build(), setNNArchive(), setModelPath(), setBlob() or "
+                             "setFromModelZoo()");
 }
 
 void NeuralNetwork::runHostImplementation() {
@@ -436,7 +437,8 @@ void NeuralNetwork::runHostImplementation() {
             shape.channels = static_cast<int>(channels);
         }
     }
-    const auto mode = resizeMode ? *resizeMode : archive && archive->getInputResizeMode(0) ? *archive->getInputResizeMode(0) : ImgResizeMode::CROP;
+    const auto mode = resizeMode ? *resizeMode : archive && archive->getInputResizeMode(0) ? *archive->getInputResizeMode(0)
+                                                                                           : ImgResizeMode::CROP;
 
     while(mainLoop()) {
         std::vector<std::reference_wrapper<MessageQueue>> queues{input};

@@ -167,7 +167,8 @@ bool Display::hasScreen() {
 
 void Display::run() {
     if(!hasScreen()) {
-        throw std::runtime_error("Display '" + windowName + "' needs a screen to show frames on, and this machine has none "
+        throw std::runtime_error("Display '" + windowName +
+                                 "' needs a screen to show frames on, and this machine has none "
                                  "(neither DISPLAY nor WAYLAND_DISPLAY is set)");
     }
     const char* display = std::getenv("DISPLAY");

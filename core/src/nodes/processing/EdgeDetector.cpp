@@ -64,9 +64,10 @@ void EdgeDetector::runHostImplementation() {
         const cv::Mat edges = detectEdges(greyPixels(*image), kernels);
         const auto size = static_cast<std::size_t>(edges.total());
         if(size > maxFrameSize) {
-            throw std::runtime_error(fmt::format("EdgeDetector: the output frame needs {} bytes, more than the maximum output frame size "
-                                                 "of {} bytes (setMaxOutputFrameSize)",
-                                                 size, maxFrameSize));
+            throw std::runtime_error(fmt::format(
+                "EdgeDetector: the output frame needs {} bytes, more than the maximum output frame size "
+                "of {} bytes (setMaxOutputFrameSize)",
+                size, maxFrameSize));
         }
         auto result = std::make_shared<ImgFrame>();
         result->setMetadata(*image);

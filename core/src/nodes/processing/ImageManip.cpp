@@ -73,9 +73,10 @@ void ImageManip::runHostImplementation() {
         previous = image;
         std::shared_ptr<ImgFrame> result = applyImageManip(*image, config);
         if(limited && result->getData().size() > maxFrameSize) {
-            throw std::runtime_error(fmt::format("ImageManip: the output frame needs {} bytes, more than the maximum output frame size "
-                                                 "of {} bytes (setMaxOutputFrameSize)",
-                                                 result->getData().size(), maxFrameSize));
+            throw std::runtime_error(fmt::format(
+                "ImageManip: the output frame needs {} bytes, more than the maximum output frame size "
+                "of {} bytes (setMaxOutputFrameSize)",
+                result->getData().size(), maxFrameSize));
         }
         std::optional<BlockPipelineEvent> event;
         if(eventsEnabled()) event.emplace(outputBlockEvent());

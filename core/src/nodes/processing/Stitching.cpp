@@ -425,9 +425,10 @@ std::shared_ptr<ImgFrame> StitchingComposer::composeRegistered(const std::vector
         const auto status = stitcher.estimateTransform(images);
         if(status != cv::Stitcher::OK) {
             if(++registration->attempts >= std::max(1u, settings.estimationFrames)) {
-                throw std::runtime_error(fmt::format("Stitching: the inputs could not be registered from their content in {} groups (OpenCV "
-                                                     "stitcher status {}); they must overlap, with enough texture in common",
-                                                     registration->attempts, static_cast<int>(status)));
+                throw std::runtime_error(fmt::format(
+                    "Stitching: the inputs could not be registered from their content in {} groups (OpenCV "
+                    "stitcher status {}); they must overlap, with enough texture in common",
+                    registration->attempts, static_cast<int>(status)));
             }
             return nullptr;
         }

@@ -144,9 +144,10 @@ void Warp::runHostImplementation() {
         result->setMetadata(*image);
         result->setCvFrame(warped, image->getType());
         if(result->getData().size() > maxFrameSize) {
-            throw std::runtime_error(fmt::format("Warp: the output frame needs {} bytes, more than the maximum output frame size "
-                                                 "of {} bytes (setMaxOutputFrameSize)",
-                                                 result->getData().size(), maxFrameSize));
+            throw std::runtime_error(fmt::format(
+                "Warp: the output frame needs {} bytes, more than the maximum output frame size "
+                "of {} bytes (setMaxOutputFrameSize)",
+                result->getData().size(), maxFrameSize));
         }
         // Without a mesh the output is the input scaled; a mesh has no matrix form, so the frame keeps its source's.
         if(!hasMesh && output != pixels.size()) {

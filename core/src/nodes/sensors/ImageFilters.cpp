@@ -23,14 +23,12 @@ nlohmann::json paramsJson(const FilterParams& params) {
                 return {{"median", static_cast<std::int32_t>(p)}};
             } else if constexpr(std::is_same_v<T, fp::SpatialFilter>) {
                 return {{"spatial",
-                         {{"enable", p.enable}, {"holeFillingRadius", p.holeFillingRadius}, {"alpha", p.alpha}, {"delta", p.delta},
-                          {"numIterations", p.numIterations}}}};
+                         {{"enable", p.enable}, {"holeFillingRadius", p.holeFillingRadius}, {"alpha", p.alpha}, {"delta", p.delta}, {"numIterations", p.numIterations}}}};
             } else if constexpr(std::is_same_v<T, fp::SpeckleFilter>) {
                 return {{"speckle", {{"enable", p.enable}, {"speckleRange", p.speckleRange}, {"differenceThreshold", p.differenceThreshold}}}};
             } else {
                 return {{"temporal",
-                         {{"enable", p.enable}, {"persistencyMode", static_cast<std::int32_t>(p.persistencyMode)}, {"alpha", p.alpha},
-                          {"delta", p.delta}}}};
+                         {{"enable", p.enable}, {"persistencyMode", static_cast<std::int32_t>(p.persistencyMode)}, {"alpha", p.alpha}, {"delta", p.delta}}}};
             }
         },
         params);

@@ -74,9 +74,9 @@ TEST(Rect, NormalizationHasNoLowerBound) {
 
 TEST(Rect, DenormalizeRoundsEachValueHalfAwayFromZero) {
     const Rect r = Rect(0.1f, -0.1f, 0.1f, 0.25f, true).denormalize(15, 10);
-    EXPECT_EQ(r.x, 2.0f);  // 1.5
-    EXPECT_EQ(r.y, -1.0f);  // -1.0
-    EXPECT_EQ(r.width, 2.0f);  // 1.5, not 3 - 2
+    EXPECT_EQ(r.x, 2.0f);       // 1.5
+    EXPECT_EQ(r.y, -1.0f);      // -1.0
+    EXPECT_EQ(r.width, 2.0f);   // 1.5, not 3 - 2
     EXPECT_EQ(r.height, 3.0f);  // 2.5
     EXPECT_FALSE(r.normalized);
     EXPECT_TRUE(r.hasNormalized);

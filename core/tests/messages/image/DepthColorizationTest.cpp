@@ -89,9 +89,9 @@ TEST(DepthColorization, PercentilesOfAKnownRamp) {
 
         // No range given: those percentiles bound a linear mapping.
         const cv::Mat out = colorizeDepthFrame(depth, 0.0f, 0.0f, cv::COLORMAP_JET, false);
-        EXPECT_EQ(out.at<cv::Vec3b>(0, 29), paletteEntry(cv::COLORMAP_JET, 0));     // depth 30
-        EXPECT_EQ(out.at<cv::Vec3b>(4, 99), paletteEntry(cv::COLORMAP_JET, 130));   // depth 500: 130.1
-        EXPECT_EQ(out.at<cv::Vec3b>(9, 99), paletteEntry(cv::COLORMAP_JET, 255));   // depth 1000
+        EXPECT_EQ(out.at<cv::Vec3b>(0, 29), paletteEntry(cv::COLORMAP_JET, 0));    // depth 30
+        EXPECT_EQ(out.at<cv::Vec3b>(4, 99), paletteEntry(cv::COLORMAP_JET, 130));  // depth 500: 130.1
+        EXPECT_EQ(out.at<cv::Vec3b>(9, 99), paletteEntry(cv::COLORMAP_JET, 255));  // depth 1000
         EXPECT_EQ(out.at<cv::Vec3b>(0, 100), kBlack);
         EXPECT_EQ(out.at<cv::Vec3b>(1, 100), kBlack);
     }

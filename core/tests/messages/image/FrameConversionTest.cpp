@@ -52,9 +52,13 @@ std::span<const std::uint8_t> bytes(const PackedFrame& f) {
     return {f.data.data(), f.data.size()};
 }
 
-
 // What a round trip starts from, and how close it must come back.
-enum class Input { Bgr, BlockBgr, Gray, Raw, Half3, Half1 };
+enum class Input { Bgr,
+                   BlockBgr,
+                   Gray,
+                   Raw,
+                   Half3,
+                   Half1 };
 
 struct RoundTrip {
     FrameType type;

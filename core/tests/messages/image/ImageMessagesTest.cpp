@@ -37,15 +37,15 @@ TEST(EncodedFrameTypes, SliceHeadersTellTheFrameType) {
     };
     using P = EncodedFrame::Profile;
     const std::vector<Case> cases = {
-        {P::AVC, annexB({kAvcSps, {0x65, 0x88}}), FT::I},  // IDR
-        {P::AVC, annexB({{0x41, 0xC0}}), FT::P},            // first_mb 0, slice_type 0
-        {P::AVC, annexB({{0x41, 0xA0}}), FT::B},            // slice_type 1
-        {P::AVC, annexB({{0x41, 0x88}}), FT::I},            // slice_type 7
-        {P::AVC, annexB({kAvcSps}), FT::Unknown},           // no picture
+        {P::AVC, annexB({kAvcSps, {0x65, 0x88}}), FT::I},          // IDR
+        {P::AVC, annexB({{0x41, 0xC0}}), FT::P},                   // first_mb 0, slice_type 0
+        {P::AVC, annexB({{0x41, 0xA0}}), FT::B},                   // slice_type 1
+        {P::AVC, annexB({{0x41, 0x88}}), FT::I},                   // slice_type 7
+        {P::AVC, annexB({kAvcSps}), FT::Unknown},                  // no picture
         {P::HEVC, annexB({kHevcVps, {0x26, 0x01, 0xAF}}), FT::I},  // IDR_W_RADL
-        {P::HEVC, annexB({{0x02, 0x01, 0xD0}}), FT::P},  // TRAIL_R, slice_type 1
-        {P::HEVC, annexB({{0x02, 0x01, 0xE0}}), FT::B},  // slice_type 0
-        {P::HEVC, annexB({{0x02, 0x01, 0x50}}), FT::Unknown},  // not the first slice of the picture
+        {P::HEVC, annexB({{0x02, 0x01, 0xD0}}), FT::P},            // TRAIL_R, slice_type 1
+        {P::HEVC, annexB({{0x02, 0x01, 0xE0}}), FT::B},            // slice_type 0
+        {P::HEVC, annexB({{0x02, 0x01, 0x50}}), FT::Unknown},      // not the first slice of the picture
         {P::AVC, {0x00, 0x00}, FT::Unknown},
     };
     for(const Case& c : cases) {

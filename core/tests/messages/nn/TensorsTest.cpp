@@ -229,8 +229,7 @@ TEST(TensorLayout, ExtentsWhoseProductOverflowsAreRefused) {
     // strides that keep every element inside a small data area while the
     // element count runs into the trillions.
     const Case cases[] = {
-        {{1u << 31, 1u << 31, 1u << 31, 2}, {}, 1024,
-         "Tensor 't' reaches past the end of the message data (needs 18446744073709551615 bytes, the data holds 1024)"},
+        {{1u << 31, 1u << 31, 1u << 31, 2}, {}, 1024, "Tensor 't' reaches past the end of the message data (needs 18446744073709551615 bytes, the data holds 1024)"},
         {{65536, 65536, 65536}, {4, 4, 4}, 4 * 3 * 65536, "Tensor 't' has more than 268435456 elements"},
     };
     for(const auto& c : cases) {

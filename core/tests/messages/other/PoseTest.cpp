@@ -66,8 +66,7 @@ TEST(Pose, QuaternionAndEulerFormsAgree) {
 }
 
 TEST(Pose, QuaternionsRoundTripThroughTheMatrix) {
-    const Quaterniond samples[] = {{0.1, -0.2, 0.3, 0.9},     {0.5, 0.5, 0.5, 0.5},  {-0.7, 0.1, 0.05, 0.2},
-                                   {0.0, 0.999, 0.0, 0.0447}, {0.3, -0.3, -0.8, 0.4}, {1e-9, 0.0, 0.0, 1.0}};
+    const Quaterniond samples[] = {{0.1, -0.2, 0.3, 0.9}, {0.5, 0.5, 0.5, 0.5}, {-0.7, 0.1, 0.05, 0.2}, {0.0, 0.999, 0.0, 0.0447}, {0.3, -0.3, -0.8, 0.4}, {1e-9, 0.0, 0.0, 1.0}};
     for(const Quaterniond& s : samples) {
         const double n = std::sqrt(s.qx * s.qx + s.qy * s.qy + s.qz * s.qz + s.qw * s.qw);
         const Quaterniond q = TransformData(0, 0, 0, s.qx, s.qy, s.qz, s.qw).getQuaternion();

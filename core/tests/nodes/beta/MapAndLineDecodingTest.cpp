@@ -181,9 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Strictly above the score threshold: 0.5 is not.
         LineCase{6, 0.5f, 20.0f, {0, 0, 62.0f / 64, 2.0f / 32, 0.95f}},
         // Strictly above the distance threshold; topK beyond the grid is capped.
-        LineCase{100, 0.0f, 5.0f,
-                 {0, 0, 62.0f / 64, 2.0f / 32, 0.95f, 0, 0, 20.0f / 64, 0, 0.9f, 0, 0, 44.0f / 64, 2.0f / 32, 0.5f, 0, 2.0f / 32, 50.0f / 64,
-                  2.0f / 32, 0.5f}},
+        LineCase{100, 0.0f, 5.0f, {0, 0, 62.0f / 64, 2.0f / 32, 0.95f, 0, 0, 20.0f / 64, 0, 0.9f, 0, 0, 44.0f / 64, 2.0f / 32, 0.5f, 0, 2.0f / 32, 50.0f / 64, 2.0f / 32, 0.5f}},
         LineCase{1, 0.96f, 0.0f, {}}));
 
 TEST(LineDecoding, ConfidenceIsClippedAndInputsAreChecked) {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <tuple>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include <xtensor/xarray.hpp>

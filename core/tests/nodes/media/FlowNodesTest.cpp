@@ -208,7 +208,7 @@ TEST(BenchmarkNodes, ResendPacedAndReportEveryNMessages) {
         ASSERT_NE(report, nullptr);
         EXPECT_EQ(report->numMessagesReceived, 10.0f);
         EXPECT_EQ(report->latencies.size(), 10u);
-        EXPECT_GT(report->fps, 100.0f);  // 500 per second asked for; later on a loaded machine
+        EXPECT_GT(report->fps, 100.0f);   // 500 per second asked for; later on a loaded machine
         EXPECT_LT(report->fps, 2000.0f);  // paced, not as fast as possible
         EXPECT_NEAR(report->timeTotal, 10.0f / report->fps, 1e-3f);
         EXPECT_GE(report->averageLatency, 0.0f);

@@ -9,8 +9,8 @@
 #include <random>
 #include <thread>
 
-#include <opencv2/core.hpp>
 #include <sys/stat.h>
+#include <opencv2/core.hpp>
 
 #include "TestSupport.hpp"
 #include "vantrel/device/Device.hpp"
@@ -249,7 +249,8 @@ TEST(VideoFile, OnlyRegularFilesInTheWritersContainersAreRead) {
     vnt::testing::expectError([&] { media::VideoReader reader("http://127.0.0.1:9/clip.mp4"); }, {"http://127.0.0.1:9/clip.mp4"});
     // A playlist would make the file read others (anywhere, over any protocol).
     const auto playlist = dir / "video.mp4";
-    std::ofstream(playlist) << "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n" << (dir / "clip.mkv").string() << "\n#EXT-X-ENDLIST\n";
+    std::ofstream(playlist) << "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n"
+                            << (dir / "clip.mkv").string() << "\n#EXT-X-ENDLIST\n";
     vnt::testing::expectError([&] { media::VideoReader reader(playlist); }, {"video.mp4", "hls"});
 }
 

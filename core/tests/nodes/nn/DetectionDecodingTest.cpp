@@ -5,9 +5,9 @@
 #include <limits>
 
 #include <xtensor/xarray.hpp>
-#include <xtensor/xtensor.hpp>
 #include <xtensor/xbuilder.hpp>
 #include <xtensor/xmanipulation.hpp>
+#include <xtensor/xtensor.hpp>
 
 #include "nodes/nn/DetectionDecoding.hpp"
 

@@ -14,8 +14,8 @@
 #include "vantrel/device/Device.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
-#include "vantrel/messages/nn/ImgDetections.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
+#include "vantrel/messages/nn/ImgDetections.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/media/Replay.hpp"
@@ -90,7 +90,8 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(
 
 std::vector<std::uint8_t> archiveBytes(const std::vector<std::uint8_t>& model, const std::string& head, const std::string& input) {
     const std::string config = R"({"config_version": "1.0", "model": {"metadata": {"name": "m", "path": "m.onnx"},
-        "inputs": [)" + input + R"(], "outputs": [{"name": "output", "dtype": "float32"}], "heads": [)" + head + "]}}";
+        "inputs": [)" + input + R"(], "outputs": [{"name": "output", "dtype": "float32"}], "heads": [)"
+                               + head + "]}}";
     return vnt::utility::writeTar({{"config.json", bytesOf(config)}, {"m.onnx", model}});
 }
 
@@ -205,17 +206,23 @@ using RM = vnt::ImgResizeMode;
 INSTANTIATE_TEST_SUITE_P(
     NetworkNodes, InputCapability,
     ::testing::Values(
-        CapabilityCase{"planar_colour", R"({"name": "i", "dtype": "float32", "shape": [1, 3, 4, 6], "layout": "NCHW"})", std::nullopt,
-                       std::nullopt, {6, 4}, vnt::FrameType::BGR888p, RM::CROP},
-        CapabilityCase{"interleaved_mono", R"({"name": "i", "dtype": "float32", "shape": [1, 5, 8, 1], "layout": "NHWC"})", 12.5f,
-                       std::nullopt, {8, 5}, vnt::FrameType::GRAY8, RM::CROP},
+        CapabilityCase{"planar_colour", R"({"name": "i", "dtype": "float32", "shape": [1, 3, 4, 6], "layout": "NCHW"})", std::nullopt, std::nullopt, {6, 4}, vnt::FrameType::BGR888p, RM::CROP},
+        CapabilityCase{"interleaved_mono", R"({"name": "i", "dtype": "float32", "shape": [1, 5, 8, 1], "layout": "NHWC"})", 12.5f, std::nullopt, {8, 5}, vnt::FrameType::GRAY8, RM::CROP},
         CapabilityCase{"archive_type_and_mode",
                        R"({"name": "i", "dtype": "float32", "shape": [1, 3, 4, 6], "layout": "NCHW",
                            "preprocessing": {"vnt_type": "RGB888i", "resize_mode": "LETTERBOX"}})",
-                       std::nullopt, std::nullopt, {6, 4}, vnt::FrameType::RGB888i, RM::LETTERBOX},
+                       std::nullopt,
+                       std::nullopt,
+                       {6, 4},
+                       vnt::FrameType::RGB888i,
+                       RM::LETTERBOX},
         CapabilityCase{"given_mode_wins",
                        R"({"name": "i", "dtype": "float32", "shape": [1, 3, 4, 6], "preprocessing": {"resize_mode": "LETTERBOX"}})",
-                       std::nullopt, RM::STRETCH, {6, 4}, vnt::FrameType::BGR888p, RM::STRETCH}),
+                       std::nullopt,
+                       RM::STRETCH,
+                       {6, 4},
+                       vnt::FrameType::BGR888p,
+                       RM::STRETCH}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NetworkNodesCapability, InputsWithoutAnImageSizeOrAKnownTypeAreRefused) {
@@ -334,8 +341,8 @@ TEST_F(NetworkNodes, DetectionNetworkFromACameraDecodesWhatTheModelFinds) {
     auto camera = pipeline.create<vnt::node::Camera>(device);
     camera->build(vnt::CameraBoardSocket::CAM_A);
     auto detection = pipeline.create<vnt::node::DetectionNetwork>(device);
-    const std::vector<float> rows{0, 1, 0.9f, 0.1f, 0.2f, 0.3f, 0.4f,  0, 0, 0.3f, 0.5f, 0.5f, 0.9f, 0.9f,
-                                  0, 0, 0.7f, 0.6f, 0.1f, 0.8f, 0.3f,  -1, 0, 0, 0, 0, 0, 0};
+    const std::vector<float> rows{0, 1, 0.9f, 0.1f, 0.2f, 0.3f, 0.4f, 0, 0, 0.3f, 0.5f, 0.5f, 0.9f, 0.9f,
+                                  0, 0, 0.7f, 0.6f, 0.1f, 0.8f, 0.3f, -1, 0, 0, 0, 0, 0, 0};
     const auto archive = archiveOf(constantOnnx(rows), R"({"parser": "SSD", "metadata": {"conf_threshold": 0.4, "classes": ["cat", "dog"]}})",
                                    R"({"name": "input", "dtype": "float32", "shape": [1, 1, 4, 7], "layout": "NCHW"})");
     detection->build(camera, archive, std::nullopt, std::nullopt);

@@ -50,8 +50,8 @@ TEST(DepthFilters, MedianReplicatesBordersAndRemovesASpike) {
 
 TEST(DepthFilters, SpeckleRemovesSmallBlobsOfSimilarDepth) {
     const cv::Mat in = depthOf(4, 5, {100, 100, 0, 200, 200,  //
-                                      0,   0,   0, 200, 200,  //
-                                      0,   0,   0, 0,   0,    //
+                                      0, 0, 0, 200, 200,      //
+                                      0, 0, 0, 0, 0,          //
                                       300, 300, 300, 310, 0});
     // Blobs: {100,100} (2), {200 x4} (4), {300 x3} (3), {310} (1: differs by more than 2).
     EXPECT_EQ(valuesOf(df::speckle(in, 3, 2)), (std::vector<std::uint16_t>{0, 0, 0, 200, 200, 0, 0, 0, 200, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -147,7 +147,7 @@ TEST(ToFDepthConfidenceFilterNode, PairsFramesBySequenceAndAppliesTheCurrentThre
     pipeline.start();
     const cv::Mat depth = depthOf(1, 3, {1000, 2000, 3000});
     const cv::Mat amplitude = (cv::Mat_<std::uint8_t>(1, 3) << 255, 40, 60);  // 0.157 and 0.235
-    depthIn->send(frameOf(depth, vnt::ImgFrame::Type::RAW16, 1));   // no partner: dropped
+    depthIn->send(frameOf(depth, vnt::ImgFrame::Type::RAW16, 1));             // no partner: dropped
     depthIn->send(frameOf(depth, vnt::ImgFrame::Type::RAW16, 2));
     amplitudeIn->send(frameOf(amplitude, vnt::ImgFrame::Type::RAW8, 2));
     auto out = nextFrame(*depthOut);

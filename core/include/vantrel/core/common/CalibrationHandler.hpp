@@ -30,11 +30,11 @@ EepromData eepromDataFromJson(const nlohmann::json& json);
 struct StereoRectificationResult {
     CameraBoardSocket left = CameraBoardSocket::AUTO;
     CameraBoardSocket right = CameraBoardSocket::AUTO;
-    std::vector<std::vector<float>> rotationLeft;     ///< R1, 3x3
-    std::vector<std::vector<float>> rotationRight;    ///< R2, 3x3
-    std::vector<std::vector<float>> projectionLeft;   ///< P1, 3x4
-    std::vector<std::vector<float>> projectionRight;  ///< P2, 3x4
-    std::vector<std::vector<float>> disparityToDepth; ///< Q, 4x4
+    std::vector<std::vector<float>> rotationLeft;      ///< R1, 3x3
+    std::vector<std::vector<float>> rotationRight;     ///< R2, 3x3
+    std::vector<std::vector<float>> projectionLeft;    ///< P1, 3x4
+    std::vector<std::vector<float>> projectionRight;   ///< P2, 3x4
+    std::vector<std::vector<float>> disparityToDepth;  ///< Q, 4x4
 };
 
 /**

@@ -30,6 +30,10 @@ namespace vnt {
  * "distortion model" (getDistortionModel / setDistortionModel), a name older
  * than the panorama models.
  */
-enum class CameraModel : std::int8_t { Perspective = 0, Fisheye = 1, Equirectangular = 2, RadialDivision = 3, Cylindrical = 4 };
+enum class CameraModel : std::int8_t { Perspective = 0,
+                                       Fisheye = 1,
+                                       Equirectangular = 2,
+                                       RadialDivision = 3,
+                                       Cylindrical = 4 };
 
 }  // namespace vnt

@@ -8,7 +8,8 @@
 #include <vector>
 
 /// Network family whose output a detection parser decodes.
-enum class DetectionNetworkType : std::int32_t { YOLO = 0, MOBILENET = 1 };
+enum class DetectionNetworkType : std::int32_t { YOLO = 0,
+                                                 MOBILENET = 1 };
 
 /// Decoding family of YOLO outputs.
 enum class YoloDecodingFamily : std::int32_t {

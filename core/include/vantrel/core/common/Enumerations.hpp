@@ -7,22 +7,40 @@
 namespace vnt {
 
 /// Get USB Speed
-enum class UsbSpeed : std::int32_t { UNKNOWN, LOW, FULL, HIGH, SUPER, SUPER_PLUS };
+enum class UsbSpeed : std::int32_t { UNKNOWN,
+                                     LOW,
+                                     FULL,
+                                     HIGH,
+                                     SUPER,
+                                     SUPER_PLUS };
 
 /// The processor on which a node or a script runs.
-enum class ProcessorType : std::int32_t { LEON_CSS, LEON_MSS, CPU, DSP };
+enum class ProcessorType : std::int32_t { LEON_CSS,
+                                          LEON_MSS,
+                                          CPU,
+                                          DSP };
 
 /// Serialization formats.
-enum class SerializationType : std::int32_t { LIBNOP, JSON, JSON_MSGPACK };
+enum class SerializationType : std::int32_t { LIBNOP,
+                                              JSON,
+                                              JSON_MSGPACK };
 
 /// The point within a frame's exposure to which an image timestamp refers.
-enum class CameraExposureOffset : std::int32_t { START, MIDDLE, END };
+enum class CameraExposureOffset : std::int32_t { START,
+                                                 MIDDLE,
+                                                 END };
 
 /// Colormap applied to a grayscale image.
-enum class Colormap : std::int32_t { NONE = 0, TURBO, JET, STEREO_TURBO, STEREO_JET };
+enum class Colormap : std::int32_t { NONE = 0,
+                                     TURBO,
+                                     JET,
+                                     STEREO_TURBO,
+                                     STEREO_JET };
 
 /// Camera frame events.
-enum class FrameEvent : std::int32_t { NONE, READOUT_START, READOUT_END };
+enum class FrameEvent : std::int32_t { NONE,
+                                       READOUT_START,
+                                       READOUT_END };
 
 /// Interpolation type
 enum class Interpolation : std::int32_t {

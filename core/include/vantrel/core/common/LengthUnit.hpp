@@ -5,10 +5,16 @@
 namespace vnt {
 
 /// Measurement unit for depth and calibration data.
-enum class LengthUnit : std::int32_t { METER, CENTIMETER, MILLIMETER, INCH, FOOT, CUSTOM };
+enum class LengthUnit : std::int32_t { METER,
+                                       CENTIMETER,
+                                       MILLIMETER,
+                                       INCH,
+                                       FOOT,
+                                       CUSTOM };
 
 /// Measurement unit for angular quantities stored in radians.
-enum class AngleUnit : std::int32_t { RADIAN, DEGREE };
+enum class AngleUnit : std::int32_t { RADIAN,
+                                      DEGREE };
 
 /**
  * Units per metre of a length unit (single precision): METER 1, CENTIMETER 100,

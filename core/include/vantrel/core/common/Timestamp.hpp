@@ -22,7 +22,7 @@ struct Timestamp {
             std::chrono::microseconds(totalNanoseconds() / 1000));
     }
 
-private:
+   private:
     std::int64_t totalNanoseconds() const {
         return sec * 1000000000LL + nsec;
     }

@@ -17,7 +17,7 @@ namespace vnt::beta {
  * which values are valid.
  */
 class DetectionThresholdsConfig : public Buffer {
- public:
+   public:
     ~DetectionThresholdsConfig() override;
 
     void serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const override;
@@ -39,7 +39,7 @@ class DetectionThresholdsConfig : public Buffer {
     float iouThreshold;
     std::int32_t maxDetections;
 
- protected:
+   protected:
     DetectionThresholdsConfig(float confidenceThreshold, float iouThreshold, std::int32_t maxDetections)
         : confidenceThreshold(confidenceThreshold), iouThreshold(iouThreshold), maxDetections(maxDetections) {}
 

@@ -16,7 +16,7 @@ namespace vnt::beta {
  * datatype and text form.
  */
 class KeypointLimitConfig : public Buffer {
- public:
+   public:
     ~KeypointLimitConfig() override;
 
     void serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const override;
@@ -30,7 +30,7 @@ class KeypointLimitConfig : public Buffer {
 
     std::int32_t maxKeypoints = 4096;
 
- protected:
+   protected:
     KeypointLimitConfig() = default;
 
     /// "<className>(maxKeypoints=…)".

@@ -81,7 +81,12 @@ class CameraControl : public Buffer {
         AE_MAX_ISO = 57,
     };
 
-    enum class AutoFocusMode : std::uint8_t { OFF = 0, AUTO, MACRO, CONTINUOUS_VIDEO, CONTINUOUS_PICTURE, EDOF };
+    enum class AutoFocusMode : std::uint8_t { OFF = 0,
+                                              AUTO,
+                                              MACRO,
+                                              CONTINUOUS_VIDEO,
+                                              CONTINUOUS_PICTURE,
+                                              EDOF };
     enum class AutoWhiteBalanceMode : std::uint8_t {
         OFF = 0,
         AUTO,
@@ -112,11 +117,33 @@ class CameraControl : public Buffer {
         CANDLELIGHT,
         BARCODE
     };
-    enum class ControlMode : std::uint8_t { OFF = 0, AUTO, USE_SCENE_MODE };
-    enum class CaptureIntent : std::uint8_t { CUSTOM = 0, PREVIEW, STILL_CAPTURE, VIDEO_RECORD, VIDEO_SNAPSHOT, ZERO_SHUTTER_LAG };
-    enum class AntiBandingMode : std::uint8_t { OFF = 0, MAINS_50_HZ, MAINS_60_HZ, AUTO };
-    enum class EffectMode : std::uint8_t { OFF = 0, MONO, NEGATIVE, SOLARIZE, SEPIA, POSTERIZE, WHITEBOARD, BLACKBOARD, AQUA };
-    enum class FrameSyncMode : std::int8_t { AUTO = -1, OFF = 0, OUTPUT, INPUT, TIME_PTP };
+    enum class ControlMode : std::uint8_t { OFF = 0,
+                                            AUTO,
+                                            USE_SCENE_MODE };
+    enum class CaptureIntent : std::uint8_t { CUSTOM = 0,
+                                              PREVIEW,
+                                              STILL_CAPTURE,
+                                              VIDEO_RECORD,
+                                              VIDEO_SNAPSHOT,
+                                              ZERO_SHUTTER_LAG };
+    enum class AntiBandingMode : std::uint8_t { OFF = 0,
+                                                MAINS_50_HZ,
+                                                MAINS_60_HZ,
+                                                AUTO };
+    enum class EffectMode : std::uint8_t { OFF = 0,
+                                           MONO,
+                                           NEGATIVE,
+                                           SOLARIZE,
+                                           SEPIA,
+                                           POSTERIZE,
+                                           WHITEBOARD,
+                                           BLACKBOARD,
+                                           AQUA };
+    enum class FrameSyncMode : std::int8_t { AUTO = -1,
+                                             OFF = 0,
+                                             OUTPUT,
+                                             INPUT,
+                                             TIME_PTP };
 
     struct ManualExposureParams {
         std::uint32_t exposureTimeUs = 0;

@@ -21,8 +21,13 @@ namespace vnt {
  */
 class EncodedFrame : public Buffer, public ProtoSerializable {
    public:
-    enum class Profile : std::uint8_t { JPEG = 0, AVC = 1, HEVC = 2 };
-    enum class FrameType : std::uint8_t { I = 0, P = 1, B = 2, Unknown = 3 };
+    enum class Profile : std::uint8_t { JPEG = 0,
+                                        AVC = 1,
+                                        HEVC = 2 };
+    enum class FrameType : std::uint8_t { I = 0,
+                                          P = 1,
+                                          B = 2,
+                                          Unknown = 3 };
 
     EncodedFrame() = default;
     /// Copies every field; the data memory is shared with `other`, not duplicated.

@@ -5,7 +5,10 @@
 namespace vnt::filters::params {
 
 /// Kernel of the median filter applied to disparity/depth, or off.
-enum class MedianFilter : std::int32_t { MEDIAN_OFF = 0, KERNEL_3x3 = 3, KERNEL_5x5 = 5, KERNEL_7x7 = 7 };
+enum class MedianFilter : std::int32_t { MEDIAN_OFF = 0,
+                                         KERNEL_3x3 = 3,
+                                         KERNEL_5x5 = 5,
+                                         KERNEL_7x7 = 7 };
 
 /// Edge-preserving smoothing of disparity/depth.
 struct SpatialFilter {

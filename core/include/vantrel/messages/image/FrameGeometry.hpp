@@ -38,7 +38,9 @@ namespace vnt {
  * height. LUT2, LUT4, LUT16, PACK10, PACK12, BITSTREAM, HDR, RGBA8888,
  * RGB161616, RAW32 and NONE have no readable layout here.
  */
-enum class FrameSampleType : std::uint8_t { U8, U16, F16 };
+enum class FrameSampleType : std::uint8_t { U8,
+                                            U16,
+                                            F16 };
 
 /// Layout of one plane relative to the frame's width, height and stride.
 struct FramePlaneFormat {
@@ -54,10 +56,10 @@ struct FramePixelFormat {
     int planeCount = 0;
     std::array<FramePlaneFormat, 3> planes{};
     FrameSampleType sample = FrameSampleType::U8;
-    std::uint32_t sampleBytes = 1;   ///< 1 or 2; strides and offsets must be multiples of it
+    std::uint32_t sampleBytes = 1;      ///< 1 or 2; strides and offsets must be multiples of it
     std::uint32_t significantBits = 8;  ///< bits of a sample that carry the value (RAW10: 10)
-    bool evenWidth = false;          ///< chroma subsampled horizontally
-    bool evenHeight = false;         ///< chroma subsampled vertically
+    bool evenWidth = false;             ///< chroma subsampled horizontally
+    bool evenHeight = false;            ///< chroma subsampled vertically
 };
 
 /// The pixel layout of a type, or nullptr for an unknown type or one without a readable layout.

@@ -27,7 +27,8 @@ enum class ResizeMode : std::uint8_t {
     /// Keep the aspect ratio and crop.
     CENTER_CROP = 3,
 };
-enum class Direction : std::uint8_t { HORIZONTAL = 0, VERTICAL = 1 };
+enum class Direction : std::uint8_t { HORIZONTAL = 0,
+                                      VERTICAL = 1 };
 }  // namespace ImageManipOpsEnums
 
 /// Moves the image by (x, y); normalized: fractions of its size.

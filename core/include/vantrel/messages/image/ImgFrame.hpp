@@ -38,7 +38,10 @@ class ImgFrame : public Buffer, public ProtoSerializable {
     using Type = FrameType;
 
     /// Frame synchronisation mode of the sensor.
-    enum class Fsync : std::int32_t { NONE = 0, INPUT = 1, OUTPUT = 2, PTP = 3 };
+    enum class Fsync : std::int32_t { NONE = 0,
+                                      INPUT = 1,
+                                      OUTPUT = 2,
+                                      PTP = 3 };
 
     /// Layout of one frame buffer.
     struct Specs {

@@ -25,7 +25,12 @@ class StereoDepthConfig : public Buffer {
 
     struct AlgorithmControl {
         /// Align the disparity/depth to the perspective of a rectified output, or center it
-        enum class DepthAlign : std::int32_t { AUTO = 0, RECTIFIED_RIGHT = 1, RECTIFIED_LEFT = 2, CENTER = 3, RIGHT = 4, LEFT = 5 };
+        enum class DepthAlign : std::int32_t { AUTO = 0,
+                                               RECTIFIED_RIGHT = 1,
+                                               RECTIFIED_LEFT = 2,
+                                               CENTER = 3,
+                                               RIGHT = 4,
+                                               LEFT = 5 };
 
         DepthAlign depthAlign = DepthAlign::AUTO;
         LengthUnit depthUnit = LengthUnit::MILLIMETER;
@@ -43,7 +48,12 @@ class StereoDepthConfig : public Buffer {
 
     /// Post-processing filters, all the filters are applied in disparity domain.
     struct PostProcessing {
-        enum class Filter : std::int32_t { NONE = 0, DECIMATION = 1, SPECKLE = 2, MEDIAN = 3, SPATIAL = 4, TEMPORAL = 5 };
+        enum class Filter : std::int32_t { NONE = 0,
+                                           DECIMATION = 1,
+                                           SPECKLE = 2,
+                                           MEDIAN = 3,
+                                           SPATIAL = 4,
+                                           TEMPORAL = 5 };
 
         struct BrightnessFilter {
             std::int32_t minBrightness = 0;
@@ -51,7 +61,9 @@ class StereoDepthConfig : public Buffer {
         };
         struct DecimationFilter {
             /// Decimation algorithm type.
-            enum class DecimationMode : std::int32_t { PIXEL_SKIPPING = 0, NON_ZERO_MEDIAN = 1, NON_ZERO_MEAN = 2 };
+            enum class DecimationMode : std::int32_t { PIXEL_SKIPPING = 0,
+                                                       NON_ZERO_MEDIAN = 1,
+                                                       NON_ZERO_MEAN = 2 };
             std::uint32_t decimationFactor = 1;
             DecimationMode decimationMode = DecimationMode::PIXEL_SKIPPING;
         };
@@ -82,7 +94,10 @@ class StereoDepthConfig : public Buffer {
 
     struct CensusTransform {
         /// Census transform kernel size possible values.
-        enum class KernelSize : std::int32_t { AUTO = -1, KERNEL_5x5 = 0, KERNEL_7x7 = 1, KERNEL_7x9 = 2 };
+        enum class KernelSize : std::int32_t { AUTO = -1,
+                                               KERNEL_5x5 = 0,
+                                               KERNEL_7x7 = 1,
+                                               KERNEL_7x9 = 2 };
         KernelSize kernelSize = KernelSize::AUTO;
         std::uint64_t kernelMask = 0;
         bool enableMeanMode = true;
@@ -93,7 +108,8 @@ class StereoDepthConfig : public Buffer {
 
     struct CostMatching {
         /// Disparity search range: 64 or 96 pixels are supported by the HW.
-        enum class DisparityWidth : std::int32_t { DISPARITY_64 = 0, DISPARITY_96 = 1 };
+        enum class DisparityWidth : std::int32_t { DISPARITY_64 = 0,
+                                                   DISPARITY_96 = 1 };
         struct LinearEquationParameters {
             std::uint8_t alpha = 0;
             std::uint8_t beta = 2;

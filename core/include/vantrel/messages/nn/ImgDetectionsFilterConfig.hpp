@@ -20,7 +20,9 @@ namespace vnt {
 class ImgDetectionsFilterConfig : public Buffer {
    public:
     /// Duplicate handling between different inputs with the same label.
-    enum class OverlapMode : std::int32_t { OFF = 0, NMS = 1, AVERAGE = 2 };
+    enum class OverlapMode : std::int32_t { OFF = 0,
+                                            NMS = 1,
+                                            AVERAGE = 2 };
 
     static constexpr float MAX_FLOAT = std::numeric_limits<float>::max();
 

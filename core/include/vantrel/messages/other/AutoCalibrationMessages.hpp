@@ -12,7 +12,8 @@ namespace vnt {
 class AutoCalibrationConfig : public Buffer {
    public:
     /// Defines when the auto-calibration process should be triggered.
-    enum class Mode : std::int32_t { ON_START = 1, CONTINUOUS = 2 };
+    enum class Mode : std::int32_t { ON_START = 1,
+                                     CONTINUOUS = 2 };
 
     AutoCalibrationConfig() = default;
     AutoCalibrationConfig(Mode mode,

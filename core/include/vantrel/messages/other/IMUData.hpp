@@ -14,7 +14,10 @@ namespace vnt {
 
 /// The head every IMU report carries: sequence number, accuracy and timestamps.
 struct IMUReport {
-    enum class Accuracy : std::uint8_t { UNRELIABLE = 0, LOW = 1, MEDIUM = 2, HIGH = 3 };
+    enum class Accuracy : std::uint8_t { UNRELIABLE = 0,
+                                         LOW = 1,
+                                         MEDIUM = 2,
+                                         HIGH = 3 };
 
     /// The report's sequence number (counted per sensor).
     std::int32_t sequence = 0;

@@ -14,9 +14,13 @@ namespace vnt {
 class ThermalConfig : public Buffer {
    public:
     /// Thermal sensor gain mode. Use low gain in high energy environments.
-    enum class ThermalGainMode : std::int32_t { LOW = 0, HIGH = 1 };
+    enum class ThermalGainMode : std::int32_t { LOW = 0,
+                                                HIGH = 1 };
     /// Orientation of the image.
-    enum class ThermalImageOrientation : std::int32_t { Normal = 0, Mirror = 1, Flip = 2, MirrorFlip = 3 };
+    enum class ThermalImageOrientation : std::int32_t { Normal = 0,
+                                                        Mirror = 1,
+                                                        Flip = 2,
+                                                        MirrorFlip = 3 };
 
     /// Ambient factors that affect the temperature measurement of a Thermal sensor.
     struct ThermalAmbientParams {

@@ -13,7 +13,9 @@ namespace vnt {
 /// Run-time configuration of the time-of-flight decoder.
 class ToFConfig : public Buffer {
    public:
-    enum class Profile : std::int32_t { LOW_RANGE = 0, MID_RANGE = 1, HIGH_RANGE = 2 };
+    enum class Profile : std::int32_t { LOW_RANGE = 0,
+                                        MID_RANGE = 1,
+                                        HIGH_RANGE = 2 };
 
     ToFConfig() = default;
     ~ToFConfig() override;

@@ -1,16 +1,16 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <chrono>
-#include <functional>
-#include <optional>
-#include <stdexcept>
 #include <variant>
 #include <vector>
 
@@ -319,7 +319,8 @@ class ConfigurableParserNode : public ParserBase<Derived, Props, Result> {
 
     void prepareRun() override { runtime.start(*initialConfig); }
     void beforeDecode() override {
-        runtime.update(inputConfig, [this] { return this->isRunning(); }, Derived::NAME);
+        runtime.update(
+            inputConfig, [this] { return this->isRunning(); }, Derived::NAME);
     }
 
    private:

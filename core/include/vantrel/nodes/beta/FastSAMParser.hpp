@@ -26,7 +26,7 @@ namespace vnt::beta::node {
  * "bbox" ([x1, y1, x2, y2]).
  */
 class FastSAMParser : public ConfigurableParserNode<FastSAMParser, FastSAMParserProperties, SegmentationMask, FastSAMParserConfig> {
- public:
+   public:
     static constexpr const char* NAME = "FastSAMParser";
     using ConfigurableParserNode::ConfigurableParserNode;
     ~FastSAMParser() override;
@@ -59,7 +59,7 @@ class FastSAMParser : public ConfigurableParserNode<FastSAMParser, FastSAMParser
     void setProtosOutput(const std::string& protosOutput);
     std::string getProtosOutput() const;
 
- protected:
+   protected:
     std::shared_ptr<SegmentationMask> decode(const NNData& data) override;
     void configureFromHead(const Head& head) override;
     /// The startup configuration's prompt must have what it needs.

@@ -22,7 +22,7 @@ namespace vnt::beta::node {
  */
 class MPPalmDetectionParser
     : public ConfigurableParserNode<MPPalmDetectionParser, MPPalmDetectionParserProperties, ImgDetections, MPPalmDetectionParserConfig> {
- public:
+   public:
     static constexpr const char* NAME = "MPPalmDetectionParser";
     using ConfigurableParserNode::ConfigurableParserNode;
     ~MPPalmDetectionParser() override;
@@ -42,7 +42,7 @@ class MPPalmDetectionParser
     void setLabelNames(const std::vector<std::string>& labelNames);
     std::vector<std::string> getLabelNames() const;
 
- protected:
+   protected:
     std::shared_ptr<ImgDetections> decode(const NNData& data) override;
     /// The head must have exactly two outputs, which become the output layer names.
     void configureFromHead(const Head& head) override;

@@ -21,7 +21,7 @@ namespace vnt::beta::node {
  */
 class PPTextDetectionParser
     : public ConfigurableParserNode<PPTextDetectionParser, PPTextDetectionParserProperties, ImgDetections, PPTextDetectionParserConfig> {
- public:
+   public:
     static constexpr const char* NAME = "PPTextDetectionParser";
     using ConfigurableParserNode::ConfigurableParserNode;
     ~PPTextDetectionParser() override;
@@ -35,7 +35,7 @@ class PPTextDetectionParser
     void setMaxDetections(int maxDetections);
     int getMaxDetections() const;
 
- protected:
+   protected:
     std::shared_ptr<ImgDetections> decode(const NNData& data) override;
     void configureFromHead(const Head& head) override;
 };

@@ -22,7 +22,7 @@ namespace vnt::beta::node {
  * change them while the pipeline runs.
  */
 class RFDETRParser : public ConfigurableParserNode<RFDETRParser, RFDETRParserProperties, ImgDetections, RFDETRParserConfig> {
- public:
+   public:
     static constexpr const char* NAME = "RFDETRParser";
     using ConfigurableParserNode::ConfigurableParserNode;
     ~RFDETRParser() override;
@@ -45,7 +45,7 @@ class RFDETRParser : public ConfigurableParserNode<RFDETRParser, RFDETRParserPro
     void setInputSize(unsigned int width, unsigned int height);
     std::optional<std::pair<unsigned int, unsigned int>> getInputSize() const;
 
- protected:
+   protected:
     std::shared_ptr<ImgDetections> decode(const NNData& data) override;
     /// The head must have 2 or 3 outputs (the output layer names); its classes become the label names.
     void configureFromHead(const Head& head) override;

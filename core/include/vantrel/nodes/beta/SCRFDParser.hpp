@@ -23,7 +23,7 @@ namespace vnt::beta::node {
  * the pipeline runs.
  */
 class SCRFDParser : public ConfigurableParserNode<SCRFDParser, SCRFDParserProperties, ImgDetections, SCRFDParserConfig> {
- public:
+   public:
     static constexpr const char* NAME = "SCRFDParser";
     using ConfigurableParserNode::ConfigurableParserNode;
     ~SCRFDParser() override;
@@ -47,14 +47,14 @@ class SCRFDParser : public ConfigurableParserNode<SCRFDParser, SCRFDParserProper
     void setLabelNames(const std::vector<std::string>& labelNames);
     std::vector<std::string> getLabelNames() const;
 
- protected:
+   protected:
     std::shared_ptr<ImgDetections> decode(const NNData& data) override;
     /// The head's outputs must hold as many score as bbox and kps layers; they become the output layer names.
     void configureFromHead(const Head& head) override;
     /// The head, and the input size of the archive's one model input.
     void configureFromArchive(const NNArchive& archive, const Head& head) override;
 
- private:
+   private:
     parsing::SCRFDAnchors anchors;
     std::optional<SCRFDParserProperties> firstMessageSettings;
 };

@@ -109,13 +109,13 @@ void appendMatches(TrackedFeatures& out, const XFeatFrame& reference, const XFea
  * `trigger` may be called from any thread; `process` from one thread at a time.
  */
 class XFeatReferenceMatcher {
- public:
+   public:
     void trigger() { triggerPending_.store(true); }
     bool triggerPending() const { return triggerPending_.load(); }
     bool hasReference() const { return reference_.has_value(); }
     std::shared_ptr<TrackedFeatures> process(const Buffer& source, XFeatFrame frame);
 
- private:
+   private:
     std::atomic<bool> triggerPending_{false};
     std::optional<XFeatFrame> reference_;
 };
@@ -138,11 +138,11 @@ std::shared_ptr<TrackedFeatures> matchStereoPair(const Buffer& referenceSource, 
  * steady offset does not flood the log.
  */
 class StereoPairingMonitor {
- public:
+   public:
     /// Returns whether the pair is out of step.
     bool check(Buffer::SteadyTimePoint reference, Buffer::SteadyTimePoint target);
 
- private:
+   private:
     std::optional<Buffer::SteadyTimePoint> lastReference_;
     std::size_t outOfStep_ = 0;
 };

@@ -23,7 +23,7 @@ namespace vnt::beta::node {
  * (setInputSize() or an archive) before the pipeline starts.
  */
 class YuNetParser : public ConfigurableParserNode<YuNetParser, YuNetParserProperties, ImgDetections, YuNetParserConfig> {
- public:
+   public:
     static constexpr const char* NAME = "YuNetParser";
     using ConfigurableParserNode::ConfigurableParserNode;
     ~YuNetParser() override;
@@ -46,7 +46,7 @@ class YuNetParser : public ConfigurableParserNode<YuNetParser, YuNetParserProper
     void setLabelNames(const std::vector<std::string>& labelNames);
     std::vector<std::string> getLabelNames() const;
 
- protected:
+   protected:
     std::shared_ptr<ImgDetections> decode(const NNData& data) override;
     /// Every output name must contain "loc", "conf" or "iou" (the first of these it contains routes it).
     void configureFromHead(const Head& head) override;
@@ -54,7 +54,7 @@ class YuNetParser : public ConfigurableParserNode<YuNetParser, YuNetParserProper
     void configureFromArchive(const NNArchive& archive, const Head& head) override;
     void checkSettings() const override;
 
- private:
+   private:
     parsing::YuNetAnchors anchors;
 };
 

@@ -45,10 +45,14 @@ struct ColorCameraProperties : PropertiesSerializable<Properties, ColorCameraPro
     };
 
     /// For 24 bit color these can be either RGB or BGR
-    enum class ColorOrder : std::int32_t { BGR, RGB };
+    enum class ColorOrder : std::int32_t { BGR,
+                                           RGB };
 
     /// Warp mesh source
-    enum class WarpMeshSource : std::int32_t { AUTO = -1, NONE, CALIBRATION, URI };
+    enum class WarpMeshSource : std::int32_t { AUTO = -1,
+                                               NONE,
+                                               CALIBRATION,
+                                               URI };
 
     /// ISP output scaling: horizontal and vertical numerator and denominator (0: unset).
     struct IspScale {

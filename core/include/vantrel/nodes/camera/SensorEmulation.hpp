@@ -180,7 +180,7 @@ class SensorEmulation {
 
     /// The frames of sensor frame `sequenceNum` captured at `timestamp`, for the streams due (a stream list of (index, frame)).
     std::vector<std::pair<std::size_t, std::shared_ptr<ImgFrame>>> capture(std::int64_t sequenceNum,
-                                                                          std::chrono::steady_clock::time_point timestamp);
+                                                                           std::chrono::steady_clock::time_point timestamp);
 
     /**
      * The frames cut from a recorded sensor image instead of the pattern (for

@@ -41,7 +41,13 @@ class Depth : public DeviceNodeCRTP<DeviceNodeGroup, Depth, DepthProperties> {
     static constexpr const char* NAME = "Depth";
 
     /// Backend selection for the Depth node.
-    enum class Algorithm : std::int32_t { AUTO = 0, STEREO = 1, NEURAL = 2, NEURAL_ASSISTED_STEREO = 3, TOF = 4, GPU_STEREO = 5, TOF_STEREO_FUSION = 6 };
+    enum class Algorithm : std::int32_t { AUTO = 0,
+                                          STEREO = 1,
+                                          NEURAL = 2,
+                                          NEURAL_ASSISTED_STEREO = 3,
+                                          TOF = 4,
+                                          GPU_STEREO = 5,
+                                          TOF_STEREO_FUSION = 6 };
     /// An algorithm-specific configuration: none, a neural model or a stereo preset.
     using Config = std::variant<std::monostate, DeviceModelZoo, StereoDepth::PresetMode>;
 
@@ -68,10 +74,10 @@ class Depth : public DeviceNodeCRTP<DeviceNodeGroup, Depth, DepthProperties> {
     Depth& setAlignTo(Output& alignTo);
     Depth& build(std::optional<float> fps = std::nullopt);
     Depth& build(Algorithm algorithm, std::optional<float> fps = std::nullopt,
-                                 std::optional<std::pair<unsigned int, unsigned int>> size = std::nullopt);
+                 std::optional<std::pair<unsigned int, unsigned int>> size = std::nullopt);
     /// Set algorithm and config before wiring. algorithm must not be AUTO.
     Depth& build(Algorithm algorithm, Config config, std::optional<float> fps = std::nullopt,
-                                 std::optional<std::pair<unsigned int, unsigned int>> size = std::nullopt);
+                 std::optional<std::pair<unsigned int, unsigned int>> size = std::nullopt);
     /// Resolves AUTO and wires the graph; false for time-of-flight and GPU stereo.
     bool hasRectifiedOutputs();
     /// @throws std::runtime_error when the resolved backend has no rectified outputs

@@ -228,7 +228,7 @@ class NeuralAssistedStereo : public DeviceNodeCRTP<DeviceNode, NeuralAssistedSte
      * into the pattern stage, and the patterned pair into stereo depth.
      */
     NeuralAssistedStereo& build(Output& leftInput, Output& rightInput,
-                                                DeviceModelZoo neuralModel = DeviceModelZoo::NEURAL_DEPTH_384X240, bool rectifyImages = true);
+                                DeviceModelZoo neuralModel = DeviceModelZoo::NEURAL_DEPTH_384X240, bool rectifyImages = true);
     /// Refuses the start, naming this node (before its network subnode's own checks).
     void buildStage1() override;
 };

@@ -21,7 +21,9 @@ namespace vnt {
 /// Specify properties for PointCloud
 struct PointCloudProperties : PropertiesSerializable<Properties, PointCloudProperties> {
     /// How the points are computed (PointCloud::useCPU / useCPUMT / useGPU)
-    enum class ComputeMethod : std::int32_t { CPU = 0, CPU_MT = 1, GPU = 2 };
+    enum class ComputeMethod : std::int32_t { CPU = 0,
+                                              CPU_MT = 1,
+                                              GPU = 2 };
 
     PointCloudConfig initialConfig;
     std::int32_t numFramesPool = 4;

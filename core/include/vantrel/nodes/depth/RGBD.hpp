@@ -59,10 +59,10 @@ class RGBD : public NodeCRTP<ThreadedHostNode, RGBD> {
      * colour camera and stereo depth aligned to it in the node's pipeline.
      */
     RGBD& build(bool autocreate, StereoDepth::PresetMode mode = StereoDepth::PresetMode::DEFAULT,
-                                const std::pair<int, int>& frameSize = {640, 400}, std::optional<float> fps = std::nullopt);
+                const std::pair<int, int>& frameSize = {640, 400}, std::optional<float> fps = std::nullopt);
     /// Build RGBD node with camera and depth source node
     RGBD& build(const std::shared_ptr<Camera>& camera, const DepthSource& depthSource, const std::pair<int, int>& frameSize = {640, 400},
-                                std::optional<float> fps = std::nullopt);
+                std::optional<float> fps = std::nullopt);
 
     void setDepthUnit(LengthUnit depthUnit);
     /// Use single-threaded CPU for processing

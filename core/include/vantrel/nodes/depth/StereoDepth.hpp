@@ -97,7 +97,14 @@ class StereoDepth : public DeviceNodeCRTP<DeviceNode, StereoDepth, StereoDepthPr
     static constexpr const char* NAME = "StereoDepth";
 
     /// Preset modes for stereo depth.
-    enum class PresetMode : std::int32_t { FAST_ACCURACY = 0, FAST_DENSITY, DEFAULT, FACE, HIGH_DETAIL, ROBOTICS, DENSITY, ACCURACY };
+    enum class PresetMode : std::int32_t { FAST_ACCURACY = 0,
+                                           FAST_DENSITY,
+                                           DEFAULT,
+                                           FACE,
+                                           HIGH_DETAIL,
+                                           ROBOTICS,
+                                           DENSITY,
+                                           ACCURACY };
 
     StereoDepth() = default;
     explicit StereoDepth(std::shared_ptr<Device> device);

@@ -26,7 +26,8 @@ enum class TrackerType : std::int32_t {
     ZERO_TERM_COLOR_HISTOGRAM = 6,
 };
 
-enum class TrackerIdAssignmentPolicy : std::int32_t { UNIQUE_ID = 0, SMALLEST_ID = 1 };
+enum class TrackerIdAssignmentPolicy : std::int32_t { UNIQUE_ID = 0,
+                                                      SMALLEST_ID = 1 };
 
 /// Specify properties for ObjectTracker
 struct ObjectTrackerProperties : PropertiesSerializable<Properties, ObjectTrackerProperties> {

@@ -19,7 +19,9 @@
 
 namespace vnt::media {
 
-enum class VideoCodec { MJPEG, H264, H265 };
+enum class VideoCodec { MJPEG,
+                        H264,
+                        H265 };
 
 /// "MJPEG", "H.264" or "H.265".
 const char* toString(VideoCodec codec);

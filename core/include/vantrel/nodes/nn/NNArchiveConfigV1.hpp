@@ -31,7 +31,8 @@ enum class DataType : std::int32_t {
 };
 
 /// Type of input data.
-enum class InputType : std::int32_t { IMAGE = 0, RAW = 1 };
+enum class InputType : std::int32_t { IMAGE = 0,
+                                      RAW = 1 };
 
 /// Metadata of the parser of one head; the fields of every head kind together.
 struct Metadata {

@@ -13,9 +13,15 @@ namespace vnt {
 /// Scope of the archive enumerations.
 struct NNArchiveEntry {
     /// Container format of an archive. RAW_FS: the bytes are the configuration file alone.
-    enum class Compression : std::uint8_t { AUTO = 0, RAW_FS = 1, TAR = 2, TAR_GZ = 3, TAR_XZ = 4 };
+    enum class Compression : std::uint8_t { AUTO = 0,
+                                            RAW_FS = 1,
+                                            TAR = 2,
+                                            TAR_GZ = 3,
+                                            TAR_XZ = 4 };
     /// Origin of a seek request made to an archive reader.
-    enum class Seek : std::uint8_t { SET = 0, CUR = 1, END = 2 };
+    enum class Seek : std::uint8_t { SET = 0,
+                                     CUR = 1,
+                                     END = 2 };
 
     NNArchiveEntry() = delete;
 };

@@ -22,7 +22,8 @@ namespace vnt {
 /// Specify properties for NeuralNetwork such as blob path, ...
 struct NeuralNetworkProperties : PropertiesSerializable<Properties, NeuralNetworkProperties> {
     /// Specify where the node should source the model
-    enum class ModelSource : std::int32_t { BLOB = 0, CUSTOM_MODEL = 1 };
+    enum class ModelSource : std::int32_t { BLOB = 0,
+                                            CUSTOM_MODEL = 1 };
 
     ModelSource modelSource = ModelSource::BLOB;
     std::optional<std::uint32_t> blobSize;
@@ -153,7 +154,10 @@ class NeuralNetwork : public DeviceNodeCRTP<DeviceNode, NeuralNetwork, NeuralNet
     void runHostImplementation() override;
 
    private:
-    enum class ModelKind { NONE, BLOB, OTHER, DEVICE_ZOO };
+    enum class ModelKind { NONE,
+                           BLOB,
+                           OTHER,
+                           DEVICE_ZOO };
     void setModelBytes(ModelKind kind, std::vector<std::uint8_t> bytes, const std::string& name);
     void checkCamera(const std::shared_ptr<Camera>& camera) const;
     NeuralNetwork& connectCamera(Camera& camera, const NNArchive& archive, const ImgFrameCapability& capability);

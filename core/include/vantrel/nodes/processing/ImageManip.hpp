@@ -11,8 +11,13 @@ namespace vnt {
 
 /// Specify properties for ImageManip
 struct ImageManipProperties : PropertiesSerializable<Properties, ImageManipProperties> {
-    enum class PerformanceMode : std::uint8_t { PERFORMANCE = 0, BALANCED = 1, LOW_POWER = 2 };
-    enum class Backend : std::uint8_t { CPU = 0, HW = 1, GPU = 2, AUTO = 3 };
+    enum class PerformanceMode : std::uint8_t { PERFORMANCE = 0,
+                                                BALANCED = 1,
+                                                LOW_POWER = 2 };
+    enum class Backend : std::uint8_t { CPU = 0,
+                                        HW = 1,
+                                        GPU = 2,
+                                        AUTO = 3 };
 
     /// The initial manipulation configuration.
     ImageManipConfig initialConfig;

@@ -31,7 +31,6 @@ struct SPIInProperties : PropertiesSerializable<Properties, SPIInProperties> {
 
 namespace node {
 
-
 /**
  * SPIOut node. Sends messages over SPI.
  *
@@ -85,7 +84,6 @@ class SPIIn : public DeviceNodeCRTP<DeviceNode, SPIIn, SPIInProperties> {
     int getBusId() const;
     std::uint32_t getMaxDataSize() const;
     std::uint32_t getNumFrames() const;
-
 };
 
 }  // namespace node

@@ -72,7 +72,6 @@ class Script : public DeviceNodeCRTP<DeviceNode, Script, ScriptProperties> {
     /// The script's bytes, as set last (empty before).
     const std::vector<std::uint8_t>& getScriptData() const { return scriptData; }
 
-
    private:
     std::filesystem::path scriptPath;
     std::vector<std::uint8_t> scriptData;

@@ -24,9 +24,15 @@ namespace vnt {
 /// Serializable properties for the Stitching node.
 struct StitchingProperties : PropertiesSerializable<Properties, StitchingProperties> {
     /// Stitching mode.
-    enum class Mode : std::uint8_t { PANORAMA = 0, PLANAR_PROJECTION = 1 };
+    enum class Mode : std::uint8_t { PANORAMA = 0,
+                                     PLANAR_PROJECTION = 1 };
     /// Seam estimation method.
-    enum class SeamFinder : std::uint8_t { NONE = 0, VORONOI = 1, DP_COLOR = 2, DP_COLOR_GRAD = 3, GRAPHCUT_COLOR = 4, GRAPHCUT_COLOR_GRAD = 5 };
+    enum class SeamFinder : std::uint8_t { NONE = 0,
+                                           VORONOI = 1,
+                                           DP_COLOR = 2,
+                                           DP_COLOR_GRAD = 3,
+                                           GRAPHCUT_COLOR = 4,
+                                           GRAPHCUT_COLOR_GRAD = 5 };
 
     /// A plane used by planar projection stitching.
     struct Plane {

@@ -83,7 +83,9 @@ class TemporalFilter {
     cv::Mat history;   // CV_8UC1, bit 0: the last frame
 };
 
-enum class DecimationMode : std::int32_t { PIXEL_SKIPPING = 0, NON_ZERO_MEDIAN = 1, NON_ZERO_MEAN = 2 };
+enum class DecimationMode : std::int32_t { PIXEL_SKIPPING = 0,
+                                           NON_ZERO_MEDIAN = 1,
+                                           NON_ZERO_MEAN = 2 };
 /// @throws std::invalid_argument for a factor below 1
 cv::Mat decimate(const cv::Mat& depth, int factor, DecimationMode mode);
 

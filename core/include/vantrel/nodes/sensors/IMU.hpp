@@ -24,9 +24,9 @@ enum class IMUSensor : std::int32_t {
     ACCELEROMETER_RAW = 20,
     ACCELEROMETER_UNCALIBRATED = 256,
     ACCELEROMETER_CALIBRATED = 1,
-    ACCELEROMETER = 1,  ///< Deprecated: use ACCELEROMETER_CALIBRATED
+    ACCELEROMETER = 1,        ///< Deprecated: use ACCELEROMETER_CALIBRATED
     LINEAR_ACCELERATION = 4,  ///< Deprecated: gravity-stripped output
-    GRAVITY = 6,  ///< Deprecated: gravity-only output
+    GRAVITY = 6,              ///< Deprecated: gravity-only output
     GYROSCOPE_RAW = 21,
     GYROSCOPE_CALIBRATED = 2,
     GYROSCOPE_UNCALIBRATED = 7,
@@ -74,7 +74,10 @@ struct IMUProperties : PropertiesSerializable<Properties, IMUProperties> {
 namespace imu {
 
 /// Which report of a packet a sensor fills.
-enum class ReportKind { Accelerometer, Gyroscope, MagneticField, RotationVector };
+enum class ReportKind { Accelerometer,
+                        Gyroscope,
+                        MagneticField,
+                        RotationVector };
 ReportKind reportKindOf(IMUSensor sensor);
 
 /// @throws std::invalid_argument for an unknown sensor or a report rate outside 1..IMU_MAX_REPORT_RATE

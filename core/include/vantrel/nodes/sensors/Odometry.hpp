@@ -46,9 +46,14 @@ class BasaltVIO : public NodeCRTP<ThreadedHostNode, BasaltVIO> {
     /// The library the node's work needs.
     static constexpr const char* LIBRARY = "the Basalt visual-inertial odometry library";
 
-    enum class MatchingGuessType : std::int32_t { SAME_PIXEL = 0, REPROJ_FIX_DEPTH = 1, REPROJ_AVG_DEPTH = 2 };
-    enum class LinearizationType : std::int32_t { ABS_QR = 0, ABS_SC = 1, REL_SC = 2 };
-    enum class KeyframeMargCriteria : std::int32_t { KF_MARG_DEFAULT = 0, KF_MARG_FORWARD_VECTOR = 1 };
+    enum class MatchingGuessType : std::int32_t { SAME_PIXEL = 0,
+                                                  REPROJ_FIX_DEPTH = 1,
+                                                  REPROJ_AVG_DEPTH = 2 };
+    enum class LinearizationType : std::int32_t { ABS_QR = 0,
+                                                  ABS_SC = 1,
+                                                  REL_SC = 2 };
+    enum class KeyframeMargCriteria : std::int32_t { KF_MARG_DEFAULT = 0,
+                                                     KF_MARG_FORWARD_VECTOR = 1 };
 
     /// The tuning of the odometry; value-initialised, everything zero.
     struct VioConfig {

@@ -12,7 +12,9 @@
 namespace vnt {
 
 /// The range presets of the time-of-flight filters.
-enum class ImageFiltersPresetMode : std::int32_t { TOF_LOW_RANGE = 0, TOF_MID_RANGE = 1, TOF_HIGH_RANGE = 2 };
+enum class ImageFiltersPresetMode : std::int32_t { TOF_LOW_RANGE = 0,
+                                                   TOF_MID_RANGE = 1,
+                                                   TOF_HIGH_RANGE = 2 };
 
 /// Run-time configuration of the ToF depth-confidence filter.
 class ToFDepthConfidenceFilterConfig : public Buffer {
