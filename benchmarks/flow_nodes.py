@@ -29,7 +29,7 @@ def measure(reports, per_report, on_device):
         sink.sendReportEveryNMessages(per_report)
         sink.measureIndividualLatencies(False)
         feeds = []
-        for name, source in zip("ab", sources):
+        for name, source in zip("ab", sources, strict=True):
             source.out.link(sync.inputs[name])
             feeds.append(source.input.createInputQueue())
         sync.out.link(sink.input)

@@ -100,7 +100,7 @@ def main():
             rate = run(args.messages)
             if round_index > 0:
                 rates.append(rate)
-    ratios = [p / q for p, q in zip(pipeline_rates, plain_rates)]
+    ratios = [p / q for p, q in zip(pipeline_rates, plain_rates, strict=True)]
     print(
         f"host pipeline : {statistics.median(pipeline_rates):10.0f} messages/s (median of {args.rounds}, {args.messages} messages)"
     )

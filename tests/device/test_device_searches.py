@@ -46,7 +46,7 @@ class TestEmptySearches:
 
             def attempt():
                 with pytest.raises(RuntimeError, match=r"^No available devices$"):
-                    cls()
+                    cls()  # noqa: B023 (called within this iteration)
 
             _, elapsed, counted = count_while(attempt)
             assert elapsed >= 0.19 and counted > 10

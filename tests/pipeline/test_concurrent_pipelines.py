@@ -24,7 +24,7 @@ def test_graph_built_and_read_from_several_threads(host_pipeline, hammer):
         nodes = host_pipeline.getAllNodes()
         for node in nodes[:5]:
             node.getName()
-            node.id
+            node.id  # noqa: B018 (the read itself is what the test checks)
         host_pipeline.getConnections()
         host_pipeline.serializeToJson()
 

@@ -169,7 +169,7 @@ class RaisesWhenStopped(vantrel.node.ThreadedHostNode):
         try:
             self.input.get()
         except vantrel.MessageQueue.QueueException:
-            raise ValueError("stopped while reading")
+            raise ValueError("stopped while reading")  # noqa: B904 (the node fails with an error of its own)
 
 
 @pytest.mark.timeout(30)

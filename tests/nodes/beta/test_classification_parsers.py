@@ -61,7 +61,7 @@ LETTERS = ["-", "h", "i", " "]
 def sequence_scores(winners, best):
     """One row per step: the winner gets its score, the next class a quarter of the rest."""
     rows = np.zeros((len(winners), len(LETTERS)), np.float32)
-    for step, (winner, score) in enumerate(zip(winners, best)):
+    for step, (winner, score) in enumerate(zip(winners, best, strict=True)):
         rows[step, winner] = score
         rows[step, (winner + 1) % len(LETTERS)] = (1 - score) / 4
     return rows

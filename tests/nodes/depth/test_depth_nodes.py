@@ -248,7 +248,7 @@ def test_depth_group_without_neural_stereo_refuses_fusion(device_pipeline):
     depth = device_pipeline.create(node.Depth)
     depth.setAlgorithm(node.Depth.Algorithm.TOF_STEREO_FUSION)
     with pytest.raises(RuntimeError, match="model weights"):
-        depth.depth
+        depth.depth  # noqa: B018 (the read itself is what the test checks)
 
 
 def test_depth_group_prefers_stereo_on_zqv4(emulated_devices, monkeypatch):
@@ -264,7 +264,7 @@ def test_depth_group_wires_time_of_flight_and_measures_the_scene(device_pipeline
     assert not depth.hasRectifiedOutputs() and depth.getResolvedAlgorithm() == node.Depth.Algorithm.TOF
     assert depth.getResolvedStereoPair() is None
     with pytest.raises(RuntimeError, match="no rectified outputs"):
-        depth.rectifiedLeft
+        depth.rectifiedLeft  # noqa: B018 (the read itself is what the test checks)
     device_pipeline.start()
     frame = take(out)
     assert (frame.getWidth(), frame.getHeight(), frame.getInstanceNum()) == (640, 480, int(v.CameraBoardSocket.CAM_D))

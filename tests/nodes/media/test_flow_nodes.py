@@ -212,7 +212,7 @@ def test_benchmark_through_sync(host_or_device_pipeline):
     sink.sendReportEveryNMessages(20)
     sink.measureIndividualLatencies(False)
     feeds = []
-    for name, source in zip("ab", sources):
+    for name, source in zip("ab", sources, strict=True):
         source.out.link(sync.inputs[name])
         feeds.append(source.input.createInputQueue())
     sync.out.link(sink.input)

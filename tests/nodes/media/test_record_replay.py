@@ -88,7 +88,7 @@ def test_recorded_frames_replay_with_their_metadata(tmp_path, name, frame_type):
     assert all(
         g.getType() == T.BGR888i and (g.getWidth(), g.getHeight()) == (160, 96) and g.getInstanceNum() == 1 for g in got
     )
-    for g, i in zip(got, range(6)):
+    for g, i in zip(got, range(6), strict=True):
         assert np.abs(g.getCvFrame().astype(int) - pattern(i).astype(int)).mean() < 10
     assert elapsed >= 0.1  # paced at the recorded 25 ms
 

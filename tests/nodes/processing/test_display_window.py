@@ -76,7 +76,7 @@ def test_display_shows_frames_in_a_window(virtual_screen, python_run):
     result = python_run(SHOW_FRAMES, env={"DISPLAY": display, "FBFILE": str(framebuffer)}, timeout=100)
     assert result.returncode == 0, result.stderr
     words = result.stdout.split()
-    values = dict(zip(words[::2], words[1::2]))
+    values = dict(zip(words[::2], words[1::2], strict=True))
     assert values["before"] == "0"
     assert int(values["shown"]) >= 48 * 64  # the whole frame (the toolkit may scale the window's picture up)
     assert values["running"] == "True" and values["stopped"] == "True"
