@@ -35,7 +35,7 @@ import threading
 import time
 
 import vantrel
-from host_pipeline import Processor  # the same processing stage as the three-stage benchmark
+from host_pipeline import Plus  # the same processing stage as the three-stage benchmark
 
 QUEUE_SIZE = 16
 
@@ -69,7 +69,7 @@ def run_pipeline(branches, count):
         queues = []
         for _ in range(branches):
             producer = pipeline.create(Producer, count, go)
-            processor = pipeline.create(Processor)
+            processor = pipeline.create(Plus)
             processor.link_args(producer.output)
             # Blocking all the way, like queue.Queue: nothing is dropped.
             processor.inputs["item"].setBlocking(True)

@@ -3,7 +3,7 @@ linking, reading the graph and configuring nodes race without a crash, and
 the graph ends consistent."""
 
 import vantrel
-from pipeline_helpers import Two
+from support import Two
 
 
 def test_graph_built_and_read_from_several_threads(host_pipeline, hammer):

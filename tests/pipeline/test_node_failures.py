@@ -4,7 +4,7 @@ import re
 
 import pytest
 import vantrel
-from pipeline_helpers import Source, wait_until
+from support import Source, wait_until
 
 
 class FailingRun(vantrel.node.ThreadedHostNode):

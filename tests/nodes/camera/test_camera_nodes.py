@@ -9,18 +9,12 @@ from datetime import timedelta
 import numpy as np
 import pytest
 import vantrel as v
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(60)
 
-WAIT = timedelta(seconds=5)
 CC = v.CameraControl
-
-
-def take(queue):
-    frame = queue.get(WAIT)
-    assert frame is not None, "no frame within the timeout"
-    return frame
 
 
 def create_quietly(pipeline, cls, *args):

@@ -4,24 +4,17 @@ emulated device. Every wait has a timeout."""
 
 import gc
 import weakref
-from datetime import timedelta
 
 import numpy as np
 import pytest
 import vantrel as v
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(90)
 
-WAIT = timedelta(seconds=10)
 K = [[2.0, 0.0, 1.0], [0.0, 2.0, 1.0], [0.0, 0.0, 1.0]]
 DEPTH = np.array([[0, 100, 200, 300], [400, 0, 600, 700], [800, 900, 0, 1000]], dtype=np.uint16)
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "nothing arrived within the timeout"
-    return message
 
 
 def depth_frame(depth=DEPTH, intrinsics=K, socket=v.CameraBoardSocket.CAM_B, seq=1):

@@ -8,19 +8,13 @@ from datetime import timedelta
 import numpy as np
 import pytest
 import vantrel as v
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(60)
 
-WAIT = timedelta(seconds=5)
 T = v.ImgFrame.Type
 Level = v.RecordConfig.CompressionLevel
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "nothing within the timeout"
-    return message
 
 
 def pattern(seq, width=160, height=96):
