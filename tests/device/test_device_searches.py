@@ -130,6 +130,48 @@ class TestEmulatedSearches:
             assert (first.getDeviceId(), second.getDeviceId()) == ("EMULATED-0000000001", "EMULATED-0000000002")
             assert second.getUsbSpeed() == v.UsbSpeed.HIGH
 
+    # Four searches at once over four free devices: a search that finds a device another one opens first moves on
+    # to the next free one. Enough rounds that a lost race shows.
+    @pytest.mark.timeout(120)
+    @pytest.mark.parametrize(
+        "open_one, device_of",
+        [
+            (v.Device, lambda device: device),
+            (lambda: v.DeviceBase(v.UsbSpeed.HIGH), lambda device: device),
+            (v.Pipeline, lambda pipeline: pipeline.getDefaultDevice()),
+        ],
+        ids=["Device", "DeviceBase(maxUsbSpeed)", "Pipeline"],
+    )
+    def test_concurrent_searches_each_open_a_free_device(self, emulated_devices, monkeypatch, open_one, device_of):
+        monkeypatch.setenv("VANTREL_EMULATED_DEVICES", "4")
+        for _ in range(15):
+            barrier = threading.Barrier(4)
+            opened, failed = [], []
+
+            def search():
+                barrier.wait()
+                try:
+                    opened.append(device_of(open_one()))
+                except RuntimeError as e:
+                    failed.append(str(e))
+
+            threads = [threading.Thread(target=search) for _ in range(4)]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
+            ids = sorted(device.getDeviceId() for device in opened)
+            for device in opened:
+                device.close()
+            assert failed == []
+            assert ids == [f"EMULATED-000000000{n}" for n in range(1, 5)]
+
+    @pytest.mark.timeout(30)
+    def test_a_named_device_in_use_still_fails(self, emulated_devices):
+        with v.Device(emulated_devices[0]):
+            with pytest.raises(RuntimeError, match="already in use"):
+                v.Device(emulated_devices[0])
+
 
 # Ctrl-C ends a search on the main thread with KeyboardInterrupt, long before
 # its time is over; Pipeline() searches for its device the same way, and so

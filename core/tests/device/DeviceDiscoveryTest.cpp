@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -324,6 +325,47 @@ TEST_F(EmulatedDevices, AWaitingSearchWakesWhenADeviceIsFreed) {
     EXPECT_TRUE(found);
     EXPECT_EQ(info.deviceId, "EMULATED-0000000001");
     EXPECT_LT(secondsSince(start), 5.0);
+}
+
+// The searching constructors' open: a device taken between the search and the open is passed over for the next
+// free one; the search's own failure, and any other failure of the open, end it.
+TEST_F(EmulatedDevices, AnOpenThatLosesTheRaceSearchesAgain) {
+    std::unique_ptr<vnt::XLinkConnection> rival;
+    int searches = 0;
+    const auto opened = vnt::DeviceDiscovery::openAvailableDevice(
+        [&] {
+            ++searches;
+            return vnt::DeviceDiscovery::findAvailableDevice();
+        },
+        [&](const vnt::DeviceInfo& info) {
+            // Another opener takes the first device found, between this search and this open.
+            if(!rival) rival = std::make_unique<vnt::XLinkConnection>(info);
+            return std::make_unique<vnt::XLinkConnection>(info);
+        });
+    EXPECT_EQ(searches, 2);
+    EXPECT_EQ(rival->getDeviceInfo().deviceId, "EMULATED-0000000001");
+    EXPECT_EQ(opened->getDeviceInfo().deviceId, "EMULATED-0000000002");
+
+    // Every device taken: the search's own error, not the lost race's.
+    const vnt::XLinkConnection third(vnt::DeviceInfo("EMULATED-0000000003"));
+    try {
+        vnt::DeviceDiscovery::openAvailableDevice([] { return vnt::DeviceDiscovery::findAvailableDevice(); },
+                                                  [](const vnt::DeviceInfo& info) { return vnt::XLinkConnection(info).getDeviceInfo(); });
+        FAIL() << "expected a failure";
+    } catch(const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "No available devices (3 connected, but in use)");
+    }
+}
+
+TEST_F(EmulatedDevices, OtherOpenFailuresAreNotRetried) {
+    int opens = 0;
+    EXPECT_THROW(vnt::DeviceDiscovery::openAvailableDevice([] { return vnt::DeviceDiscovery::findAvailableDevice(); },
+                                                           [&](const vnt::DeviceInfo&) {
+                                                               ++opens;
+                                                               throw vnt::XLinkError(X_LINK_ERROR, "", "broken link");
+                                                           }),
+                 vnt::XLinkError);
+    EXPECT_EQ(opens, 1);
 }
 
 TEST_F(EmulatedDevices, FirmwareIsCheckedBeforeBooting) {

@@ -82,13 +82,24 @@ def test_host_camera_refuses_a_device_and_runs_without_one(host_pipeline, emulat
     assert isinstance(camera, node.ThreadedHostNode)
     out = camera.out
     assert out.getName() != "" and out.getGroup() == ""
-    assert [(d.datatype, d.descendants) for d in out.getPossibleDatatypes()] == [(v.DatatypeEnum.Buffer, True)]
+    assert [(d.datatype, d.descendants) for d in out.getPossibleDatatypes()] == [(v.DatatypeEnum.ImgFrame, False)]
     queue = out.createOutputQueue()
     host_pipeline.start()
     first, second = take(queue), take(queue)
     assert isinstance(first, v.ImgFrame) and first.getType() == v.ImgFrame.Type.BGR888i
     assert second.getSequenceNum() == first.getSequenceNum() + 1
     assert first.getCvFrame().shape == (480, 640, 3)
+
+
+def test_host_camera_feeds_image_manip(host_pipeline):
+    camera = host_pipeline.create(node.HostCamera)
+    manip = host_pipeline.create(node.ImageManip)
+    manip.initialConfig.setOutputSize(64, 48)
+    camera.out.link(manip.inputImage)
+    queue = manip.out.createOutputQueue()
+    host_pipeline.start()
+    frame = take(queue)
+    assert isinstance(frame, v.ImgFrame) and (frame.getWidth(), frame.getHeight()) == (64, 48)
 
 
 # ---- Camera members -------------------------------------------------------------------------------------------

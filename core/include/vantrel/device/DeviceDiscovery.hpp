@@ -9,6 +9,7 @@
 
 #include "vantrel/core/common/DeviceStats.hpp"
 #include "vantrel/device/DeviceInfo.hpp"
+#include "vantrel/device/XLinkError.hpp"
 
 namespace vnt {
 
@@ -79,6 +80,28 @@ class DeviceDiscovery {
      * connected but all in use, "No available devices (<N> connected, but in use)".
      */
     static DeviceInfo findAvailableDevice(const std::function<void()>& abortCallback = {});
+
+    /**
+     * The search and open of the searching constructors: `open(search())`,
+     * where `search` finds an available device as findAvailableDevice does.
+     * Several searches at once may find the same device and only one can open
+     * it: an open that fails because the device is already in use searches
+     * again, among the devices still free. It ends with the first open that
+     * succeeds, any other failure, the search's own failure ("No available
+     * devices ..."), or, should the race go on past the default search time,
+     * the last in-use error.
+     */
+    template <class Search, class Open>
+    static auto openAvailableDevice(const Search& search, const Open& open) {
+        const auto deadline = std::chrono::steady_clock::now() + getDefaultSearchTime();
+        while(true) {
+            try {
+                return open(search());
+            } catch(const XLinkError& e) {
+                if(e.status != X_LINK_DEVICE_ALREADY_IN_USE || std::chrono::steady_clock::now() >= deadline) throw;
+            }
+        }
+    }
 
     /// Whether a device in this state can be opened.
     static bool isAvailableState(XLinkDeviceState_t state);
