@@ -3,24 +3,17 @@ and a label is kept exactly or dropped. Through the node, from a host input queu
 emulated device."""
 
 import math
-from datetime import timedelta
 
 import numpy as np
 import pytest
 import vantrel as v
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(60)
 
-WAIT = timedelta(seconds=10)
 NAN = math.nan
 GOOD = (0.1, 0.1, 0.4, 0.5)  # corners, normalized
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "no message within the timeout"
-    return message
 
 
 def ssd_data(rows):
