@@ -24,7 +24,7 @@ from timing import alternate, spread
 MEASURE = """
 import json, sys, time
 def libraries():
-    return {line.split()[-1] for line in open("/proc/self/maps") if ".so" in line}
+    return {{line.split()[-1] for line in open("/proc/self/maps") if ".so" in line}}
 import numpy
 before = libraries()
 start = time.perf_counter()
