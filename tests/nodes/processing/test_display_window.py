@@ -109,8 +109,9 @@ def test_display_refuses_an_unreachable_x_server(python_run, tmp_path):
     assert "cannot reach the X server of DISPLAY=:9876" in result.stdout, result.stderr
 
 
-# Starts a Display on DISPLAY, sends one frame and prints how the pipeline ended.
-FAIL_ON_START = """
+# Starts a Display on DISPLAY and sends it one frame; the scenarios below go on from there.
+START_DISPLAY = """
+import os, sys, time
 import numpy as np
 import vantrel as v
 from vantrel import node
@@ -118,8 +119,12 @@ p = v.Pipeline(False)
 queue = p.create(node.Display).input.createInputQueue()
 p.start()
 frame = v.ImgFrame()
-frame.setCvFrame(np.zeros((8, 8, 3), np.uint8), v.ImgFrame.Type.BGR888i)
+frame.setCvFrame(np.full((48, 64, 3), 200, np.uint8), v.ImgFrame.Type.BGR888i)
 queue.send(frame)
+"""
+
+# Prints how the pipeline ended, then that the process lives.
+REPORT_END = """
 try:
     p.wait()
 except RuntimeError as error:
@@ -203,28 +208,20 @@ def test_display_fails_cleanly_on_an_endpoint_that_is_no_working_x_server(
     fake_x_endpoint, python_run, answer, expected
 ):
     display = fake_x_endpoint(answer)
-    result = python_run(FAIL_ON_START, env={"DISPLAY": display}, timeout=60)
+    result = python_run(START_DISPLAY + REPORT_END, env={"DISPLAY": display}, timeout=60)
     assert result.returncode == 0, result.stderr
     assert "Display 'Display' " in result.stdout and expected in result.stdout, result.stdout + result.stderr
     assert result.stdout.rstrip().endswith("alive")
 
 
-# Shows frames until the window is up, then ends the script DELAY seconds after the first frame (the pipeline is
-# never stopped by the script itself).
-EXIT_SOON = """
-import os, time
-import numpy as np
-import vantrel as v
-from vantrel import node
-p = v.Pipeline(False)
-queue = p.create(node.Display).input.createInputQueue()
-p.start()
-frame = v.ImgFrame()
-frame.setCvFrame(np.full((48, 64, 3), 200, np.uint8), v.ImgFrame.Type.BGR888i)
-queue.send(frame)
+# Ends the script DELAY seconds after the first frame (the script itself never stops the pipeline).
+EXIT_SOON = (
+    START_DISPLAY
+    + """
 time.sleep(float(os.environ["DELAY"]))
 print("ending")
 """
+)
 
 
 @pytest.mark.parametrize("delay", [0.0, 0.05, 0.2])
@@ -234,31 +231,21 @@ def test_a_process_ends_cleanly_soon_after_a_display_starts(virtual_screen, pyth
         assert (result.returncode, result.stdout) == (0, "ending\n"), result.stderr
 
 
-# Shows frames, says when its window is up, and prints how the pipeline ended once the test has ended the X server.
-SERVER_GOES_AWAY = """
-import sys, time
-import numpy as np
-import vantrel as v
-from vantrel import node
-p = v.Pipeline(False)
-queue = p.create(node.Display).input.createInputQueue()
-p.start()
-frame = v.ImgFrame()
-frame.setCvFrame(np.full((48, 64, 3), 200, np.uint8), v.ImgFrame.Type.BGR888i)
-queue.send(frame)
+# Says when its window is up, and once the test has ended the X server, goes on sending frames until the pipeline
+# ends.
+SERVER_GOES_AWAY = (
+    START_DISPLAY
+    + """
 time.sleep(1.0)
 print("shown", flush=True)
 sys.stdin.readline()  # the test ends the X server, then writes a line
 deadline = time.monotonic() + 20
-try:
-    while p.isRunning() and time.monotonic() < deadline:
-        queue.send(frame)
-        time.sleep(0.05)
-    p.wait()
-except RuntimeError as error:
-    print(error)
-print("alive")
+while p.isRunning() and time.monotonic() < deadline:
+    queue.send(frame)
+    time.sleep(0.05)
 """
+    + REPORT_END
+)
 
 
 def test_display_fails_cleanly_when_the_x_server_goes_away(virtual_screen):
