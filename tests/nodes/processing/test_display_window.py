@@ -109,7 +109,7 @@ def test_display_refuses_an_unreachable_x_server(python_run, tmp_path):
     assert "cannot reach the X server of DISPLAY=:9876" in result.stdout, result.stderr
 
 
-# Starts a Display on DISPLAY and sends it one frame; the scenarios below go on from there.
+# Starts a Display on DISPLAY; the scenarios below go on from there.
 START_DISPLAY = """
 import os, sys, time
 import numpy as np
@@ -120,7 +120,6 @@ queue = p.create(node.Display).input.createInputQueue()
 p.start()
 frame = v.ImgFrame()
 frame.setCvFrame(np.full((48, 64, 3), 200, np.uint8), v.ImgFrame.Type.BGR888i)
-queue.send(frame)
 """
 
 # Prints how the pipeline ended, then that the process lives.
@@ -231,18 +230,22 @@ def test_a_process_ends_cleanly_soon_after_a_display_starts(virtual_screen, pyth
         assert (result.returncode, result.stdout) == (0, "ending\n"), result.stderr
 
 
-# Says when its window is up, and once the test has ended the X server, goes on sending frames until the pipeline
-# ends.
+# Says when its window is up, and once the test has ended the X server, goes on sending frames until the node
+# fails (which closes its input).
 SERVER_GOES_AWAY = (
     START_DISPLAY
     + """
+queue.send(frame)
 time.sleep(1.0)
 print("shown", flush=True)
 sys.stdin.readline()  # the test ends the X server, then writes a line
 deadline = time.monotonic() + 20
-while p.isRunning() and time.monotonic() < deadline:
-    queue.send(frame)
-    time.sleep(0.05)
+try:
+    while p.isRunning() and time.monotonic() < deadline:
+        queue.send(frame)
+        time.sleep(0.05)
+except v.MessageQueue.QueueException:
+    pass
 """
     + REPORT_END
 )

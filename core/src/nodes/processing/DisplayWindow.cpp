@@ -146,6 +146,8 @@ DisplayWindow::DisplayWindow(const std::string& name, const std::string& display
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, programEnd, SOCKET_FD);
+    // Nothing else of this process (descriptors opened without close-on-exec) is kept open by the window.
+    posix_spawn_file_actions_addclosefrom_np(&actions, SOCKET_FD + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // Its own process group: the terminal's Ctrl-C is for this process, which closes the window itself. Signals
