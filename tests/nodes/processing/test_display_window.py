@@ -122,6 +122,14 @@ frame = v.ImgFrame()
 frame.setCvFrame(np.full((48, 64, 3), 200, np.uint8), v.ImgFrame.Type.BGR888i)
 """
 
+# The window toolkit starts on the first frame; a node that failed already has closed its input.
+SEND_ONE_FRAME = """
+try:
+    queue.send(frame)
+except v.MessageQueue.QueueException:
+    pass
+"""
+
 # Prints how the pipeline ended, then that the process lives.
 REPORT_END = """
 try:
@@ -207,26 +215,35 @@ def test_display_fails_cleanly_on_an_endpoint_that_is_no_working_x_server(
     fake_x_endpoint, python_run, answer, expected
 ):
     display = fake_x_endpoint(answer)
-    result = python_run(START_DISPLAY + REPORT_END, env={"DISPLAY": display}, timeout=60)
+    result = python_run(START_DISPLAY + SEND_ONE_FRAME + REPORT_END, env={"DISPLAY": display}, timeout=60)
     assert result.returncode == 0, result.stderr
     assert "Display 'Display' " in result.stdout and expected in result.stdout, result.stdout + result.stderr
     assert result.stdout.rstrip().endswith("alive")
 
 
-# Ends the script DELAY seconds after the first frame (the script itself never stops the pipeline).
+# Ends the process DELAY seconds after the first frame, the pipeline still running: by the end of the script
+# (the interpreter stops it at exit), or by the C library's exit() at once (no interpreter shutdown first, as a
+# native caller or a crash handler ends it).
 EXIT_SOON = (
     START_DISPLAY
     + """
+import ctypes
+queue.send(frame)
 time.sleep(float(os.environ["DELAY"]))
-print("ending")
+print("ending", flush=True)
+if os.environ["END"] == "exit":
+    ctypes.CDLL(None).exit(0)
 """
 )
 
 
-@pytest.mark.parametrize("delay", [0.0, 0.05, 0.2])
-def test_a_process_ends_cleanly_soon_after_a_display_starts(virtual_screen, python_run, delay):
+# The toolkit takes about a tenth of a second to start: the delays fall before, during and after that.
+@pytest.mark.parametrize("delay", [0.0, 0.1, 0.2, 0.3])
+@pytest.mark.parametrize("end", ["script", "exit"])
+def test_a_process_ends_cleanly_soon_after_a_display_starts(virtual_screen, python_run, end, delay):
     for _ in range(3):
-        result = python_run(EXIT_SOON, env={"DISPLAY": virtual_screen.display, "DELAY": str(delay)}, timeout=30)
+        env = {"DISPLAY": virtual_screen.display, "DELAY": str(delay), "END": end}
+        result = python_run(EXIT_SOON, env=env, timeout=30)
         assert (result.returncode, result.stdout) == (0, "ending\n"), result.stderr
 
 
