@@ -7,7 +7,7 @@ of the left edge of the view.
 Without a camera it runs on an emulated device, whose time-of-flight module
 sees a panel 1 m away in front of a wall 2 m away:
 
-    VANTREL_EMULATED_DEVICES=1 python examples/tof_depth.py [--frames N]
+    VANTREL_EMULATED_DEVICES=1 .venv/bin/python examples/tof_depth.py [--frames N]
 """
 
 import argparse

@@ -1,7 +1,9 @@
 """The example programs run on an emulated device, as a newcomer runs them."""
 
+import ast
 import os
 import pathlib
+import re
 import socket
 import subprocess
 import sys
@@ -32,6 +34,34 @@ def run_example(name, *args, cwd, timeout=150):
     )
     assert done.returncode == 0, done.stderr
     return done.stdout
+
+
+DEMO_SCRIPT = EXAMPLES.parent / "scripts" / "demo.sh"
+
+
+def usage_lines(path):
+    """The command lines of an example's docstring (its indented lines)."""
+    doc = ast.get_docstring(ast.parse(path.read_text()), clean=True)
+    return [line.strip() for line in doc.splitlines() if line.startswith("    ")]
+
+
+# A newcomer runs an example as its docstring says: that line must work on a
+# machine without cameras, where only emulated devices can be opened.
+@pytest.mark.parametrize("path", sorted(EXAMPLES.glob("*.py")), ids=lambda path: path.name)
+def test_each_usage_line_runs_the_example_as_written(path):
+    source = path.read_text()
+    opens_a_device = re.search(r"vantrel\.(Pipeline\(\)|Device\()", source) is not None
+    lines = usage_lines(path)
+    assert lines, "the docstring shows no command line"
+    for line in lines:
+        if line.startswith("scripts/demo.sh"):
+            demo = DEMO_SCRIPT.read_text()
+            assert f"examples/{path.name}" in demo and "VANTREL_EMULATED_DEVICES" in demo, line
+            continue
+        assert f"examples/{path.name}" in line, line
+        if opens_a_device:
+            assert line.startswith("VANTREL_EMULATED_DEVICES=1 "), line
+    assert "emulated one by default" not in source
 
 
 @pytest.mark.timeout(180)

@@ -37,6 +37,29 @@ def test_implicit_device_is_the_first_available(emulated_devices):
     del pipeline, second, device
 
 
+# A loop of `with Pipeline()` blocks: leaving a block stops its pipeline, but the
+# pipeline keeps its device while the object lives, so the next search finds
+# it in use. The note names the holder and how to let go, and the advice works.
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize("let_go", ["close", "del"])
+def test_a_pipeline_still_alive_is_named_as_the_holder_of_its_device(emulated_devices, monkeypatch, let_go):
+    monkeypatch.setenv("VANTREL_EMULATED_DEVICES", "1")
+    with v.Pipeline() as pipeline:
+        pass
+    with pytest.raises(RuntimeError) as raised:
+        v.Pipeline()
+    assert str(raised.value) == "No available devices (1 connected, but in use)"
+    (note,) = raised.value.__notes__
+    for part in ("emulated-1 (EMULATED-0000000001)", "Pipeline", "close()", "del"):
+        assert part in note
+    if let_go == "close":
+        pipeline.getDefaultDevice().close()
+    else:
+        del pipeline
+    with v.Pipeline() as again:
+        assert again.getDefaultDevice().getDeviceId() == "EMULATED-0000000001"
+
+
 def test_pipeline_on_a_given_device(device):
     pipeline = v.Pipeline(device)
     assert pipeline.getDefaultDevice() is device

@@ -63,6 +63,35 @@ def test_a_failing_host_node_stops_the_pipeline_and_wait_raises(host_pipeline, b
     host_pipeline.stop()
 
 
+# A reader waiting on an output queue meets the failure before wait() or the
+# end of a `with` block would raise it: the queue's exception keeps its text
+# and names the failed node and its error in a note.
+@pytest.mark.timeout(30)
+def test_a_queue_closed_by_a_node_failure_names_the_node_and_its_error(host_pipeline):
+    source = host_pipeline.create(Source)
+    fails = host_pipeline.create(failing_host_node("raise ValueError('bad value')"))
+    fails.link_args(source.output)
+    results = fails.out.createOutputQueue()
+    host_pipeline.start()
+    with pytest.raises(vantrel.MessageQueue.QueueException) as raised:
+        results.get()
+    assert str(raised.value) == "MessageQueue was closed"
+    assert raised.value.__notes__ == [
+        f"Node 'Fails' (id {fails.id}) failed: ValueError: bad value; the pipeline stopped and closed its queues"
+    ]
+
+
+@pytest.mark.timeout(30)
+def test_a_queue_closed_by_a_stop_has_no_note(host_pipeline):
+    source = host_pipeline.create(Source)
+    results = source.output.createOutputQueue()
+    host_pipeline.start()
+    host_pipeline.stop()
+    with pytest.raises(vantrel.MessageQueue.QueueException, match="^MessageQueue was closed$") as raised:
+        results.get()
+    assert not hasattr(raised.value, "__notes__")
+
+
 @pytest.mark.timeout(30)
 def test_the_python_exception_object_itself_is_the_cause(host_pipeline):
     error = KeyError("the very object")

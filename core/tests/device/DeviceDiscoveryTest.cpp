@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "vantrel/core/ErrorNotes.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/device/XLinkConnection.hpp"
@@ -141,6 +142,21 @@ TEST_F(NoDevices, FindAvailableDeviceFailsWithNoAvailableDevices) {
         EXPECT_STREQ(e.what(), "No available devices");
     }
     expectTookAbout(start, 150ms);
+}
+
+// Without a transport no search finds a camera: the error says how to get emulated devices, beside its text.
+TEST_F(NoDevices, NoAvailableDevicesSaysHowToGetEmulatedDevices) {
+    ScopedEnv searchTime(vnt::SEARCH_TIMEOUT_ENV, "0");
+    ASSERT_FALSE(vnt::DeviceDiscovery::hasDeviceTransport());
+    try {
+        vnt::DeviceDiscovery::findAvailableDevice();
+        FAIL() << "expected a failure";
+    } catch(const vnt::NotedError<std::runtime_error>& e) {
+        EXPECT_STREQ(e.what(), "No available devices");
+        ASSERT_EQ(e.getNotes().size(), 1u);
+        EXPECT_NE(e.getNotes()[0].find("no device transport"), std::string::npos) << e.getNotes()[0];
+        EXPECT_NE(e.getNotes()[0].find("VANTREL_EMULATED_DEVICES=1"), std::string::npos) << e.getNotes()[0];
+    }
 }
 
 struct SearchTimeCase {
@@ -278,8 +294,14 @@ TEST_F(EmulatedDevices, AnOpenDeviceIsConnectedButNotAvailable) {
     try {
         vnt::DeviceDiscovery::findAvailableDevice();
         FAIL() << "expected a failure";
-    } catch(const std::runtime_error& e) {
+    } catch(const vnt::NotedError<std::runtime_error>& e) {
         EXPECT_STREQ(e.what(), "No available devices (1 connected, but in use)");
+        // Emulated devices live in this process: the note names the one held and how to let it go.
+        ASSERT_EQ(e.getNotes().size(), 1u);
+        const std::string& note = e.getNotes()[0];
+        for(const char* part : {"emulated-1 (EMULATED-0000000001)", "Pipeline", "Device", "close()", "del"}) {
+            EXPECT_NE(note.find(part), std::string::npos) << part << " not in: " << note;
+        }
     }
     try {
         vnt::XLinkConnection second(info);
