@@ -56,7 +56,8 @@ def test_each_usage_line_runs_the_example_as_written(path):
     for line in lines:
         if line.startswith("scripts/demo.sh"):
             demo = DEMO_SCRIPT.read_text()
-            assert f"examples/{path.name}" in demo and "VANTREL_EMULATED_DEVICES" in demo, line
+            runs_it = re.search(rf"^exec \S*python examples/{re.escape(path.name)} ", demo, re.MULTILINE)
+            assert runs_it and "VANTREL_EMULATED_DEVICES" in demo, line
             continue
         assert f"examples/{path.name}" in line, line
         if opens_a_device:
@@ -67,7 +68,10 @@ def test_each_usage_line_runs_the_example_as_written(path):
 @pytest.mark.timeout(180)
 def test_stereo_point_cloud_saves_a_png_and_a_ply(tmp_path):
     out = run_example("stereo_point_cloud.py", "--png", "depth.png", "--ply", "cloud.ply", cwd=tmp_path)
-    assert "mm at the centre" in out
+    # The panel 1 m in front of the camera fills the centre; a figure of 0 is a hole, not a distance.
+    centre = re.search(r"(\d+) mm at the centre \(median of \d+x\d+ pixels, (\d+)% holes\)", out)
+    assert centre, out
+    assert abs(int(centre[1]) - 1000) <= 50 and int(centre[2]) < 50, out
     assert (tmp_path / "depth.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
     lines = (tmp_path / "cloud.ply").read_text().splitlines()
     count = int(next(line for line in lines if line.startswith("element vertex")).split()[-1])

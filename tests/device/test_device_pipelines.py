@@ -46,16 +46,18 @@ def test_a_pipeline_still_alive_is_named_as_the_holder_of_its_device(emulated_de
     monkeypatch.setenv("VANTREL_EMULATED_DEVICES", "1")
     with v.Pipeline() as pipeline:
         pass
-    with pytest.raises(RuntimeError) as raised:
-        v.Pipeline()
+    try:
+        with pytest.raises(RuntimeError) as raised:
+            v.Pipeline()
+    finally:  # let go before anything fails: a pipeline kept by a failure would hold the device for later tests
+        if let_go == "close":
+            pipeline.getDefaultDevice().close()
+        else:
+            del pipeline
     assert str(raised.value) == "No available devices (1 connected, but in use)"
     (note,) = raised.value.__notes__
     for part in ("emulated-1 (EMULATED-0000000001)", "Pipeline", "close()", "del"):
         assert part in note
-    if let_go == "close":
-        pipeline.getDefaultDevice().close()
-    else:
-        del pipeline
     with v.Pipeline() as again:
         assert again.getDefaultDevice().getDeviceId() == "EMULATED-0000000001"
 
