@@ -32,8 +32,9 @@ def test_implicit_device_is_the_first_available(emulated_devices):
     assert pipeline.getDevices() == [device]
     second = v.Pipeline()
     assert second.getDefaultDevice().getDeviceId() == "EMULATED-0000000002"
-    with pytest.raises(RuntimeError, match=r"^No available devices \(2 connected, but in use\)$"):
+    with pytest.raises(RuntimeError) as raised:
         v.Pipeline()
+    assert str(raised.value) == "No available devices (2 connected, but in use)"  # its notes stand beside the text
     del pipeline, second, device
 
 
@@ -58,6 +59,7 @@ def test_a_pipeline_still_alive_is_named_as_the_holder_of_its_device(emulated_de
     (note,) = raised.value.__notes__
     for part in ("emulated-1 (EMULATED-0000000001)", "Pipeline", "close()", "del"):
         assert part in note
+    del raised  # its traceback holds this frame: the pipeline below would live until a collection
     with v.Pipeline() as again:
         assert again.getDefaultDevice().getDeviceId() == "EMULATED-0000000001"
 

@@ -45,8 +45,9 @@ class TestEmptySearches:
         for cls in (v.Device, v.DeviceBase):
 
             def attempt():
-                with pytest.raises(RuntimeError, match=r"^No available devices$"):
+                with pytest.raises(RuntimeError) as raised:
                     cls()
+                assert str(raised.value) == "No available devices"  # its notes stand beside the text
 
             _, elapsed, counted = count_while(attempt)
             assert elapsed >= 0.19 and counted > 10
@@ -129,9 +130,10 @@ class TestEmulatedSearches:
     @pytest.mark.timeout(30)
     def test_devices_in_use_are_counted(self, emulated_devices):
         with v.Device(emulated_devices[0]), v.Device(emulated_devices[1]):
-            with pytest.raises(RuntimeError, match=r"^No available devices \(2 connected, but in use\)$") as raised:
+            with pytest.raises(RuntimeError) as raised:
                 v.Device()
             assert len(v.DeviceBase.getAllConnectedDevices()) == 2
+        assert str(raised.value) == "No available devices (2 connected, but in use)"
         (note,) = raised.value.__notes__
         assert "emulated-1 (EMULATED-0000000001), emulated-2 (EMULATED-0000000002)" in note
 

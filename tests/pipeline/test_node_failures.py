@@ -63,24 +63,6 @@ def test_a_failing_host_node_stops_the_pipeline_and_wait_raises(host_pipeline, b
     host_pipeline.stop()
 
 
-# A reader waiting on an output queue meets the failure before wait() or the
-# end of a `with` block would raise it: the queue's exception keeps its text
-# and names the failed node and its error in a note.
-@pytest.mark.timeout(30)
-def test_a_queue_closed_by_a_node_failure_names_the_node_and_its_error(host_pipeline):
-    source = host_pipeline.create(Source)
-    fails = host_pipeline.create(failing_host_node("raise ValueError('bad value')"))
-    fails.link_args(source.output)
-    results = fails.out.createOutputQueue()
-    host_pipeline.start()
-    with pytest.raises(vantrel.MessageQueue.QueueException) as raised:
-        results.get()
-    assert str(raised.value) == "MessageQueue was closed"
-    assert raised.value.__notes__ == [
-        f"Node 'Fails' (id {fails.id}) failed: ValueError: bad value; the pipeline stopped and closed its queues"
-    ]
-
-
 @pytest.mark.timeout(30)
 def test_a_queue_closed_by_a_stop_has_no_note(host_pipeline):
     source = host_pipeline.create(Source)
@@ -167,6 +149,9 @@ def test_the_pipeline_state_shows_the_failed_node(host_pipeline):
     assert int(vantrel.NodeState.State.FAILED) == 4
 
 
+# A reader waiting on an output queue meets the failure before wait() or the
+# end of a `with` block would raise it: the queue's exception keeps its text
+# and names the failed node and its error in a note.
 @pytest.mark.timeout(30)
 def test_consumers_of_a_failed_node_see_the_end_instead_of_waiting(host_pipeline):
     source = host_pipeline.create(Source)
@@ -174,8 +159,12 @@ def test_consumers_of_a_failed_node_see_the_end_instead_of_waiting(host_pipeline
     fails.link_args(source.output)
     queue = fails.out.createOutputQueue()
     host_pipeline.start()
-    with pytest.raises(vantrel.MessageQueue.QueueException):
+    with pytest.raises(vantrel.MessageQueue.QueueException) as raised:
         queue.get()
+    assert str(raised.value) == "MessageQueue was closed"
+    assert raised.value.__notes__ == [
+        f"Node 'Fails' (id {fails.id}) failed: ValueError: no output; the pipeline stopped and closed its queues"
+    ]
 
 
 @pytest.mark.timeout(30)
