@@ -45,11 +45,22 @@ class TestEmptySearches:
         for cls in (v.Device, v.DeviceBase):
 
             def attempt():
-                with pytest.raises(RuntimeError, match=r"^No available devices$"):
+                with pytest.raises(RuntimeError) as raised:
                     cls()  # noqa: B023 (called within this iteration)
+                assert str(raised.value) == "No available devices"  # its notes stand beside the text
 
             _, elapsed, counted = count_while(attempt)
             assert elapsed >= 0.19 and counted > 10
+
+    # The text stays the search's own; the hint for a newcomer stands beside it.
+    @pytest.mark.timeout(30)
+    @pytest.mark.parametrize("search", [v.Device, v.DeviceBase, v.Pipeline], ids=lambda cls: cls.__name__)
+    def test_no_device_says_how_to_get_emulated_devices(self, no_devices, search):
+        with pytest.raises(RuntimeError) as raised:
+            search()
+        assert str(raised.value) == "No available devices"
+        (note,) = raised.value.__notes__
+        assert "no device transport" in note and "VANTREL_EMULATED_DEVICES=1" in note
 
     @pytest.mark.timeout(30)
     def test_every_search_finds_nothing(self, no_devices):
@@ -119,9 +130,12 @@ class TestEmulatedSearches:
     @pytest.mark.timeout(30)
     def test_devices_in_use_are_counted(self, emulated_devices):
         with v.Device(emulated_devices[0]), v.Device(emulated_devices[1]):
-            with pytest.raises(RuntimeError, match=r"^No available devices \(2 connected, but in use\)$"):
+            with pytest.raises(RuntimeError) as raised:
                 v.Device()
             assert len(v.DeviceBase.getAllConnectedDevices()) == 2
+        assert str(raised.value) == "No available devices (2 connected, but in use)"
+        (note,) = raised.value.__notes__
+        assert "emulated-1 (EMULATED-0000000001), emulated-2 (EMULATED-0000000002)" in note
 
     def test_searching_constructors_open_the_first_available_device(self, emulated_devices):
         with v.Device() as first, v.DeviceBase(v.UsbSpeed.HIGH) as second:

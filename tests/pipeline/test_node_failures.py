@@ -64,6 +64,17 @@ def test_a_failing_host_node_stops_the_pipeline_and_wait_raises(host_pipeline, b
 
 
 @pytest.mark.timeout(30)
+def test_a_queue_closed_by_a_stop_has_no_note(host_pipeline):
+    source = host_pipeline.create(Source)
+    results = source.output.createOutputQueue()
+    host_pipeline.start()
+    host_pipeline.stop()
+    with pytest.raises(vantrel.MessageQueue.QueueException, match="^MessageQueue was closed$") as raised:
+        results.get()
+    assert not hasattr(raised.value, "__notes__")
+
+
+@pytest.mark.timeout(30)
 def test_the_python_exception_object_itself_is_the_cause(host_pipeline):
     error = KeyError("the very object")
 
@@ -138,6 +149,9 @@ def test_the_pipeline_state_shows_the_failed_node(host_pipeline):
     assert int(vantrel.NodeState.State.FAILED) == 4
 
 
+# A reader waiting on an output queue meets the failure before wait() or the
+# end of a `with` block would raise it: the queue's exception keeps its text
+# and names the failed node and its error in a note.
 @pytest.mark.timeout(30)
 def test_consumers_of_a_failed_node_see_the_end_instead_of_waiting(host_pipeline):
     source = host_pipeline.create(Source)
@@ -145,8 +159,12 @@ def test_consumers_of_a_failed_node_see_the_end_instead_of_waiting(host_pipeline
     fails.link_args(source.output)
     queue = fails.out.createOutputQueue()
     host_pipeline.start()
-    with pytest.raises(vantrel.MessageQueue.QueueException):
+    with pytest.raises(vantrel.MessageQueue.QueueException) as raised:
         queue.get()
+    assert str(raised.value) == "MessageQueue was closed"
+    assert raised.value.__notes__ == [
+        f"Node 'Fails' (id {fails.id}) failed: ValueError: no output; the pipeline stopped and closed its queues"
+    ]
 
 
 @pytest.mark.timeout(30)

@@ -5,12 +5,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
+#include "vantrel/core/ErrorNotes.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/device/XLinkConnection.hpp"
@@ -142,6 +145,31 @@ TEST_F(NoDevices, FindAvailableDeviceFailsWithNoAvailableDevices) {
         EXPECT_STREQ(e.what(), "No available devices");
     }
     expectTookAbout(start, 150ms);
+}
+
+// The text of a search that finds no available device, and its one note.
+std::pair<std::string, std::string> failedSearch() {
+    try {
+        vnt::DeviceDiscovery::findAvailableDevice();
+    } catch(const vnt::NotedError<std::runtime_error>& e) {
+        EXPECT_EQ(e.getNotes().size(), 1u);
+        return {e.what(), e.getNotes().empty() ? std::string() : e.getNotes()[0]};
+    }
+    ADD_FAILURE() << "expected a failure";
+    return {};
+}
+
+void expectParts(const std::string& note, std::initializer_list<const char*> parts) {
+    for(const char* part : parts) EXPECT_NE(note.find(part), std::string::npos) << part << " not in: " << note;
+}
+
+// Without a transport no search finds a camera: the error says how to get emulated devices, beside its text.
+TEST_F(NoDevices, NoAvailableDevicesSaysHowToGetEmulatedDevices) {
+    ScopedEnv searchTime(vnt::SEARCH_TIMEOUT_ENV, "0");
+    ASSERT_FALSE(vnt::DeviceDiscovery::hasDeviceTransport());
+    const auto [text, note] = failedSearch();
+    EXPECT_EQ(text, "No available devices");
+    expectParts(note, {"no device transport", "VANTREL_EMULATED_DEVICES=1"});
 }
 
 struct SearchTimeCase {
@@ -276,12 +304,10 @@ TEST_F(EmulatedDevices, AnOpenDeviceIsConnectedButNotAvailable) {
     auto connected = vnt::DeviceDiscovery::getAllConnectedDevices();
     ASSERT_EQ(connected.size(), 1u);
     EXPECT_EQ(connected[0].state, X_LINK_BOOTED);
-    try {
-        vnt::DeviceDiscovery::findAvailableDevice();
-        FAIL() << "expected a failure";
-    } catch(const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "No available devices (1 connected, but in use)");
-    }
+    // Emulated devices live in this process: the note names the one held and how to let it go.
+    const auto [text, note] = failedSearch();
+    EXPECT_EQ(text, "No available devices (1 connected, but in use)");
+    expectParts(note, {"emulated-1 (EMULATED-0000000001)", "Pipeline", "Device", "close()", "del"});
     try {
         vnt::XLinkConnection second(info);
         FAIL() << "expected a failure";

@@ -78,6 +78,9 @@ class DeviceDiscovery {
      * (its exception propagates). When none is found it throws
      * std::runtime_error "No available devices", or, when devices are
      * connected but all in use, "No available devices (<N> connected, but in use)".
+     * The exception carries notes (ErrorNotes) that say what to do: without a
+     * device transport, how to get emulated devices; for emulated devices in
+     * use, which ones this process holds and how to let them go.
      */
     static DeviceInfo findAvailableDevice(const std::function<void()>& abortCallback = {});
 
@@ -102,6 +105,9 @@ class DeviceDiscovery {
             }
         }
     }
+
+    /// Whether this build can reach real devices (USB, TCP/IP, PCIe); it cannot, only emulated ones.
+    static constexpr bool hasDeviceTransport() { return false; }
 
     /// Whether a device in this state can be opened.
     static bool isAvailableState(XLinkDeviceState_t state);
