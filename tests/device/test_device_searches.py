@@ -162,7 +162,7 @@ class TestEmulatedSearches:
             barrier = threading.Barrier(4)
             opened, failed = [], []
 
-            def search():
+            def search(barrier=barrier, opened=opened, failed=failed):
                 barrier.wait()
                 try:
                     opened.append(device_of(open_one()))
