@@ -140,7 +140,7 @@ def test_gpu_stereo_takes_host_input_queues_and_produces_depth(device_pipeline):
     texture = np.random.default_rng(9).integers(0, 256, (100, 172), dtype=np.uint8)
     # The right view is the left one moved by 12 pixels: a surface at one depth.
     views = (texture[:, 12:172], texture[:, 0:160])
-    for socket, queue, view in zip((v.CameraBoardSocket.CAM_B, v.CameraBoardSocket.CAM_C), queues, views):
+    for socket, queue, view in zip((v.CameraBoardSocket.CAM_B, v.CameraBoardSocket.CAM_C), queues, views, strict=True):
         frame = v.ImgFrame()
         frame.setCvFrame(np.ascontiguousarray(view), v.ImgFrame.Type.GRAY8)
         frame.setInstanceNum(int(socket))
