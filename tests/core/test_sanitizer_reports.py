@@ -14,8 +14,23 @@ pytestmark = pytest.mark.skipif(
 )
 
 
+def loaded(name):
+    """The path of the one loaded library whose path contains `name`."""
+    lines = Path("/proc/self/maps").read_text().splitlines()
+    paths = {line.split()[-1] for line in lines if "/" in line and name in line.split()[-1]}
+    assert len(paths) == 1, paths
+    return paths.pop()
+
+
+def require_instrumented(path):
+    dynamic = subprocess.run(["readelf", "-d", "-W", path], capture_output=True, text=True, timeout=60, check=True)
+    if "libubsan" not in dynamic.stdout:
+        pytest.skip(f"{path} is not instrumented (SANITIZE_MODULE=0 runs the normal module)")
+
+
 @pytest.mark.timeout(120)
 def test_an_undefined_behaviour_report_reaches_its_log_path(hooks, python_run, tmp_path):
+    require_instrumented(hooks.__file__)
     # The report goes to a file of the test's own, not to the run's reports: the run stays clean.
     result = python_run(
         """
@@ -34,18 +49,9 @@ def test_an_undefined_behaviour_report_reaches_its_log_path(hooks, python_run, t
     assert re.search(r"#0 0x[0-9a-f]+ in .*CoreTestHooks\.cpp:\d+", report), report
 
 
-def _loaded(name):
-    maps = Path("/proc/self/maps").read_text().split("\n")
-    paths = {line.split()[-1] for line in maps if line.count("/") and name in line.split()[-1]}
-    assert len(paths) == 1, paths
-    return paths.pop()
-
-
 @pytest.mark.parametrize("name", ["/vantrel.", "/libvantrel-core.so"])
 def test_the_instrumented_binaries_keep_their_line_tables(hooks, name):
-    path = _loaded(name)
-    dynamic = subprocess.run(["readelf", "-d", "-W", path], capture_output=True, text=True, timeout=60, check=True)
-    if "libasan" not in dynamic.stdout:
-        pytest.skip(f"{path} is not instrumented (SANITIZE_MODULE=0 runs the normal module)")
+    path = loaded(name)
+    require_instrumented(path)
     sections = subprocess.run(["readelf", "-S", "-W", path], capture_output=True, text=True, timeout=60, check=True)
     assert ".debug_line" in sections.stdout, f"{path} has no line tables: a report's stack could not name lines"
