@@ -21,7 +21,7 @@ import pybind11_stubgen
 from pybind11_stubgen.parser.interface import IParser
 from pybind11_stubgen.parser.mixins.fix import FixTypingTypeNames
 from pybind11_stubgen.parser.mixins.parse import ParserDispatchMixin
-from pybind11_stubgen.structs import Identifier, QualifiedName, ResolvedType
+from pybind11_stubgen.structs import Function, Identifier, Import, Method, QualifiedName, ResolvedType, TypeVar_
 
 
 def enumerations(module):
@@ -65,9 +65,21 @@ class ModuleNames(ParserDispatchMixin):
       position, which the stub says (positional-only, renamed with a trailing
       underscore); a member so named (reachable only through getattr) cannot be
       declared in a stub and is left out.
+    - A default that is an enumeration member is written by its name
+      (ImgResizeMode.CROP), as help() shows it.
+    - Type variables that signatures name (Pipeline.create takes type[T] and
+      returns T) exist in the stubs only: they are declared in the module that
+      uses them.
+    - Members that the host-node prelude gives every HostNode subclass when the
+      subclass is made (link_args) are declared on HostNode, so that a
+      subclass sees them.
     """
 
+    _type_vars = {"vantrel": [("T", "Node")]}
+    _subclass_members = {"vantrel.node.HostNode": [("link_args", "self, *args: vantrel.Node.Output", "typing.Self")]}
+
     _unnamed_member = re.compile(r"<(?P<enum>\w+(\.\w+)*)\.\?\?\?: (?P<value>-?\d+)>$")
+    _named_member = re.compile(r"(?P<enum>\w+(\.\w+)*)\.(?P<member>\w+)$")
     _cpp_name = re.compile(r"vnt(::\w+)+$")
 
     def setup_module_names(self, module):
@@ -99,6 +111,26 @@ class ModuleNames(ParserDispatchMixin):
                 self._classes.setdefault(name, []).append(f"{path}.{name}")
                 self._collect_classes(value, f"{path}.{name}", seen)
 
+    def handle_module(self, path, module):
+        result = super().handle_module(path, module)
+        if result is not None:
+            for name, bound in self._type_vars.get(module.__name__, []):
+                result.type_vars.append(
+                    TypeVar_(name=Identifier(name), bound=ResolvedType(name=QualifiedName.from_str(bound)))
+                )
+                result.imports.add(Import(name=None, origin=QualifiedName.from_str("typing")))
+        return result
+
+    def handle_class(self, path, class_):
+        result = super().handle_class(path, class_)
+        if result is not None:
+            for name, args, returns in self._subclass_members.get(f"{class_.__module__}.{class_.__qualname__}", []):
+                function = Function(
+                    name=Identifier(name), args=self.parse_args_str(args), returns=self.parse_annotation_str(returns)
+                )
+                result.methods.append(Method(function=function, modifier=None))
+        return result
+
     def handle_module_member(self, path, module, obj):
         if keyword.iskeyword(path[-1]):
             return None
@@ -127,6 +159,11 @@ class ModuleNames(ParserDispatchMixin):
         return args
 
     def parse_value_str(self, value):
+        named = self._named_member.match(value.strip())
+        if named is not None and named.group("enum") in self._enums:
+            entries = vars(self._enums[named.group("enum")])["__entries"]
+            if named.group("member") in entries:
+                value = f"<{value.strip()}: {int(entries[named.group('member')][0])}>"
         match = self._unnamed_member.match(value.strip())
         if match is not None and match.group("enum") in self._enums:
             number = int(match.group("value"))
@@ -135,6 +172,12 @@ class ModuleNames(ParserDispatchMixin):
             if names:
                 value = f"<{match.group('enum')}.{names[0]}: {number}>"
         return super().parse_value_str(value)
+
+    def parse_annotation_str(self, annotation_str):
+        text = annotation_str.strip()
+        if any(text == name for names in self._type_vars.values() for name, _ in names):
+            return ResolvedType(name=QualifiedName.from_str(text))  # declared by handle_module, not imported
+        return super().parse_annotation_str(annotation_str)
 
     def parse_type_str(self, annotation_str):
         text = annotation_str.strip()

@@ -87,6 +87,13 @@ if ! .venv/bin/python -c "import onnx" 2>/dev/null; then
   echo "setup: installing onnx into .venv"
   .venv/bin/python -m pip install -q "onnx>=1.16"
 fi
+# mypy checks a typed program against the module's stubs in tests/api (one
+# version, so that its verdicts do not drift). It needs a compiled helper
+# without a free-threaded wheel, so only the regular venv has it.
+if ! .venv/bin/python -c "import mypy" 2>/dev/null; then
+  echo "setup: installing mypy into .venv"
+  .venv/bin/python -m pip install -q "mypy==2.4.1"
+fi
 # PyAV (FFmpeg's Python bindings) reads recorded files back in the tests as a
 # player would, and is the reference of the recording benchmark. Where it has no
 # free-threaded wheel, that run skips those tests.

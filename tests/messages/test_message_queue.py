@@ -104,6 +104,24 @@ def test_integer_timeout_is_refused(bad):
 
 
 @pytest.mark.timeout(10)
+@pytest.mark.parametrize("timeout", [1e300, -1e300, float("nan")])
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda q, t: q.get(t),
+        lambda q, t: q.send(v.Buffer(), t),
+        lambda q, t: v.MessageQueue.waitAny([q], t),
+        lambda q, t: v.MessageQueue.getAny({"q": q}, t),
+    ],
+    ids=["get", "send", "waitAny", "getAny"],
+)
+def test_timeout_beyond_a_millisecond_count_is_refused(call, timeout):
+    """Not wrapped around into a short (or negative) wait."""
+    with pytest.raises(OverflowError):
+        call(v.MessageQueue("q", 1), timeout)
+
+
+@pytest.mark.timeout(10)
 def test_blocking_get_receives_from_another_thread():
     q = MQ()
     threading.Timer(0.1, lambda: q.send(msg(5))).start()

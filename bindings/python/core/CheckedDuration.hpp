@@ -3,6 +3,7 @@
 // undefined) for values beyond the count's range, and takes NaN.
 #pragma once
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -22,6 +23,14 @@ struct CheckedDuration {
 
 using CheckedMilliseconds = CheckedDuration<std::milli>;
 using CheckedNanoseconds = CheckedDuration<std::nano>;
+
+/// The timeout of a blocking queue call: whole milliseconds, converted as a
+/// CheckedMilliseconds, and shown in signatures and stubs with both forms it
+/// takes ("datetime.timedelta | float"), so that a type checker accepts the
+/// float seconds the call accepts.
+struct QueueTimeout {
+    std::chrono::milliseconds value;
+};
 
 }  // namespace vantrel
 
@@ -62,6 +71,18 @@ struct type_caster<vantrel::CheckedDuration<Period>> {
             return true;
         }
         return false;
+    }
+};
+
+template <>
+struct type_caster<vantrel::QueueTimeout> {
+    PYBIND11_TYPE_CASTER(vantrel::QueueTimeout, const_name("datetime.timedelta | float"));
+
+    bool load(handle src, bool convert) {
+        make_caster<vantrel::CheckedMilliseconds> milliseconds;
+        if(!milliseconds.load(src, convert)) return false;
+        value.value = cast_op<vantrel::CheckedMilliseconds&>(milliseconds).value;
+        return true;
     }
 };
 

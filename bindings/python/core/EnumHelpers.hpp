@@ -15,8 +15,12 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <pybind11/pybind11.h>
 
@@ -96,6 +100,39 @@ void deprecateEnumMembers(pybind11::enum_<E>& type, std::initializer_list<Deprec
             return value;
         });
     }
+}
+
+namespace enum_default_detail {
+/// Keeps a default's text until the process ends (pybind11 copies it when the function is defined).
+inline const char* keepText(std::string text) {
+    static std::mutex mutex;
+    static std::vector<std::unique_ptr<std::string>> texts;
+    const std::lock_guard lock(mutex);
+    return texts.emplace_back(std::make_unique<std::string>(std::move(text)))->c_str();
+}
+}  // namespace enum_default_detail
+
+/**
+ * An argument `name` whose default is the enumeration member `value`, shown
+ * in signatures (help(), the type stubs) by its qualified name, as a user
+ * writes it ("ImgResizeMode.CROP", "ImgFrame.Type.NV12"), not by its repr.
+ * The member must be registered when the function is defined (members used as
+ * defaults are added before the chain is passed on): one that is not fails
+ * the import, naming the argument.
+ */
+template <typename E>
+pybind11::arg_v enumDefault(const char* name, E value) {
+    static_assert(std::is_enum_v<E>, "enumDefault takes an enumeration member");
+    namespace py = pybind11;
+    const py::object member = py::cast(value);
+    const std::string type = py::str(py::type::handle_of(member).attr("__qualname__"));
+    const std::string memberName = py::str(member.attr("name"));
+    if(memberName == "???") {
+        throw std::logic_error("the default of argument '" + std::string(name) + "' is a member of " + type
+                               + " that is not registered yet: add the members before the registration chain is passed on");
+    }
+    const py::arg argument(name);
+    return py::arg_v(argument, value, enum_default_detail::keepText(type + "." + memberName));
 }
 
 }  // namespace vantrel

@@ -55,6 +55,7 @@
 #include <pybind11/stl.h>
 
 #include "core/FieldAccess.hpp"
+#include "core/TypedObject.hpp"
 #include "vantrel/core/SharedItemMap.hpp"
 #include "vantrel/core/SharedItems.hpp"
 
@@ -256,7 +257,7 @@ void defineField(PyClass& cls, const Field<Declared, T>& row) {
     } else if(!sharedItems) {
         cls.def_property(
             row.name,
-            [member](const py::object& selfObject) -> py::object {
+            [member](const py::object& selfObject) -> ObjectOf<T> {
                 const Owner& self = selfObject.cast<const Owner&>();
                 if constexpr(!std::is_enum_v<T>) {
                     // A bound class (a record, an opaque vector) is handed out as a view inside its owner.

@@ -5,6 +5,7 @@
 #include <pybind11/stl/filesystem.h>
 
 #include "core/DocText.hpp"
+#include "core/EnumHelpers.hpp"
 #include "core/FieldAccess.hpp"
 #include "core/JsonConversion.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -179,7 +180,7 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              py::arg("srcCamera"),
              py::arg("dstCamera"),
              py::arg("useSpecTranslation") = false,
-             py::arg("unit") = LengthUnit::CENTIMETER,
+             enumDefault("unit", LengthUnit::CENTIMETER),
              parameterDoc("Get the Camera Extrinsics object between two cameras: the 4x4 transformation\n"
                           "from srcCamera to dstCamera along the extrinsics links.",
                           {{"useSpecTranslation", "take the translations from the board design"}}))
@@ -188,14 +189,14 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              py::arg("srcCamera"),
              py::arg("housingCS"),
              py::arg("useSpecTranslation") = true,
-             py::arg("unit") = LengthUnit::CENTIMETER,
+             enumDefault("unit", LengthUnit::CENTIMETER),
              "Get the 4x4 transformation from the camera's coordinate system into the housing\ncoordinate system.")
         .def("getCameraTranslationVector",
              guardedMethod<H>(&H::getCameraTranslationVector),
              py::arg("srcCamera"),
              py::arg("dstCamera"),
              py::arg("useSpecTranslation") = true,
-             py::arg("unit") = LengthUnit::CENTIMETER,
+             enumDefault("unit", LengthUnit::CENTIMETER),
              "Get the translation vector [x, y, z] from srcCamera to dstCamera.")
         .def("getCameraRotationMatrix",
              guardedMethod<H>(&H::getCameraRotationMatrix),
@@ -204,22 +205,22 @@ void defineCalibrationHandler(py::class_<CalibrationHandler>& cls) {
              "Get the 3x3 rotation from srcCamera to dstCamera.")
         .def("getBaselineDistance",
              guardedMethod<H>(&H::getBaselineDistance),
-             py::arg("cam1") = CameraBoardSocket::CAM_C,
-             py::arg("cam2") = CameraBoardSocket::CAM_B,
+             enumDefault("cam1", CameraBoardSocket::CAM_C),
+             enumDefault("cam2", CameraBoardSocket::CAM_B),
              py::arg("useSpecTranslation") = true,
-             py::arg("unit") = LengthUnit::CENTIMETER,
+             enumDefault("unit", LengthUnit::CENTIMETER),
              "Get the baseline distance between two cameras.")
         .def("getCameraToImuExtrinsics",
              guardedMethod<H>(&H::getCameraToImuExtrinsics),
              py::arg("cameraId"),
              py::arg("useSpecTranslation") = false,
-             py::arg("unit") = LengthUnit::CENTIMETER,
+             enumDefault("unit", LengthUnit::CENTIMETER),
              "Get the 4x4 transformation from the camera to the IMU.")
         .def("getImuToCameraExtrinsics",
              guardedMethod<H>(&H::getImuToCameraExtrinsics),
              py::arg("cameraId"),
              py::arg("useSpecTranslation") = false,
-             py::arg("unit") = LengthUnit::CENTIMETER,
+             enumDefault("unit", LengthUnit::CENTIMETER),
              "Get the 4x4 transformation from the IMU to the camera.")
         .def("getStereoRightRectificationRotation", guardedMethod<H>(&H::getStereoRightRectificationRotation), "The right camera's 3x3 rectification rotation.")
         .def("getStereoLeftRectificationRotation", guardedMethod<H>(&H::getStereoLeftRectificationRotation), "The left camera's 3x3 rectification rotation.")

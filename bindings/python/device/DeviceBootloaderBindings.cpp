@@ -8,6 +8,7 @@
 #include "core/JsonConversion.hpp"
 #include "core/PythonCallable.hpp"
 #include "core/RegistrationUnits.hpp"
+#include "core/TypedObject.hpp"
 #include "device/DeviceBindingHelpers.hpp"
 #include "device/DeviceSearch.hpp"
 #include "vantrel/device/DeviceBootloader.hpp"
@@ -368,7 +369,7 @@ void defineDeviceBootloader(py::class_<DeviceBootloader>& cls) {
              py::arg("allowFlashingBootloader") = false, INIT_PATH_DOC)
         .def(py::init<const std::string&, bool>(), py::arg("nameOrDeviceId"), py::arg("allowFlashingBootloader") = false, INIT_NAME_DOC)
         .def("isClosed", &DeviceBootloader::isClosed, IS_CLOSED_DOC)
-        .def("__enter__", [](py::object self) { return self; })
+        .def("__enter__", [](ObjectOf<DeviceBootloader> self) -> SelfObject { return self; })
         // Closing waits for an operation another thread runs, whose progress
         // callback may need the lock: both closing members run without it.
         .def("__exit__", [](DeviceBootloader& self, const py::object&, const py::object&, const py::object&) { callWithoutLock([&] { self.close(); }); })
@@ -376,7 +377,7 @@ void defineDeviceBootloader(py::class_<DeviceBootloader>& cls) {
         .def_static("getFirstAvailableDevice", &DeviceBootloader::getFirstAvailableDevice, py::call_guard<SearchChecksSignals>(), FIRST_DEVICE_DOC)
         .def_static("getAllAvailableDevices", &DeviceBootloader::getAllAvailableDevices, py::call_guard<SearchChecksSignals>(), ALL_DEVICES_DOC)
         .def_static("getEmbeddedBootloaderVersion", &DeviceBootloader::getEmbeddedBootloaderVersion, EMBEDDED_VERSION_DOC)
-        .def_static("getEmbeddedBootloaderBinary", &DeviceBootloader::getEmbeddedBootloaderBinary, py::arg_v("type", Type::USB, "<DeviceBootloader.Type.USB: 0>"), EMBEDDED_BINARY_DOC)
+        .def_static("getEmbeddedBootloaderBinary", &DeviceBootloader::getEmbeddedBootloaderBinary, enumDefault("type", Type::USB), EMBEDDED_BINARY_DOC)
         .def("readApplicationInfo", &DeviceBootloader::readApplicationInfo, py::arg("memory"), ReleaseLock(), APPLICATION_INFO_DOC)
         .def("getMemoryInfo", &DeviceBootloader::getMemoryInfo, py::arg("memory"), ReleaseLock(), MEMORY_INFO_DOC)
         .def("isUserBootloader", &DeviceBootloader::isUserBootloader, ReleaseLock(), IS_USER_BOOTLOADER_DOC)
@@ -394,17 +395,17 @@ void defineDeviceBootloader(py::class_<DeviceBootloader>& cls) {
                 auto json = callWithoutLock([&] { return self.readConfigData(memory, type); });
                 return vantrel::fromJson(json, "A bootloader configuration");
             },
-            py::arg("memory") = Memory::AUTO, py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"), READ_CONFIG_DATA_DOC)
-        .def("flashConfigData", flashing(&DeviceBootloader::flashConfigData), py::arg("configData"), py::arg("memory") = Memory::AUTO,
-             py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"), FLASH_CONFIG_DATA_DOC)
-        .def("flashConfigFile", flashing(&DeviceBootloader::flashConfigFile), py::arg("configData"), py::arg("memory") = Memory::AUTO,
-             py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"), FLASH_CONFIG_FILE_DOC)
-        .def("flashConfigClear", flashing(&DeviceBootloader::flashConfigClear), py::arg("memory") = Memory::AUTO, py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"),
+            enumDefault("memory", Memory::AUTO), enumDefault("type", Type::AUTO), READ_CONFIG_DATA_DOC)
+        .def("flashConfigData", flashing(&DeviceBootloader::flashConfigData), py::arg("configData"), enumDefault("memory", Memory::AUTO),
+             enumDefault("type", Type::AUTO), FLASH_CONFIG_DATA_DOC)
+        .def("flashConfigFile", flashing(&DeviceBootloader::flashConfigFile), py::arg("configData"), enumDefault("memory", Memory::AUTO),
+             enumDefault("type", Type::AUTO), FLASH_CONFIG_FILE_DOC)
+        .def("flashConfigClear", flashing(&DeviceBootloader::flashConfigClear), enumDefault("memory", Memory::AUTO), enumDefault("type", Type::AUTO),
              FLASH_CONFIG_CLEAR_DOC)
-        .def("readConfig", &DeviceBootloader::readConfig, py::arg("memory") = Memory::AUTO, py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"), ReleaseLock(),
+        .def("readConfig", &DeviceBootloader::readConfig, enumDefault("memory", Memory::AUTO), enumDefault("type", Type::AUTO), ReleaseLock(),
              READ_CONFIG_DOC)
-        .def("flashConfig", flashing(&DeviceBootloader::flashConfig), py::arg("config"), py::arg("memory") = Memory::AUTO,
-             py::arg_v("type", Type::AUTO, "<DeviceBootloader.Type.AUTO: -1>"), FLASH_CONFIG_DOC)
+        .def("flashConfig", flashing(&DeviceBootloader::flashConfig), py::arg("config"), enumDefault("memory", Memory::AUTO),
+             enumDefault("type", Type::AUTO), FLASH_CONFIG_DOC)
         .def(
             "bootMemory",
             [](DeviceBootloader& self, Bytes fw) {  // a copy owned by the call, as flashing() takes them
@@ -416,7 +417,7 @@ void defineDeviceBootloader(py::class_<DeviceBootloader>& cls) {
         .def("isEmbeddedVersion", &DeviceBootloader::isEmbeddedVersion, IS_EMBEDDED_DOC)
         .def("getType", &DeviceBootloader::getType, TYPE_DOC)
         .def("isAllowedFlashingBootloader", &DeviceBootloader::isAllowedFlashingBootloader, ALLOWED_FLASHING_DOC)
-        .def("flashClear", flashing(&DeviceBootloader::flashClear), py::arg("memory") = Memory::AUTO, FLASH_CLEAR_DOC)
+        .def("flashClear", flashing(&DeviceBootloader::flashClear), enumDefault("memory", Memory::AUTO), FLASH_CLEAR_DOC)
         .def("flashGpioModeBootHeader", flashing(&DeviceBootloader::flashGpioModeBootHeader), py::arg("memory"), py::arg("mode"), GPIO_HEADER_DOC)
         .def("flashUsbRecoveryBootHeader", flashing(&DeviceBootloader::flashUsbRecoveryBootHeader), py::arg("memory"), USB_RECOVERY_HEADER_DOC)
         .def("flashBootHeader", flashing(&DeviceBootloader::flashBootHeader), py::arg("memory"), py::arg("frequency") = -1, py::arg("location") = -1,

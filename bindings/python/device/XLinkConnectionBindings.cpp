@@ -118,13 +118,13 @@ void XLinkConnectionBindings::bind(py::module_& m, BindingCallstack* callstack) 
         }))
         .def(py::init([](const DeviceInfo& info) { return std::make_shared<XLinkConnection>(info, X_LINK_BOOTED); }))
         .def("getDeviceInfo", &XLinkConnection::getDeviceInfo, GET_DEVICE_INFO_DOC)
-        .def_static("getAllConnectedDevices", &XLinkConnection::getAllConnectedDevices, py::arg("state") = X_LINK_ANY_STATE,
+        .def_static("getAllConnectedDevices", &XLinkConnection::getAllConnectedDevices, enumDefault("state", X_LINK_ANY_STATE),
                     py::arg("skipInvalidDevices") = true, py::arg("timeoutMs") = vnt::XLINK_DEFAULT_SEARCH_TIMEOUT_MS,
                     vantrel::SearchReleasingLock())
-        .def_static("getFirstDevice", &XLinkConnection::getFirstDevice, py::arg("state") = X_LINK_ANY_STATE,
+        .def_static("getFirstDevice", &XLinkConnection::getFirstDevice, enumDefault("state", X_LINK_ANY_STATE),
                     py::arg("skipInvalidDevice") = true, vantrel::SearchReleasingLock())
         .def_static("getDeviceById", &XLinkConnection::getDeviceById, py::arg("deviceId"),
-                    py::arg("state") = X_LINK_ANY_STATE, py::arg("skipInvalidDevice") = true, vantrel::SearchReleasingLock())
+                    enumDefault("state", X_LINK_ANY_STATE), py::arg("skipInvalidDevice") = true, vantrel::SearchReleasingLock())
         .def_static("bootBootloader", &XLinkConnection::bootBootloader, py::arg("devInfo"))
         .def_static("getGlobalProfilingData", &XLinkConnection::getGlobalProfilingData, GLOBAL_PROFILING_DOC);
 

@@ -7,7 +7,9 @@
 
 #include <pybind11/chrono.h>
 #include <pybind11/stl.h>
+#include <pybind11/typing.h>
 
+#include "core/CheckedDuration.hpp"
 #include "core/DocText.hpp"
 #include "core/ExceptionTranslation.hpp"
 #include "core/ModuleStatics.hpp"
@@ -26,6 +28,8 @@ namespace messagequeue_unit {
 using vnt::ADatatype;
 using vnt::MessageQueue;
 using Message = std::shared_ptr<ADatatype>;
+// A message, or None where the call found none (typed so for checkers).
+using MaybeMessage = py::typing::Optional<ADatatype>;
 using Millis = std::chrono::milliseconds;
 using QueueList = std::vector<std::shared_ptr<MessageQueue>>;
 using QueueMap = std::unordered_map<std::string, std::shared_ptr<MessageQueue>>;
@@ -247,12 +251,13 @@ void MessageQueueBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("removeCallback", &MessageQueue::removeCallback, py::arg("callbackId"), REMOVE_CALLBACK_DOC)
         .def("has", &MessageQueue::has, HAS_DOC)
         .def(
-            "tryGet", [](MessageQueue& self) { return self.tryGet(); }, TRY_GET_DOC)
+            "tryGet", [](MessageQueue& self) -> MaybeMessage { return py::cast(self.tryGet()); }, TRY_GET_DOC)
         .def(
             "get", [](MessageQueue& self) { return sliceGet(self, std::nullopt); }, GET_DOC)
-        .def("front", &MessageQueue::front, FRONT_DOC)
         .def(
-            "get", [](MessageQueue& self, Millis timeout) { return sliceGet(self, timeout); }, py::arg("timeout"),
+            "front", [](MessageQueue& self) -> MaybeMessage { return py::cast(self.front()); }, FRONT_DOC)
+        .def(
+            "get", [](MessageQueue& self, QueueTimeout timeout) -> MaybeMessage { return py::cast(sliceGet(self, timeout.value)); }, py::arg("timeout"),
             GET_TIMEOUT_DOC)
         .def("tryGetAll", &MessageQueue::tryGetAll, TRY_GET_ALL_DOC)
         .def("getAll", &sliceGetAll, GET_ALL_DOC)
@@ -260,7 +265,7 @@ void MessageQueueBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "send", [](MessageQueue& self, const Message& msg) { sliceSend(self, msg, std::nullopt); },
             py::arg("msg").none(false), SEND_DOC)
         .def(
-            "send", [](MessageQueue& self, const Message& msg, Millis timeout) { return sliceSend(self, msg, timeout); },
+            "send", [](MessageQueue& self, const Message& msg, QueueTimeout timeout) { return sliceSend(self, msg, timeout.value); },
             py::arg("msg").none(false), py::arg("timeout"), SEND_TIMEOUT_DOC)
         .def("trySend", &MessageQueue::trySend, py::arg("msg").none(false),
              ReleaseLock(), TRY_SEND_DOC)
@@ -268,13 +273,13 @@ void MessageQueueBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "waitAny", [](const QueueList& queues) { return sliceWaitAny(queues, std::nullopt); }, py::arg("queues"),
             WAIT_ANY_DOC)
         .def_static(
-            "waitAny", [](const QueueList& queues, Millis timeout) { return sliceWaitAny(queues, timeout); },
+            "waitAny", [](const QueueList& queues, QueueTimeout timeout) { return sliceWaitAny(queues, timeout.value); },
             py::arg("queues"), py::arg("timeout"), WAIT_ANY_DOC)
         .def_static(
             "getAny", [](const QueueMap& queues) { return sliceGetAny(queues, std::nullopt); }, py::arg("queues"),
             GET_ANY_DOC)
         .def_static(
-            "getAny", [](const QueueMap& queues, Millis timeout) { return sliceGetAny(queues, timeout); },
+            "getAny", [](const QueueMap& queues, QueueTimeout timeout) { return sliceGetAny(queues, timeout.value); },
             py::arg("queues"), py::arg("timeout"), GET_ANY_DOC);
 }
 

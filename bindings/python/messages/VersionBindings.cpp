@@ -29,7 +29,7 @@ void VersionBindings::bind(py::module_& m, BindingCallstack* callstack) {
     version.def(py::init<const std::string&>(), py::arg("v"), "Construct Version from string")
         .def(py::init<std::uint32_t, std::uint32_t, std::uint32_t, PreReleaseType, std::optional<std::uint16_t>,
                       std::string>(),
-             py::arg("major"), py::arg("minor"), py::arg("patch"), py::arg("type") = PreReleaseType::NONE,
+             py::arg("major"), py::arg("minor"), py::arg("patch"), enumDefault("type", PreReleaseType::NONE),
              py::arg("preReleaseVersion") = py::none(), py::arg("buildInfo") = "",
              "Construct Version major, minor, patch, and pre-release information")
         .def(py::init([](std::uint32_t major, std::uint32_t minor, std::uint32_t patch, std::string buildInfo) {

@@ -1,5 +1,6 @@
 #include <pybind11/stl.h>
 
+#include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 
@@ -70,11 +71,11 @@ void CalibrationBindings::define() {
              py::arg("rotationMatrix"),
              py::arg("translation"),
              py::arg("toCameraSocket"),
-             py::arg("lengthUnit") = LengthUnit::CENTIMETER)
+             enumDefault("lengthUnit", LengthUnit::CENTIMETER))
         .def(py::init<const Matrix&, CameraBoardSocket, LengthUnit>(),
              py::arg("extrinsicsMatrix"),
              py::arg("toCameraSocket"),
-             py::arg("lengthUnit") = LengthUnit::CENTIMETER)
+             enumDefault("lengthUnit", LengthUnit::CENTIMETER))
         .def("withLengthUnit",
              &Extrinsics::withLengthUnit,
              py::arg("unit"),
@@ -91,7 +92,7 @@ void CalibrationBindings::define() {
         .def("getTransformationMatrix",
              &Extrinsics::getTransformationMatrix,
              py::arg("useSpecTranslation") = false,
-             py::arg("unit") = LengthUnit::CENTIMETER,
+             enumDefault("unit", LengthUnit::CENTIMETER),
              "The 4x4 homogeneous transformation matrix to toCameraSocket:\n"
              "[r00 r01 r02 Tx], [r10 r11 r12 Ty], [r20 r21 r22 Tz], [0 0 0 1], the translation\n"
              "taken from specTranslation when useSpecTranslation is true and expressed in\n"
@@ -100,25 +101,25 @@ void CalibrationBindings::define() {
         .def("getInverseTransformationMatrix",
              &Extrinsics::getInverseTransformationMatrix,
              py::arg("useSpecTranslation") = false,
-             py::arg("unit") = LengthUnit::CENTIMETER,
+             enumDefault("unit", LengthUnit::CENTIMETER),
              "The inverse of the transformation matrix: from toCameraSocket back to the owning\ncamera.")
         .def("setTransformationMatrix",
              &Extrinsics::setTransformationMatrix,
              py::arg("matrix"),
-             py::arg("unit") = LengthUnit::CENTIMETER,
+             enumDefault("unit", LengthUnit::CENTIMETER),
              "Stores rotation and translation from a 4x4 homogeneous matrix\n"
              "[r00 r01 r02 Tx], [r10 r11 r12 Ty], [r20 r21 r22 Tz], [0 0 0 1] whose Tx, Ty, Tz\n"
              "are in unit.")
         .def("setTranslationVector",
              &Extrinsics::setTranslationVector,
              py::arg("translationVector"),
-             py::arg("unit") = LengthUnit::CENTIMETER,
+             enumDefault("unit", LengthUnit::CENTIMETER),
              py::arg("useSpecTranslation") = false,
              "Stores the translation given in unit; with useSpecTranslation the specTranslation\n instead.")
         .def("getTranslationVector",
              &Extrinsics::getTranslationVector,
              py::arg("useSpecTranslation") = false,
-             py::arg("unit") = LengthUnit::CENTIMETER,
+             enumDefault("unit", LengthUnit::CENTIMETER),
              "The translation, or with useSpecTranslation the specTranslation, in\nunit.")
         .def("isEqualExtrinsics",
              &Extrinsics::isEqualExtrinsics,
@@ -137,7 +138,7 @@ void CalibrationBindings::define() {
              &Extrinsics::getExtrinsicsTransformationTo,
              py::arg("to"),
              py::arg("useSpecTranslation") = false,
-             py::arg("unit") = LengthUnit::CENTIMETER,
+             enumDefault("unit", LengthUnit::CENTIMETER),
              "The 4x4 transformation from this record's camera to the camera of the target\n"
              "record `to`; sourceUnit is the unit of the resulting translation.");
 

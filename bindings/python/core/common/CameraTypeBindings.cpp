@@ -26,27 +26,10 @@ CameraTypeBindings::CameraTypeBindings(py::module_& m)
           "ROTATE_180_DEG).")),
       cameraSensorConfig(m, "CameraSensorConfig", "Sensor config"),
       cameraFeatures(m, "CameraFeatures", "CameraFeatures structure\n\nCharacterizes detected cameras on board"),
-      stereoPair(py::object()) {}
-
-void CameraTypeBindings::declareStereoPair(py::module_& m) {
-    stereoPair = py::class_<vnt::StereoPair>(m, "StereoPair", "Describes which camera sockets can be used for stereo and their baseline.");
-}
-
-void CameraTypeBindings::defineConnectionInterfaceAlias(py::module_& m) {
-    m.attr("ConnectionInterface") = connectionInterface;
-}
-
-void CameraTypeBindings::define() {
-    using namespace vnt;
-
-    stereoPair.def(py::init<>());
-    defineFields(stereoPair,
-                 Field{"left", &StereoPair::left},
-                 Field{"right", &StereoPair::right},
-                 Field{"baseline", &StereoPair::baseline},
-                 Field{"isVertical", &StereoPair::isVertical});
-    stereoPair.def("__repr__", [](const StereoPair& self) { return toString(self); });
-
+      stereoPair(py::object()) {
+    // Members first: other units use them as default arguments.
+    using vnt::CameraBoardSocket;
+    using vnt::ExternalFrameSyncRole;
     constexpr const char* deprecatedSocket = "**Deprecated:** Use CAM_A or address camera by name instead";
     defineEnumMembers(cameraBoardSocket,
                       {{"CAM_I", CameraBoardSocket::CAM_I},
@@ -71,6 +54,30 @@ void CameraTypeBindings::define() {
                           {"CENTER", CameraBoardSocket::CAM_A, "CENTER is deprecated, use CAM_A or address camera by name  instead."},
                           {"LEFT", CameraBoardSocket::CAM_B, "LEFT is deprecated, use CAM_B or address camera by name  instead."},
                           {"RIGHT", CameraBoardSocket::CAM_C, "RIGHT is deprecated, use CAM_C or address camera by name  instead."}});
+    defineEnumMembers(externalFrameSyncRole,
+                      {{"AUTO_DETECT", ExternalFrameSyncRole::AUTO_DETECT},
+                       {"MASTER", ExternalFrameSyncRole::MASTER},
+                       {"SLAVE", ExternalFrameSyncRole::SLAVE}});
+}
+
+void CameraTypeBindings::declareStereoPair(py::module_& m) {
+    stereoPair = py::class_<vnt::StereoPair>(m, "StereoPair", "Describes which camera sockets can be used for stereo and their baseline.");
+}
+
+void CameraTypeBindings::defineConnectionInterfaceAlias(py::module_& m) {
+    m.attr("ConnectionInterface") = connectionInterface;
+}
+
+void CameraTypeBindings::define() {
+    using namespace vnt;
+
+    stereoPair.def(py::init<>());
+    defineFields(stereoPair,
+                 Field{"left", &StereoPair::left},
+                 Field{"right", &StereoPair::right},
+                 Field{"baseline", &StereoPair::baseline},
+                 Field{"isVertical", &StereoPair::isVertical});
+    stereoPair.def("__repr__", [](const StereoPair& self) { return toString(self); });
 
     using H = HousingCoordinateSystem;
     defineEnumMembers(housingCoordinateSystem,
@@ -106,10 +113,6 @@ void CameraTypeBindings::define() {
                        {"VESA_I", H::VESA_I},
                        {"VESA_J", H::VESA_J},
                        {"IMU", H::IMU}});
-    defineEnumMembers(externalFrameSyncRole,
-                      {{"AUTO_DETECT", ExternalFrameSyncRole::AUTO_DETECT},
-                       {"MASTER", ExternalFrameSyncRole::MASTER},
-                       {"SLAVE", ExternalFrameSyncRole::SLAVE}});
     defineEnumMembers(cameraSensorType,
                       {{"AUTO", CameraSensorType::AUTO},
                        {"COLOR", CameraSensorType::COLOR},

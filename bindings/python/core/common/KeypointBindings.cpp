@@ -1,5 +1,6 @@
 #include <pybind11/stl.h>
 
+#include "core/EnumHelpers.hpp"
 #include "core/FieldAccess.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/PointVectorBindings.hpp"
@@ -151,7 +152,7 @@ void KeypointBindings::define(py::module_& m) {
         .def("setSpatialCoordinates",
              &SpatialKeypointsList::setSpatialCoordinates,
              py::arg("spatialCoordinates"),
-             py::arg("spatialUnit") = LengthUnit::MILLIMETER,
+             enumDefault("spatialUnit", LengthUnit::MILLIMETER),
              "Sets the spatialCoordinates of every keypoint, in order, and sets unit to\n"
              "spatialUnit; the values are not converted, the unit only labels them. The number\n"
              "of points must match the number of keypoints, else ValueError is raised before\n"

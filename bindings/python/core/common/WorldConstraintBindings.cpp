@@ -1,6 +1,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/common/CommonTypeBindings.hpp"
 
@@ -108,7 +109,7 @@ void MarkerBindings::define(py::module_& m) {
              py::arg("markerA"),
              py::arg("markerB"),
              py::arg("distance"),
-             py::arg("unit") = LengthUnit::METER,
+             enumDefault("unit", LengthUnit::METER),
              "The distance between two markers, given in unit (meters by default) and stored in meters.");
     defineFields(markerDistance,
                  Field{"markerA", &MarkerDistance::markerA},
@@ -120,7 +121,7 @@ void MarkerBindings::define(py::module_& m) {
              py::arg("marker"),
              py::arg("socket"),
              py::arg("distance"),
-             py::arg("unit") = LengthUnit::METER,
+             enumDefault("unit", LengthUnit::METER),
              "The distance between a marker and a camera socket, given in unit (meters by default) and stored in meters.");
     defineFields(markerSocketDistance,
                  Field{"marker", &MarkerSocketDistance::marker},
@@ -131,7 +132,7 @@ void MarkerBindings::define(py::module_& m) {
         .def(py::init<std::int32_t, float, LengthUnit>(),
              py::arg("marker"),
              py::arg("size"),
-             py::arg("unit") = LengthUnit::METER,
+             enumDefault("unit", LengthUnit::METER),
              "The printed size of a marker, given in unit (meters by default) and stored in meters.");
     defineFields(markerSize,
                  Field{"marker", &MarkerSize::marker},

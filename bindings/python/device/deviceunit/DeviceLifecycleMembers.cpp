@@ -12,6 +12,7 @@
 #include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
+#include "core/TypedObject.hpp"
 #include "device/DeviceBindingHelpers.hpp"
 #include "device/DeviceSearch.hpp"
 #include "device/LiveDevices.hpp"
@@ -197,7 +198,7 @@ void defineLifecycle(DeviceUnitTypes& t) {
     using namespace device_unit;
     t.deviceBase
         .def(
-            "__enter__", [](DeviceBase& self) -> DeviceBase& { return self; }, py::return_value_policy::reference)
+            "__enter__", [](ObjectOf<DeviceBase> self) -> SelfObject { return self; })
         .def("__exit__",
              [](DeviceBase& self, py::object, py::object, py::object) { callWithoutLock([&] { self.close(); }); })
         .def("close", &DeviceBase::close, CLOSE_DOC, ReleaseLock())
@@ -232,7 +233,7 @@ void defineSearches(DeviceUnitTypes& t) {
         .def_static("getAllAvailableDevices", &DeviceBase::getAllAvailableDevices,
                     "Returns all available devices\n\nReturns:\n    Vector of available devices", SearchReleasingLock())
         .def_static("getEmbeddedDeviceBinary", static_cast<Binary>(&DeviceBase::getEmbeddedDeviceBinary), py::arg("usb2Mode"),
-                    py::arg("version") = vnt::OpenVINO::Version::VERSION_UNIVERSAL,
+                    enumDefault("version", vnt::OpenVINO::Version::VERSION_UNIVERSAL),
                     parameterDoc("Gets device firmware binary for a specific OpenVINO version",
                                  {{"usb2Mode", "USB2 mode firmware"},
                                   {"version", "Version of OpenVINO which firmware will support"}},

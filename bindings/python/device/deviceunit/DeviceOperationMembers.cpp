@@ -10,6 +10,7 @@
 
 #include "core/DeprecationWarning.hpp"
 #include "core/DocText.hpp"
+#include "core/EnumHelpers.hpp"
 #include "core/PythonCallable.hpp"
 #include "device/CrashDumpExtra.hpp"
 #include "device/DeviceBindingHelpers.hpp"
@@ -692,7 +693,7 @@ void defineSyncSettings(DeviceUnitTypes& t) {
                           "sync.",
                           {{"enable", "Enables or disables consistent timesyncing"}}),
              ReleaseLock())
-        .def("setExternalFrameSyncRole", &DeviceBase::setExternalFrameSyncRole, py::arg("role") = vnt::ExternalFrameSyncRole::AUTO_DETECT,
+        .def("setExternalFrameSyncRole", &DeviceBase::setExternalFrameSyncRole, enumDefault("role", vnt::ExternalFrameSyncRole::AUTO_DETECT),
              FRAME_SYNC_DOC, ReleaseLock())
         .def("getExternalFrameSyncRole", &DeviceBase::getExternalFrameSyncRole,
              "Gets the external frame sync role for the device\n\nReturns:\n    External frame sync role", ReleaseLock())

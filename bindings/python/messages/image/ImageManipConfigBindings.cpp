@@ -101,7 +101,7 @@ void ImageManipConfigBindings::bind(py::module_& m, BindingCallstack* callstack)
              py::arg("r"), py::arg("g"), py::arg("b"), BACKGROUND_DOC)
         .def("setBackgroundColor", py::overload_cast<std::uint32_t>(&ImageManipConfig::setBackgroundColor), py::arg("val"),
              BACKGROUND_DOC)
-        .def("setOutputSize", &ImageManipConfig::setOutputSize, py::arg("w"), py::arg("h"), py::arg("mode") = ResizeMode::STRETCH,
+        .def("setOutputSize", &ImageManipConfig::setOutputSize, py::arg("w"), py::arg("h"), enumDefault("mode", ResizeMode::STRETCH),
              parameterDoc("Sets the output size of the image",
                           {{"w", "Width of the output image"},
                            {"h", "Height of the output image"},

@@ -248,7 +248,7 @@ void defineImgTransformation(py::class_<ImgTransformation>& cls) {
                           {{"from", "Transformation of the image the point belongs to"},
                            {"point", "3D point"}}))
         .def("getTranslationVectorTo", &IT::getTranslationVectorTo, py::arg("to"), py::arg("useSpecTranslation") = false,
-             py::arg("sourceUnit") = vnt::LengthUnit::CENTIMETER,
+             enumDefault("sourceUnit", vnt::LengthUnit::CENTIMETER),
              parameterDoc("Get the translation from this image's camera to another image's camera.",
                           {{"to", "Transformation of the target image"},
                            {"useSpecTranslation", "Use the design translation instead of the calibrated one"},
@@ -257,7 +257,7 @@ void defineImgTransformation(py::class_<ImgTransformation>& cls) {
              parameterDoc("Get the rotation from this image's camera to another image's camera.",
                           {{"to", "Transformation of the target image"}}))
         .def("getExtrinsicsTransformationMatrixTo", &IT::getExtrinsicsTransformationMatrixTo, py::arg("to"),
-             py::arg("useSpecTranslation") = false, py::arg("sourceUnit") = vnt::LengthUnit::CENTIMETER,
+             py::arg("useSpecTranslation") = false, enumDefault("sourceUnit", vnt::LengthUnit::CENTIMETER),
              parameterDoc("Get the 4x4 transformation of 3D points from this image's camera to another image's camera.",
                           {{"to", "Transformation of the target image"},
                            {"useSpecTranslation", "Use the design translation instead of the calibrated one"},

@@ -37,7 +37,7 @@ void SpatialImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callst
              py::arg("boundingBox"), py::arg("spatialCoordinates"), py::arg("keypoints"), py::arg("labelName"), py::arg("confidence"),
              py::arg("label"))
         .def("transform", guardedMethod(&SpatialImgDetection::transform), py::arg("source"), py::arg("target"),
-             py::arg("lengthUnit") = vnt::LengthUnit::MILLIMETER,
+             enumDefault("lengthUnit", vnt::LengthUnit::MILLIMETER),
              parameterDoc("Maps the detection in place from the image of source to the image of target.",
                           {{"lengthUnit", "Unit of spatialCoordinates"}}))
         .def("__repr__", guardedMethod(&SpatialImgDetection::str));

@@ -95,7 +95,7 @@ void DynamicCalibrationControlBindings::bind(py::module_& m, BindingCallstack* c
         .def_static("resetData", &DynamicCalibrationControl::resetData, "Create a DynamicCalibrationControl with a ResetData command.")
         .def_static("setPerformanceMode",
                     &DynamicCalibrationControl::setPerformanceMode,
-                    py::arg_v("mode", Mode::DEFAULT, "<DynamicCalibrationControl.PerformanceMode.DEFAULT: 0>"),
+                    enumDefault("mode", Mode::DEFAULT),
                     "Create a DynamicCalibrationControl with a SetPerformanceMode command.");
 
     passChainOn(m, callstack);

@@ -18,10 +18,11 @@ void ImgFrameCapabilityBindings::bind(py::module_& m, BindingCallstack* callstac
     py::class_<ImgFrameCapability, vnt::Capability> capability(m, "ImgFrameCapability", "");
     auto resizeMode = declareEnum<ImgResizeMode>(m, "ImgResizeMode", "");
 
-    passChainOn(m, callstack);
-
+    // Members first: other units use them as default arguments.
     defineEnumMembers(resizeMode,
                       {{"CROP", ImgResizeMode::CROP}, {"STRETCH", ImgResizeMode::STRETCH}, {"LETTERBOX", ImgResizeMode::LETTERBOX}});
+
+    passChainOn(m, callstack);
 
     // size and fps read as the capability's own ranges (views that keep it alive).
     capability.def(py::init<>());

@@ -17,10 +17,12 @@ void ToFConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     auto config = declareMessage<ToFConfig, vnt::Buffer>(m, "ToFConfig", vnt::DatatypeEnum::ToFConfig);
     auto profile = declareEnum<Profile>(config, "Profile");
 
+    // Members first: other units use them as default arguments.
+    defineEnumMembers(profile, {{"LOW_RANGE", Profile::LOW_RANGE}, {"MID_RANGE", Profile::MID_RANGE}, {"HIGH_RANGE", Profile::HIGH_RANGE}});
+
     passChainOn(m, callstack);
 
     // Definitions.
-    defineEnumMembers(profile, {{"LOW_RANGE", Profile::LOW_RANGE}, {"MID_RANGE", Profile::MID_RANGE}, {"HIGH_RANGE", Profile::HIGH_RANGE}});
     profile.export_values();
 
     config.def(py::init<>()).def("__repr__", &ToFConfig::str);

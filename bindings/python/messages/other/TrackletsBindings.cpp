@@ -40,7 +40,7 @@ void TrackletsBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // an assignment of None reads stale values but never freed memory.
     static_assert(std::is_trivially_destructible_v<vnt::Point3f>);
     tracklet.def(py::init<>())
-        .def("transform", &Tracklet::transform, py::arg("source"), py::arg("target"), py::arg("lengthUnit") = vnt::LengthUnit::MILLIMETER,
+        .def("transform", &Tracklet::transform, py::arg("source"), py::arg("target"), enumDefault("lengthUnit", vnt::LengthUnit::MILLIMETER),
              parameterDoc("Remaps the tracklet in place from the image of `source` to the image of `target`: the roi is\n"
                           "projected at the depth spatialCoordinates.z and fitted with the smallest enclosing rotated\n"
                           "rectangle, whose outer rectangle becomes the roi; without a positive depth it is remapped along\n"

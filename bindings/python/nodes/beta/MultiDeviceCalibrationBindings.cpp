@@ -1,6 +1,7 @@
 // The MultiDeviceCalibration host node of vantrel.beta.node.
 #include <pybind11/stl.h>
 
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/beta/MultiDeviceCalibration.hpp"
@@ -55,7 +56,7 @@ void MultiDeviceCalibrationBindings::bind(py::module_& m, BindingCallstack* call
              py::arg("toDeviceId"),
              py::arg("toSocket"),
              py::arg("distance"),
-             py::arg("unit") = vnt::LengthUnit::CENTIMETER)
+             enumDefault("unit", vnt::LengthUnit::CENTIMETER))
         .def("setInitialGuess", &MultiDeviceCalibration::setInitialGuess, py::arg("guess"))
         .def("setInitialGuesses",
              py::overload_cast<const std::vector<vnt::MultiDeviceExtrinsics>&>(&MultiDeviceCalibration::setInitialGuesses),

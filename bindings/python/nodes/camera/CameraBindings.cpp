@@ -2,6 +2,7 @@
 #include <pybind11/stl.h>
 
 #include "core/DocText.hpp"
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
@@ -63,7 +64,7 @@ void CameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "build",
             [](Camera& camera, vnt::CameraBoardSocket boardSocket, std::optional<Size> sensorResolution, std::optional<float> sensorFps)
                 -> Camera& { return camera.build(boardSocket, sensorResolution, sensorFps); },
-            py::arg("boardSocket") = vnt::CameraBoardSocket::AUTO, py::arg("sensorResolution") = py::none(),
+            enumDefault("boardSocket", vnt::CameraBoardSocket::AUTO), py::arg("sensorResolution") = py::none(),
             py::arg("sensorFps") = py::none(), self, camera_unit::BUILD_DOC)
         .def(
             "build",
@@ -109,7 +110,7 @@ void CameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
                std::optional<bool> enableUndistortion, std::optional<float> alphaScaling) -> vnt::Node::Output& {
                 return *camera.requestOutput(size, type, resizeMode, fps, enableUndistortion, alphaScaling);
             },
-            py::arg("size"), py::arg("type") = py::none(), py::arg("resizeMode") = vnt::ImgResizeMode::CROP, py::arg("fps") = py::none(),
+            py::arg("size"), py::arg("type") = py::none(), enumDefault("resizeMode", vnt::ImgResizeMode::CROP), py::arg("fps") = py::none(),
             py::arg("enableUndistortion") = py::none(), py::arg("alphaScaling") = py::none(), self, camera_unit::REQUEST_OUTPUT_DOC)
         .def(
             "requestIspOutput", [](Camera& camera, std::optional<float> fps) -> vnt::Node::Output& { return *camera.requestIspOutput(fps); },

@@ -1,4 +1,5 @@
 // The NeuralAssistedStereo node unit: the composite device node, its subnodes and their endpoints.
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/depth/NeuralDepth.hpp"
@@ -69,7 +70,7 @@ void NeuralAssistedStereoBindings::bind(py::module_& m, BindingCallstack* callst
         .def_property_readonly(
             "disparity", [](NeuralAssistedStereo& n) -> Output& { return n.disparity(); }, ref, "")
         .def("build", &NeuralAssistedStereo::build, py::arg("leftInput"), py::arg("rightInput"),
-             py::arg("neuralModel") = vnt::DeviceModelZoo::NEURAL_DEPTH_384X240, py::arg("rectifyImages") = true, py::return_value_policy::reference_internal, "")
+             enumDefault("neuralModel", vnt::DeviceModelZoo::NEURAL_DEPTH_384X240), py::arg("rectifyImages") = true, py::return_value_policy::reference_internal, "")
         .def_property_readonly(
             "rectification", [](NeuralAssistedStereo& n) -> vnt::node::Rectification& { return present(n.rectification, "rectification"); }, ref, "")
         .def_property_readonly(

@@ -2,6 +2,7 @@
 #include <pybind11/stl.h>
 
 #include "core/DocText.hpp"
+#include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
@@ -32,7 +33,7 @@ void RGBDBindings::bind(py::module_& m, BindingCallstack* callstack) {
     unit.endpoint("pcl", &RGBD::pcl, "Output point cloud.").endpoint("rgbd", &RGBD::rgbd, "Output RGBD frames.");
     cls.def("build", py::overload_cast<>(&RGBD::build), ref)
         .def("build", py::overload_cast<bool, Preset, const std::pair<int, int>&, std::optional<float>>(&RGBD::build), py::arg("autocreate"),
-             py::arg("mode") = Preset::DEFAULT, py::arg("size") = std::pair<int, int>{640, 400}, py::arg("fps") = py::none(), ref,
+             enumDefault("mode", Preset::DEFAULT), py::arg("size") = std::pair<int, int>{640, 400}, py::arg("fps") = py::none(), ref,
              parameterDoc("Build RGBD node with specified size. Note that this API is global and if used\n"
                           "autocreated cameras can't be reused.",
                           {{"autocreate", "If true, will create color and depth nodes if they don't exist."},

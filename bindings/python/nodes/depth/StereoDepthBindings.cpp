@@ -67,6 +67,16 @@ void StereoDepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
     py::class_<Mesh> mesh(properties, "RectificationMesh", "");
     auto preset = declareEnum<Preset>(unit.cls(), "PresetMode", "Preset modes for stereo depth.");
 
+    // Members first: other units use them as default arguments.
+    defineEnumMembers(preset, {{"FAST_ACCURACY", Preset::FAST_ACCURACY},
+                               {"FAST_DENSITY", Preset::FAST_DENSITY},
+                               {"DEFAULT", Preset::DEFAULT},
+                               {"FACE", Preset::FACE},
+                               {"HIGH_DETAIL", Preset::HIGH_DETAIL},
+                               {"ROBOTICS", Preset::ROBOTICS},
+                               {"DENSITY", Preset::DENSITY},
+                               {"ACCURACY", Preset::ACCURACY}});
+
     passChainOn(m, callstack);
 
     // Definitions.
@@ -145,24 +155,16 @@ void StereoDepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
                        "(image rotated) invalid areas may appear even with alpha=0, in these cases\n"
                        "alpha < 0.0 helps removing invalid areas. See getOptimalNewCameraMatrix from\n"
                        "opencv for more details."});
-    defineEnumMembers(preset, {{"FAST_ACCURACY", Preset::FAST_ACCURACY},
-                               {"FAST_DENSITY", Preset::FAST_DENSITY},
-                               {"DEFAULT", Preset::DEFAULT},
-                               {"FACE", Preset::FACE},
-                               {"HIGH_DETAIL", Preset::HIGH_DETAIL},
-                               {"ROBOTICS", Preset::ROBOTICS},
-                               {"DENSITY", Preset::DENSITY},
-                               {"ACCURACY", Preset::ACCURACY}});
 
     auto& cls = unit.cls();
     cls.def(py::init([](vnt::Node::Output& left, vnt::Node::Output& right, Preset presetMode) {
                 return createOnImplicitPipeline([&](StereoDepth& node) { buildFromOutputs(node, left, right, presetMode); });
             }),
-            py::arg("left"), py::arg("right"), py::arg("presetMode") = Preset::DEFAULT)
+            py::arg("left"), py::arg("right"), enumDefault("presetMode", Preset::DEFAULT))
         .def(py::init([](bool autoCreateCameras, Preset presetMode) {
                  return createOnImplicitPipeline([&](StereoDepth& node) { node.build(autoCreateCameras, presetMode, {640, 400}, std::nullopt); });
              }),
-             py::arg("autoCreateCameras"), py::arg("presetMode") = Preset::DEFAULT);
+             py::arg("autoCreateCameras"), enumDefault("presetMode", Preset::DEFAULT));
     unit.def("setFrameSync", &StereoDepth::setFrameSync, py::arg("enableFrameSync"),
              "Whether to enable frame syncing inside stereo node or not. Suitable if inputs\nare known to be synced.")
         .def(
@@ -170,13 +172,13 @@ void StereoDepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
             [](StereoDepth& node, vnt::Node::Output& left, vnt::Node::Output& right, Preset presetMode) -> StereoDepth& {
                 return buildFromOutputs(node, left, right, presetMode);
             },
-            py::arg("left"), py::arg("right"), py::arg("presetMode") = Preset::DEFAULT, py::return_value_policy::reference_internal, "")
+            py::arg("left"), py::arg("right"), enumDefault("presetMode", Preset::DEFAULT), py::return_value_policy::reference_internal, "")
         .def(
             "build",
             [](StereoDepth& node, bool autoCreateCameras, Preset presetMode, std::pair<int, int> size, std::optional<float> fps) -> StereoDepth& {
                 return node.build(autoCreateCameras, presetMode, size, fps);
             },
-            py::arg("autoCreateCameras"), py::arg("presetMode") = Preset::DEFAULT, py::arg("size") = std::pair<int, int>{640, 400},
+            py::arg("autoCreateCameras"), enumDefault("presetMode", Preset::DEFAULT), py::arg("size") = std::pair<int, int>{640, 400},
             py::arg("fps") = py::none(), py::return_value_policy::reference_internal, "");
     cls.def_property_readonly(
         "initialConfig", [](StereoDepth& node) { return node.initialConfig; }, "Initial config to use for StereoDepth.");

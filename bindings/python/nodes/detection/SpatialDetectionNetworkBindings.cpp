@@ -5,6 +5,7 @@
 #include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
+#include "core/TypedObject.hpp"
 #include "nodes/nn/DetectingNetworkMembers.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
@@ -62,14 +63,14 @@ void requireDepthSource(const vnt::node::DepthSource& depthSource) {
 template <class ModelArg>
 auto buildWithRate() {
     return [](py::object self, const CameraPtr& input, const vnt::node::DepthSource& depthSource, ModelArg model, std::optional<float> fps,
-              std::optional<vnt::ImgResizeMode> resizeMode) {
+              std::optional<vnt::ImgResizeMode> resizeMode) -> SelfObject {
         requireDepthSource(depthSource);
         self.cast<SpatialDetectionNetwork&>().build(input, depthSource, vnt::node::NNModel(std::move(model)), fps, resizeMode);
         return self;
     };
 }
 
-py::object buildWithCapability(py::object self, const CameraPtr& input, const vnt::node::DepthSource& depthSource,
+SelfObject buildWithCapability(py::object self, const CameraPtr& input, const vnt::node::DepthSource& depthSource,
                                const vnt::node::NNModel& model, const vnt::ImgFrameCapability& capability) {
     requireDepthSource(depthSource);
     self.cast<SpatialDetectionNetwork&>().build(input, depthSource, model, capability);

@@ -136,7 +136,7 @@ void VideoEncoderBindings::bind(py::module_& m, BindingCallstack* callstack) {
                    py::arg("input"),
                    py::arg("bitrate") = 0.0,
                    py::arg("frameRate") = 30.0f,
-                   py::arg_v("profile", defaults.profile, "<VideoEncoderProperties.Profile.H264_BASELINE: 0>"),
+                   enumDefault("profile", defaults.profile),
                    py::arg("keyframeFrequency") = 30,
                    py::arg("lossless") = false,
                    py::arg("quality") = 80);
@@ -150,7 +150,7 @@ void VideoEncoderBindings::bind(py::module_& m, BindingCallstack* callstack) {
         py::arg("input"),
         py::arg("bitrate") = 0.0,
         py::arg("frameRate") = 30.0f,
-        py::arg_v("profile", defaults.profile, "<VideoEncoderProperties.Profile.H264_BASELINE: 0>"),
+        enumDefault("profile", defaults.profile),
         py::arg("keyframeFrequency") = 30,
         py::arg("lossless") = false,
         py::arg("quality") = 80,

@@ -10,6 +10,7 @@
 
 #include "core/DocText.hpp"
 #include "core/RegistrationUnits.hpp"
+#include "core/TypedObject.hpp"
 #include "nodes/nn/DetectingNetworkMembers.hpp"
 #include "pipeline/ImplicitPipeline.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
@@ -51,7 +52,7 @@ using ReplayPtr = std::shared_ptr<vnt::node::ReplayVideo>;
 // The camera form of build for one kind of model argument; returns the group's own Python object.
 template <class ModelArg>
 auto buildFromCamera() {
-    return [](py::object self, const CameraPtr& input, ModelArg model, std::optional<float> fps, std::optional<vnt::ImgResizeMode> resizeMode) {
+    return [](py::object self, const CameraPtr& input, ModelArg model, std::optional<float> fps, std::optional<vnt::ImgResizeMode> resizeMode) -> SelfObject {
         self.cast<DetectionNetwork&>().build(input, vnt::node::NNModel(std::move(model)), fps, resizeMode);
         return self;
     };
@@ -60,7 +61,7 @@ auto buildFromCamera() {
 // The replay form of build for one kind of model argument.
 template <class ModelArg>
 auto buildFromReplay() {
-    return [](py::object self, const ReplayPtr& input, ModelArg model, std::optional<float> fps) {
+    return [](py::object self, const ReplayPtr& input, ModelArg model, std::optional<float> fps) -> SelfObject {
         self.cast<DetectionNetwork&>().build(input, vnt::node::NNModel(std::move(model)), fps);
         return self;
     };
@@ -85,7 +86,7 @@ void DetectionNetworkBindings::bind(py::module_& m, BindingCallstack* callstack)
     auto& cls = unit.cls();
     cls.def(
         "build",
-        [](py::object self, vnt::Node::Output& input, const vnt::NNArchive& nnArchive, std::optional<float> confidenceThreshold) {
+        [](py::object self, vnt::Node::Output& input, const vnt::NNArchive& nnArchive, std::optional<float> confidenceThreshold) -> SelfObject {
             // Without an explicit threshold the archive's stays.
             self.cast<DetectionNetwork&>().build(input, nnArchive, confidenceThreshold);
             return self;
@@ -95,7 +96,7 @@ void DetectionNetworkBindings::bind(py::module_& m, BindingCallstack* callstack)
             py::arg("resizeMode") = py::none(), BUILD_CAMERA_DOC)
         .def(
             "build",
-            [](py::object self, const CameraPtr& input, const vnt::node::NNModel& model, const vnt::ImgFrameCapability& capability) {
+            [](py::object self, const CameraPtr& input, const vnt::node::NNModel& model, const vnt::ImgFrameCapability& capability) -> SelfObject {
                 self.cast<DetectionNetwork&>().build(input, model, capability);
                 return self;
             },

@@ -163,6 +163,13 @@ void NNArchiveBindings::bind(py::module_& m, BindingCallstack* callstack) {
         "(NCHW). @type vnt_type: str | None\n@ivar vnt_type: Vantrel input type which is read by Vantrel to automatically\nsetup the "
         "pipeline.");
 
+    // Members first: other units use them as default arguments.
+    defineEnumMembers(compression, {{"AUTO", Compression::AUTO},
+                                    {"RAW_FS", Compression::RAW_FS},
+                                    {"TAR", Compression::TAR},
+                                    {"TAR_GZ", Compression::TAR_GZ},
+                                    {"TAR_XZ", Compression::TAR_XZ}});
+
     passChainOn(m, callstack);
 
     // Definitions: NNArchive. A bytes object is a file name, as the interpreter's path conversion takes it.
@@ -170,7 +177,7 @@ void NNArchiveBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(py::init([](const std::filesystem::path& archivePath, Compression archiveCompression) {
                  return callWithoutLock([&] { return vnt::NNArchive(archivePath, vnt::NNArchiveOptions{archiveCompression}); });
              }),
-             py::arg("archivePath"), py::arg("compression") = Compression::AUTO, ARCHIVE_INIT_DOC)
+             py::arg("archivePath"), enumDefault("compression", Compression::AUTO), ARCHIVE_INIT_DOC)
         .def(py::init([](const std::filesystem::path& archivePath, const vnt::NNArchiveOptions& archiveOptions) {
                  const vnt::NNArchiveOptions copied = archiveOptions;
                  return callWithoutLock([&] { return vnt::NNArchive(archivePath, copied); });
@@ -238,10 +245,10 @@ void NNArchiveBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def(py::init([](const py::bytes& data, Compression dataCompression) {
                  return vnt::NNArchiveVersionedConfig(bytesOf(data), dataCompression);
              }),
-             py::arg("data"), py::arg("compression") = Compression::AUTO, VERSIONED_DATA_DOC)
-        .def(py::init<const std::filesystem::path&, Compression>(), py::arg("path"), py::arg("compression") = Compression::AUTO,
+             py::arg("data"), enumDefault("compression", Compression::AUTO), VERSIONED_DATA_DOC)
+        .def(py::init<const std::filesystem::path&, Compression>(), py::arg("path"), enumDefault("compression", Compression::AUTO),
              VERSIONED_DATA_DOC)
-        .def(py::init<const std::vector<std::uint8_t>&, Compression>(), py::arg("data"), py::arg("compression") = Compression::AUTO,
+        .def(py::init<const std::vector<std::uint8_t>&, Compression>(), py::arg("data"), enumDefault("compression", Compression::AUTO),
              VERSIONED_DATA_DOC)
         .def(py::init(&makeVersionedConfig))
         .def(
@@ -252,11 +259,6 @@ void NNArchiveBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getVersion", &vnt::NNArchiveVersionedConfig::getVersion, "Get version of the underlying config.");
 
     defineEnumMembers(configVersion, {{"V1", vnt::NNArchiveConfigVersion::V1}});
-    defineEnumMembers(compression, {{"AUTO", Compression::AUTO},
-                                    {"RAW_FS", Compression::RAW_FS},
-                                    {"TAR", Compression::TAR},
-                                    {"TAR_GZ", Compression::TAR_GZ},
-                                    {"TAR_XZ", Compression::TAR_XZ}});
     defineEnumMembers(seek, {{"SET", Seek::SET}, {"CUR", Seek::CUR}, {"END", Seek::END}});
 
     // Schema v1, in declaration order.

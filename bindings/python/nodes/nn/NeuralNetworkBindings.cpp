@@ -15,6 +15,7 @@
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
+#include "core/TypedObject.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/media/Replay.hpp"
@@ -93,7 +94,7 @@ using ReplayPtr = std::shared_ptr<vnt::node::ReplayVideo>;
 // The camera form of build for one kind of model argument; returns the node's own Python object.
 template <class ModelArg>
 auto buildFromCamera() {
-    return [](py::object self, const CameraPtr& input, ModelArg model, std::optional<float> fps, std::optional<vnt::ImgResizeMode> resizeMode) {
+    return [](py::object self, const CameraPtr& input, ModelArg model, std::optional<float> fps, std::optional<vnt::ImgResizeMode> resizeMode) -> SelfObject {
         self.cast<NeuralNetwork&>().build(input, vnt::node::NNModel(std::move(model)), fps, resizeMode);
         return self;
     };
@@ -102,7 +103,7 @@ auto buildFromCamera() {
 // The replay form of build for one kind of model argument.
 template <class ModelArg>
 auto buildFromReplay() {
-    return [](py::object self, const ReplayPtr& input, ModelArg model, std::optional<float> fps) {
+    return [](py::object self, const ReplayPtr& input, ModelArg model, std::optional<float> fps) -> SelfObject {
         self.cast<NeuralNetwork&>().build(input, vnt::node::NNModel(std::move(model)), fps);
         return self;
     };
@@ -190,7 +191,7 @@ void NeuralNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
                            {"useCached:", "Use cached model if available"}}))
         .def(
             "build",
-            [](py::object self, vnt::Node::Output& input, const vnt::NNArchive& nnArchive) {
+            [](py::object self, vnt::Node::Output& input, const vnt::NNArchive& nnArchive) -> SelfObject {
                 self.cast<NeuralNetwork&>().build(input, nnArchive);
                 return self;
             },
@@ -199,7 +200,7 @@ void NeuralNetworkBindings::bind(py::module_& m, BindingCallstack* callstack) {
              py::arg("resizeMode") = py::none(), BUILD_CAMERA_DOC)
         .def(
             "build",
-            [](py::object self, const CameraPtr& input, const vnt::node::NNModel& model, const vnt::ImgFrameCapability& capability) {
+            [](py::object self, const CameraPtr& input, const vnt::node::NNModel& model, const vnt::ImgFrameCapability& capability) -> SelfObject {
                 self.cast<NeuralNetwork&>().build(input, model, capability);
                 return self;
             },

@@ -59,6 +59,18 @@ void OpenVINOBindings::bind(py::module_& m, BindingCallstack* callstack) {
                                               "number of shaves.");
     auto device = declareEnum<Device>(openvino, "Device", "");
 
+    // Members first: other units use them as default arguments.
+    defineEnumMembers(version, {
+                                   {"VERSION_2020_3", Version::VERSION_2020_3},
+                                   {"VERSION_2020_4", Version::VERSION_2020_4},
+                                   {"VERSION_2021_1", Version::VERSION_2021_1},
+                                   {"VERSION_2021_2", Version::VERSION_2021_2},
+                                   {"VERSION_2021_3", Version::VERSION_2021_3},
+                                   {"VERSION_2021_4", Version::VERSION_2021_4},
+                                   {"VERSION_2022_1", Version::VERSION_2022_1},
+                                   {"VERSION_UNIVERSAL", Version::VERSION_UNIVERSAL},
+                               });
+
     passChainOn(m, callstack);
 
     // Definitions.
@@ -97,16 +109,6 @@ void OpenVINOBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_static("areVersionsBlobCompatible", &OpenVINO::areVersionsBlobCompatible, py::arg("v1"), py::arg("v2"),
                     "Checks whether two blob versions are compatible");
 
-    defineEnumMembers(version, {
-                                   {"VERSION_2020_3", Version::VERSION_2020_3},
-                                   {"VERSION_2020_4", Version::VERSION_2020_4},
-                                   {"VERSION_2021_1", Version::VERSION_2021_1},
-                                   {"VERSION_2021_2", Version::VERSION_2021_2},
-                                   {"VERSION_2021_3", Version::VERSION_2021_3},
-                                   {"VERSION_2021_4", Version::VERSION_2021_4},
-                                   {"VERSION_2022_1", Version::VERSION_2022_1},
-                                   {"VERSION_UNIVERSAL", Version::VERSION_UNIVERSAL},
-                               });
     version.export_values();  // the members are also attributes of OpenVINO
     openvino.attr("DEFAULT_VERSION") = py::cast(OpenVINO::DEFAULT_VERSION);
     defineEnumMembers(device, {{"VPU", Device::VPU}, {"VPUX", Device::VPUX}});

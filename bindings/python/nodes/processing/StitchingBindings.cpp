@@ -85,7 +85,7 @@ void StitchingBindings::bind(py::module_& m, BindingCallstack* callstack) {
     plane.def(py::init<>()).def(py::init([](const vnt::Point3f& point, const vnt::Point3f& normal, vnt::LengthUnit unit) {
                                     return Plane{point, normal, unit};
                                 }),
-                                py::arg("point"), py::arg("normal"), py::arg("unit") = vnt::LengthUnit::CENTIMETER);
+                                py::arg("point"), py::arg("normal"), enumDefault("unit", vnt::LengthUnit::CENTIMETER));
     defineFields(plane, Field{"point", &Plane::point, "A point lying on the plane."},
                  Field{"normal", &Plane::normal, "Normal of the plane; it does not have to be of unit length."},
                  Field{"unit", &Plane::unit, "Length unit of `point`."});
@@ -135,7 +135,7 @@ void StitchingBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setPlane", py::overload_cast<const StitchingProperties::Plane&>(&Stitching::setPlane), py::arg("plane"),
              "Set the projection plane of `Mode::PLANAR_PROJECTION`. Required in\nthat mode; expressed in the common origin frame of the inputs.")
         .def("setPlane", py::overload_cast<const vnt::Point3f&, const vnt::Point3f&, vnt::LengthUnit>(&Stitching::setPlane), py::arg("point"),
-             py::arg("normal"), py::arg("unit") = vnt::LengthUnit::CENTIMETER, "")
+             py::arg("normal"), enumDefault("unit", vnt::LengthUnit::CENTIMETER), "")
         .def("getPlane", &Stitching::getPlane, "The projection plane, if set.")
         .def("setView", &Stitching::setView, py::arg("view"),
              "Fix the camera that renders the planar projection. By default the view is\ncomputed from the content, bounded by `setMaxViewSize()`.")
@@ -143,9 +143,9 @@ void StitchingBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getView", &Stitching::getView, "The fixed view, if set.")
         .def("setMaxViewSize", &Stitching::setMaxViewSize, py::arg("width"), py::arg("height"),
              "Bound the size of the computed view. Defaults\nto 1920x1920.")
-        .def("setMaxRange", &Stitching::setMaxRange, py::arg("range"), py::arg("unit") = vnt::LengthUnit::CENTIMETER,
+        .def("setMaxRange", &Stitching::setMaxRange, py::arg("range"), enumDefault("unit", vnt::LengthUnit::CENTIMETER),
              "Distance from a camera centre beyond which the plane is not painted. Defaults to 10 meters.")
-        .def("getMaxRange", &Stitching::getMaxRange, py::arg("unit") = vnt::LengthUnit::CENTIMETER, "")
+        .def("getMaxRange", &Stitching::getMaxRange, enumDefault("unit", vnt::LengthUnit::CENTIMETER), "")
         .def("setMinIncidenceAngle", &Stitching::setMinIncidenceAngle, py::arg("degrees"),
              "Smallest angle between a camera ray and the plane for the ray to be used. Defaults to 5 degrees.")
         .def("getMinIncidenceAngle", &Stitching::getMinIncidenceAngle, "The minimum incidence angle in degrees.")

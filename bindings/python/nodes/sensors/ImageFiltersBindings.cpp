@@ -171,11 +171,11 @@ void ImageFiltersBindings::bind(py::module_& m, BindingCallstack* callstack) {
             [](ImageFilters& node, vnt::Node::Output& input, ImageFiltersPresetMode presetMode) -> ImageFilters& {
                 return node.build(input, presetMode);
             },
-            py::arg("input"), py::arg("presetMode") = ImageFiltersPresetMode::TOF_MID_RANGE, py::return_value_policy::reference_internal,
+            py::arg("input"), enumDefault("presetMode", ImageFiltersPresetMode::TOF_MID_RANGE), py::return_value_policy::reference_internal,
             FILTERS_BUILD_DOC)
         .def(
             "build", [](ImageFilters& node, ImageFiltersPresetMode presetMode) -> ImageFilters& { return node.build(presetMode); },
-            py::arg("presetMode") = ImageFiltersPresetMode::TOF_MID_RANGE, py::return_value_policy::reference_internal, FILTERS_BUILD_DOC);
+            enumDefault("presetMode", ImageFiltersPresetMode::TOF_MID_RANGE), py::return_value_policy::reference_internal, FILTERS_BUILD_DOC);
     // The filter parameter classes, as the depth configurations publish them (the filters unit,
     // further down the chain, has set them by now).
     py::object stereoConfig = m.attr("StereoDepthConfig");
@@ -199,12 +199,12 @@ void ImageFiltersBindings::bind(py::module_& m, BindingCallstack* callstack) {
             "build",
             [](ToFDepthConfidenceFilter& node, vnt::Node::Output& depth, vnt::Node::Output& amplitude, ImageFiltersPresetMode presetMode)
                 -> ToFDepthConfidenceFilter& { return node.build(depth, amplitude, presetMode); },
-            py::arg("depth"), py::arg("amplitude"), py::arg("presetMode") = ImageFiltersPresetMode::TOF_MID_RANGE,
+            py::arg("depth"), py::arg("amplitude"), enumDefault("presetMode", ImageFiltersPresetMode::TOF_MID_RANGE),
             py::return_value_policy::reference_internal, CONFIDENCE_BUILD_DOC)
         .def(
             "build",
             [](ToFDepthConfidenceFilter& node, ImageFiltersPresetMode presetMode) -> ToFDepthConfidenceFilter& { return node.build(presetMode); },
-            py::arg("presetMode") = ImageFiltersPresetMode::TOF_MID_RANGE, py::return_value_policy::reference_internal, CONFIDENCE_BUILD_DOC);
+            enumDefault("presetMode", ImageFiltersPresetMode::TOF_MID_RANGE), py::return_value_policy::reference_internal, CONFIDENCE_BUILD_DOC);
     confidenceUnit.finish();  // no properties class adopted: no attribute Properties
 }
 

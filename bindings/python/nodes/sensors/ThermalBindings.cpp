@@ -1,4 +1,5 @@
 // The Thermal node unit: ThermalProperties and the device-only node Thermal.
+#include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
@@ -34,7 +35,7 @@ void ThermalBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .endpoint("color", &Thermal::color, "Outputs YUV422i grayscale thermal image.")
         .def("build",
              &Thermal::build,
-             py::arg("boardSocket") = vnt::CameraBoardSocket::AUTO,
+             enumDefault("boardSocket", vnt::CameraBoardSocket::AUTO),
              py::arg("fps") = 25.0f,
              py::return_value_policy::reference_internal,
              "Build with a specific board socket and fps.")

@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 
 #include "core/DocText.hpp"
+#include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
@@ -85,7 +86,7 @@ void ToFBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .endpoint("raw", &ToFBase::raw);
     baseUnit.cls().def_property_readonly("initialConfig", [](ToFBase& base) { return base.initialConfig; });
     baseUnit
-        .def("build", &ToFBase::build, py::arg("boardSocket") = vnt::CameraBoardSocket::AUTO, py::arg_v("profile", ToFConfig::Profile::MID_RANGE, "<ToFConfig.Profile.MID_RANGE: 1>"),
+        .def("build", &ToFBase::build, enumDefault("boardSocket", vnt::CameraBoardSocket::AUTO), enumDefault("profile", ToFConfig::Profile::MID_RANGE),
              py::arg("fps") = py::none(), py::return_value_policy::reference_internal, "Build with a specific board socket")
         .def("setOutputUndistortion", &ToFBase::setOutputUndistortion, py::arg("enable"), py::return_value_policy::reference_internal,
              BASE_UNDISTORTION_DOC)
@@ -110,14 +111,14 @@ void ToFBindings::bind(py::module_& m, BindingCallstack* callstack) {
              [](ToF& tof, vnt::CameraBoardSocket boardSocket, ImageFiltersPresetMode presetMode, std::optional<float> fps) -> ToF& {
                  return tof.build(boardSocket, presetMode, fps);
              },
-             py::arg("boardSocket") = vnt::CameraBoardSocket::AUTO, py::arg("presetMode") = ImageFiltersPresetMode::TOF_MID_RANGE,
+             enumDefault("boardSocket", vnt::CameraBoardSocket::AUTO), enumDefault("presetMode", ImageFiltersPresetMode::TOF_MID_RANGE),
              py::arg("fps") = py::none(), py::return_value_policy::reference_internal, BUILD_PRESET_DOC)
         .def(
             "build",
             [](ToF& tof, vnt::CameraBoardSocket boardSocket, ToFConfig::Profile profile, std::optional<float> fps) -> ToF& {
                 return tof.build(boardSocket, profile, fps);
             },
-            py::arg("boardSocket") = vnt::CameraBoardSocket::AUTO, py::arg_v("profile", ToFConfig::Profile::MID_RANGE, "<ToFConfig.Profile.MID_RANGE: 1>"), py::arg("fps") = py::none(),
+            enumDefault("boardSocket", vnt::CameraBoardSocket::AUTO), enumDefault("profile", ToFConfig::Profile::MID_RANGE), py::arg("fps") = py::none(),
             py::return_value_policy::reference_internal)
         .def("setOutputUndistortion", &ToF::setOutputUndistortion, py::arg("enable"), py::return_value_policy::reference_internal,
              GROUP_UNDISTORTION_DOC)

@@ -12,6 +12,7 @@
 #include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/InterpreterLock.hpp"
+#include "core/TypedObject.hpp"
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/nodeunit/NodeUnitTypes.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
@@ -131,7 +132,7 @@ void defineBlockPipelineEvent(NodeUnitTypes& t) {
             },
             py::arg("timestamp"))
         .def("__enter__",
-             [](py::object self) {
+             [](ObjectOf<BlockPipelineEvent> self) -> SelfObject {
                  self.cast<BlockPipelineEvent&>().start();
                  return self;
              })

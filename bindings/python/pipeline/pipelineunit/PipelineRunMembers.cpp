@@ -23,6 +23,7 @@
 #include "core/JsonConversion.hpp"
 #include "core/ModuleStatics.hpp"
 #include "core/SlicedWait.hpp"
+#include "core/TypedObject.hpp"
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/ImplicitPipeline.hpp"
 #include "pipeline/pipelineunit/PipelineUnitTypes.hpp"
@@ -227,7 +228,8 @@ py::object createRegisteredNode(Pipeline& pipeline, py::object nodeClass, const 
     return py::cast(node);
 }
 
-py::object create(py::object self, py::object nodeClass, const py::args& args, const py::kwargs& kwargs) {
+// Typed for checkers as "the class given, made": `create(vantrel.node.Camera)` is a Camera.
+Annotated<"T"> create(py::object self, Annotated<"type[T]"> nodeClass, const py::args& args, const py::kwargs& kwargs) {
     py::object issubclass = py::module_::import("builtins").attr("issubclass");
     py::object threadedHostNode = py::module_::import("vantrel").attr("node").attr("ThreadedHostNode");
     const bool hostNodeClass = py::bool_(issubclass(nodeClass, threadedHostNode));
@@ -255,7 +257,7 @@ void defineConstructionAndRun(PipelineUnitTypes& t) {
                           {{"createImplicitDevice", "If true, creates a default device; false makes a host-only pipeline"}}))
         .def(py::init([](const DeviceArg& device) { return registered(new Pipeline(device.device)); }), py::arg("defaultDevice"))
         .def("__enter__",
-             [](py::object self) {
+             [](ObjectOf<Pipeline> self) -> SelfObject {
                  pushImplicitPipeline(self.cast<Pipeline&>());
                  return self;
              })

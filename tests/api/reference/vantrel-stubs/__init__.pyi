@@ -14,6 +14,7 @@ from . import modelzoo
 from . import filters
 from . import utility
 __all__: list[str] = ['ADatatype', 'AccelAxisNoiseParams', 'AccelerometerNoiseParams', 'AlignConfig', 'AlignProperties', 'AngleUnit', 'AprilTag', 'AprilTagConfig', 'AprilTagProperties', 'AprilTags', 'ArucoDictionary', 'Asset', 'AssetManager', 'AutoCalibrationConfig', 'AutoCalibrationProperties', 'AutoCalibrationResult', 'Backend', 'BenchmarkReport', 'BlockPipelineEvent', 'BoardConfig', 'Buffer', 'CBACalibrationHandler', 'CalibrationHandler', 'CalibrationMetrics', 'CalibrationQuality', 'CalibrationQualityData', 'CameraBoardSocket', 'CameraControl', 'CameraExposureOffset', 'CameraFeatures', 'CameraImageOrientation', 'CameraInfo', 'CameraModel', 'CameraSensorConfig', 'CameraSensorType', 'Capability', 'CapabilityRangeFloat', 'CapabilityRangeFloatPair', 'CapabilityRangeUint', 'CapabilityRangeUintPair', 'ChipTemperature', 'ChipTemperatureZQV4', 'CircleAnnotation', 'Clock', 'Color', 'ColorCameraProperties', 'Colormap', 'ConnectionInterface', 'CoverageData', 'CpuUsage', 'CrashDump', 'CrashDumpZQV2', 'CrashDumpZQV4', 'DatatypeEnum', 'DepthUnit', 'DetectionNetworkType', 'DetectionParserConfig', 'DetectionParserOptions', 'DetectionParserProperties', 'Device', 'DeviceBase', 'DeviceBootloader', 'DeviceDesc', 'DeviceInfo', 'DeviceModelZoo', 'DeviceNode', 'DeviceNodeGroup', 'DeviceProperties', 'DeviceState', 'DynamicCalibrationControl', 'DynamicCalibrationProperties', 'DynamicCalibrationResult', 'DynamicCalibrationResultData', 'EdgeDetectorConfig', 'EdgeDetectorConfigData', 'EdgeDetectorProperties', 'EepromData', 'EepromError', 'EncodedFrame', 'EventsManager', 'ExternalFrameSyncRole', 'Extrinsics', 'FeatureTrackerConfig', 'FeatureTrackerProperties', 'FileGroup', 'FrameEvent', 'GPUStereoConfig', 'GPUStereoProperties', 'GateControl', 'GateProperties', 'GlobalProperties', 'GyroAxisNoiseParams', 'GyroscopeNoiseParams', 'HealthCheckConfig', 'HealthCheckIssue', 'HealthCheckIssueStage', 'HealthCheckIssueType', 'HealthCheckMetrics', 'HealthCheckResult', 'HousingCoordinateSystem', 'IMUData', 'IMUPacket', 'IMUProperties', 'IMUReport', 'IMUReportAccelerometer', 'IMUReportGyroscope', 'IMUReportMagneticField', 'IMUReportRotationVectorWAcc', 'IMUSensor', 'IMUSensorConfig', 'ImageAlignConfig', 'ImageAlignProperties', 'ImageFiltersConfig', 'ImageFiltersPresetMode', 'ImageFiltersProperties', 'ImageManipConfig', 'ImageManipProperties', 'ImgAnnotation', 'ImgAnnotations', 'ImgDetection', 'ImgDetections', 'ImgDetectionsFilterConfig', 'ImgDetectionsFilterProperties', 'ImgFrame', 'ImgFrameCapability', 'ImgResizeMode', 'ImgTransformation', 'ImuCalibrationParams', 'ImuModelParams', 'ImuNoiseParameters', 'ImuParameters', 'InputQueue', 'Interpolation', 'Keypoint', 'KeypointsList', 'LINE_LIST', 'LINE_LOOP', 'LINE_STRIP', 'LengthUnit', 'LogLevel', 'LogMessage', 'MORVANE_MARKER_ID_MAX', 'MapData', 'MarkerObservationSet', 'MarkerOutline', 'MarkerType', 'MedianFilter', 'MemoryInfo', 'MessageDemuxProperties', 'MessageGroup', 'MessageQueue', 'ModelType', 'MonoCameraProperties', 'MultiDeviceExtrinsics', 'NNArchive', 'NNArchiveConfigVersion', 'NNArchiveEntry', 'NNArchiveOptions', 'NNArchiveVersionedConfig', 'NNData', 'NNModelDescription', 'NeuralDepthConfig', 'NeuralDepthProperties', 'NeuralNetworkProperties', 'Node', 'NodeGroup', 'NodeState', 'NodeStateApi', 'NodesStateApi', 'ObjectTrackerConfig', 'ObjectTrackerProperties', 'Odometry', 'OpenVINO', 'POINTS', 'Pipeline', 'PipelineEvent', 'PipelineState', 'PipelineStateApi', 'Platform', 'Point2f', 'Point3d', 'Point3f', 'Point3fRGBA', 'PointCloudConfig', 'PointCloudData', 'PointCloudProperties', 'PointsAnnotation', 'PointsAnnotationType', 'ProcessorType', 'ProfilingData', 'Properties', 'ProtoSerializable', 'Quaterniond', 'RGBDData', 'RecordConfig', 'Rect', 'RectificationProperties', 'RemoteConnection', 'RotatedRect', 'SPIInProperties', 'SPIOutProperties', 'ScriptProperties', 'SegmentationMask', 'SegmentationParserConfig', 'SegmentationParserProperties', 'SendSnapCallbackResult', 'SendSnapCallbackStatus', 'SerializationType', 'Size2f', 'SlugComponents', 'SpatialDetectionNetworkProperties', 'SpatialImgDetection', 'SpatialImgDetections', 'SpatialKeypoint', 'SpatialKeypointsList', 'SpatialLocationCalculatorAlgorithm', 'SpatialLocationCalculatorConfig', 'SpatialLocationCalculatorConfigData', 'SpatialLocationCalculatorConfigThresholds', 'SpatialLocationCalculatorData', 'SpatialLocationCalculatorProperties', 'SpatialLocations', 'StereoDepthConfig', 'StereoDepthProperties', 'StereoPair', 'StereoRectification', 'StitchingProperties', 'SyncProperties', 'SystemInformation', 'SystemInformationZQV4', 'SystemLoggerProperties', 'TensorInfo', 'TextAnnotation', 'ThermalAmbientParams', 'ThermalConfig', 'ThermalFFCParams', 'ThermalGainMode', 'ThermalImageOrientation', 'ThermalImageParams', 'ThermalProperties', 'ThreadedNode', 'Timestamp', 'ToFConfig', 'ToFDepthConfidenceFilterConfig', 'ToFDepthConfidenceFilterProperties', 'ToFProperties', 'ToFStereoFusionConfig', 'TrackedFeature', 'TrackedFeatures', 'TrackerIdAssignmentPolicy', 'TrackerType', 'Tracklet', 'Tracklets', 'Transform', 'TransformData', 'Transformable', 'TransformableBuffer', 'UNKNOWN', 'UVCProperties', 'UsbGeneration', 'UsbSpeed', 'VectorCircleAnnotation', 'VectorColor', 'VectorImgAnnotation', 'VectorPoint2f', 'VectorPointsAnnotation', 'VectorTextAnnotation', 'VectorUInt8', 'Version', 'VideoEncoderProperties', 'VioConfig', 'VppConfig', 'VppProperties', 'WarpProperties', 'WorldConstraints', 'XLinkConnection', 'XLinkDeviceState', 'XLinkError', 'XLinkError_t', 'XLinkPlatform', 'XLinkProtocol', 'XLinkReadError', 'XLinkWriteError', 'X_LINK_ALREADY_OPEN', 'X_LINK_ANY_PLATFORM', 'X_LINK_ANY_PROTOCOL', 'X_LINK_ANY_STATE', 'X_LINK_BOOTED', 'X_LINK_BOOTED_NON_EXCLUSIVE', 'X_LINK_BOOTLOADER', 'X_LINK_COMMUNICATION_FAIL', 'X_LINK_COMMUNICATION_NOT_OPEN', 'X_LINK_COMMUNICATION_UNKNOWN_ERROR', 'X_LINK_DEVICE_ALREADY_IN_USE', 'X_LINK_DEVICE_NOT_FOUND', 'X_LINK_ERROR', 'X_LINK_FLASH_BOOTED', 'X_LINK_GATE', 'X_LINK_GATE_BOOTED', 'X_LINK_GATE_SETUP', 'X_LINK_INIT_PCIE_ERROR', 'X_LINK_INIT_TCP_IP_ERROR', 'X_LINK_INIT_USB_ERROR', 'X_LINK_INSUFFICIENT_PERMISSIONS', 'X_LINK_IPC', 'X_LINK_LOCAL_SHDMEM', 'X_LINK_MYRIAD_2', 'X_LINK_MYRIAD_X', 'X_LINK_NMB_OF_PROTOCOLS', 'X_LINK_NOT_IMPLEMENTED', 'X_LINK_OUT_OF_MEMORY', 'X_LINK_PCIE', 'X_LINK_SUCCESS', 'X_LINK_TCP_IP', 'X_LINK_TCP_IP_OR_LOCAL_SHDMEM', 'X_LINK_TIMEOUT', 'X_LINK_UNBOOTED', 'X_LINK_USB_CDC', 'X_LINK_USB_EP', 'X_LINK_USB_VSC', 'X_LINK_ZQV3', 'X_LINK_ZQV4', 'YoloDecodingFamily', 'beta', 'connectionInterface', 'createSubnode', 'downloadModelsFromZoo', 'filters', 'getModelFromZoo', 'isDatatypeSubclassOf', 'modelzoo', 'nn_archive', 'node', 'platform2string', 'readModelType', 'string2platform', 'utility']
+T = typing.TypeVar("T", bound=Node)
 class VectorUInt8:
     __hash__: typing.ClassVar[None] = None
     def __bool__(self) -> bool:
@@ -456,6 +457,8 @@ class RotatedRect:
     """
     RotatedRect structure
     """
+    center: Point2f
+    size: Size2f
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -524,18 +527,6 @@ class RotatedRect:
         ...
     @angle.setter
     def angle(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def center(self) -> typing.Any:
-        ...
-    @center.setter
-    def center(self, arg1: Point2f) -> None:
-        ...
-    @property
-    def size(self) -> typing.Any:
-        ...
-    @size.setter
-    def size(self, arg1: Size2f) -> None:
         ...
 class Rect:
     """
@@ -1084,18 +1075,13 @@ class CameraSensorConfig:
     """
     Sensor config
     """
+    fov: Rect
     hdr: bool
     hfr: bool
     type: CameraSensorType
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
-        ...
-    @property
-    def fov(self) -> typing.Any:
-        ...
-    @fov.setter
-    def fov(self, arg1: Rect) -> None:
         ...
     @property
     def height(self) -> int:
@@ -1413,8 +1399,10 @@ class Extrinsics:
     Extrinsics structure
     """
     lengthUnit: LengthUnit
+    specTranslation: Point3f
     toCameraSocket: CameraBoardSocket
     toDeviceId: str
+    translation: Point3f
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -1491,39 +1479,23 @@ class Extrinsics:
     @rotationMatrix.setter
     def rotationMatrix(self, arg1: collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
         ...
-    @property
-    def specTranslation(self) -> typing.Any:
-        ...
-    @specTranslation.setter
-    def specTranslation(self, arg1: Point3f) -> None:
-        ...
-    @property
-    def translation(self) -> typing.Any:
-        ...
-    @translation.setter
-    def translation(self, arg1: Point3f) -> None:
-        ...
 class MultiDeviceExtrinsics:
     """
     A directed cross-device calibration edge. The source coordinate system is
     (fromDeviceId, fromSocket); the destination is (extrinsics.toDeviceId,
     extrinsics.toCameraSocket).
     """
+    extrinsics: Extrinsics
     fromDeviceId: str
     fromSocket: CameraBoardSocket
     def __init__(self) -> None:
-        ...
-    @property
-    def extrinsics(self) -> typing.Any:
-        ...
-    @extrinsics.setter
-    def extrinsics(self, arg1: Extrinsics) -> None:
         ...
 class CameraInfo:
     """
     CameraInfo structure
     """
     cameraType: CameraModel
+    extrinsics: Extrinsics
     def __init__(self) -> None:
         ...
     @property
@@ -1531,12 +1503,6 @@ class CameraInfo:
         ...
     @distortionCoeff.setter
     def distortionCoeff(self, arg1: collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]) -> None:
-        ...
-    @property
-    def extrinsics(self) -> typing.Any:
-        ...
-    @extrinsics.setter
-    def extrinsics(self, arg1: Extrinsics) -> None:
         ...
     @property
     def height(self) -> int:
@@ -1617,72 +1583,33 @@ class GyroAxisNoiseParams:
 class AccelerometerNoiseParams:
     """
     """
+    x: AccelAxisNoiseParams
+    y: AccelAxisNoiseParams
+    z: AccelAxisNoiseParams
     def __init__(self) -> None:
-        ...
-    @property
-    def x(self) -> typing.Any:
-        ...
-    @x.setter
-    def x(self, arg1: AccelAxisNoiseParams) -> None:
-        ...
-    @property
-    def y(self) -> typing.Any:
-        ...
-    @y.setter
-    def y(self, arg1: AccelAxisNoiseParams) -> None:
-        ...
-    @property
-    def z(self) -> typing.Any:
-        ...
-    @z.setter
-    def z(self, arg1: AccelAxisNoiseParams) -> None:
         ...
 class GyroscopeNoiseParams:
     """
     """
+    x: GyroAxisNoiseParams
+    y: GyroAxisNoiseParams
+    z: GyroAxisNoiseParams
     def __init__(self) -> None:
-        ...
-    @property
-    def x(self) -> typing.Any:
-        ...
-    @x.setter
-    def x(self, arg1: GyroAxisNoiseParams) -> None:
-        ...
-    @property
-    def y(self) -> typing.Any:
-        ...
-    @y.setter
-    def y(self, arg1: GyroAxisNoiseParams) -> None:
-        ...
-    @property
-    def z(self) -> typing.Any:
-        ...
-    @z.setter
-    def z(self, arg1: GyroAxisNoiseParams) -> None:
         ...
 class ImuNoiseParameters:
     """
     Allan-variance-derived IMU noise parameters.
     """
+    accelerometer: AccelerometerNoiseParams
+    gyroscope: GyroscopeNoiseParams
     name: str
     def __init__(self) -> None:
-        ...
-    @property
-    def accelerometer(self) -> typing.Any:
-        ...
-    @accelerometer.setter
-    def accelerometer(self, arg1: AccelerometerNoiseParams) -> None:
-        ...
-    @property
-    def gyroscope(self) -> typing.Any:
-        ...
-    @gyroscope.setter
-    def gyroscope(self, arg1: GyroscopeNoiseParams) -> None:
         ...
 class ImuCalibrationParams:
     """
     Complete IMU parameter payload: noise + per-sensor canonical affine calibration.
     """
+    noise: ImuNoiseParameters
     def __init__(self) -> None:
         ...
     @property
@@ -1697,12 +1624,6 @@ class ImuCalibrationParams:
     @gyroscope.setter
     def gyroscope(self, arg1: collections.abc.Sequence[collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
         ...
-    @property
-    def noise(self) -> typing.Any:
-        ...
-    @noise.setter
-    def noise(self, arg1: ImuNoiseParameters) -> None:
-        ...
 class EepromData:
     """
     EepromData structure
@@ -1715,8 +1636,12 @@ class EepromData:
     boardRev: str
     deviceName: str
     hardwareConf: str
+    housingExtrinsics: Extrinsics
+    imuCalibrationParams: ImuCalibrationParams
+    imuExtrinsics: Extrinsics
     productName: str
     stereoEnableDistortionCorrection: bool
+    stereoRectificationData: StereoRectification
     stereoUseSpecTranslation: bool
     verticalCameraSocket: CameraBoardSocket
     def __init__(self) -> None:
@@ -1750,25 +1675,7 @@ class EepromData:
     def cameraData(self, arg1: collections.abc.Mapping[CameraBoardSocket, CameraInfo]) -> None:
         ...
     @property
-    def housingExtrinsics(self) -> typing.Any:
-        ...
-    @housingExtrinsics.setter
-    def housingExtrinsics(self, arg1: Extrinsics) -> None:
-        ...
-    @property
-    def imuCalibrationParams(self) -> typing.Any:
-        ...
-    @imuCalibrationParams.setter
-    def imuCalibrationParams(self, arg1: ImuCalibrationParams) -> None:
-        ...
-    @property
-    def imuExtrinsics(self) -> typing.Any:
-        ...
-    @imuExtrinsics.setter
-    def imuExtrinsics(self, arg1: Extrinsics) -> None:
-        ...
-    @property
-    def miscellaneousData(self) -> typing.Any:
+    def miscellaneousData(self) -> VectorUInt8:
         """
         Legacy field retained for compatibility with serialized calibration data.
         
@@ -1778,12 +1685,6 @@ class EepromData:
         """
     @miscellaneousData.setter
     def miscellaneousData(self, arg1: VectorUInt8) -> None:
-        ...
-    @property
-    def stereoRectificationData(self) -> typing.Any:
-        ...
-    @stereoRectificationData.setter
-    def stereoRectificationData(self, arg1: StereoRectification) -> None:
         ...
     @property
     def version(self) -> int:
@@ -2970,6 +2871,7 @@ class DeviceModelZoo:
     def value(self) -> int:
         ...
 class Keypoint:
+    imageCoordinates: Point3f
     labelName: str
     @typing.overload
     def __init__(self) -> None:
@@ -2990,12 +2892,6 @@ class Keypoint:
         ...
     @confidence.setter
     def confidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def imageCoordinates(self) -> typing.Any:
-        ...
-    @imageCoordinates.setter
-    def imageCoordinates(self, arg1: Point3f) -> None:
         ...
     @property
     def label(self) -> int:
@@ -3061,7 +2957,9 @@ class KeypointsList:
         kept). The list itself is unchanged.
         """
 class SpatialKeypoint:
+    imageCoordinates: Point3f
     labelName: str
+    spatialCoordinates: Point3f
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -3081,22 +2979,10 @@ class SpatialKeypoint:
     def confidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def imageCoordinates(self) -> typing.Any:
-        ...
-    @imageCoordinates.setter
-    def imageCoordinates(self, arg1: Point3f) -> None:
-        ...
-    @property
     def label(self) -> int:
         ...
     @label.setter
     def label(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def spatialCoordinates(self) -> typing.Any:
-        ...
-    @spatialCoordinates.setter
-    def spatialCoordinates(self, arg1: Point3f) -> None:
         ...
 class SpatialKeypointsList:
     """
@@ -3787,7 +3673,7 @@ class AprilTagConfig(Buffer):
     def quadSigma(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def quadThresholds(self) -> typing.Any:
+    def quadThresholds(self) -> AprilTagConfig.QuadThresholds:
         """
         AprilTag quad threshold parameters.
         """
@@ -3812,7 +3698,7 @@ class AprilTag:
     def __init__(self) -> None:
         ...
     @property
-    def bottomLeft(self) -> typing.Any:
+    def bottomLeft(self) -> Point2f:
         """
         The detected bottom left coordinates.
         """
@@ -3820,7 +3706,7 @@ class AprilTag:
     def bottomLeft(self, arg1: Point2f) -> None:
         ...
     @property
-    def bottomRight(self) -> typing.Any:
+    def bottomRight(self) -> Point2f:
         """
         The detected bottom right coordinates.
         """
@@ -3858,7 +3744,7 @@ class AprilTag:
     def id(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def topLeft(self) -> typing.Any:
+    def topLeft(self) -> Point2f:
         """
         The detected top left coordinates.
         """
@@ -3866,7 +3752,7 @@ class AprilTag:
     def topLeft(self, arg1: Point2f) -> None:
         ...
     @property
-    def topRight(self) -> typing.Any:
+    def topRight(self) -> Point2f:
         """
         The detected top right coordinates.
         """
@@ -4101,7 +3987,7 @@ class FeatureTrackerConfig(Buffer):
         def numTargetFeatures(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def thresholds(self) -> typing.Any:
+        def thresholds(self) -> FeatureTrackerConfig.CornerDetector.Thresholds:
             """
             Threshold settings. These are advanced settings, suitable for debugging/special
             cases.
@@ -4235,7 +4121,7 @@ class FeatureTrackerConfig(Buffer):
         def enable(self, arg1: bool) -> None:
             ...
         @property
-        def opticalFlow(self) -> typing.Any:
+        def opticalFlow(self) -> FeatureTrackerConfig.MotionEstimator.OpticalFlow:
             """
             Optical flow configuration. Takes effect only if MotionEstimator algorithm
             type set to LUCAS_KANADE_OPTICAL_FLOW.
@@ -4376,7 +4262,7 @@ class FeatureTrackerConfig(Buffer):
             Optical flow configuration
         """
     @property
-    def cornerDetector(self) -> typing.Any:
+    def cornerDetector(self) -> FeatureTrackerConfig.CornerDetector:
         """
         Corner detector configuration. Used for feature detection.
         """
@@ -4384,7 +4270,7 @@ class FeatureTrackerConfig(Buffer):
     def cornerDetector(self, arg1: FeatureTrackerConfig.CornerDetector) -> None:
         ...
     @property
-    def featureMaintainer(self) -> typing.Any:
+    def featureMaintainer(self) -> FeatureTrackerConfig.FeatureMaintainer:
         """
         FeatureMaintainer configuration. Used for feature maintaining.
         """
@@ -4392,7 +4278,7 @@ class FeatureTrackerConfig(Buffer):
     def featureMaintainer(self, arg1: FeatureTrackerConfig.FeatureMaintainer) -> None:
         ...
     @property
-    def motionEstimator(self) -> typing.Any:
+    def motionEstimator(self) -> FeatureTrackerConfig.MotionEstimator:
         """
         Motion estimator configuration. Used for feature reidentification between
         current and previous features.
@@ -4409,7 +4295,7 @@ class ThermalConfig(Buffer):
     def __repr__(self) -> str:
         ...
     @property
-    def ambientParams(self) -> typing.Any:
+    def ambientParams(self) -> ThermalAmbientParams:
         """
         Ambient factors that affect the temperature measurement of a Thermal sensor.
         """
@@ -4417,7 +4303,7 @@ class ThermalConfig(Buffer):
     def ambientParams(self, arg1: ThermalAmbientParams) -> None:
         ...
     @property
-    def ffcParams(self) -> typing.Any:
+    def ffcParams(self) -> ThermalFFCParams:
         """
         Parameters for Flat-Field-Correction.
         """
@@ -4425,7 +4311,7 @@ class ThermalConfig(Buffer):
     def ffcParams(self, arg1: ThermalFFCParams) -> None:
         ...
     @property
-    def imageParams(self) -> typing.Any:
+    def imageParams(self) -> ThermalImageParams:
         """
         Image signal processing parameters on the sensor.
         """
@@ -5299,7 +5185,7 @@ class NeuralDepthConfig(Buffer):
         def edgeThreshold(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def temporalFilter(self) -> typing.Any:
+        def temporalFilter(self) -> filters.params.TemporalFilter:
             """
             Temporal filtering with optional persistence.
             """
@@ -5307,7 +5193,7 @@ class NeuralDepthConfig(Buffer):
         def temporalFilter(self, arg1: filters.params.TemporalFilter) -> None:
             ...
         @property
-        def thresholdFilter(self) -> typing.Any:
+        def thresholdFilter(self) -> filters.params.ThresholdFilter:
             """
             Threshold filtering. Filters out distances outside of a given interval.
             """
@@ -5357,7 +5243,7 @@ class NeuralDepthConfig(Buffer):
             Edge threshold value 0..255
         """
     @property
-    def algorithmControl(self) -> typing.Any:
+    def algorithmControl(self) -> NeuralDepthConfig.AlgorithmControl:
         """
         Controls the flow of stereo algorithm - left-right check, subpixel etc.
         """
@@ -5365,7 +5251,7 @@ class NeuralDepthConfig(Buffer):
     def algorithmControl(self, arg1: NeuralDepthConfig.AlgorithmControl) -> None:
         ...
     @property
-    def postProcessing(self) -> typing.Any:
+    def postProcessing(self) -> NeuralDepthConfig.PostProcessing:
         """
         Controls the postprocessing of disparity and/or depth map.
         """
@@ -6157,7 +6043,7 @@ class StereoDepthConfig(Buffer):
         def __init__(self) -> None:
             ...
         @property
-        def adaptiveMedianFilter(self) -> typing.Any:
+        def adaptiveMedianFilter(self) -> StereoDepthConfig.PostProcessing.AdaptiveMedianFilter:
             """
             Adaptive median filter configuration. ZQV4 only.
             """
@@ -6175,7 +6061,7 @@ class StereoDepthConfig(Buffer):
         def bilateralSigmaValue(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def brightnessFilter(self) -> typing.Any:
+        def brightnessFilter(self) -> StereoDepthConfig.PostProcessing.BrightnessFilter:
             """
             Brightness filtering. If input frame pixel is too dark or too bright, disparity
             will be invalidated. The idea is that for too dark/too bright pixels we have low
@@ -6185,7 +6071,7 @@ class StereoDepthConfig(Buffer):
         def brightnessFilter(self, arg1: StereoDepthConfig.PostProcessing.BrightnessFilter) -> None:
             ...
         @property
-        def decimationFilter(self) -> typing.Any:
+        def decimationFilter(self) -> StereoDepthConfig.PostProcessing.DecimationFilter:
             """
             Decimation filter. Reduces disparity/depth map x/y complexity, reducing runtime
             complexity for other filters.
@@ -6202,7 +6088,7 @@ class StereoDepthConfig(Buffer):
         def filteringOrder(self, arg1: typing.Annotated[collections.abc.Sequence[StereoDepthConfig.PostProcessing.Filter], "FixedSize(5)"]) -> None:
             ...
         @property
-        def holeFilling(self) -> typing.Any:
+        def holeFilling(self) -> StereoDepthConfig.PostProcessing.HoleFilling:
             """
             Hole-filling configuration. ZQV4 only.
             """
@@ -6218,7 +6104,7 @@ class StereoDepthConfig(Buffer):
         def median(self, arg1: filters.params.MedianFilter) -> None:
             ...
         @property
-        def spatialFilter(self) -> typing.Any:
+        def spatialFilter(self) -> filters.params.SpatialFilter:
             """
             Edge-preserving filtering: This type of filter will smooth the depth noise while
             attempting to preserve edges.
@@ -6227,7 +6113,7 @@ class StereoDepthConfig(Buffer):
         def spatialFilter(self, arg1: filters.params.SpatialFilter) -> None:
             ...
         @property
-        def speckleFilter(self) -> typing.Any:
+        def speckleFilter(self) -> filters.params.SpeckleFilter:
             """
             Speckle filtering. Removes speckle noise.
             """
@@ -6235,7 +6121,7 @@ class StereoDepthConfig(Buffer):
         def speckleFilter(self, arg1: filters.params.SpeckleFilter) -> None:
             ...
         @property
-        def temporalFilter(self) -> typing.Any:
+        def temporalFilter(self) -> filters.params.TemporalFilter:
             """
             Temporal filtering with optional persistence.
             """
@@ -6243,7 +6129,7 @@ class StereoDepthConfig(Buffer):
         def temporalFilter(self, arg1: filters.params.TemporalFilter) -> None:
             ...
         @property
-        def thresholdFilter(self) -> typing.Any:
+        def thresholdFilter(self) -> filters.params.ThresholdFilter:
             """
             Threshold filtering. Filters out distances outside of a given interval.
             """
@@ -6394,7 +6280,7 @@ class StereoDepthConfig(Buffer):
         def horizontalPenaltyCostP2(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def p1Config(self) -> typing.Any:
+        def p1Config(self) -> StereoDepthConfig.CostAggregation.P1Config:
             """
             Adaptive P1 penalty configuration. ZQV4 only.
             """
@@ -6402,7 +6288,7 @@ class StereoDepthConfig(Buffer):
         def p1Config(self, arg1: StereoDepthConfig.CostAggregation.P1Config) -> None:
             ...
         @property
-        def p2Config(self) -> typing.Any:
+        def p2Config(self) -> StereoDepthConfig.CostAggregation.P2Config:
             """
             Adaptive P2 penalty configuration. ZQV4 only.
             """
@@ -6556,7 +6442,7 @@ class StereoDepthConfig(Buffer):
         def invalidDisparityValue(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
         @property
-        def linearEquationParameters(self) -> typing.Any:
+        def linearEquationParameters(self) -> StereoDepthConfig.CostMatching.LinearEquationParameters:
             """
             Cost calculation linear equation parameters. ZQV2 only.
             """
@@ -6878,7 +6764,7 @@ class StereoDepthConfig(Buffer):
         postprocessing is supported only for 3 fractional bits.
         """
     @property
-    def algorithmControl(self) -> typing.Any:
+    def algorithmControl(self) -> StereoDepthConfig.AlgorithmControl:
         """
         Controls the flow of stereo algorithm - left-right check, subpixel etc.
         """
@@ -6886,7 +6772,7 @@ class StereoDepthConfig(Buffer):
     def algorithmControl(self, arg1: StereoDepthConfig.AlgorithmControl) -> None:
         ...
     @property
-    def censusTransform(self) -> typing.Any:
+    def censusTransform(self) -> StereoDepthConfig.CensusTransform:
         """
         Census transform settings.
         """
@@ -6894,7 +6780,7 @@ class StereoDepthConfig(Buffer):
     def censusTransform(self, arg1: StereoDepthConfig.CensusTransform) -> None:
         ...
     @property
-    def confidenceMetrics(self) -> typing.Any:
+    def confidenceMetrics(self) -> StereoDepthConfig.ConfidenceMetrics:
         """
         Confidence metrics settings. ZQV4 only.
         """
@@ -6902,7 +6788,7 @@ class StereoDepthConfig(Buffer):
     def confidenceMetrics(self, arg1: StereoDepthConfig.ConfidenceMetrics) -> None:
         ...
     @property
-    def costAggregation(self) -> typing.Any:
+    def costAggregation(self) -> StereoDepthConfig.CostAggregation:
         """
         Cost aggregation settings.
         """
@@ -6910,7 +6796,7 @@ class StereoDepthConfig(Buffer):
     def costAggregation(self, arg1: StereoDepthConfig.CostAggregation) -> None:
         ...
     @property
-    def costMatching(self) -> typing.Any:
+    def costMatching(self) -> StereoDepthConfig.CostMatching:
         """
         Cost matching settings.
         """
@@ -6926,7 +6812,7 @@ class StereoDepthConfig(Buffer):
     def filtersBackend(self, arg1: ProcessorType) -> None:
         ...
     @property
-    def postProcessing(self) -> typing.Any:
+    def postProcessing(self) -> StereoDepthConfig.PostProcessing:
         """
         Controls the postprocessing of disparity and/or depth map.
         """
@@ -7518,7 +7404,11 @@ class ImgFrame(Buffer, ProtoSerializable):
         @width.setter
         def width(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
+    cam: ImgFrame.CameraSettings
     event: FrameEvent
+    fb: ImgFrame.Specs
+    sourceFb: ImgFrame.Specs
+    transformation: ImgTransformation
     @staticmethod
     def isInterleaved(type: ImgFrame.Type) -> bool:
         ...
@@ -7910,40 +7800,16 @@ class ImgFrame(Buffer, ProtoSerializable):
         Checks that the frame's transformation describes it: valid, with the frame's size and source size
         """
     @property
-    def cam(self) -> typing.Any:
-        ...
-    @cam.setter
-    def cam(self, arg1: ImgFrame.CameraSettings) -> None:
-        ...
-    @property
     def category(self) -> int:
         ...
     @category.setter
     def category(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def fb(self) -> typing.Any:
-        ...
-    @fb.setter
-    def fb(self, arg1: ImgFrame.Specs) -> None:
-        ...
-    @property
     def instanceNum(self) -> int:
         ...
     @instanceNum.setter
     def instanceNum(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def sourceFb(self) -> typing.Any:
-        ...
-    @sourceFb.setter
-    def sourceFb(self, arg1: ImgFrame.Specs) -> None:
-        ...
-    @property
-    def transformation(self) -> typing.Any:
-        ...
-    @transformation.setter
-    def transformation(self, arg1: ImgTransformation) -> None:
         ...
 class ImgTransformation:
     """
@@ -8427,8 +8293,10 @@ class EncodedFrame(Buffer, ProtoSerializable):
         @property
         def value(self) -> int:
             ...
+    cam: ImgFrame.CameraSettings
     lossless: bool
     profile: EncodedFrame.Profile
+    transformation: ImgTransformation
     type: EncodedFrame.FrameType
     def __init__(self) -> None:
         ...
@@ -8591,12 +8459,6 @@ class EncodedFrame(Buffer, ProtoSerializable):
     def bitrate(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def cam(self) -> typing.Any:
-        ...
-    @cam.setter
-    def cam(self, arg1: ImgFrame.CameraSettings) -> None:
-        ...
-    @property
     def frameOffset(self) -> int:
         ...
     @frameOffset.setter
@@ -8625,12 +8487,6 @@ class EncodedFrame(Buffer, ProtoSerializable):
         ...
     @quality.setter
     def quality(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def transformation(self) -> typing.Any:
-        ...
-    @transformation.setter
-    def transformation(self, arg1: ImgTransformation) -> None:
         ...
     @property
     def width(self) -> int:
@@ -8691,6 +8547,8 @@ class IMUReport:
         def value(self) -> int:
             ...
     accuracy: IMUReport.Accuracy
+    timestamp: Timestamp
+    tsDevice: Timestamp
     def __init__(self) -> None:
         ...
     def getSequenceNum(self) -> int:
@@ -8716,18 +8574,6 @@ class IMUReport:
         ...
     @sequence.setter
     def sequence(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def timestamp(self) -> typing.Any:
-        ...
-    @timestamp.setter
-    def timestamp(self, arg1: Timestamp) -> None:
-        ...
-    @property
-    def tsDevice(self) -> typing.Any:
-        ...
-    @tsDevice.setter
-    def tsDevice(self, arg1: Timestamp) -> None:
         ...
     @property
     def tsSystem(self) -> Timestamp | None:
@@ -8860,31 +8706,11 @@ class IMUPacket:
     Contains combined output for all possible modes. Only the enabled outputs are
     populated.
     """
+    acceleroMeter: IMUReportAccelerometer
+    gyroscope: IMUReportGyroscope
+    magneticField: IMUReportMagneticField
+    rotationVector: IMUReportRotationVectorWAcc
     def __init__(self) -> None:
-        ...
-    @property
-    def acceleroMeter(self) -> typing.Any:
-        ...
-    @acceleroMeter.setter
-    def acceleroMeter(self, arg1: IMUReportAccelerometer) -> None:
-        ...
-    @property
-    def gyroscope(self) -> typing.Any:
-        ...
-    @gyroscope.setter
-    def gyroscope(self, arg1: IMUReportGyroscope) -> None:
-        ...
-    @property
-    def magneticField(self) -> typing.Any:
-        ...
-    @magneticField.setter
-    def magneticField(self, arg1: IMUReportMagneticField) -> None:
-        ...
-    @property
-    def rotationVector(self) -> typing.Any:
-        ...
-    @rotationVector.setter
-    def rotationVector(self, arg1: IMUReportRotationVectorWAcc) -> None:
         ...
 class IMUData(Buffer, ProtoSerializable):
     def __init__(self) -> None:
@@ -9632,6 +9458,8 @@ class CameraControl(Buffer):
         def value(self) -> int:
             ...
     aeLockMode: bool
+    aeRegion: CameraControl.RegionParams
+    afRegion: CameraControl.RegionParams
     antiBandingMode: CameraControl.AntiBandingMode
     autoFocusMode: CameraControl.AutoFocusMode
     awbLockMode: bool
@@ -9640,6 +9468,7 @@ class CameraControl(Buffer):
     controlMode: CameraControl.ControlMode
     effectMode: CameraControl.EffectMode
     enableHdr: bool
+    expManual: CameraControl.ManualExposureParams
     frameSyncMode: CameraControl.FrameSyncMode
     sceneMode: CameraControl.SceneMode
     def __init__(self) -> None:
@@ -9956,18 +9785,6 @@ class CameraControl(Buffer):
     def aeMaxISO(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def aeRegion(self) -> typing.Any:
-        ...
-    @aeRegion.setter
-    def aeRegion(self, arg1: CameraControl.RegionParams) -> None:
-        ...
-    @property
-    def afRegion(self) -> typing.Any:
-        ...
-    @afRegion.setter
-    def afRegion(self, arg1: CameraControl.RegionParams) -> None:
-        ...
-    @property
     def brightness(self) -> int:
         ...
     @brightness.setter
@@ -9996,12 +9813,6 @@ class CameraControl(Buffer):
         ...
     @expCompensation.setter
     def expCompensation(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def expManual(self) -> typing.Any:
-        ...
-    @expManual.setter
-    def expManual(self, arg1: CameraControl.ManualExposureParams) -> None:
         ...
     @property
     def lensPosAutoInfinity(self) -> int:
@@ -10553,66 +10364,26 @@ class SystemInformation(Buffer):
     """
     SystemInformation message. Carries memory usage, cpu usage and chip temperatures.
     """
+    chipTemperature: ChipTemperature
+    cmxMemoryUsage: MemoryInfo
+    ddrMemoryUsage: MemoryInfo
+    leonCssCpuUsage: CpuUsage
+    leonCssMemoryUsage: MemoryInfo
+    leonMssCpuUsage: CpuUsage
+    leonMssMemoryUsage: MemoryInfo
     def __init__(self) -> None:
         ...
     def __repr__(self) -> str:
-        ...
-    @property
-    def chipTemperature(self) -> typing.Any:
-        ...
-    @chipTemperature.setter
-    def chipTemperature(self, arg1: ChipTemperature) -> None:
-        ...
-    @property
-    def cmxMemoryUsage(self) -> typing.Any:
-        ...
-    @cmxMemoryUsage.setter
-    def cmxMemoryUsage(self, arg1: MemoryInfo) -> None:
-        ...
-    @property
-    def ddrMemoryUsage(self) -> typing.Any:
-        ...
-    @ddrMemoryUsage.setter
-    def ddrMemoryUsage(self, arg1: MemoryInfo) -> None:
-        ...
-    @property
-    def leonCssCpuUsage(self) -> typing.Any:
-        ...
-    @leonCssCpuUsage.setter
-    def leonCssCpuUsage(self, arg1: CpuUsage) -> None:
-        ...
-    @property
-    def leonCssMemoryUsage(self) -> typing.Any:
-        ...
-    @leonCssMemoryUsage.setter
-    def leonCssMemoryUsage(self, arg1: MemoryInfo) -> None:
-        ...
-    @property
-    def leonMssCpuUsage(self) -> typing.Any:
-        ...
-    @leonMssCpuUsage.setter
-    def leonMssCpuUsage(self, arg1: CpuUsage) -> None:
-        ...
-    @property
-    def leonMssMemoryUsage(self) -> typing.Any:
-        ...
-    @leonMssMemoryUsage.setter
-    def leonMssMemoryUsage(self, arg1: MemoryInfo) -> None:
         ...
 class SystemInformationZQV4(Buffer):
     """
     SystemInformation message for the fourth platform generation. Carries memory and cpu usage, chip temperatures, accelerator activity and power readings.
     """
+    chipTemperature: ChipTemperatureZQV4
     cpuAvgUsage: CpuUsage
     ddrMemoryUsage: MemoryInfo
     processCpuAvgUsage: CpuUsage
     def __init__(self) -> None:
-        ...
-    @property
-    def chipTemperature(self) -> typing.Any:
-        ...
-    @chipTemperature.setter
-    def chipTemperature(self, arg1: ChipTemperatureZQV4) -> None:
         ...
     @property
     def cpuUsages(self) -> typing.Any:
@@ -10729,7 +10500,7 @@ class TrackedFeature:
     def id(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def position(self) -> typing.Any:
+    def position(self) -> Point2f:
         """
         x, y position of the detected feature
         """
@@ -10855,7 +10626,7 @@ class Tracklet:
     def label(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def roi(self) -> typing.Any:
+    def roi(self) -> Rect:
         """
         Tracked region of interest.
         """
@@ -10863,7 +10634,7 @@ class Tracklet:
     def roi(self, arg1: Rect) -> None:
         ...
     @property
-    def spatialCoordinates(self) -> typing.Any:
+    def spatialCoordinates(self) -> Point3f:
         """
         Spatial coordinates of tracklet.
         """
@@ -10879,7 +10650,7 @@ class Tracklet:
     def speed(self, arg1: typing.SupportsFloat | typing.SupportsIndex | None) -> None:
         ...
     @property
-    def srcImgDetection(self) -> typing.Any:
+    def srcImgDetection(self) -> ImgDetection:
         """
         Image detection that is tracked.
         """
@@ -11377,7 +11148,9 @@ class SpatialImgDetection:
     
     Contains image detection results together with spatial location data.
     """
+    boundingBoxMapping: SpatialLocationCalculatorConfigData
     labelName: str
+    spatialCoordinates: Point3f
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -11490,12 +11263,6 @@ class SpatialImgDetection:
     def boundingBox(self, arg1: RotatedRect | None) -> None:
         ...
     @property
-    def boundingBoxMapping(self) -> typing.Any:
-        ...
-    @boundingBoxMapping.setter
-    def boundingBoxMapping(self, arg1: SpatialLocationCalculatorConfigData) -> None:
-        ...
-    @property
     def confidence(self) -> float:
         ...
     @confidence.setter
@@ -11506,12 +11273,6 @@ class SpatialImgDetection:
         ...
     @label.setter
     def label(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def spatialCoordinates(self) -> typing.Any:
-        ...
-    @spatialCoordinates.setter
-    def spatialCoordinates(self, arg1: Point3f) -> None:
         ...
     @property
     def xmax(self) -> float:
@@ -11878,7 +11639,7 @@ class SpatialLocationCalculatorConfigData:
     def calculationAlgorithm(self, arg1: SpatialLocationCalculatorAlgorithm) -> None:
         ...
     @property
-    def depthThresholds(self) -> typing.Any:
+    def depthThresholds(self) -> SpatialLocationCalculatorConfigThresholds:
         """
         Upper and lower thresholds for depth values to take into consideration.
         """
@@ -11886,7 +11647,7 @@ class SpatialLocationCalculatorConfigData:
     def depthThresholds(self, arg1: SpatialLocationCalculatorConfigThresholds) -> None:
         ...
     @property
-    def roi(self) -> typing.Any:
+    def roi(self) -> Rect:
         """
         Region of interest for spatial location calculation.
         """
@@ -12096,7 +11857,7 @@ class SpatialLocations:
     def __init__(self) -> None:
         ...
     @property
-    def config(self) -> typing.Any:
+    def config(self) -> SpatialLocationCalculatorConfigData:
         """
         Configuration for selected ROI
         """
@@ -12157,7 +11918,7 @@ class SpatialLocations:
     def depthMode(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def spatialCoordinates(self) -> typing.Any:
+    def spatialCoordinates(self) -> Point3f:
         """
         Spatial coordinates - x,y,z; x,y are the relative positions of the center of ROI
         to the center of depth map
@@ -12454,6 +12215,7 @@ class NodeState:
     class DurationEvent:
         """
         """
+        startEvent: PipelineEvent
         def __init__(self) -> None:
             ...
         def __repr__(self) -> str:
@@ -12463,12 +12225,6 @@ class NodeState:
             ...
         @durationUs.setter
         def durationUs(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-            ...
-        @property
-        def startEvent(self) -> typing.Any:
-            ...
-        @startEvent.setter
-        def startEvent(self, arg1: PipelineEvent) -> None:
             ...
     class DurationStats:
         """
@@ -12522,17 +12278,12 @@ class NodeState:
     class Timing:
         """
         """
+        durationStats: NodeState.DurationStats
         def __init__(self) -> None:
             ...
         def __repr__(self) -> str:
             ...
         def isValid(self) -> bool:
-            ...
-        @property
-        def durationStats(self) -> typing.Any:
-            ...
-        @durationStats.setter
-        def durationStats(self, arg1: NodeState.DurationStats) -> None:
             ...
         @property
         def fps(self) -> float:
@@ -12622,7 +12373,9 @@ class NodeState:
             @property
             def value(self) -> int:
                 ...
+        queueStats: NodeState.QueueStats
         state: NodeState.InputQueueState.State
+        timing: NodeState.Timing
         def __init__(self) -> None:
             ...
         def __repr__(self) -> str:
@@ -12634,18 +12387,6 @@ class NodeState:
             ...
         @numQueued.setter
         def numQueued(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-            ...
-        @property
-        def queueStats(self) -> typing.Any:
-            ...
-        @queueStats.setter
-        def queueStats(self, arg1: NodeState.QueueStats) -> None:
-            ...
-        @property
-        def timing(self) -> typing.Any:
-            ...
-        @timing.setter
-        def timing(self, arg1: NodeState.Timing) -> None:
             ...
     class OutputQueueState:
         """
@@ -12696,17 +12437,12 @@ class NodeState:
             def value(self) -> int:
                 ...
         state: NodeState.OutputQueueState.State
+        timing: NodeState.Timing
         def __init__(self) -> None:
             ...
         def __repr__(self) -> str:
             ...
         def isValid(self) -> bool:
-            ...
-        @property
-        def timing(self) -> typing.Any:
-            ...
-        @timing.setter
-        def timing(self, arg1: NodeState.Timing) -> None:
             ...
     class State:
         """
@@ -12762,6 +12498,9 @@ class NodeState:
         @property
         def value(self) -> int:
             ...
+    inputsGetTiming: NodeState.Timing
+    mainLoopTiming: NodeState.Timing
+    outputsSendTiming: NodeState.Timing
     state: NodeState.State
     def __init__(self) -> None:
         ...
@@ -12780,18 +12519,6 @@ class NodeState:
     def inputStates(self, arg1: collections.abc.Mapping[str, NodeState.InputQueueState]) -> None:
         ...
     @property
-    def inputsGetTiming(self) -> typing.Any:
-        ...
-    @inputsGetTiming.setter
-    def inputsGetTiming(self, arg1: NodeState.Timing) -> None:
-        ...
-    @property
-    def mainLoopTiming(self) -> typing.Any:
-        ...
-    @mainLoopTiming.setter
-    def mainLoopTiming(self, arg1: NodeState.Timing) -> None:
-        ...
-    @property
     def otherTimings(self) -> typing.Any:
         ...
     @otherTimings.setter
@@ -12802,12 +12529,6 @@ class NodeState:
         ...
     @outputStates.setter
     def outputStates(self, arg1: collections.abc.Mapping[str, NodeState.OutputQueueState]) -> None:
-        ...
-    @property
-    def outputsSendTiming(self) -> typing.Any:
-        ...
-    @outputsSendTiming.setter
-    def outputsSendTiming(self, arg1: NodeState.Timing) -> None:
         ...
 class PipelineState(Buffer):
     """
@@ -12890,7 +12611,7 @@ class TransformData(Buffer):
         p_ref = R p + t.
         """
     @property
-    def transform(self) -> typing.Any:
+    def transform(self) -> Transform:
         """
         Transform
         """
@@ -12903,6 +12624,7 @@ class Odometry(TransformData):
     is the TransformData part; the velocity is in m/s, in the reference coordinate system of
     the pose translation.
     """
+    velocity: Point3d
     @typing.overload
     def __init__(self) -> None:
         """
@@ -12915,12 +12637,6 @@ class Odometry(TransformData):
         zero or non-finite one raises ValueError) and a copy of the velocity in m/s.
         """
     def __repr__(self) -> str:
-        ...
-    @property
-    def velocity(self) -> typing.Any:
-        ...
-    @velocity.setter
-    def velocity(self, arg1: Point3d) -> None:
         ...
 class ImageAlignConfig(Buffer):
     """
@@ -12955,6 +12671,7 @@ class AlignConfig(Buffer):
     def staticDepthPlane(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class ImgAnnotations(Buffer, ProtoSerializable):
+    annotations: VectorImgAnnotation
     @typing.overload
     def __init__(self) -> None:
         """
@@ -12967,13 +12684,10 @@ class ImgAnnotations(Buffer, ProtoSerializable):
         ...
     def setTransformation(self, transformation: ImgTransformation | None) -> None:
         ...
-    @property
-    def annotations(self) -> typing.Any:
-        ...
-    @annotations.setter
-    def annotations(self, arg1: VectorImgAnnotation) -> None:
-        ...
 class CircleAnnotation:
+    fillColor: Color
+    outlineColor: Color
+    position: Point2f
     def __init__(self) -> None:
         ...
     @property
@@ -12981,24 +12695,6 @@ class CircleAnnotation:
         ...
     @diameter.setter
     def diameter(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def fillColor(self) -> typing.Any:
-        ...
-    @fillColor.setter
-    def fillColor(self, arg1: Color) -> None:
-        ...
-    @property
-    def outlineColor(self) -> typing.Any:
-        ...
-    @outlineColor.setter
-    def outlineColor(self, arg1: Color) -> None:
-        ...
-    @property
-    def position(self) -> typing.Any:
-        ...
-    @position.setter
-    def position(self, arg1: Point2f) -> None:
         ...
     @property
     def thickness(self) -> float:
@@ -13061,32 +12757,12 @@ class PointsAnnotationType:
     def value(self) -> int:
         ...
 class PointsAnnotation:
+    fillColor: Color
+    outlineColor: Color
+    outlineColors: VectorColor
+    points: VectorPoint2f
     type: PointsAnnotationType
     def __init__(self) -> None:
-        ...
-    @property
-    def fillColor(self) -> typing.Any:
-        ...
-    @fillColor.setter
-    def fillColor(self, arg1: Color) -> None:
-        ...
-    @property
-    def outlineColor(self) -> typing.Any:
-        ...
-    @outlineColor.setter
-    def outlineColor(self, arg1: Color) -> None:
-        ...
-    @property
-    def outlineColors(self) -> typing.Any:
-        ...
-    @outlineColors.setter
-    def outlineColors(self, arg1: VectorColor) -> None:
-        ...
-    @property
-    def points(self) -> typing.Any:
-        ...
-    @points.setter
-    def points(self, arg1: VectorPoint2f) -> None:
         ...
     @property
     def thickness(self) -> float:
@@ -13095,14 +12771,11 @@ class PointsAnnotation:
     def thickness(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class TextAnnotation:
+    backgroundColor: Color
+    position: Point2f
     text: str
+    textColor: Color
     def __init__(self) -> None:
-        ...
-    @property
-    def backgroundColor(self) -> typing.Any:
-        ...
-    @backgroundColor.setter
-    def backgroundColor(self, arg1: Color) -> None:
         ...
     @property
     def fontSize(self) -> float:
@@ -13110,38 +12783,11 @@ class TextAnnotation:
     @fontSize.setter
     def fontSize(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
-    @property
-    def position(self) -> typing.Any:
-        ...
-    @position.setter
-    def position(self, arg1: Point2f) -> None:
-        ...
-    @property
-    def textColor(self) -> typing.Any:
-        ...
-    @textColor.setter
-    def textColor(self, arg1: Color) -> None:
-        ...
 class ImgAnnotation:
+    circles: VectorCircleAnnotation
+    points: VectorPointsAnnotation
+    texts: VectorTextAnnotation
     def __init__(self) -> None:
-        ...
-    @property
-    def circles(self) -> typing.Any:
-        ...
-    @circles.setter
-    def circles(self, arg1: VectorCircleAnnotation) -> None:
-        ...
-    @property
-    def points(self) -> typing.Any:
-        ...
-    @points.setter
-    def points(self, arg1: VectorPointsAnnotation) -> None:
-        ...
-    @property
-    def texts(self) -> typing.Any:
-        ...
-    @texts.setter
-    def texts(self, arg1: VectorTextAnnotation) -> None:
         ...
 class VectorColor:
     def __bool__(self) -> bool:
@@ -13678,6 +13324,7 @@ class VppConfig(Buffer):
             ...
     MAXDIST: typing.ClassVar[VppConfig.PatchColoringType]
     RANDOM: typing.ClassVar[VppConfig.PatchColoringType]
+    injectionParameters: VppConfig.InjectionParameters
     patchColoringType: VppConfig.PatchColoringType
     uniformPatch: bool
     def __init__(self) -> None:
@@ -13746,12 +13393,6 @@ class VppConfig(Buffer):
         ...
     @distanceGamma.setter
     def distanceGamma(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def injectionParameters(self) -> typing.Any:
-        ...
-    @injectionParameters.setter
-    def injectionParameters(self, arg1: VppConfig.InjectionParameters) -> None:
         ...
     @property
     def maxFPS(self) -> int:
@@ -13965,31 +13606,16 @@ class CalibrationMetrics(Buffer):
     def dataConfidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class DynamicCalibrationResultData:
+    calibrationDifference: CalibrationQualityData
+    currentCalibration: CalibrationHandler
+    newCalibration: CalibrationHandler
     def __init__(self) -> None:
-        ...
-    @property
-    def calibrationDifference(self) -> typing.Any:
-        ...
-    @calibrationDifference.setter
-    def calibrationDifference(self, arg1: CalibrationQualityData) -> None:
-        ...
-    @property
-    def currentCalibration(self) -> typing.Any:
-        ...
-    @currentCalibration.setter
-    def currentCalibration(self, arg1: CalibrationHandler) -> None:
         ...
     @property
     def dataConfidence(self) -> float:
         ...
     @dataConfidence.setter
     def dataConfidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def newCalibration(self) -> typing.Any:
-        ...
-    @newCalibration.setter
-    def newCalibration(self, arg1: CalibrationHandler) -> None:
         ...
 class DynamicCalibrationResult(Buffer):
     info: str
@@ -14016,13 +13642,8 @@ class DynamicCalibrationControl(Buffer):
             def __init__(self, force: bool = False, keepCameraCenters: bool = True) -> None:
                 ...
         class ComputeCalibrationMetrics:
+            calibration: CalibrationHandler
             def __init__(self, calibration: CalibrationHandler) -> None:
-                ...
-            @property
-            def calibration(self) -> typing.Any:
-                ...
-            @calibration.setter
-            def calibration(self, arg1: CalibrationHandler) -> None:
                 ...
         class CalibrationQuality:
             force: bool
@@ -14051,18 +13672,13 @@ class DynamicCalibrationControl(Buffer):
             def __init__(self) -> None:
                 ...
         class ApplyCalibration:
+            calibration: CalibrationHandler
             flash: bool
             @typing.overload
             def __init__(self) -> None:
                 ...
             @typing.overload
             def __init__(self, calibration: CalibrationHandler, flash: bool = False) -> None:
-                ...
-            @property
-            def calibration(self) -> typing.Any:
-                ...
-            @calibration.setter
-            def calibration(self, arg1: CalibrationHandler) -> None:
                 ...
         class ResetData:
             def __init__(self) -> None:
@@ -14335,18 +13951,13 @@ class AutoCalibrationConfig(Buffer):
     def validationSetSize(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class AutoCalibrationResult(Buffer):
+    calibration: CalibrationHandler
     passed: bool
     @typing.overload
     def __init__(self) -> None:
         ...
     @typing.overload
     def __init__(self, dataConfidence: typing.SupportsFloat | typing.SupportsIndex, calibrationConfidence: typing.SupportsFloat | typing.SupportsIndex, passed: bool, calibration: CalibrationHandler) -> None:
-        ...
-    @property
-    def calibration(self) -> typing.Any:
-        ...
-    @calibration.setter
-    def calibration(self, arg1: CalibrationHandler) -> None:
         ...
     @property
     def calibrationConfidence(self) -> float:
@@ -14480,6 +14091,7 @@ class LogMessage:
     level: LogLevel
     nodeIdName: str
     payload: str
+    time: Timestamp
     @property
     def colorRangeEnd(self) -> int:
         ...
@@ -14491,12 +14103,6 @@ class LogMessage:
         ...
     @colorRangeStart.setter
     def colorRangeStart(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def time(self) -> typing.Any:
-        ...
-    @time.setter
-    def time(self, arg1: Timestamp) -> None:
         ...
 class Version:
     """
@@ -14614,7 +14220,7 @@ class MessageQueue:
         """
     @staticmethod
     @typing.overload
-    def getAny(queues: collections.abc.Mapping[str, MessageQueue], timeout: datetime.timedelta) -> dict:
+    def getAny(queues: collections.abc.Mapping[str, MessageQueue], timeout: datetime.timedelta | float) -> dict:
         """
         Takes at most one message from each of the given queues, waiting until
         at least one is available.
@@ -14639,7 +14245,7 @@ class MessageQueue:
         """
     @staticmethod
     @typing.overload
-    def waitAny(queues: collections.abc.Sequence[MessageQueue], timeout: datetime.timedelta) -> bool:
+    def waitAny(queues: collections.abc.Sequence[MessageQueue], timeout: datetime.timedelta | float) -> bool:
         """
         Waits until any of the given queues holds a message.
         
@@ -14669,7 +14275,7 @@ class MessageQueue:
         """
         Closes the queue and unblocks any waiting consumers or producers
         """
-    def front(self) -> ADatatype:
+    def front(self) -> ADatatype | None:
         """
         Gets first message in the queue.
         
@@ -14685,7 +14291,7 @@ class MessageQueue:
             Message of type T or nullptr if no message available
         """
     @typing.overload
-    def get(self, timeout: datetime.timedelta) -> ADatatype:
+    def get(self, timeout: datetime.timedelta | float) -> ADatatype | None:
         """
         Block until a message is available with a timeout.
         
@@ -14766,7 +14372,7 @@ class MessageQueue:
             Message to add to the queue
         """
     @typing.overload
-    def send(self, msg: ADatatype, timeout: datetime.timedelta) -> bool:
+    def send(self, msg: ADatatype, timeout: datetime.timedelta | float) -> bool:
         """
         Adds message to the queue, which will be picked up and sent to the device.
         Can either block until timeout if 'blocking' behavior is true or overwrite oldest
@@ -14798,7 +14404,7 @@ class MessageQueue:
         """
         Set the name of the queue
         """
-    def tryGet(self) -> ADatatype:
+    def tryGet(self) -> ADatatype | None:
         """
         Try to retrieve message T from queue. If message isn't of type T it returns nullptr
         
@@ -14918,7 +14524,7 @@ class OpenVINO:
                 Filesystem path to the blob
             """
         @property
-        def data(self) -> typing.Any:
+        def data(self) -> VectorUInt8:
             """
             Blob data
             """
@@ -15548,8 +15154,10 @@ class ImgFrameCapability(Capability):
     """
     """
     enableUndistortion: bool | None
+    fps: CapabilityRangeFloat
     ispOutput: bool
     resizeMode: ImgResizeMode
+    size: CapabilityRangeUintPair
     type: ImgFrame.Type | None
     def __init__(self) -> None:
         ...
@@ -15558,18 +15166,6 @@ class ImgFrameCapability(Capability):
         ...
     @alphaScaling.setter
     def alphaScaling(self, arg1: typing.SupportsFloat | typing.SupportsIndex | None) -> None:
-        ...
-    @property
-    def fps(self) -> typing.Any:
-        ...
-    @fps.setter
-    def fps(self, arg1: CapabilityRangeFloat) -> None:
-        ...
-    @property
-    def size(self) -> typing.Any:
-        ...
-    @size.setter
-    def size(self, arg1: CapabilityRangeUintPair) -> None:
         ...
 class ImgResizeMode:
     """
@@ -16235,7 +15831,7 @@ class DeviceNode(ThreadedNode):
         Get device for this node
         """
 class BlockPipelineEvent:
-    def __enter__(self) -> typing.Any:
+    def __enter__(self) -> typing.Self:
         ...
     def __exit__(self, arg0: typing.Any, arg1: typing.Any, arg2: typing.Any) -> None:
         ...
@@ -17201,7 +16797,7 @@ class DetectionParserProperties:
     def numFramesPool(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def parser(self) -> typing.Any:
+    def parser(self) -> DetectionParserOptions:
         """
         Options for parser
         """
@@ -17229,7 +16825,7 @@ class ThermalProperties:
     def fps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def initialConfig(self) -> typing.Any:
+    def initialConfig(self) -> ThermalConfig:
         """
         Initial Thermal config
         """
@@ -17291,7 +16887,7 @@ class ToFProperties:
     def imageOrientation(self, arg1: CameraImageOrientation) -> None:
         ...
     @property
-    def initialConfig(self) -> typing.Any:
+    def initialConfig(self) -> ToFConfig:
         """
         Initial ToF config
         """
@@ -17458,7 +17054,7 @@ class ImageFiltersProperties:
     def __init__(self) -> None:
         ...
     @property
-    def initialConfig(self) -> typing.Any:
+    def initialConfig(self) -> ImageFiltersConfig:
         """
         Initial config for the filter pipeline
         """
@@ -17471,7 +17067,7 @@ class ToFDepthConfidenceFilterProperties:
     def __init__(self) -> None:
         ...
     @property
-    def initialConfig(self) -> typing.Any:
+    def initialConfig(self) -> ToFDepthConfidenceFilterConfig:
         """
         Initial config for the ToF depth confidence filter
         """
@@ -17960,6 +17556,8 @@ class ColorCameraProperties:
             ...
     boardSocket: CameraBoardSocket
     imageOrientation: CameraImageOrientation
+    initialControl: CameraControl
+    ispScale: ColorCameraProperties.IspScale
     previewKeepAspectRatio: bool
     resolution: ColorCameraProperties.SensorResolution
     warpMeshSource: ColorCameraProperties.WarpMeshSource
@@ -17983,22 +17581,10 @@ class ColorCameraProperties:
     def fps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def initialControl(self) -> typing.Any:
-        ...
-    @initialControl.setter
-    def initialControl(self, arg1: CameraControl) -> None:
-        ...
-    @property
     def isp3aFps(self) -> int:
         ...
     @isp3aFps.setter
     def isp3aFps(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def ispScale(self) -> typing.Any:
-        ...
-    @ispScale.setter
-    def ispScale(self, arg1: ColorCameraProperties.IspScale) -> None:
         ...
     @property
     def numFramesPoolIsp(self) -> int:
@@ -18169,6 +17755,7 @@ class MonoCameraProperties:
         def value(self) -> int:
             ...
     boardSocket: CameraBoardSocket
+    initialControl: CameraControl
     resolution: MonoCameraProperties.SensorResolution
     @property
     def eventFilter(self) -> list[FrameEvent]:
@@ -18181,12 +17768,6 @@ class MonoCameraProperties:
         ...
     @fps.setter
     def fps(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def initialControl(self) -> typing.Any:
-        ...
-    @initialControl.setter
-    def initialControl(self, arg1: CameraControl) -> None:
         ...
     @property
     def isp3aFps(self) -> int:
@@ -18371,7 +17952,7 @@ class StereoDepthProperties:
     def initialConfig(self, arg1: StereoDepthConfig) -> None:
         ...
     @property
-    def mesh(self) -> typing.Any:
+    def mesh(self) -> StereoDepthProperties.RectificationMesh:
         """
         Specify a direct warp mesh to be used for rectification, instead of intrinsics +
         extrinsic matrices
@@ -18840,23 +18421,13 @@ class SpatialLocationCalculatorProperties:
     """
     Specify properties for SpatialLocationCalculator
     """
-    @property
-    def roiConfig(self) -> typing.Any:
-        ...
-    @roiConfig.setter
-    def roiConfig(self, arg1: SpatialLocationCalculatorConfig) -> None:
-        ...
+    roiConfig: SpatialLocationCalculatorConfig
 class SpatialDetectionNetworkProperties:
     """
     Specify properties for SpatialDetectionNetwork
     """
     calculationAlgorithm: SpatialLocationCalculatorAlgorithm
-    @property
-    def depthThresholds(self) -> typing.Any:
-        ...
-    @depthThresholds.setter
-    def depthThresholds(self, arg1: SpatialLocationCalculatorConfigThresholds) -> None:
-        ...
+    depthThresholds: SpatialLocationCalculatorConfigThresholds
     @property
     def detectedBBScaleFactor(self) -> float:
         ...
@@ -19084,12 +18655,7 @@ class AprilTagProperties:
     """
     Specify properties for AprilTag
     """
-    @property
-    def initialConfig(self) -> typing.Any:
-        ...
-    @initialConfig.setter
-    def initialConfig(self, arg1: AprilTagConfig) -> None:
-        ...
+    initialConfig: AprilTagConfig
     @property
     def inputConfigSync(self) -> bool:
         """
@@ -19124,7 +18690,7 @@ class ImgDetectionsFilterProperties:
     Properties for ImgDetectionsFilter.
     """
     @property
-    def initialConfig(self) -> typing.Any:
+    def initialConfig(self) -> ImgDetectionsFilterConfig:
         """
         Configuration used until a message is received on inputConfig.
         """
@@ -19468,6 +19034,7 @@ class RecordConfig:
     compressionLevel: RecordConfig.CompressionLevel
     state: RecordConfig.RecordReplayState
     syncCameraOutputs: bool
+    videoEncoding: RecordConfig.VideoEncoding
     def __init__(self) -> None:
         ...
     @property
@@ -19475,12 +19042,6 @@ class RecordConfig:
         ...
     @outputDir.setter
     def outputDir(self, arg1: os.PathLike | str | bytes) -> None:
-        ...
-    @property
-    def videoEncoding(self) -> typing.Any:
-        ...
-    @videoEncoding.setter
-    def videoEncoding(self, arg1: RecordConfig.VideoEncoding) -> None:
         ...
 class PipelineStateApi:
     """
@@ -19656,7 +19217,7 @@ class Pipeline:
         @property
         def value(self) -> int:
             ...
-    def __enter__(self) -> typing.Any:
+    def __enter__(self) -> typing.Self:
         ...
     def __exit__(self, arg0: typing.Any, arg1: typing.Any, arg2: typing.Any) -> None:
         ...
@@ -19693,7 +19254,7 @@ class Pipeline:
         """
         Clear the cross-device calibration graph
         """
-    def create(self, arg0: typing.Any, *args, **kwargs) -> typing.Any:
+    def create(self, arg0: type[T], *args, **kwargs) -> T:
         ...
     def enableHolisticRecord(self, recordConfig: RecordConfig) -> None:
         """
@@ -20600,25 +20161,15 @@ class CrashDumpZQV2(CrashDump):
                 @trapNumber.setter
                 def trapNumber(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                     ...
+            assertContext: CrashDumpZQV2.CrashReport.ErrorSourceInfo.AssertContext
+            trapContext: CrashDumpZQV2.CrashReport.ErrorSourceInfo.TrapContext
             def __init__(self) -> None:
-                ...
-            @property
-            def assertContext(self) -> typing.Any:
-                ...
-            @assertContext.setter
-            def assertContext(self, arg1: CrashDumpZQV2.CrashReport.ErrorSourceInfo.AssertContext) -> None:
                 ...
             @property
             def errorId(self) -> int:
                 ...
             @errorId.setter
             def errorId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-                ...
-            @property
-            def trapContext(self) -> typing.Any:
-                ...
-            @trapContext.setter
-            def trapContext(self, arg1: CrashDumpZQV2.CrashReport.ErrorSourceInfo.TrapContext) -> None:
                 ...
         class ThreadCallstack:
             """
@@ -20688,6 +20239,7 @@ class CrashDumpZQV2(CrashDump):
             def threadId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
                 ...
         errorSource: str
+        errorSourceInfo: CrashDumpZQV2.CrashReport.ErrorSourceInfo
         processor: ProcessorType
         def __init__(self) -> None:
             ...
@@ -20696,12 +20248,6 @@ class CrashDumpZQV2(CrashDump):
             ...
         @crashedThreadId.setter
         def crashedThreadId(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
-            ...
-        @property
-        def errorSourceInfo(self) -> typing.Any:
-            ...
-        @errorSourceInfo.setter
-        def errorSourceInfo(self, arg1: CrashDumpZQV2.CrashReport.ErrorSourceInfo) -> None:
             ...
         @property
         def prints(self) -> list[str]:
@@ -20741,17 +20287,12 @@ class CrashDumpZQV2(CrashDump):
         @uptimeNs.setter
         def uptimeNs(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
+    crashReports: CrashDumpZQV2.CrashReportCollection
     @typing.overload
     def __init__(self) -> None:
         ...
     @typing.overload
     def __init__(self, tarFile: os.PathLike | str | bytes) -> None:
-        ...
-    @property
-    def crashReports(self) -> typing.Any:
-        ...
-    @crashReports.setter
-    def crashReports(self, arg1: CrashDumpZQV2.CrashReportCollection) -> None:
         ...
 class CrashDumpZQV4(CrashDump):
     """
@@ -20908,7 +20449,7 @@ class DeviceBase:
         Returns:
             HealthCheckMetrics with per-check pass/fail status and measured values
         """
-    def __enter__(self) -> DeviceBase:
+    def __enter__(self) -> typing.Self:
         ...
     def __exit__(self, arg0: typing.Any, arg1: typing.Any, arg2: typing.Any) -> None:
         ...
@@ -22003,17 +21544,12 @@ class Device(DeviceBase):
         """
         Device specific configuration
         """
+        board: BoardConfig
         logLevel: LogLevel | None
         nonExclusiveMode: bool
         outputLogLevel: LogLevel | None
         version: OpenVINO.Version
         def __init__(self) -> None:
-            ...
-        @property
-        def board(self) -> typing.Any:
-            ...
-        @board.setter
-        def board(self, arg1: BoardConfig) -> None:
             ...
         @property
         def dangerousIrPowerOverride(self) -> bool:
@@ -23021,14 +22557,12 @@ class BoardConfig:
             ...
         def __len__(self) -> int:
             ...
+    camera: BoardConfig.CameraMap
+    gpio: BoardConfig.GPIOMap
+    network: BoardConfig.Network
     nonExclusiveMode: bool
+    usb: BoardConfig.USB
     def __init__(self) -> None:
-        ...
-    @property
-    def camera(self) -> typing.Any:
-        ...
-    @camera.setter
-    def camera(self, arg1: BoardConfig.CameraMap) -> None:
         ...
     @property
     def defaultImuExtr(self) -> dict:
@@ -23052,12 +22586,6 @@ class BoardConfig:
         """
     @emmc.setter
     def emmc(self, arg1: bool | None) -> None:
-        ...
-    @property
-    def gpio(self) -> typing.Any:
-        ...
-    @gpio.setter
-    def gpio(self, arg1: BoardConfig.GPIOMap) -> None:
         ...
     @property
     def imu(self) -> typing.Any:
@@ -23106,12 +22634,6 @@ class BoardConfig:
     def mipi4LaneRgb(self, arg1: bool | None) -> None:
         ...
     @property
-    def network(self) -> typing.Any:
-        ...
-    @network.setter
-    def network(self, arg1: BoardConfig.Network) -> None:
-        ...
-    @property
     def pcieInternalClock(self) -> bool | None:
         """
         PCIe config
@@ -23129,18 +22651,12 @@ class BoardConfig:
     def sysctl(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
     @property
-    def uart(self) -> typing.Any:
+    def uart(self) -> BoardConfig.UARTMap:
         """
         UART instance map
         """
     @uart.setter
     def uart(self, arg1: BoardConfig.UARTMap) -> None:
-        ...
-    @property
-    def usb(self) -> typing.Any:
-        ...
-    @usb.setter
-    def usb(self, arg1: BoardConfig.USB) -> None:
         ...
     @property
     def usb3PhyInternalClock(self) -> bool | None:
@@ -23436,6 +22952,8 @@ class DeviceBootloader:
             ...
     class Config:
         appMem: DeviceBootloader.Memory
+        network: DeviceBootloader.NetworkConfig
+        usb: DeviceBootloader.UsbConfig
         @staticmethod
         def fromJson(arg0: typing.Any) -> DeviceBootloader.Config:
             ...
@@ -23478,18 +22996,6 @@ class DeviceBootloader:
         def setUsbTimeout(self, arg0: datetime.timedelta) -> None:
             ...
         def toJson(self) -> typing.Any:
-            ...
-        @property
-        def network(self) -> typing.Any:
-            ...
-        @network.setter
-        def network(self, arg1: DeviceBootloader.NetworkConfig) -> None:
-            ...
-        @property
-        def usb(self) -> typing.Any:
-            ...
-        @usb.setter
-        def usb(self, arg1: DeviceBootloader.UsbConfig) -> None:
             ...
     class ApplicationInfo:
         applicationName: str
@@ -23538,7 +23044,7 @@ class DeviceBootloader:
         Returns:
             Tuple of whether one was found and its description
         """
-    def __enter__(self) -> typing.Any:
+    def __enter__(self) -> typing.Self:
         ...
     def __exit__(self, arg0: typing.Any, arg1: typing.Any, arg2: typing.Any) -> None:
         ...

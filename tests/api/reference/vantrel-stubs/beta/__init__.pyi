@@ -84,7 +84,7 @@ class Cluster:
     def label(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def points(self) -> typing.Any:
+    def points(self) -> vantrel.VectorPoint2f:
         """
         Points in the cluster.
         """
@@ -210,7 +210,7 @@ class Keypoints(vantrel.Buffer, vantrel.Transformable):
         Raises a runtime error when this message carries no transformation.
         """
     @property
-    def keypointsList(self) -> typing.Any:
+    def keypointsList(self) -> vantrel.KeypointsList:
         """
         Native keypoints list carrying the keypoints and the skeleton edges connecting
         them.
@@ -235,7 +235,7 @@ class Line:
     def confidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def endPoint(self) -> typing.Any:
+    def endPoint(self) -> vantrel.Point2f:
         """
         End point of the line with x and y coordinate.
         """
@@ -243,7 +243,7 @@ class Line:
     def endPoint(self, arg1: vantrel.Point2f) -> None:
         ...
     @property
-    def startPoint(self) -> typing.Any:
+    def startPoint(self) -> vantrel.Point2f:
         """
         Start point of the line with x and y coordinate.
         """
@@ -1380,6 +1380,7 @@ class YuNetParserConfig(vantrel.Buffer):
     def maxDetections(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class ClassificationSequenceParserProperties:
+    initialConfig: ClassificationSequenceParserConfig
     isSoftmax: bool
     outputLayerName: str
     @property
@@ -1389,25 +1390,14 @@ class ClassificationSequenceParserProperties:
     def classes(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
     @property
-    def initialConfig(self) -> typing.Any:
-        ...
-    @initialConfig.setter
-    def initialConfig(self, arg1: ClassificationSequenceParserConfig) -> None:
-        ...
-    @property
     def nClasses(self) -> int:
         ...
     @nClasses.setter
     def nClasses(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class FastSAMParserProperties:
+    initialConfig: FastSAMParserConfig
     protosOutput: str
-    @property
-    def initialConfig(self) -> typing.Any:
-        ...
-    @initialConfig.setter
-    def initialConfig(self, arg1: FastSAMParserConfig) -> None:
-        ...
     @property
     def maskOutputs(self) -> list[str]:
         ...
@@ -1427,6 +1417,7 @@ class FastSAMParserProperties:
     def yoloOutputs(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
 class HRNetParserProperties:
+    initialConfig: HRNetParserConfig
     outputLayerName: str
     @property
     def edges(self) -> list[typing.Annotated[list[int], "FixedSize(2)"]]:
@@ -1435,34 +1426,18 @@ class HRNetParserProperties:
     def edges(self, arg1: collections.abc.Sequence[typing.Annotated[collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], "FixedSize(2)"]]) -> None:
         ...
     @property
-    def initialConfig(self) -> typing.Any:
-        ...
-    @initialConfig.setter
-    def initialConfig(self, arg1: HRNetParserConfig) -> None:
-        ...
-    @property
     def labelNames(self) -> list[str]:
         ...
     @labelNames.setter
     def labelNames(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
 class MapOutputParserProperties:
+    initialConfig: MapOutputParserConfig
     outputLayerName: str
-    @property
-    def initialConfig(self) -> typing.Any:
-        ...
-    @initialConfig.setter
-    def initialConfig(self, arg1: MapOutputParserConfig) -> None:
-        ...
 class MLSDParserProperties:
+    initialConfig: MLSDParserConfig
     outputLayerHeat: str
     outputLayerTPMap: str
-    @property
-    def initialConfig(self) -> typing.Any:
-        ...
-    @initialConfig.setter
-    def initialConfig(self, arg1: MLSDParserConfig) -> None:
-        ...
     @property
     def inputSize(self) -> tuple[int, int]:
         ...
@@ -1470,12 +1445,7 @@ class MLSDParserProperties:
     def inputSize(self, arg1: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
 class MPPalmDetectionParserProperties:
-    @property
-    def initialConfig(self) -> typing.Any:
-        ...
-    @initialConfig.setter
-    def initialConfig(self, arg1: MPPalmDetectionParserConfig) -> None:
-        ...
+    initialConfig: MPPalmDetectionParserConfig
     @property
     def labelNames(self) -> list[str]:
         ...
@@ -1495,20 +1465,10 @@ class MPPalmDetectionParserProperties:
     def scale(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class PPTextDetectionParserProperties:
+    initialConfig: PPTextDetectionParserConfig
     outputLayerName: str
-    @property
-    def initialConfig(self) -> typing.Any:
-        ...
-    @initialConfig.setter
-    def initialConfig(self, arg1: PPTextDetectionParserConfig) -> None:
-        ...
 class RFDETRParserProperties:
-    @property
-    def initialConfig(self) -> typing.Any:
-        ...
-    @initialConfig.setter
-    def initialConfig(self, arg1: RFDETRParserConfig) -> None:
-        ...
+    initialConfig: RFDETRParserConfig
     @property
     def inputSize(self) -> tuple[int, int] | None:
         ...
@@ -1528,17 +1488,12 @@ class RFDETRParserProperties:
     def outputLayerNames(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
 class SCRFDParserProperties:
+    initialConfig: SCRFDParserConfig
     @property
     def featStrideFpn(self) -> list[int]:
         ...
     @featStrideFpn.setter
     def featStrideFpn(self, arg1: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]) -> None:
-        ...
-    @property
-    def initialConfig(self) -> typing.Any:
-        ...
-    @initialConfig.setter
-    def initialConfig(self, arg1: SCRFDParserConfig) -> None:
         ...
     @property
     def inputSize(self) -> tuple[int, int]:
@@ -1565,18 +1520,13 @@ class SCRFDParserProperties:
     def outputLayerNames(self, arg1: collections.abc.Sequence[str]) -> None:
         ...
 class SuperAnimalParserProperties:
+    initialConfig: SuperAnimalParserConfig
     outputLayerName: str
     @property
     def edges(self) -> list[typing.Annotated[list[int], "FixedSize(2)"]]:
         ...
     @edges.setter
     def edges(self, arg1: collections.abc.Sequence[typing.Annotated[collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], "FixedSize(2)"]]) -> None:
-        ...
-    @property
-    def initialConfig(self) -> typing.Any:
-        ...
-    @initialConfig.setter
-    def initialConfig(self, arg1: SuperAnimalParserConfig) -> None:
         ...
     @property
     def labelNames(self) -> list[str]:
@@ -1597,15 +1547,10 @@ class SuperAnimalParserProperties:
     def scaleFactor(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class XFeatMonoParserProperties:
+    initialConfig: XFeatMonoParserConfig
     outputLayerFeats: str
     outputLayerHeatmaps: str
     outputLayerKeypoints: str
-    @property
-    def initialConfig(self) -> typing.Any:
-        ...
-    @initialConfig.setter
-    def initialConfig(self, arg1: XFeatMonoParserConfig) -> None:
-        ...
     @property
     def inputSize(self) -> tuple[int, int]:
         ...
@@ -1619,15 +1564,10 @@ class XFeatMonoParserProperties:
     def originalSize(self, arg1: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex] | None) -> None:
         ...
 class XFeatStereoParserProperties:
+    initialConfig: XFeatStereoParserConfig
     outputLayerFeats: str
     outputLayerHeatmaps: str
     outputLayerKeypoints: str
-    @property
-    def initialConfig(self) -> typing.Any:
-        ...
-    @initialConfig.setter
-    def initialConfig(self, arg1: XFeatStereoParserConfig) -> None:
-        ...
     @property
     def inputSize(self) -> tuple[int, int]:
         ...
@@ -1642,14 +1582,9 @@ class XFeatStereoParserProperties:
         ...
 class YuNetParserProperties:
     confOutputLayerName: str
+    initialConfig: YuNetParserConfig
     iouOutputLayerName: str
     locOutputLayerName: str
-    @property
-    def initialConfig(self) -> typing.Any:
-        ...
-    @initialConfig.setter
-    def initialConfig(self, arg1: YuNetParserConfig) -> None:
-        ...
     @property
     def inputSize(self) -> tuple[int, int] | None:
         ...

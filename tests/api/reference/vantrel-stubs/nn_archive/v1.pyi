@@ -28,7 +28,7 @@ class Config:
     def configVersion(self, arg1: str | None) -> None:
         ...
     @property
-    def model(self) -> typing.Any:
+    def model(self) -> Model:
         """
         A Model object representing the neural network used in the archive.
         """
@@ -67,7 +67,7 @@ class Model:
     def inputs(self, arg1: collections.abc.Sequence[Input]) -> None:
         ...
     @property
-    def metadata(self) -> typing.Any:
+    def metadata(self) -> MetadataClass:
         """
         Metadata object defining the model metadata.
         """
@@ -101,7 +101,7 @@ class Head:
     def __setstate__(self, arg0: typing.Any) -> None:
         ...
     @property
-    def metadata(self) -> typing.Any:
+    def metadata(self) -> Metadata:
         """
         Metadata of the parser.
         """
@@ -325,7 +325,7 @@ class Input:
     def name(self, arg1: str) -> None:
         ...
     @property
-    def preprocessing(self) -> typing.Any:
+    def preprocessing(self) -> PreprocessingBlock:
         """
         Preprocessing steps applied to the input data.
         """

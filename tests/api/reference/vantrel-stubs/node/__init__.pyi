@@ -91,7 +91,7 @@ class NeuralNetwork(vantrel.DeviceNode):
             ...
     Properties = vantrel.NeuralNetworkProperties
     @typing.overload
-    def build(self, input: vantrel.Node.Output, nnArchive: vantrel.NNArchive) -> typing.Any:
+    def build(self, input: vantrel.Node.Output, nnArchive: vantrel.NNArchive) -> typing.Self:
         """
         Build NeuralNetwork node. Connect output to this node's input and sets up the
         NNArchive.
@@ -106,7 +106,7 @@ class NeuralNetwork(vantrel.DeviceNode):
             Shared pointer to NeuralNetwork node
         """
     @typing.overload
-    def build(self, input: Camera, model: vantrel.NNModelDescription | vantrel.NNArchive | str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Any:
+    def build(self, input: Camera, model: vantrel.NNModelDescription | vantrel.NNArchive | str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Self:
         """
         Build NeuralNetwork node. Connect Camera output to this node's input and
         configure the inference model.
@@ -127,7 +127,7 @@ class NeuralNetwork(vantrel.DeviceNode):
             Shared pointer to NeuralNetwork node
         """
     @typing.overload
-    def build(self, input: Camera, model: vantrel.NNModelDescription | vantrel.NNArchive | str, capability: vantrel.ImgFrameCapability) -> typing.Any:
+    def build(self, input: Camera, model: vantrel.NNModelDescription | vantrel.NNArchive | str, capability: vantrel.ImgFrameCapability) -> typing.Self:
         """
         Build NeuralNetwork node. Connect Camera output to this node's input and
         configure the inference model.
@@ -145,7 +145,7 @@ class NeuralNetwork(vantrel.DeviceNode):
             Shared pointer to NeuralNetwork node
         """
     @typing.overload
-    def build(self, input: Camera, modelDesc: vantrel.NNModelDescription, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Any:
+    def build(self, input: Camera, modelDesc: vantrel.NNModelDescription, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Self:
         """
         Build NeuralNetwork node. Connect Camera output to this node's input and
         configure the inference model.
@@ -166,7 +166,7 @@ class NeuralNetwork(vantrel.DeviceNode):
             Shared pointer to NeuralNetwork node
         """
     @typing.overload
-    def build(self, input: Camera, model: vantrel.NNArchive, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Any:
+    def build(self, input: Camera, model: vantrel.NNArchive, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Self:
         """
         Build NeuralNetwork node. Connect Camera output to this node's input and
         configure the inference model.
@@ -187,7 +187,7 @@ class NeuralNetwork(vantrel.DeviceNode):
             Shared pointer to NeuralNetwork node
         """
     @typing.overload
-    def build(self, input: Camera, model: str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Any:
+    def build(self, input: Camera, model: str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Self:
         """
         Build NeuralNetwork node. Connect Camera output to this node's input and
         configure the inference model.
@@ -208,7 +208,7 @@ class NeuralNetwork(vantrel.DeviceNode):
             Shared pointer to NeuralNetwork node
         """
     @typing.overload
-    def build(self, input: ReplayVideo, model: vantrel.NNModelDescription | vantrel.NNArchive | str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Any:
+    def build(self, input: ReplayVideo, model: vantrel.NNModelDescription | vantrel.NNArchive | str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Self:
         """
         Build NeuralNetwork node. Connect ReplayVideo output to this node's input and
         configure the inference model.
@@ -226,7 +226,7 @@ class NeuralNetwork(vantrel.DeviceNode):
             Shared pointer to NeuralNetwork node
         """
     @typing.overload
-    def build(self, input: ReplayVideo, modelDesc: vantrel.NNModelDescription, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Any:
+    def build(self, input: ReplayVideo, modelDesc: vantrel.NNModelDescription, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Self:
         """
         Build NeuralNetwork node. Connect ReplayVideo output to this node's input and
         configure the inference model.
@@ -244,7 +244,7 @@ class NeuralNetwork(vantrel.DeviceNode):
             Shared pointer to NeuralNetwork node
         """
     @typing.overload
-    def build(self, input: ReplayVideo, model: str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Any:
+    def build(self, input: ReplayVideo, model: str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Self:
         """
         Build NeuralNetwork node. Connect ReplayVideo output to this node's input and
         configure the inference model.
@@ -262,7 +262,7 @@ class NeuralNetwork(vantrel.DeviceNode):
             Shared pointer to NeuralNetwork node
         """
     @typing.overload
-    def build(self, input: ReplayVideo, nnArchive: vantrel.NNArchive, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Any:
+    def build(self, input: ReplayVideo, nnArchive: vantrel.NNArchive, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Self:
         """
         Build NeuralNetwork node. Connect ReplayVideo output to this node's input and
         configure the inference model.
@@ -1179,10 +1179,10 @@ class DetectionNetwork(vantrel.DeviceNodeGroup):
     def __init__(self, input: vantrel.Node.Output, nnArchive: vantrel.NNArchive, confidenceThreshold: typing.SupportsFloat | typing.SupportsIndex | None = None) -> None:
         ...
     @typing.overload
-    def build(self, input: vantrel.Node.Output, nnArchive: vantrel.NNArchive, confidenceThreshold: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Any:
+    def build(self, input: vantrel.Node.Output, nnArchive: vantrel.NNArchive, confidenceThreshold: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Self:
         ...
     @typing.overload
-    def build(self, input: Camera, model: vantrel.NNModelDescription | vantrel.NNArchive | str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Any:
+    def build(self, input: Camera, model: vantrel.NNModelDescription | vantrel.NNArchive | str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Self:
         """
         Build DetectionNetwork node. Connect Camera output to this node's input and
         configure the inference model.
@@ -1203,7 +1203,7 @@ class DetectionNetwork(vantrel.DeviceNodeGroup):
             Shared pointer to DetectionNetwork node
         """
     @typing.overload
-    def build(self, input: Camera, model: vantrel.NNModelDescription | vantrel.NNArchive | str, capability: vantrel.ImgFrameCapability) -> typing.Any:
+    def build(self, input: Camera, model: vantrel.NNModelDescription | vantrel.NNArchive | str, capability: vantrel.ImgFrameCapability) -> typing.Self:
         """
         Build DetectionNetwork node. Connect Camera output to this node's input and
         configure the inference model.
@@ -1221,7 +1221,7 @@ class DetectionNetwork(vantrel.DeviceNodeGroup):
             Shared pointer to DetectionNetwork node
         """
     @typing.overload
-    def build(self, input: Camera, model: vantrel.NNModelDescription, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Any:
+    def build(self, input: Camera, model: vantrel.NNModelDescription, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Self:
         """
         Build DetectionNetwork node. Connect Camera output to this node's input and
         configure the inference model.
@@ -1242,7 +1242,7 @@ class DetectionNetwork(vantrel.DeviceNodeGroup):
             Shared pointer to DetectionNetwork node
         """
     @typing.overload
-    def build(self, input: Camera, nnArchive: vantrel.NNArchive, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Any:
+    def build(self, input: Camera, nnArchive: vantrel.NNArchive, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Self:
         """
         Build DetectionNetwork node. Connect Camera output to this node's input and
         configure the inference model.
@@ -1263,7 +1263,7 @@ class DetectionNetwork(vantrel.DeviceNodeGroup):
             Shared pointer to DetectionNetwork node
         """
     @typing.overload
-    def build(self, input: Camera, model: str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Any:
+    def build(self, input: Camera, model: str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Self:
         """
         Build DetectionNetwork node. Connect Camera output to this node's input and
         configure the inference model.
@@ -1284,16 +1284,16 @@ class DetectionNetwork(vantrel.DeviceNodeGroup):
             Shared pointer to DetectionNetwork node
         """
     @typing.overload
-    def build(self, input: ReplayVideo, model: vantrel.NNModelDescription | vantrel.NNArchive | str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Any:
+    def build(self, input: ReplayVideo, model: vantrel.NNModelDescription | vantrel.NNArchive | str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Self:
         ...
     @typing.overload
-    def build(self, input: ReplayVideo, model: vantrel.NNModelDescription, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Any:
+    def build(self, input: ReplayVideo, model: vantrel.NNModelDescription, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Self:
         ...
     @typing.overload
-    def build(self, input: ReplayVideo, model: str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Any:
+    def build(self, input: ReplayVideo, model: str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Self:
         ...
     @typing.overload
-    def build(self, input: ReplayVideo, nnArchive: vantrel.NNArchive, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Any:
+    def build(self, input: ReplayVideo, nnArchive: vantrel.NNArchive, fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> typing.Self:
         ...
     def getClasses(self) -> list[str] | None:
         """
@@ -2313,6 +2313,8 @@ class HostNode(ThreadedHostNode):
         ...
     def createSubnode(self, class_, *args, **kwargs):
         ...
+    def link_args(self, *args: vantrel.Node.Output) -> typing.Self:
+        ...
     def onStart(self) -> None:
         ...
     def onStop(self) -> None:
@@ -2837,7 +2839,7 @@ class Stitching(vantrel.DeviceNode):
         def __init__(self, point: vantrel.Point3f, normal: vantrel.Point3f, unit: vantrel.LengthUnit = vantrel.LengthUnit.CENTIMETER) -> None:
             ...
         @property
-        def normal(self) -> typing.Any:
+        def normal(self) -> vantrel.Point3f:
             """
             Normal of the plane; it does not have to be of unit length.
             """
@@ -2845,7 +2847,7 @@ class Stitching(vantrel.DeviceNode):
         def normal(self, arg1: vantrel.Point3f) -> None:
             ...
         @property
-        def point(self) -> typing.Any:
+        def point(self) -> vantrel.Point3f:
             """
             A point lying on the plane.
             """
@@ -4020,16 +4022,16 @@ class StereoDepth(vantrel.DeviceNode):
             ...
     Properties = vantrel.StereoDepthProperties
     @typing.overload
-    def __init__(self, left: vantrel.Node.Output, right: vantrel.Node.Output, presetMode: StereoDepth.PresetMode = StereoDepth.PresetMode.DEFAULT) -> None:
+    def __init__(self, left: vantrel.Node.Output, right: vantrel.Node.Output, presetMode: StereoDepth.PresetMode = ...) -> None:
         ...
     @typing.overload
-    def __init__(self, autoCreateCameras: bool, presetMode: StereoDepth.PresetMode = StereoDepth.PresetMode.DEFAULT) -> None:
+    def __init__(self, autoCreateCameras: bool, presetMode: StereoDepth.PresetMode = ...) -> None:
         ...
     @typing.overload
-    def build(self, left: vantrel.Node.Output, right: vantrel.Node.Output, presetMode: StereoDepth.PresetMode = StereoDepth.PresetMode.DEFAULT) -> StereoDepth:
+    def build(self, left: vantrel.Node.Output, right: vantrel.Node.Output, presetMode: StereoDepth.PresetMode = ...) -> StereoDepth:
         ...
     @typing.overload
-    def build(self, autoCreateCameras: bool, presetMode: StereoDepth.PresetMode = StereoDepth.PresetMode.DEFAULT, size: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex] = (640, 400), fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> StereoDepth:
+    def build(self, autoCreateCameras: bool, presetMode: StereoDepth.PresetMode = ..., size: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex] = (640, 400), fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> StereoDepth:
         ...
     def enableDistortionCorrection(self, arg0: bool) -> None:
         """
@@ -4569,7 +4571,7 @@ class RGBD(ThreadedHostNode):
     def build(self) -> RGBD:
         ...
     @typing.overload
-    def build(self, autocreate: bool, mode: StereoDepth.PresetMode = StereoDepth.PresetMode.DEFAULT, size: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex] = (640, 400), fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> RGBD:
+    def build(self, autocreate: bool, mode: StereoDepth.PresetMode = ..., size: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex] = (640, 400), fps: typing.SupportsFloat | typing.SupportsIndex | None = None) -> RGBD:
         """
         Build RGBD node with specified size. Note that this API is global and if used
         autocreated cameras can't be reused.
@@ -5319,7 +5321,7 @@ class SpatialDetectionNetwork(vantrel.DeviceNode):
             ...
     Properties = vantrel.SpatialDetectionNetworkProperties
     @typing.overload
-    def build(self, input: Camera, depthSource: Depth | StereoDepth | NeuralDepth | ToF, model: vantrel.NNModelDescription | vantrel.NNArchive | str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Any:
+    def build(self, input: Camera, depthSource: Depth | StereoDepth | NeuralDepth | ToF, model: vantrel.NNModelDescription | vantrel.NNArchive | str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Self:
         """
         Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to
         this node's inputs and configure the inference model.
@@ -5343,7 +5345,7 @@ class SpatialDetectionNetwork(vantrel.DeviceNode):
             Shared pointer to SpatialDetectionNetwork node
         """
     @typing.overload
-    def build(self, input: Camera, depthSource: Depth | StereoDepth | NeuralDepth | ToF, model: vantrel.NNModelDescription | vantrel.NNArchive | str, capability: vantrel.ImgFrameCapability) -> typing.Any:
+    def build(self, input: Camera, depthSource: Depth | StereoDepth | NeuralDepth | ToF, model: vantrel.NNModelDescription | vantrel.NNArchive | str, capability: vantrel.ImgFrameCapability) -> typing.Self:
         """
         Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to
         this node's inputs and configure the inference model.
@@ -5364,7 +5366,7 @@ class SpatialDetectionNetwork(vantrel.DeviceNode):
             Shared pointer to SpatialDetectionNetwork node
         """
     @typing.overload
-    def build(self, input: Camera, stereo: Depth | StereoDepth | NeuralDepth | ToF, model: vantrel.NNModelDescription, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Any:
+    def build(self, input: Camera, stereo: Depth | StereoDepth | NeuralDepth | ToF, model: vantrel.NNModelDescription, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Self:
         """
         Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to
         this node's inputs and configure the inference model.
@@ -5388,7 +5390,7 @@ class SpatialDetectionNetwork(vantrel.DeviceNode):
             Shared pointer to SpatialDetectionNetwork node
         """
     @typing.overload
-    def build(self, input: Camera, stereo: Depth | StereoDepth | NeuralDepth | ToF, nnArchive: vantrel.NNArchive, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Any:
+    def build(self, input: Camera, stereo: Depth | StereoDepth | NeuralDepth | ToF, nnArchive: vantrel.NNArchive, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Self:
         """
         Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to
         this node's inputs and configure the inference model.
@@ -5412,7 +5414,7 @@ class SpatialDetectionNetwork(vantrel.DeviceNode):
             Shared pointer to SpatialDetectionNetwork node
         """
     @typing.overload
-    def build(self, input: Camera, stereo: Depth | StereoDepth | NeuralDepth | ToF, model: str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Any:
+    def build(self, input: Camera, stereo: Depth | StereoDepth | NeuralDepth | ToF, model: str, fps: typing.SupportsFloat | typing.SupportsIndex | None = None, resizeMode: vantrel.ImgResizeMode | None = None) -> typing.Self:
         """
         Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to
         this node's inputs and configure the inference model.
@@ -5436,7 +5438,7 @@ class SpatialDetectionNetwork(vantrel.DeviceNode):
             Shared pointer to SpatialDetectionNetwork node
         """
     @typing.overload
-    def build(self, input: Camera, stereo: Depth | StereoDepth | NeuralDepth | ToF, model: vantrel.NNModelDescription | vantrel.NNArchive | str, capability: vantrel.ImgFrameCapability) -> typing.Any:
+    def build(self, input: Camera, stereo: Depth | StereoDepth | NeuralDepth | ToF, model: vantrel.NNModelDescription | vantrel.NNArchive | str, capability: vantrel.ImgFrameCapability) -> typing.Self:
         """
         Build SpatialDetectionNetwork node. Connect Camera and depth source outputs to
         this node's inputs and configure the inference model.

@@ -1,0 +1,132 @@
+"""The installed type stubs as a type checker reads them: a first program in the
+README's form (camera, a host node subclass, an output queue, getCvFrame) passes
+mypy with the types it names, and three mistakes a user makes in it fail.
+
+mypy runs once, on the program and its three wrong versions together, and reads
+the module's API only from the installed `vantrel-stubs` package."""
+
+import re
+import subprocess
+import sys
+import textwrap
+
+import pytest
+
+pytest.importorskip("mypy", reason="mypy has no build for this interpreter (scripts/setup.sh installs it into .venv)")
+
+# `assert_type` makes mypy fail where a type it infers is not the one named,
+# `typing.Any` included: a signature that says nothing fails here too.
+PROGRAM = textwrap.dedent(
+    """\
+    from typing import assert_type
+
+    import numpy
+    import vantrel
+
+
+    class SquareFinder(vantrel.node.HostNode):
+        def process(self, frame: vantrel.ImgFrame) -> vantrel.ImgFrame:
+            image = frame.getCvFrame()
+            result = vantrel.ImgFrame()
+            result.setCvFrame(image, vantrel.ImgFrame.Type.BGR888i)
+            return result
+
+
+    def main() -> None:
+        with vantrel.Pipeline() as pipeline:
+            assert_type(pipeline, vantrel.Pipeline)
+            camera = pipeline.create(vantrel.node.Camera).build(vantrel.CameraBoardSocket.CAM_A)
+            assert_type(camera, vantrel.node.Camera)
+            frames = camera.requestOutput((640, 400), vantrel.ImgFrame.Type.BGR888i, fps=30.0)
+            finder = pipeline.create(SquareFinder).link_args(frames)
+            assert_type(finder, SquareFinder)
+            results = finder.out.createOutputQueue(maxSize=8, blocking=True)
+            pipeline.start()
+            message = results.get(0.5)
+            assert_type(message, vantrel.ADatatype | None)
+            if isinstance(message, vantrel.ImgFrame):
+                image: numpy.ndarray = message.getCvFrame()
+                print(image.shape)
+        with vantrel.Device() as device:
+            assert_type(device, vantrel.Device)
+    """
+)
+
+# Each mistake: the line of the program it changes, the wrong line, and the
+# mypy error code that must name it.
+MISTAKES = {
+    "a str for a socket": (
+        "build(vantrel.CameraBoardSocket.CAM_A)",
+        'build("CAM_A")',
+        "call-overload",
+    ),
+    "a wrong frame type": (
+        "requestOutput((640, 400), vantrel.ImgFrame.Type.BGR888i, fps=30.0)",
+        'requestOutput((640, 400), "BGR888i", fps=30.0)',
+        "call-overload",
+    ),
+    "a method the node does not have": (
+        "pipeline.create(SquareFinder).link_args(frames)",
+        "pipeline.create(SquareFinder).link_inputs(frames)",
+        "attr-defined",
+    ),
+}
+
+
+def mistaken(name):
+    right, wrong, _ = MISTAKES[name]
+    assert PROGRAM.count(right) == 1
+    return PROGRAM.replace(right, wrong)
+
+
+@pytest.fixture(scope="module")
+def mypy_errors(tmp_path_factory):
+    """mypy's errors for each program file, by file name (one run for all):
+    (line, error code, message), in the order of the lines."""
+    folder = tmp_path_factory.mktemp("typed")
+    files = {"program.py": PROGRAM}
+    files.update({f"mistake_{i}.py": mistaken(name) for i, name in enumerate(MISTAKES)})
+    for file_name, text in files.items():
+        (folder / file_name).write_text(text)
+    result = subprocess.run(
+        [
+            sys.executable,
+            "-m",
+            "mypy",
+            "--no-error-summary",
+            "--show-error-codes",
+            "--hide-error-context",
+            "--no-color-output",
+            "--follow-imports=silent",
+            f"--cache-dir={folder / '.mypy_cache'}",
+            *sorted(files),
+        ],
+        cwd=folder,
+        capture_output=True,
+        text=True,
+        timeout=240,
+    )
+    assert result.returncode in (0, 1), "mypy did not run:\n" + result.stdout + result.stderr
+    errors = {file_name: [] for file_name in files}
+    for line in result.stdout.splitlines():
+        match = re.match(r"(?P<file>[\w.]+):(?P<line>\d+): error: .*\[(?P<code>[\w-]+)\]$", line)
+        if match is not None:
+            errors[match.group("file")].append((int(match.group("line")), match.group("code"), line))
+    return errors
+
+
+@pytest.mark.timeout(300)
+def test_the_typed_program_passes(mypy_errors):
+    assert mypy_errors["program.py"] == []
+
+
+@pytest.mark.timeout(300)
+@pytest.mark.parametrize("number, name", list(enumerate(MISTAKES)))
+def test_a_mistake_is_caught(mypy_errors, number, name):
+    """The first error is the mistake, on its line (what follows from it, such
+    as an unknown result, may add more)."""
+    right, _, expected = MISTAKES[name]
+    line = PROGRAM[: PROGRAM.index(right)].count("\n") + 1
+    errors = mypy_errors[f"mistake_{number}.py"]
+    assert errors, f"{name}: mypy reported nothing"
+    assert errors[0][:2] == (line, expected), f"{name}: mypy reported {errors}"
