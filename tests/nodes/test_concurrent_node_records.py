@@ -3,7 +3,13 @@ to it: a group node and its own subnode, and a configuration replaced while
 pipelines of the node start. Each run is a fresh free-threaded interpreter
 (PYTHON_GIL=0) on an emulated device, so a crash fails one test."""
 
+import sysconfig
+
 import pytest
+
+pytestmark = pytest.mark.skipif(
+    not sysconfig.get_config_var("Py_GIL_DISABLED"), reason="the free-threaded interpreter runs these"
+)
 
 HAMMER = """
 import threading
