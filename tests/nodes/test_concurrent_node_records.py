@@ -108,7 +108,7 @@ FREE_THREADED = {"PYTHON_GIL": "0", "VANTREL_EMULATED_DEVICES": "1", "VANTREL_SE
 @pytest.mark.parametrize("pair", sorted(GROUP_AND_SUBNODE))
 def test_a_group_and_its_subnode_change_one_record_under_one_lock(python_run, pair):
     setup, first, second = GROUP_AND_SUBNODE[pair]
-    code = HAMMER.format(setup=setup, first=first, second=second, rounds=3000)
+    code = HAMMER.format(setup=setup, first=first, second=second, rounds=10000)
     result = python_run(code, env=FREE_THREADED, timeout=90)
     assert result.returncode == 0, result.stderr
     assert "done" in result.stdout
@@ -118,6 +118,6 @@ def test_a_group_and_its_subnode_change_one_record_under_one_lock(python_run, pa
 @pytest.mark.parametrize("case", sorted(REPLACED_CONFIGURATION))
 def test_a_configuration_replaced_while_pipelines_start(python_run, case):
     node, assign = REPLACED_CONFIGURATION[case]
-    result = python_run(RESTART.format(node=node, assign=assign, rounds=30), env=FREE_THREADED, timeout=90)
+    result = python_run(RESTART.format(node=node, assign=assign, rounds=60), env=FREE_THREADED, timeout=90)
     assert result.returncode == 0, result.stderr
     assert "done" in result.stdout
