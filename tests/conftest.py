@@ -31,24 +31,44 @@ def hooks():
     return _vantrel_test_hooks
 
 
-def run_python(code, *, env=None, python=sys.executable, timeout=60):
-    """Runs code in a fresh interpreter; returns the completed process."""
+def _child_env(env):
     full_env = dict(os.environ)
     if _hooks_dir:
         full_env["PYTHONPATH"] = os.pathsep.join(filter(None, [_hooks_dir, full_env.get("PYTHONPATH")]))
     full_env.update(env or {})
+    return full_env
+
+
+def run_python(code, *, env=None, python=sys.executable, timeout=60):
+    """Runs code in a fresh interpreter; returns the completed process."""
     return subprocess.run(
         [python, "-c", textwrap.dedent(code)],
         capture_output=True,
         text=True,
-        env=full_env,
+        env=_child_env(env),
         timeout=timeout,
+    )
+
+
+def start_python(code, *, env=None, python=sys.executable):
+    """Starts code in a fresh interpreter, its output piped as text; returns the running process."""
+    return subprocess.Popen(
+        [python, "-c", textwrap.dedent(code)],
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        text=True,
+        env=_child_env(env),
     )
 
 
 @pytest.fixture
 def python_run():
     return run_python
+
+
+@pytest.fixture
+def python_start():
+    return start_python
 
 
 _CTRL_C_HARNESS = """

@@ -313,3 +313,49 @@ def test_a_stop_goes_on_past_nodes_that_do_not_drain_or_do_not_end(python_run):
     assert result.stdout.split() == ["slow", "ended", "stopped"]
     warnings = [line for line in result.stderr.splitlines() if "did not end within the stop's deadline" in line]
     assert len(warnings) == 1 and "Slow" in warnings[0], result.stderr
+
+
+class SlowHostNode(vantrel.node.HostNode):
+    """Records each message's sequence number, slowly."""
+
+    def __init__(self):
+        super().__init__()
+        self.seen = []
+
+    def process(self, item):
+        time.sleep(0.05)
+        self.seen.append(item.getSequenceNum())
+
+
+class SlowThreadedHostNode(vantrel.node.ThreadedHostNode):
+    """The same work in a loop of its own."""
+
+    def __init__(self):
+        super().__init__()
+        self.input = self.createInput(blocking=True, queueSize=10)
+        self.seen = []
+
+    def link_args(self, output):
+        output.link(self.input)
+
+    def run(self):
+        while self.isRunning():
+            try:
+                item = self.input.get()
+            except vantrel.MessageQueue.QueueException:
+                return
+            time.sleep(0.05)
+            self.seen.append(item.getSequenceNum())
+
+
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize("slow", [SlowHostNode, SlowThreadedHostNode], ids=["HostNode", "ThreadedHostNode"])
+def test_stop_processes_what_waits_in_front_of_a_host_node(host_pipeline, slow):
+    # Source has sent all five and ended; most of them still wait for the slow node when the stop comes.
+    source = host_pipeline.create(Source, 5)
+    node = host_pipeline.create(slow)
+    node.link_args(source.output)
+    host_pipeline.start()
+    assert wait_until(lambda: not source.isRunning() and len(node.seen) >= 1)
+    host_pipeline.stop()
+    assert node.seen == [0, 1, 2, 3, 4]

@@ -1,6 +1,9 @@
 """Ctrl-C and the end of the process, each in a fresh interpreter: a hang
 fails one test, not the suite."""
 
+import signal
+import time
+
 import pytest
 
 FOREVER_NODE = """
@@ -122,3 +125,65 @@ print("nodes left:", sum(r() is not None for r in refs))
     assert result.returncode == 0, result.stderr
     assert "threads left: 0" in result.stdout
     assert "nodes left: 0" in result.stdout
+
+
+NEVER_ENDING = {
+    "ThreadedHostNode": """
+class Endless(vantrel.node.ThreadedHostNode):
+    def run(self):
+        while True:
+            time.sleep(0.01)
+
+p = vantrel.Pipeline(False)
+p.create(Endless)
+""",
+    "HostNode": """
+class Endless(vantrel.node.HostNode):
+    def process(self, item):
+        while True:
+            time.sleep(0.01)
+
+class One(vantrel.node.ThreadedHostNode):
+    def __init__(self):
+        super().__init__()
+        self.output = self.createOutput()
+    def run(self):
+        self.output.send(vantrel.Buffer())
+
+p = vantrel.Pipeline(False)
+p.create(Endless).link_args(p.create(One).output)
+""",
+}
+
+EXIT_WITH_A_NODE_RUNNING = """
+import time
+import vantrel
+{node}
+p.start()
+time.sleep(0.3)
+print("exiting", flush=True)
+"""
+
+
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize("kind", sorted(NEVER_ENDING))
+def test_exit_stops_within_a_bound_and_names_a_node_that_never_ends(python_run, kind):
+    result = python_run(EXIT_WITH_A_NODE_RUNNING.format(node=NEVER_ENDING[kind]), timeout=40)
+    assert result.returncode == 0, result.stderr
+    assert "exiting" in result.stdout
+    assert any("Endless" in line and "did not end" in line for line in result.stderr.splitlines()), result.stderr
+
+
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize("kind", sorted(NEVER_ENDING))
+def test_ctrl_c_during_the_exit_stop_raises_or_exits_never_aborts(python_start, kind):
+    child = python_start(EXIT_WITH_A_NODE_RUNNING.format(node=NEVER_ENDING[kind]))
+    try:
+        assert child.stdout.readline().strip() == "exiting"
+        time.sleep(0.5)  # inside the exit's stop
+        child.send_signal(signal.SIGINT)
+        _, stderr = child.communicate(timeout=30)
+    finally:
+        child.kill()
+        child.wait()
+    assert child.returncode in (0, 1, -signal.SIGINT), stderr

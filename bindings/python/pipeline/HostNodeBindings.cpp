@@ -1,6 +1,8 @@
 // Host nodes written in Python: ThreadedHostNode (a Python run) and HostNode
 // (a Python processGroup over synchronised groups), their trampolines, and
 // the prelude script of Python-side conveniences.
+#include <cxxabi.h>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -47,10 +49,14 @@ using vnt::Node;
 
 void PyThreadedHostNode::run() {
     try {
-        py::gil_scoped_acquire gil;
-        py::function override = py::get_override(static_cast<const vnt::node::ThreadedHostNode*>(this), "run");
-        if(override) {
-            override();
+        const PythonCallLock lock;
+        // Held raw across the call (see PythonCallLock).
+        PyObject* override = py::get_override(static_cast<const vnt::node::ThreadedHostNode*>(this), "run").release().ptr();
+        if(override != nullptr) {
+            PyObject* result = PyObject_CallNoArgs(override);
+            Py_DECREF(override);
+            if(result == nullptr) throw py::error_already_set();
+            Py_DECREF(result);
             return;
         }
     } catch(py::error_already_set&) {
@@ -82,22 +88,29 @@ void PyHostNode::findDirectProcess() {
 
 std::shared_ptr<vnt::Buffer> PyHostNode::processGroup(std::shared_ptr<vnt::MessageGroup> group) {
     try {
-        py::gil_scoped_acquire gil;
-        if(const auto found = direct.load()) {
-            py::object result = found->process(found->self, (*group)[found->input]);
-            if(result.is_none()) return nullptr;
-            return result.cast<std::shared_ptr<vnt::Buffer>>();
+        const PythonCallLock lock;
+        // The callable and its arguments are held raw across the call (see PythonCallLock); `direct` keeps
+        // the objects found alive meanwhile.
+        PyObject* result = nullptr;
+        if(const std::shared_ptr<const DirectProcess> found = direct.load()) {
+            PyObject* message = py::cast((*group)[found->input]).release().ptr();
+            result = PyObject_CallFunctionObjArgs(found->process.ptr(), found->self.ptr(), message, nullptr);
+            Py_DECREF(message);
+        } else {
+            PyObject* override = py::get_override(static_cast<const vnt::node::HostNode*>(this), "processGroup").release().ptr();
+            if(override == nullptr) throw std::runtime_error("Tried to call pure virtual function \"HostNode::processGroup\"");
+            PyObject* argument = py::cast(std::move(group)).release().ptr();
+            result = PyObject_CallOneArg(override, argument);
+            Py_DECREF(argument);
+            Py_DECREF(override);
         }
-        py::function override = py::get_override(static_cast<const vnt::node::HostNode*>(this), "processGroup");
-        if(override) {
-            py::object result = override(std::move(group));
-            if(result.is_none()) return nullptr;
-            return result.cast<std::shared_ptr<vnt::Buffer>>();
-        }
+        if(result == nullptr) throw py::error_already_set();
+        const auto returned = py::reinterpret_steal<py::object>(result);
+        if(returned.is_none()) return nullptr;
+        return returned.cast<std::shared_ptr<vnt::Buffer>>();
     } catch(py::error_already_set&) {
         rethrowQueueException();
     }
-    throw std::runtime_error("Tried to call pure virtual function \"HostNode::processGroup\"");
 }
 
 void PyHostNode::ReleaseWhileWaiting::beforeWait() {
@@ -126,6 +139,11 @@ void PyHostNode::run() {
     try {
         findDirectProcess();
         vnt::node::HostNode::run();
+    } catch(abi::__forced_unwind&) {
+        // Ended by the finalising interpreter inside Python code (see PythonCallLock): its thread state and
+        // the objects found are left to it.
+        if(const auto found = direct.exchange(nullptr)) new std::shared_ptr<const DirectProcess>(found);
+        throw;
     } catch(...) {
         // Left without the lock only when the interpreter is shutting down:
         // its thread state is then left to it, and so are the objects found.

@@ -215,18 +215,21 @@ Class& defMessageField(Class& cls, const char* name, Message Props::*member, con
  */
 class NodeSettingsGuard {
    public:
-    explicit NodeSettingsGuard(const vnt::Node& node) : lock(node.settingsMutex(), std::try_to_lock) {
-        if(lock.owns_lock()) return;
-        if(PyThreadState_GetUnchecked() != nullptr) {
-            callWithoutLock([this] { lock.lock(); });
-        } else {
-            lock.lock();
-        }
-    }
+    /// Waits through waitForSettings (installed by the node unit), as a group's change to a subnode does.
+    explicit NodeSettingsGuard(const vnt::Node& node) : lock(node.lockSettings()) {}
 
    private:
     std::unique_lock<std::recursive_mutex> lock;
 };
+
+/// How a thread waits for a node's settings lock (vnt::Node::setSettingsWait): without the interpreter when it holds it.
+inline void waitForSettings(std::unique_lock<std::recursive_mutex>& lock) {
+    if(PyThreadState_GetUnchecked() != nullptr) {
+        callWithoutLock([&] { lock.lock(); });
+    } else {
+        lock.lock();
+    }
+}
 
 namespace node_guard {
 

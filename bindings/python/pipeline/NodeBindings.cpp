@@ -99,6 +99,8 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Declarations.
     NodeUnitTypes types(m);
+    // Every wait for a node's settings lock, the bindings' and a group's for its subnodes, lets go of the interpreter.
+    vnt::Node::setSettingsWait(&waitForSettings);
     defineInputQueueSends(types);
     defineMaps(types);
 

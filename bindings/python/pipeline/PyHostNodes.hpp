@@ -29,6 +29,27 @@ namespace vantrel {
  */
 [[noreturn]] void rethrowQueueException();
 
+/**
+ * The interpreter lock, held by a core thread for one call into Python. A
+ * finalising interpreter ends a thread that takes its lock back (inside the
+ * Python code it calls: a sleep, a wait) with pthread_exit, a forced unwind:
+ * on that way no destructor may touch Python, so such a call holds its
+ * references raw, and this guard leaves the thread state of a thread ended
+ * so to the interpreter.
+ */
+class PythonCallLock {
+   public:
+    PythonCallLock() : state(PyGILState_Ensure()) {}
+    ~PythonCallLock() {
+        if(PyThreadState_GetUnchecked() != nullptr) PyGILState_Release(state);
+    }
+    PythonCallLock(const PythonCallLock&) = delete;
+    PythonCallLock& operator=(const PythonCallLock&) = delete;
+
+   private:
+    PyGILState_STATE state;
+};
+
 class PyThreadedHostNode : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, PyThreadedHostNode, false>,
                            public pybind11::trampoline_self_life_support {
    public:

@@ -23,7 +23,26 @@ ADatatype::ADatatype() : data(std::make_shared<VectorMemory>()) {}
 
 ADatatype::ADatatype(std::shared_ptr<Memory> memory) : data(memory ? std::move(memory) : std::make_shared<VectorMemory>()) {}
 
+ADatatype::ADatatype(const ADatatype& other) : data(MessageCopyScope::hold(other).data) {}
+
 ADatatype::~ADatatype() = default;
+
+namespace {
+
+thread_local MessageCopyScope* innermostCopyScope = nullptr;
+
+}  // namespace
+
+MessageCopyScope::MessageCopyScope() : outer(std::exchange(innermostCopyScope, this)) {}
+
+MessageCopyScope::~MessageCopyScope() {
+    innermostCopyScope = outer;
+}
+
+const ADatatype& MessageCopyScope::hold(const ADatatype& message) {
+    if(innermostCopyScope != nullptr) innermostCopyScope->held.push_back(message.lock());
+    return message;
+}
 
 void ADatatype::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
     const auto guard = lock();

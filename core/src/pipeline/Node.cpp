@@ -713,6 +713,27 @@ Node::~Node() {
     }
 }
 
+namespace {
+
+std::atomic<Node::SettingsWait> settingsWait{nullptr};
+
+}  // namespace
+
+void Node::setSettingsWait(SettingsWait wait) {
+    settingsWait.store(wait);
+}
+
+std::unique_lock<std::recursive_mutex> Node::lockSettings() const {
+    std::unique_lock lock(settingsLock, std::try_to_lock);
+    if(lock.owns_lock()) return lock;
+    if(const SettingsWait wait = settingsWait.load()) {
+        wait(lock);
+    } else {
+        lock.lock();
+    }
+    return lock;
+}
+
 std::shared_ptr<utility::PipelineEventDispatcherInterface> Node::shareEventDispatcher() const {
     return eventDispatcher;
 }

@@ -119,13 +119,27 @@ std::vector<std::vector<ThreadedNode*>> stages(const std::vector<ThreadedNode*>&
     return result;
 }
 
-// Messages still waiting for the node: in its inputs and, for a bridge, in its hands and in its stream for the
-// far end (read in the order a message moves, so one taken between two reads is still counted).
-std::size_t waiting(ThreadedNode& node) {
-    if(node.hasEnded()) return 0;
+// A driven sync's inputs are its host node's: they close with the node, and what waits in them waits for it.
+bool drivenSync(const Node& node) {
+    const auto* sync = dynamic_cast<const node::Sync*>(&node);
+    return sync != nullptr && sync->isDrivenByParent();
+}
+
+std::size_t queuedFor(Node& node) {
     std::size_t count = 0;
     for(Node::Input* input : node.getInputRefs()) {
         if(!input->isClosed()) count += input->getSize();
+    }
+    return count;
+}
+
+// Messages still waiting for the node: in its inputs (a driven sync's too) and, for a bridge, in its hands and in
+// its stream for the far end (read in the order a message moves, so one taken between two reads is still counted).
+std::size_t waiting(ThreadedNode& node) {
+    if(node.hasEnded()) return 0;
+    std::size_t count = queuedFor(node);
+    for(const auto& part : node.getAllNodes()) {
+        if(part && drivenSync(*part)) count += queuedFor(*part);
     }
     if(const auto* end = dynamic_cast<node::internal::XLinkStreamEnd*>(&node); end != nullptr && end->isCarrying()) ++count;
     if(const auto stream = writtenStream(node); stream && !stream->isClosed()) count += stream->getQueuedCount();
@@ -197,12 +211,6 @@ bool blockedDownstream(ThreadedNode* node, const std::map<Node*, std::set<Thread
         }
     }
     return false;
-}
-
-// A driven sync's inputs are its host node's: they close with the node.
-bool drivenSync(const Node& node) {
-    const auto* sync = dynamic_cast<const node::Sync*>(&node);
-    return sync != nullptr && sync->isDrivenByParent();
 }
 
 void stopWithDrivenSyncs(ThreadedNode& node) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "vantrel/messages/Buffer.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 
 using namespace std::chrono_literals;
@@ -75,4 +76,57 @@ TEST(NodeSettings, SettingsLockIsRecursive) {
     const std::lock_guard outer(node.settingsMutex());
     const std::unique_lock inner(node.settingsMutex(), std::try_to_lock);
     EXPECT_TRUE(inner.owns_lock());
+}
+
+namespace {
+
+std::atomic<int> settingsWaits{0};
+
+void countedWait(std::unique_lock<std::recursive_mutex>& lock) {
+    ++settingsWaits;
+    lock.lock();
+}
+
+struct HoldingProperties : vnt::PropertiesSerializable<vnt::Properties, HoldingProperties> {
+    vnt::Buffer config;
+};
+
+}  // namespace
+
+TEST(NodeSettings, LockSettingsWaitsThroughTheInstalledWait) {
+    Counting node;
+    settingsWaits = 0;
+    vnt::Node::setSettingsWait(&countedWait);
+    {
+        // Not held elsewhere: taken at once, without the wait.
+        const auto lock = node.lockSettings();
+        EXPECT_TRUE(lock.owns_lock());
+    }
+    EXPECT_EQ(settingsWaits, 0);
+    std::unique_lock held(node.settingsMutex());
+    std::thread other([&] {
+        const auto lock = node.lockSettings();
+        EXPECT_TRUE(lock.owns_lock());
+    });
+    while(settingsWaits == 0) std::this_thread::sleep_for(1ms);
+    held.unlock();
+    other.join();
+    EXPECT_EQ(settingsWaits, 1);
+    vnt::Node::setSettingsWait(nullptr);
+}
+
+TEST(NodeSettings, CloneReadsAHeldMessageUnderItsLock) {
+    HoldingProperties properties;
+    std::atomic<bool> cloned{false};
+    auto guard = properties.config.lock();
+    std::thread cloning([&] {
+        const auto copy = properties.clone();
+        cloned = true;
+    });
+    // The clone waits for the message's lock; nothing else can end it.
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(cloned);
+    guard.unlock();
+    cloning.join();
+    EXPECT_TRUE(cloned);
 }

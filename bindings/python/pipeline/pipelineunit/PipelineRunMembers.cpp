@@ -27,6 +27,7 @@
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/ImplicitPipeline.hpp"
 #include "pipeline/pipelineunit/PipelineUnitTypes.hpp"
+#include "vantrel/core/Logging.hpp"
 #include "vantrel/pipeline/node/ThreadedHostNode.hpp"
 
 namespace vantrel {
@@ -64,7 +65,29 @@ void stopReleased(vnt::PipelineImpl& impl);
 // The first, uninterrupted slice of a stop: the core stops the nodes in order in half of it.
 constexpr std::chrono::milliseconds ORDERED_STOP_SLICE{6000};
 
-/// At interpreter exit (an atexit function): stops every pipeline still running.
+/**
+ * Keeps pipelines for the rest of the process: ones whose nodes did not end
+ * at exit. Dropping the last owner would join threads that never end, and
+ * their thread objects must not be destroyed while the threads run.
+ */
+void keepForGood(std::vector<std::shared_ptr<vnt::PipelineImpl>>& pipelines) {
+    static auto* const kept = new std::vector<std::shared_ptr<vnt::PipelineImpl>>();
+    std::lock_guard lock(livePipelinesMutex);
+    for(auto& impl : pipelines) kept->push_back(std::move(impl));
+    pipelines.clear();
+}
+
+/// The exit's stop of one pipeline, bounded like the first slice of stop(); true when it ended.
+bool stopAtExit(vnt::PipelineImpl& impl) {
+    // The ordered part names each node that does not end; the exit then goes on without them.
+    if(callWithoutLock([&] { return impl.stop(ORDERED_STOP_SLICE); })) return true;
+    checkSignals();
+    vnt::logger()->warn("The pipeline did not stop within {} ms at exit; the interpreter exits with its nodes still running",
+                        ORDERED_STOP_SLICE.count());
+    return false;
+}
+
+/// At interpreter exit (an atexit function): stops every pipeline still running, each within a bound.
 void stopLivePipelines() {
     std::vector<std::shared_ptr<vnt::PipelineImpl>> running;
     {
@@ -74,7 +97,17 @@ void stopLivePipelines() {
         }
         livePipelines.clear();
     }
-    for(const auto& impl : running) stopReleased(*impl);
+    std::vector<std::shared_ptr<vnt::PipelineImpl>> unfinished;
+    try {
+        for(const auto& impl : running) {
+            if(!stopAtExit(*impl)) unfinished.push_back(impl);
+        }
+    } catch(...) {
+        // Interrupted (Ctrl-C): nothing is joined any more, the exit goes on.
+        keepForGood(running);
+        throw;
+    }
+    keepForGood(unfinished);
     // Dropped with the lock released: a last owner joins the node threads.
     callWithoutLock([&] { running.clear(); });
 }

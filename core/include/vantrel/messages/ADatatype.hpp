@@ -33,7 +33,8 @@ class ADatatype {
     /// A message with empty memory of its own.
     ADatatype();
     explicit ADatatype(std::shared_ptr<Memory> memory);
-    ADatatype(const ADatatype&) = default;
+    /// Takes a share of the memory of `other`; under its lock while a MessageCopyScope is open on this thread.
+    ADatatype(const ADatatype& other);
     ADatatype& operator=(const ADatatype&) = default;
     virtual ~ADatatype();
 
@@ -81,6 +82,29 @@ class ADatatype {
 
    private:
     mutable MessageMutex mutex_;
+};
+
+/**
+ * While it lives, each message this thread copy-constructs is copied under its
+ * own lock, held until the scope ends: a record copied whole (a node's
+ * properties with the configurations it holds by value) then reads each of them
+ * as it is written (under its lock, see ADatatype::lock), never while another
+ * thread replaces it. The locks are taken in the order the record holds its
+ * messages, one record at a time; the thread takes no other lock meanwhile.
+ */
+class MessageCopyScope {
+   public:
+    MessageCopyScope();
+    ~MessageCopyScope();
+    MessageCopyScope(const MessageCopyScope&) = delete;
+    MessageCopyScope& operator=(const MessageCopyScope&) = delete;
+
+    /// `message`, locked until the innermost scope open on this thread ends (when there is one).
+    static const ADatatype& hold(const ADatatype& message);
+
+   private:
+    std::vector<std::unique_lock<MessageMutex>> held;
+    MessageCopyScope* outer;
 };
 
 /// The lock of `object` when it is a message (a class derived from ADatatype,

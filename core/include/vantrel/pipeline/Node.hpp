@@ -580,6 +580,32 @@ class Node {
      */
     std::recursive_mutex& settingsMutex() const { return settingsLock; }
 
+    /**
+     * How a thread waits for a settings lock that another thread holds,
+     * given the lock to take. Installed once by an embedding whose threads
+     * hold a lock of their own while they call in (an interpreter's), so that
+     * they let go of it while they wait; without one the thread just waits.
+     */
+    using SettingsWait = void (*)(std::unique_lock<std::recursive_mutex>& lock);
+    static void setSettingsWait(SettingsWait wait);
+    /**
+     * The settings lock, held while the result lives, waited for through the
+     * installed SettingsWait. The one way to take it from outside the node:
+     * the bindings around each method, and a group around each change it makes
+     * to a subnode's settings (one record, one lock).
+     */
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> lockSettings() const;
+    /**
+     * A setting the node's thread reads while other threads may replace it
+     * (a shared configuration such as `initialConfig`): the pointer, copied
+     * under the settings lock it is replaced under.
+     */
+    template <class T>
+    std::shared_ptr<T> shareSetting(const std::shared_ptr<T>& setting) const {
+        const auto lock = lockSettings();
+        return setting;
+    }
+
     /// Closes every input and map input of this node, and the host queues of its outputs. When the pipeline
     /// stops because a node failed, the queues carry that failure as their note (MessageQueue::close).
     void closeQueues();

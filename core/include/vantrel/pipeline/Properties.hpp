@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "vantrel/messages/ADatatype.hpp"
+
 namespace vnt {
 
 /// Base Properties structure: the settings of a device node, copied to the
@@ -16,6 +18,8 @@ struct Properties {
 template <class Base, class Derived>
 struct PropertiesSerializable : Base {
     std::unique_ptr<Properties> clone() const override {
+        // Messages held by value are read under their own locks, as they are replaced (assignMessage).
+        const MessageCopyScope lockedCopies;
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };

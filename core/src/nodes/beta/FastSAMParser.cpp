@@ -194,7 +194,8 @@ void FastSAMParser::configureFromHead(const Head& head) {
 }
 
 void FastSAMParser::checkSettings() const {
-    if(!initialConfig->validate()) refuseStart("its configuration is not valid: " + initialConfig->str());
+    const auto config = shareSetting(initialConfig);
+    if(!config->validate()) refuseStart("its configuration is not valid: " + config->str());
 }
 
 }  // namespace vnt::beta::node

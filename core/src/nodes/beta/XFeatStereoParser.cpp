@@ -51,7 +51,7 @@ std::shared_ptr<NNData> XFeatStereoParser::nextData(Node::Input& input) {
 void XFeatStereoParser::runHostImplementation() {
     const XFeatStereoParserProperties running = properties();
     RuntimeConfig<XFeatStereoParserConfig> configuration;
-    configuration.start(*initialConfig);
+    configuration.start(*shareSetting(initialConfig));
     parsing::StereoPairingMonitor monitor;
     while(mainLoop()) {
         const auto reference = nextData(referenceInput);

@@ -69,7 +69,10 @@ void AutoCalibration::wire() {
 void AutoCalibration::setRunOnHost(bool runOnHost) {
     DeviceNode::setRunOnHost(runOnHost);
     for(DeviceNode* child : {static_cast<DeviceNode*>(dynamicCalibration.get().get()), static_cast<DeviceNode*>(sync.get().get()), static_cast<DeviceNode*>(gate.get().get())}) {
-        if(child != nullptr) child->setRunOnHost(runOnHost);
+        if(child == nullptr) continue;
+        // Each subnode's settings under its own lock, as its own methods change them.
+        const auto settings = child->lockSettings();
+        child->setRunOnHost(runOnHost);
     }
 }
 
@@ -92,22 +95,27 @@ void AutoCalibration::setInitialConfig(std::shared_ptr<AutoCalibrationConfig> co
 }
 
 void AutoCalibration::setWorldConstraints(const WorldConstraints& constraints) {
+    const auto settings = dynamicCalibration->lockSettings();
     dynamicCalibration->setWorldConstraints(constraints);
 }
 
 void AutoCalibration::setWorldConstraintsFromJson(const std::string& json) {
+    const auto settings = dynamicCalibration->lockSettings();
     dynamicCalibration->setWorldConstraintsFromJson(json);
 }
 
 void AutoCalibration::setWorldConstraintsFromFile(const std::filesystem::path& path) {
+    const auto settings = dynamicCalibration->lockSettings();
     dynamicCalibration->setWorldConstraintsFromFile(path);
 }
 
 void AutoCalibration::clearWorldConstraints() {
+    const auto settings = dynamicCalibration->lockSettings();
     dynamicCalibration->clearWorldConstraints();
 }
 
 std::optional<WorldConstraints> AutoCalibration::getWorldConstraints() const {
+    const auto settings = dynamicCalibration->lockSettings();
     return dynamicCalibration->getWorldConstraints();
 }
 

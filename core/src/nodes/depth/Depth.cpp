@@ -150,6 +150,8 @@ void Depth::wire() {
     const auto camera = [&](CameraBoardSocket socket, const char* alias) -> Output& {
         auto node = std::make_shared<Camera>(device);
         attachSubnode(node, alias);
+        // A subnode's settings under its own lock, as its own methods change them.
+        const auto settings = node->lockSettings();
         node->build(socket, std::nullopt, fps);
         return *node->requestOutput(outSize, std::nullopt, ImgResizeMode::CROP, fps);
     };
@@ -160,7 +162,10 @@ void Depth::wire() {
             stereo = std::make_shared<StereoDepth>();
             attachSubnode(stereo, "stereoDepth");
             const auto* preset = std::get_if<StereoDepth::PresetMode>(&config);
-            stereo->setDefaultProfilePreset(preset ? *preset : StereoDepth::PresetMode::DEFAULT);
+            {
+                const auto settings = stereo->lockSettings();
+                stereo->setDefaultProfilePreset(preset ? *preset : StereoDepth::PresetMode::DEFAULT);
+            }
             if(!preset) config = StereoDepth::PresetMode::DEFAULT;
             l.link(stereo->left);
             r.link(stereo->right);
@@ -173,8 +178,11 @@ void Depth::wire() {
             neural = std::make_shared<NeuralDepth>();
             attachSubnode(neural, "neuralDepth");
             const auto* model = std::get_if<DeviceModelZoo>(&config);
-            neural->build(l, r, model ? *model : DeviceModelZoo::NEURAL_DEPTH_480X300);
-            config = neural->getModel();
+            {
+                const auto settings = neural->lockSettings();
+                neural->build(l, r, model ? *model : DeviceModelZoo::NEURAL_DEPTH_480X300);
+                config = neural->getModel();
+            }
             alignBackend(neural->depth);
             break;
         }

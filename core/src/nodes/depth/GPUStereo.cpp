@@ -41,7 +41,7 @@ void GPUStereo::buildStage1() {
 void GPUStereo::runHostImplementation() {
     GPUStereoConfig gpuConfig;
     {
-        const std::shared_ptr<GPUStereoConfig> initial = initialConfig;
+        const std::shared_ptr<GPUStereoConfig> initial = shareSetting(initialConfig);
         const GPUStereoConfig& source = initial ? *initial : properties().initialConfig;
         const auto guard = source.lock();
         gpuConfig = source;

@@ -60,7 +60,9 @@ NeuralDepth& NeuralDepth::build(Output& leftInput, Output& rightInput, DeviceMod
 }
 
 NeuralDepth& NeuralDepth::setRectification(bool enable) {
-    requireSubnode(rectification, NAME, "rectification").enableRectification(enable);
+    auto& rect = requireSubnode(rectification, NAME, "rectification");
+    const auto settings = rect.lockSettings();
+    rect.enableRectification(enable);
     return *this;
 }
 
@@ -88,13 +90,23 @@ NeuralAssistedStereo& NeuralAssistedStereo::build(Output& leftInput, Output& rig
     auto& neural = requireSubnode(neuralDepth, NAME, "neuralDepth");
     auto& pattern = requireSubnode(vpp, NAME, "vpp");
     auto& stereo = requireSubnode(stereoDepth, NAME, "stereoDepth");
-    rect.enableRectification(rectifyImages);
+    // Each subnode's settings under its own lock, as its own methods change them.
+    {
+        const auto settings = rect.lockSettings();
+        rect.enableRectification(rectifyImages);
+    }
     leftInput.link(rect.input1);
     rightInput.link(rect.input2);
-    neural.build(rect.output1, rect.output2, neuralModel);
-    neural.setRectification(false);
+    {
+        const auto settings = neural.lockSettings();
+        neural.build(rect.output1, rect.output2, neuralModel);
+        neural.setRectification(false);
+    }
     pattern.build(rect.output1, rect.output2, neural.disparity, neural.confidence);
-    stereo.setRectification(false);
+    {
+        const auto settings = stereo.lockSettings();
+        stereo.setRectification(false);
+    }
     pattern.leftOut.link(stereo.left);
     pattern.rightOut.link(stereo.right);
     return *this;

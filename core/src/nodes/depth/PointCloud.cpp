@@ -358,7 +358,7 @@ void PointCloud::runHostImplementation() {
     const PointCloudProperties props = properties();
     PointCloudConfig config;
     {
-        const std::shared_ptr<PointCloudConfig> initial = initialConfig;
+        const std::shared_ptr<PointCloudConfig> initial = shareSetting(initialConfig);
         const PointCloudConfig& source = initial ? *initial : props.initialConfig;
         const auto guard = source.lock();
         config = source;

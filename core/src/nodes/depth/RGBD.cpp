@@ -53,18 +53,28 @@ RGBD& RGBD::build(const std::shared_ptr<Camera>& camera, const DepthSource& dept
     if(!camera) throw std::invalid_argument("RGBD: the camera is null");
     if(frameSize.first <= 0 || frameSize.second <= 0) throw std::invalid_argument(fmt::format("RGBD: invalid frame size {}x{}", frameSize.first, frameSize.second));
     const std::pair<std::uint32_t, std::uint32_t> size{static_cast<std::uint32_t>(frameSize.first), static_cast<std::uint32_t>(frameSize.second)};
-    Output* colour = camera->requestOutput(size, FrameType::RGB888i, ImgResizeMode::CROP, fps);
+    // The camera's and the depth source's settings under their own locks, as their own methods change them.
+    Output* colour = nullptr;
+    CameraBoardSocket socket = CameraBoardSocket::AUTO;
+    {
+        const auto settings = camera->lockSettings();
+        colour = camera->requestOutput(size, FrameType::RGB888i, ImgResizeMode::CROP, fps);
+        socket = camera->getBoardSocket();
+    }
     colour->link(inColor());
-    const CameraBoardSocket socket = camera->getBoardSocket();
     std::visit(
         [&](const auto& source) {
             using T = std::decay_t<decltype(source)>;
             if(!source) throw std::invalid_argument("RGBD: the depth source is null");
             if constexpr(std::is_same_v<T, std::shared_ptr<StereoDepth>>) {
-                source->setDepthAlign(socket);
-                source->setOutputSize(frameSize.first, frameSize.second);
+                {
+                    const auto settings = source->lockSettings();
+                    source->setDepthAlign(socket);
+                    source->setOutputSize(frameSize.first, frameSize.second);
+                }
                 source->depth.link(inDepth());
             } else if constexpr(std::is_same_v<T, std::shared_ptr<Depth>>) {
+                const auto settings = source->lockSettings();
                 source->setAlignTo(*colour);
                 source->depth().link(inDepth());
             } else {

@@ -445,7 +445,7 @@ AlignedDepth alignDepth(const StereoSession& session,
 
 void StereoDepth::runHostImplementation() {
     const StereoDepthProperties props = properties();
-    StereoDepthConfig config = stereoStartingConfig(initialConfig, props);
+    StereoDepthConfig config = stereoStartingConfig(shareSetting(initialConfig), props);
     StereoSession session;
     session.calibration = stereo::deviceCalibration(getDevice());
     session.meshLeft = meshLeft;

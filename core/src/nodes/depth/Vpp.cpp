@@ -51,7 +51,7 @@ void Vpp::buildStage1() {
 void Vpp::runHostImplementation() {
     VppConfig config;
     {
-        const std::shared_ptr<VppConfig> initial = initialConfig;
+        const std::shared_ptr<VppConfig> initial = shareSetting(initialConfig);
         const VppConfig& source = initial ? *initial : properties().initialConfig;
         const auto guard = source.lock();
         config = source;

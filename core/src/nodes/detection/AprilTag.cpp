@@ -122,7 +122,12 @@ std::int32_t AprilTag::getNumThreads() const {
 }
 
 void AprilTag::runHostImplementation() {
-    auto config = std::make_shared<AprilTagConfig>(initialConfig ? *initialConfig : properties().initialConfig);
+    const auto initial = shareSetting(initialConfig);
+    const AprilTagConfig& source = initial ? *initial : properties().initialConfig;
+    auto config = [&] {
+        const auto guard = source.lock();
+        return std::make_shared<AprilTagConfig>(source);
+    }();
     bool configured = !properties().inputConfigSync;
     const int threads = properties().numThreads;
     while(mainLoop()) {

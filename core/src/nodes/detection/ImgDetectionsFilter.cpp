@@ -272,7 +272,7 @@ void ImgDetectionsFilter::buildStage1() {
     if(!runOnHost() && linkedKeys() > 1) {
         throw std::runtime_error("ImgDetectionsFilter: device execution with multiple linked keys is rejected; call setRunOnHost(True)");
     }
-    const std::shared_ptr<ImgDetectionsFilterConfig> initial = initialConfig;
+    const std::shared_ptr<ImgDetectionsFilterConfig> initial = shareSetting(initialConfig);
     const std::string fault = initial ? initial->validationError() : properties().initialConfig.validationError();
     if(!fault.empty()) throw std::runtime_error("ImgDetectionsFilter: initial configuration is not valid: " + fault);
 }

@@ -145,7 +145,11 @@ bool SegmentationParser::getBackgroundClass() const {
 }
 
 void SegmentationParser::runHostImplementation() {
-    auto config = std::make_shared<SegmentationParserConfig>(initialConfig ? *initialConfig : SegmentationParserConfig());
+    auto config = std::make_shared<SegmentationParserConfig>();
+    if(const auto initial = shareSetting(initialConfig)) {
+        const auto guard = initial->lock();
+        *config = *initial;
+    }
     const SegmentationParserProperties settings = properties();
     while(mainLoop()) {
         std::vector<std::reference_wrapper<MessageQueue>> queues{inputConfig, input};

@@ -85,8 +85,13 @@ Node::Output& SpatialDetectionNetwork::alignedToNetworkInput(Output& depth) {
 
 void SpatialDetectionNetwork::finishBuild(const DepthSource& depthSource, const Camera& camera) {
     Output& depth = depthOutputOf(depthSource, camera);
-    detectionParser->setNNArchive(neuralNetwork->getNNArchive()->get());
+    parserFromNetwork();
     depth.link(spatialLocationCalculator->inputDepth);
+}
+
+std::shared_ptr<SpatialLocationCalculatorConfig> SpatialDetectionNetwork::calculatorConfig() const {
+    // Replaced under the calculator's own lock (its initialConfig property); the message locks itself.
+    return spatialLocationCalculator->shareSetting(spatialLocationCalculator->initialConfig);
 }
 
 SpatialDetectionNetwork& SpatialDetectionNetwork::build(const std::shared_ptr<Camera>& input,
@@ -95,6 +100,7 @@ SpatialDetectionNetwork& SpatialDetectionNetwork::build(const std::shared_ptr<Ca
                                                         std::optional<float> fps,
                                                         std::optional<ImgResizeMode> resizeMode) {
     checkDepthSource(depthSource, *this);
+    const auto networkSettings = neuralNetwork->lockSettings();
     neuralNetwork->build(input, model, fps, resizeMode);
     finishBuild(depthSource, *input);
     return *this;
@@ -105,6 +111,7 @@ SpatialDetectionNetwork& SpatialDetectionNetwork::build(const std::shared_ptr<Ca
                                                         const NNModel& model,
                                                         const ImgFrameCapability& capability) {
     checkDepthSource(depthSource, *this);
+    const auto networkSettings = neuralNetwork->lockSettings();
     neuralNetwork->build(input, model, capability);
     finishBuild(depthSource, *input);
     return *this;
@@ -112,7 +119,7 @@ SpatialDetectionNetwork& SpatialDetectionNetwork::build(const std::shared_ptr<Ca
 
 void SpatialDetectionNetwork::setSpatialCalculationStepSize(std::int32_t stepSize) {
     properties().stepSize = stepSize;
-    spatialLocationCalculator->initialConfig->setStepSize(stepSize);
+    calculatorConfig()->setStepSize(stepSize);
 }
 
 void SpatialDetectionNetwork::setDepthLowerThreshold(std::uint32_t lowerThreshold) {
@@ -121,7 +128,7 @@ void SpatialDetectionNetwork::setDepthLowerThreshold(std::uint32_t lowerThreshol
         throw std::invalid_argument(fmt::format("Lower depth threshold {} must lie below the upper threshold {}", lowerThreshold, upper));
     }
     properties().depthThresholds.lowerThreshold = lowerThreshold;
-    spatialLocationCalculator->initialConfig->setDepthThresholds(lowerThreshold, upper);
+    calculatorConfig()->setDepthThresholds(lowerThreshold, upper);
 }
 
 void SpatialDetectionNetwork::setDepthUpperThreshold(std::uint32_t upperThreshold) {
@@ -130,17 +137,17 @@ void SpatialDetectionNetwork::setDepthUpperThreshold(std::uint32_t upperThreshol
         throw std::invalid_argument(fmt::format("Upper depth threshold {} must lie in ({}, 65535]", upperThreshold, lower));
     }
     properties().depthThresholds.upperThreshold = upperThreshold;
-    spatialLocationCalculator->initialConfig->setDepthThresholds(lower, upperThreshold);
+    calculatorConfig()->setDepthThresholds(lower, upperThreshold);
 }
 
 void SpatialDetectionNetwork::setBoundingBoxScaleFactor(float scaleFactor) {
-    spatialLocationCalculator->initialConfig->setBoundingBoxScaleFactor(scaleFactor);  // checks (0, 1]
+    calculatorConfig()->setBoundingBoxScaleFactor(scaleFactor);  // checks (0, 1]
     properties().detectedBBScaleFactor = scaleFactor;
 }
 
 void SpatialDetectionNetwork::setSpatialCalculationAlgorithm(SpatialLocationCalculatorAlgorithm calculationAlgorithm) {
     properties().calculationAlgorithm = calculationAlgorithm;
-    spatialLocationCalculator->initialConfig->setCalculationAlgorithm(calculationAlgorithm);
+    calculatorConfig()->setCalculationAlgorithm(calculationAlgorithm);
 }
 
 }  // namespace vnt::node

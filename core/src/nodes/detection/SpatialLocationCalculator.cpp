@@ -267,7 +267,12 @@ SpatialLocationCalculator::~SpatialLocationCalculator() = default;
 
 void SpatialLocationCalculator::runHostImplementation() {
     // The shared initial configuration wins; without one, the properties' copy.
-    auto config = std::make_shared<SpatialLocationCalculatorConfig>(initialConfig ? *initialConfig : properties().roiConfig);
+    const auto initial = shareSetting(initialConfig);
+    const SpatialLocationCalculatorConfig& source = initial ? *initial : properties().roiConfig;
+    auto config = [&] {
+        const auto guard = source.lock();
+        return std::make_shared<SpatialLocationCalculatorConfig>(source);
+    }();
     std::deque<std::shared_ptr<ImgFrame>> recentDepth;  // newest last, for pairing detections by sequence number
     std::deque<std::shared_ptr<ImgDetections>> pending;
     bool warned = false;

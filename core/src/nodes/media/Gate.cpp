@@ -27,7 +27,7 @@ bool Gate::State::admit(std::chrono::steady_clock::time_point now) {
 void Gate::runHostImplementation() {
     State state;
     // The shared initial configuration wins; without one, the properties' copy.
-    const std::shared_ptr<GateControl> initial = initialConfig;
+    const std::shared_ptr<GateControl> initial = shareSetting(initialConfig);
     state.apply(initial ? *initial : properties().initialConfig);
     while(mainLoop()) {
         std::vector<std::reference_wrapper<MessageQueue>> queues;

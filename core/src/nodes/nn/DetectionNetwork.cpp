@@ -147,9 +147,9 @@ void DetectionParser::setKeypointEdges(const std::vector<std::array<std::uint32_
 void DetectionParser::runHostImplementation() {
     const DetectionParserOptions options = properties().parser;
     auto config = std::make_shared<DetectionParserConfig>();
-    if(initialConfig) {
-        config->setConfidenceThreshold(initialConfig->getConfidenceThreshold());
-        config->setIouThreshold(initialConfig->getIouThreshold());
+    if(const auto initial = shareSetting(initialConfig)) {
+        config->setConfidenceThreshold(initial->getConfidenceThreshold());
+        config->setIouThreshold(initial->getIouThreshold());
     }
     while(mainLoop()) {
         std::vector<std::reference_wrapper<MessageQueue>> queues{inputConfig, input};
@@ -181,7 +181,9 @@ DetectionNetwork::DetectionNetwork(std::shared_ptr<Device> device)
 DetectionNetwork::~DetectionNetwork() = default;
 
 DetectionNetwork& DetectionNetwork::build(Node::Output& output, const NNArchive& nnArchive, std::optional<float> confidenceThreshold) {
+    const auto networkSettings = neuralNetwork->lockSettings();
     neuralNetwork->build(output, nnArchive);
+    const auto parserSettings = detectionParser->lockSettings();
     detectionParser->setNNArchive(nnArchive);
     if(confidenceThreshold) detectionParser->setConfidenceThreshold(*confidenceThreshold);
     return *this;
@@ -189,20 +191,23 @@ DetectionNetwork& DetectionNetwork::build(Node::Output& output, const NNArchive&
 
 DetectionNetwork& DetectionNetwork::build(const std::shared_ptr<Camera>& input, const NNModel& model, std::optional<float> fps,
                                           std::optional<ImgResizeMode> resizeMode) {
+    const auto networkSettings = neuralNetwork->lockSettings();
     neuralNetwork->build(input, model, fps, resizeMode);
-    detectionParser->setNNArchive(neuralNetwork->getNNArchive()->get());
+    parserFromNetwork();
     return *this;
 }
 
 DetectionNetwork& DetectionNetwork::build(const std::shared_ptr<Camera>& input, const NNModel& model, const ImgFrameCapability& capability) {
+    const auto networkSettings = neuralNetwork->lockSettings();
     neuralNetwork->build(input, model, capability);
-    detectionParser->setNNArchive(neuralNetwork->getNNArchive()->get());
+    parserFromNetwork();
     return *this;
 }
 
 DetectionNetwork& DetectionNetwork::build(const std::shared_ptr<ReplayVideo>& input, const NNModel& model, std::optional<float> fps) {
+    const auto networkSettings = neuralNetwork->lockSettings();
     neuralNetwork->build(input, model, fps);
-    detectionParser->setNNArchive(neuralNetwork->getNNArchive()->get());
+    parserFromNetwork();
     return *this;
 }
 

@@ -50,8 +50,8 @@ void EdgeDetector::setMaxOutputFrameSize(int maxFrameSize) {
 }
 
 void EdgeDetector::runHostImplementation() {
-    EdgeDetectorConfig::EdgeDetectorConfigData kernels =
-        initialConfig ? initialConfig->getConfigData() : properties().initialConfig.getConfigData();
+    const auto initial = shareSetting(initialConfig);
+    EdgeDetectorConfig::EdgeDetectorConfigData kernels = initial ? initial->getConfigData() : properties().initialConfig.getConfigData();
     const auto maxFrameSize = static_cast<std::size_t>(std::max(0, properties().outputFrameSize));
     while(mainLoop()) {
         if(!MessageQueue::waitAny({std::ref<MessageQueue>(inputConfig), std::ref<MessageQueue>(inputImage)})) {

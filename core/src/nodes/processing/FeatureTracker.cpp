@@ -192,7 +192,7 @@ void FeatureTracker::setHardwareResources(int numShaves, int numMemorySlices) {
 
 void FeatureTracker::runHostImplementation() {
     FeatureTrackerConfig config;
-    if(const std::shared_ptr<FeatureTrackerConfig> initial = initialConfig) {
+    if(const std::shared_ptr<FeatureTrackerConfig> initial = shareSetting(initialConfig)) {
         const auto guard = initial->lock();
         config = *initial;
     } else {

@@ -110,7 +110,7 @@ void ImageAlign::runHostImplementation() {
     options.width = static_cast<std::uint32_t>(std::max(0, props.alignWidth));
     options.height = static_cast<std::uint32_t>(std::max(0, props.alignHeight));
     options.keepAspectRatio = props.outKeepAspectRatio;
-    const std::uint16_t depth = alignment_loop::depthOf(initialConfig, props.initialConfig);
+    const std::uint16_t depth = alignment_loop::depthOf(shareSetting(initialConfig), props.initialConfig);
     alignment_loop::run<ImageAlignConfig>(*this, inputConfig, input, inputAlignTo, outputAligned, passthroughInput, depth, options,
                                           [this] { return mainLoop(); });
 }

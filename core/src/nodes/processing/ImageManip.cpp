@@ -43,7 +43,7 @@ void ImageManip::setMaxPoolSize(unsigned int maxPoolSize) {
 
 void ImageManip::runHostImplementation() {
     ImageManipConfig config;
-    if(const std::shared_ptr<ImageManipConfig> initial = initialConfig) {
+    if(const std::shared_ptr<ImageManipConfig> initial = shareSetting(initialConfig)) {
         const auto guard = initial->lock();
         config = *initial;
     } else {

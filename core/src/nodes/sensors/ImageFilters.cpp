@@ -208,7 +208,7 @@ void ImageFilters::setDefaultProfilePreset(ImageFiltersPresetMode mode) {
 void ImageFilters::runHostImplementation() {
     imagefilters::FilterPipeline pipeline;
     {
-        const std::shared_ptr<ImageFiltersConfig> initial = initialConfig;
+        const std::shared_ptr<ImageFiltersConfig> initial = shareSetting(initialConfig);
         pipeline.apply(initial ? *initial : properties().initialConfig);
     }
     while(mainLoop()) {

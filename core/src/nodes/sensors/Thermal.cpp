@@ -42,7 +42,7 @@ void Thermal::runHostImplementation() {
     const ThermalProperties props = properties();
     ThermalConfig config;
     {
-        const std::shared_ptr<ThermalConfig> initial = initialConfig;
+        const std::shared_ptr<ThermalConfig> initial = shareSetting(initialConfig);
         const ThermalConfig& source = initial ? *initial : props.initialConfig;
         const auto guard = source.lock();
         config = source;

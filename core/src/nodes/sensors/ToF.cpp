@@ -61,7 +61,7 @@ void ToFBase::runHostImplementation() {
     const ToFProperties props = properties();
     ToFConfig config;
     {
-        const std::shared_ptr<ToFConfig> initial = initialConfig;
+        const std::shared_ptr<ToFConfig> initial = shareSetting(initialConfig);
         const ToFConfig& source = initial ? *initial : props.initialConfig;
         const auto guard = source.lock();
         config = source;
@@ -148,9 +148,18 @@ ImageFiltersPresetMode ToF::presetFor(ToFConfig::Profile profile) {
     return ImageFiltersPresetMode::TOF_MID_RANGE;
 }
 
+// The subnodes' settings are changed and read under each subnode's own lock (Node::lockSettings), as by their
+// own methods.
+
 ToF& ToF::build(CameraBoardSocket boardSocket, ImageFiltersPresetMode presetMode, std::optional<float> fps) {
-    tofBaseNode->build(boardSocket, profileFor(presetMode), fps);
-    if(imageFiltersNode) imageFiltersNode->setDefaultProfilePreset(presetMode);
+    {
+        const auto settings = tofBaseNode->lockSettings();
+        tofBaseNode->build(boardSocket, profileFor(presetMode), fps);
+    }
+    if(imageFiltersNode) {
+        const auto settings = imageFiltersNode->lockSettings();
+        imageFiltersNode->setDefaultProfilePreset(presetMode);
+    }
     return *this;
 }
 
@@ -159,12 +168,13 @@ ToF& ToF::build(CameraBoardSocket boardSocket, ToFConfig::Profile profile, std::
 }
 
 ToF& ToF::setOutputUndistortion(bool enable) {
+    const auto settings = tofBaseNode->lockSettings();
     tofBaseNode->setOutputUndistortion(enable);
     return *this;
 }
 
 std::shared_ptr<ToFConfig> ToF::getInitialConfig() const {
-    const std::shared_ptr<ToFConfig> current = tofBaseNode->initialConfig;
+    const std::shared_ptr<ToFConfig> current = tofBaseNode->shareSetting(tofBaseNode->initialConfig);
     const auto guard = current->lock();
     return std::make_shared<ToFConfig>(*current);
 }
@@ -175,7 +185,11 @@ void ToF::setInitialConfig(const ToFConfig& config) {
         const auto guard = config.lock();
         copy = std::make_shared<ToFConfig>(config);
     }
-    tofBaseNode->initialConfig = std::move(copy);
+    {
+        const auto settings = tofBaseNode->lockSettings();
+        tofBaseNode->initialConfig.swap(copy);
+    }
+    // The replaced configuration is released here, after the lock.
 }
 
 ImageFilters& ToF::getImageFiltersNode() const {

@@ -56,7 +56,7 @@ ToFDepthConfidenceFilter& ToFDepthConfidenceFilter::build(ImageFiltersPresetMode
 void ToFDepthConfidenceFilter::runHostImplementation() {
     float threshold = 0.0f;
     {
-        const std::shared_ptr<ToFDepthConfidenceFilterConfig> initial = initialConfig;
+        const std::shared_ptr<ToFDepthConfidenceFilterConfig> initial = shareSetting(initialConfig);
         const auto& config = initial ? *initial : properties().initialConfig;
         const auto guard = config.lock();
         threshold = config.confidenceThreshold;

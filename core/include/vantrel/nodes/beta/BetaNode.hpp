@@ -317,7 +317,7 @@ class ConfigurableParserNode : public ParserBase<Derived, Props, Result> {
     /// The configuration in force (valid on the node's thread while it runs).
     const Config& config() const { return runtime.get(); }
 
-    void prepareRun() override { runtime.start(*initialConfig); }
+    void prepareRun() override { runtime.start(*this->shareSetting(initialConfig)); }
     void beforeDecode() override {
         runtime.update(
             inputConfig, [this] { return this->isRunning(); }, Derived::NAME);

@@ -87,6 +87,8 @@ class SpatialDetectionNetwork : public DeviceNodeCRTP<DeviceNodeGroup, SpatialDe
     Output& alignedToNetworkInput(Output& depth);
     // After the network is built: the parser from its archive, the depth to the calculator.
     void finishBuild(const DepthSource& depthSource, const Camera& camera);
+    // The calculator's initial configuration, read under the calculator's settings lock.
+    std::shared_ptr<SpatialLocationCalculatorConfig> calculatorConfig() const;
 };
 
 }  // namespace node

@@ -17,7 +17,9 @@ class DetectionParser;
  * The settings every detecting network group forwards to its two first subnodes:
  * the model, blob and inference settings to the NeuralNetwork, the confidence
  * threshold and classes to the DetectionParser. DetectionNetwork and
- * SpatialDetectionNetwork derive from it.
+ * SpatialDetectionNetwork derive from it. Each forwarded call holds the
+ * settings lock of the subnode it reaches (Node::lockSettings), the network's
+ * before the parser's where it needs both.
  */
 class DetectingNetwork {
    public:
@@ -47,6 +49,10 @@ class DetectingNetwork {
     void setConfidenceThreshold(float threshold);
     float getConfidenceThreshold() const;
     std::optional<std::vector<std::string>> getClasses() const;
+
+   protected:
+    /// Gives the parser the network's archive, under the parser's settings lock; the network's is held.
+    void parserFromNetwork();
 };
 
 }  // namespace vnt::node
