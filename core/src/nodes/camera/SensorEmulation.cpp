@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <opencv2/core/utility.hpp>
@@ -350,6 +351,12 @@ std::optional<SceneView> calibratedView(Device* device, CameraBoardSocket socket
     }
 }
 
+std::pair<double, double> cropExtent(double sensorWidth, double sensorHeight, std::uint32_t width, std::uint32_t height) {
+    const double outAspect = static_cast<double>(width) / std::max<std::uint32_t>(height, 1);
+    if(outAspect < sensorWidth / sensorHeight) return {sensorHeight * outAspect, sensorHeight};
+    return {sensorWidth, sensorWidth / outAspect};
+}
+
 SensorSpec emulatedSensor(Device* device,
                           CameraBoardSocket socket,
                           std::uint32_t width,
@@ -500,12 +507,11 @@ std::shared_ptr<ImgFrame> SensorEmulation::cut(std::size_t streamIndex,
         switch(stream.resizeMode) {
             case ImgResizeMode::CROP: {
                 // The largest region of the output's aspect ratio, centred unless a crop corner is given.
+                std::tie(view.width, view.height) = cropExtent(sw, sh, w, h);
                 if(outAspect < sensorAspect) {
-                    view.width = sh * outAspect;
                     const double room = sw - view.width;
                     view.x = stream.cropX >= 0 ? std::min(stream.cropX * sw, room) : room / 2.0;
                 } else {
-                    view.height = sw / outAspect;
                     const double room = sh - view.height;
                     view.y = stream.cropY >= 0 ? std::min(stream.cropY * sh, room) : room / 2.0;
                 }
