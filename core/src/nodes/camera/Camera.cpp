@@ -64,6 +64,8 @@ Camera& Camera::build(CameraBoardSocket boardSocket,
                       std::optional<float> sensorFps) {
     if(built) throw std::runtime_error("Camera is already built");
     if(sensorFps && !(*sensorFps > 0.0f)) throw std::invalid_argument(fmt::format("Camera sensor fps must be positive, not {}", *sensorFps));
+    // The emulation draws a sensor of any size asked for.
+    if(sensorResolution) checkImageSize("Camera: the sensor resolution", sensorResolution->first, sensorResolution->second);
     const std::shared_ptr<Device> device = getDevice();
     if(!device) throw std::runtime_error("Camera has no device to build for");
     features = camera::connectedCamera(*device, boardSocket);

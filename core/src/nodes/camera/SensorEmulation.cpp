@@ -12,6 +12,8 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "vantrel/core/ImageLimits.hpp"
+
 #include "nodes/depth/StereoEngine.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
@@ -474,6 +476,11 @@ bool hasConsumers(const Node::Output& output) {
 SensorEmulation::SensorEmulation(SensorSpec sensor, std::vector<StreamSpec> streams, SensorState initial)
     : spec(std::move(sensor)), streamSpecs(std::move(streams)), sensorState(initial) {
     if(!(spec.fps > 0.0f)) spec.fps = 30.0f;
+    // Sensor and stream sizes come from requests and settings; each frame of them is allocated whole.
+    checkImageSize("the sensor size", spec.width, spec.height);
+    for(const auto& stream : streamSpecs) {
+        if(!stream.eventOnly) checkImageSize("the stream size", stream.width, stream.height);
+    }
     if(spec.scene && spec.width > 0 && spec.height > 0) sceneImage = renderScene(spec.width, spec.height, *spec.scene, spec.color);
     for(auto& stream : streamSpecs) {
         if(!(stream.fps > 0.0f) || stream.fps > spec.fps) stream.fps = spec.fps;
