@@ -13,26 +13,21 @@ on the device and only the reports cross to the host. Run:
 import argparse
 import os
 import statistics
+import sys
 from datetime import timedelta
+from pathlib import Path
 
 import vantrel
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests"))
+from support import benchmark_through_sync  # noqa: E402  (the same pipeline as its test)
 
 
 def measure(reports, per_report, on_device):
     device = vantrel.Device() if on_device else None
     pipeline = vantrel.Pipeline(device) if device else vantrel.Pipeline(False)
     try:
-        sources = [pipeline.create(vantrel.node.BenchmarkOut) for _ in range(2)]
-        sync = pipeline.create(vantrel.node.Sync)
-        sync.setSyncThreshold(timedelta(seconds=1))
-        sink = pipeline.create(vantrel.node.BenchmarkIn)
-        sink.sendReportEveryNMessages(per_report)
-        sink.measureIndividualLatencies(False)
-        feeds = []
-        for name, source in zip("ab", sources):
-            source.out.link(sync.inputs[name])
-            feeds.append(source.input.createInputQueue())
-        sync.out.link(sink.input)
+        sink, feeds = benchmark_through_sync(pipeline, per_report)
         out = sink.report.createOutputQueue(reports + 1, False)
         pipeline.start()
         for feed in feeds:

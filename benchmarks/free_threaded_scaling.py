@@ -35,7 +35,7 @@ import threading
 import time
 
 import vantrel
-from host_pipeline import Processor  # the same processing stage as the three-stage benchmark
+from host_pipeline import Plus  # the same processing stage as the three-stage benchmark
 
 QUEUE_SIZE = 16
 
@@ -69,7 +69,7 @@ def run_pipeline(branches, count):
         queues = []
         for _ in range(branches):
             producer = pipeline.create(Producer, count, go)
-            processor = pipeline.create(Processor)
+            processor = pipeline.create(Plus)
             processor.link_args(producer.output)
             # Blocking all the way, like queue.Queue: nothing is dropped.
             processor.inputs["item"].setBlocking(True)
@@ -160,9 +160,9 @@ def report(rates, count):
     )
     print("branches | pipeline msg/s | plain msg/s | pipeline gain over 1 | plain gain over 1 | pipeline / plain")
     for n, (pipeline, plain) in rates.items():
-        pipeline_gain = [p / one for p, one in zip(pipeline, rates[1][0])]
-        plain_gain = [p / one for p, one in zip(plain, rates[1][1])]
-        ratio = [p / q for p, q in zip(pipeline, plain)]
+        pipeline_gain = [p / one for p, one in zip(pipeline, rates[1][0], strict=True)]
+        plain_gain = [p / one for p, one in zip(plain, rates[1][1], strict=True)]
+        ratio = [p / q for p, q in zip(pipeline, plain, strict=True)]
         print(
             f"{n:8d} | {statistics.median(pipeline):14.0f} | {statistics.median(plain):11.0f} | {spread(pipeline_gain)} "
             f"| {spread(plain_gain)} | {spread(ratio)}"
@@ -201,7 +201,7 @@ def against(other, count, rounds):
             plain_ratios.append(rates[sys.executable][1] / rates[other][1])
     # The plain threads measure the interpreters alone; the pipeline's ratio over
     # theirs is what the module itself gains or loses between the two.
-    own = [p / q for p, q in zip(pipeline_ratios, plain_ratios)]
+    own = [p / q for p, q in zip(pipeline_ratios, plain_ratios, strict=True)]
     print(f"one branch, {sys.executable} over {other}, min / median / max over {rounds} rounds:")
     print(f"  host pipeline : {spread(pipeline_ratios)} (goal >= 1.0)")
     print(f"  plain threads : {spread(plain_ratios)} (the interpreters alone)")

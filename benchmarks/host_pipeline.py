@@ -13,38 +13,23 @@ the rounds. Run:
 import argparse
 import queue
 import statistics
+import sys
 import threading
 import time
+from pathlib import Path
 
 import vantrel
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests"))
+from support import Plus, Source  # noqa: E402  (the test suite's own stages)
 
 QUEUE_SIZE = 16
 
 
-class Producer(vantrel.node.ThreadedHostNode):
-    def __init__(self, count):
-        super().__init__()
-        self.count = count
-        self.output = self.createOutput()
-
-    def run(self):
-        for i in range(self.count):
-            message = vantrel.Buffer()
-            message.setSequenceNum(i)
-            self.output.send(message)
-
-
-class Processor(vantrel.node.HostNode):
-    def process(self, item):
-        result = vantrel.Buffer()
-        result.setSequenceNum(item.getSequenceNum() + 1)
-        return result
-
-
 def run_pipeline(count):
     with vantrel.Pipeline(False) as pipeline:
-        producer = pipeline.create(Producer, count)
-        processor = pipeline.create(Processor)
+        producer = pipeline.create(Source, count)
+        processor = pipeline.create(Plus)
         processor.link_args(producer.output)
         # Blocking all the way and as deep as the two queue.Queue: nothing is dropped.
         processor.inputs["item"].setBlocking(True)
@@ -71,7 +56,7 @@ def run_plain(count):
         for _ in range(count):
             item = produced.get()
             result = vantrel.Buffer()
-            result.setSequenceNum(item.getSequenceNum() + 1)
+            result.setSequenceNum(item.getSequenceNum() + 100)
             processed.put(result)
 
     threads = [threading.Thread(target=producer), threading.Thread(target=processor)]
@@ -100,7 +85,7 @@ def main():
             rate = run(args.messages)
             if round_index > 0:
                 rates.append(rate)
-    ratios = [p / q for p, q in zip(pipeline_rates, plain_rates)]
+    ratios = [p / q for p, q in zip(pipeline_rates, plain_rates, strict=True)]
     print(
         f"host pipeline : {statistics.median(pipeline_rates):10.0f} messages/s (median of {args.rounds}, {args.messages} messages)"
     )

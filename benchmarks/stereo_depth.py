@@ -84,7 +84,7 @@ def native_round(program, left, right, frames):
         timeout=600,
     )
     fields = done.stdout.decode().split()
-    values = dict(zip(fields[::2], fields[1::2]))
+    values = dict(zip(fields[::2], fields[1::2], strict=True))
     return float(values["matcher"]), float(values["matching"]), f"{values['threads']} {values['framework']} threads"
 
 
@@ -139,7 +139,7 @@ def main():
     if cv2:
         anchor = [b[0] for _, b in rounds]
         print(f"  OpenCV (Python) SGBM alone {1 / statistics.median(anchor):.1f} frames/s")
-        print(f"  ratio node / matcher alone: {spread([b / a for a, b in zip(node, anchor)])}")
+        print(f"  ratio node / matcher alone: {spread([b / a for a, b in zip(node, anchor, strict=True)])}")
     if args.native:
         natives = [b[1] for _, b in rounds]
         matcher = [n[0] for n in natives]
@@ -148,11 +148,13 @@ def main():
             f"  core's OpenCV ({natives[0][2]}): SGBM alone {1 / statistics.median(matcher):.1f} frames/s, "
             f"the node's matching step {1 / statistics.median(matching):.1f} frames/s"
         )
-        print(f"  ratio node / matcher alone on the core's OpenCV: {spread([b / a for a, b in zip(node, matcher)])}")
-        print(f"  ratio node / its matching step alone: {spread([b / a for a, b in zip(node, matching)])}")
+        print(
+            f"  ratio node / matcher alone on the core's OpenCV: {spread([b / a for a, b in zip(node, matcher, strict=True)])}"
+        )
+        print(f"  ratio node / its matching step alone: {spread([b / a for a, b in zip(node, matching, strict=True)])}")
         if cv2:
             print(
-                f"  ratio core's OpenCV matcher / Python package's matcher: {spread([b / a for a, b in zip(matcher, anchor)])}"
+                f"  ratio core's OpenCV matcher / Python package's matcher: {spread([b / a for a, b in zip(matcher, anchor, strict=True)])}"
             )
 
 

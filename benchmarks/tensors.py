@@ -63,13 +63,13 @@ def main():
         return m
 
     for data_type, numpy_type in ((DT.FP16, np.float16), (DT.FP32, np.float32)):
-        ours = best_ms(lambda: add(data_type), runs, inner=5)
-        theirs = best_ms(lambda: values.astype(numpy_type), runs, inner=5)
+        ours = best_ms(lambda: add(data_type), runs, inner=5)  # noqa: B023 (called within this iteration)
+        theirs = best_ms(lambda: values.astype(numpy_type), runs, inner=5)  # noqa: B023 (called within this iteration)
         row(f"addTensor 1M float32 as {data_type.name}", ours, theirs)
         message = add(data_type)
         stored = values.astype(numpy_type)
-        ours = best_ms(lambda: message.getTensor("t"), runs, inner=5)
-        theirs = best_ms(lambda: stored.astype(np.float32), runs, inner=5)
+        ours = best_ms(lambda: message.getTensor("t"), runs, inner=5)  # noqa: B023 (called within this iteration)
+        theirs = best_ms(lambda: stored.astype(np.float32), runs, inner=5)  # noqa: B023 (called within this iteration)
         row(f"getTensor 1M {data_type.name} -> float32", ours, theirs)
 
     image = rng.standard_normal((1, 3, 640, 640)).astype(np.float32)
@@ -84,7 +84,7 @@ def main():
 
     def add_many(n):
         m = v.NNData()
-        for i in range(n):
+        for _ in range(n):
             m.addTensor("t", small)
         return m
 

@@ -2,10 +2,12 @@
 frames in a Python host node, read the results from a queue, show progress
 and the frame rate, and save an annotated frame as a PNG.
 
-Without camera hardware it runs on an emulated device, whose camera sends a
-moving test pattern (scripts/demo.sh turns emulated devices on):
+Without camera hardware, run it on an emulated device, whose camera sends a
+moving test pattern: scripts/demo.sh sets up, builds and runs it with emulated
+devices turned on; once built, VANTREL_EMULATED_DEVICES=1 does the same:
 
     scripts/demo.sh [--frames N] [--width W] [--height H] [--fps F] [--png PATH]
+    VANTREL_EMULATED_DEVICES=1 .venv/bin/python examples/camera_demo.py [--frames N] [--png PATH]
 """
 
 import argparse

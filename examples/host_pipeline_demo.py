@@ -2,8 +2,9 @@
 test pattern into ImgFrames, a Python HostNode processes each frame with
 NumPy (finds the bright spot and marks it on a grey copy), and the main thread
 reads the results from an output queue. Prints what was found and the rate.
+It needs no device, real or emulated:
 
-    scripts/demo.sh [--frames N] [--width W] [--height H]
+    .venv/bin/python examples/host_pipeline_demo.py [--frames N] [--width W] [--height H]
 """
 
 import argparse

@@ -5,7 +5,9 @@ them on the host (video file and metadata file: sequence numbers, timestamps,
 camera settings). The second pipeline has no device at all: ReplayVideo plays
 the recording back as frames that carry the recorded metadata again.
 
-    python examples/record_and_replay.py [--frames N] [--video clip.mp4]
+Without a camera, record from an emulated device:
+
+    VANTREL_EMULATED_DEVICES=1 .venv/bin/python examples/record_and_replay.py [--frames N] [--video clip.mp4]
 """
 
 import argparse
@@ -19,7 +21,7 @@ WAIT = timedelta(seconds=10)
 
 
 def record(video, metadata, frames):
-    with vantrel.Pipeline() as pipeline:  # the first device found (an emulated one by default)
+    with vantrel.Pipeline() as pipeline:  # the first device found (an emulated one with VANTREL_EMULATED_DEVICES=1)
         camera = pipeline.create(node.Camera).build(vantrel.CameraBoardSocket.CAM_A)
         stream = camera.requestOutput((640, 400), vantrel.ImgFrame.Type.NV12, fps=30)
         encoder = pipeline.create(node.VideoEncoder).build(

@@ -2,9 +2,10 @@
 
 RemoteConnection serves the viewer's web page and a WebSocket on the loopback
 interface only; the program prints the address, publishes the camera as the
-topic "camera" and runs until the time is up (or Ctrl-C).
+topic "camera" and runs until the time is up (or Ctrl-C). Without a camera,
+serve an emulated device's:
 
-    python examples/remote_viewer.py [--seconds S] [--http-port P] [--ws-port P]
+    VANTREL_EMULATED_DEVICES=1 .venv/bin/python examples/remote_viewer.py [--seconds S] [--http-port P] [--ws-port P]
 """
 
 import argparse
@@ -23,7 +24,7 @@ def main():
 
     server = vantrel.RemoteConnection("127.0.0.1", args.ws_port, True, args.http_port)
     print(f"viewer at http://127.0.0.1:{args.http_port} (WebSocket ws://127.0.0.1:{args.ws_port})", flush=True)
-    with vantrel.Pipeline() as pipeline:  # the first device found (an emulated one by default)
+    with vantrel.Pipeline() as pipeline:  # the first device found (an emulated one with VANTREL_EMULATED_DEVICES=1)
         camera = pipeline.create(node.Camera).build(vantrel.CameraBoardSocket.CAM_A)
         server.addTopic("camera", camera.requestOutput((640, 400), fps=15))
         server.registerPipeline(pipeline)

@@ -3,9 +3,12 @@
 Two mono cameras (CAM_B, CAM_C) feed StereoDepth; its depth goes to a PointCloud
 node. The program saves one depth frame, colourised, as a PNG and the point
 cloud of the same moment as an ASCII PLY file, and prints the depth at the
-image centre.
+image centre: the median of the valid pixels of a window there, with the share
+of holes (pixels without a depth), since any one pixel may be a hole. Without
+cameras, run it on an emulated device, whose mono cameras see a textured panel
+1 m away in front of a wall 2 m away:
 
-    python examples/stereo_point_cloud.py [--png depth.png] [--ply cloud.ply]
+    VANTREL_EMULATED_DEVICES=1 .venv/bin/python examples/stereo_point_cloud.py [--png depth.png] [--ply cloud.ply]
 """
 
 import argparse
@@ -30,13 +33,24 @@ def save_ply(path, points):
     return len(kept)
 
 
+def centre_depth(image):
+    """The median depth of the valid (non-zero) pixels of the central tenth of
+    each side, and the share of holes there."""
+    h, w = image.shape
+    window = image[h // 2 - h // 20 : h // 2 + h // 20, w // 2 - w // 20 : w // 2 + w // 20]
+    valid = window[window > 0]
+    holes = 100.0 * (window.size - valid.size) / window.size
+    figure = f"{np.median(valid):.0f} mm" if valid.size else "no depth"
+    return f"{figure} at the centre (median of {window.shape[1]}x{window.shape[0]} pixels, {holes:.0f}% holes)"
+
+
 def main():
     parser = argparse.ArgumentParser(description="Stereo depth to a point cloud")
     parser.add_argument("--png", default="depth.png", help="where to save the colourised depth")
     parser.add_argument("--ply", default="cloud.ply", help="where to save the point cloud")
     args = parser.parse_args()
 
-    with vantrel.Pipeline() as pipeline:  # the first device found (an emulated one by default)
+    with vantrel.Pipeline() as pipeline:  # the first device found (an emulated one with VANTREL_EMULATED_DEVICES=1)
         left = pipeline.create(node.Camera).build(vantrel.CameraBoardSocket.CAM_B).requestOutput((640, 400), fps=15)
         right = pipeline.create(node.Camera).build(vantrel.CameraBoardSocket.CAM_C).requestOutput((640, 400), fps=15)
         stereo = pipeline.create(node.StereoDepth)
@@ -54,8 +68,7 @@ def main():
     image = depth.getFrame()
     save_png(args.png, vantrel.utility.colorizeDepthFrame(image, 300.0, 4000.0))
     count = save_ply(args.ply, points.getPoints())
-    centre = image[image.shape[0] // 2, image.shape[1] // 2]
-    print(f"depth {image.shape[1]}x{image.shape[0]}, {centre} mm at the centre; saved {args.png}")
+    print(f"depth {image.shape[1]}x{image.shape[0]}, {centre_depth(image)}; saved {args.png}")
     print(f"point cloud of {count} points; saved {args.ply}")
 
 

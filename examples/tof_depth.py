@@ -1,13 +1,15 @@
 """Time-of-flight depth with its filters: the ToF node decodes the sensor
 (here with a 5x5 median and phase unwrapping, the mid-range profile), its
-host image filters smooth the result, and a confidence filter drops pixels
-that returned too little light. Prints the median distance of the centre and
-of the left edge of the view.
+host image filters smooth the result, and a confidence filter with the same
+mid-range preset drops pixels that returned too little light. (The stricter
+low-range preset keeps only bright, near returns: it would drop the 2 m wall
+too.) Prints the median distance of the centre and of the left edge of the
+view.
 
 Without a camera it runs on an emulated device, whose time-of-flight module
 sees a panel 1 m away in front of a wall 2 m away:
 
-    VANTREL_EMULATED_DEVICES=1 python examples/tof_depth.py [--frames N]
+    VANTREL_EMULATED_DEVICES=1 .venv/bin/python examples/tof_depth.py [--frames N]
 """
 
 import argparse
@@ -31,7 +33,7 @@ def main():
         config.median = vantrel.filters.params.MedianFilter.KERNEL_5x5
         tof.setInitialConfig(config)
         confidence = pipeline.create(node.ToFDepthConfidenceFilter).build(
-            tof.depth, tof.amplitude, vantrel.ImageFiltersPresetMode.TOF_LOW_RANGE
+            tof.depth, tof.amplitude, vantrel.ImageFiltersPresetMode.TOF_MID_RANGE
         )
         depth = confidence.filteredDepth.createOutputQueue(4, False)
         pipeline.start()

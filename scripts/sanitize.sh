@@ -6,7 +6,9 @@
 #
 # Every sanitizer report goes to a file under build/sanitize/reports (a report
 # printed to stderr would be swallowed by a passing test); the script lists the
-# files and fails when there is any, whatever the tests themselves said.
+# files and fails when there is any, whatever the tests themselves said. The
+# undefined-behaviour runtime is given its log_path by the instrumented core
+# library (core/sanitize/UbsanReportPath.cpp), which every run loads.
 #
 # Usage: scripts/sanitize.sh [pytest arguments]   (default: the whole tests/ tree)
 #        SANITIZE_SKIP_CORE_TESTS=1 scripts/sanitize.sh tests/device   (the Python part only)
@@ -38,7 +40,7 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 export CCACHE_BASEDIR="$PWD"
 export PATH="$PWD/.venv/bin:$PATH"  # cmake and ninja of the build requirements
 # Reports do not stop a test run: every fault of the run is reported, not the first one.
-export CXXFLAGS="${CXXFLAGS:-} -fsanitize-recover=address -g1"
+export CXXFLAGS="${CXXFLAGS:-} -fsanitize-recover=address"
 
 if [ ! -x .venv/bin/python ] || [ ! -x "$base_venv/bin/python" ]; then
   echo "sanitize: run scripts/setup.sh first (it makes $base_venv)" >&2
@@ -101,9 +103,11 @@ elif [ "$build" = 0 ]; then
     echo "sanitize: SANITIZE_SKIP_BUILD=1 needs a run that built the module first" >&2
     exit 1
   fi
+# Installed unstripped (scikit-build-core strips release builds): the stacks of reports name files and lines.
 elif ! "$venv/bin/python" -m pip install --no-build-isolation --no-deps -v . -C build-dir="$root/$module" \
        -C cmake.define.VANTREL_PREBUILT_CORE="$PWD/$root/core" -C cmake.define.VANTREL_BUILD_TESTS=ON \
-       -C cmake.define.VANTREL_LEAN=ON -C cmake.define.VANTREL_SANITIZE=ON >"$root/$module.log" 2>&1; then
+       -C cmake.define.VANTREL_LEAN=ON -C cmake.define.VANTREL_SANITIZE=ON -C install.strip=false \
+       >"$root/$module.log" 2>&1; then
   tail -n 60 "$root/$module.log"
   echo "sanitize: the module failed to build (full log: $root/$module.log)" >&2
   exit 1

@@ -11,7 +11,7 @@ APT_PACKAGES=(build-essential git ccache pkg-config
   xtensor-dev libspdlog-dev libfmt-dev libgtest-dev
   libarchive-dev libyaml-cpp-dev libcurl4-openssl-dev libopencv-dnn-dev libjpeg-dev libboost-dev chromium
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev zlib1g-dev
-  libapriltag-dev libopencv-contrib-dev libopencv-highgui-dev libopencv-stitching-dev xvfb
+  libapriltag-dev libopencv-contrib-dev libopencv-highgui-dev libopencv-stitching-dev libx11-dev xvfb
   clang-format-15)  # the one version scripts/lint.sh formats with
 PY_BUILD_PACKAGES=("pybind11>=3.0.3" "numpy>=2.1" "scikit-build-core>=0.10" "cmake>=3.24" ninja
   "pybind11-stubgen>=3.0,<4")  # the module's type stubs (scripts/generate_stubs.py)

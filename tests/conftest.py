@@ -23,8 +23,10 @@ def hooks():
     """The test-only module that reaches the converter and the core's records."""
     if not _hooks_dir:
         pytest.skip("VANTREL_TEST_HOOKS_DIR is not set (run the tests through scripts/test.sh)")
+    # The module first (not in sorted order): the hooks share its core library and register only the
+    # classes it lacks.
+    import vantrel  # noqa: F401, I001
     import _vantrel_test_hooks
-    import vantrel  # noqa: F401  the hooks share the core library loaded by the module
 
     return _vantrel_test_hooks
 

@@ -1,7 +1,9 @@
 """The example programs run on an emulated device, as a newcomer runs them."""
 
+import ast
 import os
 import pathlib
+import re
 import socket
 import subprocess
 import sys
@@ -34,10 +36,42 @@ def run_example(name, *args, cwd, timeout=150):
     return done.stdout
 
 
+DEMO_SCRIPT = EXAMPLES.parent / "scripts" / "demo.sh"
+
+
+def usage_lines(path):
+    """The command lines of an example's docstring (its indented lines)."""
+    doc = ast.get_docstring(ast.parse(path.read_text()), clean=True)
+    return [line.strip() for line in doc.splitlines() if line.startswith("    ")]
+
+
+# A newcomer runs an example as its docstring says: that line must work on a
+# machine without cameras, where only emulated devices can be opened.
+@pytest.mark.parametrize("path", sorted(EXAMPLES.glob("*.py")), ids=lambda path: path.name)
+def test_each_usage_line_runs_the_example_as_written(path):
+    source = path.read_text()
+    opens_a_device = re.search(r"vantrel\.(Pipeline\(\)|Device\()", source) is not None
+    lines = usage_lines(path)
+    assert lines, "the docstring shows no command line"
+    for line in lines:
+        if line.startswith("scripts/demo.sh"):
+            demo = DEMO_SCRIPT.read_text()
+            runs_it = re.search(rf"^exec \S*python examples/{re.escape(path.name)} ", demo, re.MULTILINE)
+            assert runs_it and "VANTREL_EMULATED_DEVICES" in demo, line
+            continue
+        assert f"examples/{path.name}" in line, line
+        if opens_a_device:
+            assert line.startswith("VANTREL_EMULATED_DEVICES=1 "), line
+    assert "emulated one by default" not in source
+
+
 @pytest.mark.timeout(180)
 def test_stereo_point_cloud_saves_a_png_and_a_ply(tmp_path):
     out = run_example("stereo_point_cloud.py", "--png", "depth.png", "--ply", "cloud.ply", cwd=tmp_path)
-    assert "mm at the centre" in out
+    # The panel 1 m in front of the camera fills the centre; a figure of 0 is a hole, not a distance.
+    centre = re.search(r"(\d+) mm at the centre \(median of \d+x\d+ pixels, (\d+)% holes\)", out)
+    assert centre, out
+    assert abs(int(centre[1]) - 1000) <= 50 and int(centre[2]) < 50, out
     assert (tmp_path / "depth.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
     lines = (tmp_path / "cloud.ply").read_text().splitlines()
     count = int(next(line for line in lines if line.startswith("element vertex")).split()[-1])

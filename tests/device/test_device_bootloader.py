@@ -30,10 +30,10 @@ def bootloader(emulated_devices):
 class Progress:
     """A progress callable that records what it is given."""
 
-    def __init__(self, fail_at=None, error=RuntimeError("stop")):
+    def __init__(self, fail_at=None, error=None):
         self.values = []
         self.fail_at = fail_at
-        self.error = error
+        self.error = RuntimeError("stop") if error is None else error
 
     def __call__(self, fraction):
         self.values.append(fraction)

@@ -32,9 +32,36 @@ def test_implicit_device_is_the_first_available(emulated_devices):
     assert pipeline.getDevices() == [device]
     second = v.Pipeline()
     assert second.getDefaultDevice().getDeviceId() == "EMULATED-0000000002"
-    with pytest.raises(RuntimeError, match=r"^No available devices \(2 connected, but in use\)$"):
+    with pytest.raises(RuntimeError) as raised:
         v.Pipeline()
+    assert str(raised.value) == "No available devices (2 connected, but in use)"  # its notes stand beside the text
     del pipeline, second, device
+
+
+# A loop of `with Pipeline()` blocks: leaving a block stops its pipeline, but the
+# pipeline keeps its device while the object lives, so the next search finds
+# it in use. The note names the holder and how to let go, and the advice works.
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize("let_go", ["close", "del"])
+def test_a_pipeline_still_alive_is_named_as_the_holder_of_its_device(emulated_devices, monkeypatch, let_go):
+    monkeypatch.setenv("VANTREL_EMULATED_DEVICES", "1")
+    with v.Pipeline() as pipeline:
+        pass
+    try:
+        with pytest.raises(RuntimeError) as raised:
+            v.Pipeline()
+    finally:  # let go before anything fails: a pipeline kept by a failure would hold the device for later tests
+        if let_go == "close":
+            pipeline.getDefaultDevice().close()
+        else:
+            del pipeline
+    assert str(raised.value) == "No available devices (1 connected, but in use)"
+    (note,) = raised.value.__notes__
+    for part in ("emulated-1 (EMULATED-0000000001)", "Pipeline", "close()", "del"):
+        assert part in note
+    del raised  # its traceback holds this frame: the pipeline below would live until a collection
+    with v.Pipeline() as again:
+        assert again.getDefaultDevice().getDeviceId() == "EMULATED-0000000001"
 
 
 def test_pipeline_on_a_given_device(device):

@@ -45,11 +45,22 @@ class TestEmptySearches:
         for cls in (v.Device, v.DeviceBase):
 
             def attempt():
-                with pytest.raises(RuntimeError, match=r"^No available devices$"):
-                    cls()
+                with pytest.raises(RuntimeError) as raised:
+                    cls()  # noqa: B023 (called within this iteration)
+                assert str(raised.value) == "No available devices"  # its notes stand beside the text
 
             _, elapsed, counted = count_while(attempt)
             assert elapsed >= 0.19 and counted > 10
+
+    # The text stays the search's own; the hint for a newcomer stands beside it.
+    @pytest.mark.timeout(30)
+    @pytest.mark.parametrize("search", [v.Device, v.DeviceBase, v.Pipeline], ids=lambda cls: cls.__name__)
+    def test_no_device_says_how_to_get_emulated_devices(self, no_devices, search):
+        with pytest.raises(RuntimeError) as raised:
+            search()
+        assert str(raised.value) == "No available devices"
+        (note,) = raised.value.__notes__
+        assert "no device transport" in note and "VANTREL_EMULATED_DEVICES=1" in note
 
     @pytest.mark.timeout(30)
     def test_every_search_finds_nothing(self, no_devices):
@@ -119,9 +130,12 @@ class TestEmulatedSearches:
     @pytest.mark.timeout(30)
     def test_devices_in_use_are_counted(self, emulated_devices):
         with v.Device(emulated_devices[0]), v.Device(emulated_devices[1]):
-            with pytest.raises(RuntimeError, match=r"^No available devices \(2 connected, but in use\)$"):
+            with pytest.raises(RuntimeError) as raised:
                 v.Device()
             assert len(v.DeviceBase.getAllConnectedDevices()) == 2
+        assert str(raised.value) == "No available devices (2 connected, but in use)"
+        (note,) = raised.value.__notes__
+        assert "emulated-1 (EMULATED-0000000001), emulated-2 (EMULATED-0000000002)" in note
 
     def test_searching_constructors_open_the_first_available_device(self, emulated_devices):
         with v.Device() as first, v.DeviceBase(v.UsbSpeed.HIGH) as second:
@@ -129,6 +143,48 @@ class TestEmulatedSearches:
             assert isinstance(first, v.DeviceBase)
             assert (first.getDeviceId(), second.getDeviceId()) == ("EMULATED-0000000001", "EMULATED-0000000002")
             assert second.getUsbSpeed() == v.UsbSpeed.HIGH
+
+    # Four searches at once over four free devices: a search that finds a device another one opens first moves on
+    # to the next free one. Enough rounds that a lost race shows.
+    @pytest.mark.timeout(120)
+    @pytest.mark.parametrize(
+        "open_one, device_of",
+        [
+            (v.Device, lambda device: device),
+            (lambda: v.DeviceBase(v.UsbSpeed.HIGH), lambda device: device),
+            (v.Pipeline, lambda pipeline: pipeline.getDefaultDevice()),
+        ],
+        ids=["Device", "DeviceBase(maxUsbSpeed)", "Pipeline"],
+    )
+    def test_concurrent_searches_each_open_a_free_device(self, emulated_devices, monkeypatch, open_one, device_of):
+        monkeypatch.setenv("VANTREL_EMULATED_DEVICES", "4")
+        for _ in range(15):
+            barrier = threading.Barrier(4)
+            opened, failed = [], []
+
+            def search(barrier=barrier, opened=opened, failed=failed):
+                barrier.wait()
+                try:
+                    opened.append(device_of(open_one()))
+                except RuntimeError as e:
+                    failed.append(str(e))
+
+            threads = [threading.Thread(target=search) for _ in range(4)]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
+            ids = sorted(device.getDeviceId() for device in opened)
+            for device in opened:
+                device.close()
+            assert failed == []
+            assert ids == [f"EMULATED-000000000{n}" for n in range(1, 5)]
+
+    @pytest.mark.timeout(30)
+    def test_a_named_device_in_use_still_fails(self, emulated_devices):
+        with v.Device(emulated_devices[0]):
+            with pytest.raises(RuntimeError, match="already in use"):
+                v.Device(emulated_devices[0])
 
 
 # Ctrl-C ends a search on the main thread with KeyboardInterrupt, long before

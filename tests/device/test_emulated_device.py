@@ -26,7 +26,7 @@ class TestOpening:
         device = v.Device(emulated_devices[0])
         with pytest.raises(ZeroDivisionError):
             with device:
-                1 / 0
+                1 / 0  # noqa: B018 (raises inside the block)
         assert device.isClosed()
 
     def test_exit_called_directly(self, emulated_devices):

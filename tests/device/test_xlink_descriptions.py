@@ -171,7 +171,7 @@ def test_a_cut_multibyte_character_cannot_be_read():
     desc = v.DeviceDesc()
     desc.mxid = "a" * 31 + "é"  # the cut at 32 bytes splits the character
     with pytest.raises(UnicodeDecodeError):
-        desc.mxid
+        desc.mxid  # noqa: B018 (the read itself is what the test checks)
 
 
 @pytest.mark.parametrize(

@@ -116,7 +116,7 @@ def test_version_comparison_with_other_types_and_hashing():
     with pytest.raises(TypeError):
         a < None  # noqa: B015
     with pytest.raises(TypeError, match="unhashable"):
-        {a}
+        {a}  # noqa: B018 (hashing is what raises)
 
 
 def test_platform_functions():

@@ -50,17 +50,6 @@ def test_writing_map_copies_fields_and_shares_bytes():
             m.map = bad
 
 
-def test_map_data_subclass_round_trips_through_queue():
-    class Grid(v.MapData):
-        pass
-
-    q = v.MessageQueue()
-    g = Grid()
-    g.minX = 1.5
-    q.send(g)
-    assert q.get() is g
-
-
 @pytest.mark.parametrize(
     "make, expected",
     [

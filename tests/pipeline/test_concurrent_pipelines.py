@@ -3,7 +3,7 @@ linking, reading the graph and configuring nodes race without a crash, and
 the graph ends consistent."""
 
 import vantrel
-from pipeline_helpers import Two
+from support import Two
 
 
 def test_graph_built_and_read_from_several_threads(host_pipeline, hammer):
@@ -24,7 +24,7 @@ def test_graph_built_and_read_from_several_threads(host_pipeline, hammer):
         nodes = host_pipeline.getAllNodes()
         for node in nodes[:5]:
             node.getName()
-            node.id
+            node.id  # noqa: B018 (the read itself is what the test checks)
         host_pipeline.getConnections()
         host_pipeline.serializeToJson()
 

@@ -1,6 +1,6 @@
 import pytest
 import vantrel
-from pipeline_helpers import Source
+from support import Source
 
 DT = vantrel.DatatypeEnum
 

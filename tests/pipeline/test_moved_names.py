@@ -29,7 +29,7 @@ def test_moved_name_whose_target_is_missing(monkeypatch):
     monkeypatch.delattr(vantrel.node, "Stitching", raising=False)
     with pytest.warns(DeprecationWarning):
         with pytest.raises(AttributeError, match="vantrel.node"):
-            vantrel.beta.node.Stitching
+            vantrel.beta.node.Stitching  # noqa: B018 (the read itself is what the test checks)
 
 
 def test_moved_name_warning_as_error(monkeypatch):
@@ -37,7 +37,7 @@ def test_moved_name_warning_as_error(monkeypatch):
     with warnings.catch_warnings():
         warnings.simplefilter("error", DeprecationWarning)
         with pytest.raises(DeprecationWarning, match="vantrel.beta.StitchingProperties is deprecated"):
-            vantrel.beta.StitchingProperties
+            vantrel.beta.StitchingProperties  # noqa: B018 (the read itself is what the test checks)
 
 
 @pytest.mark.parametrize(

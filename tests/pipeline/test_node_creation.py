@@ -3,7 +3,7 @@ import warnings
 
 import pytest
 import vantrel
-from pipeline_helpers import Source
+from support import Source
 
 
 class Configured(vantrel.node.ThreadedHostNode):

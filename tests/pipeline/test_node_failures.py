@@ -4,7 +4,7 @@ import re
 
 import pytest
 import vantrel
-from pipeline_helpers import Source, wait_until
+from support import Source, wait_until
 
 
 class FailingRun(vantrel.node.ThreadedHostNode):
@@ -61,6 +61,17 @@ def test_a_failing_host_node_stops_the_pipeline_and_wait_raises(host_pipeline, b
     with pytest.raises(RuntimeError, match=node_error_text("Fails")):
         host_pipeline.wait()
     host_pipeline.stop()
+
+
+@pytest.mark.timeout(30)
+def test_a_queue_closed_by_a_stop_has_no_note(host_pipeline):
+    source = host_pipeline.create(Source)
+    results = source.output.createOutputQueue()
+    host_pipeline.start()
+    host_pipeline.stop()
+    with pytest.raises(vantrel.MessageQueue.QueueException, match="^MessageQueue was closed$") as raised:
+        results.get()
+    assert not hasattr(raised.value, "__notes__")
 
 
 @pytest.mark.timeout(30)
@@ -138,6 +149,9 @@ def test_the_pipeline_state_shows_the_failed_node(host_pipeline):
     assert int(vantrel.NodeState.State.FAILED) == 4
 
 
+# A reader waiting on an output queue meets the failure before wait() or the
+# end of a `with` block would raise it: the queue's exception keeps its text
+# and names the failed node and its error in a note.
 @pytest.mark.timeout(30)
 def test_consumers_of_a_failed_node_see_the_end_instead_of_waiting(host_pipeline):
     source = host_pipeline.create(Source)
@@ -145,8 +159,12 @@ def test_consumers_of_a_failed_node_see_the_end_instead_of_waiting(host_pipeline
     fails.link_args(source.output)
     queue = fails.out.createOutputQueue()
     host_pipeline.start()
-    with pytest.raises(vantrel.MessageQueue.QueueException):
+    with pytest.raises(vantrel.MessageQueue.QueueException) as raised:
         queue.get()
+    assert str(raised.value) == "MessageQueue was closed"
+    assert raised.value.__notes__ == [
+        f"Node 'Fails' (id {fails.id}) failed: ValueError: no output; the pipeline stopped and closed its queues"
+    ]
 
 
 @pytest.mark.timeout(30)
@@ -169,7 +187,7 @@ class RaisesWhenStopped(vantrel.node.ThreadedHostNode):
         try:
             self.input.get()
         except vantrel.MessageQueue.QueueException:
-            raise ValueError("stopped while reading")
+            raise ValueError("stopped while reading")  # noqa: B904 (the node fails with an error of its own)
 
 
 @pytest.mark.timeout(30)

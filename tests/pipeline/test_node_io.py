@@ -5,7 +5,7 @@ import weakref
 import numpy as np
 import pytest
 import vantrel
-from pipeline_helpers import Source, Two, wait_until
+from support import Source, Two, wait_until
 
 Node = vantrel.Node
 DT = vantrel.DatatypeEnum

@@ -42,7 +42,7 @@ def test_membership(inputs, key, present):
 
 def test_membership_of_other_types_raises(inputs):
     with pytest.raises(TypeError):
-        3 in inputs
+        3 in inputs  # noqa: B015 (the membership test itself is what raises)
 
 
 def test_delete(inputs):

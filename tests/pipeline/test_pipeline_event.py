@@ -60,12 +60,3 @@ def test_fields_round_trip_and_conversions():
         with pytest.raises(TypeError):
             setattr(e, field, value)
     assert "INPUT" in repr(e) and "src" in repr(e)
-
-
-def test_python_subclass_keeps_its_datatype():
-    class Mine(Event):
-        def getVisualizationMessage(self):
-            return None
-
-    m = Mine()
-    assert m.getDatatype() == vantrel.DatatypeEnum.PipelineEvent

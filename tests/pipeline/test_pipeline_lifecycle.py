@@ -3,7 +3,7 @@ import time
 
 import pytest
 import vantrel
-from pipeline_helpers import Plus, Source, wait_until
+from support import Plus, Source, wait_until
 
 
 def test_host_only_pipeline_has_no_default_device(host_pipeline):

@@ -2,7 +2,7 @@ import threading
 
 import pytest
 import vantrel
-from pipeline_helpers import Plus, Source, wait_until
+from support import Plus, Source, wait_until
 
 
 def test_host_node_classes_live_in_the_node_module():

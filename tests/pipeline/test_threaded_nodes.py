@@ -4,7 +4,7 @@ import time
 
 import pytest
 import vantrel
-from pipeline_helpers import wait_until
+from support import wait_until
 
 Event = vantrel.PipelineEvent
 

@@ -1,3 +1,4 @@
+import itertools
 import json
 import os
 import shutil
@@ -6,6 +7,7 @@ import struct
 import subprocess
 import threading
 import time
+import urllib.request
 
 import numpy as np
 import pytest
@@ -348,28 +350,77 @@ def chromium():
     pytest.fail("no headless Chromium found (scripts/setup.sh installs Debian's chromium)")
 
 
-def test_viewer_page_connects_and_lists_the_topics(tmp_path):
-    ws_port, http_port = free_port(), free_port()
-    c = vt.RemoteConnection("127.0.0.1", ws_port, True, http_port)
-    c.addTopic("camera", "front")
-    page = subprocess.run(
+def page_when(url, profile, ready, timeout=60):
+    """The HTML of `url` in headless Chromium once the JavaScript expression `ready` holds in it.
+
+    The page talks to the server over a WebSocket in real time: a DOM dumped when the page has
+    loaded (or a virtual-time budget has run out) can come before the first message has arrived.
+    So the page is asked, over the DevTools protocol, to answer once it shows what is awaited."""
+    browser = subprocess.Popen(
         [
             chromium(),
             "--headless",
             "--no-sandbox",
             "--disable-gpu",
             "--no-first-run",
-            f"--user-data-dir={tmp_path}",
-            "--virtual-time-budget=3000",
-            "--dump-dom",
-            f"http://127.0.0.1:{http_port}/",
+            f"--user-data-dir={profile}",
+            "--remote-debugging-port=0",
+            url,
         ],
-        capture_output=True,
-        text=True,
-        timeout=90,
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
         # Libraries preloaded into the test process (a sanitizer runtime) are not the browser's: it hangs under them.
         env={name: value for name, value in os.environ.items() if name != "LD_PRELOAD"},
-    ).stdout
+    )
+    deadline = time.monotonic() + timeout
+    try:
+        # The browser writes its debugging port here once it listens.
+        active = profile / "DevToolsActivePort"
+        while not active.exists() or len(active.read_text().split()) < 2:
+            assert browser.poll() is None, f"Chromium exited with {browser.returncode}"
+            assert time.monotonic() < deadline, "Chromium did not open its debugging port"
+            time.sleep(0.05)
+        port = active.read_text().split()[0]
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10) as listing:
+            target = next(t for t in json.load(listing) if t["type"] == "page")
+        expression = f"""new Promise((resolve) => {{
+            const check = () => (location.href === {json.dumps(url)} && ({ready})
+              ? resolve(document.documentElement.outerHTML) : setTimeout(check, 20));
+            check();
+        }})"""
+        params = {"expression": expression, "awaitPromise": True, "returnByValue": True}
+        with connect(target["webSocketDebuggerUrl"], open_timeout=10, max_size=None) as devtools:
+            for number in itertools.count(1):
+                devtools.send(json.dumps({"id": number, "method": "Runtime.evaluate", "params": params}))
+                reply = {}
+                while reply.get("id") != number:
+                    reply = json.loads(devtools.recv(timeout=max(deadline - time.monotonic(), 0.1)))
+                result = reply.get("result", {})
+                if "exceptionDetails" not in result and result.get("result", {}).get("type") == "string":
+                    return result["result"]["value"]
+                # Asked before the page had replaced the blank one, whose context then went: ask again.
+                assert time.monotonic() < deadline, f"the page never showed {ready}: {reply}"
+                time.sleep(0.05)
+    finally:
+        browser.terminate()
+        try:
+            browser.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            browser.kill()
+            browser.wait(timeout=30)
+
+
+@pytest.mark.timeout(120)
+def test_viewer_page_connects_and_lists_the_topics(tmp_path):
+    ws_port, http_port = free_port(), free_port()
+    c = vt.RemoteConnection("127.0.0.1", ws_port, True, http_port)
+    c.addTopic("camera", "front")
+    page = page_when(
+        f"http://127.0.0.1:{http_port}/",
+        tmp_path,
+        "document.getElementById('status').textContent !== 'connecting' && "
+        "document.querySelectorAll('#topics li').length > 0",
+    )
     assert '<p id="status">connected</p>' in page
     assert "<li>front / camera</li>" in page
     del c

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ModuleStatics.hpp"
+#include "vantrel/core/ErrorNotes.hpp"
 
 namespace py = pybind11;
 
@@ -108,6 +109,42 @@ py::handle pythonTypeOf(const std::exception_ptr& error, std::string& text) {
     }
 }
 
+// The notes a core exception carries (vnt::ErrorNotes), copied out; empty for any other exception.
+std::vector<std::string> notesOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch(const vnt::ErrorNotes& e) {
+        return e.getNotes();
+    } catch(...) {
+    }
+    return {};
+}
+
+// Adds each note to the Python exception (BaseException.add_note), so the
+// text stays the core's and the hints show beside it. A note that cannot be
+// added (no memory) is left out rather than replace the error. Lock held.
+void addNotes(PyObject* exception, const std::vector<std::string>& notes) {
+    for(const auto& note : notes) {
+        PyObject* text = newErrorText(note);
+        PyObject* done = text != nullptr ? PyObject_CallMethod(exception, "add_note", "O", text) : nullptr;
+        Py_XDECREF(text);
+        if(done == nullptr) {
+            PyErr_Clear();
+            return;
+        }
+        Py_DECREF(done);
+    }
+}
+
+// Adds the error's notes to the Python exception raised now for it.
+void addNotesToRaised(const std::exception_ptr& error) {
+    const auto notes = notesOf(error);
+    if(notes.empty() || !PyErr_Occurred()) return;
+    PyObject* raised = PyErr_GetRaisedException();
+    addNotes(raised, notes);
+    PyErr_SetRaisedException(raised);  // steals it
+}
+
 }  // namespace exceptiontranslation_unit
 
 py::str decodeErrorText(std::string_view text) {
@@ -133,6 +170,7 @@ py::object pythonExceptionOf(const std::exception_ptr& error) {
         Py_DECREF(decoded);
     }
     if(made == nullptr) return py::reinterpret_steal<py::object>(PyErr_GetRaisedException());
+    addNotes(made, notesOf(error));
     return py::reinterpret_steal<py::object>(made);
 }
 
@@ -159,12 +197,16 @@ void installExceptionTranslator() {
         } catch(...) {
         }
         for(const auto& translation : specialTranslations()) {
-            if(translation(error)) return;
+            if(translation(error)) {
+                addNotesToRaised(error);
+                return;
+            }
         }
         std::string text;
         const py::handle type = pythonTypeOf(error, text);
         if(!type) std::rethrow_exception(error);
         setPythonError(type, text);
+        addNotesToRaised(error);
     });
 }
 

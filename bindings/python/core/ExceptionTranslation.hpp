@@ -3,7 +3,9 @@
 // declares for it (QueueException, XLinkError, ...) or the standard one for a
 // std:: exception, with its text decoded from UTF-8 with replacement. Texts
 // quote file names and file contents, which need not be UTF-8; a strict decode
-// would replace the error with a UnicodeDecodeError and lose it.
+// would replace the error with a UnicodeDecodeError and lose it. The notes a
+// core exception carries (vnt::ErrorNotes) become the Python exception's
+// notes (BaseException.add_note): hints beside the text, never in it.
 #pragma once
 
 #include <exception>

@@ -26,6 +26,15 @@ vnt::DeviceInfo deviceSearchHelper() {
 }
 
 /**
+ * The search above, then `open(info)`; a device another opener takes first
+ * is passed over for the next free one (vnt::DeviceDiscovery::openAvailableDevice).
+ */
+template <class DeviceClass, class Open>
+auto openAvailable(const Open& open) {
+    return vnt::DeviceDiscovery::openAvailableDevice([] { return deviceSearchHelper<DeviceClass>(); }, open);
+}
+
+/**
  * Call guard of the static device searches: the interpreter lock is released
  * for the call, and every device search the call makes checks for pending
  * signals between looks, as the search above does (Ctrl-C ends it).

@@ -230,7 +230,7 @@ void MessageQueueBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getName", &MessageQueue::getName, "Get name of the queue")
         .def("setName", &MessageQueue::setName, py::arg("name"), "Set the name of the queue")
         .def("isClosed", &MessageQueue::isClosed, "Check whether queue is closed")
-        .def("close", &MessageQueue::close, "Closes the queue and unblocks any waiting consumers or producers")
+        .def("close", py::overload_cast<>(&MessageQueue::close), "Closes the queue and unblocks any waiting consumers or producers")
         .def("setBlocking", &MessageQueue::setBlocking, py::arg("blocking"),
              parameterDoc("Sets queue behavior when full (maxSize)",
                           {{"blocking", "Specifies if block or overwrite the oldest message in the queue"}}))

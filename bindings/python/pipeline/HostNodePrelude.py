@@ -27,7 +27,7 @@ def __init_subclass__(cls):
 
     def link_args(self, *args):
         assert len(args) == len(input_desc), "Number of arguments doesn't match the `process` method"
-        for (name, annotation), output in zip(input_desc.items(), args):
+        for (name, annotation), output in zip(input_desc.items(), args, strict=True):
             if annotation is not None:
                 assert annotation.__name__.isalpha(), "Security check failed"
                 type_enum = getattr(DatatypeEnum, annotation.__name__)

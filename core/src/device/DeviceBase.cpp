@@ -545,9 +545,13 @@ std::vector<std::uint8_t> DeviceBase::getEmbeddedDeviceBinary(const Config& conf
 
 // --- Opening and closing --------------------------------------------------------------------
 
-DeviceBase::DeviceBase() : DeviceBase(DeviceDiscovery::findAvailableDevice()) {}
+DeviceBase::DeviceBase() {
+    openAvailable(Config{}, UsbSpeed::SUPER);
+}
 
-DeviceBase::DeviceBase(UsbSpeed maxUsbSpeed) : DeviceBase(DeviceDiscovery::findAvailableDevice(), maxUsbSpeed) {}
+DeviceBase::DeviceBase(UsbSpeed maxUsbSpeed) {
+    openAvailable(Config{}, maxUsbSpeed);
+}
 
 DeviceBase::DeviceBase(const DeviceInfo& devInfo, UsbSpeed maxUsbSpeed) {
     open(devInfo, Config{}, maxUsbSpeed, nullptr);
@@ -557,7 +561,9 @@ DeviceBase::DeviceBase(const DeviceInfo& devInfo, const std::filesystem::path& p
     open(devInfo, Config{}, UsbSpeed::SUPER, &pathToCmd);
 }
 
-DeviceBase::DeviceBase(Config config) : DeviceBase(std::move(config), DeviceDiscovery::findAvailableDevice()) {}
+DeviceBase::DeviceBase(Config config) {
+    openAvailable(config, UsbSpeed::SUPER);
+}
 
 DeviceBase::DeviceBase(Config config, const DeviceInfo& devInfo) {
     open(devInfo, std::move(config), UsbSpeed::SUPER, nullptr);
@@ -577,6 +583,11 @@ void DeviceBase::open(const DeviceInfo& devInfo, Config config, UsbSpeed maxUsbS
     impl->config = std::move(config);
     impl->maxUsbSpeed = maxUsbSpeed;
     impl->connect(firmware);
+}
+
+void DeviceBase::openAvailable(const Config& config, UsbSpeed maxUsbSpeed) {
+    DeviceDiscovery::openAvailableDevice([] { return DeviceDiscovery::findAvailableDevice(); },
+                                         [&](const DeviceInfo& info) { open(info, config, maxUsbSpeed, nullptr); });
 }
 
 DeviceBase::~DeviceBase() {

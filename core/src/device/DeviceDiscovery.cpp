@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "device/DeviceScan.hpp"
+#include "vantrel/core/ErrorNotes.hpp"
 #include "vantrel/core/Logging.hpp"
+#include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/device/XLinkConnection.hpp"
 
 namespace vnt {
@@ -139,14 +141,43 @@ const std::function<void()>* DeviceDiscovery::AbortScope::current() {
     return scope != nullptr && scope->callback ? &scope->callback : nullptr;
 }
 
+namespace {
+
+// What a newcomer needs beside "No available devices": without a transport
+// no search can ever find a camera, only emulated devices.
+std::vector<std::string> notesOnNoDevice() {
+    if(DeviceDiscovery::hasDeviceTransport()) return {};
+    return {std::string("This build of the core library has no device transport (USB, TCP/IP or PCIe), so it finds no camera; set ")
+            + EMULATED_DEVICES_ENV + "=1 to work with an emulated device instead."};
+}
+
+// Emulated devices live in this process, so one in use is held by an object
+// of this very program: say which device, and how to let it go.
+std::vector<std::string> notesOnDevicesInUse(const std::vector<DeviceInfo>& inUse) {
+    std::vector<std::string> held;
+    for(const auto& device : inUse) {
+        if(EmulatedDeviceRegistry::isEmulatedDescription(device)) held.push_back(describeDevice(device));
+    }
+    if(held.empty()) return {};
+    std::string names;
+    for(const auto& name : held) names += (names.empty() ? "" : ", ") + name;
+    return {"Held open by this process: " + names
+            +
+            ". A Device object, or a Pipeline that opened or was given the device, is still alive and keeps it open (leaving a"
+            " `with Pipeline()` block stops the pipeline but the pipeline keeps its device). Call close() on the device"
+            " (pipeline.getDefaultDevice().close() for a pipeline's) or drop the last reference to that object (del) to let it go."};
+}
+
+}  // namespace
+
 DeviceInfo DeviceDiscovery::findAvailableDevice(const std::function<void()>& abortCallback) {
     auto [found, info] = getAnyAvailableDevice(getDefaultSearchTime(), abortCallback);
     if(found) return info;
     // Devices that are seen but not available are in use by someone else.
-    const auto seen = XLinkConnection::getAllConnectedDevices(X_LINK_ANY_STATE, false, 0);
-    const auto connected = std::count_if(seen.begin(), seen.end(), [](const DeviceInfo& device) { return !isAvailableState(device.state); });
-    if(connected == 0) throw std::runtime_error("No available devices");
-    throw std::runtime_error("No available devices (" + std::to_string(connected) + " connected, but in use)");
+    auto seen = XLinkConnection::getAllConnectedDevices(X_LINK_ANY_STATE, false, 0);
+    std::erase_if(seen, [](const DeviceInfo& device) { return isAvailableState(device.state); });
+    if(seen.empty()) throw NotedError<std::runtime_error>("No available devices", notesOnNoDevice());
+    throw NotedError<std::runtime_error>("No available devices (" + std::to_string(seen.size()) + " connected, but in use)", notesOnDevicesInUse(seen));
 }
 
 }  // namespace vnt

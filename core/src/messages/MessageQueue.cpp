@@ -94,7 +94,8 @@ struct MessageQueue::Waiter {
     bool signaled = false;
 };
 
-MessageQueue::QueueException::QueueException(const std::string& message) : std::runtime_error(message) {}
+MessageQueue::QueueException::QueueException(const std::string& message, std::vector<std::string> notes)
+    : std::runtime_error(message), ErrorNotes(std::move(notes)) {}
 
 MessageQueue::QueueException::~QueueException() = default;
 
@@ -122,11 +123,16 @@ bool MessageQueue::isClosed() const {
 }
 
 void MessageQueue::close() {
+    close(std::string());
+}
+
+void MessageQueue::close(std::string note) {
     std::vector<std::shared_ptr<Waiter>> toWake;
     {
         std::lock_guard lock(mutex);
         if(closed) return;
         closed = true;
+        closeNote = std::move(note);
         toWake = waiters;
     }
     spaceCondition.notify_all();
@@ -235,12 +241,17 @@ bool MessageQueue::removeCallback(CallbackId callbackId) {
 
 void MessageQueue::throwIfClosed() const {
     std::lock_guard lock(mutex);
-    if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+    if(closed) throw closedError();
+}
+
+MessageQueue::QueueException MessageQueue::closedError() const {
+    if(closeNote.empty()) return QueueException(CLOSED_QUEUE_MESSAGE);
+    return QueueException(CLOSED_QUEUE_MESSAGE, {closeNote});
 }
 
 bool MessageQueue::has() {
     std::lock_guard lock(mutex);
-    if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+    if(closed) throw closedError();
     return !store.empty();
 }
 
@@ -253,7 +264,7 @@ std::shared_ptr<ADatatype> MessageQueue::tryGet() {
     std::shared_ptr<ADatatype> msg;
     {
         std::lock_guard lock(mutex);
-        if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+        if(closed) throw closedError();
         if(!store.empty()) {
             msg = std::move(store.front());
             store.pop_front();
@@ -281,7 +292,7 @@ std::shared_ptr<ADatatype> MessageQueue::pop(std::optional<Clock::time_point> de
         // A closed queue raises even when messages remain.
         if(closed) {
             timedOut = true;
-            throw QueueException(CLOSED_QUEUE_MESSAGE);
+            throw closedError();
         }
         if(!store.empty()) {
             msg = std::move(store.front());
@@ -308,7 +319,7 @@ std::shared_ptr<ADatatype> MessageQueue::get(std::chrono::milliseconds timeout, 
 
 std::shared_ptr<ADatatype> MessageQueue::front() {
     std::lock_guard lock(mutex);
-    if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+    if(closed) throw closedError();
     return store.empty() ? nullptr : store.front();
 }
 
@@ -321,7 +332,7 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::tryGetAll() {
     std::vector<std::shared_ptr<ADatatype>> all;
     {
         std::lock_guard lock(mutex);
-        if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+        if(closed) throw closedError();
         all.reserve(store.size());
         for(auto& msg : store) all.push_back(std::move(msg));
         store.clear();
@@ -345,7 +356,7 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::getAll() {
     {
         std::unique_lock lock(mutex);
         waitUntil(arrivalCondition, lock, std::nullopt, [&] { return closed || !store.empty(); });
-        if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+        if(closed) throw closedError();
         all.reserve(store.size());
         for(auto& msg : store) all.push_back(std::move(msg));
         store.clear();
@@ -374,7 +385,7 @@ bool MessageQueue::push(const std::shared_ptr<ADatatype>& msg, std::optional<Clo
         if(!waitUntil(spaceCondition, lock, deadline, [&] { return closed || !blocking || maxSize == 0 || store.size() < maxSize; })) {
             return false;
         }
-        if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+        if(closed) throw closedError();
         if(maxSize > 0) {
             toWake = storeLocked(msg, dropped);
             stored = true;
@@ -414,7 +425,7 @@ bool MessageQueue::trySendUnobserved(const std::shared_ptr<ADatatype>& msg) {
         std::lock_guard callbacksLock(callbacksMutex);
         if(!callbacks.empty()) return false;
         std::lock_guard lock(mutex);
-        if(closed) throw QueueException(CLOSED_QUEUE_MESSAGE);
+        if(closed) throw closedError();
         if(blocking && maxSize > 0 && store.size() >= maxSize) return false;
         if(maxSize > 0) {
             toWake = storeLocked(msg, dropped);

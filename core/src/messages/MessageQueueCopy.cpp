@@ -13,6 +13,7 @@ MessageQueue::MessageQueue(const MessageQueue& other) : pipelineEventDispatcher(
         maxSize = other.maxSize;
         blocking = other.blocking;
         closed = other.closed;
+        closeNote = other.closeNote;
         name = other.name;
     }
     std::lock_guard lock(const_cast<MessageQueue&>(other).callbacksMutex);
@@ -28,6 +29,7 @@ MessageQueue& MessageQueue::operator=(const MessageQueue& other) {
     unsigned int newMaxSize = 0;
     bool newBlocking = true;
     bool newClosed = false;
+    std::string newCloseNote;
     std::string newName;
     {
         std::lock_guard lock(other.mutex);
@@ -35,6 +37,7 @@ MessageQueue& MessageQueue::operator=(const MessageQueue& other) {
         newMaxSize = other.maxSize;
         newBlocking = other.blocking;
         newClosed = other.closed;
+        newCloseNote = other.closeNote;
         newName = other.name;
     }
     decltype(callbacks) newCallbacks;
@@ -51,6 +54,7 @@ MessageQueue& MessageQueue::operator=(const MessageQueue& other) {
         maxSize = newMaxSize;
         blocking = newBlocking;
         closed = newClosed;
+        closeNote = std::move(newCloseNote);
         name = std::move(newName);
         toWake = waiters;
     }

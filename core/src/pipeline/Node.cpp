@@ -9,6 +9,7 @@
 #include "vantrel/messages/QueueActivity.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
+#include "vantrel/pipeline/NodeError.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 #include "vantrel/pipeline/PipelineControl.hpp"
 #include "vantrel/pipeline/PipelineEventDispatcher.hpp"
@@ -389,7 +390,7 @@ std::vector<Node::Input*> Node::Output::getConnectedInputs() const {
     return result;
 }
 
-void Node::Output::closeQueues() {
+void Node::Output::closeQueues(const std::string& note) {
     std::vector<std::shared_ptr<MessageQueue>> queues;
     {
         std::lock_guard lock(linksMutex);
@@ -397,7 +398,7 @@ void Node::Output::closeQueues() {
         // when it stops, after what it carries has arrived.
         queues = routed ? routeQueues : queueConnections;
     }
-    for(const auto& queue : queues) queue->close();
+    for(const auto& queue : queues) queue->close(note);
 }
 
 std::shared_ptr<node::internal::XLinkOutBridge> Node::Output::getXLinkBridge() const {
@@ -968,8 +969,13 @@ std::shared_ptr<Node::Output> Node::createOutput(OutputDescription description) 
 }
 
 void Node::closeQueues() {
-    for(Input* input : getInputRefs()) input->close();
-    for(Output* output : getOutputRefs()) output->closeQueues();
+    // Whoever waits on a queue closed by a failure's stop learns which node failed, not only that the queue closed.
+    std::string note;
+    if(const auto control = getPipelineControl()) {
+        if(const auto failure = control->getFailure()) note = std::string(failure->what()) + "; the pipeline stopped and closed its queues";
+    }
+    for(Input* input : getInputRefs()) input->close(note);
+    for(Output* output : getOutputRefs()) output->closeQueues(note);
 }
 
 void Node::requestStop() {

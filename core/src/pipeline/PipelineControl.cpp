@@ -22,7 +22,7 @@ void PipelineControl::nodeFailed(std::int64_t nodeId, std::string nodeName, std:
     // Built outside the mutex: the error's text may need other locks (an interpreter's).
     auto recorded = std::make_shared<const NodeError>(nodeId, std::move(nodeName), std::move(error));
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(failureMutex);
         if(failure) return;
         failure = std::move(recorded);
     }
@@ -30,7 +30,7 @@ void PipelineControl::nodeFailed(std::int64_t nodeId, std::string nodeName, std:
 }
 
 std::shared_ptr<const NodeError> PipelineControl::getFailure() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(failureMutex);
     return failure;
 }
 

@@ -5,11 +5,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
+#include "vantrel/core/ErrorNotes.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
 #include "vantrel/device/XLinkConnection.hpp"
@@ -141,6 +145,31 @@ TEST_F(NoDevices, FindAvailableDeviceFailsWithNoAvailableDevices) {
         EXPECT_STREQ(e.what(), "No available devices");
     }
     expectTookAbout(start, 150ms);
+}
+
+// The text of a search that finds no available device, and its one note.
+std::pair<std::string, std::string> failedSearch() {
+    try {
+        vnt::DeviceDiscovery::findAvailableDevice();
+    } catch(const vnt::NotedError<std::runtime_error>& e) {
+        EXPECT_EQ(e.getNotes().size(), 1u);
+        return {e.what(), e.getNotes().empty() ? std::string() : e.getNotes()[0]};
+    }
+    ADD_FAILURE() << "expected a failure";
+    return {};
+}
+
+void expectParts(const std::string& note, std::initializer_list<const char*> parts) {
+    for(const char* part : parts) EXPECT_NE(note.find(part), std::string::npos) << part << " not in: " << note;
+}
+
+// Without a transport no search finds a camera: the error says how to get emulated devices, beside its text.
+TEST_F(NoDevices, NoAvailableDevicesSaysHowToGetEmulatedDevices) {
+    ScopedEnv searchTime(vnt::SEARCH_TIMEOUT_ENV, "0");
+    ASSERT_FALSE(vnt::DeviceDiscovery::hasDeviceTransport());
+    const auto [text, note] = failedSearch();
+    EXPECT_EQ(text, "No available devices");
+    expectParts(note, {"no device transport", "VANTREL_EMULATED_DEVICES=1"});
 }
 
 struct SearchTimeCase {
@@ -275,12 +304,10 @@ TEST_F(EmulatedDevices, AnOpenDeviceIsConnectedButNotAvailable) {
     auto connected = vnt::DeviceDiscovery::getAllConnectedDevices();
     ASSERT_EQ(connected.size(), 1u);
     EXPECT_EQ(connected[0].state, X_LINK_BOOTED);
-    try {
-        vnt::DeviceDiscovery::findAvailableDevice();
-        FAIL() << "expected a failure";
-    } catch(const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "No available devices (1 connected, but in use)");
-    }
+    // Emulated devices live in this process: the note names the one held and how to let it go.
+    const auto [text, note] = failedSearch();
+    EXPECT_EQ(text, "No available devices (1 connected, but in use)");
+    expectParts(note, {"emulated-1 (EMULATED-0000000001)", "Pipeline", "Device", "close()", "del"});
     try {
         vnt::XLinkConnection second(info);
         FAIL() << "expected a failure";
@@ -324,6 +351,47 @@ TEST_F(EmulatedDevices, AWaitingSearchWakesWhenADeviceIsFreed) {
     EXPECT_TRUE(found);
     EXPECT_EQ(info.deviceId, "EMULATED-0000000001");
     EXPECT_LT(secondsSince(start), 5.0);
+}
+
+// The searching constructors' open: a device taken between the search and the open is passed over for the next
+// free one; the search's own failure, and any other failure of the open, end it.
+TEST_F(EmulatedDevices, AnOpenThatLosesTheRaceSearchesAgain) {
+    std::unique_ptr<vnt::XLinkConnection> rival;
+    int searches = 0;
+    const auto opened = vnt::DeviceDiscovery::openAvailableDevice(
+        [&] {
+            ++searches;
+            return vnt::DeviceDiscovery::findAvailableDevice();
+        },
+        [&](const vnt::DeviceInfo& info) {
+            // Another opener takes the first device found, between this search and this open.
+            if(!rival) rival = std::make_unique<vnt::XLinkConnection>(info);
+            return std::make_unique<vnt::XLinkConnection>(info);
+        });
+    EXPECT_EQ(searches, 2);
+    EXPECT_EQ(rival->getDeviceInfo().deviceId, "EMULATED-0000000001");
+    EXPECT_EQ(opened->getDeviceInfo().deviceId, "EMULATED-0000000002");
+
+    // Every device taken: the search's own error, not the lost race's.
+    const vnt::XLinkConnection third(vnt::DeviceInfo("EMULATED-0000000003"));
+    try {
+        vnt::DeviceDiscovery::openAvailableDevice([] { return vnt::DeviceDiscovery::findAvailableDevice(); },
+                                                  [](const vnt::DeviceInfo& info) { return vnt::XLinkConnection(info).getDeviceInfo(); });
+        FAIL() << "expected a failure";
+    } catch(const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "No available devices (3 connected, but in use)");
+    }
+}
+
+TEST_F(EmulatedDevices, OtherOpenFailuresAreNotRetried) {
+    int opens = 0;
+    EXPECT_THROW(vnt::DeviceDiscovery::openAvailableDevice([] { return vnt::DeviceDiscovery::findAvailableDevice(); },
+                                                           [&](const vnt::DeviceInfo&) {
+                                                               ++opens;
+                                                               throw vnt::XLinkError(X_LINK_ERROR, "", "broken link");
+                                                           }),
+                 vnt::XLinkError);
+    EXPECT_EQ(opens, 1);
 }
 
 TEST_F(EmulatedDevices, FirmwareIsCheckedBeforeBooting) {

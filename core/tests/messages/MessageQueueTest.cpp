@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "CapturedLog.hpp"
 #include "vantrel/messages/Buffer.hpp"
@@ -122,6 +125,40 @@ TEST(MessageQueueTest, CloseWakesEveryWaiterAndReceivesThrow) {
         EXPECT_STREQ(e.what(), "MessageQueue was closed");
     }
     EXPECT_TRUE(q.isClosed());
+}
+
+// Every operation that finds the queue closed throws the note given to close(); the first close decides it.
+TEST(MessageQueueTest, ANoteGivenToCloseTravelsWithEveryQueueException) {
+    MessageQueue noted("noted", 1, true);
+    noted.send(message(0));
+    MessageQueue waiting;
+    auto blockedGet = std::async(std::launch::async, [&] { return waiting.get(); });
+    std::this_thread::sleep_for(30ms);
+    waiting.close("the producer failed");
+    noted.close("the producer failed");
+    noted.close("a later close");
+    MessageQueue plain;
+    plain.close();
+    const std::vector<std::string> expected{"the producer failed"};
+    const auto notesOf = [](const std::function<void()>& operation) {
+        try {
+            operation();
+        } catch(const MessageQueue::QueueException& e) {
+            EXPECT_STREQ(e.what(), MessageQueue::CLOSED_QUEUE_MESSAGE);
+            return e.getNotes();
+        }
+        ADD_FAILURE() << "no QueueException";
+        return std::vector<std::string>{};
+    };
+    EXPECT_EQ(notesOf([&] { blockedGet.get(); }), expected);
+    EXPECT_EQ(notesOf([&] { noted.has(); }), expected);
+    EXPECT_EQ(notesOf([&] { noted.tryGet(); }), expected);
+    EXPECT_EQ(notesOf([&] { noted.front(); }), expected);
+    EXPECT_EQ(notesOf([&] { noted.tryGetAll(); }), expected);
+    EXPECT_EQ(notesOf([&] { noted.getAll(); }), expected);
+    EXPECT_EQ(notesOf([&] { noted.send(message(1)); }), expected);
+    EXPECT_EQ(notesOf([&] { noted.trySendUnobserved(message(1)); }), expected);
+    EXPECT_TRUE(notesOf([&] { plain.get(); }).empty());
 }
 
 TEST(MessageQueueTest, CloseAndTakeAllHandsOverWhatWasLeftAndWakesSenders) {

@@ -5,8 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
@@ -226,6 +228,53 @@ TEST(PipelineRunTest, TheFirstNodeFailureStopsThePipelineAndWaitThrowsIt) {
     const auto state = pipeline.impl()->collectState({}, false);
     EXPECT_EQ(state.nodeStates.at(thrower->id).state, vnt::NodeState::State::FAILED);
     EXPECT_NE(state.nodeStates.at(blocker->id).state, vnt::NodeState::State::FAILED);
+}
+
+namespace {
+
+// Throws once its pipeline runs; its output has queues that a reader may wait on.
+class ThrowerWithOutput : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, ThrowerWithOutput> {
+   public:
+    static constexpr const char* NAME = "ThrowerWithOutput";
+    void run() override { throw std::runtime_error("boom"); }
+    Output out{*this, {"out", "", {{DatatypeEnum::Buffer, true}}}};
+};
+
+std::vector<std::string> closedQueueNotes(vnt::MessageQueue& queue) {
+    try {
+        queue.get();
+    } catch(const vnt::MessageQueue::QueueException& e) {
+        EXPECT_STREQ(e.what(), vnt::MessageQueue::CLOSED_QUEUE_MESSAGE);
+        return e.getNotes();
+    }
+    ADD_FAILURE() << "get() on a stopped pipeline's queue returned";
+    return {};
+}
+
+}  // namespace
+
+// A reader of any queue the failure's stop closed learns which node failed and why, not only that it closed.
+TEST(PipelineRunTest, QueuesClosedByANodeFailureNameTheFailure) {
+    vnt::Pipeline pipeline(false);
+    auto thrower = pipeline.create<ThrowerWithOutput>();
+    auto blocker = pipeline.create<Blocker>();
+    auto queue = thrower->out.createOutputQueue();
+    pipeline.start();
+    EXPECT_THROW(pipeline.wait(), vnt::NodeError);
+    const std::vector<std::string> expected{"Node 'ThrowerWithOutput' (id " + std::to_string(thrower->id)
+                                            + ") failed: boom; the pipeline stopped and closed its queues"};
+    EXPECT_EQ(closedQueueNotes(*queue), expected);
+    EXPECT_EQ(closedQueueNotes(blocker->in), expected);
+}
+
+TEST(PipelineRunTest, QueuesClosedByAStopCarryNoNote) {
+    vnt::Pipeline pipeline(false);
+    auto producer = pipeline.create<Producer>();
+    producer->count = 0;
+    auto queue = producer->out.createOutputQueue();
+    pipeline.start();
+    pipeline.stop();
+    EXPECT_TRUE(closedQueueNotes(*queue).empty());
 }
 
 TEST(PipelineRunTest, RunStopsAndThrowsANodeFailure) {

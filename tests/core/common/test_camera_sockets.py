@@ -220,7 +220,7 @@ def test_invalid_utf8_text_raises_on_read():
     features = v.CameraFeatures()
     features.sensorName = b"\xff\xfe"  # bytes are stored as given
     with pytest.raises(UnicodeDecodeError):
-        features.sensorName
+        features.sensorName  # noqa: B018 (the read itself is what the test checks)
     with pytest.raises(UnicodeDecodeError):
         repr(features)
 

@@ -37,8 +37,8 @@ def test_nested_optional_and_map_fields(hammer):
 
     def read():
         assert config.logPath in (None, LONG)
-        config.uvc
-        config.logSizeMax
+        config.uvc  # noqa: B018 (the read itself is what the test checks)
+        config.logSizeMax  # noqa: B018 (the read itself is what the test checks)
         list(config.gpio.items())
 
     hammer(write, write, read, read)

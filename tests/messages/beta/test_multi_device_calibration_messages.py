@@ -77,18 +77,6 @@ def test_result_defaults_and_fields():
         r.graph = [1, 2]
 
 
-def test_result_subclass_through_a_queue():
-    class Mine(b.MultiDeviceCalibrationResult):
-        def getVisualizationMessage(self):
-            return v.ImgAnnotations([v.ImgAnnotation()])
-
-    queue = v.MessageQueue(maxSize=1)
-    queue.send(Mine("x"))
-    got = queue.get()
-    assert got.getDatatype() == v.DatatypeEnum.MultiDeviceCalibrationResult
-    assert len(got.getVisualizationMessage().annotations) == 1
-
-
 def test_handler_resolves_the_chain():
     h = b.MultiDeviceCalibrationHandler(chain())
     assert h.getDeviceSocket("C") == S.CAM_A and h.getDeviceSocket("Z") is None

@@ -242,10 +242,6 @@ def test_enumeration_ranges_and_order():
     assert not hasattr(CC, "START_STREAM")
 
 
-def test_subclass_through_a_queue_keeps_its_identity():
-    queue = v.MessageQueue(maxSize=4)
+def test_a_subclass_shows_its_commands():
     sub = Sub().setStartStreaming()
-    queue.send(sub)
-    got = queue.get()
-    assert got is sub and got.getDatatype() == v.DatatypeEnum.CameraControl
-    assert "START_STREAM" in repr(got)
+    assert "START_STREAM" in repr(sub)

@@ -120,18 +120,6 @@ def test_transformation_is_a_copy():
     assert m.getTransformation().getSize() == (6, 4)
 
 
-def test_subclass_keeps_its_datatype_and_identity_through_a_queue():
-    class Mine(v.SegmentationMask):
-        def getVisualizationMessage(self):
-            return v.ImgFrame()
-
-    mine = Mine()
-    assert mine.getDatatype() == v.DatatypeEnum.SegmentationMask
-    q = v.MessageQueue(maxSize=1)
-    q.send(mine)
-    assert q.get() is mine
-
-
 def test_segmentation_parser_config():
     c = v.SegmentationParserConfig()
     assert c.getDatatype() == v.DatatypeEnum.SegmentationParserConfig

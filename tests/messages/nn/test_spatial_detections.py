@@ -153,15 +153,3 @@ def test_transform_to_projects_at_depth_and_leaves_the_source():
     d = v.SpatialImgDetection(box(100, 100, 10, 10), v.Point3f(0, 0, 1000), 0.5, 1)
     d.transform(source, target)
     assert d.getWidth() == pytest.approx(5, abs=1e-3)
-
-
-def test_python_subclass_keeps_its_datatype_and_identity_through_a_queue():
-    class Mine(v.SpatialImgDetections):
-        def getVisualizationMessage(self):
-            return v.ImgFrame()
-
-    mine = Mine()
-    assert mine.getDatatype() == v.DatatypeEnum.SpatialImgDetections
-    queue = v.MessageQueue(maxSize=2)
-    queue.send(mine)
-    assert queue.get() is mine

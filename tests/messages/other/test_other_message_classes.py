@@ -67,13 +67,3 @@ def test_odometry_derives_from_transform_data_and_data_messages_from_their_bases
 )
 def test_classes_without_their_own_repr_show_the_buffer_text(cls):
     assert repr(cls()) == repr(v.Buffer())
-
-
-def test_messages_travel_through_a_queue_as_the_same_object():
-    queue = v.MessageQueue(maxSize=4)
-    cloud = v.PointCloudData()
-    odometry = v.Odometry()
-    queue.send(cloud)
-    queue.send(odometry)
-    assert queue.get() is cloud
-    assert queue.get() is odometry

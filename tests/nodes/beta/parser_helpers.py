@@ -3,13 +3,11 @@
 import io
 import json
 import tarfile
-from datetime import timedelta
 
 import numpy as np
 import pytest
 import vantrel as v
-
-WAIT = timedelta(seconds=10)
+from support import take
 
 
 def nndata(seq=0, **tensors):
@@ -19,12 +17,6 @@ def nndata(seq=0, **tensors):
         data.addTensor(name, np.asarray(values, np.float32), dataType=v.TensorInfo.DataType.FP32)
     data.setSequenceNum(seq)
     return data
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "no message within the timeout"
-    return message
 
 
 def parse_one(pipeline, parser, data):

@@ -7,7 +7,8 @@ from datetime import timedelta
 import numpy as np
 import pytest
 import vantrel as v
-from parser_helpers import head, nndata, parse_one, take
+from parser_helpers import head, nndata, parse_one
+from support import take
 from vantrel.beta import node as bnode
 
 pytestmark = pytest.mark.timeout(60)
@@ -61,7 +62,7 @@ LETTERS = ["-", "h", "i", " "]
 def sequence_scores(winners, best):
     """One row per step: the winner gets its score, the next class a quarter of the rest."""
     rows = np.zeros((len(winners), len(LETTERS)), np.float32)
-    for step, (winner, score) in enumerate(zip(winners, best)):
+    for step, (winner, score) in enumerate(zip(winners, best, strict=True)):
         rows[step, winner] = score
         rows[step, (winner + 1) % len(LETTERS)] = (1 - score) / 4
     return rows

@@ -7,7 +7,8 @@ import math
 import numpy as np
 import pytest
 import vantrel as v
-from parser_helpers import WAIT, head, nndata, parse_one, take
+from parser_helpers import head, nndata, parse_one
+from support import WAIT, take
 from vantrel.beta import node as bnode
 
 pytestmark = pytest.mark.timeout(60)

@@ -4,7 +4,8 @@ hand-made heat maps through real pipelines, on the host and on an emulated devic
 import numpy as np
 import pytest
 import vantrel as v
-from parser_helpers import assert_stops_with, head, nndata, parse_one, take
+from parser_helpers import assert_stops_with, head, nndata, parse_one
+from support import take
 from vantrel.beta import node as bnode
 
 pytestmark = pytest.mark.timeout(60)

@@ -4,7 +4,8 @@ tensors through real pipelines, on the host and on an emulated device."""
 import numpy as np
 import pytest
 import vantrel as v
-from parser_helpers import assert_stops_with, head, nndata, parse_one, take
+from parser_helpers import assert_stops_with, head, nndata, parse_one
+from support import take
 from vantrel.beta import node as bnode
 
 pytestmark = pytest.mark.timeout(60)

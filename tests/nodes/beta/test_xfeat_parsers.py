@@ -7,7 +7,8 @@ from datetime import timedelta
 import numpy as np
 import pytest
 import vantrel as v
-from parser_helpers import assert_stops_with, head, nndata, take
+from parser_helpers import assert_stops_with, head, nndata
+from support import take
 from vantrel.beta import node as bnode
 
 pytestmark = pytest.mark.timeout(60)

@@ -9,18 +9,12 @@ from datetime import timedelta
 import numpy as np
 import pytest
 import vantrel as v
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(60)
 
-WAIT = timedelta(seconds=5)
 CC = v.CameraControl
-
-
-def take(queue):
-    frame = queue.get(WAIT)
-    assert frame is not None, "no frame within the timeout"
-    return frame
 
 
 def create_quietly(pipeline, cls, *args):
@@ -88,13 +82,24 @@ def test_host_camera_refuses_a_device_and_runs_without_one(host_pipeline, emulat
     assert isinstance(camera, node.ThreadedHostNode)
     out = camera.out
     assert out.getName() != "" and out.getGroup() == ""
-    assert [(d.datatype, d.descendants) for d in out.getPossibleDatatypes()] == [(v.DatatypeEnum.Buffer, True)]
+    assert [(d.datatype, d.descendants) for d in out.getPossibleDatatypes()] == [(v.DatatypeEnum.ImgFrame, False)]
     queue = out.createOutputQueue()
     host_pipeline.start()
     first, second = take(queue), take(queue)
     assert isinstance(first, v.ImgFrame) and first.getType() == v.ImgFrame.Type.BGR888i
     assert second.getSequenceNum() == first.getSequenceNum() + 1
     assert first.getCvFrame().shape == (480, 640, 3)
+
+
+def test_host_camera_feeds_image_manip(host_pipeline):
+    camera = host_pipeline.create(node.HostCamera)
+    manip = host_pipeline.create(node.ImageManip)
+    manip.initialConfig.setOutputSize(64, 48)
+    camera.out.link(manip.inputImage)
+    queue = manip.out.createOutputQueue()
+    host_pipeline.start()
+    frame = take(queue)
+    assert isinstance(frame, v.ImgFrame) and (frame.getWidth(), frame.getHeight()) == (64, 48)
 
 
 # ---- Camera members -------------------------------------------------------------------------------------------
@@ -221,6 +226,55 @@ def test_camera_delivers_frames_of_the_requested_size_and_type(device_pipeline, 
     assert frames[2].getTimestampDevice() > frames[0].getTimestampDevice()
     assert frames[0].getInstanceNum() == int(v.CameraBoardSocket.CAM_A)
     assert frames[0].getTransformation().getSourceSize() == (1280, 720)  # the smallest mode that covers the request
+
+
+RATE_PROGRAM = """
+import datetime, vantrel as v
+with v.Pipeline() as pipeline:
+    camera = pipeline.create(v.node.Camera).build(v.CameraBoardSocket.CAM_A, sensorFps={sensor_fps})
+    frames = camera.requestOutput({size}, fps={fps}).createOutputQueue(2, False)
+    pipeline.start()
+    print("runs at", frames.get(datetime.timedelta(seconds=20)).getFps())
+"""
+
+
+# A rate the sensor cannot give still runs, slower; the log says at what rate.
+@pytest.mark.parametrize(
+    ("sensor_fps", "size", "fps", "runs_at", "warning"),
+    [
+        (
+            None,
+            (1920, 1080),
+            90,
+            60,
+            "90 frames/s requested on CAM_A, but the sensor mode 1920x1080 runs at most 60 frames/s: "
+            "the camera runs at 60 frames/s",
+        ),
+        (
+            30,
+            (640, 400),
+            60,
+            30,
+            "An output requests 60 frames/s on CAM_A, but build() set the sensor to 30 frames/s: "
+            "the output runs at 30 frames/s",
+        ),
+        (None, (1280, 720), 90, 90, None),
+    ],
+)
+def test_a_rate_above_the_sensor_runs_at_the_sensor_rate_with_a_warning(
+    python_run, sensor_fps, size, fps, runs_at, warning
+):
+    done = python_run(
+        RATE_PROGRAM.format(sensor_fps=sensor_fps, size=size, fps=fps),
+        env={"VANTREL_EMULATED_DEVICES": "1", "VANTREL_SEARCH_TIMEOUT": "300"},
+        timeout=50,
+    )
+    assert done.returncode == 0, done.stderr
+    assert float(done.stdout.split()[-1]) == runs_at
+    if warning:
+        assert warning in done.stderr
+    else:
+        assert "frames/s" not in done.stderr, done.stderr
 
 
 def test_the_pattern_moves(device_pipeline):

@@ -4,24 +4,17 @@ emulated device. Every wait has a timeout."""
 
 import gc
 import weakref
-from datetime import timedelta
 
 import numpy as np
 import pytest
 import vantrel as v
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(90)
 
-WAIT = timedelta(seconds=10)
 K = [[2.0, 0.0, 1.0], [0.0, 2.0, 1.0], [0.0, 0.0, 1.0]]
 DEPTH = np.array([[0, 100, 200, 300], [400, 0, 600, 700], [800, 900, 0, 1000]], dtype=np.uint16)
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "nothing arrived within the timeout"
-    return message
 
 
 def depth_frame(depth=DEPTH, intrinsics=K, socket=v.CameraBoardSocket.CAM_B, seq=1):
@@ -248,7 +241,7 @@ def test_depth_group_without_neural_stereo_refuses_fusion(device_pipeline):
     depth = device_pipeline.create(node.Depth)
     depth.setAlgorithm(node.Depth.Algorithm.TOF_STEREO_FUSION)
     with pytest.raises(RuntimeError, match="model weights"):
-        depth.depth
+        depth.depth  # noqa: B018 (the read itself is what the test checks)
 
 
 def test_depth_group_prefers_stereo_on_zqv4(emulated_devices, monkeypatch):
@@ -264,7 +257,7 @@ def test_depth_group_wires_time_of_flight_and_measures_the_scene(device_pipeline
     assert not depth.hasRectifiedOutputs() and depth.getResolvedAlgorithm() == node.Depth.Algorithm.TOF
     assert depth.getResolvedStereoPair() is None
     with pytest.raises(RuntimeError, match="no rectified outputs"):
-        depth.rectifiedLeft
+        depth.rectifiedLeft  # noqa: B018 (the read itself is what the test checks)
     device_pipeline.start()
     frame = take(out)
     assert (frame.getWidth(), frame.getHeight(), frame.getInstanceNum()) == (640, 480, int(v.CameraBoardSocket.CAM_D))

@@ -3,16 +3,15 @@ emulated stereo scene (a textured panel 1 m in front of a wall 2 m away). Every 
 
 import gc
 import weakref
-from datetime import timedelta
 
 import numpy as np
 import pytest
 import vantrel as v
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(90)
 
-WAIT = timedelta(seconds=10)
 SD = node.StereoDepth
 Preset = SD.PresetMode
 # The emulated scene, seen by the left camera at 640x400 (f = 381.4 px, centre 320, 200): the panel covers
@@ -20,12 +19,6 @@ Preset = SD.PresetMode
 PANEL = (slice(170, 230), slice(290, 380))
 WALL_LEFT = (slice(170, 230), slice(120, 200))
 WALL_RIGHT = (slice(170, 230), slice(480, 560))
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "nothing arrived within the timeout"
-    return message
 
 
 def stereo_pair(pipeline, size=(640, 400), fps=15):

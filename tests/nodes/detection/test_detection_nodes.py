@@ -7,17 +7,12 @@ from datetime import timedelta
 import numpy as np
 import pytest
 import vantrel as v
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(60)
 
 WAIT = timedelta(seconds=10)
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "no message within the timeout"
-    return message
 
 
 def grey_frame(image, seq=0):

@@ -1,16 +1,14 @@
 """SpatialLocationCalculator: its unit, and real runs on hand-made depth frames on
 the host and on an emulated device."""
 
-from datetime import timedelta
-
 import numpy as np
 import pytest
 import vantrel as v
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(60)
 
-WAIT = timedelta(seconds=10)
 K = [[4.0, 0.0, 4.0], [0.0, 4.0, 3.0], [0.0, 0.0, 1.0]]
 
 
@@ -23,12 +21,6 @@ def depth_frame(seq=0, intrinsics=True):
         frame.setTransformation(v.ImgTransformation(8, 6, K))
     frame.setSequenceNum(seq)
     return frame
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "no message within the timeout"
-    return message
 
 
 def test_unit_and_defaults():

@@ -7,11 +7,10 @@ from datetime import timedelta
 
 import pytest
 import vantrel as v
+from support import benchmark_through_sync, take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(60)
-
-WAIT = timedelta(seconds=5)
 
 
 def buffer(seq, ms, device_ms=None):
@@ -20,12 +19,6 @@ def buffer(seq, ms, device_ms=None):
     b.setTimestamp(timedelta(milliseconds=ms))
     b.setTimestampDevice(timedelta(milliseconds=ms if device_ms is None else device_ms))
     return b
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "no message within the timeout"
-    return message
 
 
 def nothing(queue, seconds=0.2):
@@ -205,17 +198,7 @@ def test_benchmark_in_counts_the_first_message(host_or_device_pipeline, every, s
 
 
 def test_benchmark_through_sync(host_or_device_pipeline):
-    sources = [host_or_device_pipeline.create(node.BenchmarkOut) for _ in range(2)]
-    sync = host_or_device_pipeline.create(node.Sync)
-    sync.setSyncThreshold(timedelta(seconds=1))
-    sink = host_or_device_pipeline.create(node.BenchmarkIn)
-    sink.sendReportEveryNMessages(20)
-    sink.measureIndividualLatencies(False)
-    feeds = []
-    for name, source in zip("ab", sources):
-        source.out.link(sync.inputs[name])
-        feeds.append(source.input.createInputQueue())
-    sync.out.link(sink.input)
+    sink, feeds = benchmark_through_sync(host_or_device_pipeline, 20)
     reports = sink.report.createOutputQueue()
     groups = sink.passthrough.createOutputQueue(4, False)
     host_or_device_pipeline.start()

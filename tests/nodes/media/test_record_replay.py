@@ -8,19 +8,13 @@ from datetime import timedelta
 import numpy as np
 import pytest
 import vantrel as v
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(60)
 
-WAIT = timedelta(seconds=5)
 T = v.ImgFrame.Type
 Level = v.RecordConfig.CompressionLevel
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "nothing within the timeout"
-    return message
 
 
 def pattern(seq, width=160, height=96):
@@ -88,7 +82,7 @@ def test_recorded_frames_replay_with_their_metadata(tmp_path, name, frame_type):
     assert all(
         g.getType() == T.BGR888i and (g.getWidth(), g.getHeight()) == (160, 96) and g.getInstanceNum() == 1 for g in got
     )
-    for g, i in zip(got, range(6)):
+    for g, i in zip(got, range(6), strict=True):
         assert np.abs(g.getCvFrame().astype(int) - pattern(i).astype(int)).mean() < 10
     assert elapsed >= 0.1  # paced at the recorded 25 ms
 

@@ -10,22 +10,16 @@ from datetime import timedelta
 import numpy as np
 import pytest
 import vantrel as v
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(120)
 
-WAIT = timedelta(seconds=10)
 Profile = v.VideoEncoderProperties.Profile
 T = v.ImgFrame.Type
 FPS = 30.0
 PERIOD = 1 / FPS
 KEYFRAMES = 6
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "nothing within the timeout"
-    return message
 
 
 def count_records(path):

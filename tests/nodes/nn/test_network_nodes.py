@@ -1,22 +1,13 @@
 """NeuralNetwork and DetectionNetwork: the units, and tiny ONNX models run for
 real on an emulated device (OpenCV's dnn module), every wait with a timeout."""
 
-from datetime import timedelta
-
 import numpy as np
 import pytest
 import vantrel as vt
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(90)
-
-WAIT = timedelta(seconds=10)
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "no message within the timeout"
-    return message
 
 
 @pytest.fixture

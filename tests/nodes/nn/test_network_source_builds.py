@@ -3,16 +3,14 @@ ReplayVideo: which build form a call reaches, what the source is asked for, and
 tiny ONNX models run on the source's frames with known results. Every wait has
 a timeout."""
 
-from datetime import timedelta
-
 import numpy as np
 import pytest
 import vantrel as vt
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(90)
 
-WAIT = timedelta(seconds=10)
 
 # SSD rows (image, label, confidence, xmin, ymin, xmax, ymax); the last one ends the list.
 SSD_ROWS = [
@@ -21,12 +19,6 @@ SSD_ROWS = [
     [0, 0, 0.7, 0.6, 0.1, 0.8, 0.3],
     [-1, 0, 0, 0, 0, 0, 0],
 ]
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "no message within the timeout"
-    return message
 
 
 @pytest.fixture

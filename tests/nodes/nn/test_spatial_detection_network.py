@@ -8,6 +8,7 @@ from datetime import timedelta
 import numpy as np
 import pytest
 import vantrel as vt
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(90)
@@ -15,12 +16,6 @@ pytestmark = pytest.mark.timeout(90)
 WAIT = timedelta(seconds=10)
 # Rows of an SSD head: image, label, confidence, xmin, ymin, xmax, ymax.
 ROWS = [[0, 1, 0.9, 0.0, 0.0, 0.5, 0.5], [0, 0, 0.6, 0.5, 0.5, 1.0, 1.0], [-1, 0, 0, 0, 0, 0, 0], [0, 0, 0, 0, 0, 0, 0]]
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "no message within the timeout"
-    return message
 
 
 def depth_frame():

@@ -191,7 +191,7 @@ def run_stitching(place, stitching, frames):
     queues = [stitching.inputs[f"input{i}"].createInputQueue() for i in range(len(frames))]
     out = stitching.out.createOutputQueue()
     place.start()
-    for queue, frame in zip(queues, frames):
+    for queue, frame in zip(queues, frames, strict=True):
         frame.setTimestamp(timedelta(seconds=1))
         queue.send(frame)
     stitched = out.get(WAIT)

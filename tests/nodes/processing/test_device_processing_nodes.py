@@ -4,16 +4,15 @@ and real runs on an emulated device; the nodes the emulation cannot run fail
 the start naming themselves."""
 
 import re
-from datetime import timedelta
 
 import numpy as np
 import pytest
 import vantrel as v
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(60)
 
-WAIT = timedelta(seconds=10)
 Type = v.ImgFrame.Type
 
 DEVICE_NODES = [
@@ -32,12 +31,6 @@ def frame_of(image, frame_type):
     frame.setCvFrame(image, frame_type)
     frame.setTransformation(v.ImgTransformation(image.shape[1], image.shape[0]))
     return frame
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "no message within the timeout"
-    return message
 
 
 @pytest.mark.parametrize(("cls", "props"), DEVICE_NODES)

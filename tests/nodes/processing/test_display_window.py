@@ -1,8 +1,16 @@
 """Display under a virtual X server: the window opens, shows the frames, and the
-pipeline stops cleanly. The test reads the server's framebuffer (Xvfb -fbdir)."""
+pipeline stops cleanly. The test reads the server's framebuffer (Xvfb -fbdir).
+Endpoints that are no X server, and a server that goes away, fail the node and
+leave the process alive; a process ends cleanly however soon after a Display
+starts."""
 
+import collections
+import os
 import shutil
+import socket
 import subprocess
+import sys
+import threading
 
 import pytest
 
@@ -49,9 +57,12 @@ print("before", before, "shown", shown, "running", running, "stopped", not p.isR
 """
 
 
+VirtualScreen = collections.namedtuple("VirtualScreen", "display framebuffer server")
+
+
 @pytest.fixture
 def virtual_screen(tmp_path):
-    """A virtual X server on a free display number; yields (DISPLAY, framebuffer file)."""
+    """A virtual X server on a free display number; yields its DISPLAY, framebuffer file and process."""
     xvfb = shutil.which("Xvfb")
     if xvfb is None:
         pytest.skip("Xvfb is not installed (scripts/setup.sh installs it)")
@@ -64,7 +75,7 @@ def virtual_screen(tmp_path):
         number = server.stdout.readline().strip()  # the server names the display it chose once it is ready
         if not number:
             pytest.skip("Xvfb did not start")
-        yield f":{number.decode()}", tmp_path / "Xvfb_screen0"
+        yield VirtualScreen(f":{number.decode()}", tmp_path / "Xvfb_screen0", server)
     finally:
         server.terminate()
         server.wait(timeout=10)
@@ -72,11 +83,11 @@ def virtual_screen(tmp_path):
 
 
 def test_display_shows_frames_in_a_window(virtual_screen, python_run):
-    display, framebuffer = virtual_screen
+    display, framebuffer, _ = virtual_screen
     result = python_run(SHOW_FRAMES, env={"DISPLAY": display, "FBFILE": str(framebuffer)}, timeout=100)
     assert result.returncode == 0, result.stderr
     words = result.stdout.split()
-    values = dict(zip(words[::2], words[1::2]))
+    values = dict(zip(words[::2], words[1::2], strict=True))
     assert values["before"] == "0"
     assert int(values["shown"]) >= 48 * 64  # the whole frame (the toolkit may scale the window's picture up)
     assert values["running"] == "True" and values["stopped"] == "True"
@@ -96,3 +107,204 @@ def test_display_refuses_an_unreachable_x_server(python_run, tmp_path):
     """
     result = python_run(code, env={"DISPLAY": ":9876"}, timeout=60)
     assert "cannot reach the X server of DISPLAY=:9876" in result.stdout, result.stderr
+
+
+# Starts a Display on DISPLAY; the scenarios below go on from there.
+START_DISPLAY = """
+import os, sys, time
+import numpy as np
+import vantrel as v
+from vantrel import node
+p = v.Pipeline(False)
+queue = p.create(node.Display).input.createInputQueue()
+p.start()
+frame = v.ImgFrame()
+frame.setCvFrame(np.full((48, 64, 3), 200, np.uint8), v.ImgFrame.Type.BGR888i)
+"""
+
+# The window toolkit starts on the first frame; a node that failed already has closed its input.
+SEND_ONE_FRAME = """
+try:
+    queue.send(frame)
+except v.MessageQueue.QueueException:
+    pass
+"""
+
+# Prints how the pipeline ended, then that the process lives.
+REPORT_END = """
+try:
+    p.wait()
+except RuntimeError as error:
+    print(error)
+print("alive")
+"""
+
+
+def _answer_junk(connection):
+    connection.recv(12)
+    connection.sendall(b"SSH-2.0-not-an-x-server\r\n" * 4)
+
+
+def _answer_nothing(connection):
+    connection.recv(12)
+    connection.recv(1)  # holds the connection until the other side gives up
+
+
+def _refuse_like_an_x_server(connection):
+    # An X server's "Failed" answer: status 0, reason length, protocol 11.0, then the reason.
+    connection.recv(12)
+    reason = b"no access"
+    connection.sendall(bytes([0, len(reason), 11, 0, 0, 0, 1 + len(reason) // 4, 0]) + reason.ljust(12, b"\0"))
+
+
+@pytest.fixture
+def fake_x_endpoint():
+    """Listens on a free TCP display of 127.0.0.1 and answers every connection with `answer(connection)`;
+    yields a function that takes the answer and returns the DISPLAY value."""
+    listener = socket.socket()
+    for number in range(150, 400):
+        try:
+            listener.bind(("127.0.0.1", 6000 + number))
+            break
+        except OSError:
+            continue
+    else:
+        pytest.skip("no free X display port on 127.0.0.1")
+    listener.listen(8)
+    listener.settimeout(0.2)
+    stop = threading.Event()
+    behaviour = {}
+
+    def serve():
+        while not stop.is_set():
+            try:
+                connection, _ = listener.accept()
+            except TimeoutError:
+                continue
+            with connection:
+                connection.settimeout(10)
+                try:
+                    behaviour["answer"](connection)
+                except OSError:
+                    pass
+
+    server = threading.Thread(target=serve, daemon=True)
+    server.start()
+
+    def endpoint(answer):
+        behaviour["answer"] = answer
+        return f"127.0.0.1:{number}"
+
+    yield endpoint
+    stop.set()
+    server.join(timeout=10)
+    listener.close()
+
+
+@pytest.mark.parametrize(
+    "answer, expected",
+    [
+        (lambda connection: None, "no working X server (it closed the connection)"),
+        (_answer_junk, "no working X server (its answer is not the X protocol's)"),
+        (_answer_nothing, "no working X server (it did not answer the connection set-up within 5000 ms)"),
+        (_refuse_like_an_x_server, "refused the connection"),
+    ],
+    ids=["closes", "junk", "silent", "refuses"],
+)
+def test_display_fails_cleanly_on_an_endpoint_that_is_no_working_x_server(
+    fake_x_endpoint, python_run, answer, expected
+):
+    display = fake_x_endpoint(answer)
+    result = python_run(START_DISPLAY + SEND_ONE_FRAME + REPORT_END, env={"DISPLAY": display}, timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert "Display 'Display' " in result.stdout and expected in result.stdout, result.stdout + result.stderr
+    assert result.stdout.rstrip().endswith("alive")
+
+
+# Ends the process DELAY seconds after the first frame, the pipeline still running: by the end of the script
+# (the interpreter stops it at exit), or by the C library's exit() at once (no interpreter shutdown first, as a
+# native caller or a crash handler ends it).
+EXIT_SOON = (
+    START_DISPLAY
+    + """
+import ctypes
+queue.send(frame)
+time.sleep(float(os.environ["DELAY"]))
+print("ending", flush=True)
+if os.environ["END"] == "exit":
+    ctypes.CDLL(None).exit(0)
+"""
+)
+
+
+# The toolkit takes about a tenth of a second to start: the delays fall before, during and after that.
+@pytest.mark.parametrize("delay", [0.0, 0.1, 0.2, 0.3])
+@pytest.mark.parametrize("end", ["script", "exit"])
+def test_a_process_ends_cleanly_soon_after_a_display_starts(virtual_screen, python_run, end, delay):
+    for _ in range(3):
+        env = {"DISPLAY": virtual_screen.display, "DELAY": str(delay), "END": end}
+        result = python_run(EXIT_SOON, env=env, timeout=30)
+        assert (result.returncode, result.stdout) == (0, "ending\n"), result.stderr
+
+
+# Says when its window is up, and once the test has ended the X server, goes on sending frames until the node
+# fails (which closes its input).
+SERVER_GOES_AWAY = (
+    START_DISPLAY
+    + """
+queue.send(frame)
+time.sleep(1.0)
+print("shown", flush=True)
+sys.stdin.readline()  # the test ends the X server, then writes a line
+deadline = time.monotonic() + 20
+try:
+    while p.isRunning() and time.monotonic() < deadline:
+        queue.send(frame)
+        time.sleep(0.05)
+except v.MessageQueue.QueueException:
+    pass
+"""
+    + REPORT_END
+)
+
+
+def test_display_fails_cleanly_when_the_x_server_goes_away(virtual_screen):
+    env = dict(os.environ, DISPLAY=virtual_screen.display)
+    child = subprocess.Popen(
+        [sys.executable, "-c", SERVER_GOES_AWAY],
+        stdin=subprocess.PIPE,
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        text=True,
+        env=env,
+    )
+    try:
+        assert child.stdout.readline() == "shown\n"
+        virtual_screen.server.kill()
+        virtual_screen.server.wait(timeout=10)
+        out, err = child.communicate("go\n", timeout=60)
+    finally:
+        if child.poll() is None:
+            child.kill()
+            child.wait()
+    assert child.returncode == 0, err
+    assert "Display 'Display' lost its window on DISPLAY=" + virtual_screen.display in out, out + err
+    assert out.rstrip().endswith("alive")
+
+
+# The toolkits and their client libraries, and OpenCV's window module over them. Xlib and xcb themselves are not
+# here: OpenCV's core (through libGLX) and FFmpeg (through VA-API and VDPAU) link them, and load them without a
+# connection; gdk-pixbuf (an image decoder FFmpeg's SVG support pulls in) is no window system either.
+WINDOW_TOOLKITS = ("libQt", "libgtk-", "libgdk-", "libwayland-", "libopencv_highgui")
+
+
+def test_import_loads_no_window_toolkit(python_run):
+    code = """
+    import numpy
+    import vantrel
+    print("\\n".join(sorted({line.split()[-1] for line in open("/proc/self/maps") if ".so" in line})))
+    """
+    result = python_run(code, env={"DISPLAY": ""})
+    assert result.returncode == 0, result.stderr
+    loaded = [path for path in result.stdout.split() if any(name in path for name in WINDOW_TOOLKITS)]
+    assert loaded == []

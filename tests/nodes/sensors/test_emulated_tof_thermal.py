@@ -2,16 +2,14 @@
 panel (1 m) and wall (2 m) in ToF depth within the sensor's stated error of 1 %, the configuration honoured on a
 live stream, the nodes built on a ToF source, and a plausible thermal frame. Every wait has a timeout."""
 
-from datetime import timedelta
-
 import numpy as np
 import pytest
 import vantrel as v
+from support import take
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(90)
 
-WAIT = timedelta(seconds=10)
 Socket = v.CameraBoardSocket
 P = v.ImageFiltersPresetMode
 # The ToF module (CAM_D, 640x480, f = 457 px) sits 3.75 cm right of and 2 cm below the left camera: the panel
@@ -23,12 +21,6 @@ TOF_WALL = (slice(180, 280), slice(40, 180))
 THERMAL_PANEL = (slice(75, 130), slice(75, 180))
 THERMAL_WALL = (slice(75, 130), slice(5, 45))
 STATED_ERROR = 0.01
-
-
-def take(queue):
-    message = queue.get(WAIT)
-    assert message is not None, "nothing arrived within the timeout"
-    return message
 
 
 def median_valid(image, region):

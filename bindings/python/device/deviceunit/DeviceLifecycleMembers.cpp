@@ -145,14 +145,9 @@ vnt::HealthCheckMetrics performHealthCheck(const vnt::DeviceInfo& deviceInfo, co
 template <class Class>
 void defineConstructorsOf(Class& cls) {
     using D = typename Class::type;
-    cls.def(py::init([] {
-                auto info = deviceSearchHelper<D>();
-                return openReleased<D>(info);
-            }),
-            SEARCH_DOC)
+    cls.def(py::init([] { return openAvailable<D>([](const vnt::DeviceInfo& info) { return openReleased<D>(info); }); }), SEARCH_DOC)
         .def(py::init([](vnt::UsbSpeed maxUsbSpeed) {
-                 auto info = deviceSearchHelper<D>();
-                 return openReleased<D>(info, maxUsbSpeed);
+                 return openAvailable<D>([&](const vnt::DeviceInfo& info) { return openReleased<D>(info, maxUsbSpeed); });
              }),
              py::arg("maxUsbSpeed"), SPEED_DOC)
         .def(py::init([](const vnt::DeviceInfo& deviceInfo, vnt::UsbSpeed maxUsbSpeed) { return openReleased<D>(deviceInfo, maxUsbSpeed); }),
@@ -162,9 +157,8 @@ void defineConstructorsOf(Class& cls) {
              }),
              py::arg("deviceDesc"), py::arg("pathToCmd"), INFO_PATH_DOC)
         .def(py::init([](const Config& config) {
-                 Config copy = config;  // the Python object stays the caller's
-                 auto info = deviceSearchHelper<D>();
-                 return openReleased<D>(std::move(copy), info);
+                 const Config copy = config;  // the Python object stays the caller's
+                 return openAvailable<D>([&](const vnt::DeviceInfo& info) { return openReleased<D>(Config(copy), info); });
              }),
              py::arg("config"), CONFIG_DOC)
         .def(py::init([](const Config& config, const vnt::DeviceInfo& deviceInfo) {

@@ -248,8 +248,7 @@ void defineConstructionAndRun(PipelineUnitTypes& t) {
         .def(py::init([](bool createImplicitDevice) {
                  if(!createImplicitDevice) return registered(new Pipeline(false));
                  // The search runs with the lock released; the device is opened with it held.
-                 const vnt::DeviceInfo info = deviceSearchHelper<vnt::Device>();
-                 return registered(new Pipeline(openDevice(info)));
+                 return registered(new Pipeline(openAvailable<vnt::Device>(openDevice)));
              }),
              py::arg("createImplicitDevice") = true,
              parameterDoc("Creates a pipeline",

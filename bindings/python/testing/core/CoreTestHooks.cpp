@@ -188,6 +188,9 @@ void defineCoreTestHooks(py::module_& m) {
         const py::detail::type_info* info = py::detail::get_type_info(reinterpret_cast<PyTypeObject*>(type.ptr()));
         return info != nullptr && info->simple_type;
     });
+    // A shift with no check of its width: undefined for 32 bits or more, which a sanitizer build must
+    // report (the sanitizer run's own tests trigger it on purpose).
+    m.def("shift_left", [](int value, int bits) { return value << bits; });
     defineConverterHooks(m);
     defineSharedItemHooks(m);
 }

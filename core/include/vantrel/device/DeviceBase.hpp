@@ -330,6 +330,8 @@ class DeviceBase {
 
    private:
     void open(const DeviceInfo& devInfo, Config config, UsbSpeed maxUsbSpeed, const std::filesystem::path* firmware);
+    /// Opens the first available device another opener does not take first (DeviceDiscovery::openAvailableDevice).
+    void openAvailable(const Config& config, UsbSpeed maxUsbSpeed);
 };
 
 }  // namespace vnt

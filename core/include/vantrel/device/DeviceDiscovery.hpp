@@ -9,6 +9,7 @@
 
 #include "vantrel/core/common/DeviceStats.hpp"
 #include "vantrel/device/DeviceInfo.hpp"
+#include "vantrel/device/XLinkError.hpp"
 
 namespace vnt {
 
@@ -77,8 +78,36 @@ class DeviceDiscovery {
      * (its exception propagates). When none is found it throws
      * std::runtime_error "No available devices", or, when devices are
      * connected but all in use, "No available devices (<N> connected, but in use)".
+     * The exception carries notes (ErrorNotes) that say what to do: without a
+     * device transport, how to get emulated devices; for emulated devices in
+     * use, which ones this process holds and how to let them go.
      */
     static DeviceInfo findAvailableDevice(const std::function<void()>& abortCallback = {});
+
+    /**
+     * The search and open of the searching constructors: `open(search())`,
+     * where `search` finds an available device as findAvailableDevice does.
+     * Several searches at once may find the same device and only one can open
+     * it: an open that fails because the device is already in use searches
+     * again, among the devices still free. It ends with the first open that
+     * succeeds, any other failure, the search's own failure ("No available
+     * devices ..."), or, should the race go on past the default search time,
+     * the last in-use error.
+     */
+    template <class Search, class Open>
+    static auto openAvailableDevice(const Search& search, const Open& open) {
+        const auto deadline = std::chrono::steady_clock::now() + getDefaultSearchTime();
+        while(true) {
+            try {
+                return open(search());
+            } catch(const XLinkError& e) {
+                if(e.status != X_LINK_DEVICE_ALREADY_IN_USE || std::chrono::steady_clock::now() >= deadline) throw;
+            }
+        }
+    }
+
+    /// Whether this build can reach real devices (USB, TCP/IP, PCIe); it cannot, only emulated ones.
+    static constexpr bool hasDeviceTransport() { return false; }
 
     /// Whether a device in this state can be opened.
     static bool isAvailableState(XLinkDeviceState_t state);

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vantrel/core/ErrorNotes.hpp"
 #include "vantrel/messages/ADatatype.hpp"
 
 namespace vnt {
@@ -39,7 +40,9 @@ class PipelineEventDispatcherInterface;
  *
  * Once closed, a queue stays closed: every receive operation and every send
  * throws QueueException, also while messages remain stored, and everyone
- * waiting on the queue is woken.
+ * waiting on the queue is woken. A queue closed with a note (why it was
+ * closed: a pipeline stopped by a node's failure) gives that note to every
+ * QueueException it throws from then on.
  *
  * No message is ever destroyed while a mutex of the queue is held, so a
  * message whose last owner needs another lock to let go (a message shared
@@ -48,10 +51,10 @@ class PipelineEventDispatcherInterface;
  */
 class MessageQueue {
    public:
-    /// Thrown by operations on a closed queue.
-    class QueueException : public std::runtime_error {
+    /// Thrown by operations on a closed queue; its notes say why the queue was closed, where that is known.
+    class QueueException : public std::runtime_error, public ErrorNotes {
        public:
-        explicit QueueException(const std::string& message);
+        explicit QueueException(const std::string& message, std::vector<std::string> notes = {});
         ~QueueException() override;
     };
 
@@ -75,6 +78,9 @@ class MessageQueue {
     bool isClosed() const;
     /// Closes the queue and unblocks any waiting consumers or producers
     void close();
+    /// As close(); `note` (when not empty) says why, and every QueueException the queue throws from then on carries it.
+    /// A queue already closed keeps its first note.
+    void close(std::string note);
     /// Closes the queue and returns the messages it still held, oldest first, for a consumer that finishes its work on them.
     std::vector<std::shared_ptr<ADatatype>> closeAndTakeAll();
 
@@ -281,6 +287,8 @@ class MessageQueue {
     struct Waiter;
 
     void throwIfClosed() const;
+    /// The exception of a closed queue, with its note (mutex held).
+    QueueException closedError() const;
     bool push(const std::shared_ptr<ADatatype>& msg, std::optional<Clock::time_point> deadline);
     /// Stores a message in an open queue with room (mutex held); a full non-blocking
     /// queue moves its oldest messages to `dropped`. Returns the waiters to wake.
@@ -301,6 +309,8 @@ class MessageQueue {
     unsigned int maxSize;
     bool blocking;
     bool closed = false;
+    /// Why the queue was closed; empty when no one said.
+    std::string closeNote;
     std::string name;
     std::vector<std::shared_ptr<Waiter>> waiters;
 

@@ -246,8 +246,8 @@ class Node {
         bool isRouted() const;
         /// The host queues made with createOutputQueue.
         std::vector<std::shared_ptr<MessageQueue>> getQueueConnections() const;
-        /// Closes the host queues made with createOutputQueue.
-        void closeQueues();
+        /// Closes the host queues made with createOutputQueue; `note` (when not empty) says why (MessageQueue::close).
+        void closeQueues(const std::string& note = {});
 
         /**
          * Get the XLink bridge of this output (set when the pipeline is built)
@@ -580,7 +580,8 @@ class Node {
      */
     std::recursive_mutex& settingsMutex() const { return settingsLock; }
 
-    /// Closes every input and map input of this node, and the host queues of its outputs.
+    /// Closes every input and map input of this node, and the host queues of its outputs. When the pipeline
+    /// stops because a node failed, the queues carry that failure as their note (MessageQueue::close).
     void closeQueues();
     /// Asks the node to stop without waiting (flags, closed queues). Threaded nodes extend it.
     virtual void requestStop();

@@ -38,7 +38,9 @@ struct PipelineControl {
     std::set<std::thread::id> nodeThreads;
     /// Nodes to signal on a stop request; valid while the pipeline runs (cleared under `mutex` before they go).
     std::vector<Node*> runningNodes;
-    /// The first node failure of the run (under `mutex`); empty while none failed.
+    /// Guards `failure` alone: a stop reads it while it holds `mutex` (nodes closing their queues).
+    std::mutex failureMutex;
+    /// The first node failure of the run (under `failureMutex`); empty while none failed.
     std::shared_ptr<const NodeError> failure;
 
     std::mutex taskMutex;

@@ -1,5 +1,7 @@
 #include "nodes/beta/DecodingSupport.hpp"
 
+#include "messages/nn/DecodedDetection.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -34,17 +36,14 @@ float unitClamp(float value) {
     return std::min(value, 1.0f);
 }
 
-ImgDetection boxDetection(float x1, float y1, float x2, float y2, std::uint32_t width, std::uint32_t height, float confidence,
-                          std::uint32_t label, const std::string* labelName) {
-    const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
-    const float left = unitClamp(x1 / w);
-    const float top = unitClamp(y1 / h);
-    const float right = std::max(left, unitClamp(x2 / w));
-    const float bottom = std::max(top, unitClamp(y2 / h));
-    const RotatedRect box(Point2f(0.5f * (left + right), 0.5f * (top + bottom), true), Size2f(right - left, bottom - top, true), 0.0f);
+std::optional<ImgDetection> boxDetection(float x1, float y1, float x2, float y2, std::uint32_t width, std::uint32_t height, float confidence,
+                                         std::uint32_t label, const std::string* labelName) {
+    const double w = width;
+    const double h = height;
+    const auto box = decoded::clippedBox(x1 / w, y1 / h, x2 / w, y2 / h);
+    if(!box) return std::nullopt;
     ImgDetection detection;
-    detection.setBoundingBox(box, width, height);
+    detection.setBoundingBox(box->rotatedRect(), width, height);
     detection.confidence = confidence;
     detection.label = label;
     if(labelName != nullptr) detection.labelName = *labelName;

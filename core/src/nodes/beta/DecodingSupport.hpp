@@ -57,10 +57,12 @@ float unitClamp(float value);
 
 /**
  * A detection with an axis-aligned box given by its corners in pixels of a
- * width x height input: corners clipped to the input, box normalized.
+ * width x height input: corners clipped to the input, box normalized. Nothing
+ * for a box every detection decoder drops (not finite, inverted, empty or
+ * outside the input: messages/nn/DecodedDetection.hpp).
  */
-ImgDetection boxDetection(float x1, float y1, float x2, float y2, std::uint32_t width, std::uint32_t height, float confidence,
-                          std::uint32_t label, const std::string* labelName);
+std::optional<ImgDetection> boxDetection(float x1, float y1, float x2, float y2, std::uint32_t width, std::uint32_t height, float confidence,
+                                         std::uint32_t label, const std::string* labelName);
 
 /// A normalized point from pixel coordinates, clipped to [0, 1].
 Point2f normalizedPoint(float x, float y, std::uint32_t width, std::uint32_t height);

@@ -124,8 +124,9 @@ std::vector<ImgDetection> decodeYuNet(const NNData& data, const YuNetParserPrope
         auto detection = support::boxDetection(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.x + b.width),
                                                static_cast<float>(b.y + b.height), width, height, scores[k], 0,
                                                support::firstLabelName(settings.labelNames));
-        detection.setKeypoints(pixelKeypoints(keypoints[k].data(), width, height, true));
-        detections.push_back(std::move(detection));
+        if(!detection) continue;
+        detection->setKeypoints(pixelKeypoints(keypoints[k].data(), width, height, true));
+        detections.push_back(std::move(*detection));
     }
     return detections;
 }
@@ -230,8 +231,9 @@ std::vector<ImgDetection> decodeSCRFD(const NNData& data, const SCRFDParserPrope
         const auto& b = candidate->box;
         auto detection =
             support::boxDetection(b[0], b[1], b[2], b[3], width, height, candidate->score, 0, support::firstLabelName(settings.labelNames));
-        detection.setKeypoints(pixelKeypoints(candidate->keypoints.data(), width, height, false));
-        detections.push_back(std::move(detection));
+        if(!detection) continue;
+        detection->setKeypoints(pixelKeypoints(candidate->keypoints.data(), width, height, false));
+        detections.push_back(std::move(*detection));
     }
     return detections;
 }

@@ -102,17 +102,20 @@ RFDETRResult decodeRFDETR(const NNData& data, const RFDETRParserProperties& sett
     RFDETRResult result;
     result.detections.reserve(order.size());
     std::vector<std::array<float, 4>> corners;
+    std::vector<std::size_t> keptQueries;
     for(const std::size_t q : order) {
         const float* b = &boxes.values[4 * q];
         const std::array<float, 4> c{support::unitClamp(b[0] - 0.5f * b[2]), support::unitClamp(b[1] - 0.5f * b[3]),
                                      support::unitClamp(b[0] + 0.5f * b[2]), support::unitClamp(b[1] + 0.5f * b[3])};
-        corners.push_back(c);
         std::string name;
         if(!settings.labelNames.empty()) {
             name = labels[q] < settings.labelNames.size() ? settings.labelNames[labels[q]] : fmt::format("class_{}", labels[q]);
         }
-        result.detections.push_back(
-            support::boxDetection(c[0], c[1], c[2], c[3], 1, 1, scores[q], labels[q], name.empty() ? nullptr : &name));
+        auto detection = support::boxDetection(c[0], c[1], c[2], c[3], 1, 1, scores[q], labels[q], name.empty() ? nullptr : &name);
+        if(!detection) continue;  // the masks below follow the detections kept
+        corners.push_back(c);
+        keptQueries.push_back(q);
+        result.detections.push_back(std::move(*detection));
     }
     if(!segmentation) return result;
 
@@ -130,8 +133,8 @@ RFDETRResult decodeRFDETR(const NNData& data, const RFDETRParserProperties& sett
     const float maskConfidence = config.getMaskConfidence();
     result.segmentation = cv::Mat(static_cast<int>(height), static_cast<int>(width), CV_8UC1, cv::Scalar(255));
     cv::Mat resized;
-    for(std::size_t k = 0; k < order.size(); ++k) {
-        const float* logit = &masks.values[order[k] * maskRows * maskCols];
+    for(std::size_t k = 0; k < keptQueries.size(); ++k) {
+        const float* logit = &masks.values[keptQueries[k] * maskRows * maskCols];
         cv::Mat instance(static_cast<int>(maskRows), static_cast<int>(maskCols), CV_8UC1);
         for(std::size_t i = 0; i < maskRows * maskCols; ++i) instance.data[i] = support::sigmoid(logit[i]) > maskConfidence ? 1 : 0;
         const auto& c = corners[k];

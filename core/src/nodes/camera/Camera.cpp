@@ -365,6 +365,30 @@ CameraSensorConfig Camera::resolveSensorConfig() const {
     return chosen;
 }
 
+CameraSensorConfig Camera::startSensorConfig() {
+    const CameraSensorConfig config = resolveSensorConfig();
+    // A rate the sensor cannot give still runs, slower: without a word the user sees fewer frames and no reason.
+    const float asked = properties().fps ? *properties().fps : getMaxRequestedFps();
+    const float outputs = getMaxRequestedFps();
+    const std::string socket = toString(properties().boardSocket);
+    if(asked > config.maxFps) {
+        getLogger()->warn("{:g} frames/s requested on {}, but the sensor mode {}x{} runs at most {:g} frames/s: the camera runs at {:g} frames/s",
+                          asked,
+                          socket,
+                          config.width,
+                          config.height,
+                          config.maxFps,
+                          config.maxFps);
+    } else if(outputs > config.maxFps) {
+        getLogger()->warn("An output requests {:g} frames/s on {}, but build() set the sensor to {:g} frames/s: the output runs at {:g} frames/s",
+                          outputs,
+                          socket,
+                          config.maxFps,
+                          config.maxFps);
+    }
+    return config;
+}
+
 namespace camera_streams {
 
 /// One stream per requested output; with `everySensorFrame` each takes every sensor frame, else its own rate.
@@ -392,7 +416,7 @@ std::vector<camera::StreamSpec> streamsOf(const CameraProperties& props, const s
 using camera_streams::streamsOf;
 
 void Camera::runFromReplay() {
-    const CameraSensorConfig config = resolveSensorConfig();
+    const CameraSensorConfig config = startSensorConfig();
     std::unique_ptr<camera::SensorEmulation> emulation;
     camera::SensorState state;
     state.apply(properties().initialControl);
@@ -431,7 +455,7 @@ void Camera::runHostImplementation() {
         return;
     }
     if(!built) build();
-    const CameraSensorConfig config = resolveSensorConfig();
+    const CameraSensorConfig config = startSensorConfig();
     const bool colour = isColor();
     const camera::SensorSpec sensor = camera::emulatedSensor(getDevice().get(),
                                                              properties().boardSocket,

@@ -28,7 +28,11 @@ void GPUStereo::buildStage1() {
     const auto feed = [](Input& external, Input& internal) {
         if(!internal.getConnectedOutputs().empty()) return;
         const auto sources = external.getConnectedOutputs();
-        if(!sources.empty()) sources.front()->link(internal);
+        if(sources.empty()) return;
+        // A host input queue on `left` or `right` declares what those inputs accept (any buffer): the internal
+        // input takes the same here, and the loop passes over whatever is not a frame.
+        if(!sources.front()->canConnect(internal)) internal.setPossibleDatatypes(external.getPossibleDatatypes());
+        sources.front()->link(internal);
     };
     feed(left(), leftFrameInternal);
     feed(right(), rightFrameInternal);

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
+#include <fmt/format.h>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
@@ -198,6 +200,16 @@ Matched matchPair(const cv::Mat& left, const cv::Mat& right, const StereoDepthCo
     const int width = control.enableExtended ? 192 : (config.costMatching.disparityWidth == StereoDepthConfig::CostMatching::DisparityWidth::DISPARITY_64 ? 64 : 96);
     const int minDisparity = std::max(0, control.disparityShift);
     const int block = blockSizeFor(config.censusTransform);
+    // OpenCV's matcher fails inside its parallel loop on a view no wider than
+    // the search reaches, and its clean-up then throws while unwinding: a
+    // crash, not an error. Refuse such a pair here, where every caller passes.
+    const std::int64_t reach = static_cast<std::int64_t>(minDisparity) + width;
+    if(left.cols <= reach || left.size() != right.size() || left.type() != CV_8UC1 || right.type() != CV_8UC1) {
+        throw std::runtime_error(fmt::format(
+            "stereo matching of a {}x{} left and a {}x{} right grey view needs two views of one size wider than {} "
+            "pixels (the search of {} disparities from a shift of {})",
+            left.cols, left.rows, right.cols, right.rows, reach, width, minDisparity));
+    }
     const cv::Mat leftDisp16 = sgbm(left, right, minDisparity, width, block);
 
     // Every pixel is written below: no fill.

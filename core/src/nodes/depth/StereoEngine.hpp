@@ -85,6 +85,10 @@ struct Matched {
  * tenth of it in pixels, at least one); the cost combines that disagreement
  * with the texture of the left view, and pixels whose cost exceeds the
  * confidence threshold are invalidated.
+ *
+ * @throws std::runtime_error naming the sizes unless both views are grey
+ *         (CV_8UC1), of one size, and wider than the disparity shift plus the
+ *         search range
  */
 Matched matchPair(const cv::Mat& left, const cv::Mat& right, const StereoDepthConfig& config);
 

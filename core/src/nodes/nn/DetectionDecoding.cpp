@@ -1,5 +1,7 @@
 #include "nodes/nn/DetectionDecoding.hpp"
 
+#include "messages/nn/DecodedDetection.hpp"
+
 #include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -22,11 +24,21 @@ namespace vnt::node::detection_decoding {
 namespace {
 
 struct Candidate {
-    cv::Rect2d box;  // normalized
+    decoded::UnitBox box;
     float confidence;
-    int label;
+    std::uint32_t label;
     std::size_t row;  // where the keypoints and mask coefficients are
 };
+
+// A row that passed the threshold becomes a candidate only with a usable box and label.
+void addCandidate(std::vector<Candidate>& found, std::size_t& dropped, std::optional<decoded::UnitBox> box, float confidence,
+                  std::optional<std::uint32_t> label, std::size_t row) {
+    if(!box || !label) {
+        ++dropped;
+        return;
+    }
+    found.push_back({*box, confidence, *label, row});
+}
 
 // A head's values as dense row-major floats: where the message stores them
 // when they are FP32 already (a share of the memory keeps them alive), else
@@ -153,7 +165,7 @@ void bestClasses(const YoloRows& t, std::vector<float>& best, std::vector<std::i
     }
 }
 
-void decodeYolo(const YoloRows& t, double width, double height, float threshold, std::vector<Candidate>& found) {
+void decodeYolo(const YoloRows& t, double width, double height, float threshold, std::vector<Candidate>& found, std::size_t& dropped) {
     std::vector<float> best;
     std::vector<std::int32_t> label;
     bestClasses(t, best, label);
@@ -161,17 +173,17 @@ void decodeYolo(const YoloRows& t, double width, double height, float threshold,
         const float confidence = t.objectness ? t.at(r, 4) * best[r] : best[r];
         if(!(confidence > threshold)) continue;
         const double cx = t.at(r, 0) / width, cy = t.at(r, 1) / height, w = t.at(r, 2) / width, h = t.at(r, 3) / height;
-        found.push_back({cv::Rect2d(cx - w / 2, cy - h / 2, w, h), confidence, label[r], r});
+        addCandidate(found, dropped, decoded::clippedBox(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2), confidence, decoded::label(label[r]), r);
     }
 }
 
-void decodeSsd(const xt::xarray<float>& tensor, float threshold, std::vector<Candidate>& found) {
+void decodeSsd(const xt::xarray<float>& tensor, float threshold, std::vector<Candidate>& found, std::size_t& dropped) {
     if(tensor.size() % 7 != 0) throw std::runtime_error("SSD output must hold rows of 7 values");
     for(std::size_t r = 0; r < tensor.size() / 7; ++r) {
         const float* row = tensor.data() + r * 7;
         if(row[0] < 0) break;  // end marker
         if(!(row[2] > threshold)) continue;
-        found.push_back({cv::Rect2d(row[3], row[4], row[5] - row[3], row[6] - row[4]), row[2], static_cast<int>(row[1]), r});
+        addCandidate(found, dropped, decoded::clippedBox(row[3], row[4], row[5], row[6]), row[2], decoded::label(row[1]), r);
     }
 }
 
@@ -190,7 +202,8 @@ std::vector<int> suppress(const std::vector<Candidate>& found, Thresholds thresh
         boxes.clear();
         scores.clear();
         for(; end < order.size() && found[order[end]].label == found[order[first]].label; ++end) {
-            boxes.push_back(found[order[end]].box);
+            const decoded::UnitBox& b = found[order[end]].box;
+            boxes.emplace_back(b.xmin, b.ymin, b.xmax - b.xmin, b.ymax - b.ymin);
             scores.push_back(found[order[end]].confidence);
         }
         classKept.clear();
@@ -233,12 +246,12 @@ cv::Mat instanceMask(const YoloRows& t,
         if(logits.size() != size) cv::resize(logits, logits, size, 0, 0, cv::INTER_LINEAR);
         for(int y = 0; y < size.height; ++y) {
             const double v = (y + 0.5) / size.height;
-            if(v < c.box.y || v > c.box.y + c.box.height) continue;
+            if(v < c.box.ymin || v > c.box.ymax) continue;
             const float* logit = logits.ptr<float>(y);
             auto* out = mask.ptr<std::uint8_t>(y);
             for(int x = 0; x < size.width; ++x) {
                 const double u = (x + 0.5) / size.width;
-                if(out[x] == 255 && logit[x] > 0.0f && u >= c.box.x && u <= c.box.x + c.box.width) out[x] = static_cast<std::uint8_t>(i);
+                if(out[x] == 255 && logit[x] > 0.0f && u >= c.box.xmin && u <= c.box.xmax) out[x] = static_cast<std::uint8_t>(i);
             }
         }
     }
@@ -251,7 +264,8 @@ std::shared_ptr<ImgDetections> decode(const NNData& data,
                                       const DetectionParserOptions& options,
                                       std::int32_t inputWidth,
                                       std::int32_t inputHeight,
-                                      Thresholds thresholds) {
+                                      Thresholds thresholds,
+                                      std::size_t* dropped) {
     const auto names = data.getAllLayerNames();
     if(names.empty()) throw std::runtime_error("DetectionParser got NNData without tensors");
     const double width = inputWidth > 0 ? inputWidth : 1.0;
@@ -279,26 +293,26 @@ std::shared_ptr<ImgDetections> decode(const NNData& data,
     const std::size_t coefficients = prototypes && prototypes->shape.size() == 4 ? prototypes->shape[1] : 0;
 
     std::vector<Candidate> found;
+    std::size_t droppedRows = 0;
     std::optional<DenseFloats> rowsTensor;
     std::optional<YoloRows> rows;
     if(ssd) {
-        decodeSsd(data.getTensor<float>(names.front()), thresholds.confidence, found);
+        decodeSsd(data.getTensor<float>(names.front()), thresholds.confidence, found, droppedRows);
     } else {
         const auto name = firstOfRank(data, names, 3);
         rowsTensor.emplace(data, name.empty() ? names.front() : name);
         rows.emplace(*rowsTensor, classes, 3 * keypoints + coefficients);
-        decodeYolo(*rows, width, height, thresholds.confidence, found);
+        decodeYolo(*rows, width, height, thresholds.confidence, found, droppedRows);
     }
+    if(dropped != nullptr) *dropped = droppedRows;
     const std::vector<int> kept = suppress(found, thresholds);
 
     auto detections = std::make_shared<ImgDetections>();
     for(const int i : kept) {
         const Candidate& c = found[i];
-        const auto label = static_cast<std::uint32_t>(std::max(0, c.label));
+        const std::uint32_t label = c.label;
         const std::string name = options.classNames && label < options.classNames->size() ? (*options.classNames)[label] : "";
-        const RotatedRect box(Point2f(static_cast<float>(c.box.x + c.box.width / 2), static_cast<float>(c.box.y + c.box.height / 2)),
-                              Size2f(static_cast<float>(c.box.width), static_cast<float>(c.box.height)), 0.0f);
-        ImgDetection detection(box, name, c.confidence, label);
+        ImgDetection detection(c.box.rotatedRect(), name, c.confidence, label);
         if(keypoints > 0) {
             std::vector<Keypoint> points;
             for(std::size_t k = 0; k < keypoints; ++k) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +40,11 @@ struct Thresholds {
  * detections from index 255 on have no pixels. Keypoints carry their index as
  * label, the options' keypoint label names and the keypoint edges.
  *
+ * A row above the confidence threshold whose box is not finite, inverted,
+ * empty or outside the input, or whose label is no whole number in the
+ * unsigned 32-bit range, is dropped; `dropped`, when given, receives how many
+ * were. A box partly outside the input is clipped to it.
+ *
  * @throws std::runtime_error for tensors of another shape, keypoint decoding
  *         without a keypoint count, edges naming keypoints that are not
  *         decoded, or segmentation decoding without prototypes
@@ -47,6 +53,7 @@ std::shared_ptr<ImgDetections> decode(const NNData& data,
                                       const DetectionParserOptions& options,
                                       std::int32_t inputWidth,
                                       std::int32_t inputHeight,
-                                      Thresholds thresholds);
+                                      Thresholds thresholds,
+                                      std::size_t* dropped = nullptr);
 
 }  // namespace vnt::node::detection_decoding

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "nodes/nn/DetectionDecoding.hpp"
+#include "vantrel/core/Logging.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
 
@@ -159,7 +160,14 @@ void DetectionParser::runHostImplementation() {
         while(auto c = inputConfig.tryGet<DetectionParserConfig>()) config = c;
         auto data = std::dynamic_pointer_cast<NNData>(input.tryGet());
         if(!data) continue;
-        out.send(detection_decoding::decode(*data, options, inputWidth, inputHeight, {config->getConfidenceThreshold(), config->getIouThreshold()}));
+        std::size_t dropped = 0;
+        auto detections =
+            detection_decoding::decode(*data, options, inputWidth, inputHeight, {config->getConfidenceThreshold(), config->getIouThreshold()}, &dropped);
+        if(dropped > 0) {
+            logger()->debug("Node '{}' (id {}): dropped {} detection(s) of message {} with an unusable box or label", getName(), id, dropped,
+                            data->getSequenceNum());
+        }
+        out.send(std::move(detections));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -126,6 +127,62 @@ TEST(StereoEngineTest, MatchingCostFollowsTheLocalContrast) {
         }
     }
     EXPECT_GT(compared, static_cast<int>(left.total() / 4));
+}
+
+// A view as wide as the search reaches (shift + range), or narrower, is refused with the sizes; one pixel wider is matched.
+struct ViewWidthCase {
+    const char* name;
+    int width;
+    bool extended;
+    bool disparity64;
+    int shift;
+    bool leftRightCheck;
+    bool matched;
+};
+
+class StereoViewWidth : public ::testing::TestWithParam<ViewWidthCase> {};
+
+TEST_P(StereoViewWidth, NarrowViewsAreRefusedBeforeMatching) {
+    const ViewWidthCase& c = GetParam();
+    cv::Mat view(12, c.width, CV_8U);
+    cv::RNG(3).fill(view, cv::RNG::UNIFORM, 0, 256);
+    vnt::StereoDepthConfig config;
+    config.algorithmControl.enableExtended = c.extended;
+    config.algorithmControl.enableLeftRightCheck = c.leftRightCheck;
+    config.algorithmControl.disparityShift = c.shift;
+    if(c.disparity64) config.costMatching.disparityWidth = vnt::StereoDepthConfig::CostMatching::DisparityWidth::DISPARITY_64;
+    if(c.matched) {
+        const auto matched = vnt::stereo::matchPair(view, view, config);
+        EXPECT_EQ(matched.disparity.size(), view.size());
+        return;
+    }
+    try {
+        vnt::stereo::matchPair(view, view, config);
+        FAIL() << "a " << c.width << " pixel wide view was matched";
+    } catch(const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(std::to_string(c.width) + "x12"), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StereoEngineTest,
+                         StereoViewWidth,
+                         ::testing::Values(ViewWidthCase{"OnePixel", 1, false, false, 0, true, false},
+                                           ViewWidthCase{"Narrow", 80, false, false, 0, true, false},
+                                           ViewWidthCase{"OneShort", 95, false, false, 0, true, false},
+                                           ViewWidthCase{"AsWideAsTheSearch", 96, false, false, 0, false, false},
+                                           ViewWidthCase{"OneWider", 97, false, false, 0, true, true},
+                                           ViewWidthCase{"Range64AtItsEdge", 64, false, true, 0, true, false},
+                                           ViewWidthCase{"Range64OneWider", 65, false, true, 0, true, true},
+                                           ViewWidthCase{"ExtendedAtItsEdge", 192, true, false, 0, true, false},
+                                           ViewWidthCase{"ExtendedOneWider", 193, true, false, 0, true, true},
+                                           ViewWidthCase{"ShiftedAtItsEdge", 106, false, false, 10, true, false},
+                                           ViewWidthCase{"ShiftedOneWider", 107, false, false, 10, true, true},
+                                           ViewWidthCase{"NegativeShiftCountsAsNone", 97, false, false, -5, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StereoEngineTest, ViewsOfDifferentSizesAreRefused) {
+    const cv::Mat left(40, 200, CV_8U, cv::Scalar(7)), right(40, 199, CV_8U, cv::Scalar(7));
+    EXPECT_THROW(vnt::stereo::matchPair(left, right, vnt::StereoDepthConfig{}), std::runtime_error);
 }
 
 TEST(StereoEngineTest, FiltersRunInTheConfiguredOrder) {

@@ -2,6 +2,7 @@
 // instance masks from prototypes, and the errors of unusable options.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 
 #include <xtensor/xarray.hpp>
@@ -188,6 +189,62 @@ INSTANTIATE_TEST_SUITE_P(DetectionDecoding,
                          ::testing::Values(ClassCase{"AnchorsLastFloat", false, TensorInfo::DataType::FP32},
                                            ClassCase{"AttributesLastFloat", true, TensorInfo::DataType::FP32},
                                            ClassCase{"AnchorsLastHalf", false, TensorInfo::DataType::FP16}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One SSD row beside a good one: what is dropped is counted, a box partly outside the input is clipped, a label is
+// kept exactly or dropped.
+struct SsdRowCase {
+    const char* name;
+    std::array<float, 7> row;
+    bool kept;
+    std::array<float, 4> corners;  // of the kept row
+    std::uint32_t label;
+};
+
+class SsdRow : public ::testing::TestWithParam<SsdRowCase> {};
+
+TEST_P(SsdRow, BadRowsAreDroppedAndCounted) {
+    const SsdRowCase& c = GetParam();
+    xt::xarray<float> rows = {{0, 1, 0.8f, 0.1f, 0.1f, 0.4f, 0.5f}, {0, 0, 0, 0, 0, 0, 0}};
+    for(std::size_t i = 0; i < 7; ++i) rows(1, i) = c.row[i];
+    rows.reshape({1, 1, 2, 7});
+    NNData data;
+    data.addTensor<float>("out", rows, TensorInfo::DataType::FP32, TensorInfo::StorageOrder::CHW);
+    DetectionParserOptions options;
+    options.nnFamily = DetectionNetworkType::MOBILENET;
+    std::size_t dropped = 99;
+    const auto detections = decode(data, options, 0, 0, {0.5f, 0.5f}, &dropped);
+    const bool aboveThreshold = c.row[2] > 0.5f;
+    EXPECT_EQ(dropped, c.kept || !aboveThreshold ? 0u : 1u);
+    ASSERT_EQ(detections->detections.size(), c.kept ? 2u : 1u);
+    EXPECT_EQ(detections->detections[0].label, 1u);
+    if(!c.kept) return;
+    const auto& d = detections->detections[1];
+    EXPECT_EQ(d.label, c.label);
+    EXPECT_FLOAT_EQ(d.xmin, c.corners[0]);
+    EXPECT_FLOAT_EQ(d.ymin, c.corners[1]);
+    EXPECT_FLOAT_EQ(d.xmax, c.corners[2]);
+    EXPECT_FLOAT_EQ(d.ymax, c.corners[3]);
+}
+
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(DetectionDecoding,
+                         SsdRow,
+                         ::testing::Values(SsdRowCase{"Inverted", {0, 2, 0.7f, 0.8f, 0.6f, 0.6f, 0.9f}, false, {}, 0},
+                                           SsdRowCase{"ZeroArea", {0, 2, 0.7f, 0.6f, 0.6f, 0.9f, 0.6f}, false, {}, 0},
+                                           SsdRowCase{"NotANumber", {0, 2, 0.7f, 0.6f, kNan, 0.9f, 0.9f}, false, {}, 0},
+                                           SsdRowCase{"Infinite", {0, 2, 0.7f, 0.6f, 0.6f, kInf, 0.9f}, false, {}, 0},
+                                           SsdRowCase{"OutsideTheInput", {0, 2, 0.7f, 1.1f, 0.6f, 1.4f, 0.9f}, false, {}, 0},
+                                           SsdRowCase{"PartlyOutside", {0, 2, 0.7f, -0.25f, 0.6f, 0.5f, 1.5f}, true, {0.0f, 0.6f, 0.5f, 1.0f}, 2},
+                                           SsdRowCase{"LabelTwoToThe31", {0, 2147483648.0f, 0.7f, 0.6f, 0.6f, 0.9f, 0.9f}, true, {0.6f, 0.6f, 0.9f, 0.9f}, 2147483648u},
+                                           SsdRowCase{"LabelLargestFloat", {0, 4294967040.0f, 0.7f, 0.6f, 0.6f, 0.9f, 0.9f}, true, {0.6f, 0.6f, 0.9f, 0.9f}, 4294967040u},
+                                           SsdRowCase{"LabelTwoToThe32", {0, 4294967296.0f, 0.7f, 0.6f, 0.6f, 0.9f, 0.9f}, false, {}, 0},
+                                           SsdRowCase{"LabelNegative", {0, -5, 0.7f, 0.6f, 0.6f, 0.9f, 0.9f}, false, {}, 0},
+                                           SsdRowCase{"LabelFraction", {0, 2.5f, 0.7f, 0.6f, 0.6f, 0.9f, 0.9f}, false, {}, 0},
+                                           SsdRowCase{"LabelNotANumber", {0, kNan, 0.7f, 0.6f, 0.6f, 0.9f, 0.9f}, false, {}, 0},
+                                           SsdRowCase{"BelowTheThresholdIsNotCounted", {0, -5, 0.2f, 0.8f, 0.6f, 0.6f, 0.9f}, false, {}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,13 +9,19 @@ namespace node {
 
 /**
  * Display: a host node that shows the frames it receives in a window named
- * after the node, through OpenCV's highgui (getCvFrame's image at its own
- * size; only the newest frame waits when the window falls behind). The window
- * closes when the node stops.
+ * after the node (getCvFrame's image at its own size; only the newest frame
+ * waits when the window falls behind). The window closes when the node stops.
+ *
+ * The window is drawn by a program of its own (`vantrel-window`, beside the
+ * core library, over OpenCV's highgui), one per node, started when the node
+ * starts: a process that uses the core loads no window toolkit, and when the
+ * toolkit gives up (an X server that fails or goes away) it ends that program,
+ * not this process; the node then fails saying so.
  *
  * It needs a screen: on a machine without one (neither DISPLAY nor
- * WAYLAND_DISPLAY set), or whose X server cannot be reached, it fails as soon as
- * the pipeline starts it, with an error saying which is missing.
+ * WAYLAND_DISPLAY set), whose X server cannot be reached, or whose DISPLAY
+ * names an endpoint that is no working X server, it fails as soon as the
+ * pipeline starts it, with an error saying which.
  */
 class Display : public ThreadedHostNode {
    public:

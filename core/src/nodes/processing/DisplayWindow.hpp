@@ -1,0 +1,56 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <opencv2/core.hpp>
+
+namespace vnt::node::display_window {
+
+/**
+ * Why the X server that `display` (a DISPLAY value) names cannot be used, or nothing when one answers there: it
+ * connects, sends the X connection set-up and reads the answer's head, waiting at most `timeout` for it. An endpoint
+ * that accepts connections but is no X server (SSH forwarding without a local X server, another service) fails here
+ * rather than in the window toolkit, which aborts the process. A refusal of access counts as an answer: the window
+ * program connects with the user's credentials and reports that itself.
+ */
+std::optional<std::string> checkXServer(const std::string& display, std::chrono::milliseconds timeout);
+
+/**
+ * One window, shown by the window program (`vantrel-window`, beside the core library) in a process of its own, so
+ * that the window toolkit is never loaded into this process and its failures do not end it. Dropping the object
+ * closes the window and ends the program.
+ */
+class DisplayWindow {
+   public:
+    /// Whether to keep waiting (a stopping node gives up).
+    using KeepGoing = std::function<bool()>;
+
+    /**
+     * Starts the window program for the window `name` on `display` and waits, while `keepGoing` holds, until its
+     * window is open. Throws std::runtime_error saying why when the program cannot be started, refuses, or ends.
+     */
+    DisplayWindow(const std::string& name, const std::string& display, const KeepGoing& keepGoing, std::chrono::milliseconds timeout);
+    ~DisplayWindow();
+
+    DisplayWindow(const DisplayWindow&) = delete;
+    DisplayWindow& operator=(const DisplayWindow&) = delete;
+
+    /// Hands `image` to the window, waiting while `keepGoing` holds; false when the window program has ended.
+    bool show(const cv::Mat& image, const KeepGoing& keepGoing);
+
+    /// Why the window program ended on its own, or nothing while it runs.
+    std::optional<std::string> ended();
+
+   private:
+    std::string endReason();
+
+    int socket = -1;
+    pid_t program = -1;
+};
+
+}  // namespace vnt::node::display_window

@@ -1,0 +1,126 @@
+// vantrel-window: one Display node's window, in a process of its own. The window toolkit (OpenCV's highgui over
+// Qt and X11) lives only here, so a process that uses the core never loads it, and whatever the toolkit does when
+// its X server fails or goes away (it ends the process) ends this program, which the node then reports.
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <opencv2/core.hpp>
+#include <opencv2/highgui.hpp>
+
+#include "nodes/processing/DisplayWindowProtocol.hpp"
+
+namespace {
+
+using namespace vnt::node::display_window;
+
+// The largest frame side taken from the node; anything larger is a broken stream, not a frame.
+constexpr std::int32_t MAX_SIDE = 1 << 15;
+
+std::string displayName;
+bool finished = false;
+
+bool writeAll(const std::string& text) {
+    std::size_t done = 0;
+    while(done < text.size()) {
+        const ssize_t n = ::write(SOCKET_FD, text.data() + done, text.size() - done);
+        if(n < 0 && errno == EINTR) continue;
+        if(n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+/// False at the end of the stream (the node closed it) or on an error.
+bool readAll(void* data, std::size_t size) {
+    auto* out = static_cast<char*>(data);
+    std::size_t done = 0;
+    while(done < size) {
+        const ssize_t n = ::read(SOCKET_FD, out + done, size - done);
+        if(n < 0 && errno == EINTR) continue;
+        if(n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void refuse(const std::string& reason) {
+    writeAll(std::string(ERROR_PREFIX) + reason + "\n");
+}
+
+/// The toolkit ends the process with exit() when its connection breaks: the node learns why before the socket closes.
+void reportUnplannedExit() {
+    if(!finished) refuse("the connection to the X server of DISPLAY=" + displayName + " was lost");
+}
+
+/// The frame a header announces, or an empty image when the header is not one this build writes.
+cv::Mat frameFor(const FrameHeader& header) {
+    if(header.magic != FRAME_MAGIC || header.rows <= 0 || header.cols <= 0 || header.rows > MAX_SIDE || header.cols > MAX_SIDE) return {};
+    const int depth = CV_MAT_DEPTH(header.type);
+    const int channels = CV_MAT_CN(header.type);
+    if(header.type != CV_MAKETYPE(depth, channels) || depth > CV_64F || channels > 4) return {};
+    const std::uint64_t expected = static_cast<std::uint64_t>(header.rows) * static_cast<std::uint64_t>(header.cols) * CV_ELEM_SIZE(header.type);
+    if(header.bytes != expected) return {};
+    return cv::Mat(header.rows, header.cols, header.type);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if(argc != 3) return 2;
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::string windowName = argv[1];
+    displayName = argv[2];
+    // The toolkit reads DISPLAY: the one the node checked, whatever the environment says.
+    ::setenv("DISPLAY", displayName.c_str(), 1);
+
+    // Xlib and the toolkit both connect with the user's credentials; Xlib says plainly when that fails, the toolkit
+    // aborts instead.
+    ::Display* connection = XOpenDisplay(displayName.c_str());
+    if(connection == nullptr) {
+        refuse("the X server of DISPLAY=" + displayName + " refused the connection");
+        return 1;
+    }
+    XCloseDisplay(connection);
+
+    std::atexit(reportUnplannedExit);
+    try {
+        cv::namedWindow(windowName, cv::WINDOW_AUTOSIZE | cv::WINDOW_GUI_NORMAL);
+        cv::waitKey(1);
+    } catch(const cv::Exception& error) {
+        finished = true;
+        refuse(std::string("the window toolkit cannot open a window: ") + error.what());
+        return 1;
+    }
+    if(!writeAll(READY)) {
+        finished = true;
+        return 0;
+    }
+
+    while(true) {
+        pollfd socket{SOCKET_FD, POLLIN, 0};
+        // Short: between frames the toolkit's events are pumped by waitKey below.
+        if(::poll(&socket, 1, 10) > 0) {
+            FrameHeader header;
+            if(!readAll(&header, sizeof(header))) break;
+            cv::Mat image = frameFor(header);
+            if(image.empty() || !readAll(image.data, header.bytes)) break;
+            try {
+                cv::imshow(windowName, image);
+            } catch(const cv::Exception&) {
+                // A frame the toolkit cannot show is skipped; the window stays.
+            }
+        }
+        cv::waitKey(1);
+    }
+    finished = true;
+    cv::destroyAllWindows();
+    cv::waitKey(1);
+    return 0;
+}

@@ -1,0 +1,83 @@
+"""Pieces every test area and the benchmarks share (imported by them; not a test module).
+
+The tests find it because tests/ holds the top conftest.py; a benchmark puts
+tests/ on its path first.
+"""
+
+import time
+from datetime import timedelta
+
+import vantrel
+
+WAIT = timedelta(seconds=10)
+
+
+def take(queue, wait=WAIT):
+    """The next message of queue; fails the test when none comes within wait."""
+    message = queue.get(wait)
+    assert message is not None, f"no message within {wait.total_seconds():g} s"
+    return message
+
+
+def wait_until(predicate, timeout=5.0):
+    """Polls until predicate() is true; returns its last value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(0.005)
+
+
+class Source(vantrel.node.ThreadedHostNode):
+    """Sends buffers with sequence numbers 0..count-1, then returns."""
+
+    def __init__(self, count=3):
+        super().__init__()
+        self.count = count
+        self.output = self.createOutput()
+
+    def run(self):
+        for i in range(self.count):
+            message = vantrel.Buffer()
+            message.setSequenceNum(i)
+            self.output.send(message)
+
+
+class Plus(vantrel.node.HostNode):
+    """Answers each message with its sequence number plus 100."""
+
+    def process(self, item):
+        result = vantrel.Buffer()
+        result.setSequenceNum(item.getSequenceNum() + 100)
+        return result
+
+
+class Two(vantrel.node.ThreadedHostNode):
+    """One input "in" and one output "out", and no work."""
+
+    def __init__(self):
+        super().__init__()
+        self.input = self.createInput("in")
+        self.output = self.createOutput("out")
+
+    def run(self):
+        pass
+
+
+def benchmark_through_sync(pipeline, per_report):
+    """Two BenchmarkOut nodes feeding the two inputs of a Sync (threshold wide enough
+    to pair any two) into a BenchmarkIn reporting every per_report groups; returns
+    the BenchmarkIn and the two BenchmarkOut input queues that seed the sources."""
+    sources = [pipeline.create(vantrel.node.BenchmarkOut) for _ in range(2)]
+    sync = pipeline.create(vantrel.node.Sync)
+    sync.setSyncThreshold(timedelta(seconds=1))
+    sink = pipeline.create(vantrel.node.BenchmarkIn)
+    sink.sendReportEveryNMessages(per_report)
+    sink.measureIndividualLatencies(False)
+    feeds = []
+    for name, source in zip("ab", sources, strict=True):
+        source.out.link(sync.inputs[name])
+        feeds.append(source.input.createInputQueue())
+    sync.out.link(sink.input)
+    return sink, feeds
