@@ -67,6 +67,17 @@ void expectError(Fn&& fn, std::initializer_list<std::string> fragments) {
     }
 }
 
+/// The text of the std::invalid_argument `fn` throws (a refused argument or setting), "" when it throws none.
+template <typename Fn>
+std::string refusalText(Fn&& fn) {
+    try {
+        fn();
+    } catch(const std::invalid_argument& e) {
+        return e.what();
+    }
+    return "";
+}
+
 /// Waits (bounded) until `done` holds; the condition is checked under `mutex`.
 template <typename Done>
 bool waitUntil(std::mutex& mutex, std::condition_variable& cv, Done done,

@@ -22,9 +22,11 @@
 // | vnt::SharedOptional<T>               | a view of the record, or None          | assigns in place; None clears    |
 // | vnt::SharedItemMap<K, T>             | a new dict of views of the values      | replaces the map with copies     |
 //
-// Two other row kinds, for the few fields that differ:
+// Three other row kinds, for the few fields that differ:
 //   - CopiedField: a bound record read as a new copy, not a view (changing
 //     it changes nothing until it is assigned back);
+//   - CheckedField: a value whose assignments pass a check of the core's
+//     first (a size or count a consumer allocates or loops by);
 //   - ReadOnlyField: read as a copy, never assigned from Python.
 // and defineAccessors(cls, "getX", "setX", &Owner::x) binds a getter and a
 // setter method (returning None) over one field, under the same guard.
@@ -73,6 +75,23 @@ template <class Owner, class T>
 Field(const char*, T Owner::*, const char*) -> Field<Owner, T>;
 template <class Owner, class T>
 Field(const char*, T Owner::*) -> Field<Owner, T>;
+
+/// A value row whose assignments are checked first: `check` throws for a value
+/// the owner cannot hold (std::invalid_argument reaches Python as ValueError),
+/// and the field keeps its value. The check is the core's, so that every other
+/// way the value arrives can use it too.
+template <class Owner, class T>
+struct CheckedField {
+    const char* name;
+    T Owner::*member;
+    void (*check)(T);
+    const char* doc = "";
+};
+
+template <class Owner, class T>
+CheckedField(const char*, T Owner::*, void (*)(T), const char*) -> CheckedField<Owner, T>;
+template <class Owner, class T>
+CheckedField(const char*, T Owner::*, void (*)(T)) -> CheckedField<Owner, T>;
 
 /// A row whose bound record reads as a new copy instead of a view.
 template <class Owner, class T>
@@ -300,6 +319,22 @@ void defineField(PyClass& cls, const CopiedField<Declared, T>& row) {
     cls.def_property(
         row.name, [member](const py::object& selfObject) { return copyField(selfObject, selfObject.cast<const Owner&>(), member); },
         [member](const py::object& selfObject, const T& value) { storeField(selfObject, selfObject.cast<Owner&>(), member, value); },
+        row.doc);
+}
+
+/// A row whose assignments are checked (see CheckedField).
+template <class PyClass, class Declared, class T>
+void defineField(PyClass& cls, const CheckedField<Declared, T>& row) {
+    namespace py = pybind11;
+    using Owner = typename FieldOwner<PyClass, Declared>::type;
+    T Owner::*const member = row.member;
+    void (*const check)(T) = row.check;
+    cls.def_property(
+        row.name, [member](const py::object& selfObject) { return copyField(selfObject, selfObject.cast<const Owner&>(), member); },
+        [member, check](const py::object& selfObject, const T& value) {
+            check(value);
+            storeField(selfObject, selfObject.cast<Owner&>(), member, value);
+        },
         row.doc);
 }
 

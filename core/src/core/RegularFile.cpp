@@ -25,6 +25,15 @@ struct RegularFileCloser {
     }
 };
 
+// What a path that is no regular file names instead, so that the refusal says what is wrong with it.
+std::string notRegular(mode_t mode) {
+    if(S_ISDIR(mode)) return "a folder, not a regular file";
+    if(S_ISFIFO(mode)) return "a FIFO, not a regular file";
+    if(S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a regular file";
+    if(S_ISSOCK(mode)) return "a socket, not a regular file";
+    return "not a regular file";
+}
+
 // The one way the library opens a file it reads: never waiting (a FIFO without a writer is refused, not waited
 // for), and checked after opening, so what was checked is what is read. Returns the descriptor (blocking again)
 // and its size.
@@ -40,7 +49,7 @@ std::pair<int, std::uint64_t> openRegular(const std::filesystem::path& path, std
     const int error = errno;
     if(!statted || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        refuse(path, failure, statted ? "not a regular file" : std::strerror(error));
+        refuse(path, failure, statted ? notRegular(status.st_mode) : std::strerror(error));
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if(flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

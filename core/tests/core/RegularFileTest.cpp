@@ -49,9 +49,9 @@ TEST_F(RegularFile, RefusesWhatIsNoRegularFileOrTooLarge) {
         fs::path path;
         std::string reason;
     } cases[] = {
-        {"/dev/zero", "not a regular file"},
-        {folder / "fifo", "not a regular file"},
-        {folder, "not a regular file"},
+        {"/dev/zero", "a device, not a regular file"},
+        {folder / "fifo", "a FIFO, not a regular file"},
+        {folder, "a folder, not a regular file"},
         {folder / "eleven", "larger than 10 bytes (it holds 11)"},
         {folder / "missing", "No such file or directory"},
     };

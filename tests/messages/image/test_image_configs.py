@@ -138,6 +138,19 @@ def test_feature_tracker_enum_reads_are_copies():
     assert kind == FTC.MotionEstimator.Type.LUCAS_KANADE_OPTICAL_FLOW
 
 
+@pytest.mark.parametrize("cells", [0, -1, 5, 65536, 2**31 - 1])
+def test_corner_grid_outside_its_range_is_refused_where_it_is_set(cells):
+    # The detector visits cells * cells cells of every frame: 65536 overflowed that count to 0, 2**31 - 1 never ended.
+    c = FTC()
+    for detector in (c.cornerDetector, FTC.CornerDetector()):
+        with pytest.raises(ValueError, match=rf"^FeatureTrackerConfig: cellGridDimension must be 1 to 4, not {cells}$"):
+            detector.cellGridDimension = cells
+        assert detector.cellGridDimension == 4
+    for cells in (1, 4):
+        c.cornerDetector.cellGridDimension = cells
+        assert c.cornerDetector.cellGridDimension == cells
+
+
 def test_feature_tracker_setters():
     c = FTC()
     assert c.setNumTargetFeatures(64) is c and c.cornerDetector.numTargetFeatures == 64

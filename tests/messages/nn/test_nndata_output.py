@@ -288,6 +288,16 @@ def test_unaligned_offset_is_read_at_that_byte(hooks):
             64,
             "Tensor 't' reaches past the end of the message data (needs 18446744065119617025 bytes, the data holds 64)",
         ),
+        (
+            record("t", DT.U8F, [0, 0xFFFFFFFF, 0xFFFFFFFF]),
+            64,
+            "Tensor 't' has no elements, but its other extents multiply to more than 268435456",
+        ),
+        (
+            record("t", DT.FP32, [0xFFFFFFFF, 0, 0xFFFFFFFF], [4, 4, 4]),
+            64,
+            "Tensor 't' has no elements, but its other extents multiply to more than 268435456",
+        ),
         (record("t", DT.FP32, [2, 2], [8]), 64, "Tensor 't' has 1 strides for 2 dimensions"),
         (record("t", DT.FP32, [2, 2], [0, 4]), 64, "Tensor 't' has a zero stride along dimension 0 of extent 2"),
         (record("t", DT(9), [2]), 64, "Tensor 't' has an unsupported data type 9"),

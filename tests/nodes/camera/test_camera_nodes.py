@@ -169,7 +169,27 @@ def test_camera_refuses_outputs_larger_than_any_frame(camera, size):
         ):
             request()
     assert camera.getMaxRequestedWidth() == 0
-    assert isinstance(camera.requestOutput((16384, 2)), v.Node.Output)
+    assert isinstance(camera.requestOutput((16384, 2), resizeMode=v.ImgResizeMode.STRETCH), v.Node.Output)
+
+
+# The 1920x1080 sensor of CAM_A has no whole pixel on one side of a region of these aspect ratios.
+@pytest.mark.parametrize(
+    "size, region", [((16384, 1), "1920x0"), ((16384, 2), "1920x0"), ((4000, 1), "1920x0"), ((1, 16384), "0x1080")]
+)
+def test_camera_refuses_crops_the_sensor_cannot_make(camera, size, region):
+    camera.build()
+    capability = v.ImgFrameCapability()
+    capability.size.fixed(size)
+    for request in (lambda: camera.requestOutput(size), lambda: camera.requestOutput(capability, False)):
+        with pytest.raises(
+            ValueError,
+            match=rf"^Camera output size {size[0]}x{size[1]} cannot be cropped from the 1920x1080 sensor: "
+            rf"its region would be {region} pixels$",
+        ):
+            request()
+    assert camera.getMaxRequestedWidth() == 0
+    for mode in (v.ImgResizeMode.STRETCH, v.ImgResizeMode.LETTERBOX):
+        assert isinstance(camera.requestOutput(size, resizeMode=mode), v.Node.Output)
 
 
 def test_raw_output_keeps_the_camera_alive(camera):

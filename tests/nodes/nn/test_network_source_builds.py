@@ -141,6 +141,28 @@ def test_build_refuses_a_model_input_larger_than_any_frame(
     assert asked_for(source) == (0, 0, 0) and not network.input.isConnected()
 
 
+# A colour input at the side bound takes a 3 GiB float blob: refused before the node changes, and before a camera or
+# replay source is asked for frames of it.
+@pytest.mark.parametrize("source", ["camera", "replay", None])
+def test_a_model_input_needing_more_than_the_bound_frame_is_refused_up_front(
+    request, device_pipeline, make_image_archive, archive_from_bytes, source
+):
+    archive = archive_from_bytes(make_image_archive(16384, 16384))
+    network = device_pipeline.create(node.NeuralNetwork)
+    message = (
+        r"^NeuralNetwork: the model input 'input' of 16384x16384 with 3 channels needs 3221225472 bytes, "
+        r"more than a 16384x16384 frame of 4 bytes a pixel \(1073741824\)$"
+    )
+    with pytest.raises(ValueError, match=message):
+        if source is None:
+            network.setNNArchive(archive)
+        else:
+            network.build(request.getfixturevalue(source), archive)
+    if source is not None:
+        assert asked_for(request.getfixturevalue(source)) == (0, 0, 0)
+    assert network.getNNArchive() is None and not network.input.isConnected()
+
+
 def test_camera_build_refuses_an_unbuilt_camera(device_pipeline, archive):
     network = device_pipeline.create(node.NeuralNetwork)
     camera = device_pipeline.create(node.Camera)

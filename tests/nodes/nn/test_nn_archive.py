@@ -106,6 +106,26 @@ def test_archive_bytes_are_a_file_name(make_archive, tmp_path, monkeypatch):
         vt.NNArchive(b"model\x00.tar")
 
 
+@pytest.fixture(params=["folder", "fifo", "device"])
+def no_regular_file(request, tmp_path):
+    """A path that exists but names no regular file, and what it names."""
+    if request.param == "folder":
+        return tmp_path, "a folder"
+    if request.param == "fifo":
+        os.mkfifo(tmp_path / "model.tar")
+        return tmp_path / "model.tar", "a FIFO"
+    return pathlib.Path("/dev/zero"), "a device"
+
+
+@pytest.mark.timeout(30)
+@pytest.mark.parametrize("compression", [Compression.AUTO, Compression.TAR])
+def test_paths_naming_no_regular_file_say_what_they_name(no_regular_file, compression):
+    path, kind = no_regular_file
+    with pytest.raises(RuntimeError) as e:
+        vt.NNArchive(path, compression)
+    assert str(e.value) == f"Cannot open model archive '{path}': {kind}, not a regular file"
+
+
 def test_reader_exceptions_pass_through_unchanged(make_archive):
     data = make_archive()
     opened, _, seek, skip, close = reader_callables(data)

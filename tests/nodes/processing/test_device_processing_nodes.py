@@ -3,6 +3,8 @@ SystemLogger, Script, SPIOut, SPIIn) and the Display host node: their units,
 and real runs on an emulated device; the nodes the emulation cannot run fail
 the start naming themselves."""
 
+import re
+
 import numpy as np
 import pytest
 import vantrel as v
@@ -229,6 +231,42 @@ def test_feature_tracker_keeps_ids_across_frames(device_pipeline, estimator):
         assert moved[f.id].position.x == pytest.approx(f.position.x + 2, abs=0.5)
         assert moved[f.id].position.y == pytest.approx(f.position.y + 1, abs=0.5)
         assert moved[f.id].age == f.age + 1
+
+
+# Sent on inputConfig as a peer may send it, past the setter: before it was refused there, 65536 cells overflowed the
+# cell count to 0 and the division by it killed the process; 2**31 - 1 cells never let the node's loop end.
+@pytest.mark.parametrize("cells", [65536, 2**31 - 1])
+def test_feature_tracker_refuses_a_corner_grid_arriving_at_run_time(emulated_devices, python_run, cells):
+    result = python_run(
+        f"""
+        import numpy as np
+        import vantrel as v
+        import _vantrel_test_hooks as hooks
+
+        with v.Device(v.DeviceInfo("{emulated_devices[0].getDeviceId()}")) as device:
+            pipeline = v.Pipeline(device)
+            tracker = pipeline.create(v.node.FeatureTracker)
+            configs = tracker.inputConfig.createInputQueue()
+            images = tracker.inputImage.createInputQueue()
+            pipeline.start()
+            configs.send(hooks.feature_tracker_config_with_grid({cells}))
+            for _ in range(2):
+                frame = v.ImgFrame()
+                frame.setCvFrame(np.zeros((120, 160), np.uint8), v.ImgFrame.Type.GRAY8)
+                images.send(frame)
+            try:
+                pipeline.wait()
+            except RuntimeError as e:
+                print(f"id {{tracker.id}}: {{e}}")
+            pipeline.stop()
+        """,
+        timeout=40,
+    )
+    assert result.returncode == 0, result.stderr
+    assert re.fullmatch(
+        rf"id (\d+): Node 'FeatureTracker' \(id \1\) failed: .*cellGridDimension must be 1 to 4, not {cells}\n",
+        result.stdout,
+    ), result.stdout
 
 
 def take_features(images, features, image):

@@ -56,12 +56,12 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
     cornerDetector.def(py::init<>());
     defineFields(
         cornerDetector, Field{"type", &CD::type, "Corner detector algorithm type."},
-        Field{"cellGridDimension", &CD::cellGridDimension,
-              "Ensures distributed feature detection across the image. Image is divided into\n"
-              "horizontal and vertical cells, each cell has a target feature count =\n"
-              "numTargetFeatures / cellGridDimension. Each cell has its own feature threshold.\n"
-              "A value of 4 means that the image is divided into 4x4 cells of equal\n"
-              "width/height. Maximum 4, minimum 1."},
+        CheckedField{"cellGridDimension", &CD::cellGridDimension, &CD::checkCellGridDimension,
+                     "Ensures distributed feature detection across the image. Image is divided into\n"
+                     "horizontal and vertical cells, each cell has a target feature count =\n"
+                     "numTargetFeatures / cellGridDimension. Each cell has its own feature threshold.\n"
+                     "A value of 4 means that the image is divided into 4x4 cells of equal\n"
+                     "width/height. Maximum 4, minimum 1."},
         Field{"numTargetFeatures", &CD::numTargetFeatures,
               "Target number of features to detect. Maximum number of features is determined\n"
               "at runtime based on algorithm type."},

@@ -12,6 +12,7 @@
 #include "testing/TestHooks.hpp"
 #include "vantrel/messages/LogMessage.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
+#include "vantrel/messages/image/FeatureTrackerConfig.hpp"
 #include "vantrel/messages/image/ImgTransformation.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
 #include "vantrel/messages/other/Capability.hpp"
@@ -143,6 +144,12 @@ void defineMessageTestHooks(py::module_& m) {
         const std::string bytes = data;
         message->setData(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         message->tensors = records;
+        return message;
+    });
+    // A feature tracker configuration as a peer may send it, with a corner grid no setter would take.
+    m.def("feature_tracker_config_with_grid", [](std::int32_t cellGridDimension) {
+        auto message = std::make_shared<vnt::FeatureTrackerConfig>();
+        message->cornerDetector.cellGridDimension = cellGridDimension;
         return message;
     });
 }

@@ -23,9 +23,10 @@ inline constexpr std::uint64_t MAX_DATA_FILE_BYTES = 2ULL * 1024 * 1024 * 1024;
  *
  * Opening never waits (a FIFO without a writer is refused, not waited for).
  * Throws std::runtime_error "<failure> '<path>': <reason>", where the reason is
- * the system's error text, "not a regular file", or "larger than <maxBytes>
- * bytes (it holds <n>)"; `failure` names the file's role, e.g. "Cannot read
- * calibration file".
+ * the system's error text, what the path names instead ("a folder, not a
+ * regular file"; likewise a FIFO, a device, a socket), or "larger than
+ * <maxBytes> bytes (it holds <n>)"; `failure` names the file's role, e.g.
+ * "Cannot read calibration file".
  */
 std::vector<std::uint8_t> readRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, std::string_view failure);
 

@@ -1,5 +1,7 @@
 #include "vantrel/messages/image/FeatureTrackerConfig.hpp"
 
+#include <stdexcept>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -64,7 +66,15 @@ FeatureTrackerConfig& FeatureTrackerConfig::setCornerDetector(CornerDetector::Ty
     return *this;
 }
 
+void FeatureTrackerConfig::CornerDetector::checkCellGridDimension(std::int32_t value) {
+    if(value < MIN_CELL_GRID_DIMENSION || value > MAX_CELL_GRID_DIMENSION) {
+        throw std::invalid_argument(fmt::format("FeatureTrackerConfig: cellGridDimension must be {} to {}, not {}", MIN_CELL_GRID_DIMENSION,
+                                                MAX_CELL_GRID_DIMENSION, value));
+    }
+}
+
 FeatureTrackerConfig& FeatureTrackerConfig::setCornerDetector(const CornerDetector& config) {
+    CornerDetector::checkCellGridDimension(config.cellGridDimension);
     const auto guard = lock();
     cornerDetector = config;
     return *this;

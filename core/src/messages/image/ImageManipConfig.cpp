@@ -7,6 +7,8 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
+#include "vantrel/core/ImageLimits.hpp"
+
 namespace vnt {
 
 namespace {
@@ -216,6 +218,10 @@ ImageManipConfig& ImageManipConfig::setBackgroundColor(std::uint32_t val) {
 }
 
 ImageManipConfig& ImageManipConfig::setOutputSize(std::uint32_t w, std::uint32_t h, ResizeMode mode) {
+    // 0 leaves a side to the aspect ratio; any other side is bounded as the frame it sizes.
+    if(w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE) {
+        throw std::invalid_argument(fmt::format("ImageManipConfig: the output size {}x{} is larger than {} on a side", w, h, MAX_IMAGE_SIDE));
+    }
     const auto guard = lock();
     outputWidth = w;
     outputHeight = h;

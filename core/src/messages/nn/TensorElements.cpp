@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "vantrel/core/CheckedArithmetic.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
@@ -351,21 +352,28 @@ ElementLayout checkedElementLayout(const TensorInfo& info, std::size_t dataSize)
         }
     }
     // The last byte any element touches must lie inside the data (128-bit sums cannot wrap).
+    bool empty = false;
     unsigned __int128 end = static_cast<unsigned __int128>(info.offset) + static_cast<unsigned>(elementSize);
     for(std::size_t k = 0; k < rank; ++k) {
-        if(info.dims[k] == 0) return layout;  // no elements
-        end += static_cast<unsigned __int128>(info.dims[k] - 1) * static_cast<std::uint64_t>(layout.strides[k]);
+        empty = empty || info.dims[k] == 0;
+        if(!empty) end += static_cast<unsigned __int128>(info.dims[k] - 1) * static_cast<std::uint64_t>(layout.strides[k]);
     }
-    if(end > dataSize) {
+    if(!empty && end > dataSize) {
         throw std::runtime_error("Tensor '" + info.name + "' reaches past the end of the message data (needs "
                                  + std::to_string(static_cast<std::uint64_t>(std::min<unsigned __int128>(end, UINT64_MAX)))
                                  + " bytes, the data holds " + std::to_string(dataSize) + ")");
     }
-    // Strides may overlap elements, so the data's size alone does not bound how many there are.
-    const auto elements = checkedProduct<std::uint64_t>(info.dims);
+    // Strides may overlap elements, so the data's size alone does not bound how many there are. Readers lay
+    // the shape out densely (xtensor's strides are the products of the inner extents, in signed sizes), so a
+    // tensor without elements is bounded by its other extents as well: [0, 2^32-1, 2^32-1] would overflow them.
+    std::vector<std::uint64_t> laidOut;
+    laidOut.reserve(rank);
+    for(const auto d : info.dims) laidOut.push_back(std::max<std::uint64_t>(d, 1));
+    const auto elements = checkedProduct<std::uint64_t>(laidOut);
     const std::uint64_t mostElements = std::max<std::uint64_t>(MAX_TENSOR_ELEMENTS, dataSize);
     if(!elements || *elements > mostElements) {
-        throw std::runtime_error("Tensor '" + info.name + "' has more than " + std::to_string(mostElements) + " elements");
+        throw std::runtime_error("Tensor '" + info.name + (empty ? "' has no elements, but its other extents multiply to more than " : "' has more than ")
+                                 + std::to_string(mostElements) + (empty ? "" : " elements"));
     }
     return layout;
 }

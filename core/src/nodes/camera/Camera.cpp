@@ -1,7 +1,9 @@
 #include "vantrel/nodes/camera/Camera.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -62,6 +64,8 @@ Camera& Camera::build(CameraBoardSocket boardSocket,
                       std::optional<float> sensorFps) {
     if(built) throw std::runtime_error("Camera is already built");
     if(sensorFps && !(*sensorFps > 0.0f)) throw std::invalid_argument(fmt::format("Camera sensor fps must be positive, not {}", *sensorFps));
+    // The emulation draws a sensor of any size asked for.
+    if(sensorResolution) checkImageSize("Camera: the sensor resolution", sensorResolution->first, sensorResolution->second);
     const std::shared_ptr<Device> device = getDevice();
     if(!device) throw std::runtime_error("Camera has no device to build for");
     features = camera::connectedCamera(*device, boardSocket);
@@ -143,6 +147,29 @@ bool Camera::isColor() const {
     }
 }
 
+void Camera::checkCroppable(const ImgFrameCapability& capability) const {
+    const auto size = capability.ispOutput ? std::nullopt : largestSize(capability.size);
+    if(!size || capability.resizeMode != ImgResizeMode::CROP) return;
+    // The sensor the stream is cut from: the size asked at build, else the largest mode, which is what runs when no
+    // mode covers the request (a mode that covers it crops at least the request's own pixels).
+    std::uint64_t sensorWidth = static_cast<std::uint64_t>(std::max(features.width, 0));
+    std::uint64_t sensorHeight = static_cast<std::uint64_t>(std::max(features.height, 0));
+    for(const auto& config : features.configs) {
+        if(areaOf(config) > sensorWidth * sensorHeight) {
+            sensorWidth = static_cast<std::uint64_t>(config.width);
+            sensorHeight = static_cast<std::uint64_t>(config.height);
+        }
+    }
+    if(properties().resolution) std::tie(sensorWidth, sensorHeight) = *properties().resolution;
+    if(sensorWidth == 0 || sensorHeight == 0) return;
+    const auto [width, height] =
+        camera::cropExtent(static_cast<double>(sensorWidth), static_cast<double>(sensorHeight), size->first, size->second);
+    if(std::lround(width) < 1 || std::lround(height) < 1) {
+        throw std::invalid_argument(fmt::format("Camera output size {}x{} cannot be cropped from the {}x{} sensor: its region would be {}x{} pixels",
+                                                size->first, size->second, sensorWidth, sensorHeight, std::lround(width), std::lround(height)));
+    }
+}
+
 Node::Output* Camera::addRequest(const ImgFrameCapability& capability, bool onHost) {
     if(auto size = largestSize(capability.size); size && (size->first == 0 || size->second == 0)) {
         throw std::invalid_argument(fmt::format("Camera output size {}x{} is empty", size->first, size->second));
@@ -153,6 +180,7 @@ Node::Output* Camera::addRequest(const ImgFrameCapability& capability, bool onHo
     if(auto fps = highestFps(capability.fps); fps && !(*fps > 0.0f)) {
         throw std::invalid_argument(fmt::format("Camera output fps must be positive, not {}", *fps));
     }
+    checkCroppable(capability);
     auto output = createOutput({"", "", {{DatatypeEnum::ImgFrame, false}}});
     properties().outputRequests.push_back({capability, onHost});
     requested.push_back(output);

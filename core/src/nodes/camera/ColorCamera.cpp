@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "nodes/camera/SensorNode.hpp"
+#include "vantrel/core/ImageLimits.hpp"
 
 namespace vnt {
 
@@ -138,6 +139,7 @@ bool ColorCamera::getFp16() const {
 }
 void ColorCamera::setPreviewSize(int width, int height) {
     if(width <= 0 || height <= 0) throw std::invalid_argument("Preview size must be positive");
+    checkImageSize("ColorCamera: the preview size", width, height);
     properties().previewWidth = static_cast<std::uint32_t>(width);
     properties().previewHeight = static_cast<std::uint32_t>(height);
 }
@@ -145,6 +147,7 @@ void ColorCamera::setPreviewSize(std::tuple<int, int> size) {
     setPreviewSize(std::get<0>(size), std::get<1>(size));
 }
 void ColorCamera::setVideoSize(int width, int height) {
+    if(width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) checkImageSize("ColorCamera: the video size", width, height);
     properties().videoWidth = width;
     properties().videoHeight = height;
 }
@@ -152,6 +155,7 @@ void ColorCamera::setVideoSize(std::tuple<int, int> size) {
     setVideoSize(std::get<0>(size), std::get<1>(size));
 }
 void ColorCamera::setStillSize(int width, int height) {
+    if(width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) checkImageSize("ColorCamera: the still size", width, height);
     properties().stillWidth = width;
     properties().stillHeight = height;
 }

@@ -6,10 +6,13 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include "vantrel/core/ImageLimits.hpp"
 
 #include "nodes/depth/StereoEngine.hpp"
 #include "vantrel/device/Device.hpp"
@@ -350,6 +353,12 @@ std::optional<SceneView> calibratedView(Device* device, CameraBoardSocket socket
     }
 }
 
+std::pair<double, double> cropExtent(double sensorWidth, double sensorHeight, std::uint32_t width, std::uint32_t height) {
+    const double outAspect = static_cast<double>(width) / std::max<std::uint32_t>(height, 1);
+    if(outAspect < sensorWidth / sensorHeight) return {sensorHeight * outAspect, sensorHeight};
+    return {sensorWidth, sensorWidth / outAspect};
+}
+
 SensorSpec emulatedSensor(Device* device,
                           CameraBoardSocket socket,
                           std::uint32_t width,
@@ -467,6 +476,11 @@ bool hasConsumers(const Node::Output& output) {
 SensorEmulation::SensorEmulation(SensorSpec sensor, std::vector<StreamSpec> streams, SensorState initial)
     : spec(std::move(sensor)), streamSpecs(std::move(streams)), sensorState(initial) {
     if(!(spec.fps > 0.0f)) spec.fps = 30.0f;
+    // Sensor and stream sizes come from requests and settings; each frame of them is allocated whole.
+    checkImageSize("the sensor size", spec.width, spec.height);
+    for(const auto& stream : streamSpecs) {
+        if(!stream.eventOnly) checkImageSize("the stream size", stream.width, stream.height);
+    }
     if(spec.scene && spec.width > 0 && spec.height > 0) sceneImage = renderScene(spec.width, spec.height, *spec.scene, spec.color);
     for(auto& stream : streamSpecs) {
         if(!(stream.fps > 0.0f) || stream.fps > spec.fps) stream.fps = spec.fps;
@@ -500,12 +514,11 @@ std::shared_ptr<ImgFrame> SensorEmulation::cut(std::size_t streamIndex,
         switch(stream.resizeMode) {
             case ImgResizeMode::CROP: {
                 // The largest region of the output's aspect ratio, centred unless a crop corner is given.
+                std::tie(view.width, view.height) = cropExtent(sw, sh, w, h);
                 if(outAspect < sensorAspect) {
-                    view.width = sh * outAspect;
                     const double room = sw - view.width;
                     view.x = stream.cropX >= 0 ? std::min(stream.cropX * sw, room) : room / 2.0;
                 } else {
-                    view.height = sw / outAspect;
                     const double room = sh - view.height;
                     view.y = stream.cropY >= 0 ? std::min(stream.cropY * sh, room) : room / 2.0;
                 }

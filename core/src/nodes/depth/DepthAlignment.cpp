@@ -8,6 +8,7 @@
 
 #include "nodes/depth/StereoEngine.hpp"
 #include "nodes/depth/StereoFrames.hpp"
+#include "vantrel/core/ImageLimits.hpp"
 
 namespace vnt {
 
@@ -46,6 +47,8 @@ std::shared_ptr<ImgFrame> alignDepthFrame(const std::shared_ptr<ImgFrame>& depth
     const auto targetSocket = static_cast<CameraBoardSocket>(target.getInstanceNum());
     const cv::Size targetSize(static_cast<int>(target.getWidth()), static_cast<int>(target.getHeight()));
     if(targetSize.empty()) throw std::runtime_error("cannot align depth to a frame without a size");
+    // The target's declared size, not pixels it holds, sizes the aligned depth.
+    checkImageSize("the depth alignment target", target.getWidth(), target.getHeight());
     const auto depthTransformation = depth->getTransformation();
     const auto targetTransformation = target.getTransformation();
     if(depthSocket == targetSocket && depth->getWidth() == target.getWidth() && depth->getHeight() == target.getHeight()

@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "nodes/depth/StereoEngine.hpp"
+#include "vantrel/core/ImageLimits.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
@@ -22,6 +23,7 @@ Rectification& Rectification::enableRectification(bool enable) {
 }
 
 Rectification& Rectification::setOutputSize(std::uint32_t width, std::uint32_t height) {
+    if(width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) checkImageSize("Rectification: the output size", width, height);
     properties().outputWidth = width;
     properties().outputHeight = height;
     return *this;
@@ -63,6 +65,7 @@ void Rectification::runHostImplementation() {
         const cv::Size outSize(props.outputWidth ? static_cast<int>(*props.outputWidth) : inSize.width,
                                props.outputHeight ? static_cast<int>(*props.outputHeight) : inSize.height);
         if(outSize.width <= 0 || outSize.height <= 0) throw std::runtime_error(fmt::format("Rectification: invalid output size {}x{}", outSize.width, outSize.height));
+        if(outSize != inSize) checkImageSize("Rectification: the output size", outSize.width, outSize.height);
         cv::Matx33d outK = cv::Matx33d::eye();
         if(props.enableRectification) {
             const auto ls = static_cast<CameraBoardSocket>(first->getInstanceNum());

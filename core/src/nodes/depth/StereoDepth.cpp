@@ -14,6 +14,7 @@
 #include "nodes/depth/DepthAlignment.hpp"
 #include "nodes/depth/StereoEngine.hpp"
 #include "nodes/depth/StereoFrames.hpp"
+#include "vantrel/core/ImageLimits.hpp"
 #include "vantrel/core/RegularFile.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
@@ -133,6 +134,8 @@ void StereoDepth::setInputResolution(std::tuple<int, int> resolution) {
 }
 
 void StereoDepth::setOutputSize(int width, int height) {
+    // 0 (or less) on either side leaves the size to the alignment.
+    if(width > 0 && height > 0) checkImageSize("StereoDepth: the output size", width, height);
     properties().outWidth = width;
     properties().outHeight = height;
 }
@@ -393,6 +396,8 @@ AlignedDepth alignDepth(const StereoSession& session,
         targetCamera = static_cast<CameraBoardSocket>(session.alignTo->getInstanceNum());
         if(!targetSize) targetSize = cv::Size(static_cast<int>(session.alignTo->getWidth()), static_cast<int>(session.alignTo->getHeight()));
     }
+    // A setting or the declared size of the frame aligned to, not pixels anyone holds, sizes the aligned depth.
+    if(targetSize) checkImageSize("StereoDepth: the depth alignment target", targetSize->width, targetSize->height);
     const cv::Matx33d rectToLeft = session.rectifier->R1.t();
     if(targetCamera != CameraBoardSocket::AUTO && targetCamera != ls) {
         const auto poses = stereo::cameraPoses(calibration, ls, props.depthAlignmentUseSpecTranslation.value_or(false));

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "vantrel/core/ImageLimits.hpp"
 #include "vantrel/messages/image/EncodedFrame.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/nodes/media/MessageFile.hpp"
@@ -164,6 +165,7 @@ ReplayVideo& ReplayVideo::setOutFrameType(FrameType frameType) {
 }
 ReplayVideo& ReplayVideo::setSize(std::int32_t width, std::int32_t height) {
     if(width <= 0 || height <= 0) throw std::invalid_argument(fmt::format("ReplayVideo: the size must be positive, not {}x{}", width, height));
+    checkImageSize("ReplayVideo: the size", width, height);  // every replayed frame is resized to it
     std::lock_guard lock(settingsMutex);
     size = std::make_pair(width, height);
     return *this;

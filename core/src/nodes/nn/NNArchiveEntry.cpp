@@ -201,10 +201,16 @@ ArchiveMembers readArchive(const std::vector<std::uint8_t>& bytes, NNArchiveEntr
 
 ArchiveMembers readArchive(const std::filesystem::path& path, NNArchiveEntry::Compression compression) {
     if(compression == NNArchiveEntry::Compression::RAW_FS) return {{"config.json", readWholeFile(path)}};
-    if(!std::filesystem::is_regular_file(path)) throw std::runtime_error("Cannot open model archive '" + path.string() + "': no such file");
+    std::error_code unknown;
+    if(!std::filesystem::exists(std::filesystem::status(path, unknown))) {
+        throw std::runtime_error("Cannot open model archive '" + path.string() + "': no such file");
+    }
+    // Opened as every file the library reads: a folder, a FIFO or a device is refused, naming what it is, and the
+    // file checked is the one read.
+    const RegularFile file(path, "model archive");
     ArchiveHandle a;
     enableFormats(a.handle, compression);
-    if(archive_read_open_filename(a.handle, path.c_str(), 64 * 1024) != ARCHIVE_OK) {
+    if(archive_read_open_fd(a.handle, file.fd(), 64 * 1024) != ARCHIVE_OK) {
         throw std::runtime_error("Model archive '" + path.string() + "' is corrupt or not a supported archive: " + errorText(a.handle));
     }
     return readMembers(a.handle, nullptr);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "vantrel/core/CheckedArithmetic.hpp"
 #include "vantrel/core/ImageLimits.hpp"
 #include "vantrel/core/RegularFile.hpp"
 #include "vantrel/device/Device.hpp"
@@ -178,6 +179,40 @@ FrameType inputFrameType(const nn_archive::v1::Input& description) {
     return FrameType::BGR888p;
 }
 
+// The float blob an image input takes is the largest buffer the node makes for it: refused when larger than the
+// bound's frame, before any frame is converted for it (a colour input of 16384x16384 would take 3 GiB).
+void checkBlobBytes(const std::string& input, const InputShape& shape) {
+    const std::int64_t extents[] = {shape.width, shape.height, shape.channels, static_cast<std::int64_t>(sizeof(float))};
+    checkImageBytes("NeuralNetwork: the model input '" + input + "' of " + std::to_string(shape.width) + "x" + std::to_string(shape.height) + " with "
+                        + std::to_string(shape.channels) + " channels",
+                    checkedProduct<std::uint64_t>(extents).value_or(std::numeric_limits<std::uint64_t>::max()));
+}
+
+// The archive's first input, as the node feeds it; its extents size the blob, so they are checked here, before any is
+// narrowed or allocated.
+InputShape firstInputShape(const NNArchive& archive, nn_archive::v1::Input& description) {
+    InputShape shape;
+    const auto& config = archive.getConfig<nn_archive::v1::Config>();
+    if(!config.model.inputs.empty()) description = config.model.inputs.front();
+    if(const auto size = archive.getInputSize(0)) {
+        shape.width = size->first;
+        shape.height = size->second;
+    }
+    const auto layout = description.layout.value_or(description.shape.size() == 4 && description.shape[3] <= 4 ? "NHWC" : "NCHW");
+    shape.layout = layout == "NHWC" ? "NHWC" : "NCHW";
+    if(description.shape.size() == 4) {
+        const auto channels = description.shape[shape.layout == "NHWC" ? 3 : 1];
+        const auto side = [](std::int64_t extent) { return extent >= 0 && extent <= MAX_IMAGE_SIDE; };
+        if(channels < 1 || channels > MAX_IMAGE_SIDE || !side(shape.width) || !side(shape.height)) {
+            throw std::runtime_error("the model input '" + description.name + "' has the shape " + shapeText(description.shape) + " (" + shape.layout
+                                     + "), which no image can fill");
+        }
+        shape.channels = static_cast<int>(channels);
+    }
+    if(shape.width > 0 && shape.height > 0) checkBlobBytes(description.name, shape);
+    return shape;
+}
+
 }  // namespace neural_network_detail
 using namespace neural_network_detail;
 
@@ -221,6 +256,8 @@ ImgFrameCapability NeuralNetwork::inputCapability(const NNArchive& archive, std:
         throw std::runtime_error("NeuralNetwork: the model's first input asks for " + std::to_string(size->first) + "x" + std::to_string(size->second)
                                  + " images; neither side may exceed " + std::to_string(MAX_IMAGE_SIDE));
     }
+    nn_archive::v1::Input description;
+    firstInputShape(archive, description);
     ImgFrameCapability capability;
     capability.size.fixed({static_cast<std::uint32_t>(size->first), static_cast<std::uint32_t>(size->second)});
     capability.type = inputFrameType(config.model.inputs.front());
@@ -297,6 +334,8 @@ void NeuralNetwork::setModelBytes(ModelKind kind, std::vector<std::uint8_t> byte
 }
 
 void NeuralNetwork::setNNArchive(const NNArchive& nnArchive) {
+    nn_archive::v1::Input description;
+    firstInputShape(nnArchive, description);  // refused before the node changes
     switch(nnArchive.getModelType()) {
         case model::ModelType::BLOB:
             setModelBytes(ModelKind::BLOB, nnArchive.getModelData(), nnArchive.getModelPath());
@@ -314,6 +353,8 @@ void NeuralNetwork::setNNArchive(const NNArchive& nnArchive, int numShaves) {
     if(nnArchive.getModelType() != model::ModelType::SUPERBLOB) {
         throw std::invalid_argument("setNNArchive with a number of shaves needs an archive holding a SUPERBLOB");
     }
+    nn_archive::v1::Input description;
+    firstInputShape(nnArchive, description);
     setModelBytes(ModelKind::BLOB, nnArchive.getSuperBlob()->getBlobWithNumShaves(numShaves).data, nnArchive.getModelPath());
     archive = nnArchive;
 }
@@ -417,26 +458,7 @@ void NeuralNetwork::runHostImplementation() {
     // The first input as the archive describes it; without an archive, images go in as they are (NCHW, BGR).
     nn_archive::v1::Input description;
     InputShape shape;
-    if(archive) {
-        const auto& config = archive->getConfig<nn_archive::v1::Config>();
-        if(!config.model.inputs.empty()) description = config.model.inputs.front();
-        if(const auto size = archive->getInputSize(0)) {
-            shape.width = size->first;
-            shape.height = size->second;
-        }
-        const auto layout = description.layout.value_or(description.shape.size() == 4 && description.shape[3] <= 4 ? "NHWC" : "NCHW");
-        shape.layout = layout == "NHWC" ? "NHWC" : "NCHW";
-        if(description.shape.size() == 4) {
-            // The archive's extents size the blob: checked here, before any is narrowed or allocated.
-            const auto channels = description.shape[shape.layout == "NHWC" ? 3 : 1];
-            const auto side = [](std::int64_t extent) { return extent >= 0 && extent <= MAX_IMAGE_SIDE; };
-            if(channels < 1 || channels > MAX_IMAGE_SIDE || !side(shape.width) || !side(shape.height)) {
-                throw std::runtime_error("the model input '" + description.name + "' has the shape " + shapeText(description.shape) + " (" + shape.layout
-                                         + "), which no image can fill");
-            }
-            shape.channels = static_cast<int>(channels);
-        }
-    }
+    if(archive) shape = firstInputShape(*archive, description);
     const auto mode = resizeMode ? *resizeMode : archive && archive->getInputResizeMode(0) ? *archive->getInputResizeMode(0)
                                                                                            : ImgResizeMode::CROP;
 
@@ -454,6 +476,7 @@ void NeuralNetwork::runHostImplementation() {
             if(frameShape.width == 0) {
                 frameShape.width = static_cast<int>(frame->getWidth());
                 frameShape.height = static_cast<int>(frame->getHeight());
+                checkBlobBytes(description.name, frameShape);
             }
             blob = imageBlob(*frame, description, frameShape, mode);
         } else if(const auto data = std::dynamic_pointer_cast<NNData>(message)) {

@@ -106,7 +106,8 @@ void thin(std::vector<TrackedFeature>& features, float distance) {
 std::vector<cv::Point2f> detect(const cv::Mat& grey, const Config::CornerDetector& detector, const std::vector<TrackedFeature>& existing,
                                 int wanted, float minDistance) {
     if(wanted <= 0) return {};
-    const int cells = std::max(1, detector.cellGridDimension);
+    // Checked where the node's configuration arrives; held in range here for every other caller of track.
+    const int cells = std::clamp(detector.cellGridDimension, Config::CornerDetector::MIN_CELL_GRID_DIMENSION, Config::CornerDetector::MAX_CELL_GRID_DIMENSION);
     const int perCell = std::max(1, (wanted + cells * cells - 1) / (cells * cells));
     cv::Mat mask(grey.size(), CV_8U, cv::Scalar(255));
     for(const auto& f : existing) {
@@ -198,6 +199,8 @@ void FeatureTracker::runHostImplementation() {
     } else {
         config = properties().initialConfig;
     }
+    // Records written directly (properties, a peer's message) bypass the setters: checked where they arrive.
+    FeatureTrackerConfig::CornerDetector::checkCellGridDimension(config.cornerDetector.cellGridDimension);
     FeatureTracking tracking;
     while(mainLoop()) {
         if(!MessageQueue::waitAny({std::ref<MessageQueue>(inputConfig), std::ref<MessageQueue>(inputImage)})) {
@@ -206,6 +209,7 @@ void FeatureTracker::runHostImplementation() {
         }
         while(auto update = inputConfig.tryGet<FeatureTrackerConfig>()) {
             const auto guard = update->lock();
+            FeatureTrackerConfig::CornerDetector::checkCellGridDimension(update->cornerDetector.cellGridDimension);
             config = *update;
         }
         auto image = inputImage.tryGet<ImgFrame>();

@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "nodes/processing/PixelWarp.hpp"
+#include "vantrel/core/ImageLimits.hpp"
 #include "vantrel/messages/image/FrameConversion.hpp"
 
 namespace vnt {
@@ -69,6 +70,8 @@ std::shared_ptr<ImgFrame> alignFrame(const ImgFrame& input, const ImgFrame& alig
                                                    {0, 0, 1}}});
         target.setSize(width, height);
     }
+    // The size comes from a setting or from what the frame to align to declares, not from pixels anyone holds.
+    checkImageSize("Align: the output size", width, height);
 
     // Input pixel of an output pixel: K_in (R + t e3^T / d) K_out^-1, with (R, t) from the target camera to the input's (mm).
     PixelMatrix inputFromOutput;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "vantrel/core/ImageLimits.hpp"
 #include "vantrel/messages/TransformableBuffer.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/nodes/processing/FrameAlignment.hpp"
@@ -73,6 +74,8 @@ namespace node {
 ImageAlign::~ImageAlign() = default;
 
 ImageAlign& ImageAlign::setOutputSize(int alignWidth, int alignHeight) {
+    // 0 (or less) on either side keeps the size of the frame aligned to.
+    if(alignWidth > 0 && alignHeight > 0) checkImageSize("ImageAlign: the output size", alignWidth, alignHeight);
     properties().alignWidth = alignWidth;
     properties().alignHeight = alignHeight;
     return *this;

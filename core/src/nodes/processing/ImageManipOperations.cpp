@@ -11,6 +11,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "nodes/processing/PixelWarp.hpp"
+#include "vantrel/core/ImageLimits.hpp"
 #include "vantrel/messages/image/FrameConversion.hpp"
 
 namespace vnt {
@@ -41,10 +42,11 @@ matrix::Matrix3f toFloat(const Mat3& m) {
     return out;
 }
 
+// Every canvas of the plan is bounded as the output is: each step's size decides the next one's.
 std::uint32_t checkedSide(double value, const char* what) {
     const double rounded = std::round(value);
-    if(!std::isfinite(value) || rounded < 1.0 || rounded > 65535.0) {
-        throw std::invalid_argument(fmt::format("ImageManip: {} would be {} pixels wide or high; it needs 1 to 65535", what, value));
+    if(!std::isfinite(value) || rounded < 1.0 || rounded > static_cast<double>(MAX_IMAGE_SIDE)) {
+        throw std::invalid_argument(fmt::format("ImageManip: {} would be {} pixels wide or high; it needs 1 to {}", what, value, MAX_IMAGE_SIDE));
     }
     return static_cast<std::uint32_t>(rounded);
 }
@@ -139,6 +141,8 @@ class Planner {
         if(cropWidth < 1 || cropHeight < 1) {
             throw std::invalid_argument(fmt::format("ImageManip: the crop {} x {} at ({}, {}) has no whole pixel", w, h, x, y));
         }
+        checkedSide(static_cast<double>(cropWidth), "the crop");
+        checkedSide(static_cast<double>(cropHeight), "the crop");
         total = composePixel(translation(-left, -top), total);
         transformation.addCrop(static_cast<int>(left), static_cast<int>(top), static_cast<int>(cropWidth), static_cast<int>(cropHeight));
         width = static_cast<double>(cropWidth);

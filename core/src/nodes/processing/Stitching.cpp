@@ -11,6 +11,7 @@
 #include <opencv2/stitching.hpp>
 #include <opencv2/stitching/warpers.hpp>
 
+#include "vantrel/core/ImageLimits.hpp"
 #include "vantrel/messages/image/FrameConversion.hpp"
 
 namespace vnt {
@@ -162,7 +163,7 @@ void preparePanorama(Maps& made, const StitchingProperties& settings, const ImgF
     }
     if(!std::isfinite(minU) || !std::isfinite(minV)) throw std::runtime_error("Stitching: the inputs see nothing of the panorama surface");
     const double w = std::ceil((maxU - minU) * focal), h = std::ceil((maxV - minV) * focal);
-    if(w < 1 || h < 1 || w > settings.maxPanoramaWidth || h > settings.maxPanoramaHeight || w * h > 1e8) {
+    if(w < 1 || h < 1 || w > settings.maxPanoramaWidth || h > settings.maxPanoramaHeight || w * h > 1e8 || w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE) {
         throw std::runtime_error(fmt::format("Stitching: the panorama would be {} x {} pixels, outside the allowed size", w, h));
     }
     made.width = static_cast<int>(w);
@@ -286,6 +287,8 @@ void preparePlanarProjection(Maps& made, const StitchingProperties& settings) {
     const double minSine = std::sin(settings.minIncidenceAngle * CV_PI / 180.0);
     const StitchingProperties::VirtualCamera view = settings.view ? *settings.view : automaticView(made.cameras, plane, settings, maxRange, minSine);
     if(view.width == 0 || view.height == 0) throw std::runtime_error("Stitching: the view camera has no image size");
+    // Its maps and the blend are allocated at this size, whether it was set or computed.
+    checkImageSize("Stitching: the view camera's image size", view.width, view.height);
     made.width = static_cast<int>(view.width);
     made.height = static_cast<int>(view.height);
     const double viewToMm = convertLength(1.0f, view.unit, LengthUnit::MILLIMETER);
@@ -532,6 +535,7 @@ std::optional<StitchingProperties::Plane> Stitching::getPlane() const {
     return *properties().plane;
 }
 void Stitching::setView(const StitchingProperties::VirtualCamera& view) {
+    checkImageSize("Stitching: the view camera's image size", view.width, view.height);
     properties().view = view;
 }
 void Stitching::setViewAuto() {
@@ -542,6 +546,8 @@ std::optional<StitchingProperties::VirtualCamera> Stitching::getView() const {
     return *properties().view;
 }
 void Stitching::setMaxViewSize(unsigned int width, unsigned int height) {
+    // An automatic view may grow to this size: bounded as a set view is (0 stands for 1).
+    if(width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) checkImageSize("Stitching: the largest view size", width, height);
     properties().maxViewWidth = width;
     properties().maxViewHeight = height;
 }

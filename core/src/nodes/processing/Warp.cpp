@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <opencv2/imgproc.hpp>
 
+#include "vantrel/core/ImageLimits.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 
 namespace vnt {
@@ -65,6 +66,8 @@ namespace node {
 Warp::~Warp() = default;
 
 void Warp::setOutputSize(int width, int height) {
+    // 0 (or less) on either side keeps the input's size.
+    if(width > 0 && height > 0) checkImageSize("Warp: the output size", width, height);
     properties().outputWidth = width;
     properties().outputHeight = height;
 }
@@ -128,6 +131,8 @@ void Warp::runHostImplementation() {
         const cv::Mat pixels = image->getCvFrame();
         const cv::Size output = settings.outputWidth > 0 && settings.outputHeight > 0 ? cv::Size(settings.outputWidth, settings.outputHeight)
                                                                                       : pixels.size();
+        // The properties record may be written directly, past the setter.
+        if(output != pixels.size()) checkImageSize("Warp: the output size", output.width, output.height);
         cv::Mat warped;
         if(hasMesh) {
             if(output != mapsFor) {

@@ -231,6 +231,9 @@ TEST(TensorLayout, ExtentsWhoseProductOverflowsAreRefused) {
     const Case cases[] = {
         {{1u << 31, 1u << 31, 1u << 31, 2}, {}, 1024, "Tensor 't' reaches past the end of the message data (needs 18446744073709551615 bytes, the data holds 1024)"},
         {{65536, 65536, 65536}, {4, 4, 4}, 4 * 3 * 65536, "Tensor 't' has more than 268435456 elements"},
+        // No elements, but a reader's dense layout of the other extents (xtensor's signed strides) would overflow.
+        {{0, 0xFFFFFFFF, 0xFFFFFFFF}, {}, 1024, "Tensor 't' has no elements, but its other extents multiply to more than 268435456"},
+        {{0xFFFFFFFF, 0xFFFFFFFF, 0}, {4, 4, 4}, 1024, "Tensor 't' has no elements, but its other extents multiply to more than 268435456"},
     };
     for(const auto& c : cases) {
         TensorInfo info;

@@ -235,6 +235,39 @@ TEST_F(CameraOnEmulatedDevice, RequestedOutputsDeliverFramesOfTheirSizeAndType) 
     pipeline.stop();
 }
 
+// A region of the request's aspect ratio must keep a whole sensor pixel on each side; the 1920x1080 mode of CAM_A
+// leaves 1920 / 16384 of a row for 16384x1.
+TEST_F(CameraOnEmulatedDevice, CropsTheSensorCannotMakeAreRefusedAtTheRequest) {
+    EXPECT_EQ(vnt::camera::cropExtent(1920, 1080, 16384, 1), (std::pair<double, double>{1920, 1920.0 / 16384}));
+    EXPECT_EQ(vnt::camera::cropExtent(1920, 1080, 100, 100), (std::pair<double, double>{1080, 1080}));
+    auto device = std::make_shared<vnt::Device>();
+    vnt::Pipeline pipeline(device);
+    auto camera = pipeline.create<vnt::node::Camera>(device);
+    camera->build(vnt::CameraBoardSocket::CAM_A);
+    EXPECT_EQ(vnt::testing::refusalText([&] { camera->requestOutput({16384, 1}); }),
+              "Camera output size 16384x1 cannot be cropped from the 1920x1080 sensor: its region would be 1920x0 pixels");
+    EXPECT_EQ(vnt::testing::refusalText([&] { camera->requestOutput({1, 16384}); }),
+              "Camera output size 1x16384 cannot be cropped from the 1920x1080 sensor: its region would be 0x1080 pixels");
+    EXPECT_EQ(camera->getMaxRequestedWidth(), 0u);
+    EXPECT_NE(camera->requestOutput({16384, 1}, std::nullopt, vnt::ImgResizeMode::STRETCH), nullptr);
+    EXPECT_NE(camera->requestOutput({3840, 2}), nullptr);  // 1920x1: one whole row
+    auto sized = pipeline.create<vnt::node::Camera>(device);
+    EXPECT_EQ(vnt::testing::refusalText([&] { sized->build(vnt::CameraBoardSocket::CAM_B, std::make_pair(16385u, 2u)); }),
+              "Camera: the sensor resolution 16385x2 is outside 1 to 16384 pixels a side");
+}
+
+TEST(SensorEmulation, SizesPastTheImageBoundAreRefusedBeforeAnyFrame) {
+    vnt::camera::SensorSpec sensor;
+    sensor.width = 16385;
+    sensor.height = 2;
+    EXPECT_THROW(vnt::camera::SensorEmulation(sensor, {}), std::invalid_argument);
+    sensor.width = 64;
+    vnt::camera::StreamSpec stream;
+    stream.width = 2;
+    stream.height = 16385;
+    EXPECT_THROW(vnt::camera::SensorEmulation(sensor, {stream}), std::invalid_argument);
+}
+
 TEST_F(CameraOnEmulatedDevice, ColorAndMonoCamerasAndTheHostCameraRun) {
     auto device = std::make_shared<vnt::Device>();
     vnt::Pipeline pipeline(device);

@@ -101,6 +101,31 @@ TEST(ImageManipPlan, RejectsOperationsWithoutUsableValues) {
     EXPECT_THROW(vnt::planImageManip(singular, ImgTransformation(64, 64)), std::invalid_argument);
 }
 
+// Planning sizes nothing yet: a plan past the image bound is refused before the warp allocates its output.
+TEST(ImageManipPlan, RefusesSizesPastTheImageBound) {
+    struct Case {
+        const char* name;
+        std::function<void(ImageManipConfig&)> configure;
+    };
+    const std::vector<Case> cases{
+        {"scale", [](ImageManipConfig& c) { c.addScale(2100.0f, 1.0f); }},
+        {"crop", [](ImageManipConfig& c) { c.addCrop(0, 0, 16385, 1); }},
+        {"rotated crop", [](ImageManipConfig& c) { c.addCropRotatedRect(vnt::RotatedRect(vnt::Point2f(4, 1), vnt::Size2f(16385, 1), 0.0f)); }},
+    };
+    for(const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageManipConfig config;
+        c.configure(config);
+        EXPECT_THROW(vnt::planImageManip(config, ImgTransformation(8, 2)), std::invalid_argument);
+    }
+    ImageManipConfig largest;
+    largest.addScale(2048.0f, 1.0f);
+    EXPECT_EQ(plannedSize(largest, 8, 2), (std::pair<std::uint32_t, std::uint32_t>{16384, 2}));
+    EXPECT_THROW(ImageManipConfig().setOutputSize(16385, 1), std::invalid_argument);
+    EXPECT_THROW(ImageManipConfig().setOutputSize(0, 65535), std::invalid_argument);
+    EXPECT_EQ(ImageManipConfig().setOutputSize(16384, 0).getOutputWidth(), 16384u);
+}
+
 TEST(ImageManipApply, CropsFlipsAndConvertsRealPixels) {
     const auto input = frameOf(positionsImage(64, 48), FrameType::BGR888i);
     ImageManipConfig config;

@@ -7,6 +7,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "TestSupport.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/nodes/processing/EdgeDetector.hpp"
 #include "vantrel/nodes/processing/FeatureTracker.hpp"
@@ -92,6 +93,34 @@ TEST_P(FeatureTracking, FollowsMovingCornersKeepingTheirIds) {
 INSTANTIATE_TEST_SUITE_P(MotionEstimators, FeatureTracking,
                          ::testing::Values(vnt::FeatureTrackerConfig::MotionEstimator::Type::LUCAS_KANADE_OPTICAL_FLOW,
                                            vnt::FeatureTrackerConfig::MotionEstimator::Type::HW_MOTION_ESTIMATION));
+
+// The grid was used as given: 65536 cells a side overflowed the cell count to 0 (a division by zero), 2^31 - 1 never ended.
+TEST(FeatureTracking, CornerGridOutsideItsRangeIsRefusedWhereItIsSet) {
+    for(const std::int32_t cells : {0, 5, 65536, 0x7FFFFFFF}) {
+        SCOPED_TRACE(cells);
+        vnt::FeatureTrackerConfig::CornerDetector detector;
+        detector.cellGridDimension = cells;
+        vnt::FeatureTrackerConfig config;
+        EXPECT_THROW(config.setCornerDetector(detector), std::invalid_argument);
+        EXPECT_EQ(config.cornerDetector.cellGridDimension, 4);
+        // A record that bypassed the setter is held in range by the tracker itself.
+        config.cornerDetector.cellGridDimension = cells;
+        vnt::FeatureTracking tracking;
+        EXPECT_TRUE(tracking.track(cv::Mat(48, 64, CV_8U, cv::Scalar(0)), config).empty());  // a blank image has no corners
+    }
+}
+
+TEST(FrameAlignment, ATargetDeclaringASizePastTheBoundIsRefused) {
+    const cv::Mat pixels(2, 8, CV_8U, cv::Scalar(0));
+    const auto input = frameWith(pixels, FrameType::GRAY8, ImgTransformation(8, 2));
+    const auto target = frameWith(pixels, FrameType::GRAY8, ImgTransformation(16385, 2));
+    EXPECT_EQ(vnt::testing::refusalText([&] { vnt::alignFrame(*input, *target, {}); }), "Align: the output size 16385x2 is outside 1 to 16384 pixels a side");
+    vnt::FrameAlignmentOptions options;
+    options.width = 2;
+    options.height = 60000;
+    EXPECT_EQ(vnt::testing::refusalText([&] { vnt::alignFrame(*input, *frameWith(pixels, FrameType::GRAY8, ImgTransformation(8, 2)), options); }),
+              "Align: the output size 2x60000 is outside 1 to 16384 pixels a side");
+}
 
 TEST(FrameAlignment, IdenticalCamerasOnlyScale) {
     cv::Mat image(48, 64, CV_8UC3);

@@ -50,6 +50,17 @@ class FeatureTrackerConfig : public Buffer {
             float increaseFactor = 1.1f;
         };
 
+        /// Smallest and largest cellGridDimension.
+        static constexpr std::int32_t MIN_CELL_GRID_DIMENSION = 1;
+        static constexpr std::int32_t MAX_CELL_GRID_DIMENSION = 4;
+        /**
+         * Refuses a cellGridDimension outside 1 to 4: the detector visits
+         * cellGridDimension squared cells of every frame.
+         * @throws std::invalid_argument "FeatureTrackerConfig: cellGridDimension
+         *         must be 1 to 4, not <value>"
+         */
+        static void checkCellGridDimension(std::int32_t value);
+
         /// Corner detector algorithm type.
         Type type = Type::HARRIS;
         /**

@@ -38,7 +38,9 @@ inline constexpr std::uint64_t MAX_TENSOR_ELEMENTS = std::uint64_t{1} << 28;
  * @throws std::runtime_error for an unknown data type, a strides list that
  *         does not match the dimensions, a zero stride along a dimension of more
  *         than one element, more elements than MAX_TENSOR_ELEMENTS or the data
- *         has bytes (whichever is larger), or elements past the end of the data
+ *         has bytes (whichever is larger; zero extents counted as one, so that
+ *         a tensor without elements cannot carry extents whose product
+ *         overflows a reader's dense layout), or elements past the end of the data
  */
 ElementLayout checkedElementLayout(const TensorInfo& info, std::size_t dataSize);
 

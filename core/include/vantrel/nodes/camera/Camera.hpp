@@ -165,6 +165,8 @@ class Camera : public DeviceNodeCRTP<DeviceNode, Camera, CameraProperties> {
 
    private:
     Output* addRequest(const ImgFrameCapability& capability, bool onHost);
+    /// Refuses a CROP request whose aspect ratio leaves no whole sensor pixel on a side.
+    void checkCroppable(const ImgFrameCapability& capability) const;
     /// resolveSensorConfig() for a start: warns when the sensor runs slower than requested.
     CameraSensorConfig startSensorConfig();
     void requireBuilt(const char* what) const;

@@ -160,6 +160,13 @@ SensorSpec emulatedSensor(Device* device,
                           CameraImageOrientation orientation);
 
 /**
+ * The extent, in sensor pixels, of the largest region of a sensorWidth x
+ * sensorHeight sensor with the aspect ratio of a width x height stream: what a
+ * CROP stream shows. A side that rounds to 0 is a stream the sensor cannot crop.
+ */
+std::pair<double, double> cropExtent(double sensorWidth, double sensorHeight, std::uint32_t width, std::uint32_t height);
+
+/**
  * Draws the test pattern of sensor frame `sequenceNum`: colour bars that move
  * by a few pixels per frame, a square that moves across, and a text line
  * with the label, the sequence number and the exposure. BGR (CV_8UC3) at the
