@@ -12,6 +12,10 @@ cd "$(dirname "$0")/.."
 
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_BASEDIR="$PWD"
+# -Werror fails a compile that warns but changes no object, so it is left out of ccache's hash: the
+# objects cached before it was turned on are reused. A failed compile is never cached, and every
+# build of these settings has it, so no object that warned is served to them.
+export CCACHE_IGNOREOPTIONS="-Werror"
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export PATH="$PWD/.venv/bin:$PATH"  # cmake and ninja from the build requirements
 core_dir=build/core
