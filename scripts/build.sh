@@ -50,7 +50,8 @@ build_core() {
   phase_start "core library and its tests" "$log"
   # Configured only when its settings changed; otherwise ninja configures again itself when a
   # build file changed.
-  if ! { if [ "$(cat "$core_dir/vantrel-build-settings" 2>/dev/null)" != "${settings[*]}" ]; then
+  if ! { if [ ! -f "$core_dir/build.ninja" ] \
+             || [ "$(cat "$core_dir/vantrel-build-settings" 2>/dev/null)" != "${settings[*]}" ]; then
            rm -f "$core_dir/vantrel-build-settings"
            cmake -S . -B "$core_dir" "${settings[@]}"
          fi && cmake --build "$core_dir"; } >"$log" 2>&1; then
