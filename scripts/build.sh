@@ -30,22 +30,21 @@ phase_failed() {  # phase_failed LOG WHAT
   echo "build: $2 failed (full log: $1)" >&2
 }
 
-# True when DIR was set up with SETTINGS (recorded by the last build that
-# succeeded there) and ninja finds nothing to do in it: no source, build file or
-# generator setting changed since.
-up_to_date() {  # up_to_date DIR SETTINGS
-  [ -f "$1/build.ninja" ] && [ "$(cat "$1/vantrel-build-settings" 2>/dev/null)" = "$2" ] \
-    && ninja -C "$1" -n 2>/dev/null | grep -q "no work to do"
+# True when DIR was built with SETTINGS (recorded by the last build that succeeded there)
+# and no file the module is made from changed since its last link: a module build through
+# pip configures and builds again in a new build environment, which costs seconds even when
+# nothing changed (and the build files of an isolated build name that environment's cmake,
+# gone after it, so ninja cannot be asked). Directories count too: a file added or removed.
+module_up_to_date() {  # module_up_to_date DIR SETTINGS MODULE
+  [ -n "$3" ] && [ "$(cat "$1/vantrel-build-settings" 2>/dev/null)" = "$2" ] \
+    && [ -z "$(find bindings core/include cmake CMakeLists.txt pyproject.toml scripts/generate_stubs.py \
+                 "$core_dir/core/libvantrel-core.so" -newer "$3" -print -quit 2>/dev/null)" ]
 }
 
 build_core() {
   local log="$core_dir.log" start=$SECONDS
   local settings=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_BUILD_PYTHON=OFF -DVANTREL_BUILD_TESTS=ON
     -DVANTREL_LEAN=ON -DVANTREL_WARNINGS_AS_ERRORS=ON)
-  if up_to_date "$core_dir" "${settings[*]}"; then
-    echo "build: core library and its tests up to date"
-    return 0
-  fi
   mkdir -p build
   phase_start "core library and its tests" "$log"
   # Configured only when its settings changed; otherwise ninja configures again itself when a
@@ -59,8 +58,12 @@ build_core() {
     return 1
   fi
   echo "${settings[*]}" >"$core_dir/vantrel-build-settings"
-  built=1
-  echo " built in $((SECONDS - start)) s"
+  if grep -q "no work to do" "$log"; then
+    echo " up to date"
+  else
+    built=1
+    echo " built in $((SECONDS - start)) s"
+  fi
 }
 
 build_into() {  # build_into VENV BUILD_DIR isolated|in-venv
@@ -86,13 +89,14 @@ build_into() {  # build_into VENV BUILD_DIR isolated|in-venv
     -C cmake.define.VANTREL_LEAN=ON
     -C cmake.define.VANTREL_WARNINGS_AS_ERRORS=ON)
   # The packages the module is built against are part of its settings; the module installed in
-  # the venv must be the one built last.
+  # the venv must have been installed after the last link (installing rewrites its run path, so
+  # the two files differ).
   local settings built_module installed_module
   settings="${args[*]} $("$venv/bin/python" -c 'import numpy, pybind11; print(numpy.__version__, pybind11.__version__)')"
   built_module=$(find "$dir/bindings/python" -maxdepth 1 -name 'vantrel.*.so' 2>/dev/null | head -n 1)
   installed_module=$(find "$venv"/lib/python3.13*/site-packages -maxdepth 1 -name 'vantrel.*.so' 2>/dev/null | head -n 1)
-  if up_to_date "$dir" "$settings" && [ -n "$built_module" ] && [ -n "$installed_module" ] \
-      && cmp -s "$built_module" "$installed_module"; then
+  if module_up_to_date "$dir" "$settings" "$built_module" && [ -n "$installed_module" ] \
+      && [ "$installed_module" -nt "$built_module" ]; then
     echo "build: module for $venv up to date"
     return 0
   fi
