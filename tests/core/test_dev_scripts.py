@@ -43,7 +43,8 @@ def test_skipping_the_free_threaded_set_up_keeps_its_environment(tmp_path):
     kept.parent.mkdir(parents=True)
     kept.write_text("made by an earlier set-up\n")
 
-    env = dict(os.environ, VANTREL_FREE_THREADED="0")
+    # PYTHON_GIL=0 (the free-threaded test run) would stop the regular interpreter the script looks for.
+    env = {k: v for k, v in os.environ.items() if k != "PYTHON_GIL"} | {"VANTREL_FREE_THREADED": "0"}
     done = subprocess.run(
         ["bash", str(tmp_path / "scripts" / "setup.sh")], env=env, capture_output=True, text=True, timeout=150
     )
