@@ -6,6 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh >/dev/null
+scripts/build.sh  # one line per phase; nothing is rebuilt when nothing changed
 export VANTREL_EMULATED_DEVICES="${VANTREL_EMULATED_DEVICES:-1}"
 exec .venv/bin/python examples/camera_demo.py "$@"

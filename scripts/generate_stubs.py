@@ -1,14 +1,17 @@
 """Writes the type stubs of the importable `vantrel` module as the package `vantrel-stubs`.
 
-    python scripts/generate_stubs.py OUTPUT_DIR
+    python scripts/generate_stubs.py [--module-dir DIR] OUTPUT_DIR
 
-makes OUTPUT_DIR/vantrel-stubs (replacing an older one). The build runs it on
-the module it has just linked, the API snapshot test on the installed module,
-and scripts/update_stubs.sh to refresh the reviewed reference copy: all three
-share the generator settings below. Any error of the generator (a default value
+makes OUTPUT_DIR/vantrel-stubs (replacing an older one) from the module in DIR,
+else from the installed one. The build runs it on the module it has just linked
+(its folder given as DIR, so the import path the environment sets stays whole:
+pip's isolated builds provide the generator and NumPy through it), the API
+snapshot test on the installed module, and scripts/update_stubs.sh to refresh
+the reviewed reference copy: all three share the generator settings below. Any error of the generator (a default value
 or a type it cannot write as Python) fails the run.
 """
 
+import argparse
 import importlib
 import keyword
 import re
@@ -243,6 +246,10 @@ def generate(output_dir):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    generate(sys.argv[1])
+    options = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    options.add_argument("--module-dir", help="folder of the module to describe, ahead of the installed one")
+    options.add_argument("output_dir")
+    given = options.parse_args()
+    if given.module_dir:
+        sys.path.insert(0, given.module_dir)
+    generate(given.output_dir)

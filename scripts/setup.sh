@@ -275,6 +275,6 @@ if [ "${VANTREL_FREE_THREADED:-1}" != 0 ]; then
       || echo "setup: no free-threaded PyAV wheel; its tests skip in .venv-ft"
   fi
 else
+  # Skipping keeps what is there: a .venv-ft made earlier is used again once the variable is unset.
   echo "setup: VANTREL_FREE_THREADED=0: the free-threaded interpreter is skipped"
-  rm -rf .venv-ft
 fi

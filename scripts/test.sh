@@ -21,7 +21,7 @@ run_pytest() {  # run_pytest NAME VENV BUILD_DIR [pytest arguments]
   ran+=("$name: $result")
 }
 run_pytest regular .venv build/cp313 "$@"
-if [ -x .venv-ft/bin/python ]; then
+if [ "${VANTREL_FREE_THREADED:-1}" != 0 ] && [ -x .venv-ft/bin/python ]; then
   PYTHON_GIL=0 run_pytest free-threaded .venv-ft build/cp313t "$@"
 else
   ran+=("free-threaded: not run (skipped by VANTREL_FREE_THREADED=0)")

@@ -1,5 +1,7 @@
 #include "vantrel/messages/Version.hpp"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <limits>
 #include <stdexcept>
@@ -94,18 +96,20 @@ bool Version::operator<(const Version& other) const {
            < std::tie(other.major, other.minor, other.patch, other.type, other.preReleaseVersion);
 }
 
+// Formatted and appended, not joined as "." + std::to_string(n): GCC 12 warns about the string
+// insert that form inlines.
 std::string Version::toStringSemver() const {
-    std::string text = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+    std::string text = fmt::format("{}.{}.{}", major, minor, patch);
     if(type != PreReleaseType::NONE) {
-        text += std::string("-") + tagName(type);
-        if(preReleaseVersion) text += "." + std::to_string(*preReleaseVersion);
+        text += fmt::format("-{}", tagName(type));
+        if(preReleaseVersion) text += fmt::format(".{}", *preReleaseVersion);
     }
     return text;
 }
 
 std::string Version::toString() const {
     std::string text = toStringSemver();
-    if(!buildInfo.empty()) text += "+" + buildInfo;
+    if(!buildInfo.empty()) text += fmt::format("+{}", buildInfo);
     return text;
 }
 

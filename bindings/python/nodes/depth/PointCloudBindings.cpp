@@ -44,7 +44,6 @@ constexpr const char* POINT_CLOUD_DOC =
 void PointCloudBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using namespace pointcloud_unit;
     using Method = PointCloudProperties::ComputeMethod;
-    using Backend = vnt::ImageManipProperties::Backend;
 
     // Declarations.
     auto properties = declareProperties<PointCloudProperties>(m, "PointCloudProperties", "Specify properties for PointCloud");

@@ -92,7 +92,10 @@ void DynamicCalibration::runHostImplementation() {
         if(auto data = getParentPipeline().impl()->getEepromData()) current = CalibrationHandler(*data);
     }
     std::deque<calibration::StereoMatches> sets;
-    std::optional<C::StartCalibration> periodic;
+    // The periods of a running StartCalibration: plain values, not an optional of the command, whose
+    // payload GCC reads as maybe uninitialised once this loop is inlined.
+    bool periodic = false;
+    std::chrono::duration<float> loadImagePeriod{0}, calibrationPeriod{0};
     auto lastLoad = run::Clock::now(), lastCalibration = run::Clock::now();
     auto mode = DynamicCalibrationControl::PerformanceMode::DEFAULT;
     std::optional<std::pair<int, int>> imageSize;
@@ -169,8 +172,8 @@ void DynamicCalibration::runHostImplementation() {
         if(!control) {
             if(periodic) {
                 const auto now = run::Clock::now();
-                if(now - lastLoad >= std::chrono::duration<float>(periodic->loadImagePeriod)) loadImage();
-                if(now - lastCalibration >= std::chrono::duration<float>(periodic->calibrationPeriod)) {
+                if(now - lastLoad >= loadImagePeriod) loadImage();
+                if(now - lastCalibration >= calibrationPeriod) {
                     lastCalibration = now;
                     auto [data, info] = recalibrate(false);
                     auto result = data ? std::make_shared<DynamicCalibrationResult>(*data, "Calibration successful")
@@ -200,10 +203,12 @@ void DynamicCalibration::runHostImplementation() {
                     qualityOutput.send(data ? std::make_shared<CalibrationQuality>(data->calibrationDifference, "Quality computed")
                                             : std::make_shared<CalibrationQuality>(info));
                 } else if constexpr(std::is_same_v<T, C::StartCalibration>) {
-                    periodic = c;
+                    periodic = true;
+                    loadImagePeriod = std::chrono::duration<float>(c.loadImagePeriod);
+                    calibrationPeriod = std::chrono::duration<float>(c.calibrationPeriod);
                     lastLoad = lastCalibration = run::Clock::now();
                 } else if constexpr(std::is_same_v<T, C::StopCalibration>) {
-                    periodic.reset();
+                    periodic = false;
                 } else if constexpr(std::is_same_v<T, C::ApplyCalibration>) {
                     current = c.calibration;
                     if(auto device = getDevice()) {

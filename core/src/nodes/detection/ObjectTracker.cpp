@@ -15,15 +15,16 @@
 namespace vnt {
 namespace tracking {
 
-namespace {
-
-constexpr float MIN_IOU = 0.3f;                     // the 2D gate every accepted pair passes
-constexpr std::size_t MAX_CORRELATION_TRACKS = 60;  // SHORT_TERM_KCF tracks at most this many, whatever is set
-
+// Outside the anonymous namespace: Tracker::Track, a member of a class every unit may name, holds one.
 struct Box {
     float x0, y0, x1, y1;
     float area() const { return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0); }
 };
+
+namespace {
+
+constexpr float MIN_IOU = 0.3f;                     // the 2D gate every accepted pair passes
+constexpr std::size_t MAX_CORRELATION_TRACKS = 60;  // SHORT_TERM_KCF tracks at most this many, whatever is set
 
 Box boxOf(const ImgDetection& d) {
     const auto outer = d.getBoundingBox().getOuterRect();

@@ -50,8 +50,9 @@ struct Timeline {
     // Mean gap between items so far (0 while none is known).
     std::int64_t paceNs = 0;
     std::int64_t gapsSeen = 0;
-    /// Set by due() when the item's gap was damage: the gap as recorded.
-    std::optional<std::int64_t> damagedGapNs;
+    /// Set by due() when the item's gap was damage: the gap as recorded (always above the limit), else 0.
+    /// A plain number rather than an optional, whose payload GCC reads as maybe uninitialised here.
+    std::int64_t damagedGapNs = 0;
 
     /**
      * Due time of an item recorded at `relativeNs`. Items follow each other by
@@ -60,7 +61,7 @@ struct Timeline {
      * damaged record cannot hold the replay up.
      */
     Clock::time_point due(std::int64_t relativeNs) {
-        damagedGapNs.reset();
+        damagedGapNs = 0;
         if(!haveFirstRelative) {
             haveFirstRelative = true;
             lastRelative = 0;
@@ -263,7 +264,7 @@ void ReplayVideo::run() {
         }
         ++index;
         const auto due = timeline.due(relative);
-        if(timeline.damagedGapNs) warnDamagedGap(*this, recorded ? getReplayMetadataFile() : getReplayVideoFile(), index, *timeline.damagedGapNs);
+        if(timeline.damagedGapNs > 0) warnDamagedGap(*this, recorded ? getReplayMetadataFile() : getReplayVideoFile(), index, timeline.damagedGapNs);
         ImgFrame& frame = *decoded->frame;
         if(recorded) {
             applyRecorded(frame, *recorded->message);
@@ -335,7 +336,7 @@ void ReplayMetadataOnly::run() {
         const std::int64_t relative = rate ? static_cast<std::int64_t>(static_cast<double>(index) * 1e9 / *rate) : recorded->timestampNs;
         ++index;
         const auto due = timeline.due(relative);
-        if(timeline.damagedGapNs) warnDamagedGap(*this, getReplayFile(), index, *timeline.damagedGapNs);
+        if(timeline.damagedGapNs > 0) warnDamagedGap(*this, getReplayFile(), index, timeline.damagedGapNs);
         Buffer& message = *recorded->message;
         timeline.sawSequence(message.sequenceNum);
         if(timeline.sequenceShift != 0 || timeline.shift.count() != 0) {
