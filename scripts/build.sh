@@ -93,8 +93,9 @@ build_into() {  # build_into VENV BUILD_DIR isolated|in-venv
   # the two files differ).
   local settings built_module installed_module
   settings="${args[*]} $("$venv/bin/python" -c 'import numpy, pybind11; print(numpy.__version__, pybind11.__version__)')"
-  built_module=$(find "$dir/bindings/python" -maxdepth 1 -name 'vantrel.*.so' 2>/dev/null | head -n 1)
-  installed_module=$(find "$venv"/lib/python3.13*/site-packages -maxdepth 1 -name 'vantrel.*.so' 2>/dev/null | head -n 1)
+  # A first build has no build folder yet: find fails, and that is no failure of the build.
+  built_module=$(find "$dir/bindings/python" -maxdepth 1 -name 'vantrel.*.so' 2>/dev/null | head -n 1 || true)
+  installed_module=$(find "$venv"/lib/python3.13*/site-packages -maxdepth 1 -name 'vantrel.*.so' 2>/dev/null | head -n 1 || true)
   if module_up_to_date "$dir" "$settings" "$built_module" && [ -n "$installed_module" ] \
       && [ "$installed_module" -nt "$built_module" ]; then
     echo "build: module for $venv up to date"
