@@ -351,19 +351,11 @@ void refreshGeometry(StereoSession& session, const ImgFrame& l, const ImgFrame& 
     session.postProcessor.reset();
 }
 
-// Intrinsics scaled down by the decimation factor.
+// Intrinsics of an image scaled down by the decimation factor (the first two rows scale: focal
+// lengths, skew and principal point); of the rectified view too, whose skew is 0.
 cv::Matx33d decimatedIntrinsics(cv::Matx33d k, double decimation) {
     for(int i = 0; i < 2; ++i)
         for(int j = 0; j < 3; ++j) k(i, j) /= decimation;
-    return k;
-}
-
-// The rectified intrinsics at the disparity's size: focal lengths and principal point scaled.
-cv::Matx33d disparityIntrinsics(cv::Matx33d k, double decimation) {
-    k(0, 0) /= decimation;
-    k(1, 1) /= decimation;
-    k(0, 2) /= decimation;
-    k(1, 2) /= decimation;
     return k;
 }
 
@@ -491,7 +483,7 @@ void StereoDepth::runHostImplementation() {
         cv::Mat disp = matched.disparity;
         session.postProcessor.apply(disp, rectL, config);
         const double decimation = static_cast<double>(size.width) / std::max(1, disp.cols);
-        const cv::Matx33d dispK = disparityIntrinsics(rect.rectifiedK, decimation);
+        const cv::Matx33d dispK = decimatedIntrinsics(rect.rectifiedK, decimation);
 
         // Disparity in the rectified left view.
         const auto& control = config.algorithmControl;
