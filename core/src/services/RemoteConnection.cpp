@@ -140,6 +140,8 @@ struct RemoteConnection::Impl {
     void sendToAll(const std::shared_ptr<const Outgoing>& out);
     json topicList();
     void publish(Topic& topic);
+    // Registers a topic fed by queue and starts its publishing thread (both forms of addTopic).
+    void startTopic(const std::string& name, const std::string& group, std::shared_ptr<MessageQueue> queue, bool useVisualization);
     void runJobs();
     bool hostAllowed(std::string_view host) const;
     bool originAllowed(std::string_view origin, std::string_view host) const;
@@ -716,44 +718,38 @@ RemoteConnection::~RemoteConnection() {
     }
 }
 
+void RemoteConnection::Impl::startTopic(const std::string& name, const std::string& group, std::shared_ptr<MessageQueue> queue, bool useVisualization) {
+    auto topic = std::make_shared<Topic>();
+    topic->name = name;
+    topic->group = group;
+    topic->queue = std::move(queue);
+    topic->useVisualization = useVisualization;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        if(topics.count(name)) throw std::invalid_argument("Topic '" + name + "' already exists");
+        topics[name] = topic;
+    }
+    topic->thread = std::thread([this, topic] { publish(*topic); });
+    sendToAll(textFrame(topicList()));
+}
+
 void RemoteConnection::addTopic(const std::string& topicName, Node::Output& output, const std::string& group, bool useVisualizationIfAvailable) {
     {
+        // Checked before the output gets a queue it would keep feeding.
         std::lock_guard<std::mutex> guard(impl->mutex);
         if(impl->topics.count(topicName)) throw std::invalid_argument("Topic '" + topicName + "' already exists");
     }
     // A viewer that cannot keep up must not hold up the pipeline: the topic's
     // queue drops the oldest messages.
-    auto queue = output.createOutputQueue(4, false);
-    auto topic = std::make_shared<Impl::Topic>();
-    topic->name = topicName;
-    topic->group = group;
-    topic->queue = queue;
-    topic->useVisualization = useVisualizationIfAvailable;
-    {
-        std::lock_guard<std::mutex> guard(impl->mutex);
-        if(impl->topics.count(topicName)) throw std::invalid_argument("Topic '" + topicName + "' already exists");
-        impl->topics[topicName] = topic;
-    }
-    topic->thread = std::thread([impl = impl.get(), topic] { impl->publish(*topic); });
-    impl->sendToAll(textFrame(impl->topicList()));
+    impl->startTopic(topicName, group, output.createOutputQueue(4, false), useVisualizationIfAvailable);
 }
 
 std::shared_ptr<MessageQueue> RemoteConnection::addTopic(
     const std::string& topicName, const std::string& group, unsigned int maxSize, bool blocking, bool useVisualizationIfAvailable) {
-    auto topic = std::make_shared<Impl::Topic>();
-    topic->name = topicName;
-    topic->group = group;
-    topic->queue = std::make_shared<MessageQueue>(maxSize, blocking);
-    topic->queue->setName(topicName);
-    topic->useVisualization = useVisualizationIfAvailable;
-    {
-        std::lock_guard<std::mutex> guard(impl->mutex);
-        if(impl->topics.count(topicName)) throw std::invalid_argument("Topic '" + topicName + "' already exists");
-        impl->topics[topicName] = topic;
-    }
-    topic->thread = std::thread([impl = impl.get(), topic] { impl->publish(*topic); });
-    impl->sendToAll(textFrame(impl->topicList()));
-    return topic->queue;
+    auto queue = std::make_shared<MessageQueue>(maxSize, blocking);
+    queue->setName(topicName);
+    impl->startTopic(topicName, group, queue, useVisualizationIfAvailable);
+    return queue;
 }
 
 bool RemoteConnection::removeTopic(const std::string& topicName) {
