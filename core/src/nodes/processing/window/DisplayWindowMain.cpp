@@ -15,13 +15,11 @@
 #include <opencv2/highgui.hpp>
 
 #include "nodes/processing/DisplayWindowProtocol.hpp"
+#include "vantrel/core/ImageLimits.hpp"
 
 namespace {
 
 using namespace vnt::node::display_window;
-
-// The largest frame side taken from the node; anything larger is a broken stream, not a frame.
-constexpr std::int32_t MAX_SIDE = 1 << 15;
 
 std::string displayName;
 bool finished = false;
@@ -61,7 +59,7 @@ void reportUnplannedExit() {
 
 /// The frame a header announces, or an empty image when the header is not one this build writes.
 cv::Mat frameFor(const FrameHeader& header) {
-    if(header.magic != FRAME_MAGIC || header.rows <= 0 || header.cols <= 0 || header.rows > MAX_SIDE || header.cols > MAX_SIDE) return {};
+    if(header.magic != FRAME_MAGIC || !vnt::fitsImageBound(header.cols, header.rows)) return {};
     const int depth = CV_MAT_DEPTH(header.type);
     const int channels = CV_MAT_CN(header.type);
     if(header.type != CV_MAKETYPE(depth, channels) || depth > CV_64F || channels > 4) return {};
