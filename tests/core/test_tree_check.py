@@ -8,7 +8,7 @@ import textwrap
 
 import pytest
 
-CHECK = pathlib.Path(__file__).resolve().parents[2] / "cmake" / "check_unit_names.py"
+CHECK = pathlib.Path(__file__).resolve().parents[2] / "cmake" / "check_tree.py"
 
 HEADER = "#include <pybind11/pybind11.h>\nnamespace py = pybind11;\n"
 
@@ -123,7 +123,7 @@ def test_binding_units_sharing_a_name_fail_the_build(tmp_path, other, clash):
 
 
 def load_check():
-    spec = importlib.util.spec_from_file_location("check_unit_names", CHECK)
+    spec = importlib.util.spec_from_file_location("check_tree", CHECK)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module

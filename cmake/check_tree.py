@@ -9,7 +9,7 @@ batched after it. Which units share a batch shifts whenever a unit is added,
 so this check looks at all units at once instead of waiting for the compiler
 to meet a clash in some batch.
 
-    check_unit_names.py [--stamp FILE] [--root DIR] SOURCE...
+    check_tree.py [--stamp FILE] [--root DIR] SOURCE...
 
 It reads each source without preprocessing: comments and literals are
 dropped, then every definition at namespace scope (functions, classes,
