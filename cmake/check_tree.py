@@ -1,34 +1,42 @@
 #!/usr/bin/env python3
-"""Fails when the tree breaks a house rule: binding units sharing names, and the rules over the whole tree.
+"""Fails when the tree breaks a house rule: batched units sharing names, and the rules over the whole tree.
 
-Binding units sharing names:
+Batched units sharing names:
 
-The module's units compile in batches (several sources as one translation
-unit), so a helper, constant, alias or macro of one unit is seen by the units
-batched after it. Which units share a batch shifts whenever a unit is added,
-so this check looks at all units at once instead of waiting for the compiler
-to meet a clash in some batch.
+The module's units and the core library's sources compile in batches (several
+sources as one translation unit), so a helper, constant, alias or macro of one
+source is seen by the sources batched after it. Which sources share a batch
+shifts whenever one is added, so this check looks at all of a library's
+sources at once instead of waiting for the compiler to meet a clash in some
+batch.
 
-    check_tree.py [--stamp FILE] [--root DIR] SOURCE...
+    check_tree.py [--stamp FILE] [--root DIR] [SOURCE...]
 
 It reads each source without preprocessing: comments and literals are
 dropped, then every definition at namespace scope (functions, classes,
 enumerations, variables, aliases, using-declarations) is keyed by its
 namespace path, anonymous namespaces left out (in a batch they are one).
 The same key defined in two sources is a clash, except identical aliases and
-using-declarations. Also reported: macros defined and not undefined again,
-and using-directives at namespace scope, which both reach later units.
+using-declarations, and (in the core) functions with external linkage that a
+core header declares: one public overload set. Also reported: macros defined
+and not undefined again, and using-directives at namespace scope, which both
+reach later sources. SOURCE... are binding units read as one library; --root
+reads both libraries of the tree (the build and scripts/lint.sh give it).
 
 With --root, the rules over the whole tree (CONTRIBUTING.md) are checked too:
 no core area includes a higher one (core < messages < device < pipeline <
-nodes < services, in core/include, core/src and core/tests); enumerations are
-declared and given their members by the enumeration helpers only (no
-pybind11::enum_ made by hand, no member chained with .value); no def_readwrite
-or def_readonly in units (field tables); ReleasedInterpreterLock is named by
-its own header only; the interpreter lock is released by the one spelling (and
-by hand only where a reason is given here); docstrings' parameter sections are
-built by parameterDoc; a unit's namespace is named after its file; and JSON is
-parsed by the core's depth-limited parser only.
+nodes < services, in core/include, core/src and core/tests); the bindings'
+floors include downwards only (core < external < the areas); a private helper
+namespace is snake_case; enumerations are declared and given their members by
+the enumeration helpers only (no pybind11::enum_ made by hand, no member
+chained with .value); no def_readwrite or def_readonly in units (field
+tables); ReleasedInterpreterLock is named by its own header only; the
+interpreter lock is released by the one spelling (and by hand only where a
+reason is given here); docstrings' parameter sections are built by
+parameterDoc; a message held in a record is replaced by assignMessage;
+pybind11's internals are named in core/PybindInternals.hpp only; a unit's
+namespace is named after its file; and JSON is parsed by the core's
+depth-limited parser only.
 """
 
 import argparse
@@ -414,6 +422,14 @@ PATTERNS = (
         "which takes the lock of each message",
     ),
     (
+        "pybind11 internals",
+        re.compile(r"\b(?:py|pybind11)\s*::\s*detail\s*::"),
+        ("bindings",),
+        {"bindings/python/core/PybindInternals.hpp": "the one place"},
+        "pybind11's internals named outside core/PybindInternals.hpp; use (or add) its named helper there, so that "
+        "a pybind11 upgrade is one file of work",
+    ),
+    (
         "JSON parse",
         re.compile(r"\bjson\s*::\s*parse\s*\("),
         ("core/include", "core/src", "bindings"),
@@ -504,6 +520,31 @@ def patterns(root, still_to_convert):
     return [text for rule, name, text in found if name not in still_to_convert.get(rule, ())]
 
 
+# The floors of the bindings, lowest first: the module's core (entry, lock, errors, the NumPy table, pybind11's
+# internals), then the code brought from outside (the NumPy converter), which uses the core; every other folder (the
+# areas, the test hooks) stands on both. A floor includes its own headers and lower ones only.
+BINDING_FLOORS = ("core", "external")
+
+
+def bindings_floor(root):
+    problems = []
+    for floor in BINDING_FLOORS:
+        for path in sources(root, f"bindings/python/{floor}"):
+            for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+                m = INCLUDE.match(line)
+                parts = m.group(1).split("/") if m else []
+                target = parts[0] if len(parts) > 1 else None  # a binding folder; vantrel/ is the core library's
+                if target in (None, "vantrel", floor):
+                    continue
+                if target not in BINDING_FLOORS or BINDING_FLOORS.index(target) > BINDING_FLOORS.index(floor):
+                    problems.append(
+                        f'{path.relative_to(root)}:{number}: includes "{m.group(1)}": bindings/python/{target} '
+                        f"stands above {floor} ({' < '.join(BINDING_FLOORS)} < the areas); move what it needs down, or "
+                        "declare it here and define it above"
+                    )
+    return problems
+
+
 NAMESPACE_OPENED = re.compile(r"\bnamespace\s+([A-Za-z_][\w:]*)\s*\{")
 WORD = re.compile(r"[A-Z]+(?![a-z])|[A-Z]?[a-z]+|\d+")
 
@@ -553,6 +594,7 @@ def tree_rules(root, still_to_convert=None):
     """Every house rule over the tree at `root`."""
     return (
         include_layers(root)
+        + bindings_floor(root)
         + namespace_spelling(root)
         + patterns(root, STILL_TO_CONVERT if still_to_convert is None else still_to_convert)
     )

@@ -232,6 +232,32 @@ def load_check():
         ("core/src/messages/Queue.cpp", '#include "pipeline/Private.hpp"\n', "area pipeline is above messages"),
         ("core/src/services/Events.cpp", '#include "pipeline/Private.hpp"\n', None),
         ("bindings/python/messages/GateBindings.cpp", '#include "vantrel/services/Events.hpp"\n', None),
+        # The bindings' floors: core < external < the areas.
+        (
+            "bindings/python/core/ModuleEntry.cpp",
+            '#include "external/pybind11_opencv_numpy/ndarray_converter.h"\n',
+            "bindings/python/external stands above core",
+        ),
+        (
+            "bindings/python/core/FieldAccess.hpp",
+            '#include "messages/MessageBindingHelpers.hpp"\n',
+            "bindings/python/messages stands above core",
+        ),
+        (
+            "bindings/python/external/pybind11_opencv_numpy/ndarray_converter.cpp",
+            '#include "core/InterpreterLock.hpp"\n#include "external/pybind11_opencv_numpy/ndarray_converter.h"\n',
+            None,
+        ),
+        (
+            "bindings/python/external/pybind11_opencv_numpy/ndarray_converter.cpp",
+            '#include "pipeline/NodeBindingHelpers.hpp"\n',
+            "bindings/python/pipeline stands above external",
+        ),
+        (
+            "bindings/python/messages/nn/NNDataBindings.cpp",
+            '#include "external/pybind11_opencv_numpy/ndarray_converter.h"\n',
+            None,
+        ),
         # Enumeration members are a table.
         (
             "bindings/python/messages/GateBindings.cpp",
@@ -345,6 +371,23 @@ def load_check():
             "namespace sensormodel runs words together",
         ),
         ("core/src/nodes/depth/StereoDepth.cpp", "namespace vnt::stereo {}\nnamespace vnt::vpp {}\n", None),
+        # pybind11's internals are named in one header.
+        (
+            "bindings/python/core/FieldBindings.hpp",
+            "bool f() { return py::detail::get_type_info(typeid(T)) != nullptr; }\n",
+            "pybind11's internals named outside",
+        ),
+        (
+            "bindings/python/pipeline/HostNodeBindings.cpp",
+            "void f(pybind11::detail::value_and_holder& v_h);\n",
+            "pybind11's internals named outside",
+        ),
+        (
+            "bindings/python/external/pybind11_opencv_numpy/ndarray_converter.h",
+            "namespace pybind11::detail {\ntemplate <>\nstruct type_caster<cv::Mat> {};\n}\n",
+            None,
+        ),
+        ("bindings/python/core/PybindInternals.hpp", "using TypeInfo = pybind11::detail::type_info;\n", None),
         # JSON is parsed by the depth-limited parser only.
         ("core/src/device/Boot.cpp", "auto j = nlohmann::json::parse(text);\n", "JSON parse outside"),
         ("bindings/python/core/Json.cpp", "auto j = json::parse(text, nullptr, false);\n", "JSON parse outside"),
