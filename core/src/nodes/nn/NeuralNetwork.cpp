@@ -19,6 +19,8 @@
 #include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/media/Replay.hpp"
 
+#include "nodes/nn/ModelArchive.hpp"
+
 namespace vnt {
 namespace node {
 
@@ -225,24 +227,12 @@ NeuralNetwork& NeuralNetwork::build(Output& output, const NNArchive& nnArchive) 
 }
 
 NNArchive NeuralNetwork::resolveModel(const NNModel& model) const {
-    if(const auto* archive = std::get_if<NNArchive>(&model)) return *archive;
-    NNModelDescription description;
-    if(const auto* given = std::get_if<NNModelDescription>(&model)) {
-        description = *given;
-    } else {
-        description.model = std::get<std::string>(model);
-    }
-    if(description.platform.empty()) {
+    const auto platform = [this] {
         const auto device = getDevice();
         if(!device) throw std::runtime_error("NeuralNetwork: a model from the zoo needs the node's device for its platform");
-        description.platform = device->getPlatformAsString();
-    }
-    const auto path = getModelFromZoo(description, true);
-    if(model::readModelType(path) != model::ModelType::NNARCHIVE) {
-        throw std::invalid_argument("NeuralNetwork: the zoo's model '" + description.model + "' is no model archive ('" + path.filename().string()
-                                    + "'); building from a camera needs the archive's input description");
-    }
-    return NNArchive(path);
+        return device->getPlatformAsString();
+    };
+    return archiveOfModel(model, NAME, platform, "; building from a camera needs the archive's input description");
 }
 
 ImgFrameCapability NeuralNetwork::inputCapability(const NNArchive& archive, std::optional<float> fps, std::optional<ImgResizeMode> resizeMode) {
