@@ -29,6 +29,20 @@ def wait_until(predicate, timeout=5.0):
         time.sleep(0.005)
 
 
+def until_applied(exchange, applied, wait=WAIT):
+    """Repeats exchange() (send one input, take its result) until applied(result) holds.
+
+    A configuration travels on a link of its own and takes effect from some
+    later message on; the bound is time, not a count of messages, so that a
+    loaded machine does not run out of messages first. Returns the last result.
+    """
+    deadline = time.monotonic() + wait.total_seconds()
+    while True:
+        result = exchange()
+        if applied(result) or time.monotonic() > deadline:
+            return result
+
+
 class Source(vantrel.node.ThreadedHostNode):
     """Sends buffers with sequence numbers 0..count-1, then returns."""
 

@@ -58,12 +58,17 @@ void Buffer::writeMetadata(nlohmann::json& out) const {
     detail::writeBufferMetadata(*this, out);
 }
 
-void Buffer::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+void Buffer::serializeFields(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype, const std::function<void(nlohmann::json&)>& writeFields) const {
     const auto guard = lock();
     nlohmann::json j = nlohmann::json::object();
     writeMetadata(j);
+    if(writeFields) writeFields(j);
     metadata = toBytes(j);
     datatype = getDatatype();
+}
+
+void Buffer::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
+    serializeFields(metadata, datatype, {});
 }
 
 std::span<const std::uint8_t> Buffer::getRecordData() const {

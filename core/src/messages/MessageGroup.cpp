@@ -92,14 +92,10 @@ std::string MessageGroup::str() const {
 }
 
 void MessageGroup::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["names"] = getMessageNames();
-    j["timestampSource"] = static_cast<std::int32_t>(timestampSource);
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["names"] = getMessageNames();
+        j["timestampSource"] = static_cast<std::int32_t>(timestampSource);
+    });
 }
 
 }  // namespace vnt

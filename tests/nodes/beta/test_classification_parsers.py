@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 import vantrel as v
 from parser_helpers import head, nndata, parse_one
-from support import take
+from support import take, until_applied
 from vantrel.beta import node as bnode
 
 pytestmark = pytest.mark.timeout(60)
@@ -114,12 +114,14 @@ def test_sequence_configuration_follows_input_config(host_or_device_pipeline):
     configs.send(update)
     configs.send(invalid)
     deduped = ["h", "-", "i", " ", "-", "i"]
-    for _ in range(50):  # the two inputs are separate queues: the update arrives some messages later
+
+    def exchange():
         inputs.send(nndata(scores=STEPS))
-        if take(out).classes == deduped:
-            break
-    else:
-        pytest.fail("the configuration update never applied")
+        return take(out).classes
+
+    assert until_applied(exchange, lambda classes: classes == deduped) == deduped, (
+        "the configuration update never applied"
+    )
     for _ in range(3):
         inputs.send(nndata(scores=STEPS))
         assert take(out).classes == deduped

@@ -5,7 +5,7 @@ import numpy as np
 import pytest
 import vantrel as v
 from parser_helpers import assert_stops_with, head, nndata, parse_one
-from support import take
+from support import take, until_applied
 from vantrel.beta import node as bnode
 
 pytestmark = pytest.mark.timeout(60)
@@ -121,12 +121,12 @@ def test_hrnet_parser_takes_configurations_on_input_config(host_or_device_pipeli
     config = v.beta.HRNetParserConfig()
     config.setScoreThreshold(0.1)
     configs.send(config)
-    for _ in range(50):
+
+    def exchange():
         inputs.send(nndata(heatmaps=hrnet_maps()))
-        count = len(take(out).getKeypoints())
-        if count == 3:
-            break
-    assert count == 3
+        return len(take(out).getKeypoints())
+
+    assert until_applied(exchange, lambda count: count == 3) == 3
 
 
 # SuperAnimal: (1, height 2, width 2, 2 keypoints); keypoint 0 peaks 0.75 at (1, 0), keypoint 1

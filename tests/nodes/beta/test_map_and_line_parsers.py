@@ -5,7 +5,7 @@ import numpy as np
 import pytest
 import vantrel as v
 from parser_helpers import assert_stops_with, head, nndata, parse_one
-from support import take
+from support import take, until_applied
 from vantrel.beta import node as bnode
 
 pytestmark = pytest.mark.timeout(60)
@@ -119,12 +119,13 @@ def test_map_output_parser_takes_configurations_on_input_config(host_or_device_p
     config = v.beta.MapOutputParserConfig()
     config.setMinMaxScaling(True)
     configs.send(config)
+
     # The configuration travels on its own link: it applies from some message on.
-    for _ in range(50):
+    def exchange():
         inputs.send(map_data([2, 4, 6, 10], (2, 2)))
-        result = take(out).getMap()
-        if result[1][1] == 1.0:
-            break
+        return take(out).getMap()
+
+    result = until_applied(exchange, lambda result: result[1][1] == 1.0)
     np.testing.assert_allclose(result, [[0, 0.25], [0.5, 1]])
 
 
@@ -194,11 +195,12 @@ def test_mlsd_parser_takes_configurations_on_input_config(host_or_device_pipelin
     config = v.beta.MLSDParserConfig()
     config.setScoreThreshold(0.5)  # strictly above: the 0.5 candidates go
     configs.send(config)
-    for _ in range(50):
+
+    def exchange():
         inputs.send(mlsd_data())
-        lines = take(out).lines
-        if len(lines) == 1:
-            break
+        return take(out).lines
+
+    lines = until_applied(exchange, lambda lines: len(lines) == 1)
     assert len(lines) == 1 and lines[0].confidence == pytest.approx(0.95)
 
 

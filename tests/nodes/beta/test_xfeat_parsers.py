@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 import vantrel as v
 from parser_helpers import assert_stops_with, head, nndata
-from support import take
+from support import take, until_applied
 from vantrel.beta import node as bnode
 
 pytestmark = pytest.mark.timeout(60)
@@ -136,12 +136,12 @@ def test_mono_parser_takes_configurations_on_input_config(host_or_device_pipelin
     config = v.beta.XFeatMonoParserConfig()
     config.setMaxKeypoints(1)
     configs.send(config)
-    for _ in range(50):
+
+    def exchange():
         inputs.send(xfeat_data(two))
-        count = len(features(take(out)))
-        if count == 2:
-            break
-    assert count == 2
+        return len(features(take(out)))
+
+    assert until_applied(exchange, lambda count: count == 2) == 2
 
 
 def test_stereo_parser_matches_reference_to_target(host_or_device_pipeline):

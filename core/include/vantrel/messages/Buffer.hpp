@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -120,6 +121,11 @@ class Buffer : public ADatatype {
    protected:
     /// The Buffer part of the metadata, for derived classes that add their own fields.
     void writeMetadata(nlohmann::json& out) const;
+    /**
+     * Serializes a message whose metadata is one JSON object: the Buffer part and the fields `writeFields` adds,
+     * all read under the message's lock.
+     */
+    void serializeFields(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype, const std::function<void(nlohmann::json&)>& writeFields) const;
 };
 
 }  // namespace vnt

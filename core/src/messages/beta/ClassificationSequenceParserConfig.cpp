@@ -10,15 +10,11 @@ namespace vnt::beta {
 ClassificationSequenceParserConfig::~ClassificationSequenceParserConfig() = default;
 
 void ClassificationSequenceParserConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["ignoredIndexes"] = ignoredIndexes;
-    j["removeDuplicates"] = removeDuplicates;
-    j["concatenateClasses"] = concatenateClasses;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["ignoredIndexes"] = ignoredIndexes;
+        j["removeDuplicates"] = removeDuplicates;
+        j["concatenateClasses"] = concatenateClasses;
+    });
 }
 
 void ClassificationSequenceParserConfig::setIgnoredIndexes(const std::vector<std::int32_t>& indexes) {

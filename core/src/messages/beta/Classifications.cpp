@@ -13,18 +13,14 @@ namespace vnt::beta {
 Classifications::~Classifications() = default;
 
 void Classifications::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    // Class names are raw bytes (not necessarily UTF-8): stored as byte arrays.
-    nlohmann::json names = nlohmann::json::array();
-    for(const auto& name : classes) names.push_back(std::vector<std::uint8_t>(name.begin(), name.end()));
-    j["classes"] = std::move(names);
-    j["scores"] = scores;
-    j["transformation"] = transformation ? nlohmann::json(*transformation) : nlohmann::json(nullptr);
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        // Class names are raw bytes (not necessarily UTF-8): stored as byte arrays.
+        nlohmann::json names = nlohmann::json::array();
+        for(const auto& name : classes) names.push_back(std::vector<std::uint8_t>(name.begin(), name.end()));
+        j["classes"] = std::move(names);
+        j["scores"] = scores;
+        j["transformation"] = transformation ? nlohmann::json(*transformation) : nlohmann::json(nullptr);
+    });
 }
 
 std::string Classifications::getTopClass() const {

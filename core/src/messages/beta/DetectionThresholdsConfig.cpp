@@ -10,15 +10,11 @@ namespace vnt::beta {
 DetectionThresholdsConfig::~DetectionThresholdsConfig() = default;
 
 void DetectionThresholdsConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["confidenceThreshold"] = confidenceThreshold;
-    j["iouThreshold"] = iouThreshold;
-    j["maxDetections"] = maxDetections;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["confidenceThreshold"] = confidenceThreshold;
+        j["iouThreshold"] = iouThreshold;
+        j["maxDetections"] = maxDetections;
+    });
 }
 
 void DetectionThresholdsConfig::setConfidenceThreshold(float threshold) {

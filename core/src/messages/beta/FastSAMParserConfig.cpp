@@ -10,19 +10,15 @@ namespace vnt::beta {
 FastSAMParserConfig::~FastSAMParserConfig() = default;
 
 void FastSAMParserConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["confidenceThreshold"] = confidenceThreshold;
-    j["iouThreshold"] = iouThreshold;
-    j["maskConfidence"] = maskConfidence;
-    j["prompt"] = static_cast<std::int32_t>(prompt);
-    j["points"] = points ? nlohmann::json{points->first, points->second} : nlohmann::json(nullptr);
-    j["pointLabel"] = pointLabel ? nlohmann::json(*pointLabel) : nlohmann::json(nullptr);
-    j["boundingBox"] = boundingBox ? nlohmann::json(*boundingBox) : nlohmann::json(nullptr);
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["confidenceThreshold"] = confidenceThreshold;
+        j["iouThreshold"] = iouThreshold;
+        j["maskConfidence"] = maskConfidence;
+        j["prompt"] = static_cast<std::int32_t>(prompt);
+        j["points"] = points ? nlohmann::json{points->first, points->second} : nlohmann::json(nullptr);
+        j["pointLabel"] = pointLabel ? nlohmann::json(*pointLabel) : nlohmann::json(nullptr);
+        j["boundingBox"] = boundingBox ? nlohmann::json(*boundingBox) : nlohmann::json(nullptr);
+    });
 }
 
 void FastSAMParserConfig::setConfidenceThreshold(float threshold) {

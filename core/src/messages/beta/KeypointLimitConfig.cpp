@@ -8,13 +8,9 @@ namespace vnt::beta {
 KeypointLimitConfig::~KeypointLimitConfig() = default;
 
 void KeypointLimitConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["maxKeypoints"] = maxKeypoints;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["maxKeypoints"] = maxKeypoints;
+    });
 }
 
 void KeypointLimitConfig::setMaxKeypoints(std::int32_t maxKeypoints) {

@@ -10,13 +10,9 @@ namespace vnt::beta {
 KeypointScoreConfig::~KeypointScoreConfig() = default;
 
 void KeypointScoreConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["scoreThreshold"] = scoreThreshold;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["scoreThreshold"] = scoreThreshold;
+    });
 }
 
 void KeypointScoreConfig::setScoreThreshold(float threshold) {

@@ -11,15 +11,11 @@ namespace vnt::beta {
 MLSDParserConfig::~MLSDParserConfig() = default;
 
 void MLSDParserConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["topK"] = topK;
-    j["scoreThreshold"] = scoreThreshold;
-    j["distanceThreshold"] = distanceThreshold;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["topK"] = topK;
+        j["scoreThreshold"] = scoreThreshold;
+        j["distanceThreshold"] = distanceThreshold;
+    });
 }
 
 void MLSDParserConfig::setTopK(std::int32_t topK) {

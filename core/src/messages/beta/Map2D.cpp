@@ -19,15 +19,11 @@ namespace vnt::beta {
 Map2D::~Map2D() = default;
 
 void Map2D::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["width"] = width;
-    j["height"] = height;
-    j["transformation"] = transformation ? nlohmann::json(*transformation) : nlohmann::json(nullptr);
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["width"] = width;
+        j["height"] = height;
+        j["transformation"] = transformation ? nlohmann::json(*transformation) : nlohmann::json(nullptr);
+    });
 }
 
 std::vector<float> Map2D::getMap() const {

@@ -9,13 +9,9 @@ namespace vnt::beta {
 MapOutputParserConfig::~MapOutputParserConfig() = default;
 
 void MapOutputParserConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["minMaxScaling"] = minMaxScaling;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["minMaxScaling"] = minMaxScaling;
+    });
 }
 
 void MapOutputParserConfig::setMinMaxScaling(bool enabled) {

@@ -8,13 +8,9 @@ namespace vnt::beta {
 MultiDeviceCalibrationControl::~MultiDeviceCalibrationControl() = default;
 
 void MultiDeviceCalibrationControl::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["command"] = command.index();
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["command"] = command.index();
+    });
 }
 
 MultiDeviceCalibrationResult::~MultiDeviceCalibrationResult() = default;

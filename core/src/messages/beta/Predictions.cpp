@@ -12,16 +12,12 @@ namespace vnt::beta {
 Predictions::~Predictions() = default;
 
 void Predictions::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    nlohmann::json values = nlohmann::json::array();
-    for(const auto& p : predictions) values.push_back(p.prediction);
-    j["predictions"] = std::move(values);
-    j["transformation"] = transformation ? nlohmann::json(*transformation) : nlohmann::json(nullptr);
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        nlohmann::json values = nlohmann::json::array();
+        for(const auto& p : predictions) values.push_back(p.prediction);
+        j["predictions"] = std::move(values);
+        j["transformation"] = transformation ? nlohmann::json(*transformation) : nlohmann::json(nullptr);
+    });
 }
 
 float Predictions::getFirstPrediction() const {

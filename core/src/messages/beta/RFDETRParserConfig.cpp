@@ -11,15 +11,11 @@ namespace vnt::beta {
 RFDETRParserConfig::~RFDETRParserConfig() = default;
 
 void RFDETRParserConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["confidenceThreshold"] = confidenceThreshold;
-    j["maxDetections"] = maxDetections;
-    j["maskConfidence"] = maskConfidence;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["confidenceThreshold"] = confidenceThreshold;
+        j["maxDetections"] = maxDetections;
+        j["maskConfidence"] = maskConfidence;
+    });
 }
 
 void RFDETRParserConfig::setConfidenceThreshold(float threshold) {

@@ -122,50 +122,46 @@ const char* toString(CameraControl::Command cmd) {
 CameraControl::~CameraControl() = default;
 
 void CameraControl::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["cmdMask"] = cmdMask;
-    j["autoFocusMode"] = static_cast<int>(autoFocusMode);
-    j["lensPosition"] = lensPosition;
-    j["lensPositionRaw"] = lensPositionRaw;
-    j["lensPosAutoInfinity"] = lensPosAutoInfinity;
-    j["lensPosAutoMacro"] = lensPosAutoMacro;
-    j["expManual"] = {{"exposureTimeUs", expManual.exposureTimeUs},
-                      {"sensitivityIso", expManual.sensitivityIso},
-                      {"frameDurationUs", expManual.frameDurationUs}};
-    j["aeRegion"] = regionJson(aeRegion);
-    j["afRegion"] = regionJson(afRegion);
-    j["awbMode"] = static_cast<int>(awbMode);
-    j["sceneMode"] = static_cast<int>(sceneMode);
-    j["antiBandingMode"] = static_cast<int>(antiBandingMode);
-    j["captureIntent"] = static_cast<int>(captureIntent);
-    j["controlMode"] = static_cast<int>(controlMode);
-    j["effectMode"] = static_cast<int>(effectMode);
-    j["frameSyncMode"] = static_cast<int>(frameSyncMode);
-    j["strobeConfig"] = {{"enable", strobeConfig.enable}, {"activeLevel", strobeConfig.activeLevel}, {"gpioNumber", strobeConfig.gpioNumber}};
-    j["strobeTimings"] = {{"exposureBeginOffsetUs", strobeTimings.exposureBeginOffsetUs},
-                          {"exposureEndOffsetUs", strobeTimings.exposureEndOffsetUs},
-                          {"durationUs", strobeTimings.durationUs}};
-    j["aeMaxExposureTimeUs"] = aeMaxExposureTimeUs;
-    j["aeMaxISO"] = aeMaxISO;
-    j["aeLockMode"] = aeLockMode;
-    j["awbLockMode"] = awbLockMode;
-    j["expCompensation"] = expCompensation;
-    j["brightness"] = brightness;
-    j["contrast"] = contrast;
-    j["saturation"] = saturation;
-    j["sharpness"] = sharpness;
-    j["lumaDenoise"] = lumaDenoise;
-    j["chromaDenoise"] = chromaDenoise;
-    j["wbColorTemp"] = wbColorTemp;
-    j["lowPowerNumFramesBurst"] = lowPowerNumFramesBurst;
-    j["lowPowerNumFramesDiscard"] = lowPowerNumFramesDiscard;
-    j["enableHdr"] = enableHdr;
-    j["miscControls"] = miscControls;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["cmdMask"] = cmdMask;
+        j["autoFocusMode"] = static_cast<int>(autoFocusMode);
+        j["lensPosition"] = lensPosition;
+        j["lensPositionRaw"] = lensPositionRaw;
+        j["lensPosAutoInfinity"] = lensPosAutoInfinity;
+        j["lensPosAutoMacro"] = lensPosAutoMacro;
+        j["expManual"] = {{"exposureTimeUs", expManual.exposureTimeUs},
+                          {"sensitivityIso", expManual.sensitivityIso},
+                          {"frameDurationUs", expManual.frameDurationUs}};
+        j["aeRegion"] = regionJson(aeRegion);
+        j["afRegion"] = regionJson(afRegion);
+        j["awbMode"] = static_cast<int>(awbMode);
+        j["sceneMode"] = static_cast<int>(sceneMode);
+        j["antiBandingMode"] = static_cast<int>(antiBandingMode);
+        j["captureIntent"] = static_cast<int>(captureIntent);
+        j["controlMode"] = static_cast<int>(controlMode);
+        j["effectMode"] = static_cast<int>(effectMode);
+        j["frameSyncMode"] = static_cast<int>(frameSyncMode);
+        j["strobeConfig"] = {{"enable", strobeConfig.enable}, {"activeLevel", strobeConfig.activeLevel}, {"gpioNumber", strobeConfig.gpioNumber}};
+        j["strobeTimings"] = {{"exposureBeginOffsetUs", strobeTimings.exposureBeginOffsetUs},
+                              {"exposureEndOffsetUs", strobeTimings.exposureEndOffsetUs},
+                              {"durationUs", strobeTimings.durationUs}};
+        j["aeMaxExposureTimeUs"] = aeMaxExposureTimeUs;
+        j["aeMaxISO"] = aeMaxISO;
+        j["aeLockMode"] = aeLockMode;
+        j["awbLockMode"] = awbLockMode;
+        j["expCompensation"] = expCompensation;
+        j["brightness"] = brightness;
+        j["contrast"] = contrast;
+        j["saturation"] = saturation;
+        j["sharpness"] = sharpness;
+        j["lumaDenoise"] = lumaDenoise;
+        j["chromaDenoise"] = chromaDenoise;
+        j["wbColorTemp"] = wbColorTemp;
+        j["lowPowerNumFramesBurst"] = lowPowerNumFramesBurst;
+        j["lowPowerNumFramesDiscard"] = lowPowerNumFramesDiscard;
+        j["enableHdr"] = enableHdr;
+        j["miscControls"] = miscControls;
+    });
 }
 
 std::string CameraControl::str() const {

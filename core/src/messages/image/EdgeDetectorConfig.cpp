@@ -9,14 +9,10 @@ namespace vnt {
 EdgeDetectorConfig::~EdgeDetectorConfig() = default;
 
 void EdgeDetectorConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["sobelFilterHorizontalKernel"] = config.sobelFilterHorizontalKernel;
-    j["sobelFilterVerticalKernel"] = config.sobelFilterVerticalKernel;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["sobelFilterHorizontalKernel"] = config.sobelFilterHorizontalKernel;
+        j["sobelFilterVerticalKernel"] = config.sobelFilterVerticalKernel;
+    });
 }
 
 std::string EdgeDetectorConfig::str() const {

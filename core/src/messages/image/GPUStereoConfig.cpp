@@ -10,13 +10,9 @@ namespace vnt {
 GPUStereoConfig::~GPUStereoConfig() = default;
 
 void GPUStereoConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["confidenceThreshold"] = confidenceThreshold;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["confidenceThreshold"] = confidenceThreshold;
+    });
 }
 
 std::string GPUStereoConfig::str() const {

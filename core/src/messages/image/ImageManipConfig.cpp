@@ -90,25 +90,21 @@ void checkColorComponent(std::uint32_t value) {
 ImageManipConfig::~ImageManipConfig() = default;
 
 void ImageManipConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    nlohmann::json ops = nlohmann::json::array();
-    for(const ManipOp& op : operations) ops.push_back(opText(op));
-    j["operations"] = ops;
-    j["outputWidth"] = outputWidth;
-    j["outputHeight"] = outputHeight;
-    j["resizeMode"] = static_cast<int>(resizeMode);
-    j["center"] = center;
-    j["background"] = background;
-    j["colormap"] = static_cast<int>(colormap);
-    j["outputFrameType"] = frameTypeValue(outputFrameType);
-    j["undistort"] = undistort;
-    j["reusePreviousImage"] = reusePreviousImage;
-    j["skipCurrentImage"] = skipCurrentImage;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        nlohmann::json ops = nlohmann::json::array();
+        for(const ManipOp& op : operations) ops.push_back(opText(op));
+        j["operations"] = ops;
+        j["outputWidth"] = outputWidth;
+        j["outputHeight"] = outputHeight;
+        j["resizeMode"] = static_cast<int>(resizeMode);
+        j["center"] = center;
+        j["background"] = background;
+        j["colormap"] = static_cast<int>(colormap);
+        j["outputFrameType"] = frameTypeValue(outputFrameType);
+        j["undistort"] = undistort;
+        j["reusePreviousImage"] = reusePreviousImage;
+        j["skipCurrentImage"] = skipCurrentImage;
+    });
 }
 
 std::string ImageManipConfig::str() const {

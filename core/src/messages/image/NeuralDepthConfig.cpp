@@ -10,18 +10,14 @@ namespace vnt {
 NeuralDepthConfig::~NeuralDepthConfig() = default;
 
 void NeuralDepthConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["algorithmControl"] = {{"depthUnit", static_cast<std::int32_t>(algorithmControl.depthUnit)},
-                             {"customDepthUnitMultiplier", algorithmControl.customDepthUnitMultiplier}};
-    j["postProcessing"] = {{"confidenceThreshold", postProcessing.confidenceThreshold},
-                           {"edgeThreshold", postProcessing.edgeThreshold},
-                           {"thresholdFilter", filters::params::toJson(postProcessing.thresholdFilter)},
-                           {"temporalFilter", filters::params::toJson(postProcessing.temporalFilter)}};
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["algorithmControl"] = {{"depthUnit", static_cast<std::int32_t>(algorithmControl.depthUnit)},
+                                 {"customDepthUnitMultiplier", algorithmControl.customDepthUnitMultiplier}};
+        j["postProcessing"] = {{"confidenceThreshold", postProcessing.confidenceThreshold},
+                               {"edgeThreshold", postProcessing.edgeThreshold},
+                               {"thresholdFilter", filters::params::toJson(postProcessing.thresholdFilter)},
+                               {"temporalFilter", filters::params::toJson(postProcessing.temporalFilter)}};
+    });
 }
 
 std::string NeuralDepthConfig::str() const {

@@ -13,90 +13,86 @@ namespace vnt {
 StereoDepthConfig::~StereoDepthConfig() = default;
 
 void StereoDepthConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    const auto& a = algorithmControl;
-    j["algorithmControl"] = {{"depthAlign", static_cast<std::int32_t>(a.depthAlign)},
-                             {"depthUnit", static_cast<std::int32_t>(a.depthUnit)},
-                             {"customDepthUnitMultiplier", a.customDepthUnitMultiplier},
-                             {"enableLeftRightCheck", a.enableLeftRightCheck},
-                             {"enableSwLeftRightCheck", a.enableSwLeftRightCheck},
-                             {"enableExtended", a.enableExtended},
-                             {"enableSubpixel", a.enableSubpixel},
-                             {"leftRightCheckThreshold", a.leftRightCheckThreshold},
-                             {"subpixelFractionalBits", a.subpixelFractionalBits},
-                             {"disparityShift", a.disparityShift},
-                             {"centerAlignmentShiftFactor", a.centerAlignmentShiftFactor ? nlohmann::json(*a.centerAlignmentShiftFactor) : nlohmann::json()},
-                             {"numInvalidateEdgePixels", a.numInvalidateEdgePixels}};
-    const auto& p = postProcessing;
-    nlohmann::json order = nlohmann::json::array();
-    for(auto f : p.filteringOrder) order.push_back(static_cast<std::int32_t>(f));
-    j["postProcessing"] = {{"filteringOrder", order},
-                           {"median", static_cast<std::int32_t>(p.median)},
-                           {"bilateralSigmaValue", p.bilateralSigmaValue},
-                           {"spatialFilter", filters::params::toJson(p.spatialFilter)},
-                           {"temporalFilter", filters::params::toJson(p.temporalFilter)},
-                           {"thresholdFilter", filters::params::toJson(p.thresholdFilter)},
-                           {"brightnessFilter", {{"minBrightness", p.brightnessFilter.minBrightness}, {"maxBrightness", p.brightnessFilter.maxBrightness}}},
-                           {"speckleFilter", filters::params::toJson(p.speckleFilter)},
-                           {"decimationFilter",
-                            {{"decimationFactor", p.decimationFilter.decimationFactor},
-                             {"decimationMode", static_cast<std::int32_t>(p.decimationFilter.decimationMode)}}},
-                           {"holeFilling",
-                            {{"enable", p.holeFilling.enable},
-                             {"highConfidenceThreshold", p.holeFilling.highConfidenceThreshold},
-                             {"fillConfidenceThreshold", p.holeFilling.fillConfidenceThreshold},
-                             {"minValidDisparity", p.holeFilling.minValidDisparity},
-                             {"invalidateDisparities", p.holeFilling.invalidateDisparities}}},
-                           {"adaptiveMedianFilter",
-                            {{"enable", p.adaptiveMedianFilter.enable}, {"confidenceThreshold", p.adaptiveMedianFilter.confidenceThreshold}}}};
-    const auto& c = censusTransform;
-    j["censusTransform"] = {{"kernelSize", static_cast<std::int32_t>(c.kernelSize)},
-                            {"kernelMask", c.kernelMask},
-                            {"enableMeanMode", c.enableMeanMode},
-                            {"threshold", c.threshold},
-                            {"noiseThresholdOffset", c.noiseThresholdOffset},
-                            {"noiseThresholdScale", c.noiseThresholdScale}};
-    const auto& m = costMatching;
-    j["costMatching"] = {{"disparityWidth", static_cast<std::int32_t>(m.disparityWidth)},
-                         {"enableCompanding", m.enableCompanding},
-                         {"invalidDisparityValue", m.invalidDisparityValue},
-                         {"confidenceThreshold", m.confidenceThreshold},
-                         {"enableSwConfidenceThresholding", m.enableSwConfidenceThresholding},
-                         {"linearEquationParameters",
-                          {{"alpha", m.linearEquationParameters.alpha},
-                           {"beta", m.linearEquationParameters.beta},
-                           {"threshold", m.linearEquationParameters.threshold}}}};
-    const auto& g = costAggregation;
-    j["costAggregation"] = {{"divisionFactor", g.divisionFactor},
-                            {"horizontalPenaltyCostP1", g.horizontalPenaltyCostP1},
-                            {"horizontalPenaltyCostP2", g.horizontalPenaltyCostP2},
-                            {"verticalPenaltyCostP1", g.verticalPenaltyCostP1},
-                            {"verticalPenaltyCostP2", g.verticalPenaltyCostP2},
-                            {"p1Config",
-                             {{"enableAdaptive", g.p1Config.enableAdaptive},
-                              {"defaultValue", g.p1Config.defaultValue},
-                              {"edgeValue", g.p1Config.edgeValue},
-                              {"smoothValue", g.p1Config.smoothValue},
-                              {"edgeThreshold", g.p1Config.edgeThreshold},
-                              {"smoothThreshold", g.p1Config.smoothThreshold}}},
-                            {"p2Config",
-                             {{"enableAdaptive", g.p2Config.enableAdaptive},
-                              {"defaultValue", g.p2Config.defaultValue},
-                              {"edgeValue", g.p2Config.edgeValue},
-                              {"smoothValue", g.p2Config.smoothValue}}}};
-    const auto& k = confidenceMetrics;
-    j["confidenceMetrics"] = {{"occlusionConfidenceWeight", k.occlusionConfidenceWeight},
-                              {"motionVectorConfidenceWeight", k.motionVectorConfidenceWeight},
-                              {"motionVectorConfidenceThreshold", k.motionVectorConfidenceThreshold},
-                              {"flatnessConfidenceWeight", k.flatnessConfidenceWeight},
-                              {"flatnessConfidenceThreshold", k.flatnessConfidenceThreshold},
-                              {"flatnessOverride", k.flatnessOverride}};
-    j["filtersBackend"] = static_cast<std::int32_t>(filtersBackend);
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        const auto& a = algorithmControl;
+        j["algorithmControl"] = {{"depthAlign", static_cast<std::int32_t>(a.depthAlign)},
+                                 {"depthUnit", static_cast<std::int32_t>(a.depthUnit)},
+                                 {"customDepthUnitMultiplier", a.customDepthUnitMultiplier},
+                                 {"enableLeftRightCheck", a.enableLeftRightCheck},
+                                 {"enableSwLeftRightCheck", a.enableSwLeftRightCheck},
+                                 {"enableExtended", a.enableExtended},
+                                 {"enableSubpixel", a.enableSubpixel},
+                                 {"leftRightCheckThreshold", a.leftRightCheckThreshold},
+                                 {"subpixelFractionalBits", a.subpixelFractionalBits},
+                                 {"disparityShift", a.disparityShift},
+                                 {"centerAlignmentShiftFactor", a.centerAlignmentShiftFactor ? nlohmann::json(*a.centerAlignmentShiftFactor) : nlohmann::json()},
+                                 {"numInvalidateEdgePixels", a.numInvalidateEdgePixels}};
+        const auto& p = postProcessing;
+        nlohmann::json order = nlohmann::json::array();
+        for(auto f : p.filteringOrder) order.push_back(static_cast<std::int32_t>(f));
+        j["postProcessing"] = {{"filteringOrder", order},
+                               {"median", static_cast<std::int32_t>(p.median)},
+                               {"bilateralSigmaValue", p.bilateralSigmaValue},
+                               {"spatialFilter", filters::params::toJson(p.spatialFilter)},
+                               {"temporalFilter", filters::params::toJson(p.temporalFilter)},
+                               {"thresholdFilter", filters::params::toJson(p.thresholdFilter)},
+                               {"brightnessFilter", {{"minBrightness", p.brightnessFilter.minBrightness}, {"maxBrightness", p.brightnessFilter.maxBrightness}}},
+                               {"speckleFilter", filters::params::toJson(p.speckleFilter)},
+                               {"decimationFilter",
+                                {{"decimationFactor", p.decimationFilter.decimationFactor},
+                                 {"decimationMode", static_cast<std::int32_t>(p.decimationFilter.decimationMode)}}},
+                               {"holeFilling",
+                                {{"enable", p.holeFilling.enable},
+                                 {"highConfidenceThreshold", p.holeFilling.highConfidenceThreshold},
+                                 {"fillConfidenceThreshold", p.holeFilling.fillConfidenceThreshold},
+                                 {"minValidDisparity", p.holeFilling.minValidDisparity},
+                                 {"invalidateDisparities", p.holeFilling.invalidateDisparities}}},
+                               {"adaptiveMedianFilter",
+                                {{"enable", p.adaptiveMedianFilter.enable}, {"confidenceThreshold", p.adaptiveMedianFilter.confidenceThreshold}}}};
+        const auto& c = censusTransform;
+        j["censusTransform"] = {{"kernelSize", static_cast<std::int32_t>(c.kernelSize)},
+                                {"kernelMask", c.kernelMask},
+                                {"enableMeanMode", c.enableMeanMode},
+                                {"threshold", c.threshold},
+                                {"noiseThresholdOffset", c.noiseThresholdOffset},
+                                {"noiseThresholdScale", c.noiseThresholdScale}};
+        const auto& m = costMatching;
+        j["costMatching"] = {{"disparityWidth", static_cast<std::int32_t>(m.disparityWidth)},
+                             {"enableCompanding", m.enableCompanding},
+                             {"invalidDisparityValue", m.invalidDisparityValue},
+                             {"confidenceThreshold", m.confidenceThreshold},
+                             {"enableSwConfidenceThresholding", m.enableSwConfidenceThresholding},
+                             {"linearEquationParameters",
+                              {{"alpha", m.linearEquationParameters.alpha},
+                               {"beta", m.linearEquationParameters.beta},
+                               {"threshold", m.linearEquationParameters.threshold}}}};
+        const auto& g = costAggregation;
+        j["costAggregation"] = {{"divisionFactor", g.divisionFactor},
+                                {"horizontalPenaltyCostP1", g.horizontalPenaltyCostP1},
+                                {"horizontalPenaltyCostP2", g.horizontalPenaltyCostP2},
+                                {"verticalPenaltyCostP1", g.verticalPenaltyCostP1},
+                                {"verticalPenaltyCostP2", g.verticalPenaltyCostP2},
+                                {"p1Config",
+                                 {{"enableAdaptive", g.p1Config.enableAdaptive},
+                                  {"defaultValue", g.p1Config.defaultValue},
+                                  {"edgeValue", g.p1Config.edgeValue},
+                                  {"smoothValue", g.p1Config.smoothValue},
+                                  {"edgeThreshold", g.p1Config.edgeThreshold},
+                                  {"smoothThreshold", g.p1Config.smoothThreshold}}},
+                                {"p2Config",
+                                 {{"enableAdaptive", g.p2Config.enableAdaptive},
+                                  {"defaultValue", g.p2Config.defaultValue},
+                                  {"edgeValue", g.p2Config.edgeValue},
+                                  {"smoothValue", g.p2Config.smoothValue}}}};
+        const auto& k = confidenceMetrics;
+        j["confidenceMetrics"] = {{"occlusionConfidenceWeight", k.occlusionConfidenceWeight},
+                                  {"motionVectorConfidenceWeight", k.motionVectorConfidenceWeight},
+                                  {"motionVectorConfidenceThreshold", k.motionVectorConfidenceThreshold},
+                                  {"flatnessConfidenceWeight", k.flatnessConfidenceWeight},
+                                  {"flatnessConfidenceThreshold", k.flatnessConfidenceThreshold},
+                                  {"flatnessOverride", k.flatnessOverride}};
+        j["filtersBackend"] = static_cast<std::int32_t>(filtersBackend);
+    });
 }
 
 std::string StereoDepthConfig::str() const {

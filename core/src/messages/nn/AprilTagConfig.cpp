@@ -8,24 +8,20 @@ namespace vnt {
 AprilTagConfig::~AprilTagConfig() = default;
 
 void AprilTagConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["family"] = static_cast<std::int32_t>(family);
-    j["quadDecimate"] = quadDecimate;
-    j["quadSigma"] = quadSigma;
-    j["refineEdges"] = refineEdges;
-    j["decodeSharpening"] = decodeSharpening;
-    j["maxHammingDistance"] = maxHammingDistance;
-    j["quadThresholds"] = {{"minClusterPixels", quadThresholds.minClusterPixels},
-                           {"maxNmaxima", quadThresholds.maxNmaxima},
-                           {"criticalDegree", quadThresholds.criticalDegree},
-                           {"maxLineFitMse", quadThresholds.maxLineFitMse},
-                           {"minWhiteBlackDiff", quadThresholds.minWhiteBlackDiff},
-                           {"deglitch", quadThresholds.deglitch}};
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["family"] = static_cast<std::int32_t>(family);
+        j["quadDecimate"] = quadDecimate;
+        j["quadSigma"] = quadSigma;
+        j["refineEdges"] = refineEdges;
+        j["decodeSharpening"] = decodeSharpening;
+        j["maxHammingDistance"] = maxHammingDistance;
+        j["quadThresholds"] = {{"minClusterPixels", quadThresholds.minClusterPixels},
+                               {"maxNmaxima", quadThresholds.maxNmaxima},
+                               {"criticalDegree", quadThresholds.criticalDegree},
+                               {"maxLineFitMse", quadThresholds.maxLineFitMse},
+                               {"minWhiteBlackDiff", quadThresholds.minWhiteBlackDiff},
+                               {"deglitch", quadThresholds.deglitch}};
+    });
 }
 
 std::string AprilTagConfig::str() const {

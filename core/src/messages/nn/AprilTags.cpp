@@ -10,24 +10,20 @@ namespace vnt {
 AprilTags::~AprilTags() = default;
 
 void AprilTags::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    nlohmann::json tags = nlohmann::json::array();
-    const auto point = [](const Point2f& p) { return nlohmann::json::array({p.x, p.y}); };
-    for(const auto& tag : aprilTags) {
-        tags.push_back({{"id", tag.id},
-                        {"hamming", tag.hamming},
-                        {"decisionMargin", tag.decisionMargin},
-                        {"topLeft", point(tag.topLeft)},
-                        {"topRight", point(tag.topRight)},
-                        {"bottomRight", point(tag.bottomRight)},
-                        {"bottomLeft", point(tag.bottomLeft)}});
-    }
-    j["aprilTags"] = std::move(tags);
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        nlohmann::json tags = nlohmann::json::array();
+        const auto point = [](const Point2f& p) { return nlohmann::json::array({p.x, p.y}); };
+        for(const auto& tag : aprilTags) {
+            tags.push_back({{"id", tag.id},
+                            {"hamming", tag.hamming},
+                            {"decisionMargin", tag.decisionMargin},
+                            {"topLeft", point(tag.topLeft)},
+                            {"topRight", point(tag.topRight)},
+                            {"bottomRight", point(tag.bottomRight)},
+                            {"bottomLeft", point(tag.bottomLeft)}});
+        }
+        j["aprilTags"] = std::move(tags);
+    });
 }
 
 void AprilTags::transformToInternal(const ImgTransformation& target) {

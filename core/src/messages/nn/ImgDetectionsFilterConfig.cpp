@@ -11,26 +11,22 @@ namespace vnt {
 ImgDetectionsFilterConfig::~ImgDetectionsFilterConfig() = default;
 
 void ImgDetectionsFilterConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["labelsToKeep"] = labelsToKeep ? nlohmann::json(*labelsToKeep) : nlohmann::json(nullptr);
-    j["labelsToReject"] = labelsToReject ? nlohmann::json(*labelsToReject) : nlohmann::json(nullptr);
-    j["confidence"] = {minConfidence, maxConfidence};
-    j["area"] = {minArea, maxArea};
-    j["width"] = {minWidth, maxWidth};
-    j["height"] = {minHeight, maxHeight};
-    if(regionOfInterest) {
-        const Rect& r = *regionOfInterest;
-        j["regionOfInterest"] = {r.x, r.y, r.width, r.height};
-    }
-    j["maxDetections"] = maxDetections ? nlohmann::json(*maxDetections) : nlohmann::json(nullptr);
-    j["sortByConfidence"] = sortByConfidence;
-    j["overlapMode"] = static_cast<std::int32_t>(overlapMode);
-    j["overlapIouThreshold"] = overlapIouThreshold;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["labelsToKeep"] = labelsToKeep ? nlohmann::json(*labelsToKeep) : nlohmann::json(nullptr);
+        j["labelsToReject"] = labelsToReject ? nlohmann::json(*labelsToReject) : nlohmann::json(nullptr);
+        j["confidence"] = {minConfidence, maxConfidence};
+        j["area"] = {minArea, maxArea};
+        j["width"] = {minWidth, maxWidth};
+        j["height"] = {minHeight, maxHeight};
+        if(regionOfInterest) {
+            const Rect& r = *regionOfInterest;
+            j["regionOfInterest"] = {r.x, r.y, r.width, r.height};
+        }
+        j["maxDetections"] = maxDetections ? nlohmann::json(*maxDetections) : nlohmann::json(nullptr);
+        j["sortByConfidence"] = sortByConfidence;
+        j["overlapMode"] = static_cast<std::int32_t>(overlapMode);
+        j["overlapIouThreshold"] = overlapIouThreshold;
+    });
 }
 
 std::string ImgDetectionsFilterConfig::str() const {

@@ -38,15 +38,11 @@ SegmentationMask::SegmentationMask(const std::vector<std::uint8_t>& mask, std::s
 SegmentationMask::~SegmentationMask() = default;
 
 void SegmentationMask::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["width"] = width;
-    j["height"] = height;
-    j["labels"] = labels;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["width"] = width;
+        j["height"] = height;
+        j["labels"] = labels;
+    });
 }
 
 void SegmentationMask::transformToInternal(const ImgTransformation& target) {

@@ -8,14 +8,10 @@ namespace vnt {
 SegmentationParserConfig::~SegmentationParserConfig() = default;
 
 void SegmentationParserConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["confidenceThreshold"] = confidenceThreshold;
-    j["stepSize"] = stepSize;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["confidenceThreshold"] = confidenceThreshold;
+        j["stepSize"] = stepSize;
+    });
 }
 
 std::string SegmentationParserConfig::str() const {

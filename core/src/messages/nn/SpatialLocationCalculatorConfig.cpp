@@ -29,30 +29,26 @@ const char* spatialLocationCalculatorAlgorithmName(SpatialLocationCalculatorAlgo
 SpatialLocationCalculatorConfig::~SpatialLocationCalculatorConfig() = default;
 
 void SpatialLocationCalculatorConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["globalStepSize"] = globalStepSize;
-    j["globalLowerThreshold"] = globalLowerThreshold;
-    j["globalUpperThreshold"] = globalUpperThreshold;
-    j["globalCalculationAlgorithm"] = static_cast<std::uint32_t>(globalCalculationAlgorithm);
-    j["globalKeypointRadius"] = globalKeypointRadius;
-    j["calculateSpatialKeypoints"] = calculateSpatialKeypoints;
-    j["useSegmentation"] = useSegmentation;
-    j["segmentationPassthrough"] = segmentationPassthrough;
-    j["bBoxScaleFactor"] = bBoxScaleFactor;
-    nlohmann::json rois = nlohmann::json::array();
-    for(const auto& c : config) {
-        rois.push_back({{"roi", {c.roi.x, c.roi.y, c.roi.width, c.roi.height}},
-                        {"lowerThreshold", c.depthThresholds.lowerThreshold},
-                        {"upperThreshold", c.depthThresholds.upperThreshold},
-                        {"calculationAlgorithm", static_cast<std::uint32_t>(c.calculationAlgorithm)},
-                        {"stepSize", c.stepSize}});
-    }
-    j["config"] = std::move(rois);
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["globalStepSize"] = globalStepSize;
+        j["globalLowerThreshold"] = globalLowerThreshold;
+        j["globalUpperThreshold"] = globalUpperThreshold;
+        j["globalCalculationAlgorithm"] = static_cast<std::uint32_t>(globalCalculationAlgorithm);
+        j["globalKeypointRadius"] = globalKeypointRadius;
+        j["calculateSpatialKeypoints"] = calculateSpatialKeypoints;
+        j["useSegmentation"] = useSegmentation;
+        j["segmentationPassthrough"] = segmentationPassthrough;
+        j["bBoxScaleFactor"] = bBoxScaleFactor;
+        nlohmann::json rois = nlohmann::json::array();
+        for(const auto& c : config) {
+            rois.push_back({{"roi", {c.roi.x, c.roi.y, c.roi.width, c.roi.height}},
+                            {"lowerThreshold", c.depthThresholds.lowerThreshold},
+                            {"upperThreshold", c.depthThresholds.upperThreshold},
+                            {"calculationAlgorithm", static_cast<std::uint32_t>(c.calculationAlgorithm)},
+                            {"stepSize", c.stepSize}});
+        }
+        j["config"] = std::move(rois);
+    });
 }
 
 std::string SpatialLocationCalculatorConfig::str() const {

@@ -8,24 +8,20 @@ namespace vnt {
 SpatialLocationCalculatorData::~SpatialLocationCalculatorData() = default;
 
 void SpatialLocationCalculatorData::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    nlohmann::json locations = nlohmann::json::array();
-    for(const auto& l : spatialLocations) {
-        locations.push_back({{"roi", {l.config.roi.x, l.config.roi.y, l.config.roi.width, l.config.roi.height}},
-                             {"depthAverage", l.depthAverage},
-                             {"depthMode", l.depthMode},
-                             {"depthMedian", l.depthMedian},
-                             {"depthMin", l.depthMin},
-                             {"depthMax", l.depthMax},
-                             {"depthAveragePixelCount", l.depthAveragePixelCount},
-                             {"spatialCoordinates", {l.spatialCoordinates.x, l.spatialCoordinates.y, l.spatialCoordinates.z}}});
-    }
-    j["spatialLocations"] = std::move(locations);
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        nlohmann::json locations = nlohmann::json::array();
+        for(const auto& l : spatialLocations) {
+            locations.push_back({{"roi", {l.config.roi.x, l.config.roi.y, l.config.roi.width, l.config.roi.height}},
+                                 {"depthAverage", l.depthAverage},
+                                 {"depthMode", l.depthMode},
+                                 {"depthMedian", l.depthMedian},
+                                 {"depthMin", l.depthMin},
+                                 {"depthMax", l.depthMax},
+                                 {"depthAveragePixelCount", l.depthAveragePixelCount},
+                                 {"spatialCoordinates", {l.spatialCoordinates.x, l.spatialCoordinates.y, l.spatialCoordinates.z}}});
+        }
+        j["spatialLocations"] = std::move(locations);
+    });
 }
 
 std::string SpatialLocationCalculatorData::str() const {

@@ -6,25 +6,10 @@
 
 namespace vnt {
 
-namespace {
-
-template <class Config>
-void serializeConfig(const Config& config, nlohmann::json j, std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) {
-    j["staticDepthPlane"] = config.staticDepthPlane;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = config.getDatatype();
-}
-
-}  // namespace
-
 ImageAlignConfig::~ImageAlignConfig() = default;
 
 void ImageAlignConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    serializeConfig(*this, std::move(j), metadata, datatype);
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) { j["staticDepthPlane"] = staticDepthPlane; });
 }
 
 std::string ImageAlignConfig::str() const {
@@ -35,10 +20,7 @@ std::string ImageAlignConfig::str() const {
 AlignConfig::~AlignConfig() = default;
 
 void AlignConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    serializeConfig(*this, std::move(j), metadata, datatype);
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) { j["staticDepthPlane"] = staticDepthPlane; });
 }
 
 std::string AlignConfig::str() const {

@@ -8,17 +8,13 @@ namespace vnt {
 BenchmarkReport::~BenchmarkReport() = default;
 
 void BenchmarkReport::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["fps"] = fps;
-    j["timeTotal"] = timeTotal;
-    j["numMessagesReceived"] = numMessagesReceived;
-    j["averageLatency"] = averageLatency;
-    j["latencies"] = latencies;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["fps"] = fps;
+        j["timeTotal"] = timeTotal;
+        j["numMessagesReceived"] = numMessagesReceived;
+        j["averageLatency"] = averageLatency;
+        j["latencies"] = latencies;
+    });
 }
 
 std::string BenchmarkReport::str() const {

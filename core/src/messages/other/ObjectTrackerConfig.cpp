@@ -11,13 +11,9 @@ namespace vnt {
 ObjectTrackerConfig::~ObjectTrackerConfig() = default;
 
 void ObjectTrackerConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["trackletIdsToRemove"] = trackletIdsToRemove;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["trackletIdsToRemove"] = trackletIdsToRemove;
+    });
 }
 
 std::string ObjectTrackerConfig::str() const {

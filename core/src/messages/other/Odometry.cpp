@@ -11,14 +11,10 @@ Odometry::Odometry(double x, double y, double z, double qx, double qy, double qz
 Odometry::~Odometry() = default;
 
 void Odometry::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    writeTransform(j);
-    j["velocity"] = nlohmann::json::array({velocity.x, velocity.y, velocity.z});
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        writeTransform(j);
+        j["velocity"] = nlohmann::json::array({velocity.x, velocity.y, velocity.z});
+    });
 }
 
 std::string Odometry::str() const {

@@ -29,20 +29,16 @@ void checkHousing(HousingCoordinateSystem housing) {
 PointCloudConfig::~PointCloudConfig() = default;
 
 void PointCloudConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["organized"] = organized;
-    j["transformationMatrix"] = transformationMatrix;
-    j["lengthUnit"] = static_cast<std::int32_t>(lengthUnit);
-    j["coordinateSystemType"] = static_cast<std::int32_t>(coordinateSystemType);
-    j["targetCameraSocket"] = static_cast<std::int32_t>(targetCameraSocket);
-    j["targetHousingCS"] = static_cast<std::int32_t>(targetHousingCS);
-    j["useSpecTranslation"] = useSpecTranslation;
-    j["targetDeviceId"] = targetDeviceId;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["organized"] = organized;
+        j["transformationMatrix"] = transformationMatrix;
+        j["lengthUnit"] = static_cast<std::int32_t>(lengthUnit);
+        j["coordinateSystemType"] = static_cast<std::int32_t>(coordinateSystemType);
+        j["targetCameraSocket"] = static_cast<std::int32_t>(targetCameraSocket);
+        j["targetHousingCS"] = static_cast<std::int32_t>(targetHousingCS);
+        j["useSpecTranslation"] = useSpecTranslation;
+        j["targetDeviceId"] = targetDeviceId;
+    });
 }
 
 std::string PointCloudConfig::str() const {

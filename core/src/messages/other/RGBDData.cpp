@@ -60,14 +60,10 @@ std::optional<RGBDData::FrameVariant> RGBDData::slot(const FrameVariant& frame) 
 }
 
 void RGBDData::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["rgbFrame"] = kindOf(rgbFrame) ? nlohmann::json(kindOf(rgbFrame)) : nlohmann::json(nullptr);
-    j["depthFrame"] = kindOf(depthFrame) ? nlohmann::json(kindOf(depthFrame)) : nlohmann::json(nullptr);
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["rgbFrame"] = kindOf(rgbFrame) ? nlohmann::json(kindOf(rgbFrame)) : nlohmann::json(nullptr);
+        j["depthFrame"] = kindOf(depthFrame) ? nlohmann::json(kindOf(depthFrame)) : nlohmann::json(nullptr);
+    });
 }
 
 std::vector<std::uint8_t> RGBDData::serializeProto(bool metadataOnly) const {

@@ -64,19 +64,15 @@ void collect(Collector& c, const ThermalConfig::ThermalImageParams& p) {
 ThermalConfig::~ThermalConfig() = default;
 
 void ThermalConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    Collector ambient, ffc, image;
-    collect(ambient, ambientParams);
-    collect(ffc, ffcParams);
-    collect(image, imageParams);
-    j["ambientParams"] = std::move(ambient.json);
-    j["ffcParams"] = std::move(ffc.json);
-    j["imageParams"] = std::move(image.json);
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        Collector ambient, ffc, image;
+        collect(ambient, ambientParams);
+        collect(ffc, ffcParams);
+        collect(image, imageParams);
+        j["ambientParams"] = std::move(ambient.json);
+        j["ffcParams"] = std::move(ffc.json);
+        j["imageParams"] = std::move(image.json);
+    });
 }
 
 std::string ThermalConfig::str() const {

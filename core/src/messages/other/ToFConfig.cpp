@@ -20,25 +20,21 @@ std::string optionalText(const std::optional<bool>& value) {
 ToFConfig::~ToFConfig() = default;
 
 void ToFConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["profile"] = static_cast<std::int32_t>(profile);
-    j["median"] = static_cast<std::int32_t>(median);
-    j["phaseUnwrappingLevel"] = phaseUnwrappingLevel;
-    j["phaseUnwrapErrorThreshold"] = phaseUnwrapErrorThreshold;
-    j["enablePhaseShuffleTemporalFilter"] = enablePhaseShuffleTemporalFilter;
-    j["enableBurstMode"] = enableBurstMode;
-    j["enableDistortionCorrection"] = enableDistortionCorrection;
-    j["enableFPPNCorrection"] = optionalJson(enableFPPNCorrection);
-    j["enableOpticalCorrection"] = optionalJson(enableOpticalCorrection);
-    j["enableTemperatureCorrection"] = optionalJson(enableTemperatureCorrection);
-    j["enableWiggleCorrection"] = optionalJson(enableWiggleCorrection);
-    j["enablePhaseUnwrapping"] = optionalJson(enablePhaseUnwrapping);
-    j["enableIntermediateDepth"] = enableIntermediateDepth;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["profile"] = static_cast<std::int32_t>(profile);
+        j["median"] = static_cast<std::int32_t>(median);
+        j["phaseUnwrappingLevel"] = phaseUnwrappingLevel;
+        j["phaseUnwrapErrorThreshold"] = phaseUnwrapErrorThreshold;
+        j["enablePhaseShuffleTemporalFilter"] = enablePhaseShuffleTemporalFilter;
+        j["enableBurstMode"] = enableBurstMode;
+        j["enableDistortionCorrection"] = enableDistortionCorrection;
+        j["enableFPPNCorrection"] = optionalJson(enableFPPNCorrection);
+        j["enableOpticalCorrection"] = optionalJson(enableOpticalCorrection);
+        j["enableTemperatureCorrection"] = optionalJson(enableTemperatureCorrection);
+        j["enableWiggleCorrection"] = optionalJson(enableWiggleCorrection);
+        j["enablePhaseUnwrapping"] = optionalJson(enablePhaseUnwrapping);
+        j["enableIntermediateDepth"] = enableIntermediateDepth;
+    });
 }
 
 std::string ToFConfig::str() const {

@@ -8,22 +8,18 @@ namespace vnt {
 TrackedFeatures::~TrackedFeatures() = default;
 
 void TrackedFeatures::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    nlohmann::json features = nlohmann::json::array();
-    for(const auto& f : trackedFeatures) {
-        features.push_back({{"position", {f.position.x, f.position.y}},
-                            {"id", f.id},
-                            {"age", f.age},
-                            {"harrisScore", f.harrisScore},
-                            {"trackingError", f.trackingError},
-                            {"descriptor", f.descriptor}});
-    }
-    j["trackedFeatures"] = std::move(features);
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        nlohmann::json features = nlohmann::json::array();
+        for(const auto& f : trackedFeatures) {
+            features.push_back({{"position", {f.position.x, f.position.y}},
+                                {"id", f.id},
+                                {"age", f.age},
+                                {"harrisScore", f.harrisScore},
+                                {"trackingError", f.trackingError},
+                                {"descriptor", f.descriptor}});
+        }
+        j["trackedFeatures"] = std::move(features);
+    });
 }
 
 std::string TrackedFeatures::str() const {

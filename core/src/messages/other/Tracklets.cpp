@@ -169,28 +169,24 @@ std::string Tracklet::str() const {
 Tracklets::~Tracklets() = default;
 
 void Tracklets::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    nlohmann::json list = nlohmann::json::array();
-    for(const Tracklet& t : tracklets) {
-        const ImgDetection& d = t.srcImgDetection;
-        list.push_back({{"roi", {t.roi.x, t.roi.y, t.roi.width, t.roi.height}},
-                        {"id", t.id},
-                        {"label", t.label},
-                        {"age", t.age},
-                        {"status", static_cast<std::int32_t>(t.status)},
-                        {"srcImgDetection",
-                         {{"label", d.label}, {"confidence", d.confidence}, {"box", {d.xmin, d.ymin, d.xmax, d.ymax}}}},
-                        {"spatialCoordinates", point3Json(t.spatialCoordinates)},
-                        {"velocity", t.velocity ? point3Json(*t.velocity) : nlohmann::json(nullptr)},
-                        {"speed", t.speed ? nlohmann::json(*t.speed) : nlohmann::json(nullptr)}});
-    }
-    j["unit"] = static_cast<std::int32_t>(unit);
-    j["tracklets"] = std::move(list);
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        nlohmann::json list = nlohmann::json::array();
+        for(const Tracklet& t : tracklets) {
+            const ImgDetection& d = t.srcImgDetection;
+            list.push_back({{"roi", {t.roi.x, t.roi.y, t.roi.width, t.roi.height}},
+                            {"id", t.id},
+                            {"label", t.label},
+                            {"age", t.age},
+                            {"status", static_cast<std::int32_t>(t.status)},
+                            {"srcImgDetection",
+                             {{"label", d.label}, {"confidence", d.confidence}, {"box", {d.xmin, d.ymin, d.xmax, d.ymax}}}},
+                            {"spatialCoordinates", point3Json(t.spatialCoordinates)},
+                            {"velocity", t.velocity ? point3Json(*t.velocity) : nlohmann::json(nullptr)},
+                            {"speed", t.speed ? nlohmann::json(*t.speed) : nlohmann::json(nullptr)}});
+        }
+        j["unit"] = static_cast<std::int32_t>(unit);
+        j["tracklets"] = std::move(list);
+    });
 }
 
 void Tracklets::transformToInternal(const ImgTransformation& target) {

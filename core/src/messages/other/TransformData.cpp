@@ -164,13 +164,9 @@ void TransformData::writeTransform(nlohmann::json& out) const {
 }
 
 void TransformData::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    writeTransform(j);
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        writeTransform(j);
+    });
 }
 
 std::string TransformData::str() const {

@@ -8,26 +8,22 @@ namespace vnt {
 VppConfig::~VppConfig() = default;
 
 void VppConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    const auto& p = injectionParameters;
-    j["blending"] = blending;
-    j["distanceGamma"] = distanceGamma;
-    j["maxPatchSize"] = maxPatchSize;
-    j["patchColoringType"] = static_cast<std::int32_t>(patchColoringType);
-    j["uniformPatch"] = uniformPatch;
-    j["injectionParameters"] = {{"useInjection", p.useInjection},
-                                {"kernelSize", p.kernelSize},
-                                {"textureThreshold", p.textureThreshold},
-                                {"confidenceThreshold", p.confidenceThreshold},
-                                {"morphologyIterations", p.morphologyIterations},
-                                {"useMorphology", p.useMorphology}};
-    j["maxNumThreads"] = maxNumThreads;
-    j["maxFPS"] = maxFPS;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        const auto& p = injectionParameters;
+        j["blending"] = blending;
+        j["distanceGamma"] = distanceGamma;
+        j["maxPatchSize"] = maxPatchSize;
+        j["patchColoringType"] = static_cast<std::int32_t>(patchColoringType);
+        j["uniformPatch"] = uniformPatch;
+        j["injectionParameters"] = {{"useInjection", p.useInjection},
+                                    {"kernelSize", p.kernelSize},
+                                    {"textureThreshold", p.textureThreshold},
+                                    {"confidenceThreshold", p.confidenceThreshold},
+                                    {"morphologyIterations", p.morphologyIterations},
+                                    {"useMorphology", p.useMorphology}};
+        j["maxNumThreads"] = maxNumThreads;
+        j["maxFPS"] = maxFPS;
+    });
 }
 
 std::string VppConfig::str() const {

@@ -10,6 +10,8 @@
 
 #include "vantrel/device/Device.hpp"
 
+#include "nodes/nn/ModelArchive.hpp"
+
 namespace vnt::beta {
 
 BetaNode::~BetaNode() = default;
@@ -27,20 +29,8 @@ std::string loweredParserName(std::string_view text) {
 }  // namespace
 
 NNArchive resolveModel(const Model& model, const std::shared_ptr<Device>& device, std::string_view parser) {
-    if(const auto* archive = std::get_if<NNArchive>(&model)) return *archive;
-    NNModelDescription description;
-    if(const auto* given = std::get_if<NNModelDescription>(&model)) {
-        description = *given;
-    } else {
-        description.model = std::get<std::string>(model);
-    }
-    if(description.platform.empty() && device) description.platform = device->getPlatformAsString();
-    const auto path = getModelFromZoo(description, true);
-    if(model::readModelType(path) != model::ModelType::NNARCHIVE) {
-        throw std::invalid_argument(
-            fmt::format("{}: the zoo's model '{}' is no model archive ('{}'), so it names no head to parse", parser, description.model, path.filename().string()));
-    }
-    return NNArchive(path);
+    const auto platform = [&device] { return device ? device->getPlatformAsString() : std::string(); };
+    return archiveOfModel(model, parser, platform, ", so it names no head to parse");
 }
 
 bool isHeadOf(const nn_archive::v1::Head& head, std::string_view parser) {

@@ -157,23 +157,47 @@ std::optional<cv::Matx44d> originFromCamera(const std::string& device, CameraBoa
     }
 }
 
-/**
- * The result of a cycle from its samples: a spanning forest over the devices
- * whose edges join the pairs that saw the board together most often (ties by
- * name), each the mean over those samples; pairs never seen together take an
- * initial guess; known distances fix the scale.
- */
-MultiDeviceCalibrationResult solve(const std::vector<Sample>& samples, const Configuration& config) {
-    MultiDeviceCalibrationResult result;
+/// An edge of the device graph: `to`'s origin from `from`'s, seen with the board or taken from an initial guess.
+struct Edge {
+    std::string from, to;
+    cv::Matx44d transform;
+    bool observed;
+};
+
+/// The devices the chosen edges join into one tree, and those no edge reaches.
+struct Forest {
+    std::vector<Edge> edges;
+    std::vector<std::string> apart;
+};
+
+/// Which devices the edges chosen so far already join (a union-find over device names).
+struct Components {
+    std::map<std::string, std::string> parent;
+
+    std::string rootOf(std::string d) {
+        while(parent[d] != d) d = parent[d];
+        return d;
+    }
+    // Joins the components of `a` and `b`; false when they were joined already.
+    bool join(const std::string& a, const std::string& b) {
+        if(rootOf(a) == rootOf(b)) return false;
+        parent[rootOf(a)] = rootOf(b);
+        return true;
+    }
+};
+
+// Every device a camera was added for or that saw the board.
+std::set<std::string> devicesOf(const std::vector<Sample>& samples, const Configuration& config) {
     std::set<std::string> devices;
     for(const auto& [stream, camera] : config.cameras) devices.insert(deviceNameOf(stream, config));
     for(const auto& sample : samples) {
         for(const auto& [device, seen] : sample) devices.insert(device);
     }
-    if(devices.size() < 2) {
-        result.info = "Multi-device calibration needs cameras of at least two devices";
-        return result;
-    }
+    return devices;
+}
+
+// Each device's origin socket: the configured one, else the camera that last saw the board for it (AUTO: none).
+std::map<std::string, CameraBoardSocket> originsOf(const std::set<std::string>& devices, const std::vector<Sample>& samples, const Configuration& config) {
     std::map<std::string, CameraBoardSocket> origins;
     for(const auto& device : devices) {
         origins[device] = originOf(device, config).value_or(CameraBoardSocket::AUTO);
@@ -181,53 +205,61 @@ MultiDeviceCalibrationResult solve(const std::vector<Sample>& samples, const Con
             if(origins[device] == CameraBoardSocket::AUTO && sample.count(device) != 0) origins[device] = sample.at(device).socket;
         }
     }
+    return origins;
+}
 
-    // Pairs by how often they saw the board together.
+// The pairs of devices that saw the board together, most often first (ties by name).
+std::vector<std::pair<std::string, std::string>> pairsBySharedViews(const std::vector<Sample>& samples) {
     std::map<std::pair<std::string, std::string>, int> together;
     for(const auto& sample : samples) {
         for(auto a = sample.begin(); a != sample.end(); ++a) {
             for(auto b = std::next(a); b != sample.end(); ++b) ++together[{a->first, b->first}];
         }
     }
-    std::vector<std::pair<std::pair<std::string, std::string>, int>> pairs(together.begin(), together.end());
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
-    std::map<std::string, std::string> parent;
-    for(const auto& d : devices) parent[d] = d;
-    const auto find = [&](std::string d) {
-        while(parent[d] != d) d = parent[d];
-        return d;
-    };
+    std::vector<std::pair<std::pair<std::string, std::string>, int>> counted(together.begin(), together.end());
+    std::stable_sort(counted.begin(), counted.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for(const auto& [pair, count] : counted) pairs.push_back(pair);
+    return pairs;
+}
 
-    struct Edge {
-        std::string from, to;
-        cv::Matx44d transform;
-        bool observed;
-    };
-    std::vector<Edge> edges;
-    for(const auto& [pair, count] : pairs) {
-        const auto& [a, b] = pair;
-        if(find(a) == find(b)) continue;
-        parent[find(a)] = find(b);
-        std::vector<cv::Matx44d> estimates;
-        for(const auto& sample : samples) {
-            if(sample.count(a) != 0 && sample.count(b) != 0) estimates.push_back(sample.at(b).originFromBoard * rigid::inverse(sample.at(a).originFromBoard));
-        }
-        edges.push_back({a, b, calibration::meanTransform(estimates), true});
+// `b`'s origin from `a`'s: the mean over the samples in which both saw the board.
+cv::Matx44d observedTransform(const std::string& a, const std::string& b, const std::vector<Sample>& samples) {
+    std::vector<cv::Matx44d> estimates;
+    for(const auto& sample : samples) {
+        if(sample.count(a) != 0 && sample.count(b) != 0) estimates.push_back(sample.at(b).originFromBoard * rigid::inverse(sample.at(a).originFromBoard));
+    }
+    return calibration::meanTransform(estimates);
+}
+
+// The spanning forest: edges of the pairs seen together most often, then initial guesses between origins for
+// what stays apart; the devices still not joined to the first one.
+Forest spanningForest(const std::set<std::string>& devices,
+                      const std::map<std::string, CameraBoardSocket>& origins,
+                      const std::vector<Sample>& samples,
+                      const Configuration& config) {
+    Forest forest;
+    Components components;
+    for(const auto& d : devices) components.parent[d] = d;
+    for(const auto& [a, b] : pairsBySharedViews(samples)) {
+        if(components.join(a, b)) forest.edges.push_back({a, b, observedTransform(a, b, samples), true});
     }
     for(const auto& guess : config.initialGuesses) {
         const auto& a = guess.fromDeviceId;
         const auto& b = guess.extrinsics.toDeviceId;
-        if(devices.count(a) == 0 || devices.count(b) == 0 || find(a) == find(b)) continue;
-        if(guess.fromSocket != origins[a] || guess.extrinsics.toCameraSocket != origins[b]) continue;  // not between the devices' origins
-        parent[find(a)] = find(b);
-        edges.push_back({a, b, matrixOf(guess.extrinsics), false});
+        if(devices.count(a) == 0 || devices.count(b) == 0 || components.rootOf(a) == components.rootOf(b)) continue;
+        if(guess.fromSocket != origins.at(a) || guess.extrinsics.toCameraSocket != origins.at(b)) continue;  // not between the devices' origins
+        components.join(a, b);
+        forest.edges.push_back({a, b, matrixOf(guess.extrinsics), false});
     }
-    std::vector<std::string> apart;
     for(const auto& d : devices) {
-        if(find(d) != find(*devices.begin())) apart.push_back(d);
+        if(components.rootOf(d) != components.rootOf(*devices.begin())) forest.apart.push_back(d);
     }
+    return forest;
+}
 
-    // Reprojection through the edges that were seen, both ways.
+// The RMS pixel error of the board corners reprojected through the edges that were seen, both ways.
+double reprojectionRms(const std::vector<Edge>& edges, const std::vector<Sample>& samples, const Configuration& config) {
     std::vector<double> errors;
     for(const auto& edge : edges) {
         if(!edge.observed) continue;
@@ -237,38 +269,66 @@ MultiDeviceCalibrationResult solve(const std::vector<Sample>& samples, const Con
             reprojectionErrors(sample.at(edge.to), sample.at(edge.from), rigid::inverse(edge.transform), config, errors);
         }
     }
-    const double rms = errors.empty() ? 0.0 : std::sqrt(std::inner_product(errors.begin(), errors.end(), errors.begin(), 0.0) / static_cast<double>(errors.size()));
-    const auto observed = std::count_if(edges.begin(), edges.end(), [](const Edge& e) { return e.observed; });
-    result.sampsonError = rms;
-    result.dataConfidence = edges.empty() ? 0.0 : static_cast<double>(observed) / static_cast<double>(edges.size()) / (1.0 + rms);
+    return errors.empty() ? 0.0 : std::sqrt(std::inner_product(errors.begin(), errors.end(), errors.begin(), 0.0) / static_cast<double>(errors.size()));
+}
 
-    std::vector<MultiDeviceExtrinsics> graph;
-    for(const auto& edge : edges) graph.push_back(edgeOf(edge.from, origins[edge.from], edge.to, origins[edge.to], edge.transform));
-
-    // Known distances: the board's printed size may differ from the one assumed, which scales every translation alike.
+// Per known distance between two devices' cameras, its ratio to the distance the graph gives (the board's printed
+// size may differ from the one assumed, which scales every translation alike).
+std::vector<double> knownDistanceRatios(const std::vector<MultiDeviceExtrinsics>& graph,
+                                        const std::set<std::string>& devices,
+                                        const std::map<std::string, CameraBoardSocket>& origins,
+                                        const Configuration& config) {
     std::vector<double> ratios;
-    if(!graph.empty() && apart.empty()) {
-        const MultiDeviceCalibrationHandler solved(graph);
-        for(const auto& [fromDevice, fromSocket, toDevice, toSocket, metres] : config.knownDistances) {
-            if(devices.count(fromDevice) == 0 || devices.count(toDevice) == 0 || fromDevice == toDevice) continue;
-            const auto a = originFromCamera(fromDevice, fromSocket, origins[fromDevice], config);
-            const auto b = originFromCamera(toDevice, toSocket, origins[toDevice], config);
-            if(!a || !b) continue;
-            const cv::Matx44d between = matrixOf(solved.getExtrinsics(fromDevice, toDevice));
-            const cv::Matx44d bFromA = rigid::inverse(*b) * between * *a;
-            const double estimated = cv::norm(cv::Vec3d(bFromA(0, 3), bFromA(1, 3), bFromA(2, 3)));
-            if(estimated > 1e-6) ratios.push_back(metres * 100.0 / estimated);
-        }
+    const MultiDeviceCalibrationHandler solved(graph);
+    for(const auto& [fromDevice, fromSocket, toDevice, toSocket, metres] : config.knownDistances) {
+        if(devices.count(fromDevice) == 0 || devices.count(toDevice) == 0 || fromDevice == toDevice) continue;
+        const auto a = originFromCamera(fromDevice, fromSocket, origins.at(fromDevice), config);
+        const auto b = originFromCamera(toDevice, toSocket, origins.at(toDevice), config);
+        if(!a || !b) continue;
+        const cv::Matx44d between = matrixOf(solved.getExtrinsics(fromDevice, toDevice));
+        const cv::Matx44d bFromA = rigid::inverse(*b) * between * *a;
+        const double estimated = cv::norm(cv::Vec3d(bFromA(0, 3), bFromA(1, 3), bFromA(2, 3)));
+        if(estimated > 1e-6) ratios.push_back(metres * 100.0 / estimated);
     }
+    return ratios;
+}
+
+/**
+ * The result of a cycle from its samples: a spanning forest over the devices
+ * whose edges join the pairs that saw the board together most often (ties by
+ * name), each the mean over those samples; pairs never seen together take an
+ * initial guess; known distances fix the scale.
+ */
+MultiDeviceCalibrationResult solve(const std::vector<Sample>& samples, const Configuration& config) {
+    MultiDeviceCalibrationResult result;
+    const auto devices = devicesOf(samples, config);
+    if(devices.size() < 2) {
+        result.info = "Multi-device calibration needs cameras of at least two devices";
+        return result;
+    }
+    const auto origins = originsOf(devices, samples, config);
+
+    // The graph and how well the board's views agree through it.
+    const Forest forest = spanningForest(devices, origins, samples, config);
+    const double rms = reprojectionRms(forest.edges, samples, config);
+    const auto observed = std::count_if(forest.edges.begin(), forest.edges.end(), [](const Edge& e) { return e.observed; });
+    result.sampsonError = rms;
+    result.dataConfidence = forest.edges.empty() ? 0.0 : static_cast<double>(observed) / static_cast<double>(forest.edges.size()) / (1.0 + rms);
+
+    // The edges between the devices' origins, scaled to the known distances when the graph joins every device.
+    std::vector<MultiDeviceExtrinsics> graph;
+    for(const auto& edge : forest.edges) graph.push_back(edgeOf(edge.from, origins.at(edge.from), edge.to, origins.at(edge.to), edge.transform));
+    const std::vector<double> ratios = !graph.empty() && forest.apart.empty() ? knownDistanceRatios(graph, devices, origins, config) : std::vector<double>{};
     const double scale = ratios.empty() ? 1.0 : std::accumulate(ratios.begin(), ratios.end(), 0.0) / static_cast<double>(ratios.size());
     for(auto& edge : graph) {
         auto& t = edge.extrinsics.translation;
         t = Point3f(static_cast<float>(t.x * scale), static_cast<float>(t.y * scale), static_cast<float>(t.z * scale));
     }
 
-    if(!apart.empty()) {
+    // The verdict.
+    if(!forest.apart.empty()) {
         result.info = fmt::format("Devices {} were never seen with the board together with {} (and no initial guess joins them)",
-                                  fmt::join(apart, ", "),
+                                  fmt::join(forest.apart, ", "),
                                   *devices.begin());
     } else if(observed == 0) {
         result.info = "No two devices saw the board together";

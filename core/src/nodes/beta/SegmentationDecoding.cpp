@@ -145,10 +145,29 @@ RFDETRResult decodeRFDETR(const NNData& data, const RFDETRParserProperties& sett
     return result;
 }
 
-cv::Mat decodeFastSAM(const NNData& data, const FastSAMParserProperties& settings, const FastSAMParserConfig& config) {
-    using namespace segmentation_decoding;
-    using support::require;
-    require(settings.numClasses > 0, kFastSAM, fmt::format("the number of classes must be greater than 0, got {}", settings.numClasses));
+namespace segmentation_decoding {
+
+/// The layer names of the heads, sorted so that their strides run 8, 16, 32: YOLO outputs and their mask coefficients.
+struct FastSAMHeads {
+    std::vector<std::string> yolo;
+    std::vector<std::string> masks;
+};
+
+/// One cell whose score passed the threshold: its box in model input pixels and its mask coefficients.
+struct FastSAMCandidate {
+    cv::Rect2d box;
+    float score;
+    std::vector<float> coefficients;
+};
+
+/// What the heads found, and the model input size the first head's grid implies.
+struct FastSAMCandidates {
+    std::vector<FastSAMCandidate> all;
+    std::size_t width = 0;
+    std::size_t height = 0;
+};
+
+FastSAMHeads fastSAMHeads(const NNData& data, const FastSAMParserProperties& settings) {
     const auto layerNames = data.getAllLayerNames();
     const auto containing = [](const std::vector<std::string>& names, std::string_view part) {
         std::vector<std::string> found;
@@ -157,162 +176,202 @@ cv::Mat decodeFastSAM(const NNData& data, const FastSAMParserProperties& setting
         std::sort(found.begin(), found.end());
         return found;
     };
-    auto yoloNames = settings.yoloOutputs.empty() ? containing(layerNames, "_yolo") : settings.yoloOutputs;
-    std::sort(yoloNames.begin(), yoloNames.end());
-    auto maskNames = containing(settings.maskOutputs, "mask");
-    if(maskNames.empty()) maskNames = containing(layerNames, "mask");
-    require(!yoloNames.empty() && yoloNames.size() <= 3, kFastSAM,
-            fmt::format("expected 1 to 3 YOLO output layers (strides 8, 16, 32), got {}", yoloNames.size()));
-    require(maskNames.size() == yoloNames.size(), kFastSAM,
-            fmt::format("{} mask-coefficient layers for {} YOLO output layers", maskNames.size(), yoloNames.size()));
+    FastSAMHeads heads;
+    heads.yolo = settings.yoloOutputs.empty() ? containing(layerNames, "_yolo") : settings.yoloOutputs;
+    std::sort(heads.yolo.begin(), heads.yolo.end());
+    heads.masks = containing(settings.maskOutputs, "mask");
+    if(heads.masks.empty()) heads.masks = containing(layerNames, "mask");
+    support::require(!heads.yolo.empty() && heads.yolo.size() <= 3, kFastSAM,
+                     fmt::format("expected 1 to 3 YOLO output layers (strides 8, 16, 32), got {}", heads.yolo.size()));
+    support::require(heads.masks.size() == heads.yolo.size(), kFastSAM,
+                     fmt::format("{} mask-coefficient layers for {} YOLO output layers", heads.masks.size(), heads.yolo.size()));
+    return heads;
+}
 
-    const auto protos = support::readLayer(data, settings.protosOutput.empty() ? "protos_output" : settings.protosOutput, kFastSAM);
-    const auto [prototypes, protoRows, protoCols] = chw(protos, "prototype");
-    require(prototypes > 0, kFastSAM, "the prototype layer has no channels");
-    const std::size_t channels = static_cast<std::size_t>(settings.numClasses) + 5;
-
-    struct Candidate {
-        cv::Rect2d box;
-        float score;
-        std::vector<float> coefficients;
-    };
-    std::vector<Candidate> candidates;
-    std::size_t width = 0;
-    std::size_t height = 0;
-    const float threshold = config.getConfidenceThreshold();
-    for(std::size_t head = 0; head < yoloNames.size(); ++head) {
-        const auto yolo = support::readLayer(data, yoloNames[head], kFastSAM);
-        const auto coefficients = support::readLayer(data, maskNames[head], kFastSAM);
-        const auto [yoloChannels, rows, cols] = chw(yolo, "YOLO output");
-        require(yoloChannels == channels, kFastSAM,
-                fmt::format("YOLO output layer '{}' has {} channels; {} classes need {}", yolo.name, yoloChannels, settings.numClasses,
-                            channels));
-        const auto maskShape = chw(coefficients, "mask-coefficient");
-        require(maskShape == std::array<std::size_t, 3>{prototypes, rows, cols}, kFastSAM,
-                fmt::format("mask-coefficient layer '{}' has shape {}; expected (1, {}, {}, {})", coefficients.name,
-                            coefficients.shapeText(), prototypes, rows, cols));
-        const float stride = static_cast<float>(8 << head);
-        if(head == 0) {
-            width = cols * 8;
-            height = rows * 8;
-        }
-        const std::size_t plane = rows * cols;
-        for(std::size_t y = 0; y < rows; ++y) {
-            for(std::size_t x = 0; x < cols; ++x) {
-                const std::size_t cell = y * cols + x;
-                const float score = yolo.values[4 * plane + cell];
-                if(!(score > threshold)) continue;
-                const float cx = static_cast<float>(x) + 0.5f;
-                const float cy = static_cast<float>(y) + 0.5f;
-                const float x1 = (cx - yolo.values[cell]) * stride;
-                const float y1 = (cy - yolo.values[plane + cell]) * stride;
-                const float x2 = (cx + yolo.values[2 * plane + cell]) * stride;
-                const float y2 = (cy + yolo.values[3 * plane + cell]) * stride;
-                Candidate candidate{cv::Rect2d(x1, y1, x2 - x1, y2 - y1), score, std::vector<float>(prototypes)};
-                for(std::size_t p = 0; p < prototypes; ++p) candidate.coefficients[p] = coefficients.values[p * plane + cell];
-                candidates.push_back(std::move(candidate));
-            }
+/// The cells of one head (a rows x cols grid of `stride` pixels) whose score passes `threshold`.
+std::vector<FastSAMCandidate> headCandidates(const support::Layer& yolo, const support::Layer& coefficients, std::size_t prototypes, std::size_t rows,
+                                             std::size_t cols, float stride, float threshold) {
+    std::vector<FastSAMCandidate> found;
+    const std::size_t plane = rows * cols;
+    for(std::size_t y = 0; y < rows; ++y) {
+        for(std::size_t x = 0; x < cols; ++x) {
+            const std::size_t cell = y * cols + x;
+            const float score = yolo.values[4 * plane + cell];
+            if(!(score > threshold)) continue;
+            const float cx = static_cast<float>(x) + 0.5f;
+            const float cy = static_cast<float>(y) + 0.5f;
+            const float x1 = (cx - yolo.values[cell]) * stride;
+            const float y1 = (cy - yolo.values[plane + cell]) * stride;
+            const float x2 = (cx + yolo.values[2 * plane + cell]) * stride;
+            const float y2 = (cy + yolo.values[3 * plane + cell]) * stride;
+            FastSAMCandidate candidate{cv::Rect2d(x1, y1, x2 - x1, y2 - y1), score, std::vector<float>(prototypes)};
+            for(std::size_t p = 0; p < prototypes; ++p) candidate.coefficients[p] = coefficients.values[p * plane + cell];
+            found.push_back(std::move(candidate));
         }
     }
-    require(width <= kMaxSide && height <= kMaxSide, kFastSAM, "the model input is too large");
-    cv::Mat result(static_cast<int>(height), static_cast<int>(width), CV_8UC1, cv::Scalar(255));
+    return found;
+}
 
+/// Every head's candidates, each head's layers checked against the class count and the prototypes first.
+FastSAMCandidates fastSAMCandidates(const NNData& data, const FastSAMHeads& heads, const FastSAMParserProperties& settings, std::size_t prototypes,
+                                    float threshold) {
+    const std::size_t channels = static_cast<std::size_t>(settings.numClasses) + 5;
+    FastSAMCandidates result;
+    for(std::size_t head = 0; head < heads.yolo.size(); ++head) {
+        const auto yolo = support::readLayer(data, heads.yolo[head], kFastSAM);
+        const auto coefficients = support::readLayer(data, heads.masks[head], kFastSAM);
+        const auto [yoloChannels, rows, cols] = chw(yolo, "YOLO output");
+        support::require(yoloChannels == channels, kFastSAM,
+                         fmt::format("YOLO output layer '{}' has {} channels; {} classes need {}", yolo.name, yoloChannels, settings.numClasses,
+                                     channels));
+        const auto maskShape = chw(coefficients, "mask-coefficient");
+        support::require(maskShape == std::array<std::size_t, 3>{prototypes, rows, cols}, kFastSAM,
+                         fmt::format("mask-coefficient layer '{}' has shape {}; expected (1, {}, {}, {})", coefficients.name,
+                                     coefficients.shapeText(), prototypes, rows, cols));
+        if(head == 0) {
+            result.width = cols * 8;
+            result.height = rows * 8;
+        }
+        auto found = headCandidates(yolo, coefficients, prototypes, rows, cols, static_cast<float>(8 << head), threshold);
+        result.all.insert(result.all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    }
+    return result;
+}
+
+/// The indices of the candidates non-maximum suppression keeps, best first, at most one per instance index.
+std::vector<int> keptCandidates(const std::vector<FastSAMCandidate>& candidates, float threshold, float iouThreshold) {
     std::vector<cv::Rect2d> boxes;
     std::vector<float> scores;
     for(const auto& c : candidates) {
         boxes.push_back(c.box);
         scores.push_back(c.score);
     }
-    auto kept = support::nmsBoxes(boxes, scores, threshold, config.getIouThreshold());
+    auto kept = support::nmsBoxes(boxes, scores, threshold, iouThreshold);
     if(kept.size() > kMaxInstances) kept.resize(kMaxInstances);
+    return kept;
+}
 
-    // Snap to the border, then let near-whole-image boxes cover the whole image.
-    const double w = static_cast<double>(width);
-    const double h = static_cast<double>(height);
+/// The box snapped to the border of a w x h image, or the whole image when it nearly covers it.
+cv::Rect2d snappedBox(const cv::Rect2d& box, double w, double h) {
     constexpr double kBorder = 20.0;
+    double x1 = box.x;
+    double y1 = box.y;
+    double x2 = box.x + box.width;
+    double y2 = box.y + box.height;
+    if(x1 < kBorder) x1 = 0.0;
+    if(y1 < kBorder) y1 = 0.0;
+    if(x2 > w - kBorder) x2 = w;
+    if(y2 > h - kBorder) y2 = h;
+    const cv::Rect2d snapped(x1, y1, x2 - x1, y2 - y1);
     const cv::Rect2d whole(0.0, 0.0, w, h);
-    std::vector<cv::Rect2d> finalBoxes;
-    for(const int k : kept) {
-        double x1 = boxes[k].x;
-        double y1 = boxes[k].y;
-        double x2 = boxes[k].x + boxes[k].width;
-        double y2 = boxes[k].y + boxes[k].height;
-        if(x1 < kBorder) x1 = 0.0;
-        if(y1 < kBorder) y1 = 0.0;
-        if(x2 > w - kBorder) x2 = w;
-        if(y2 > h - kBorder) y2 = h;
-        cv::Rect2d box(x1, y1, x2 - x1, y2 - y1);
-        const double inter = (box & whole).area();
-        const double uni = box.area() + whole.area() - inter;
-        if(uni > 0.0 && inter / uni > 0.9) box = whole;
-        finalBoxes.push_back(box);
-    }
+    const double inter = (snapped & whole).area();
+    const double uni = snapped.area() + whole.area() - inter;
+    return uni > 0.0 && inter / uni > 0.9 ? whole : snapped;
+}
 
-    // Instance masks at the prototype resolution (thresholding commutes with nearest resizing).
+/// One binary mask of `size` per kept candidate, cut to its snapped box.
+std::vector<cv::Mat> instanceMasks(const support::Layer& protos, const std::array<std::size_t, 3>& protoShape, std::vector<FastSAMCandidate>& candidates,
+                                   const std::vector<int>& kept, cv::Size size, float maskConfidence) {
+    const auto [prototypes, protoRows, protoCols] = protoShape;
+    const double w = static_cast<double>(size.width);
+    const double h = static_cast<double>(size.height);
+    // Thresholded at the prototype resolution: thresholding commutes with nearest resizing.
     const cv::Mat protoMatrix(static_cast<int>(prototypes), static_cast<int>(protoRows * protoCols), CV_32FC1,
                               const_cast<float*>(protos.values.data()));
-    const float maskConfidence = config.getMaskConfidence();
     std::vector<cv::Mat> instances;
-    for(std::size_t i = 0; i < kept.size(); ++i) {
-        const cv::Mat coefficients(1, static_cast<int>(prototypes), CV_32FC1, candidates[kept[i]].coefficients.data());
+    for(const int k : kept) {
+        auto& candidate = candidates[static_cast<std::size_t>(k)];
+        const cv::Mat coefficients(1, static_cast<int>(prototypes), CV_32FC1, candidate.coefficients.data());
         const cv::Mat logits = coefficients * protoMatrix;
         cv::Mat small(static_cast<int>(protoRows), static_cast<int>(protoCols), CV_8UC1);
         for(std::size_t p = 0; p < protoRows * protoCols; ++p) {
             small.data[p] = support::sigmoid(logits.at<float>(0, static_cast<int>(p))) > maskConfidence ? 1 : 0;
         }
         cv::Mat instance;
-        cv::resize(small, instance, result.size(), 0, 0, cv::INTER_NEAREST);
-        const auto& b = finalBoxes[i];
+        cv::resize(small, instance, size, 0, 0, cv::INTER_NEAREST);
+        const auto b = snappedBox(candidate.box, w, h);
         clearOutsideBox(instance, static_cast<float>(b.x / w), static_cast<float>(b.y / h), static_cast<float>((b.x + b.width) / w),
                         static_cast<float>((b.y + b.height) / h));
         instances.push_back(std::move(instance));
     }
+    return instances;
+}
 
+/// The instance that overlaps the bbox prompt best (IoU), -1 when there is none.
+int boxPromptInstance(const std::vector<cv::Mat>& instances, const FastSAMParserConfig& config, std::size_t width, std::size_t height) {
+    const auto prompt = config.getBoundingBox();
+    support::require(prompt.has_value(), kFastSAM, "the bbox prompt needs a bounding box; set it with setBoundingBox()");
+    support::require((*prompt)[2] != 0 && (*prompt)[3] != 0, kFastSAM, "the bbox prompt's x2 and y2 must not be 0");
+    const auto clampTo = [](std::int32_t v, std::size_t limit) { return std::clamp(v, 0, static_cast<std::int32_t>(limit)); };
+    const int x1 = clampTo((*prompt)[0], width);
+    const int y1 = clampTo((*prompt)[1], height);
+    const int x2 = std::max(x1, clampTo((*prompt)[2], width));
+    const int y2 = std::max(y1, clampTo((*prompt)[3], height));
+    const double boxArea = static_cast<double>(x2 - x1) * (y2 - y1);
+    int best = -1;
+    double bestIou = -1.0;
+    for(std::size_t i = 0; i < instances.size(); ++i) {
+        const double inside = boxArea > 0.0 ? cv::countNonZero(instances[i](cv::Rect(x1, y1, x2 - x1, y2 - y1))) : 0.0;
+        const double area = cv::countNonZero(instances[i]);
+        const double uni = boxArea + area - inside;
+        const double iou = uni > 0.0 ? inside / uni : 0.0;
+        if(iou > bestIou) {
+            bestIou = iou;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+/// The pixels the point prompt selects: the instances under the point, taken as foreground (label 1) or not.
+cv::Mat pointPromptSelection(const std::vector<cv::Mat>& instances, const FastSAMParserConfig& config, cv::Size size) {
+    const auto point = config.getPoints();
+    const auto label = config.getPointLabel();
+    support::require(point.has_value() && label.has_value(), kFastSAM,
+                     "the point prompt needs a point and a point label; set them with setPoints() and setPointLabel()");
+    const auto [px, py] = *point;
+    cv::Mat selected = cv::Mat::zeros(size, CV_8UC1);
+    if(px >= 0 && py >= 0 && px < size.width && py < size.height) {
+        for(const auto& instance : instances) {
+            if(instance.at<std::uint8_t>(py, px) == 0) continue;
+            selected.setTo(*label == 0 ? 0 : 1, instance);
+        }
+    }
+    return selected;
+}
+
+}  // namespace segmentation_decoding
+
+cv::Mat decodeFastSAM(const NNData& data, const FastSAMParserProperties& settings, const FastSAMParserConfig& config) {
+    using namespace segmentation_decoding;
+    using support::require;
+    require(settings.numClasses > 0, kFastSAM, fmt::format("the number of classes must be greater than 0, got {}", settings.numClasses));
+    const FastSAMHeads heads = fastSAMHeads(data, settings);
+    const auto protos = support::readLayer(data, settings.protosOutput.empty() ? "protos_output" : settings.protosOutput, kFastSAM);
+    const auto protoShape = chw(protos, "prototype");
+    require(protoShape[0] > 0, kFastSAM, "the prototype layer has no channels");
+
+    // Candidates of every head, then the instances non-maximum suppression keeps.
+    const float threshold = config.getConfidenceThreshold();
+    FastSAMCandidates candidates = fastSAMCandidates(data, heads, settings, protoShape[0], threshold);
+    require(candidates.width <= kMaxSide && candidates.height <= kMaxSide, kFastSAM, "the model input is too large");
+    cv::Mat result(static_cast<int>(candidates.height), static_cast<int>(candidates.width), CV_8UC1, cv::Scalar(255));
+    const auto kept = keptCandidates(candidates.all, threshold, config.getIouThreshold());
+    const auto instances = instanceMasks(protos, protoShape, candidates.all, kept, result.size(), config.getMaskConfidence());
+
+    // The prompt picks what the result shows.
     switch(config.getPrompt()) {
         case FastSAMParserConfig::Prompt::EVERYTHING:
             for(std::size_t i = 0; i < instances.size(); ++i) result.setTo(static_cast<int>(i), instances[i]);
             break;
-        case FastSAMParserConfig::Prompt::BOUNDING_BOX: {
-            const auto prompt = config.getBoundingBox();
-            require(prompt.has_value(), kFastSAM, "the bbox prompt needs a bounding box; set it with setBoundingBox()");
-            require((*prompt)[2] != 0 && (*prompt)[3] != 0, kFastSAM, "the bbox prompt's x2 and y2 must not be 0");
-            const auto clampTo = [](std::int32_t v, std::size_t limit) { return std::clamp(v, 0, static_cast<std::int32_t>(limit)); };
-            const int x1 = clampTo((*prompt)[0], width);
-            const int y1 = clampTo((*prompt)[1], height);
-            const int x2 = std::max(x1, clampTo((*prompt)[2], width));
-            const int y2 = std::max(y1, clampTo((*prompt)[3], height));
-            const double boxArea = static_cast<double>(x2 - x1) * (y2 - y1);
-            int best = -1;
-            double bestIou = -1.0;
-            for(std::size_t i = 0; i < instances.size(); ++i) {
-                const double inside = boxArea > 0.0 ? cv::countNonZero(instances[i](cv::Rect(x1, y1, x2 - x1, y2 - y1))) : 0.0;
-                const double area = cv::countNonZero(instances[i]);
-                const double uni = boxArea + area - inside;
-                const double iou = uni > 0.0 ? inside / uni : 0.0;
-                if(iou > bestIou) {
-                    bestIou = iou;
-                    best = static_cast<int>(i);
-                }
+        case FastSAMParserConfig::Prompt::BOUNDING_BOX:
+            if(const int best = boxPromptInstance(instances, config, candidates.width, candidates.height); best >= 0) {
+                result.setTo(0, instances[static_cast<std::size_t>(best)]);
             }
-            if(best >= 0) result.setTo(0, instances[static_cast<std::size_t>(best)]);
             break;
-        }
-        case FastSAMParserConfig::Prompt::POINT: {
-            const auto point = config.getPoints();
-            const auto label = config.getPointLabel();
-            require(point.has_value() && label.has_value(), kFastSAM,
-                    "the point prompt needs a point and a point label; set them with setPoints() and setPointLabel()");
-            const auto [px, py] = *point;
-            cv::Mat selected = cv::Mat::zeros(result.size(), CV_8UC1);
-            if(px >= 0 && py >= 0 && static_cast<std::size_t>(px) < width && static_cast<std::size_t>(py) < height) {
-                for(const auto& instance : instances) {
-                    if(instance.at<std::uint8_t>(py, px) == 0) continue;
-                    selected.setTo(*label == 0 ? 0 : 1, instance);
-                }
-            }
-            result.setTo(0, selected);
+        case FastSAMParserConfig::Prompt::POINT:
+            result.setTo(0, pointPromptSelection(instances, config, result.size()));
             break;
-        }
     }
     return result;
 }

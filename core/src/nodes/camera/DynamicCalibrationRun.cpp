@@ -74,162 +74,205 @@ double confidenceOf(const calibration::StereoQuality& q) {
     return 1.0 / (1.0 + q.rectificationErrorPx);
 }
 
+/// What the loop carries from command to command.
+struct Session {
+    /// The calibration recalibrations start from; none until one is applied.
+    std::optional<CalibrationHandler> current;
+    /// The matched features of the latest image sets, oldest first.
+    std::deque<calibration::StereoMatches> sets;
+    // The periods of a running StartCalibration: plain values, not an optional of the command, whose
+    // payload GCC reads as maybe uninitialised once the loop is inlined.
+    bool periodic = false;
+    std::chrono::duration<float> loadImagePeriod{0}, calibrationPeriod{0};
+    Clock::time_point lastLoad = Clock::now(), lastCalibration = Clock::now();
+    DynamicCalibrationControl::PerformanceMode mode = DynamicCalibrationControl::PerformanceMode::DEFAULT;
+};
+
+/// A recalibrated pair, or the text saying why there is none.
+struct Recalibration {
+    std::optional<DynamicCalibrationResult::Data> data;
+    std::string info;
+};
+
+// The calibration to start from: the device's, or on the host without a device the one the pipeline carries.
+std::optional<CalibrationHandler> startingCalibration(DynamicCalibration& node) {
+    if(auto device = node.getDevice()) {
+        try {
+            return device->getCalibration();
+        } catch(const std::exception&) {
+            return std::nullopt;  // no calibration on the device: wait for one to be applied
+        }
+    }
+    if(node.hasParentPipeline()) {
+        if(auto data = node.getParentPipeline().impl()->getEepromData()) return CalibrationHandler(*data);
+    }
+    return std::nullopt;
+}
+
+// The stereo pair `calibration` names; CAM_B and CAM_C when it names none.
+std::pair<CameraBoardSocket, CameraBoardSocket> stereoPair(const CalibrationHandler& calibration) {
+    CameraBoardSocket l = calibration.getStereoLeftCameraId(), r = calibration.getStereoRightCameraId();
+    if(l == CameraBoardSocket::AUTO || r == CameraBoardSocket::AUTO) return {CameraBoardSocket::CAM_B, CameraBoardSocket::CAM_C};
+    return {l, r};
+}
+
+// Every matched feature of the kept image sets, as one set.
+calibration::StereoMatches allMatches(const std::deque<calibration::StereoMatches>& sets) {
+    calibration::StereoMatches all;
+    for(const auto& set : sets) {
+        all.left.insert(all.left.end(), set.left.begin(), set.left.end());
+        all.right.insert(all.right.end(), set.right.begin(), set.right.end());
+    }
+    return all;
+}
+
+// How the kept matches cover the left and the right image (of the given sizes), per cell and as a whole.
+std::shared_ptr<CoverageData> coverageOf(const Session& session, cv::Size leftSize, cv::Size rightSize) {
+    auto coverage = std::make_shared<CoverageData>();
+    const auto all = allMatches(session.sets);
+    coverage->coveragePerCellA = coverageGrid(all.left, leftSize.width, leftSize.height);
+    coverage->coveragePerCellB = coverageGrid(all.right, rightSize.width, rightSize.height);
+    coverage->meanCoverage = (mean(coverage->coveragePerCellA) + mean(coverage->coveragePerCellB)) / 2.0f;
+    coverage->coverageAcquired = std::min(1.0f, coverage->meanCoverage / 0.5f);
+    coverage->dataAcquired = std::min(1.0f, static_cast<float>(all.left.size()) / 500.0f);
+    if(session.current) {
+        const auto [l, r] = stereoPair(*session.current);
+        coverage->coveragePerCell[l] = coverage->coveragePerCellA;
+        coverage->coveragePerCell[r] = coverage->coveragePerCellB;
+    }
+    return coverage;
+}
+
+// Matches the next image set of the sync subnode into the session and reports the coverage; nothing when no
+// whole set arrives within a second.
+void loadImageSet(DynamicCalibration& node, Session& session) {
+    bool timedOut = false;
+    auto group = node.inSync.get<MessageGroup>(std::chrono::milliseconds(1000), timedOut);
+    if(!group) return;
+    auto left = group->get<ImgFrame>(node.leftInputName), right = group->get<ImgFrame>(node.rightInputName);
+    if(!left || !right) return;
+    const auto leftImage = gray(*left), rightImage = gray(*right);
+    session.sets.push_back(calibration::matchFeatures(leftImage, rightImage));
+    if(session.sets.size() > MAX_SETS) session.sets.pop_front();
+    session.lastLoad = Clock::now();
+    node.coverageOutput.send(coverageOf(session, leftImage.size(), rightImage.size()));
+}
+
+Recalibration recalibrated(const Session& session, bool force) {
+    if(!session.current) return {std::nullopt, "No calibration to start from: apply one first"};
+    const CalibrationHandler& current = *session.current;
+    const auto [l, r] = stereoPair(current);
+    const auto all = allMatches(session.sets);
+    const auto before = calibration::assessStereoCalibration(current, l, r, all);
+    const bool skipChecks = force || session.mode == DynamicCalibrationControl::PerformanceMode::SKIP_CHECKS;
+    if(!skipChecks && before.inliers < MIN_INLIERS) {
+        return {std::nullopt, "Not enough data: " + std::to_string(before.inliers) + " matched features, " + std::to_string(MIN_INLIERS) + " needed"};
+    }
+    const auto updated = calibration::recalibrateStereoRotation(current, l, r, all);
+    if(!updated) return {std::nullopt, "The matched features do not determine a rotation"};
+    const auto after = calibration::assessStereoCalibration(*updated, l, r, all);
+    DynamicCalibrationResult::Data data;
+    data.currentCalibration = current;
+    data.newCalibration = *updated;
+    auto& difference = data.calibrationDifference;
+    difference.rotationChange = rotationChange(current, *updated, l, r);
+    difference.sampsonErrorCurrent = static_cast<float>(before.sampsonErrorPx);
+    difference.sampsonErrorNew = static_cast<float>(after.sampsonErrorPx);
+    difference.pairwiseRotationDifference[{l, r}] = {difference.rotationChange.begin(), difference.rotationChange.end()};
+    data.dataConfidence = after.coverage;
+    return {data, ""};
+}
+
+std::shared_ptr<DynamicCalibrationResult> resultOf(const Recalibration& recalibration) {
+    return recalibration.data ? std::make_shared<DynamicCalibrationResult>(*recalibration.data, "Calibration successful")
+                              : std::make_shared<DynamicCalibrationResult>(recalibration.info);
+}
+
+std::shared_ptr<CalibrationQuality> qualityOf(const Recalibration& recalibration) {
+    return recalibration.data ? std::make_shared<CalibrationQuality>(recalibration.data->calibrationDifference, "Quality computed")
+                              : std::make_shared<CalibrationQuality>(recalibration.info);
+}
+
+// How well a given calibration fits the kept matches.
+std::shared_ptr<CalibrationMetrics> metricsOf(const CalibrationHandler& calibration, const Session& session) {
+    auto metrics = std::make_shared<CalibrationMetrics>();
+    // Each side on its own falls back to its usual socket.
+    const auto l = calibration.getStereoLeftCameraId() == CameraBoardSocket::AUTO ? CameraBoardSocket::CAM_B : calibration.getStereoLeftCameraId();
+    const auto r = calibration.getStereoRightCameraId() == CameraBoardSocket::AUTO ? CameraBoardSocket::CAM_C : calibration.getStereoRightCameraId();
+    const auto quality = calibration::assessStereoCalibration(calibration, l, r, allMatches(session.sets));
+    metrics->calibrationConfidence = confidenceOf(quality);
+    metrics->dataConfidence = quality.coverage;
+    return metrics;
+}
+
+// The steps of a running StartCalibration that are due: an image set, then a recalibration.
+void runDueSteps(DynamicCalibration& node, Session& session) {
+    const auto now = Clock::now();
+    if(now - session.lastLoad >= session.loadImagePeriod) loadImageSet(node, session);
+    if(now - session.lastCalibration >= session.calibrationPeriod) {
+        session.lastCalibration = now;
+        node.calibrationOutput.send(resultOf(recalibrated(session, false)));
+    }
+}
+
+// Carries out one command: answers on the output it names, or changes what the session holds.
+void follow(DynamicCalibration& node, Session& session, DynamicCalibrationControl::Command& command) {
+    using C = DynamicCalibrationControl::Commands;
+    std::visit(
+        [&](auto& c) {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr(std::is_same_v<T, C::LoadImage>) {
+                loadImageSet(node, session);
+            } else if constexpr(std::is_same_v<T, C::Calibrate>) {
+                node.calibrationOutput.send(resultOf(recalibrated(session, c.force)));
+            } else if constexpr(std::is_same_v<T, C::CalibrationQuality>) {
+                node.qualityOutput.send(qualityOf(recalibrated(session, c.force)));
+            } else if constexpr(std::is_same_v<T, C::StartCalibration>) {
+                session.periodic = true;
+                session.loadImagePeriod = std::chrono::duration<float>(c.loadImagePeriod);
+                session.calibrationPeriod = std::chrono::duration<float>(c.calibrationPeriod);
+                session.lastLoad = session.lastCalibration = Clock::now();
+            } else if constexpr(std::is_same_v<T, C::StopCalibration>) {
+                session.periodic = false;
+            } else if constexpr(std::is_same_v<T, C::ApplyCalibration>) {
+                session.current = c.calibration;
+                if(auto device = node.getDevice()) {
+                    device->setCalibration(c.calibration);
+                    if(c.flash) device->flashCalibration(c.calibration);
+                }
+            } else if constexpr(std::is_same_v<T, C::ResetData>) {
+                session.sets.clear();
+            } else if constexpr(std::is_same_v<T, C::SetPerformanceMode>) {
+                session.mode = c.performanceMode;
+            } else if constexpr(std::is_same_v<T, C::ComputeCalibrationMetrics>) {
+                node.metricsOutput.send(metricsOf(c.calibration, session));
+            }
+        },
+        command);
+}
+
 }  // namespace dynamic_calibration_run
 
 void DynamicCalibration::runHostImplementation() {
     namespace run = dynamic_calibration_run;
-    using C = DynamicCalibrationControl::Commands;
-
-    std::optional<CalibrationHandler> current;
-    if(auto device = getDevice()) {
-        try {
-            current = device->getCalibration();
-        } catch(const std::exception&) {
-            // No calibration on the device: wait for one to be applied.
-        }
-    } else if(hasParentPipeline()) {
-        // On the host without a device: the calibration the pipeline carries, if any.
-        if(auto data = getParentPipeline().impl()->getEepromData()) current = CalibrationHandler(*data);
-    }
-    std::deque<calibration::StereoMatches> sets;
-    // The periods of a running StartCalibration: plain values, not an optional of the command, whose
-    // payload GCC reads as maybe uninitialised once this loop is inlined.
-    bool periodic = false;
-    std::chrono::duration<float> loadImagePeriod{0}, calibrationPeriod{0};
-    auto lastLoad = run::Clock::now(), lastCalibration = run::Clock::now();
-    auto mode = DynamicCalibrationControl::PerformanceMode::DEFAULT;
-    std::optional<std::pair<int, int>> imageSize;
-
-    auto pair = [&]() {
-        CameraBoardSocket l = current->getStereoLeftCameraId(), r = current->getStereoRightCameraId();
-        if(l == CameraBoardSocket::AUTO || r == CameraBoardSocket::AUTO) {
-            l = CameraBoardSocket::CAM_B;
-            r = CameraBoardSocket::CAM_C;
-        }
-        return std::make_pair(l, r);
-    };
-    auto allMatches = [&]() {
-        calibration::StereoMatches all;
-        for(const auto& set : sets) {
-            all.left.insert(all.left.end(), set.left.begin(), set.left.end());
-            all.right.insert(all.right.end(), set.right.begin(), set.right.end());
-        }
-        return all;
-    };
-    auto loadImage = [&]() {
-        bool timedOut = false;
-        auto group = inSync.get<MessageGroup>(std::chrono::milliseconds(1000), timedOut);
-        if(!group) return;
-        auto left = group->get<ImgFrame>(leftInputName), right = group->get<ImgFrame>(rightInputName);
-        if(!left || !right) return;
-        const auto leftImage = run::gray(*left), rightImage = run::gray(*right);
-        imageSize = std::make_pair(leftImage.cols, leftImage.rows);
-        sets.push_back(calibration::matchFeatures(leftImage, rightImage));
-        if(sets.size() > run::MAX_SETS) sets.pop_front();
-        lastLoad = run::Clock::now();
-
-        auto coverage = std::make_shared<CoverageData>();
-        const auto all = allMatches();
-        coverage->coveragePerCellA = run::coverageGrid(all.left, leftImage.cols, leftImage.rows);
-        coverage->coveragePerCellB = run::coverageGrid(all.right, rightImage.cols, rightImage.rows);
-        coverage->meanCoverage = (run::mean(coverage->coveragePerCellA) + run::mean(coverage->coveragePerCellB)) / 2.0f;
-        coverage->coverageAcquired = std::min(1.0f, coverage->meanCoverage / 0.5f);
-        coverage->dataAcquired = std::min(1.0f, static_cast<float>(all.left.size()) / 500.0f);
-        if(current) {
-            const auto [l, r] = pair();
-            coverage->coveragePerCell[l] = coverage->coveragePerCellA;
-            coverage->coveragePerCell[r] = coverage->coveragePerCellB;
-        }
-        coverageOutput.send(coverage);
-    };
-    // The recalibrated pair, or the text saying why there is none.
-    auto recalibrate = [&](bool force) -> std::pair<std::optional<DynamicCalibrationResult::Data>, std::string> {
-        if(!current) return {std::nullopt, "No calibration to start from: apply one first"};
-        const auto [l, r] = pair();
-        const auto all = allMatches();
-        const auto before = calibration::assessStereoCalibration(*current, l, r, all);
-        const bool skipChecks = force || mode == DynamicCalibrationControl::PerformanceMode::SKIP_CHECKS;
-        if(!skipChecks && before.inliers < run::MIN_INLIERS) {
-            return {std::nullopt, "Not enough data: " + std::to_string(before.inliers) + " matched features, " + std::to_string(run::MIN_INLIERS) + " needed"};
-        }
-        const auto updated = calibration::recalibrateStereoRotation(*current, l, r, all);
-        if(!updated) return {std::nullopt, "The matched features do not determine a rotation"};
-        const auto after = calibration::assessStereoCalibration(*updated, l, r, all);
-        DynamicCalibrationResult::Data data;
-        data.currentCalibration = *current;
-        data.newCalibration = *updated;
-        data.calibrationDifference.rotationChange = run::rotationChange(*current, *updated, l, r);
-        data.calibrationDifference.sampsonErrorCurrent = static_cast<float>(before.sampsonErrorPx);
-        data.calibrationDifference.sampsonErrorNew = static_cast<float>(after.sampsonErrorPx);
-        data.calibrationDifference.pairwiseRotationDifference[{l, r}] = {data.calibrationDifference.rotationChange.begin(),
-                                                                         data.calibrationDifference.rotationChange.end()};
-        data.dataConfidence = after.coverage;
-        return {data, ""};
-    };
+    run::Session session;
+    session.current = run::startingCalibration(*this);
 
     while(mainLoop()) {
         auto control = inputControl.tryGet<DynamicCalibrationControl>();
         if(!control) {
-            if(periodic) {
-                const auto now = run::Clock::now();
-                if(now - lastLoad >= loadImagePeriod) loadImage();
-                if(now - lastCalibration >= calibrationPeriod) {
-                    lastCalibration = now;
-                    auto [data, info] = recalibrate(false);
-                    auto result = data ? std::make_shared<DynamicCalibrationResult>(*data, "Calibration successful")
-                                       : std::make_shared<DynamicCalibrationResult>(info);
-                    calibrationOutput.send(result);
-                }
-            }
+            // No command: a running StartCalibration does what is due, then a short wait for the next command.
+            if(session.periodic) run::runDueSteps(*this, session);
             static_cast<MessageQueue&>(inputControl).waitForMessage(std::chrono::milliseconds(20));
             continue;
         }
+        // The command is copied under the message's lock, then carried out without it.
         DynamicCalibrationControl::Command command;
         {
             const auto guard = control->lock();
             command = control->command;
         }
-        std::visit(
-            [&](auto& c) {
-                using T = std::decay_t<decltype(c)>;
-                if constexpr(std::is_same_v<T, C::LoadImage>) {
-                    loadImage();
-                } else if constexpr(std::is_same_v<T, C::Calibrate>) {
-                    auto [data, info] = recalibrate(c.force);
-                    calibrationOutput.send(data ? std::make_shared<DynamicCalibrationResult>(*data, "Calibration successful")
-                                                : std::make_shared<DynamicCalibrationResult>(info));
-                } else if constexpr(std::is_same_v<T, C::CalibrationQuality>) {
-                    auto [data, info] = recalibrate(c.force);
-                    qualityOutput.send(data ? std::make_shared<CalibrationQuality>(data->calibrationDifference, "Quality computed")
-                                            : std::make_shared<CalibrationQuality>(info));
-                } else if constexpr(std::is_same_v<T, C::StartCalibration>) {
-                    periodic = true;
-                    loadImagePeriod = std::chrono::duration<float>(c.loadImagePeriod);
-                    calibrationPeriod = std::chrono::duration<float>(c.calibrationPeriod);
-                    lastLoad = lastCalibration = run::Clock::now();
-                } else if constexpr(std::is_same_v<T, C::StopCalibration>) {
-                    periodic = false;
-                } else if constexpr(std::is_same_v<T, C::ApplyCalibration>) {
-                    current = c.calibration;
-                    if(auto device = getDevice()) {
-                        device->setCalibration(c.calibration);
-                        if(c.flash) device->flashCalibration(c.calibration);
-                    }
-                } else if constexpr(std::is_same_v<T, C::ResetData>) {
-                    sets.clear();
-                } else if constexpr(std::is_same_v<T, C::SetPerformanceMode>) {
-                    mode = c.performanceMode;
-                } else if constexpr(std::is_same_v<T, C::ComputeCalibrationMetrics>) {
-                    auto metrics = std::make_shared<CalibrationMetrics>();
-                    const auto l = c.calibration.getStereoLeftCameraId() == CameraBoardSocket::AUTO ? CameraBoardSocket::CAM_B : c.calibration.getStereoLeftCameraId();
-                    const auto r = c.calibration.getStereoRightCameraId() == CameraBoardSocket::AUTO ? CameraBoardSocket::CAM_C : c.calibration.getStereoRightCameraId();
-                    const auto quality = calibration::assessStereoCalibration(c.calibration, l, r, allMatches());
-                    metrics->calibrationConfidence = run::confidenceOf(quality);
-                    metrics->dataConfidence = quality.coverage;
-                    metricsOutput.send(metrics);
-                }
-            },
-            command);
+        run::follow(*this, session, command);
     }
 }
 

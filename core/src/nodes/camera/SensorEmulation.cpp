@@ -314,6 +314,97 @@ double surfaceTexture(double x, double y, bool panel) {
     return 0.6 * valueNoise(x, y, 1.6, seed) + 0.4 * valueNoise(x, y, 5.0, seed + 7);
 }
 
+/// How a stream shows the sensor: the sensor region it shows, where that lands in its frame, and the
+/// transformation from the sensor image that says so.
+struct Framing {
+    View view;
+    cv::Rect target;
+    ImgTransformation transformation;
+};
+
+// The framing of `stream` in its resize mode; an event-only stream shows nothing of the sensor.
+Framing framingOf(const SensorSpec& spec, const StreamSpec& stream) {
+    const double sw = spec.width;
+    const double sh = spec.height;
+    const std::uint32_t w = stream.eventOnly ? 0 : stream.width;
+    const std::uint32_t h = stream.eventOnly ? 0 : stream.height;
+    // A calibrated sensor reports its intrinsics; crops and scales below carry them to the stream.
+    const auto& k = spec.intrinsics;
+    Framing framing{View{0, 0, sw, sh}, cv::Rect(0, 0, static_cast<int>(w), static_cast<int>(h)),
+                    k ? ImgTransformation(spec.width, spec.height,
+                                          matrix::Matrix3f{{{static_cast<float>(k->fx), 0.0f, static_cast<float>(k->cx)},
+                                                            {0.0f, static_cast<float>(k->fy), static_cast<float>(k->cy)},
+                                                            {0.0f, 0.0f, 1.0f}}})
+                      : ImgTransformation(spec.width, spec.height)};
+    if(stream.eventOnly) return framing;
+    View& view = framing.view;
+    ImgTransformation& transformation = framing.transformation;
+    const double outAspect = static_cast<double>(w) / std::max<std::uint32_t>(h, 1);
+    const double sensorAspect = sw / sh;
+    switch(stream.resizeMode) {
+        case ImgResizeMode::CROP: {
+            // The largest region of the output's aspect ratio, centred unless a crop corner is given.
+            std::tie(view.width, view.height) = cropExtent(sw, sh, w, h);
+            if(outAspect < sensorAspect) {
+                const double room = sw - view.width;
+                view.x = stream.cropX >= 0 ? std::min(stream.cropX * sw, room) : room / 2.0;
+            } else {
+                const double room = sh - view.height;
+                view.y = stream.cropY >= 0 ? std::min(stream.cropY * sh, room) : room / 2.0;
+            }
+            const int cx = static_cast<int>(std::lround(view.x));
+            const int cy = static_cast<int>(std::lround(view.y));
+            const int cw = static_cast<int>(std::lround(view.width));
+            const int ch = static_cast<int>(std::lround(view.height));
+            if(cx != 0 || cy != 0 || cw != static_cast<int>(sw) || ch != static_cast<int>(sh)) transformation.addCrop(cx, cy, cw, ch);
+            transformation.addScale(static_cast<float>(w / view.width), static_cast<float>(h / view.height));
+            break;
+        }
+        case ImgResizeMode::STRETCH:
+            transformation.addScale(static_cast<float>(w / sw), static_cast<float>(h / sh));
+            break;
+        case ImgResizeMode::LETTERBOX: {
+            const double s = std::min(w / sw, h / sh);
+            const int tw = static_cast<int>(std::lround(sw * s));
+            const int th = static_cast<int>(std::lround(sh * s));
+            framing.target = cv::Rect((static_cast<int>(w) - tw) / 2, (static_cast<int>(h) - th) / 2, tw, th);
+            transformation.addScale(static_cast<float>(s), static_cast<float>(s));
+            const int left = framing.target.x;
+            const int top = framing.target.y;
+            transformation.addPadding(top, static_cast<int>(h) - th - top, left, static_cast<int>(w) - tw - left);
+            break;
+        }
+    }
+    return framing;
+}
+
+// Draws what `framing` shows of the recorded sensor image (when there is one), else of the scene, on `image`: the
+// stream's canvas, black where nothing is drawn.
+void drawView(cv::Mat& image, const Framing& framing, const cv::Mat* sensorImage, const cv::Mat& sceneImage, const SensorSpec& spec) {
+    const cv::Rect& target = framing.target;
+    if(sensorImage != nullptr) {
+        // A recorded sensor image: the view cut from it, as it was captured.
+        cv::Mat source = (*sensorImage)(sceneRegion(framing.view, *sensorImage));
+        if(source.channels() != image.channels()) {
+            cv::Mat converted;
+            cv::cvtColor(source, converted, spec.color ? cv::COLOR_GRAY2BGR : cv::COLOR_BGR2GRAY);
+            source = converted;
+        }
+        if(target.width > 0 && target.height > 0 && !source.empty()) cv::resize(source, image(target), target.size(), 0, 0, cv::INTER_AREA);
+    } else if(!sceneImage.empty()) {
+        const cv::Rect inside = sceneRegion(framing.view, sceneImage);
+        if(!inside.empty() && !target.empty()) {
+            cv::Mat dst = image(target);
+            if(inside.size() == dst.size()) {
+                sceneImage(inside).copyTo(dst);
+            } else {
+                cv::resize(sceneImage(inside), dst, dst.size(), 0, 0, cv::INTER_AREA);
+            }
+        }
+        orient(image, spec.orientation);
+    }
+}
+
 }  // namespace
 
 double sceneTexture(double x, double y, bool panel) {
@@ -493,108 +584,45 @@ std::shared_ptr<ImgFrame> SensorEmulation::cut(std::size_t streamIndex,
                                                std::pair<std::int32_t, std::int32_t> exposure) {
     const StreamSpec& stream = streamSpecs[streamIndex];
     auto frame = std::make_shared<ImgFrame>();
-    const double sw = spec.width;
-    const double sh = spec.height;
-    const std::uint32_t w = stream.eventOnly ? 0 : stream.width;
-    const std::uint32_t h = stream.eventOnly ? 0 : stream.height;
-    // A calibrated sensor reports its intrinsics; crops and scales below carry them to the stream.
-    const auto& k = spec.intrinsics;
-    ImgTransformation transformation = k ? ImgTransformation(spec.width, spec.height,
-                                                             matrix::Matrix3f{{{static_cast<float>(k->fx), 0.0f, static_cast<float>(k->cx)},
-                                                                               {0.0f, static_cast<float>(k->fy), static_cast<float>(k->cy)},
-                                                                               {0.0f, 0.0f, 1.0f}}})
-                                         : ImgTransformation(spec.width, spec.height);
+    const Framing framing = framingOf(spec, stream);
+
+    // The pixels, by the shortest way their source allows.
     if(!stream.eventOnly) {
-        const bool colour = spec.color;
-        const int cvType = colour ? CV_8UC3 : CV_8UC1;
-        const double outAspect = static_cast<double>(w) / std::max<std::uint32_t>(h, 1);
-        const double sensorAspect = sw / sh;
-        View view{0, 0, sw, sh};
-        cv::Rect target(0, 0, static_cast<int>(w), static_cast<int>(h));
-        switch(stream.resizeMode) {
-            case ImgResizeMode::CROP: {
-                // The largest region of the output's aspect ratio, centred unless a crop corner is given.
-                std::tie(view.width, view.height) = cropExtent(sw, sh, w, h);
-                if(outAspect < sensorAspect) {
-                    const double room = sw - view.width;
-                    view.x = stream.cropX >= 0 ? std::min(stream.cropX * sw, room) : room / 2.0;
-                } else {
-                    const double room = sh - view.height;
-                    view.y = stream.cropY >= 0 ? std::min(stream.cropY * sh, room) : room / 2.0;
-                }
-                const int cx = static_cast<int>(std::lround(view.x));
-                const int cy = static_cast<int>(std::lround(view.y));
-                const int cw = static_cast<int>(std::lround(view.width));
-                const int ch = static_cast<int>(std::lround(view.height));
-                if(cx != 0 || cy != 0 || cw != static_cast<int>(sw) || ch != static_cast<int>(sh)) transformation.addCrop(cx, cy, cw, ch);
-                transformation.addScale(static_cast<float>(w / view.width), static_cast<float>(h / view.height));
-                break;
-            }
-            case ImgResizeMode::STRETCH:
-                transformation.addScale(static_cast<float>(w / sw), static_cast<float>(h / sh));
-                break;
-            case ImgResizeMode::LETTERBOX: {
-                const double s = std::min(w / sw, h / sh);
-                const int tw = static_cast<int>(std::lround(sw * s));
-                const int th = static_cast<int>(std::lround(sh * s));
-                target = cv::Rect((static_cast<int>(w) - tw) / 2, (static_cast<int>(h) - th) / 2, tw, th);
-                transformation.addScale(static_cast<float>(s), static_cast<float>(s));
-                const int left = target.x;
-                const int top = target.y;
-                transformation.addPadding(top, static_cast<int>(h) - th - top, left, static_cast<int>(w) - tw - left);
-                break;
-            }
-        }
-        const cv::Rect whole(0, 0, static_cast<int>(w), static_cast<int>(h));
-        const cv::Rect inside = sceneRegion(view, sceneImage);
+        const int w = static_cast<int>(stream.width);
+        const int h = static_cast<int>(stream.height);
+        const int cvType = spec.color ? CV_8UC3 : CV_8UC1;
+        const cv::Rect inside = sceneRegion(framing.view, sceneImage);
         if(sensorImage == nullptr && sceneImage.empty() && w > 0 && h > 0) {
             // The pattern goes straight into the frame's memory, a row at a time, without an image in between.
             PatternRows pattern{patternRows, labelRows, imageRows};
-            renderPattern(pattern, static_cast<int>(w), static_cast<int>(h), cvType, target, view, sw, sh, sequenceNum, spec.orientation,
+            renderPattern(pattern, w, h, cvType, framing.target, framing.view, spec.width, spec.height, sequenceNum, spec.orientation,
                           fmt::format("{} seq {} exp {}us iso {}", spec.label, sequenceNum, exposure.first, exposure.second));
-            storeRows(*frame, imageRows, static_cast<int>(w), cvType, stream.type, rowPair);
-        } else if(sensorImage == nullptr && !sceneImage.empty() && target == whole && inside.size() == target.size()
+            storeRows(*frame, imageRows, w, cvType, stream.type, rowPair);
+        } else if(sensorImage == nullptr && !sceneImage.empty() && framing.target == cv::Rect(0, 0, w, h) && inside.size() == framing.target.size()
                   && !flips(spec.orientation)) {
             // The scene's own pixels are the frame's as they are: converted from there, without a canvas between.
             frame->setCvFrame(sceneImage(inside), stream.type);
         } else {
             if(canvases.size() != streamSpecs.size()) canvases.resize(streamSpecs.size());
             cv::Mat& image = canvases[streamIndex];
-            image.create(static_cast<int>(h), static_cast<int>(w), cvType);
-            // The canvas keeps the last frame: what the view below does not cover is black.
+            image.create(h, w, cvType);
+            // The canvas keeps the last frame: what the view does not cover is black.
             image.setTo(cv::Scalar::all(0));
-            if(sensorImage != nullptr) {
-                // A recorded sensor image: the view cut from it, as it was captured.
-                cv::Mat source = (*sensorImage)(sceneRegion(view, *sensorImage));
-                if(source.channels() != image.channels()) {
-                    cv::Mat converted;
-                    cv::cvtColor(source, converted, colour ? cv::COLOR_GRAY2BGR : cv::COLOR_BGR2GRAY);
-                    source = converted;
-                }
-                if(target.width > 0 && target.height > 0 && !source.empty()) cv::resize(source, image(target), target.size(), 0, 0, cv::INTER_AREA);
-            } else if(!sceneImage.empty()) {
-                if(!inside.empty() && !target.empty()) {
-                    cv::Mat dst = image(target);
-                    if(inside.size() == dst.size()) {
-                        sceneImage(inside).copyTo(dst);
-                    } else {
-                        cv::resize(sceneImage(inside), dst, dst.size(), 0, 0, cv::INTER_AREA);
-                    }
-                }
-                orient(image, spec.orientation);
-            }
+            drawView(image, framing, sensorImage, sceneImage, spec);
             frame->setCvFrame(image, stream.type);
         }
     } else {
         frame->setType(stream.type);
     }
+
+    // What the capture says about itself.
     frame->setSequenceNum(sequenceNum);
     const Buffer::SteadyTimePoint ts(std::chrono::duration_cast<std::chrono::nanoseconds>(timestamp.time_since_epoch()));
     frame->setTimestamp(ts);
     frame->setTimestampDevice(ts);
     frame->setInstanceNum(static_cast<std::uint32_t>(spec.socket));
     frame->setSourceSize(spec.width, spec.height);
-    frame->setTransformation(transformation);
+    frame->setTransformation(framing.transformation);
     {
         const auto guard = frame->lock();
         frame->cam.exposureTimeUs = exposure.first;

@@ -236,57 +236,67 @@ void Tracker::forceRemove(const std::vector<std::int32_t>& ids) {
     toRemove.insert(toRemove.end(), ids.begin(), ids.end());
 }
 
-std::vector<Tracklet> Tracker::update(const std::vector<Observation>& all, const cv::Mat& image) {
-    // Tracks reported as REMOVED last time are gone now.
-    tracks.erase(std::remove_if(tracks.begin(), tracks.end(), [](const auto& t) { return t->removed; }), tracks.end());
-    const bool predictive = settings.trackerType == TrackerType::SHORT_TERM_KCF || settings.trackerType == TrackerType::SHORT_TERM_IMAGELESS;
-    const bool correlation = settings.trackerType == TrackerType::SHORT_TERM_KCF && !image.empty();
-    const bool histograms = settings.trackerType == TrackerType::ZERO_TERM_COLOR_HISTOGRAM && !image.empty();
-
+/// What one update carries: the frame, what the tracker type does with it, the observations it tracks and their looks.
+struct Tracker::Frame {
+    cv::Mat image;
+    bool predictive = false;   // the Kalman filter extrapolates
+    bool correlation = false;  // SHORT_TERM_KCF with a frame
+    bool histograms = false;   // ZERO_TERM_COLOR_HISTOGRAM with a frame
     std::vector<const Observation*> observations;
+    std::vector<cv::Mat> looks;  // the colour histogram of each observation, with histograms
+};
+
+Tracker::Frame Tracker::frameOf(const std::vector<Observation>& all, const cv::Mat& image) const {
+    Frame frame;
+    frame.image = image;
+    frame.predictive = settings.trackerType == TrackerType::SHORT_TERM_KCF || settings.trackerType == TrackerType::SHORT_TERM_IMAGELESS;
+    frame.correlation = settings.trackerType == TrackerType::SHORT_TERM_KCF && !image.empty();
+    frame.histograms = settings.trackerType == TrackerType::ZERO_TERM_COLOR_HISTOGRAM && !image.empty();
     for(const Observation& o : all) {
         if(o.detection.confidence < settings.trackerThreshold) continue;
         const auto& labels = settings.detectionLabelsToTrack;
         if(!labels.empty() && std::find(labels.begin(), labels.end(), o.detection.label) == labels.end()) continue;
-        observations.push_back(&o);
+        frame.observations.push_back(&o);
     }
-    for(auto& t : tracks) {
-        if(predictive) t->predict();
-        if(correlation) t->search(image);
-    }
-    std::vector<cv::Mat> looks(observations.size());
-    if(histograms) {
-        for(std::size_t j = 0; j < observations.size(); ++j) {
-            const ImgDetection& d = observations[j]->detection;
-            looks[j] = colourHistogram(image, pixelRect(boxOf(d), d.getBoundingBox().isNormalized(), image));
+    frame.looks.resize(frame.observations.size());
+    if(frame.histograms) {
+        for(std::size_t j = 0; j < frame.observations.size(); ++j) {
+            const ImgDetection& d = frame.observations[j]->detection;
+            frame.looks[j] = colourHistogram(image, pixelRect(boxOf(d), d.getBoundingBox().isNormalized(), image));
         }
     }
+    return frame;
+}
 
-    const std::size_t rows = tracks.size(), cols = observations.size();
+std::optional<double> Tracker::associationCost(const Track& t, const Observation& o, const cv::Mat& look, bool histograms) const {
+    if(settings.trackingPerClass && t.label != static_cast<std::int32_t>(o.detection.label)) return std::nullopt;
+    const float overlap = iou(t.box, boxOf(o.detection));
+    if(overlap < MIN_IOU) return std::nullopt;
+    double c = 1.0 - overlap;
+    if(histograms && !t.histogram.empty() && !look.empty()) {
+        c = 0.5 * c + 0.5 * cv::compareHist(t.histogram, look, cv::HISTCMP_BHATTACHARYYA);
+    }
+    if(settings.spatialAssociation && t.spatialMillimetres && o.spatialMillimetres && t.spatialMillimetres->z > 0.0f && o.spatialMillimetres->z > 0.0f) {
+        const Point3f& a = *t.spatialMillimetres;
+        const Point3f& b = *o.spatialMillimetres;
+        const double metres = std::sqrt(std::pow(a.x - b.x, 2) + std::pow(a.y - b.y, 2) + std::pow(a.z - b.z, 2)) / 1000.0;
+        const double gate = settings.spatialDistanceThreshold * (1.0 + settings.spatialDepthAwareScale * b.z / 1000.0);
+        if(metres > gate) return std::nullopt;
+        const double w = std::clamp(settings.spatialAssociationWeight, 0.0f, 1.0f);
+        c = (1.0 - w) * c + w * (gate > 0.0 ? metres / gate : 0.0);
+    }
+    return c;
+}
+
+std::vector<bool> Tracker::matchObservations(const Frame& frame) {
+    const std::size_t rows = tracks.size(), cols = frame.observations.size();
     std::vector<std::vector<double>> cost(rows, std::vector<double>(cols, 1e6));
     std::vector<std::vector<bool>> allowed(rows, std::vector<bool>(cols, false));
     for(std::size_t i = 0; i < rows; ++i) {
         for(std::size_t j = 0; j < cols; ++j) {
-            const Track& t = *tracks[i];
-            const Observation& o = *observations[j];
-            if(settings.trackingPerClass && t.label != static_cast<std::int32_t>(o.detection.label)) continue;
-            const float overlap = iou(t.box, boxOf(o.detection));
-            if(overlap < MIN_IOU) continue;
-            double c = 1.0 - overlap;
-            if(histograms && !t.histogram.empty() && !looks[j].empty()) {
-                c = 0.5 * c + 0.5 * cv::compareHist(t.histogram, looks[j], cv::HISTCMP_BHATTACHARYYA);
-            }
-            if(settings.spatialAssociation && t.spatialMillimetres && o.spatialMillimetres && t.spatialMillimetres->z > 0.0f
-               && o.spatialMillimetres->z > 0.0f) {
-                const Point3f& a = *t.spatialMillimetres;
-                const Point3f& b = *o.spatialMillimetres;
-                const double metres = std::sqrt(std::pow(a.x - b.x, 2) + std::pow(a.y - b.y, 2) + std::pow(a.z - b.z, 2)) / 1000.0;
-                const double gate = settings.spatialDistanceThreshold * (1.0 + settings.spatialDepthAwareScale * b.z / 1000.0);
-                if(metres > gate) continue;
-                const double w = std::clamp(settings.spatialAssociationWeight, 0.0f, 1.0f);
-                c = (1.0 - w) * c + w * (gate > 0.0 ? metres / gate : 0.0);
-            }
-            cost[i][j] = c;
+            const auto c = associationCost(*tracks[i], *frame.observations[j], frame.looks[j], frame.histograms);
+            if(!c) continue;
+            cost[i][j] = *c;
             allowed[i][j] = true;
         }
     }
@@ -297,14 +307,15 @@ std::vector<Tracklet> Tracker::update(const std::vector<Observation>& all, const
         const int j = match.empty() ? -1 : match[i];
         if(j >= 0 && allowed[i][static_cast<std::size_t>(j)]) {
             used[static_cast<std::size_t>(j)] = true;
-            if(predictive) {
-                t.correct(*observations[static_cast<std::size_t>(j)]);
+            const Observation& o = *frame.observations[static_cast<std::size_t>(j)];
+            if(frame.predictive) {
+                t.correct(o);
             } else {
-                t.box = boxOf(observations[static_cast<std::size_t>(j)]->detection);
-                t.observe(*observations[static_cast<std::size_t>(j)]);
+                t.box = boxOf(o.detection);
+                t.observe(o);
             }
-            if(correlation) t.follow(image);
-            if(histograms && !looks[static_cast<std::size_t>(j)].empty()) t.histogram = looks[static_cast<std::size_t>(j)];
+            if(frame.correlation) t.follow(frame.image);
+            if(frame.histograms && !frame.looks[static_cast<std::size_t>(j)].empty()) t.histogram = frame.looks[static_cast<std::size_t>(j)];
             ++t.hits;
             t.misses = 0;
             if(t.hits >= settings.trackletBirthThreshold) t.born = true;
@@ -315,18 +326,15 @@ std::vector<Tracklet> Tracker::update(const std::vector<Observation>& all, const
         }
         ++t.age;
     }
-    for(const std::int32_t id : toRemove) {
-        for(auto& t : tracks) {
-            if(t->id == id) t->removed = true;
-        }
-    }
-    toRemove.clear();
+    return used;
+}
 
+void Tracker::startTracks(const Frame& frame, const std::vector<bool>& used) {
     std::size_t limit = static_cast<std::size_t>(std::max(0, settings.maxObjectsToTrack));
     if(settings.trackerType == TrackerType::SHORT_TERM_KCF) limit = std::min<std::size_t>(limit, MAX_CORRELATION_TRACKS);
-    for(std::size_t j = 0; j < cols; ++j) {
+    for(std::size_t j = 0; j < frame.observations.size(); ++j) {
         if(used[j]) continue;
-        const Box candidate = boxOf(observations[j]->detection);
+        const Box candidate = boxOf(frame.observations[j]->detection);
         bool occluded = false;
         for(const auto& t : tracks) {
             if(t->removed || t->misses != 0) continue;
@@ -335,16 +343,18 @@ std::vector<Tracklet> Tracker::update(const std::vector<Observation>& all, const
         const auto live = std::count_if(tracks.begin(), tracks.end(), [](const auto& t) { return !t->removed; });
         if(occluded || static_cast<std::size_t>(live) >= limit) continue;
         auto t = std::make_shared<Track>();
-        t->start(*observations[j], predictive);
-        if(correlation) t->follow(image);
-        if(histograms) t->histogram = looks[j];
+        t->start(*frame.observations[j], frame.predictive);
+        if(frame.correlation) t->follow(frame.image);
+        if(frame.histograms) t->histogram = frame.looks[j];
         t->id = newId();
         t->hits = 1;
         t->age = 1;
         t->born = settings.trackletBirthThreshold <= 1;
         tracks.push_back(t);
     }
+}
 
+std::vector<Tracklet> Tracker::tracklets() const {
     std::vector<Tracklet> result;
     for(const auto& t : tracks) {
         Tracklet tracklet;
@@ -364,6 +374,31 @@ std::vector<Tracklet> Tracker::update(const std::vector<Observation>& all, const
         result.push_back(std::move(tracklet));
     }
     return result;
+}
+
+std::vector<Tracklet> Tracker::update(const std::vector<Observation>& all, const cv::Mat& image) {
+    // Tracks reported as REMOVED last time are gone now.
+    tracks.erase(std::remove_if(tracks.begin(), tracks.end(), [](const auto& t) { return t->removed; }), tracks.end());
+    const Frame frame = frameOf(all, image);
+
+    // Each track's guess of where its object is now.
+    for(auto& t : tracks) {
+        if(frame.predictive) t->predict();
+        if(frame.correlation) t->search(image);
+    }
+
+    // Tracks take the observations they match; the others miss a frame, then the removals asked for apply.
+    const std::vector<bool> used = matchObservations(frame);
+    for(const std::int32_t id : toRemove) {
+        for(auto& t : tracks) {
+            if(t->id == id) t->removed = true;
+        }
+    }
+    toRemove.clear();
+
+    // Observations no track took start tracks of their own.
+    startTracks(frame, used);
+    return tracklets();
 }
 
 }  // namespace tracking

@@ -19,6 +19,8 @@
 #include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/media/Replay.hpp"
 
+#include "nodes/nn/ModelArchive.hpp"
+
 namespace vnt {
 namespace node {
 
@@ -213,6 +215,65 @@ InputShape firstInputShape(const NNArchive& archive, nn_archive::v1::Input& desc
     return shape;
 }
 
+/// What the inference loop carries: the loaded network, its outputs, and how inputs reach its first input.
+struct InferenceSession {
+    cv::dnn::Net net;
+    std::vector<std::string> outputNames;
+    nn_archive::v1::Input description;  // the first input as the archive describes it; empty without an archive
+    InputShape shape;
+    ImgResizeMode mode = ImgResizeMode::CROP;
+};
+
+cv::dnn::Net loadedNet(const std::vector<std::uint8_t>& bytes, const std::string& modelName, std::uint32_t threads) {
+    cv::dnn::Net net;
+    try {
+        net = cv::dnn::readNetFromONNX(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    } catch(const cv::Exception& e) {
+        throw std::runtime_error("Cannot load model '" + modelName + "' into OpenCV's dnn module: " + e.what());
+    }
+    net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+    net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+    // The engine runs on OpenCV's thread pool, which is one per process: a
+    // count set here holds for every OpenCV call of the process; 0 keeps it.
+    if(threads > 0) cv::setNumThreads(static_cast<int>(std::min<std::uint32_t>(threads, 1024)));
+    return net;
+}
+
+/// The network's input for one message: an image fitted to the first input (a frame's own size when it declares
+/// none), or a tensor as it is.
+cv::Mat inputBlob(const Buffer& message, const InferenceSession& session) {
+    if(const auto* frame = dynamic_cast<const ImgFrame*>(&message)) {
+        InputShape frameShape = session.shape;
+        if(frameShape.width == 0) {
+            frameShape.width = static_cast<int>(frame->getWidth());
+            frameShape.height = static_cast<int>(frame->getHeight());
+            checkBlobBytes(session.description.name, frameShape);
+        }
+        return imageBlob(*frame, session.description, frameShape, session.mode);
+    }
+    if(const auto* data = dynamic_cast<const NNData*>(&message)) return tensorBlob(*data, session.description.name);
+    throw std::runtime_error("NeuralNetwork input takes ImgFrame or NNData messages; a plain Buffer carries no shape");
+}
+
+/// The outputs of one inference as FP32 tensors, stamped with the input message's sequence number and timestamps.
+std::shared_ptr<NNData> inferenceResult(const std::vector<cv::Mat>& results, const std::vector<std::string>& outputNames, const Buffer& message) {
+    auto result = std::make_shared<NNData>();
+    for(std::size_t i = 0; i < results.size() && i < outputNames.size(); ++i) {
+        cv::Mat values = results[i].isContinuous() ? results[i] : results[i].clone();
+        if(values.depth() != CV_32F) values.convertTo(values, CV_32F);
+        std::vector<std::size_t> dims;
+        for(int d = 0; d < values.dims; ++d) dims.push_back(static_cast<std::size_t>(values.size[d]));
+        if(values.dims == 2 && values.rows == 1 && results[i].dims == 2) dims = {1, static_cast<std::size_t>(values.cols)};
+        const auto count = values.total() * values.channels();
+        result->addTensor<float>(outputNames[i], std::span<const float>(values.ptr<float>(), count), dims, TensorInfo::DataType::FP32,
+                                 orderOfRank(static_cast<int>(dims.size())));
+    }
+    result->setTimestamp(message.getTimestamp());
+    result->setTimestampDevice(message.getTimestampDevice());
+    result->setSequenceNum(message.getSequenceNum());
+    return result;
+}
+
 }  // namespace neural_network_detail
 
 NeuralNetwork::~NeuralNetwork() = default;
@@ -224,24 +285,12 @@ NeuralNetwork& NeuralNetwork::build(Output& output, const NNArchive& nnArchive) 
 }
 
 NNArchive NeuralNetwork::resolveModel(const NNModel& model) const {
-    if(const auto* archive = std::get_if<NNArchive>(&model)) return *archive;
-    NNModelDescription description;
-    if(const auto* given = std::get_if<NNModelDescription>(&model)) {
-        description = *given;
-    } else {
-        description.model = std::get<std::string>(model);
-    }
-    if(description.platform.empty()) {
+    const auto platform = [this] {
         const auto device = getDevice();
         if(!device) throw std::runtime_error("NeuralNetwork: a model from the zoo needs the node's device for its platform");
-        description.platform = device->getPlatformAsString();
-    }
-    const auto path = getModelFromZoo(description, true);
-    if(model::readModelType(path) != model::ModelType::NNARCHIVE) {
-        throw std::invalid_argument("NeuralNetwork: the zoo's model '" + description.model + "' is no model archive ('" + path.filename().string()
-                                    + "'); building from a camera needs the archive's input description");
-    }
-    return NNArchive(path);
+        return device->getPlatformAsString();
+    };
+    return archiveOfModel(model, NAME, platform, "; building from a camera needs the archive's input description");
 }
 
 ImgFrameCapability NeuralNetwork::inputCapability(const NNArchive& archive, std::optional<float> fps, std::optional<ImgResizeMode> resizeMode) {
@@ -444,28 +493,13 @@ void NeuralNetwork::buildStage1() {
 
 void NeuralNetwork::runHostImplementation() {
     using namespace neural_network_detail;
-    auto bytes = lazyModelPath.empty() ? modelBytes : readModelFile(lazyModelPath, "model file");
-    cv::dnn::Net net;
-    try {
-        net = cv::dnn::readNetFromONNX(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    } catch(const cv::Exception& e) {
-        throw std::runtime_error("Cannot load model '" + modelName + "' into OpenCV's dnn module: " + e.what());
-    }
-    net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
-    net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
-    // The engine runs on OpenCV's thread pool, which is one per process: a
-    // count set here holds for every OpenCV call of the process; 0 keeps it.
-    if(const auto threads = properties().numThreads; threads > 0) {
-        cv::setNumThreads(static_cast<int>(std::min<std::uint32_t>(threads, 1024)));
-    }
-    std::vector<std::string> outputNames = net.getUnconnectedOutLayersNames();
-
-    // The first input as the archive describes it; without an archive, images go in as they are (NCHW, BGR).
-    nn_archive::v1::Input description;
-    InputShape shape;
-    if(archive) shape = firstInputShape(*archive, description);
-    const auto mode = resizeMode ? *resizeMode : archive && archive->getInputResizeMode(0) ? *archive->getInputResizeMode(0)
-                                                                                           : ImgResizeMode::CROP;
+    InferenceSession session;
+    session.net = loadedNet(lazyModelPath.empty() ? modelBytes : readModelFile(lazyModelPath, "model file"), modelName, properties().numThreads);
+    session.outputNames = session.net.getUnconnectedOutLayersNames();
+    // Without an archive, images go in as they are (NCHW, BGR).
+    if(archive) session.shape = firstInputShape(*archive, session.description);
+    session.mode = resizeMode ? *resizeMode : archive && archive->getInputResizeMode(0) ? *archive->getInputResizeMode(0)
+                                                                                        : ImgResizeMode::CROP;
 
     while(mainLoop()) {
         std::vector<std::reference_wrapper<MessageQueue>> queues{input};
@@ -475,42 +509,15 @@ void NeuralNetwork::runHostImplementation() {
         }
         auto message = std::dynamic_pointer_cast<Buffer>(input.tryGet());
         if(!message) continue;
-        cv::Mat blob;
-        if(const auto frame = std::dynamic_pointer_cast<ImgFrame>(message)) {
-            InputShape frameShape = shape;
-            if(frameShape.width == 0) {
-                frameShape.width = static_cast<int>(frame->getWidth());
-                frameShape.height = static_cast<int>(frame->getHeight());
-                checkBlobBytes(description.name, frameShape);
-            }
-            blob = imageBlob(*frame, description, frameShape, mode);
-        } else if(const auto data = std::dynamic_pointer_cast<NNData>(message)) {
-            blob = tensorBlob(*data, description.name);
-        } else {
-            throw std::runtime_error("NeuralNetwork input takes ImgFrame or NNData messages; a plain Buffer carries no shape");
-        }
+        const cv::Mat blob = inputBlob(*message, session);
         std::vector<cv::Mat> results;
         try {
-            net.setInput(blob);
-            net.forward(results, outputNames);
+            session.net.setInput(blob);
+            session.net.forward(results, session.outputNames);
         } catch(const cv::Exception& e) {
             throw std::runtime_error("Inference of model '" + modelName + "' failed: " + e.what());
         }
-        auto result = std::make_shared<NNData>();
-        for(std::size_t i = 0; i < results.size() && i < outputNames.size(); ++i) {
-            cv::Mat values = results[i].isContinuous() ? results[i] : results[i].clone();
-            if(values.depth() != CV_32F) values.convertTo(values, CV_32F);
-            std::vector<std::size_t> dims;
-            for(int d = 0; d < values.dims; ++d) dims.push_back(static_cast<std::size_t>(values.size[d]));
-            if(values.dims == 2 && values.rows == 1 && results[i].dims == 2) dims = {1, static_cast<std::size_t>(values.cols)};
-            const auto count = values.total() * values.channels();
-            result->addTensor<float>(outputNames[i], std::span<const float>(values.ptr<float>(), count), dims, TensorInfo::DataType::FP32,
-                                     orderOfRank(static_cast<int>(dims.size())));
-        }
-        result->setTimestamp(message->getTimestamp());
-        result->setTimestampDevice(message->getTimestampDevice());
-        result->setSequenceNum(message->getSequenceNum());
-        out.send(result);
+        out.send(inferenceResult(results, session.outputNames, *message));
         passthrough.send(message);
     }
 }

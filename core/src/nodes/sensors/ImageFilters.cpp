@@ -75,16 +75,12 @@ std::vector<FilterParams> presetPipeline(ImageFiltersPresetMode mode) {
 ImageFiltersConfig::~ImageFiltersConfig() = default;
 
 void ImageFiltersConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["filterIndices"] = filterIndices;
-    nlohmann::json params = nlohmann::json::array();
-    for(const auto& p : filterParams) params.push_back(paramsJson(p));
-    j["filterParams"] = std::move(params);
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["filterIndices"] = filterIndices;
+        nlohmann::json params = nlohmann::json::array();
+        for(const auto& p : filterParams) params.push_back(paramsJson(p));
+        j["filterParams"] = std::move(params);
+    });
 }
 
 ImageFiltersConfig& ImageFiltersConfig::insertFilter(const FilterParams& params) {

@@ -12,13 +12,9 @@ namespace vnt {
 ToFDepthConfidenceFilterConfig::~ToFDepthConfidenceFilterConfig() = default;
 
 void ToFDepthConfidenceFilterConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
-    const auto guard = lock();
-    nlohmann::json j = nlohmann::json::object();
-    writeMetadata(j);
-    j["confidenceThreshold"] = confidenceThreshold;
-    const std::string text = j.dump();
-    metadata.assign(text.begin(), text.end());
-    datatype = getDatatype();
+    serializeFields(metadata, datatype, [&](nlohmann::json& j) {
+        j["confidenceThreshold"] = confidenceThreshold;
+    });
 }
 
 void ToFDepthConfidenceFilterConfig::setProfilePreset(ImageFiltersPresetMode presetMode) {

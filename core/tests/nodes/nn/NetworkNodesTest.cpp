@@ -17,6 +17,7 @@
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/messages/nn/ImgDetections.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
+#include "vantrel/nodes/beta/BetaNode.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/media/Replay.hpp"
 #include "vantrel/nodes/media/VideoFile.hpp"
@@ -320,11 +321,15 @@ TEST_F(NetworkNodes, ModelIdsAndDescriptionsResolveThroughTheZooCache) {
     vnt::testing::ScopedEnv cacheEnv{"VANTREL_ZOO_CACHE_PATH", cache.string()};
     auto device = std::make_shared<vnt::Device>();
     const auto platform = device->getPlatformAsString();
-    const auto folder = cache / ("tiny_" + platform + "____");
-    std::filesystem::create_directories(folder);
-    const auto bytes = archiveBytes(affineOnnx({1, 3, 4, 6}, 1, 0), "", R"({"name": "input", "dtype": "float32", "shape": [1, 3, 4, 6]})");
-    std::ofstream(folder / "tiny.tar", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    std::ofstream(folder / ".complete") << "tiny.tar\n";
+    const auto cached = [&](const std::string& model, const std::string& file, const std::vector<std::uint8_t>& bytes) {
+        const auto folder = cache / (model + "_" + platform + "____");
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(folder / ".complete") << file << "\n";
+    };
+    const auto onnx = affineOnnx({1, 3, 4, 6}, 1, 0);
+    cached("tiny", "tiny.tar", archiveBytes(onnx, "", R"({"name": "input", "dtype": "float32", "shape": [1, 3, 4, 6]})"));
+    cached("plain", "plain.onnx", onnx);
 
     vnt::Pipeline pipeline(device);
     auto network = pipeline.create<vnt::node::NeuralNetwork>(device);
@@ -332,6 +337,21 @@ TEST_F(NetworkNodes, ModelIdsAndDescriptionsResolveThroughTheZooCache) {
     vnt::NNModelDescription description;
     description.model = "tiny";
     EXPECT_EQ(network->resolveModel(description).getModelPath(), "m.onnx");
+    EXPECT_EQ(vnt::beta::parsing::resolveModel(description, device, "YuNetParser").getModelPath(), "m.onnx");
+
+    // A zoo model that is no archive is refused, each caller saying what it needed the archive for.
+    const auto refusal = [](const auto& resolve) {
+        try {
+            resolve();
+        } catch(const std::invalid_argument& e) {
+            return std::string(e.what());
+        }
+        return std::string("no refusal");
+    };
+    EXPECT_EQ(refusal([&] { network->resolveModel(std::string("plain")); }),
+              "NeuralNetwork: the zoo's model 'plain' is no model archive ('plain.onnx'); building from a camera needs the archive's input description");
+    EXPECT_EQ(refusal([&] { vnt::beta::parsing::resolveModel(std::string("plain"), device, "YuNetParser"); }),
+              "YuNetParser: the zoo's model 'plain' is no model archive ('plain.onnx'), so it names no head to parse");
     std::filesystem::remove_all(cache);
 }
 

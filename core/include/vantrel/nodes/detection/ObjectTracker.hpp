@@ -107,11 +107,21 @@ class Tracker {
 
    private:
     struct Track;
+    struct Frame;
     ObjectTrackerProperties settings;
     std::vector<std::shared_ptr<Track>> tracks;
     std::vector<std::int32_t> toRemove;
     std::int32_t nextUniqueId = 0;
     std::int32_t newId();
+    /// The frame of one update: the observations it tracks (confidence and labels), and their looks where the type compares them.
+    Frame frameOf(const std::vector<Observation>& observations, const cv::Mat& image) const;
+    /// The cost of giving `observation` to `track`; none when a gate (class, overlap, distance) keeps them apart.
+    std::optional<double> associationCost(const Track& track, const Observation& observation, const cv::Mat& look, bool histograms) const;
+    /// Updates every track with the observation assigned to it, or as missed; which observations were taken.
+    std::vector<bool> matchObservations(const Frame& frame);
+    /// Starts a track for each observation not taken, unless occluded or past the track limit.
+    void startTracks(const Frame& frame, const std::vector<bool>& used);
+    std::vector<Tracklet> tracklets() const;
 };
 
 }  // namespace tracking
