@@ -7,9 +7,9 @@
 #
 # The installed headers are copied into the build tree and patched there once
 # per pybind11 version; the module's targets then find the copy first. Where
-# the patch does not apply (another pybind11 release), the build goes on with
-# the headers as they are and says so: the module is the same, only slower
-# across threads.
+# the patch does not apply (another pybind11 release), the build stops and says
+# what to do: a free-threaded module built without it would pass every test and
+# only lose its speed across threads, which nobody would notice.
 set(VANTREL_PYBIND11_PATCH ${PROJECT_SOURCE_DIR}/cmake/pybind11-thread-type-cache.patch)
 set(VANTREL_PYBIND11_PATCHED_INCLUDE "")
 if(VANTREL_FREE_THREADED)
@@ -26,9 +26,12 @@ if(VANTREL_FREE_THREADED)
     if(_patch_result EQUAL 0)
       file(TOUCH ${_stamp})
     else()
-      message(WARNING "vantrel: the pybind11 patch does not apply to pybind11 ${pybind11_VERSION}; building with its headers "
-                      "unchanged (casts from several threads then wait on pybind11's internals lock).\n${_patch_output}")
       file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/pybind11-patched)
+      message(FATAL_ERROR "vantrel: the patch ${VANTREL_PYBIND11_PATCH} does not apply to pybind11 ${pybind11_VERSION} "
+                          "(found in ${pybind11_DIR}). Port it: apply its hunks by hand to a copy of that pybind11's headers "
+                          "and write the difference back into the patch (diff -ru a/pybind11 b/pybind11), then check "
+                          "bindings/python/core/PybindInternals.hpp against the same release; or build with the pybind11 "
+                          "release the patch was made for.\n${_patch_output}")
     endif()
   endif()
   if(EXISTS ${_stamp})

@@ -2,7 +2,8 @@
 # Lints the whole tree: ruff's checks and formatter over the Python code
 # ([tool.ruff] in pyproject.toml), and clang-format (the version
 # scripts/setup.sh installs, so everyone formats alike) over every C++ file git
-# tracks. Prints what differs and how to apply the fix; fails when anything does.
+# tracks, then the tree check (cmake/check_tree.py, which the build runs too).
+# Prints what differs and how to apply the fix; fails when anything does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,5 +29,10 @@ else
     echo "lint: apply: $CLANG_FORMAT -i" $differing >&2
     status=1
   fi
+fi
+# Names shared by batched units and the house rules: the check names each place and what to do.
+if ! "${RUFF[0]}" cmake/check_tree.py --root .; then
+  echo "lint: the tree check failed (cmake/check_tree.py)" >&2
+  status=1
 fi
 exit $status

@@ -1,4 +1,5 @@
 #include "core/AttributeGuard.hpp"
+#include "core/PybindInternals.hpp"
 
 #include <pybind11/pybind11.h>
 
@@ -30,11 +31,7 @@ int guardedSetAttr(PyObject* self, PyObject* name, PyObject* value) {
 
 void guardAttributeAccess() {
     using namespace attributeguard_unit;
-    using py::detail::pycritical_section;  // named unqualified by the lock macro
-    auto& internals = py::detail::get_internals();
-    PYBIND11_LOCK_INTERNALS(internals);
-    for(const auto& entry : internals.registered_types_py) {
-        PyTypeObject* type = entry.first;
+    pybind_internals::forEachRegisteredType([](PyTypeObject* type) {
         // Only the generic slots are replaced: a class with its own stays as it is.
         bool changed = false;
         if(type->tp_getattro == PyObject_GenericGetAttr) {
@@ -46,7 +43,7 @@ void guardAttributeAccess() {
             changed = true;
         }
         if(changed) PyType_Modified(type);
-    }
+    });
 }
 
 #else

@@ -19,6 +19,7 @@
 #include <pybind11/critical_section.h>
 #include <pybind11/pybind11.h>
 
+#include "core/PybindInternals.hpp"
 #include "vantrel/messages/ADatatype.hpp"
 
 namespace vantrel {
@@ -74,7 +75,7 @@ void assignMessage(Message& target, const Message& source) {
 /// hand-written method body takes its critical section on.
 template <class S>
 pybind11::handle boundObject(const S& self) {
-    return pybind11::detail::get_object_handle(&self, pybind11::detail::get_type_info(typeid(S)));
+    return pybind_internals::wrapperOf(&self);
 }
 
 /// A method of a value record bound so that it runs under a critical section

@@ -57,6 +57,7 @@
 #include <pybind11/stl.h>
 
 #include "core/FieldAccess.hpp"
+#include "core/PybindInternals.hpp"
 #include "core/TypedObject.hpp"
 #include "vantrel/core/SharedItemMap.hpp"
 #include "vantrel/core/SharedItems.hpp"
@@ -128,15 +129,15 @@ pybind11::object sharedItemView(std::shared_ptr<T> item) {
     // A view of this item may exist already; it holds a share itself. The
     // lookup takes a reference only while the view is alive: another thread
     // may be releasing its last one right now.
-    if(const auto* type = py::detail::get_type_info(typeid(T))) {
-        if(py::handle existing = py::detail::find_registered_python_instance(raw, type)) {
+    if(const auto* type = pybind_internals::typeInfo(typeid(T))) {
+        if(py::handle existing = pybind_internals::registeredInstance(raw, type)) {
             return py::reinterpret_steal<py::object>(existing);
         }
     }
     py::object view = py::cast(raw, py::return_value_policy::reference);
     auto* share = new std::shared_ptr<T>(std::move(item));
     py::capsule keeper(share, [](void* p) { delete static_cast<std::shared_ptr<T>*>(p); });
-    py::detail::keep_alive_impl(view, keeper);
+    pybind_internals::keepAlive(view, keeper);
     return view;
 }
 
@@ -250,7 +251,7 @@ void defineField(PyClass& cls, const Field<Declared, T>& row) {
     bool sharedItems = false;
     if constexpr(SharedFieldKind<T>::value) {
         // A shared-item list registered as a list class of its own is a bound class (below).
-        sharedItems = py::detail::get_type_info(typeid(T)) == nullptr;
+        sharedItems = !pybind_internals::isBound<T>();
     }
     if constexpr(SharedFieldKind<T>::value) {
         using Kind = SharedFieldKind<T>;
@@ -264,7 +265,7 @@ void defineField(PyClass& cls, const Field<Declared, T>& row) {
                 row.doc);
         }
     }
-    if constexpr(std::is_enum_v<T> || !std::is_base_of_v<py::detail::type_caster_generic, py::detail::make_caster<T>>) {
+    if constexpr(std::is_enum_v<T> || !pybind_internals::castAsBoundClass<T>) {
         // Values (numbers, text, containers, enumerations) are read as copies of their own type, so that
         // signatures and type stubs name it.
         if(!sharedItems) {
@@ -280,7 +281,7 @@ void defineField(PyClass& cls, const Field<Declared, T>& row) {
                 const Owner& self = selfObject.cast<const Owner&>();
                 if constexpr(!std::is_enum_v<T>) {
                     // A bound class (a record, an opaque vector) is handed out as a view inside its owner.
-                    if(py::detail::get_type_info(typeid(T)) != nullptr) {
+                    if(pybind_internals::isBound<T>()) {
                         return py::cast(&(self.*member), py::return_value_policy::reference_internal, selfObject);
                     }
                 }
@@ -293,7 +294,7 @@ void defineField(PyClass& cls, const Field<Declared, T>& row) {
                         // A message member: its own lock guards it, as every reader of it takes that lock.
                         assignMessage(self.*member, value);
                         return;
-                    } else if(py::detail::get_type_info(typeid(T)) != nullptr) {
+                    } else if(pybind_internals::isBound<T>()) {
                         // Writes through a view of this member run under a critical section on the view
                         // (the view's own methods, attribute access): so does replacing the member.
                         // One section over both objects: a nested one could suspend the outer.

@@ -30,6 +30,7 @@
 #include <utility>
 
 #include <pybind11/pybind11.h>
+#include "core/PybindInternals.hpp"
 
 namespace vantrel {
 
@@ -43,7 +44,7 @@ struct MapSnapshotIterator {
 /// Registers MapSnapshotIterator in `scope` unless it is registered already.
 inline void registerMapSnapshotIterator(pybind11::handle scope) {
     namespace py = pybind11;
-    if(py::detail::get_type_info(typeid(MapSnapshotIterator)) != nullptr) return;
+    if(pybind_internals::isBound<MapSnapshotIterator>()) return;
     py::class_<MapSnapshotIterator>(scope, "_MapIterator")
         .def("__iter__", [](py::object self) { return self; })
         .def("__next__", [](MapSnapshotIterator& it) -> py::object {

@@ -10,8 +10,9 @@
 #include "core/BindingCallstack.hpp"
 #include "core/ExceptionTranslation.hpp"
 #include "core/ModuleStatics.hpp"
+#include "core/NumpyApi.hpp"
+#include "core/PybindInternals.hpp"
 #include "core/VersionInfo.hpp"
-#include "external/pybind11_opencv_numpy/ndarray_converter.h"
 #include "vantrel/core/Initialization.hpp"
 #include "vantrel/core/Telemetry.hpp"
 #include "vantrel/core/build/Version.hpp"
@@ -169,9 +170,9 @@ PYBIND11_MODULE_PYINIT(vantrel, py::mod_gil_not_used())
 
 static int moduleExec(PyObject* pm) {
     try {
-        py::detail::ensure_internals();
+        vantrel::pybind_internals::ensureInternals();
         auto m = py::reinterpret_borrow<py::module_>(pm);
-        if(py::detail::get_cached_module(m.attr("__spec__").attr("name"))) return 0;
+        if(vantrel::pybind_internals::isModuleCached(m.attr("__spec__").attr("name"))) return 0;
 
         vnt::utility::Telemetry::setTelemetryUsesPython(true);
         if(importNumpyCApi() < 0) {
@@ -184,7 +185,7 @@ static int moduleExec(PyObject* pm) {
         vantrel::runRegistrationChain(m);
         vantrel::guardAttributeAccess();
         vantrel::moduleentry_unit::initializeCore();
-        py::detail::cache_completed_module(m);
+        vantrel::pybind_internals::cacheCompletedModule(m);
         return 0;
     }
     PYBIND11_CATCH_INIT_EXCEPTIONS

@@ -1,6 +1,7 @@
 #include "core/PointVectorBindings.hpp"
 
 #include "core/OpaqueTypes.hpp"
+#include "core/PybindInternals.hpp"
 #include "core/SharedItemListBinding.hpp"
 
 namespace vantrel {
@@ -9,7 +10,7 @@ namespace py = pybind11;
 
 py::object bindVectorPoint2f(py::module_& m) {
     using Points = std::vector<vnt::Point2f>;
-    if(auto* registered = py::detail::get_type_info(typeid(Points))) {
+    if(auto* registered = pybind_internals::typeInfo(typeid(Points))) {
         return py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(registered->type));
     }
     return bindValueList<vnt::Point2f>(m, "VectorPoint2f");

@@ -1,7 +1,7 @@
 // Heavy headers shared by nearly every binding unit, compiled once.
 #pragma once
 
-#include "external/pybind11_opencv_numpy/NumpyApi.hpp"
+#include "core/NumpyApi.hpp"
 
 #include <pybind11/chrono.h>
 #include <pybind11/functional.h>

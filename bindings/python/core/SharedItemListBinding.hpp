@@ -34,6 +34,7 @@
 #include <pybind11/pybind11.h>
 
 #include "core/FieldBindings.hpp"
+#include "core/PybindInternals.hpp"
 #include "vantrel/core/SharedItems.hpp"
 
 namespace vantrel {
@@ -77,7 +78,7 @@ struct Items<std::vector<T>> {
 template <class List>
 auto copyItems(const List& list) {
     namespace py = pybind11;
-    const py::handle object = py::detail::get_object_handle(&list, py::detail::get_type_info(typeid(List)));
+    const py::handle object = pybind_internals::wrapperOf(&list);
     if(!object) return Items<List>::copies(list);
     const py::scoped_critical_section section(object);
     return Items<List>::copies(list);

@@ -24,6 +24,7 @@
 
 #include "core/FieldBindings.hpp"
 #include "core/MapProtocol.hpp"
+#include "core/PybindInternals.hpp"
 #include "vantrel/core/SharedItemMap.hpp"
 
 namespace vantrel {
@@ -41,7 +42,7 @@ struct MapItemsView : MapView {};
 /// Registers the three view classes in `scope` unless they exist already.
 inline void registerMapViews(pybind11::handle scope) {
     namespace py = pybind11;
-    if(py::detail::get_type_info(typeid(MapKeysView)) != nullptr) return;
+    if(pybind_internals::isBound<MapKeysView>()) return;
     py::class_<MapKeysView>(scope, "KeysView")
         .def("__len__", [](const MapKeysView& view) { return py::len(view.map); })
         .def("__iter__", [](const MapKeysView& view) { return py::iter(view.map); })

@@ -9,6 +9,7 @@
 
 #include <pybind11/pybind11.h>
 #include <pybind11/typing.h>
+#include "core/PybindInternals.hpp"
 
 namespace vantrel {
 
@@ -17,7 +18,7 @@ inline bool anyObject(PyObject* /*object*/) { return true; }
 
 template <class T>
 bool isInstanceOf(PyObject* object) {
-    const auto* info = pybind11::detail::get_type_info(typeid(T));
+    const auto* info = pybind_internals::typeInfo(typeid(T));
     return info != nullptr && PyObject_TypeCheck(object, info->type);
 }
 }  // namespace typed_object_detail

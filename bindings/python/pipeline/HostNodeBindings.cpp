@@ -13,6 +13,7 @@
 
 #include "core/DeprecationWarning.hpp"
 #include "core/ModuleStatics.hpp"
+#include "core/PybindInternals.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "pipeline/HostNodePrelude.hpp"
 #include "pipeline/ImplicitPipeline.hpp"
@@ -177,10 +178,10 @@ namespace hostnode_unit {
  * Python object) to the thread's implicit pipeline.
  */
 template <class Trampoline, class Class>
-void constructHostNode(py::detail::value_and_holder& v_h, const char* deprecation) {
+void constructHostNode(pybind_internals::ValueAndHolder& v_h, const char* deprecation) {
     if(!isCreateInProgress()) warnDeprecated(deprecation);
     vnt::Pipeline* pipeline = getImplicitPipeline();
-    py::detail::initimpl::construct<Class>(v_h, std::make_unique<Trampoline>(), true);
+    pybind_internals::construct<Class>(v_h, std::make_unique<Trampoline>(), true);
     py::handle self(reinterpret_cast<PyObject*>(v_h.inst));
     pipeline->add(self.cast<std::shared_ptr<Node>>());
 }
@@ -204,11 +205,11 @@ void HostNodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     threadedHostNode
         .def(
             "__init__",
-            [](py::detail::value_and_holder& v_h) {
+            [](pybind_internals::ValueAndHolder& v_h) {
                 constructHostNode<PyThreadedHostNode, ThreadedHostNodeClass>(
                     v_h, "Constructing ThreadedHostNode directly is deprecated. Use pipeline.create(...) instead.");
             },
-            py::detail::is_new_style_constructor())
+            pybind_internals::NewStyleConstructor())
         .def("run", &vnt::ThreadedNode::run)
         .def("onStart", &Node::onStart)
         .def("onStop", &Node::onStop)
@@ -249,11 +250,11 @@ void HostNodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     hostNode
         .def(
             "__init__",
-            [](py::detail::value_and_holder& v_h) {
+            [](pybind_internals::ValueAndHolder& v_h) {
                 constructHostNode<PyHostNode, HostNodeClass>(v_h,
                                                              "Constructing HostNode directly is deprecated. Use pipeline.create(...) instead.");
             },
-            py::detail::is_new_style_constructor())
+            pybind_internals::NewStyleConstructor())
         .def("processGroup", &vnt::node::HostNode::processGroup)
         .def_property_readonly(
             "inputs", [](vnt::node::HostNode& self) -> Node::InputMap& { return self.inputs; }, py::return_value_policy::reference_internal)

@@ -43,6 +43,7 @@
 #include "core/FieldAccess.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/ModuleStatics.hpp"
+#include "core/PybindInternals.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 
@@ -300,7 +301,7 @@ auto guarded(F f) {
     } else if constexpr(std::is_same_v<F, pybind11::cpp_function> || std::is_same_v<F, std::nullptr_t>) {
         return f;
     } else {
-        return guardedFunction(std::move(f), static_cast<pybind11::detail::function_signature_t<F>*>(nullptr));
+        return guardedFunction(std::move(f), static_cast<pybind_internals::FunctionSignature<F>*>(nullptr));
     }
 }
 

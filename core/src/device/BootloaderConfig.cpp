@@ -92,7 +92,7 @@ void readInteger(const Json& object, const char* key, const std::string& path, T
     }
 }
 
-void readBool(const Json& object, const char* key, const std::string& path, bool& out) {
+void readBoolField(const Json& object, const char* key, const std::string& path, bool& out) {
     const auto found = object.find(key);
     if(found == object.end()) return;
     if(!found->is_boolean()) badKey(path + key, "true or false");
@@ -299,13 +299,13 @@ DeviceBootloader::Config DeviceBootloader::Config::fromJson(nlohmann::json json)
         readInteger(*networkJson, "ipv4Gateway", "network.", net.ipv4Gateway);
         readInteger(*networkJson, "ipv4Dns", "network.", net.ipv4Dns);
         readInteger(*networkJson, "ipv4DnsAlt", "network.", net.ipv4DnsAlt);
-        readBool(*networkJson, "staticIpv4", "network.", net.staticIpv4);
+        readBoolField(*networkJson, "staticIpv4", "network.", net.staticIpv4);
         readArray(*networkJson, "ipv6", "network.", net.ipv6);
         readInteger(*networkJson, "ipv6Prefix", "network.", net.ipv6Prefix);
         readArray(*networkJson, "ipv6Gateway", "network.", net.ipv6Gateway);
         readArray(*networkJson, "ipv6Dns", "network.", net.ipv6Dns);
         readArray(*networkJson, "ipv6DnsAlt", "network.", net.ipv6DnsAlt);
-        readBool(*networkJson, "staticIpv6", "network.", net.staticIpv6);
+        readBoolField(*networkJson, "staticIpv6", "network.", net.staticIpv6);
         readArray(*networkJson, "mac", "network.", net.mac);
     }
     readInteger(json, "userBootloaderSize", "", config.userBootloaderSize);

@@ -67,7 +67,7 @@ json parseJsonFile(const std::vector<std::uint8_t>& bytes, const char* file) {
     }
 }
 
-std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
+std::vector<std::uint8_t> readDumpFile(const std::filesystem::path& path) {
     return readRegularFile(path, MAX_DATA_FILE_BYTES, "Cannot open crash dump file");
 }
 
@@ -113,7 +113,7 @@ struct JsonReader {
 
 using Report = CrashDumpZQV2::CrashReport;
 
-json toJson(const Report& r) {
+json crashReportJson(const Report& r) {
     const auto& a = r.errorSourceInfo.assertContext;
     const auto& t = r.errorSourceInfo.trapContext;
     json threads = json::array();
@@ -339,11 +339,11 @@ std::unique_ptr<CrashDump> CrashDump::fromBytes(const std::vector<std::uint8_t>&
 }
 
 std::unique_ptr<CrashDump> CrashDump::load(const std::filesystem::path& tarPath) {
-    return fromBytes(readFile(tarPath));
+    return fromBytes(readDumpFile(tarPath));
 }
 
 void CrashDump::fromTar(const std::filesystem::path& tarPath) {
-    const auto bytes = readFile(tarPath);
+    const auto bytes = readDumpFile(tarPath);
     if(bytes.empty()) loadError("'" + tarPath.string() + "' is empty");
     auto loaded = fromBytes(bytes);
     if(loaded->getPlatform() != getPlatform()) {
@@ -395,7 +395,7 @@ void CrashDumpZQV2::readPlatformFiles(const nlohmann::json&, const std::vector<s
 
 void to_json(nlohmann::json& j, const CrashDumpZQV2::CrashReportCollection& value) {
     json reports = json::array();
-    for(const auto& report : value.crashReports) reports.push_back(toJson(report));
+    for(const auto& report : value.crashReports) reports.push_back(crashReportJson(report));
     j = {{"crashReports", std::move(reports)}, {"vantrelCommitHash", value.vantrelCommitHash}, {"deviceId", value.deviceId}};
 }
 

@@ -60,7 +60,7 @@ std::vector<std::uint8_t> bootHeader(BootHeaderKind kind, std::int32_t frequency
 
 // A file argument is refused before it is read when it is not a regular file
 // or could not fit where it is going.
-std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path, const char* what, std::uint64_t maxBytes) {
+std::vector<std::uint8_t> readLimitedFile(const std::filesystem::path& path, const char* what, std::uint64_t maxBytes) {
     return readRegularFile(path, maxBytes, std::string("Cannot read ") + what);
 }
 
@@ -253,7 +253,7 @@ DeviceBootloader::DeviceBootloader(const DeviceInfo& devInfo, const std::filesys
     if(!EmulatedDeviceRegistry::isEmulatedDescription(devInfo)) {
         impl->connect(devInfo, nullptr);  // fails: no transport
     }
-    const auto binary = readWholeFile(pathToBootloader, "bootloader file", std::max(emulated::BOOTLOADER_MAX_SIZE, emulated::USER_BOOTLOADER_MAX_SIZE));
+    const auto binary = readLimitedFile(pathToBootloader, "bootloader file", std::max(emulated::BOOTLOADER_MAX_SIZE, emulated::USER_BOOTLOADER_MAX_SIZE));
     if(!emulated::parseBootloaderImage(binary)) throw std::runtime_error("File '" + pathToBootloader.string() + "' holds no bootloader image");
     impl->connect(devInfo, &binary);
 }
@@ -353,7 +353,7 @@ std::tuple<bool, std::string> DeviceBootloader::flashBootloader(Memory memory, T
         image = emulated::embeddedBootloaderImage(wanted);
     } else {
         try {
-            image = readWholeFile(path, "bootloader file", emulated::BOOTLOADER_MAX_SIZE);
+            image = readLimitedFile(path, "bootloader file", emulated::BOOTLOADER_MAX_SIZE);
         } catch(const std::runtime_error& e) {
             return {false, e.what()};
         }
@@ -375,7 +375,7 @@ std::tuple<bool, std::string> DeviceBootloader::flashUserBootloader(ProgressCall
         image = emulated::embeddedBootloaderImage(impl->runningImage().type);
     } else {
         try {
-            image = readWholeFile(path, "bootloader file", emulated::USER_BOOTLOADER_MAX_SIZE);
+            image = readLimitedFile(path, "bootloader file", emulated::USER_BOOTLOADER_MAX_SIZE);
         } catch(const std::runtime_error& e) {
             return {false, e.what()};
         }
@@ -437,7 +437,7 @@ std::tuple<bool, std::string> DeviceBootloader::flashConfigFile(const std::files
     std::vector<std::uint8_t> text;
     try {
         // Larger than the section, it could not be stored however it is written.
-        text = readWholeFile(configPath, "bootloader configuration file", emulated::BOOTLOADER_CONFIG_MAX_SIZE);
+        text = readLimitedFile(configPath, "bootloader configuration file", emulated::BOOTLOADER_CONFIG_MAX_SIZE);
     } catch(const std::runtime_error& e) {
         return {false, e.what()};
     }
@@ -569,7 +569,7 @@ std::tuple<bool, std::string> DeviceBootloader::flashCustom(Memory memory, std::
     const auto capacity = static_cast<std::uint64_t>(impl->memoryOf(memory)->size());
     std::vector<std::uint8_t> data;
     try {
-        data = readWholeFile(filename, "file", offset < capacity ? capacity - offset : 0);
+        data = readLimitedFile(filename, "file", offset < capacity ? capacity - offset : 0);
     } catch(const std::runtime_error& e) {
         return {false, e.what()};
     }

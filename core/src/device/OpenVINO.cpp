@@ -119,11 +119,10 @@ void parseBlob(OpenVINO::Blob& blob, std::vector<std::uint8_t> bytes) {
 }
 
 }  // namespace openvino_blob_detail
-using namespace openvino_blob_detail;
 
-OpenVINO::Blob::Blob(std::vector<std::uint8_t> bytes) { parseBlob(*this, std::move(bytes)); }
+OpenVINO::Blob::Blob(std::vector<std::uint8_t> bytes) { openvino_blob_detail::parseBlob(*this, std::move(bytes)); }
 
-OpenVINO::Blob::Blob(const std::filesystem::path& path) { parseBlob(*this, readFile(path, "blob")); }
+OpenVINO::Blob::Blob(const std::filesystem::path& path) { openvino_blob_detail::parseBlob(*this, openvino_blob_detail::readFile(path, "blob")); }
 
 std::vector<std::uint8_t> OpenVINO::Blob::compose(std::uint32_t majorVersion,
                                                   std::uint32_t minorVersion,
@@ -134,6 +133,7 @@ std::vector<std::uint8_t> OpenVINO::Blob::compose(std::uint32_t majorVersion,
                                                   std::uint32_t numShaves,
                                                   std::uint32_t numSlices,
                                                   const std::vector<std::uint8_t>& network) {
+    using namespace openvino_blob_detail;
     const nlohmann::json header = {{"revision", {majorVersion, minorVersion}},
                                    {"device", device == Device::VPU ? "VPU" : "VPUX"},
                                    {"inputs", tensorsToJson(inputs)},
@@ -145,6 +145,7 @@ std::vector<std::uint8_t> OpenVINO::Blob::compose(std::uint32_t majorVersion,
 }
 
 OpenVINO::SuperBlob::SuperBlob(std::vector<std::uint8_t> bytes) {
+    using namespace openvino_blob_detail;
     std::size_t rest = 0;
     const auto header = readHeader(bytes, SUPER_MAGIC, "superblob", rest);
     std::uint64_t base = 0;
@@ -159,7 +160,7 @@ OpenVINO::SuperBlob::SuperBlob(std::vector<std::uint8_t> bytes) {
     (void)check;
 }
 
-OpenVINO::SuperBlob::SuperBlob(const std::filesystem::path& path) : SuperBlob(readFile(path, "superblob")) {}
+OpenVINO::SuperBlob::SuperBlob(const std::filesystem::path& path) : SuperBlob(openvino_blob_detail::readFile(path, "superblob")) {}
 
 OpenVINO::Blob OpenVINO::SuperBlob::getBlobWithNumShaves(int numShaves) const {
     if(numShaves < 1 || numShaves > static_cast<int>(NUMBER_OF_PATCHES)) {
@@ -172,18 +173,21 @@ OpenVINO::Blob OpenVINO::SuperBlob::getBlobWithNumShaves(int numShaves) const {
 }
 
 std::vector<std::uint8_t> OpenVINO::SuperBlob::compose(const std::vector<std::uint8_t>& base) {
+    using namespace openvino_blob_detail;
     return withHeader(SUPER_MAGIC, {{"base", base.size()}}, base);
 }
 
 std::vector<OpenVINO::Version> OpenVINO::getVersions() {
+    using namespace openvino_blob_detail;
     std::vector<OpenVINO::Version> versions;
     for(const auto& row : VERSION_TABLE) versions.push_back(row.version);
     return versions;
 }
 
-std::string OpenVINO::getVersionName(OpenVINO::Version version) { return rowOf(version).name; }
+std::string OpenVINO::getVersionName(OpenVINO::Version version) { return openvino_blob_detail::rowOf(version).name; }
 
 OpenVINO::Version OpenVINO::parseVersionName(const std::string& versionString) {
+    using namespace openvino_blob_detail;
     for(const auto& row : VERSION_TABLE) {
         if(versionString == row.name) return row.version;
     }
@@ -191,6 +195,7 @@ OpenVINO::Version OpenVINO::parseVersionName(const std::string& versionString) {
 }
 
 std::vector<OpenVINO::Version> OpenVINO::getBlobSupportedVersions(std::uint32_t majorVersion, std::uint32_t minorVersion) {
+    using namespace openvino_blob_detail;
     std::vector<OpenVINO::Version> versions;
     for(const auto& row : VERSION_TABLE) {
         if(row.major == majorVersion && row.minor == minorVersion) versions.push_back(row.version);
@@ -211,6 +216,7 @@ OpenVINO::Version OpenVINO::getBlobVersion(std::uint32_t majorVersion, std::uint
 }
 
 bool OpenVINO::areVersionsBlobCompatible(OpenVINO::Version v1, OpenVINO::Version v2) {
+    using namespace openvino_blob_detail;
     const auto& a = rowOf(v1);
     const auto& b = rowOf(v2);
     return a.major == b.major && a.minor == b.minor;

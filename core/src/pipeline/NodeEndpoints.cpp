@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::chrono::milliseconds SEND_SLICE{100};
 
-std::string describe(const std::vector<Node::DatatypeHierarchy>& types) {
+std::string describeTypes(const std::vector<Node::DatatypeHierarchy>& types) {
     std::string text;
     for(const auto& type : types) {
         if(!text.empty()) text += ", ";
@@ -250,8 +250,8 @@ void Node::Output::link(Input& in) {
             parent.getName(),
             in.getName(),
             in.parent.getName(),
-            describe(possibleDatatypes),
-            describe(in.possibleDatatypes)));
+            describeTypes(possibleDatatypes),
+            describeTypes(in.possibleDatatypes)));
     }
     {
         std::lock_guard lock(linksMutex);

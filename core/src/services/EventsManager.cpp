@@ -25,7 +25,7 @@
 namespace vnt::utility {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using json = nlohmann::json;
 
 // ---------------------------------------------------------------- FileGroup
 
@@ -76,7 +76,6 @@ std::shared_ptr<EventFile> detectionsFile(const std::optional<std::string>& tag,
 }
 
 }  // namespace events_detail
-using namespace events_detail;
 
 void FileGroup::add(std::shared_ptr<const EventFile> file) {
     std::lock_guard<std::mutex> guard(mutex);
@@ -89,10 +88,12 @@ std::uint32_t FileGroup::nextPairId() {
 }
 
 void FileGroup::addFile(std::string fileTag, std::string data, std::string mimeType) {
+    using namespace events_detail;
     add(makeFile(std::move(fileTag), "data", std::move(mimeType), std::vector<std::uint8_t>(data.begin(), data.end())));
 }
 
 void FileGroup::addFile(const std::optional<std::string>& fileTag, const fs::path& filePath) {
+    using namespace events_detail;
     std::error_code error;
     // Only regular files (after links) are read: no devices, pipes or folders.
     const auto status = fs::status(filePath, error);
@@ -110,20 +111,24 @@ void FileGroup::addFile(const std::optional<std::string>& fileTag, const fs::pat
 }
 
 void FileGroup::addFile(const std::optional<std::string>& fileTag, const std::shared_ptr<ImgFrame>& imgFrame) {
+    using namespace events_detail;
     add(frameFile(fileTag, imgFrame));
 }
 
 void FileGroup::addFile(const std::optional<std::string>& fileTag, const std::shared_ptr<EncodedFrame>& encodedFrame) {
+    using namespace events_detail;
     add(encodedFile(fileTag, encodedFrame));
 }
 
 void FileGroup::addFile(const std::optional<std::string>& fileTag, const std::shared_ptr<ImgDetections>& imgDetections) {
+    using namespace events_detail;
     add(detectionsFile(fileTag, imgDetections));
 }
 
 void FileGroup::addImageDetectionsPair(const std::optional<std::string>& fileTag,
                                        const std::shared_ptr<ImgFrame>& imgFrame,
                                        const std::shared_ptr<ImgDetections>& imgDetections) {
+    using namespace events_detail;
     auto image = frameFile(fileTag, imgFrame);
     auto detections = detectionsFile(fileTag, imgDetections);
     image->pairId = detections->pairId = nextPairId();
@@ -134,6 +139,7 @@ void FileGroup::addImageDetectionsPair(const std::optional<std::string>& fileTag
 void FileGroup::addImageDetectionsPair(const std::optional<std::string>& fileTag,
                                        const std::shared_ptr<EncodedFrame>& encodedFrame,
                                        const std::shared_ptr<ImgDetections>& imgDetections) {
+    using namespace events_detail;
     auto image = encodedFile(fileTag, encodedFrame);
     auto detections = detectionsFile(fileTag, imgDetections);
     image->pairId = detections->pairId = nextPairId();
@@ -381,12 +387,12 @@ bool retriable(const HttpAnswer& answer) {
 }
 
 }  // namespace events_detail
-using namespace events_detail;
 
 // ---------------------------------------------------------------- manager
 
 EventsManager::EventsManager(std::string apiKey, bool uploadCachedOnStart)
-    : apiKey(std::move(apiKey)), uploadCachedOnStart(uploadCachedOnStart), cacheDir(defaultCacheDir()) {
+    : apiKey(std::move(apiKey)), uploadCachedOnStart(uploadCachedOnStart), cacheDir(events_detail::defaultCacheDir()) {
+    using namespace events_detail;
     if(const char* fromEnvironment = std::getenv("VANTREL_EVENTS_URL")) url = fromEnvironment;
     cachedToUpload = uploadCachedOnStart;
     worker = std::thread([this] { run(); });
@@ -495,9 +501,9 @@ void callBack(const SnapCallback& callback, SendSnapCallbackResult result) {
 }
 
 }  // namespace events_detail
-using namespace events_detail;
 
 std::optional<std::string> EventsManager::enqueue(std::shared_ptr<Request> request) {
+    using namespace events_detail;
     const std::string id = request->localId();
     std::vector<std::shared_ptr<Request>> dropped;
     bool keepDropped = false;
@@ -543,12 +549,12 @@ json eventJson(const std::string& name,
 }
 
 }  // namespace events_detail
-using namespace events_detail;
 
 std::optional<std::string> EventsManager::sendEvent(const std::string& name,
                                                     const std::vector<std::string>& tags,
                                                     const std::map<std::string, std::string>& extras,
                                                     const std::vector<std::string>& associateFiles) {
+    using namespace events_detail;
     auto request = std::make_shared<Request>();
     request->event = eventJson(name, tags, extras, associateFiles);
     return enqueue(std::move(request));
@@ -560,6 +566,7 @@ std::optional<std::string> EventsManager::sendSnap(const std::string& name,
                                                    const std::map<std::string, std::string>& extras,
                                                    SnapCallback successCallback,
                                                    SnapCallback failureCallback) {
+    using namespace events_detail;
     auto request = std::make_shared<Request>();
     request->snap = true;
     request->event = eventJson(name, tags, extras, {});
@@ -616,6 +623,7 @@ void EventsManager::run() {
 }
 
 void EventsManager::uploadCached() {
+    using namespace events_detail;
     static const std::regex partPattern("file[0-9]+");
     std::vector<fs::path> folders;
     for(auto& cached : cachedFolders(getCacheDir())) folders.push_back(std::move(cached.path));
@@ -649,6 +657,7 @@ void EventsManager::uploadCached() {
 }
 
 bool EventsManager::cache(const Request& request) {
+    using namespace events_detail;
     fs::path dir;
     {
         std::lock_guard<std::mutex> guard(mutex);
@@ -701,6 +710,7 @@ bool EventsManager::cache(const Request& request) {
 }
 
 void EventsManager::process(Request& request) {
+    using namespace events_detail;
     CurlSettings settings;
     bool logAnswers = false, keepFailed = false;
     {

@@ -157,15 +157,16 @@ void appendJpegTo(const ImgFrame& frame, Bytes& out, int quality, std::size_t si
 }
 
 }  // namespace jpeg_detail
-using namespace jpeg_detail;
 
 std::vector<std::uint8_t> encodeJpeg(const ImgFrame& frame, int quality) {
+    using namespace jpeg_detail;
     std::vector<std::uint8_t> out;
     appendJpegTo(frame, out, quality, 0);
     return out;
 }
 
 void appendJpeg(const ImgFrame& frame, std::string& out, int quality, std::size_t sizeHint) {
+    using namespace jpeg_detail;
     appendJpegTo(frame, out, quality, sizeHint);
 }
 

@@ -35,7 +35,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
-using nlohmann::json;
+using json = nlohmann::json;
 
 namespace remote_connection_detail {
 
@@ -92,14 +92,16 @@ std::string hostPart(std::string_view host) {
     return asciiLower(std::string(host.substr(0, host.find(':'))));
 }
 
+class ViewerSession;
+
 }  // namespace remote_connection_detail
-using namespace remote_connection_detail;
 
 // ---------------------------------------------------------------- state
 
-class ViewerSession;
-
 struct RemoteConnection::Impl {
+    using Outgoing = remote_connection_detail::Outgoing;
+    using ViewerSession = remote_connection_detail::ViewerSession;
+
     struct Topic {
         std::string name, group;
         std::shared_ptr<MessageQueue> queue;
@@ -157,6 +159,8 @@ struct RemoteConnection::Impl {
 };
 
 // ---------------------------------------------------------------- viewers
+
+namespace remote_connection_detail {
 
 class ViewerSession : public std::enable_shared_from_this<ViewerSession> {
    public:
@@ -387,9 +391,12 @@ class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
     std::optional<http::request_parser<http::string_body>> parser;
 };
 
+}  // namespace remote_connection_detail
+
 // ---------------------------------------------------------------- Impl
 
 void RemoteConnection::Impl::accept(tcp::acceptor& acceptor, bool webSocket) {
+    using namespace remote_connection_detail;
     acceptor.async_accept([this, &acceptor, webSocket](beast::error_code error, tcp::socket socket) {
         if(error == asio::error::operation_aborted) return;
         if(!error) std::make_shared<HttpExchange>(std::move(socket), *this, webSocket)->start();
@@ -398,6 +405,7 @@ void RemoteConnection::Impl::accept(tcp::acceptor& acceptor, bool webSocket) {
 }
 
 bool RemoteConnection::Impl::hostAllowed(std::string_view host) const {
+    using namespace remote_connection_detail;
     // Bound to loopback only, a page must name a loopback host: a foreign
     // name resolving to 127.0.0.1 (DNS rebinding) is refused.
     if(!loopback) return true;
@@ -407,6 +415,7 @@ bool RemoteConnection::Impl::hostAllowed(std::string_view host) const {
 }
 
 bool RemoteConnection::Impl::originAllowed(std::string_view origin, std::string_view host) const {
+    using namespace remote_connection_detail;
     if(origin.empty()) return true;  // not a browser: no page can have made it
     if(!serveFrontend) return false;
     return asciiLower(std::string(origin)) == "http://" + hostPart(host) + ":" + std::to_string(httpPort);
@@ -430,6 +439,7 @@ void RemoteConnection::Impl::broadcast(const std::string& topic, const std::shar
 }
 
 void RemoteConnection::Impl::publish(Topic& topic) {
+    using namespace remote_connection_detail;
     RepeatedFailureLog failures;
     while(!topic.stop) {
         std::shared_ptr<ADatatype> message;
@@ -536,6 +546,7 @@ void RemoteConnection::Impl::serve(const std::shared_ptr<ViewerSession>& session
                                    Request body,
                                    std::size_t bytes,
                                    MakeReply makeReply) {
+    using namespace remote_connection_detail;
     const json id = request.value("id", json());
     const std::string name = request.at("name").get<std::string>();
     const auto errorReply = [id](const std::string& error) {
@@ -584,6 +595,7 @@ void RemoteConnection::Impl::serve(const std::shared_ptr<ViewerSession>& session
 }
 
 void RemoteConnection::Impl::handleText(const std::shared_ptr<ViewerSession>& session, const std::string& text) {
+    using namespace remote_connection_detail;
     const json message = parseJson(text, "Viewer message");
     const std::string type = message.value("type", "");
     if(type == "subscribe" || type == "unsubscribe") {
@@ -623,6 +635,7 @@ void RemoteConnection::Impl::handleText(const std::shared_ptr<ViewerSession>& se
 }
 
 void RemoteConnection::Impl::handleBinary(const std::shared_ptr<ViewerSession>& session, const std::string& data) {
+    using namespace remote_connection_detail;
     if(data.size() < 4) throw std::invalid_argument("A binary message starts with its header length");
     std::uint32_t length = 0;
     for(int i = 0; i < 4; ++i) length |= static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])) << (8 * i);
@@ -655,10 +668,10 @@ tcp::acceptor listenOn(asio::io_context& io, const asio::ip::address& address, s
 }
 
 }  // namespace remote_connection_detail
-using namespace remote_connection_detail;
 
 RemoteConnection::RemoteConnection(const std::string& address, std::uint16_t webSocketPort, bool serveFrontend, std::uint16_t httpPort)
     : impl(std::make_shared<Impl>()) {
+    using namespace remote_connection_detail;
     beast::error_code error;
     const auto ip = asio::ip::make_address(address, error);
     if(error) throw std::invalid_argument("RemoteConnection address '" + address + "' is not an IP address");
@@ -684,6 +697,7 @@ RemoteConnection::RemoteConnection(const std::string& address, std::uint16_t web
 }
 
 RemoteConnection::~RemoteConnection() {
+    using namespace remote_connection_detail;
     std::map<std::string, std::shared_ptr<Impl::Topic>> topics;
     {
         std::lock_guard<std::mutex> guard(impl->mutex);
@@ -719,6 +733,7 @@ RemoteConnection::~RemoteConnection() {
 }
 
 void RemoteConnection::Impl::startTopic(const std::string& name, const std::string& group, std::shared_ptr<MessageQueue> queue, bool useVisualization) {
+    using namespace remote_connection_detail;
     auto topic = std::make_shared<Topic>();
     topic->name = name;
     topic->group = group;
@@ -753,6 +768,7 @@ std::shared_ptr<MessageQueue> RemoteConnection::addTopic(
 }
 
 bool RemoteConnection::removeTopic(const std::string& topicName) {
+    using namespace remote_connection_detail;
     std::shared_ptr<Impl::Topic> topic;
     {
         std::lock_guard<std::mutex> guard(impl->mutex);
@@ -772,6 +788,7 @@ bool RemoteConnection::removeTopic(const std::string& topicName) {
 }
 
 void RemoteConnection::registerPipeline(const Pipeline& pipeline) {
+    using namespace remote_connection_detail;
     json description = pipeline.serializeToJson(false);
     {
         std::lock_guard<std::mutex> guard(impl->mutex);

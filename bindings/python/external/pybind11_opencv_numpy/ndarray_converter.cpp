@@ -1,5 +1,5 @@
 #define VANTREL_DEFINE_NUMPY_API
-#include "external/pybind11_opencv_numpy/NumpyApi.hpp"
+#include "core/NumpyApi.hpp"
 // NumpyApi.hpp first: it fixes the NumPy table's symbol before anything includes NumPy.
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
 

@@ -45,10 +45,6 @@ void setConversionTypeError(const char* fmt, ...);
 /// function names and need not be UTF-8: bytes that are not become U+FFFD.
 void setMatrixError(const cv::Exception& error);
 
-/// Imports NumPy's C interface into the module-wide table. Returns -1 with a
-/// Python error pending on failure (NumPy's own messages).
-int importNumpyCApi();
-
 namespace pybind11::detail {
 
 template <>

@@ -3,7 +3,7 @@
 // template (vnt::ImgDetectionsT): the transformation, the segmentation mask in
 // its forms, and transformTo, bound once for both message units.
 
-#include "external/pybind11_opencv_numpy/NumpyApi.hpp"
+#include "core/NumpyApi.hpp"
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
 
 #include <cstdint>

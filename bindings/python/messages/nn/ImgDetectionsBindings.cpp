@@ -1,6 +1,6 @@
 // ImgDetection and ImgDetections: detections with rotated boxes and keypoints,
 // and the message with its segmentation mask and transformation.
-#include "external/pybind11_opencv_numpy/NumpyApi.hpp"
+#include "core/NumpyApi.hpp"
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
 
 #include <cstring>

@@ -11,6 +11,7 @@
 #include <pybind11/stl.h>
 
 #include "core/DocText.hpp"
+#include "core/PybindInternals.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/nn/NNData.hpp"
 
@@ -98,12 +99,12 @@ using DenseArray = py::array_t<T, py::array::c_style | py::array::forcecast>;
 template <class T>
 DenseArray<T> denseArray(py::handle source) {
     // What NumPy cannot convert fails with the standard cast error, not NumPy's own.
-    py::detail::make_caster<DenseArray<T>> caster;
+    pybind_internals::Caster<DenseArray<T>> caster;
     if(!caster.load(source, true)) {
         throw py::cast_error("Unable to cast Python instance of type " + py::str(py::type::handle_of(source)).cast<std::string>()
                              + " to C++ type 'numpy.ndarray[" + py::str(py::dtype::of<T>()).cast<std::string>() + "]'");
     }
-    return py::detail::cast_op<DenseArray<T>>(std::move(caster));
+    return pybind_internals::loaded<DenseArray<T>>(std::move(caster));
 }
 
 /// A dense tensor of the array's shape whose elements are the array's values as To.
@@ -378,7 +379,7 @@ void NNDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
                 // The answer is written into the caller's object. A member such as
                 // TensorInfo.DataType.FP16 is shared by the whole process: refuse it.
                 const py::handle object =
-                    py::detail::get_object_handle(&datatype, py::detail::get_type_info(typeid(DataType)));
+                    pybind_internals::wrapperOf(&datatype);
                 if(!object || isEnumerationMember(object)) {
                     throw py::type_error("getLayerDatatype() would change the enumeration member "
                                          + (object ? py::str(object).cast<std::string>() : std::string("given"))

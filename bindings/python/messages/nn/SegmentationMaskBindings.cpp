@@ -1,6 +1,6 @@
 // SegmentationMask: a mask of one byte per pixel with labels and a
 // transformation, and its NumPy conversions.
-#include "external/pybind11_opencv_numpy/NumpyApi.hpp"
+#include "core/NumpyApi.hpp"
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
 
 #include <cstring>

@@ -16,6 +16,7 @@
 #include "core/FieldBindings.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/MapProtocol.hpp"
+#include "core/PybindInternals.hpp"
 #include "core/SlicedWait.hpp"
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/nodeunit/NodeUnitTypes.hpp"
@@ -141,14 +142,14 @@ void defineInput(NodeUnitTypes& t) {
     input
         .def(
             "__init__",
-            [](py::detail::value_and_holder& v_h, Node& parent, std::string name, std::string group, bool blocking, std::int32_t queueSize,
+            [](pybind_internals::ValueAndHolder& v_h, Node& parent, std::string name, std::string group, bool blocking, std::int32_t queueSize,
                std::vector<DatatypeHierarchy> types, bool waitForMessage) {
                 warnDeprecated("Constructing Input explicitly is deprecated, use createInput method instead.");
                 // Co-owned by the parent: dropping the Python object leaves the node a live input.
                 auto made = parent.createInput({std::move(name), std::move(group), blocking, queueSize, std::move(types), waitForMessage});
-                py::detail::initimpl::construct<std::decay_t<decltype(input)>>(v_h, std::move(made), false);
+                pybind_internals::construct<std::decay_t<decltype(input)>>(v_h, std::move(made), false);
             },
-            py::detail::is_new_style_constructor(), py::arg("parent"), py::arg("name") = inputDefaults.name,
+            pybind_internals::NewStyleConstructor(), py::arg("parent"), py::arg("name") = inputDefaults.name,
             py::arg("group") = inputDefaults.group, py::arg("blocking") = inputDefaults.blocking,
             py::arg("queueSize") = inputDefaults.queueSize, py::arg_v("types", inputDefaults.types, BUFFER_TYPES_DEFAULT),
             py::arg("waitForMessage") = inputDefaults.waitForMessage)
@@ -207,12 +208,12 @@ void defineOutput(NodeUnitTypes& t) {
     output
         .def(
             "__init__",
-            [](py::detail::value_and_holder& v_h, Node& parent, std::string name, std::string group, std::vector<DatatypeHierarchy> types) {
+            [](pybind_internals::ValueAndHolder& v_h, Node& parent, std::string name, std::string group, std::vector<DatatypeHierarchy> types) {
                 warnDeprecated("Constructing Output explicitly is deprecated, use createOutput method instead.");
                 auto made = parent.createOutput({std::move(name), std::move(group), std::move(types)});
-                py::detail::initimpl::construct<std::decay_t<decltype(output)>>(v_h, std::move(made), false);
+                pybind_internals::construct<std::decay_t<decltype(output)>>(v_h, std::move(made), false);
             },
-            py::detail::is_new_style_constructor(), py::arg("parent"), py::arg("name") = outputDefaults.name,
+            pybind_internals::NewStyleConstructor(), py::arg("parent"), py::arg("name") = outputDefaults.name,
             py::arg("group") = outputDefaults.group, py::arg_v("possibleDatatypes", outputDefaults.types, BUFFER_TYPES_DEFAULT))
         .def("getGroup", &Output::getGroup)
         .def("setGroup", &Output::setGroup, py::arg("group"))

@@ -12,6 +12,7 @@
 #include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/InterpreterLock.hpp"
+#include "core/PybindInternals.hpp"
 #include "core/TypedObject.hpp"
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/nodeunit/NodeUnitTypes.hpp"
@@ -28,7 +29,7 @@ py::list copiesKeepingNode(std::vector<Endpoint> copies, py::handle node) {
     py::list result;
     for(auto& copy : copies) {
         py::object item = py::cast(std::move(copy), py::return_value_policy::move);
-        py::detail::keep_alive_impl(item, node);
+        pybind_internals::keepAlive(item, node);
         result.append(item);
     }
     return result;

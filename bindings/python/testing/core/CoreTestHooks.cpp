@@ -1,6 +1,6 @@
 // Test hooks of the core area: the array converter, the start-up record, common
 // records without constructors, and the field helpers over shared items.
-#include "external/pybind11_opencv_numpy/NumpyApi.hpp"
+#include "core/NumpyApi.hpp"
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
 
 #include <thread>
@@ -9,6 +9,7 @@
 
 #include "core/FieldBindings.hpp"
 #include "core/InterpreterLock.hpp"
+#include "core/PybindInternals.hpp"
 #include "testing/TestHooks.hpp"
 #include "vantrel/core/Initialization.hpp"
 #include "vantrel/core/SharedItems.hpp"
@@ -185,7 +186,7 @@ void defineCoreTestHooks(py::module_& m) {
     m.def("telemetry_uses_python", [] { return vnt::utility::Telemetry::telemetryUsesPython(); });
     // Whether pybind11 converts instances of derived classes to this registered class directly.
     m.def("is_simple_base_type", [](const py::type& type) {
-        const py::detail::type_info* info = py::detail::get_type_info(reinterpret_cast<PyTypeObject*>(type.ptr()));
+        const pybind_internals::TypeInfo* info = pybind_internals::typeInfo(reinterpret_cast<PyTypeObject*>(type.ptr()));
         return info != nullptr && info->simple_type;
     });
     // A shift with no check of its width: undefined for 32 bits or more, which a sanitizer build must

@@ -8,6 +8,7 @@
 #include <pybind11/stl.h>
 
 #include "core/InterpreterLock.hpp"
+#include "core/PybindInternals.hpp"
 #include "messages/PyMessage.hpp"
 #include "testing/TestHooks.hpp"
 #include "vantrel/messages/LogMessage.hpp"
@@ -29,7 +30,7 @@ using Matrix3 = std::array<std::array<float, 3>, 3>;
 // class is registered here only while the module has no ImgTransformation of
 // its own; objects then pass into the module's methods as their core type.
 void bindImgTransformationFactories(py::module_& m) {
-    if(py::detail::get_type_info(typeid(vnt::ImgTransformation)) == nullptr) {
+    if(!pybind_internals::isBound<vnt::ImgTransformation>()) {
         py::class_<vnt::ImgTransformation>(m, "ImgTransformation");
     }
     m.def(

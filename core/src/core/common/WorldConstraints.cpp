@@ -155,7 +155,7 @@ ArucoDictionary readDictionary(const json& value, const char* key) {
     reject(std::string(key) + " must be a dictionary name or an enumerator number");
 }
 
-CameraBoardSocket readSocket(const json& value, const std::string& what) {
+CameraBoardSocket readSocketOrName(const json& value, const std::string& what) {
     std::int32_t number = 0;
     if(value.is_number_integer()) {
         number = readInt32(value, what);
@@ -243,7 +243,7 @@ WorldConstraints::MarkerSocketDistance readSocketDistance(const json& entry, std
     EntryReader reader(entry, entryName("socketDistances", index), {"marker", "socket", "distance"});
     WorldConstraints::MarkerSocketDistance result;
     result.marker = readInt32(reader.require("marker"), reader.field("marker"));
-    result.socket = readSocket(reader.require("socket"), reader.field("socket"));
+    result.socket = readSocketOrName(reader.require("socket"), reader.field("socket"));
     result.distance = readLength(reader.require("distance"), reader.field("distance"));
     return result;
 }

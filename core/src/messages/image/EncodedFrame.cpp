@@ -11,7 +11,7 @@ namespace vnt {
 
 namespace {
 
-const char* profileName(EncodedFrame::Profile profile) {
+const char* frameProfileName(EncodedFrame::Profile profile) {
     switch(profile) {
         case EncodedFrame::Profile::JPEG:
             return "JPEG";
@@ -246,7 +246,7 @@ std::vector<std::uint8_t> EncodedFrame::serializeSchema() const {
 std::string EncodedFrame::str() const {
     const auto guard = lock();
     return fmt::format("EncodedFrame(sequenceNum={}, width={}, height={}, profile={}, type={}, size={})", sequenceNum, width, height,
-                       profileName(profile), frameTypeText(type), data->getSize());
+                       frameProfileName(profile), frameTypeText(type), data->getSize());
 }
 
 EncodedFrame::FrameType EncodedFrame::getFrameType() {

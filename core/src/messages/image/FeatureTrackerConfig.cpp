@@ -9,7 +9,7 @@ namespace vnt {
 
 namespace {
 
-nlohmann::json toJson(const FeatureTrackerConfig& c) {
+nlohmann::json configJson(const FeatureTrackerConfig& c) {
     const auto& cd = c.cornerDetector;
     const auto& me = c.motionEstimator;
     const auto& fm = c.featureMaintainer;
@@ -48,7 +48,7 @@ FeatureTrackerConfig::~FeatureTrackerConfig() = default;
 
 void FeatureTrackerConfig::serialize(std::vector<std::uint8_t>& metadata, DatatypeEnum& datatype) const {
     const auto guard = lock();
-    nlohmann::json j = toJson(*this);
+    nlohmann::json j = configJson(*this);
     writeMetadata(j);
     const std::string text = j.dump();
     metadata.assign(text.begin(), text.end());
@@ -57,7 +57,7 @@ void FeatureTrackerConfig::serialize(std::vector<std::uint8_t>& metadata, Dataty
 
 std::string FeatureTrackerConfig::str() const {
     const auto guard = lock();
-    return "FeatureTrackerConfig(" + toJson(*this).dump() + ")";
+    return "FeatureTrackerConfig(" + configJson(*this).dump() + ")";
 }
 
 FeatureTrackerConfig& FeatureTrackerConfig::setCornerDetector(CornerDetector::Type type) {

@@ -34,7 +34,7 @@ Matrix3f zeroMatrix() {
     return Matrix3f{};
 }
 
-Matrix3f translation(double x, double y) {
+Matrix3f translationMatrix(double x, double y) {
     Matrix3f m = matrix::identity3();
     m[0][2] = static_cast<float>(x);
     m[1][2] = static_cast<float>(y);
@@ -42,7 +42,7 @@ Matrix3f translation(double x, double y) {
 }
 
 // Whether a * b is the identity up to the rounding that its entries allow.
-bool inverseOf(const Matrix3f& a, const Matrix3f& b) {
+bool areInverses(const Matrix3f& a, const Matrix3f& b) {
     for(int i = 0; i < 3; i++) {
         for(int j = 0; j < 3; j++) {
             double sum = 0.0;
@@ -290,7 +290,7 @@ bool ImgTransformation::isValid() const {
     for(const Matrix3f* m : {&transformationMatrix, &transformationMatrixInv, &sourceIntrinsicMatrix, &sourceIntrinsicMatrixInv}) {
         if(!isFinite(*m)) return false;
     }
-    if(!inverseOf(transformationMatrix, transformationMatrixInv) || !inverseOf(sourceIntrinsicMatrix, sourceIntrinsicMatrixInv)) return false;
+    if(!areInverses(transformationMatrix, transformationMatrixInv) || !areInverses(sourceIntrinsicMatrix, sourceIntrinsicMatrixInv)) return false;
     try {
         CameraProjection(distortionModel, distortionCoefficients);
     } catch(const std::runtime_error&) {
@@ -446,7 +446,7 @@ ImgTransformation& ImgTransformation::addCrop(int x, int y, int cropWidth, int c
     const RotatedRect region(Point2f(static_cast<float>(x + 0.5 * cropWidth), static_cast<float>(y + 0.5 * cropHeight), false),
                              Size2f(static_cast<float>(cropWidth), static_cast<float>(cropHeight), false), 0.0f);
     RotatedRect inSource = invTransformRect(region);
-    addStep(translation(-static_cast<double>(x), -static_cast<double>(y)), static_cast<std::size_t>(cropWidth),
+    addStep(translationMatrix(-static_cast<double>(x), -static_cast<double>(y)), static_cast<std::size_t>(cropWidth),
             static_cast<std::size_t>(cropHeight));
     srcCrops.push_back(inSource);
     return *this;
@@ -464,11 +464,11 @@ ImgTransformation& ImgTransformation::addPadding(int top, int bottom, int left, 
         const RotatedRect region(Point2f(static_cast<float>(-left + 0.5 * newWidth), static_cast<float>(-top + 0.5 * newHeight), false),
                                  Size2f(static_cast<float>(newWidth), static_cast<float>(newHeight), false), 0.0f);
         RotatedRect inSource = invTransformRect(region);
-        addStep(translation(left, top), static_cast<std::size_t>(newWidth), static_cast<std::size_t>(newHeight));
+        addStep(translationMatrix(left, top), static_cast<std::size_t>(newWidth), static_cast<std::size_t>(newHeight));
         srcCrops.push_back(inSource);
         return *this;
     }
-    return addStep(translation(left, top), static_cast<std::size_t>(newWidth), static_cast<std::size_t>(newHeight));
+    return addStep(translationMatrix(left, top), static_cast<std::size_t>(newWidth), static_cast<std::size_t>(newHeight));
 }
 
 ImgTransformation& ImgTransformation::addFlipVertical() {

@@ -46,7 +46,7 @@ void readHead(IMUReport& r, const nlohmann::json& j) {
 }
 
 template <class Report>
-nlohmann::json vectorJson(const Report& r) {
+nlohmann::json reportJson(const Report& r) {
     nlohmann::json j = headJson(r);
     j["x"] = r.x;
     j["y"] = r.y;
@@ -55,7 +55,7 @@ nlohmann::json vectorJson(const Report& r) {
 }
 
 template <class Report>
-void readVector(Report& r, const nlohmann::json& j) {
+void readReport(Report& r, const nlohmann::json& j) {
     readHead(r, j);
     r.x = j.at("x").get<float>();
     r.y = j.at("y").get<float>();
@@ -69,17 +69,17 @@ nlohmann::json packetJson(const IMUPacket& p) {
     rotation["k"] = p.rotationVector.k;
     rotation["real"] = p.rotationVector.real;
     rotation["rotationVectorAccuracy"] = p.rotationVector.rotationVectorAccuracy;
-    return {{"acceleroMeter", vectorJson(p.acceleroMeter)},
-            {"gyroscope", vectorJson(p.gyroscope)},
-            {"magneticField", vectorJson(p.magneticField)},
+    return {{"acceleroMeter", reportJson(p.acceleroMeter)},
+            {"gyroscope", reportJson(p.gyroscope)},
+            {"magneticField", reportJson(p.magneticField)},
             {"rotationVector", std::move(rotation)}};
 }
 
 IMUPacket packetFrom(const nlohmann::json& j) {
     IMUPacket p;
-    readVector(p.acceleroMeter, j.at("acceleroMeter"));
-    readVector(p.gyroscope, j.at("gyroscope"));
-    readVector(p.magneticField, j.at("magneticField"));
+    readReport(p.acceleroMeter, j.at("acceleroMeter"));
+    readReport(p.gyroscope, j.at("gyroscope"));
+    readReport(p.magneticField, j.at("magneticField"));
     const nlohmann::json& r = j.at("rotationVector");
     readHead(p.rotationVector, r);
     p.rotationVector.i = r.at("i").get<float>();

@@ -19,7 +19,7 @@ std::string memoryText(const MemoryInfo& m) {
     return fmt::format("(used={}, total={})", m.used, m.total);
 }
 
-void finish(const nlohmann::json& j, std::vector<std::uint8_t>& metadata) {
+void writeJsonMetadata(const nlohmann::json& j, std::vector<std::uint8_t>& metadata) {
     const std::string text = j.dump();
     metadata.assign(text.begin(), text.end());
 }
@@ -40,7 +40,7 @@ void SystemInformation::serialize(std::vector<std::uint8_t>& metadata, DatatypeE
     j["leonMssCpuUsage"] = cpuJson(leonMssCpuUsage);
     const ChipTemperature& t = chipTemperature;
     j["chipTemperature"] = {{"css", t.css}, {"mss", t.mss}, {"upa", t.upa}, {"dss", t.dss}, {"average", t.average}};
-    finish(j, metadata);
+    writeJsonMetadata(j, metadata);
     datatype = getDatatype();
 }
 
@@ -75,7 +75,7 @@ void SystemInformationZQV4::serialize(std::vector<std::uint8_t>& metadata, Datat
     j["powerProcessorWatts"] = powerProcessorWatts;
     j["powerPoeWatts"] = powerPoeWatts;
     j["powerTofWatts"] = powerTofWatts;
-    finish(j, metadata);
+    writeJsonMetadata(j, metadata);
     datatype = getDatatype();
 }
 

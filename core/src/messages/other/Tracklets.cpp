@@ -19,7 +19,7 @@ struct P {
     double y;
 };
 
-double cross(P o, P a, P b) {
+double turnOf(P o, P a, P b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
@@ -31,11 +31,11 @@ std::vector<P> convexHull(std::vector<P> points) {
     std::vector<P> hull(2 * points.size());
     std::size_t k = 0;
     for(const P& p : points) {
-        while(k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
+        while(k >= 2 && turnOf(hull[k - 2], hull[k - 1], p) <= 0) --k;
         hull[k++] = p;
     }
     for(std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
-        while(k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        while(k >= lower && turnOf(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
         hull[k++] = points[i];
     }
     hull.resize(k - 1);

@@ -45,7 +45,7 @@ cv::Matx44d toMatx(const std::vector<std::vector<float>>& m) {
 }
 
 // A stream's device: its device ID, or its own name for a stream added without one.
-std::string deviceOf(const std::string& stream, const Configuration& config) {
+std::string deviceNameOf(const std::string& stream, const Configuration& config) {
     const auto it = config.cameras.find(stream);
     return it == config.cameras.end() || it->second.first.empty() ? stream : it->second.first;
 }
@@ -55,7 +55,7 @@ std::optional<CameraBoardSocket> originOf(const std::string& device, const Confi
     if(const auto pair = config.stereoPairs.find(device); pair != config.stereoPairs.end()) return pair->second.first;
     std::optional<CameraBoardSocket> lowest;
     for(const auto& [stream, camera] : config.cameras) {
-        if(deviceOf(stream, config) != device || camera.second == CameraBoardSocket::AUTO) continue;
+        if(deviceNameOf(stream, config) != device || camera.second == CameraBoardSocket::AUTO) continue;
         if(!lowest || camera.second < *lowest) lowest = camera.second;
     }
     return lowest;
@@ -63,7 +63,7 @@ std::optional<CameraBoardSocket> originOf(const std::string& device, const Confi
 
 // What one frame shows of the board, as its device's observation; none when the board is not seen or the camera is unknown.
 std::optional<Observation> observe(const std::string& stream, const ImgFrame& frame, const Configuration& config) {
-    const auto device = deviceOf(stream, config);
+    const auto device = deviceNameOf(stream, config);
     const auto named = config.cameras.count(stream) != 0 ? config.cameras.at(stream).second : CameraBoardSocket::AUTO;
     Observation seen;
     seen.socket = named != CameraBoardSocket::AUTO ? named : static_cast<CameraBoardSocket>(frame.getInstanceNum());
@@ -189,7 +189,7 @@ struct Components {
 // Every device a camera was added for or that saw the board.
 std::set<std::string> devicesOf(const std::vector<Sample>& samples, const Configuration& config) {
     std::set<std::string> devices;
-    for(const auto& [stream, camera] : config.cameras) devices.insert(deviceOf(stream, config));
+    for(const auto& [stream, camera] : config.cameras) devices.insert(deviceNameOf(stream, config));
     for(const auto& sample : samples) {
         for(const auto& [device, seen] : sample) devices.insert(device);
     }
@@ -398,7 +398,7 @@ void MultiDeviceCalibration::run() {
         }
         run::Sample sample;
         for(const auto& [name, frame] : frames) {
-            const auto device = run::deviceOf(name, config);
+            const auto device = run::deviceNameOf(name, config);
             if(sample.count(device) != 0) continue;  // one view of the board per device and set
             if(auto seen = run::observe(name, *frame, config)) sample.emplace(device, std::move(*seen));
         }

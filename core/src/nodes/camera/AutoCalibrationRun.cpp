@@ -78,7 +78,7 @@ AutoCalibrationConfig currentConfig(const AutoCalibration& node) {
 
 // Loads up to `count` fresh image sets into the subnode; the number loaded. A patient collection waits for
 // its first set as long as the node runs (the cameras may take their time to start streaming).
-std::int64_t collect(const Channels& channels, std::int64_t count, bool patient) {
+std::int64_t loadImageSets(const Channels& channels, std::int64_t count, bool patient) {
     std::int64_t loaded = 0;
     int misses = 0;
     while(loaded < count && misses < IMAGE_MISSES && channels.node.isRunning()) {
@@ -111,7 +111,7 @@ Attempt recalibrate(const Channels& channels, const AutoCalibrationConfig& confi
     const std::int64_t wanted = std::max<std::int64_t>(1, config.maxImagesPerRecalibration);
     const std::uint32_t attempts = std::max<std::uint32_t>(1, config.maxIterations);
     for(std::uint32_t attempt = 0; attempt < attempts && !out.result && channels.node.isRunning(); ++attempt) {
-        if(collect(channels, wanted, attempt == 0) == 0) break;
+        if(loadImageSets(channels, wanted, attempt == 0) == 0) break;
         channels.command(Control::calibrate());
         auto reply = await<DynamicCalibrationResult>(channels.node, channels.results, REPLY_WAIT);
         if(!reply) {
@@ -150,7 +150,7 @@ Cycle judge(const Channels& channels, const AutoCalibrationConfig& config, const
     out.calibration = result.newCalibration;
     if(config.validationSetSize > 0) {
         channels.command(Control::resetData());
-        collect(channels, config.validationSetSize, true);
+        loadImageSets(channels, config.validationSetSize, true);
     }
     channels.setGate(false);
     const auto fresh = metricsOf(channels, result.newCalibration);

@@ -12,7 +12,7 @@
 
 namespace vnt {
 
-namespace depthalign {
+namespace depth_align {
 
 std::optional<cv::Matx33d> carriedIntrinsics(const ImgFrame& frame) {
     const auto t = frame.getTransformation();
@@ -110,7 +110,7 @@ std::shared_ptr<ImgFrame> sensorView(const std::shared_ptr<ImgFrame>& frame, std
     return stand;
 }
 
-}  // namespace depthalign
+}  // namespace depth_align
 
 namespace node {
 
@@ -123,22 +123,22 @@ DepthAlignment::~DepthAlignment() = default;
 void DepthAlignment::runHostImplementation() {
     // Without calibration only depth already in the target's view passes.
     const EepromData calibration = stereo::deviceCalibration(getDevice());
-    depthalign::CalibratedPoses poses(calibration);
+    depth_align::CalibratedPoses poses(calibration);
     std::shared_ptr<ImgFrame> target;
     while(mainLoop()) {
         if(!target) {
             // Depth waits in its queue until there is a view to align to.
             inputAlignTo.MessageQueue::waitForMessage(std::chrono::milliseconds(100));
-            if(auto next = inputAlignTo.tryGet<ImgFrame>()) target = depthalign::sensorView(next, sensorViewWidth);
+            if(auto next = inputAlignTo.tryGet<ImgFrame>()) target = depth_align::sensorView(next, sensorViewWidth);
             continue;
         }
         if(!MessageQueue::waitAny({std::ref<MessageQueue>(input), std::ref<MessageQueue>(inputAlignTo)})) {
             if(!isRunning()) break;
             continue;
         }
-        while(auto next = inputAlignTo.tryGet<ImgFrame>()) target = depthalign::sensorView(next, sensorViewWidth);
+        while(auto next = inputAlignTo.tryGet<ImgFrame>()) target = depth_align::sensorView(next, sensorViewWidth);
         while(auto frame = input.tryGet<ImgFrame>()) {
-            output.send(depthalign::alignDepthFrame(frame, *target, poses));
+            output.send(depth_align::alignDepthFrame(frame, *target, poses));
         }
     }
 }

@@ -19,7 +19,7 @@
 
 namespace vnt {
 
-namespace depthalign {
+namespace depth_align {
 
 /// The intrinsics a frame's transformation carries; nothing when it carries none (invalid, or the identity placeholder).
 std::optional<cv::Matx33d> carriedIntrinsics(const ImgFrame& frame);
@@ -63,7 +63,7 @@ std::shared_ptr<ImgFrame> alignDepthFrame(const std::shared_ptr<ImgFrame>& depth
 /// A frame without pixels standing for the whole sensor view of `frame`'s camera, `width` pixels wide; `frame` itself without a valid transformation.
 std::shared_ptr<ImgFrame> sensorView(const std::shared_ptr<ImgFrame>& frame, std::uint32_t width);
 
-}  // namespace depthalign
+}  // namespace depth_align
 
 struct DepthAlignmentProperties : PropertiesSerializable<Properties, DepthAlignmentProperties> {};
 

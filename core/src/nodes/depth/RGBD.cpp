@@ -121,7 +121,7 @@ void RGBD::run() {
     } catch(const std::exception&) {
         // without calibration only depth already aligned to the colour frames can be used
     }
-    depthalign::CalibratedPoses poses(calibration);
+    depth_align::CalibratedPoses poses(calibration);
     std::vector<Point3f> points;
     std::vector<std::array<std::uint8_t, 4>> colors;
     while(mainLoop()) {
@@ -137,7 +137,7 @@ void RGBD::run() {
             continue;
         }
         const auto colourSocket = static_cast<CameraBoardSocket>(colourFrame->getInstanceNum());
-        const auto colourIntrinsics = depthalign::frameIntrinsics(*colourFrame, calibration);
+        const auto colourIntrinsics = depth_align::frameIntrinsics(*colourFrame, calibration);
         if(!colourIntrinsics) {
             spdlog::warn("RGBD: no intrinsics for the colour frame; a pair was skipped");
             continue;
@@ -145,7 +145,7 @@ void RGBD::run() {
         const cv::Matx33d colourK = *colourIntrinsics;
         if(depthFrame->getInstanceNum() != colourFrame->getInstanceNum() || depth.size() != colour.size()) {
             try {
-                depthFrame = depthalign::alignDepthFrame(depthFrame, *colourFrame, poses);
+                depthFrame = depth_align::alignDepthFrame(depthFrame, *colourFrame, poses);
             } catch(const std::runtime_error& e) {
                 spdlog::warn("RGBD: {}; a pair was skipped", e.what());
                 continue;

@@ -301,14 +301,14 @@ stereo::PairCalibration pairGeometry(const StereoSession& session, const ImgFram
                                             props.rectificationUseSpecTranslation.value_or(false));
     if(pair) {
         // A frame that reports its intrinsics (a crop or scale of its sensor) knows them better than the calibrated size does.
-        if(const auto k = depthalign::carriedIntrinsics(l)) pair->left.K = *k;
+        if(const auto k = depth_align::carriedIntrinsics(l)) pair->left.K = *k;
         if(r.getWidth() == static_cast<std::uint32_t>(size.width) && r.getHeight() == static_cast<std::uint32_t>(size.height)) {
-            if(const auto k = depthalign::carriedIntrinsics(r)) pair->right.K = *k;
+            if(const auto k = depth_align::carriedIntrinsics(r)) pair->right.K = *k;
         }
         return *pair;
     }
     stereo::PairCalibration fallback;
-    fallback.left.K = depthalign::carriedIntrinsics(l).value_or(cv::Matx33d(size.width, 0, size.width / 2.0, 0, size.width, size.height / 2.0, 0, 0, 1));
+    fallback.left.K = depth_align::carriedIntrinsics(l).value_or(cv::Matx33d(size.width, 0, size.width / 2.0, 0, size.width, size.height / 2.0, 0, 0, 1));
     fallback.left.size = size;
     fallback.left.distortion.assign(5, 0.0);
     fallback.right = fallback.left;

@@ -19,7 +19,7 @@
 
 namespace vnt::media {
 
-namespace messagefile {
+namespace message_file {
 
 constexpr std::array<char, 8> MAGIC{'V', 'N', 'T', 'R', 'E', 'C', 'M', 'S'};
 constexpr std::uint8_t FORM_SERIALIZED = 0;
@@ -76,9 +76,7 @@ std::int64_t nanos(Buffer::SteadyTimePoint t) {
     return t.time_since_epoch().count();
 }
 
-}  // namespace messagefile
-
-using namespace messagefile;
+}  // namespace message_file
 
 std::shared_ptr<Buffer> makeSerializableMessage(DatatypeEnum datatype) {
     switch(datatype) {
@@ -95,6 +93,7 @@ std::shared_ptr<Buffer> makeSerializableMessage(DatatypeEnum datatype) {
 
 MessageFileWriter::MessageFileWriter(const std::filesystem::path& path, RecordConfig::CompressionLevel level)
     : path(path), out(path, std::ios::binary | std::ios::trunc), level(level) {
+    using namespace message_file;
     if(!out) throw std::runtime_error(fmt::format("Cannot open recording '{}' for writing", path.string()));
     std::vector<std::uint8_t> header(MAGIC.begin(), MAGIC.end());
     put<std::uint32_t>(header, MESSAGE_FILE_VERSION);
@@ -107,6 +106,7 @@ MessageFileWriter::MessageFileWriter(const std::filesystem::path& path, RecordCo
 MessageFileWriter::~MessageFileWriter() = default;
 
 void MessageFileWriter::write(const Buffer& message, bool metadataOnly) {
+    using namespace message_file;
     std::vector<std::uint8_t> plain;
     const DatatypeEnum datatype = message.getDatatype();
     put<std::int32_t>(plain, static_cast<std::int32_t>(datatype));
@@ -162,6 +162,7 @@ void MessageFileWriter::close() {
 }
 
 MessageFileReader::MessageFileReader(const std::filesystem::path& path) : path(path) {
+    using namespace message_file;
     RegularFile file(path, "recording");
     in.reset(::fdopen(file.fd(), "rb"));
     if(!in) throw std::runtime_error(fmt::format("Cannot open recording '{}'", path.string()));
@@ -193,6 +194,7 @@ void MessageFileReader::rewind() {
 }
 
 std::optional<RecordedMessage> MessageFileReader::next() {
+    using namespace message_file;
     std::array<std::uint8_t, 8> head{};
     const std::size_t got = read(head.data(), head.size());
     if(got == 0 && std::feof(in.get()) != 0) return std::nullopt;

@@ -15,7 +15,7 @@
 
 namespace vnt::node {
 
-namespace recordnodes {
+namespace record_nodes {
 
 const char* presetOf(RecordConfig::CompressionLevel level) {
     switch(level) {
@@ -42,9 +42,7 @@ std::int64_t micros(Buffer::SteadyTimePoint t) {
     return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
 }
 
-}  // namespace recordnodes
-
-using namespace recordnodes;
+}  // namespace record_nodes
 
 RecordVideo::RecordVideo() = default;
 RecordVideo::~RecordVideo() = default;
@@ -99,6 +97,7 @@ void RecordVideo::requestStop() {
 }
 
 void RecordVideo::run() {
+    using namespace record_nodes;
     std::filesystem::path videoPath, metadataPath;
     RecordConfig::CompressionLevel level;
     std::optional<std::uint32_t> rate;

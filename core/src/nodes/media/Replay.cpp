@@ -18,7 +18,7 @@
 
 namespace vnt::node {
 
-namespace replaynodes {
+namespace replay_nodes {
 
 using Clock = std::chrono::steady_clock;
 
@@ -142,9 +142,7 @@ void applyRecorded(ImgFrame& frame, const Buffer& recorded) {
     }
 }
 
-}  // namespace replaynodes
-
-using namespace replaynodes;
+}  // namespace replay_nodes
 
 ReplayVideo::ReplayVideo() = default;
 ReplayVideo::~ReplayVideo() = default;
@@ -175,6 +173,7 @@ ReplayVideo& ReplayVideo::setSize(std::pair<std::int32_t, std::int32_t> value) {
     return setSize(value.first, value.second);
 }
 ReplayVideo& ReplayVideo::setFps(float rate) {
+    using namespace replay_nodes;
     checkRate(rate, "ReplayVideo");
     std::lock_guard lock(settingsMutex);
     fps = rate;
@@ -231,6 +230,7 @@ void ReplayVideo::buildStage1() {
 }
 
 void ReplayVideo::run() {
+    using namespace replay_nodes;
     std::unique_ptr<media::VideoReader> reader = std::move(opened);
     if(!reader) reader = std::make_unique<media::VideoReader>(getReplayVideoFile());
     std::unique_ptr<media::MessageFileReader> metadata;
@@ -291,6 +291,7 @@ ReplayMetadataOnly& ReplayMetadataOnly::setReplayFile(const std::filesystem::pat
     return *this;
 }
 ReplayMetadataOnly& ReplayMetadataOnly::setFps(float rate) {
+    using namespace replay_nodes;
     checkRate(rate, "ReplayMetadataOnly");
     std::lock_guard lock(settingsMutex);
     fps = rate;
@@ -321,6 +322,7 @@ void ReplayMetadataOnly::buildStage1() {
 }
 
 void ReplayMetadataOnly::run() {
+    using namespace replay_nodes;
     media::MessageFileReader reader(getReplayFile());
     Timeline timeline;
     std::int64_t index = 0;

@@ -13,7 +13,7 @@
 
 namespace vnt::node {
 
-namespace videoencoder {
+namespace video_encoder {
 
 using Profile = VideoEncoderProperties::Profile;
 
@@ -48,9 +48,7 @@ bool consumed(const Node::Output& output) {
     return output.isRouted() || !output.getConnectedInputs().empty() || !output.getQueueConnections().empty();
 }
 
-}  // namespace videoencoder
-
-using namespace videoencoder;
+}  // namespace video_encoder
 
 VideoEncoder::VideoEncoder(std::shared_ptr<Device> device) : DeviceNodeCRTP(std::move(device)) {}
 VideoEncoder::~VideoEncoder() = default;
@@ -60,7 +58,7 @@ VideoEncoder& VideoEncoder::build(Output& source) {
     return *this;
 }
 
-void VideoEncoder::setDefaultProfilePreset(float fps, Profile profile) {
+void VideoEncoder::setDefaultProfilePreset(float fps, VideoEncoderProperties::Profile profile) {
     setProfile(profile);
     setFrameRate(fps);
 }
@@ -73,7 +71,8 @@ int VideoEncoder::getNumFramesPool() const {
 void VideoEncoder::setRateControlMode(VideoEncoderProperties::RateControlMode mode) {
     properties().rateCtrlMode = mode;
 }
-void VideoEncoder::setProfile(Profile profile) {
+void VideoEncoder::setProfile(VideoEncoderProperties::Profile profile) {
+    using namespace video_encoder;
     properties().profile = profile;
 }
 void VideoEncoder::setBitrate(int bitrate) {
@@ -108,7 +107,7 @@ void VideoEncoder::setFrameRate(float frameRate) {
 VideoEncoderProperties::RateControlMode VideoEncoder::getRateControlMode() const {
     return properties().rateCtrlMode;
 }
-Profile VideoEncoder::getProfile() const {
+VideoEncoderProperties::Profile VideoEncoder::getProfile() const {
     return properties().profile;
 }
 int VideoEncoder::getBitrate() const {
@@ -137,6 +136,7 @@ int VideoEncoder::getMaxOutputFrameSize() const {
 }
 
 void VideoEncoder::buildStage1() {
+    using namespace video_encoder;
     const auto& props = properties();
     const bool lossless = props.lossless && props.profile == Profile::MJPEG;
     std::string why;
@@ -146,6 +146,7 @@ void VideoEncoder::buildStage1() {
 }
 
 void VideoEncoder::runHostImplementation() {
+    using namespace video_encoder;
     const VideoEncoderProperties props = properties();
     const bool lossless = props.lossless && props.profile == Profile::MJPEG;
     std::unique_ptr<media::FrameEncoder> encoder;

@@ -33,7 +33,7 @@ extern "C" {
 
 namespace vnt::media {
 
-namespace videofile {
+namespace video_file {
 
 constexpr std::uint64_t MAX_AREA = 8192ULL * 8192ULL;
 
@@ -191,9 +191,7 @@ EncodedFrame::FrameType typeOfPacket(const AVPacket* packet) {
     return (packet->flags & AV_PKT_FLAG_KEY) != 0 ? EncodedFrame::FrameType::I : EncodedFrame::FrameType::Unknown;
 }
 
-}  // namespace videofile
-
-using namespace videofile;
+}  // namespace video_file
 
 const char* toString(VideoCodec codec) {
     switch(codec) {
@@ -205,6 +203,7 @@ const char* toString(VideoCodec codec) {
 }
 
 bool encoderAvailable(VideoCodec codec, bool lossless, std::string* why) {
+    using namespace video_file;
     if(findEncoder(codec, lossless) != nullptr) return true;
     if(why != nullptr) {
         *why = fmt::format("this build's FFmpeg libraries have no {}{} encoder", lossless && codec == VideoCodec::MJPEG ? "lossless " : "", toString(codec));
@@ -216,12 +215,13 @@ bool encoderAvailable(VideoCodec codec, bool lossless, std::string* why) {
 
 struct FrameEncoder::Impl {
     EncoderSettings settings;
-    CodecPtr context;
-    AvFramePtr picture;
-    PacketPtr packet;
-    Scaler scaler;
+    video_file::CodecPtr context;
+    video_file::AvFramePtr picture;
+    video_file::PacketPtr packet;
+    video_file::Scaler scaler;
 
     std::vector<EncodedPacket> drain() {
+        using namespace video_file;
         std::vector<EncodedPacket> out;
         for(;;) {
             const int rc = avcodec_receive_packet(context.get(), packet.get());
@@ -241,6 +241,7 @@ struct FrameEncoder::Impl {
 };
 
 FrameEncoder::FrameEncoder(const EncoderSettings& settings) : impl(std::make_unique<Impl>()) {
+    using namespace video_file;
     quietLibraries();
     impl->settings = settings;
     auto& s = impl->settings;
@@ -332,6 +333,7 @@ const EncoderSettings& FrameEncoder::settings() const {
 }
 
 std::vector<EncodedPacket> FrameEncoder::encode(const ImgFrame& frame, std::int64_t pts) {
+    using namespace video_file;
     const SourceImage source = sourceOf(frame);
     AVFrame* picture = impl->picture.get();
     if(av_frame_make_writable(picture) < 0) throw std::bad_alloc();
@@ -343,6 +345,7 @@ std::vector<EncodedPacket> FrameEncoder::encode(const ImgFrame& frame, std::int6
 }
 
 std::vector<EncodedPacket> FrameEncoder::flush() {
+    using namespace video_file;
     const int rc = avcodec_send_frame(impl->context.get(), nullptr);
     if(rc < 0 && rc != AVERROR_EOF) throw std::runtime_error("Video encoding failed: " + avError(rc));
     return impl->drain();
@@ -429,6 +432,7 @@ struct VideoWriter::Impl {
     }
 
     void open() {
+        using namespace video_file;
         quietLibraries();
         const std::string name = path.string();
         int rc = avformat_alloc_output_context2(&format, nullptr, nullptr, name.c_str());
@@ -489,6 +493,7 @@ struct VideoWriter::Impl {
     }
 
     void writeHeader() {
+        using namespace video_file;
         const int rc = avformat_write_header(format, nullptr);
         if(rc < 0) throw std::runtime_error(fmt::format("Cannot write video file '{}': {}", path.string(), avError(rc)));
         headerWritten = true;
@@ -506,6 +511,7 @@ struct VideoWriter::Impl {
     }
 
     void writePacket(std::span<const std::uint8_t> data, bool keyframe, std::int64_t pts, std::int64_t dts) {
+        using namespace video_file;
         PacketPtr packet(av_packet_alloc());
         if(!packet || av_new_packet(packet.get(), static_cast<int>(data.size())) < 0) throw std::bad_alloc();
         std::copy(data.begin(), data.end(), packet->data);
@@ -671,10 +677,10 @@ struct VideoReader::Impl {
     std::chrono::steady_clock::time_point openDeadline = std::chrono::steady_clock::time_point::max();
     AVFormatContext* format = nullptr;
     int streamIndex = -1;
-    CodecPtr decoder;
-    AvFramePtr decoded;
-    PacketPtr packet;
-    Scaler scaler;
+    video_file::CodecPtr decoder;
+    video_file::AvFramePtr decoded;
+    video_file::PacketPtr packet;
+    video_file::Scaler scaler;
     bool draining = false;
     bool finished = false;
 
@@ -683,6 +689,7 @@ struct VideoReader::Impl {
     }
 
     std::runtime_error damaged(const std::string& what, int rc) const {
+        using namespace video_file;
         return std::runtime_error(fmt::format("Cannot read video file '{}': {}: {}", path.string(), what, avError(rc)));
     }
 
@@ -713,6 +720,7 @@ struct VideoReader::Impl {
 };
 
 VideoReader::VideoReader(const std::filesystem::path& path) : impl(std::make_unique<Impl>()) {
+    using namespace video_file;
     quietLibraries();
     impl->path = path;
     const std::string name = path.string();
@@ -782,6 +790,7 @@ std::string VideoReader::codecName() const {
 }
 
 std::optional<DecodedFrame> VideoReader::next(FrameType type, std::optional<std::pair<std::uint32_t, std::uint32_t>> size) {
+    using namespace video_file;
     if(impl->finished) return std::nullopt;
     const auto mapping = pixelMapping(type);
     if(!mapping && findFramePixelFormat(type) == nullptr) {

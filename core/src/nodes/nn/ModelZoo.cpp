@@ -222,9 +222,9 @@ std::string yamlString(const YAML::Node& node, const char* key) {
 }
 
 }  // namespace model_zoo_detail
-using namespace model_zoo_detail;
 
 NNModelDescription NNModelDescription::fromYamlFile(const std::filesystem::path& yamlPath, const std::filesystem::path& modelsPath) {
+    using namespace model_zoo_detail;
     std::filesystem::path path = yamlPath;
     const bool bare = !yamlPath.is_absolute() && !yamlPath.has_parent_path();
     if(bare) {
@@ -310,6 +310,7 @@ std::filesystem::path getModelFromZoo(const NNModelDescription& modelDescription
                                       const std::filesystem::path& cacheDirectory,
                                       const std::string& apiKey,
                                       const std::string& progressFormat) {
+    using namespace model_zoo_detail;
     checkProgressFormat(progressFormat);
     if(!modelDescription.check()) {
         throw std::invalid_argument("Model description is incomplete: model and platform are required (" + modelDescription.model + ", "
@@ -388,6 +389,7 @@ bool downloadModelsFromZoo(const std::filesystem::path& path,
                            const std::filesystem::path& cacheDirectory,
                            const std::string& apiKey,
                            const std::string& progressFormat) {
+    using namespace model_zoo_detail;
     checkProgressFormat(progressFormat);
     if(!std::filesystem::is_directory(path)) throw std::runtime_error("Model description folder '" + path.string() + "' does not exist");
     std::vector<std::filesystem::path> files;
@@ -411,34 +413,42 @@ bool downloadModelsFromZoo(const std::filesystem::path& path,
 namespace modelzoo {
 
 void setHealthEndpoint(const std::string& endpoint) {
+    using namespace model_zoo_detail;
     std::lock_guard guard(settings().mutex);
     settings().healthEndpoint = endpoint;
 }
 void setDownloadEndpoint(const std::string& endpoint) {
+    using namespace model_zoo_detail;
     std::lock_guard guard(settings().mutex);
     settings().downloadEndpoint = endpoint;
 }
 void setDefaultCachePath(const std::filesystem::path& path) {
+    using namespace model_zoo_detail;
     std::lock_guard guard(settings().mutex);
     settings().cachePath = path;
 }
 void setDefaultModelsPath(const std::filesystem::path& path) {
+    using namespace model_zoo_detail;
     std::lock_guard guard(settings().mutex);
     settings().modelsPath = path;
 }
 std::string getHealthEndpoint() {
+    using namespace model_zoo_detail;
     std::lock_guard guard(settings().mutex);
     return settings().healthEndpoint;
 }
 std::string getDownloadEndpoint() {
+    using namespace model_zoo_detail;
     std::lock_guard guard(settings().mutex);
     return settings().downloadEndpoint;
 }
 std::filesystem::path getDefaultCachePath() {
+    using namespace model_zoo_detail;
     std::lock_guard guard(settings().mutex);
     return settings().cachePath;
 }
 std::filesystem::path getDefaultModelsPath() {
+    using namespace model_zoo_detail;
     std::lock_guard guard(settings().mutex);
     return settings().modelsPath;
 }

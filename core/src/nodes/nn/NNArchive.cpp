@@ -37,7 +37,6 @@ std::string layoutOf(const nn_archive::v1::Input& input) {
 }
 
 }  // namespace archive_contents_detail
-using namespace archive_contents_detail;
 
 NNArchive::NNArchive(const std::filesystem::path& archivePath, NNArchiveOptions options) {
     if(options.compression == NNArchiveEntry::Compression::RAW_FS) {
@@ -88,6 +87,7 @@ const std::vector<std::uint8_t>& NNArchive::getModelData() const { return conten
 const std::string& NNArchive::getModelPath() const { return contents->modelPath; }
 
 std::optional<std::pair<int, int>> NNArchive::getInputSize(unsigned int index) const {
+    using namespace archive_contents_detail;
     const auto& input = inputAt(getConfig<nn_archive::v1::Config>(), index);
     const auto layout = layoutOf(input);
     if(layout.size() != input.shape.size()) return std::nullopt;
@@ -113,6 +113,7 @@ std::optional<int> NNArchive::getInputHeight(unsigned int index) const {
 }
 
 std::optional<ImgResizeMode> NNArchive::getInputResizeMode(unsigned int index) const {
+    using namespace archive_contents_detail;
     const auto& input = inputAt(getConfig<nn_archive::v1::Config>(), index);
     if(!input.preprocessing.resizeMode) return std::nullopt;
     std::string mode = *input.preprocessing.resizeMode;

@@ -6,9 +6,9 @@
 
 namespace vnt::nn_archive::v1 {
 
-namespace config_json_detail {
+using json = nlohmann::json;
 
-using nlohmann::json;
+namespace config_json_detail {
 
 constexpr std::array<std::pair<DataType, const char*>, 15> DATA_TYPE_NAMES{{
     {DataType::BOOLEAN, "boolean"},
@@ -45,9 +45,9 @@ void writeOptional(json& j, const char* key, const std::optional<T>& field) {
 DataType readDataType(const json& value) { return dataTypeFromString(value.get<std::string>()); }
 
 }  // namespace config_json_detail
-using namespace config_json_detail;
 
 DataType dataTypeFromString(const std::string& name) {
+    using namespace config_json_detail;
     for(const auto& [type, text] : DATA_TYPE_NAMES) {
         if(name == text) return type;
     }
@@ -55,6 +55,7 @@ DataType dataTypeFromString(const std::string& name) {
 }
 
 std::string dataTypeToString(DataType type) {
+    using namespace config_json_detail;
     for(const auto& [value, text] : DATA_TYPE_NAMES) {
         if(value == type) return text;
     }
@@ -62,6 +63,7 @@ std::string dataTypeToString(DataType type) {
 }
 
 void from_json(const json& j, Metadata& m) {
+    using namespace config_json_detail;
     Metadata local;
     if(j.is_object()) {
         readOptional(j, "anchors", local.anchors);
@@ -90,6 +92,7 @@ void from_json(const json& j, Metadata& m) {
 }
 
 void to_json(json& j, const Metadata& m) {
+    using namespace config_json_detail;
     j = m.extraParams.is_object() ? m.extraParams : json::object();
     writeOptional(j, "anchors", m.anchors);
     writeOptional(j, "classes", m.classes);
@@ -114,6 +117,7 @@ void to_json(json& j, const Metadata& m) {
 }
 
 void from_json(const json& j, Head& h) {
+    using namespace config_json_detail;
     Head local;
     local.metadata = j.at("metadata").get<Metadata>();
     readOptional(j, "name", local.name);
@@ -123,6 +127,7 @@ void from_json(const json& j, Head& h) {
 }
 
 void to_json(json& j, const Head& h) {
+    using namespace config_json_detail;
     j = json::object();
     j["metadata"] = json(h.metadata);
     writeOptional(j, "name", h.name);
@@ -131,6 +136,7 @@ void to_json(json& j, const Head& h) {
 }
 
 void from_json(const json& j, PreprocessingBlock& p) {
+    using namespace config_json_detail;
     PreprocessingBlock local;
     if(!j.is_null()) {
         if(!j.is_object()) throw std::invalid_argument("Preprocessing block of a model archive input must be an object");
@@ -145,6 +151,7 @@ void from_json(const json& j, PreprocessingBlock& p) {
 }
 
 void to_json(json& j, const PreprocessingBlock& p) {
+    using namespace config_json_detail;
     j = json::object();
     writeOptional(j, "vnt_type", p.vntType);
     writeOptional(j, "interleaved_to_planar", p.interleavedToPlanar);
@@ -155,6 +162,7 @@ void to_json(json& j, const PreprocessingBlock& p) {
 }
 
 void from_json(const json& j, Input& i) {
+    using namespace config_json_detail;
     Input local;
     local.name = j.at("name").get<std::string>();
     local.dtype = readDataType(j.at("dtype"));
@@ -177,6 +185,7 @@ void from_json(const json& j, Input& i) {
 }
 
 void to_json(json& j, const Input& i) {
+    using namespace config_json_detail;
     j = json::object();
     j["name"] = i.name;
     j["dtype"] = dataTypeToString(i.dtype);
@@ -187,6 +196,7 @@ void to_json(json& j, const Input& i) {
 }
 
 void from_json(const json& j, Output& o) {
+    using namespace config_json_detail;
     Output local;
     local.name = j.at("name").get<std::string>();
     local.dtype = readDataType(j.at("dtype"));
@@ -196,6 +206,7 @@ void from_json(const json& j, Output& o) {
 }
 
 void to_json(json& j, const Output& o) {
+    using namespace config_json_detail;
     j = json::object();
     j["name"] = o.name;
     j["dtype"] = dataTypeToString(o.dtype);
@@ -204,6 +215,7 @@ void to_json(json& j, const Output& o) {
 }
 
 void from_json(const json& j, MetadataClass& m) {
+    using namespace config_json_detail;
     MetadataClass local;
     local.name = j.at("name").get<std::string>();
     local.path = j.at("path").get<std::string>();
@@ -213,6 +225,7 @@ void from_json(const json& j, MetadataClass& m) {
 }
 
 void to_json(json& j, const MetadataClass& m) {
+    using namespace config_json_detail;
     j = json::object();
     j["name"] = m.name;
     j["path"] = m.path;
@@ -220,6 +233,7 @@ void to_json(json& j, const MetadataClass& m) {
 }
 
 void from_json(const json& j, Model& m) {
+    using namespace config_json_detail;
     Model local;
     local.metadata = j.at("metadata").get<MetadataClass>();
     local.inputs = j.at("inputs").get<std::vector<Input>>();
@@ -229,6 +243,7 @@ void from_json(const json& j, Model& m) {
 }
 
 void to_json(json& j, const Model& m) {
+    using namespace config_json_detail;
     j = json::object();
     j["metadata"] = json(m.metadata);
     j["inputs"] = json(m.inputs);
@@ -237,6 +252,7 @@ void to_json(json& j, const Model& m) {
 }
 
 void from_json(const json& j, Config& c) {
+    using namespace config_json_detail;
     Config local;
     readOptional(j, "config_version", local.configVersion);
     local.model = j.at("model").get<Model>();
@@ -244,6 +260,7 @@ void from_json(const json& j, Config& c) {
 }
 
 void to_json(json& j, const Config& c) {
+    using namespace config_json_detail;
     j = json::object();
     writeOptional(j, "config_version", c.configVersion);
     j["model"] = json(c.model);

@@ -182,14 +182,15 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
 }
 
 }  // namespace archive_reading_detail
-using namespace archive_reading_detail;
 
 std::uint64_t decompressedSizeLimit(std::uint64_t compressedBytes) {
+    using namespace archive_reading_detail;
     const auto byRatio = compressedBytes > SIZE_CEILING / MAX_RATIO ? SIZE_CEILING : compressedBytes * MAX_RATIO;
     return std::min(SIZE_CEILING, std::max(SIZE_FLOOR, byRatio));
 }
 
 ArchiveMembers readArchive(const std::vector<std::uint8_t>& bytes, NNArchiveEntry::Compression compression) {
+    using namespace archive_reading_detail;
     if(compression == NNArchiveEntry::Compression::RAW_FS) return {{"config.json", bytes}};
     ArchiveHandle a;
     enableFormats(a.handle, compression);
@@ -200,6 +201,7 @@ ArchiveMembers readArchive(const std::vector<std::uint8_t>& bytes, NNArchiveEntr
 }
 
 ArchiveMembers readArchive(const std::filesystem::path& path, NNArchiveEntry::Compression compression) {
+    using namespace archive_reading_detail;
     if(compression == NNArchiveEntry::Compression::RAW_FS) return {{"config.json", readWholeFile(path)}};
     std::error_code unknown;
     if(!std::filesystem::exists(std::filesystem::status(path, unknown))) {
@@ -217,6 +219,7 @@ ArchiveMembers readArchive(const std::filesystem::path& path, NNArchiveEntry::Co
 }
 
 ArchiveMembers readArchive(const ArchiveSource& source, NNArchiveEntry::Compression compression) {
+    using namespace archive_reading_detail;
     SourceState state{&source, nullptr, nullptr};
     if(compression == NNArchiveEntry::Compression::RAW_FS) {
         // The blocks are the configuration file itself.
@@ -250,6 +253,7 @@ ArchiveMembers readArchive(const ArchiveSource& source, NNArchiveEntry::Compress
 }
 
 std::string checkedMemberPath(const std::string& path) {
+    using namespace archive_reading_detail;
     std::string key = memberKey(path.c_str());
     const std::filesystem::path parts(key);
     bool parent = false;

@@ -275,7 +275,6 @@ std::shared_ptr<NNData> inferenceResult(const std::vector<cv::Mat>& results, con
 }
 
 }  // namespace neural_network_detail
-using namespace neural_network_detail;
 
 NeuralNetwork::~NeuralNetwork() = default;
 
@@ -295,6 +294,7 @@ NNArchive NeuralNetwork::resolveModel(const NNModel& model) const {
 }
 
 ImgFrameCapability NeuralNetwork::inputCapability(const NNArchive& archive, std::optional<float> fps, std::optional<ImgResizeMode> resizeMode) {
+    using namespace neural_network_detail;
     const auto& config = archive.getConfig<nn_archive::v1::Config>();
     const auto size = config.model.inputs.empty() ? std::nullopt : archive.getInputSize(0);
     if(!size || size->first <= 0 || size->second <= 0) {
@@ -383,6 +383,7 @@ void NeuralNetwork::setModelBytes(ModelKind kind, std::vector<std::uint8_t> byte
 }
 
 void NeuralNetwork::setNNArchive(const NNArchive& nnArchive) {
+    using namespace neural_network_detail;
     nn_archive::v1::Input description;
     firstInputShape(nnArchive, description);  // refused before the node changes
     switch(nnArchive.getModelType()) {
@@ -399,6 +400,7 @@ void NeuralNetwork::setNNArchive(const NNArchive& nnArchive) {
 }
 
 void NeuralNetwork::setNNArchive(const NNArchive& nnArchive, int numShaves) {
+    using namespace neural_network_detail;
     if(nnArchive.getModelType() != model::ModelType::SUPERBLOB) {
         throw std::invalid_argument("setNNArchive with a number of shaves needs an archive holding a SUPERBLOB");
     }
@@ -449,12 +451,14 @@ void NeuralNetwork::setModelPath(const std::filesystem::path& modelPath) {
     lazyModelPath = modelPath;  // read when the node starts; must stay unchanged until then
 }
 
-void NeuralNetwork::setNumPoolFrames(int numFrames) { properties().numFrames = checkedCount(numFrames, "Number of pool frames"); }
-void NeuralNetwork::setNumInferenceThreads(int numThreads) { properties().numThreads = checkedCount(numThreads, "Number of inference threads"); }
+void NeuralNetwork::setNumPoolFrames(int numFrames) { properties().numFrames = neural_network_detail::checkedCount(numFrames, "Number of pool frames"); }
+void NeuralNetwork::setNumInferenceThreads(int numThreads) { properties().numThreads = neural_network_detail::checkedCount(numThreads, "Number of inference threads"); }
 void NeuralNetwork::setNumNCEPerInferenceThread(int numNCEPerThread) {
+    using namespace neural_network_detail;
     properties().numNCEPerThread = checkedCount(numNCEPerThread, "Number of compute engines per thread");
 }
 void NeuralNetwork::setNumShavesPerInferenceThread(int numShavesPerInferenceThread) {
+    using namespace neural_network_detail;
     properties().numShavesPerThread = checkedCount(numShavesPerInferenceThread, "Number of shaves per thread");
 }
 int NeuralNetwork::getNumInferenceThreads() const { return static_cast<int>(properties().numThreads); }
@@ -488,6 +492,7 @@ void NeuralNetwork::buildStage1() {
 }
 
 void NeuralNetwork::runHostImplementation() {
+    using namespace neural_network_detail;
     InferenceSession session;
     session.net = loadedNet(lazyModelPath.empty() ? modelBytes : readModelFile(lazyModelPath, "model file"), modelName, properties().numThreads);
     session.outputNames = session.net.getUnconnectedOutLayersNames();

@@ -10,7 +10,7 @@
 #include "vantrel/device/Device.hpp"
 #include "vantrel/nodes/sensors/DepthFilters.hpp"
 
-namespace vnt::sensormodel {
+namespace vnt::sensor_model {
 
 namespace {
 
@@ -355,4 +355,4 @@ cv::Mat thermalGrey(const cv::Mat& temperatures, const ThermalConfig& config) {
     return out;
 }
 
-}  // namespace vnt::sensormodel
+}  // namespace vnt::sensor_model

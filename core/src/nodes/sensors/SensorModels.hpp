@@ -23,7 +23,7 @@ namespace vnt {
 class Device;
 }
 
-namespace vnt::sensormodel {
+namespace vnt::sensor_model {
 
 // ---- the modules on a device ----
 
@@ -208,4 +208,4 @@ cv::Mat temperatures(ThermalScene& scene, const ThermalConfig& config, std::mt19
 /// The grey image of the temperatures: brightness (default 128) and contrast (default 128: the scene's span covers 200 of the 256 grey levels), detail enhancement by level.
 cv::Mat thermalGrey(const cv::Mat& temperatures, const ThermalConfig& config);
 
-}  // namespace vnt::sensormodel
+}  // namespace vnt::sensor_model

@@ -47,11 +47,11 @@ void Thermal::runHostImplementation() {
         const auto guard = source.lock();
         config = source;
     }
-    const sensormodel::Module module = sensormodel::findModule(*device, props.boardSocket, CameraSensorType::THERMAL, 50.0);
+    const sensor_model::Module module = sensor_model::findModule(*device, props.boardSocket, CameraSensorType::THERMAL, 50.0);
     // The scene does not move: its radiance is worked out once, its correction when the settings change.
-    sensormodel::ThermalScene scene(camera::traceScene(module.width, module.height, module.view));
+    sensor_model::ThermalScene scene(camera::traceScene(module.width, module.height, module.view));
     std::mt19937 rng(static_cast<std::uint32_t>(id) * 104729U + 3U);
-    sensormodel::FrameClock clock(std::min(props.fps, module.maxFps));
+    sensor_model::FrameClock clock(std::min(props.fps, module.maxFps));
     cv::Mat previous;
     std::int64_t sequenceNum = 0;
 
@@ -64,11 +64,11 @@ void Thermal::runHostImplementation() {
             config = *update;
         }
         if(!due) continue;
-        const cv::Mat celsius = sensormodel::temperatures(scene, config, rng, previous);
+        const cv::Mat celsius = sensor_model::temperatures(scene, config, rng, previous);
         const auto timestamp = clock.frameTime();
-        const auto frame = [&](const cv::Mat& image, ImgFrame::Type type) { return sensormodel::moduleFrame(module, image, type, sequenceNum, timestamp); };
+        const auto frame = [&](const cv::Mat& image, ImgFrame::Type type) { return sensor_model::moduleFrame(module, image, type, sequenceNum, timestamp); };
         temperature.send(frame(celsius, ImgFrame::Type::GRAYF16));
-        color.send(frame(sensormodel::thermalGrey(celsius, config), ImgFrame::Type::YUV422i));
+        color.send(frame(sensor_model::thermalGrey(celsius, config), ImgFrame::Type::YUV422i));
         ++sequenceNum;
     }
 }

@@ -66,13 +66,13 @@ void ToFBase::runHostImplementation() {
         const auto guard = source.lock();
         config = source;
     }
-    const sensormodel::Module module = sensormodel::findModule(*device, props.boardSocket, CameraSensorType::TOF, 70.0);
+    const sensor_model::Module module = sensor_model::findModule(*device, props.boardSocket, CameraSensorType::TOF, 70.0);
     // The scene does not move: what each capture shares is worked out once, the noise drawn per capture.
-    const sensormodel::ToFScene scene(camera::traceScene(module.width, module.height, module.view));
+    const sensor_model::ToFScene scene(camera::traceScene(module.width, module.height, module.view));
     const float fps = props.fps > 0.0f ? std::min(props.fps, module.maxFps) : module.maxFps;
     std::mt19937 rng(static_cast<std::uint32_t>(id) * 7919U + 17U);
-    sensormodel::FrameClock clock(fps);
-    sensormodel::ToFStack stack;
+    sensor_model::FrameClock clock(fps);
+    sensor_model::ToFStack stack;
 
     while(mainLoop()) {
         bool closed = false;
@@ -85,17 +85,17 @@ void ToFBase::runHostImplementation() {
         if(!due) continue;
         // Frames count frame times, so the times that publish no depth show as gaps in the sequence.
         const std::int64_t sequenceNum = stack.frameTimes();
-        const auto capture = stack.next(sensormodel::measure(scene, rng, config.enablePhaseShuffleTemporalFilter ? 2 : 1), config);
+        const auto capture = stack.next(sensor_model::measure(scene, rng, config.enablePhaseShuffleTemporalFilter ? 2 : 1), config);
         if(!capture) continue;
-        const auto images = sensormodel::decode(*capture, config);
+        const auto images = sensor_model::decode(*capture, config);
         const auto timestamp = clock.frameTime();
-        const auto frame = [&](const cv::Mat& image, ImgFrame::Type type) { return sensormodel::moduleFrame(module, image, type, sequenceNum, timestamp); };
+        const auto frame = [&](const cv::Mat& image, ImgFrame::Type type) { return sensor_model::moduleFrame(module, image, type, sequenceNum, timestamp); };
         depth.send(frame(images.depth, ImgFrame::Type::RAW16));
         amplitude.send(frame(images.amplitude, ImgFrame::Type::RAW16));
         intensity.send(frame(images.intensity, ImgFrame::Type::RAW16));
         confidence.send(frame(images.confidence, ImgFrame::Type::RAW8));
         phase.send(frame(images.phase, ImgFrame::Type::RAW16));
-        if(camera::hasConsumers(raw)) raw.send(frame(sensormodel::rawSamples(*capture), ImgFrame::Type::RAW16));
+        if(camera::hasConsumers(raw)) raw.send(frame(sensor_model::rawSamples(*capture), ImgFrame::Type::RAW16));
     }
 }
 

@@ -53,7 +53,7 @@ cv::Mat scene() {
 
 TEST(DepthAlignmentTest, ReprojectsIntoTheTargetViewAtItsSize) {
     const auto target = frame(CameraBoardSocket::CAM_A, cv::Mat(480, 640, CV_16U, cv::Scalar(0)), 400.0f);
-    const auto aligned = vnt::depthalign::alignDepthFrame(frame(CameraBoardSocket::CAM_D, scene(), 200.0f), *target, calibration());
+    const auto aligned = vnt::depth_align::alignDepthFrame(frame(CameraBoardSocket::CAM_D, scene(), 200.0f), *target, calibration());
     ASSERT_EQ(aligned->getWidth(), 640u);
     ASSERT_EQ(aligned->getHeight(), 480u);
     EXPECT_EQ(aligned->getInstanceNum(), static_cast<std::uint32_t>(CameraBoardSocket::CAM_A));
@@ -75,18 +75,18 @@ TEST(DepthAlignmentTest, ReprojectsIntoTheTargetViewAtItsSize) {
 
 TEST(DepthAlignmentTest, DepthAlreadyInTheViewPassesAsItIs) {
     const auto depth = frame(CameraBoardSocket::CAM_D, scene(), 200.0f);
-    EXPECT_EQ(vnt::depthalign::alignDepthFrame(depth, *depth, calibration()), depth);
+    EXPECT_EQ(vnt::depth_align::alignDepthFrame(depth, *depth, calibration()), depth);
 }
 
 TEST(DepthAlignmentTest, RefusesUnlinkedCamerasAndOtherTypes) {
     const auto depth = frame(CameraBoardSocket::CAM_D, scene(), 200.0f);
     const auto unlinked = frame(CameraBoardSocket::CAM_E, cv::Mat(240, 320, CV_16U), 200.0f);
-    EXPECT_THROW(vnt::depthalign::alignDepthFrame(depth, *unlinked, calibration()), std::runtime_error);
+    EXPECT_THROW(vnt::depth_align::alignDepthFrame(depth, *unlinked, calibration()), std::runtime_error);
     auto grey = std::make_shared<vnt::ImgFrame>();
     grey->setCvFrame(cv::Mat(240, 320, CV_8U, cv::Scalar(1)), vnt::ImgFrame::Type::GRAY8);
     grey->setInstanceNum(static_cast<std::uint32_t>(CameraBoardSocket::CAM_D));
     const auto target = frame(CameraBoardSocket::CAM_A, cv::Mat(480, 640, CV_16U), 400.0f);
-    EXPECT_THROW(vnt::depthalign::alignDepthFrame(grey, *target, calibration()), std::runtime_error);
+    EXPECT_THROW(vnt::depth_align::alignDepthFrame(grey, *target, calibration()), std::runtime_error);
 }
 
 TEST(DepthAlignmentTest, SensorViewUndoesTheTargetsCrop) {
@@ -95,7 +95,7 @@ TEST(DepthAlignmentTest, SensorViewUndoesTheTargetsCrop) {
     t.addCrop(160, 120, 320, 240);
     target->setTransformation(t);
     target->setSize(320, 240);
-    const auto view = vnt::depthalign::sensorView(target, 320);
+    const auto view = vnt::depth_align::sensorView(target, 320);
     EXPECT_EQ(view->getWidth(), 320u);
     EXPECT_EQ(view->getHeight(), 240u);
     EXPECT_FLOAT_EQ(view->getTransformation().getIntrinsicMatrix()[0][0], 200.0f);
@@ -104,7 +104,7 @@ TEST(DepthAlignmentTest, SensorViewUndoesTheTargetsCrop) {
 
 TEST(DepthAlignmentTest, PosesKeptAcrossFramesAlignAsWorkedOutPerFrame) {
     const vnt::EepromData data = calibration();
-    vnt::depthalign::CalibratedPoses poses(data);
+    vnt::depth_align::CalibratedPoses poses(data);
     const auto colour = frame(CameraBoardSocket::CAM_A, cv::Mat(480, 640, CV_16U, cv::Scalar(0)), 400.0f);
     const auto depth = frame(CameraBoardSocket::CAM_D, scene(), 200.0f);
     // Depth from CAM_A into CAM_D's view too: the kept poses are per camera depth comes from.
@@ -113,7 +113,7 @@ TEST(DepthAlignmentTest, PosesKeptAcrossFramesAlignAsWorkedOutPerFrame) {
         return cv::countNonZero(a->getFrame() != b->getFrame()) == 0;
     };
     for(int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(same(vnt::depthalign::alignDepthFrame(depth, *colour, poses), vnt::depthalign::alignDepthFrame(depth, *colour, data)));
-        EXPECT_TRUE(same(vnt::depthalign::alignDepthFrame(colourDepth, *depth, poses), vnt::depthalign::alignDepthFrame(colourDepth, *depth, data)));
+        EXPECT_TRUE(same(vnt::depth_align::alignDepthFrame(depth, *colour, poses), vnt::depth_align::alignDepthFrame(depth, *colour, data)));
+        EXPECT_TRUE(same(vnt::depth_align::alignDepthFrame(colourDepth, *depth, poses), vnt::depth_align::alignDepthFrame(colourDepth, *depth, data)));
     }
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace sm = vnt::sensormodel;
+namespace sm = vnt::sensor_model;
 
 vnt::camera::SceneHit moduleScene(vnt::CameraBoardSocket socket, int width, int height) {
     const auto view = vnt::camera::sceneViewOf(vnt::emulated::factoryCalibration("test"), socket, width, height);

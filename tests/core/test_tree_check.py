@@ -1,4 +1,4 @@
-"""The build's check that batched binding units share no namespace-scope names."""
+"""The tree check: names shared by batched units, and the house rules over the tree."""
 
 import importlib.util
 import pathlib
@@ -8,7 +8,7 @@ import textwrap
 
 import pytest
 
-CHECK = pathlib.Path(__file__).resolve().parents[2] / "cmake" / "check_unit_names.py"
+CHECK = pathlib.Path(__file__).resolve().parents[2] / "cmake" / "check_tree.py"
 
 HEADER = "#include <pybind11/pybind11.h>\nnamespace py = pybind11;\n"
 
@@ -122,8 +122,85 @@ def test_binding_units_sharing_a_name_fail_the_build(tmp_path, other, clash):
         assert not stamp.exists()
 
 
+SOCKET_HEADER = "namespace vnt {\nstd::string toString(CameraBoardSocket socket);\n}\n"
+
+
+@pytest.mark.parametrize(
+    ("first", "second", "clash"),
+    [
+        # Helpers of two sources in one anonymous namespace are one namespace once batched.
+        (
+            "namespace vnt {\nnamespace {\nbool readBool(const json& v) { return true; }\n}\n}\n",
+            "namespace vnt {\nnamespace {\nvoid readBool(const Json& o, bool& out) {}\n}\n}\n",
+            "'readBool'",
+        ),
+        # A function with external linkage that no header declares is a helper too.
+        (
+            "namespace vnt {\nbool inverseOf(const M& a, const M& b) { return true; }\n}\n",
+            "namespace vnt::stitching {\nM inverseOf(const M& m) { return m; }\n}\n",
+            "'inverseOf'",
+        ),
+        # Overloads a header declares are one public function, defined where their types are.
+        (
+            "namespace vnt {\nstd::string toString(CameraBoardSocket socket) { return {}; }\n}\n",
+            "namespace vnt {\nstd::string toString(UsbGeneration generation) { return {}; }\n}\n",
+            None,
+        ),
+        (
+            "namespace vnt {\nnamespace a_detail {\nint f() { return 1; }\n}\nusing namespace a_detail;\n}\n",
+            "namespace vnt {\nint g() { return 2; }\n}\n",
+            "'using namespace a_detail'",
+        ),
+        # A C block does not hide what follows it.
+        (
+            'extern "C" {\n#include <libavcodec/avcodec.h>\n}\nnamespace vnt {\nusing namespace video_file;\n}\n',
+            "namespace vnt {\nint g() { return 2; }\n}\n",
+            "'using namespace video_file'",
+        ),
+        # Nor does an assignment operator.
+        (
+            "namespace vnt {\nQ& Q::operator=(const Q& other) { return *this; }\nusing namespace q_detail;\n}\n",
+            "namespace vnt {\nint g() { return 2; }\n}\n",
+            "'using namespace q_detail'",
+        ),
+        # A destructor defined out of its class names no one's helper.
+        (
+            "namespace vnt {\nQueueActivity::Report::~Report() {}\n}\n",
+            "namespace vnt {\nnamespace {\nusing Report = CrashDump::CrashReport;\n}\n}\n",
+            None,
+        ),
+    ],
+    ids=[
+        "anonymous",
+        "undeclared-function",
+        "declared-overloads",
+        "using-directive",
+        "extern-c",
+        "operator",
+        "destructor",
+    ],
+)
+def test_core_sources_sharing_a_name_fail_the_build(tmp_path, first, second, clash):
+    for path, text in [
+        ("core/include/vantrel/core/common/CameraBoardSocket.hpp", SOCKET_HEADER),
+        ("core/src/core/common/First.cpp", first),
+        ("core/src/device/Second.cpp", second),
+    ]:
+        (tmp_path / path).parent.mkdir(parents=True, exist_ok=True)
+        (tmp_path / path).write_text(text)
+    result = subprocess.run(
+        [sys.executable, str(CHECK), "--root", str(tmp_path)], capture_output=True, text=True, timeout=60
+    )
+    if clash is None:
+        assert result.returncode == 0, result.stderr
+    else:
+        assert result.returncode == 1
+        assert "Sources of the core library compile in batches" in result.stderr
+        assert clash in result.stderr, result.stderr
+
+
 def load_check():
-    spec = importlib.util.spec_from_file_location("check_unit_names", CHECK)
+    spec = importlib.util.spec_from_file_location("check_tree", CHECK)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module
@@ -155,6 +232,32 @@ def load_check():
         ("core/src/messages/Queue.cpp", '#include "pipeline/Private.hpp"\n', "area pipeline is above messages"),
         ("core/src/services/Events.cpp", '#include "pipeline/Private.hpp"\n', None),
         ("bindings/python/messages/GateBindings.cpp", '#include "vantrel/services/Events.hpp"\n', None),
+        # The bindings' floors: core < external < the areas.
+        (
+            "bindings/python/core/ModuleEntry.cpp",
+            '#include "external/pybind11_opencv_numpy/ndarray_converter.h"\n',
+            "bindings/python/external stands above core",
+        ),
+        (
+            "bindings/python/core/FieldAccess.hpp",
+            '#include "messages/MessageBindingHelpers.hpp"\n',
+            "bindings/python/messages stands above core",
+        ),
+        (
+            "bindings/python/external/pybind11_opencv_numpy/ndarray_converter.cpp",
+            '#include "core/InterpreterLock.hpp"\n#include "external/pybind11_opencv_numpy/ndarray_converter.h"\n',
+            None,
+        ),
+        (
+            "bindings/python/external/pybind11_opencv_numpy/ndarray_converter.cpp",
+            '#include "pipeline/NodeBindingHelpers.hpp"\n',
+            "bindings/python/pipeline stands above external",
+        ),
+        (
+            "bindings/python/messages/nn/NNDataBindings.cpp",
+            '#include "external/pybind11_opencv_numpy/ndarray_converter.h"\n',
+            None,
+        ),
         # Enumeration members are a table.
         (
             "bindings/python/messages/GateBindings.cpp",
@@ -255,6 +358,36 @@ def load_check():
             "void f(P& self, const C* c) { vantrel::assignMessage(self.initialConfig, *c); }\n",
             None,
         ),
+        # A private helper namespace is snake_case.
+        (
+            "core/src/nodes/media/Record.cpp",
+            "namespace vnt::node::recordnodes {}\n",
+            "namespace recordnodes runs words together; a private helper namespace is snake_case: record_nodes",
+        ),
+        ("core/src/nodes/media/Record.cpp", "namespace vnt::node::record_nodes {}\n", None),
+        (
+            "core/tests/nodes/sensors/SensorModelsTest.cpp",
+            "namespace vnt::sensormodels_test {}\nnamespace sensormodel {}\n",
+            "namespace sensormodel runs words together",
+        ),
+        ("core/src/nodes/depth/StereoDepth.cpp", "namespace vnt::stereo {}\nnamespace vnt::vpp {}\n", None),
+        # pybind11's internals are named in one header.
+        (
+            "bindings/python/core/FieldBindings.hpp",
+            "bool f() { return py::detail::get_type_info(typeid(T)) != nullptr; }\n",
+            "pybind11's internals named outside",
+        ),
+        (
+            "bindings/python/pipeline/HostNodeBindings.cpp",
+            "void f(pybind11::detail::value_and_holder& v_h);\n",
+            "pybind11's internals named outside",
+        ),
+        (
+            "bindings/python/external/pybind11_opencv_numpy/ndarray_converter.h",
+            "namespace pybind11::detail {\ntemplate <>\nstruct type_caster<cv::Mat> {};\n}\n",
+            None,
+        ),
+        ("bindings/python/core/PybindInternals.hpp", "using TypeInfo = pybind11::detail::type_info;\n", None),
         # JSON is parsed by the depth-limited parser only.
         ("core/src/device/Boot.cpp", "auto j = nlohmann::json::parse(text);\n", "JSON parse outside"),
         ("bindings/python/core/Json.cpp", "auto j = json::parse(text, nullptr, false);\n", "JSON parse outside"),

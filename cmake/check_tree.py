@@ -1,34 +1,42 @@
 #!/usr/bin/env python3
-"""Fails when the tree breaks a house rule: binding units sharing names, and the rules over the whole tree.
+"""Fails when the tree breaks a house rule: batched units sharing names, and the rules over the whole tree.
 
-Binding units sharing names:
+Batched units sharing names:
 
-The module's units compile in batches (several sources as one translation
-unit), so a helper, constant, alias or macro of one unit is seen by the units
-batched after it. Which units share a batch shifts whenever a unit is added,
-so this check looks at all units at once instead of waiting for the compiler
-to meet a clash in some batch.
+The module's units and the core library's sources compile in batches (several
+sources as one translation unit), so a helper, constant, alias or macro of one
+source is seen by the sources batched after it. Which sources share a batch
+shifts whenever one is added, so this check looks at all of a library's
+sources at once instead of waiting for the compiler to meet a clash in some
+batch.
 
-    check_unit_names.py [--stamp FILE] [--root DIR] SOURCE...
+    check_tree.py [--stamp FILE] [--root DIR] [SOURCE...]
 
 It reads each source without preprocessing: comments and literals are
 dropped, then every definition at namespace scope (functions, classes,
 enumerations, variables, aliases, using-declarations) is keyed by its
 namespace path, anonymous namespaces left out (in a batch they are one).
 The same key defined in two sources is a clash, except identical aliases and
-using-declarations. Also reported: macros defined and not undefined again,
-and using-directives at namespace scope, which both reach later units.
+using-declarations, and (in the core) functions with external linkage that a
+core header declares: one public overload set. Also reported: macros defined
+and not undefined again, and using-directives at namespace scope, which both
+reach later sources. SOURCE... are binding units read as one library; --root
+reads both libraries of the tree (the build and scripts/lint.sh give it).
 
 With --root, the rules over the whole tree (CONTRIBUTING.md) are checked too:
 no core area includes a higher one (core < messages < device < pipeline <
-nodes < services, in core/include, core/src and core/tests); enumerations are
-declared and given their members by the enumeration helpers only (no
-pybind11::enum_ made by hand, no member chained with .value); no def_readwrite
-or def_readonly in units (field tables); ReleasedInterpreterLock is named by
-its own header only; the interpreter lock is released by the one spelling (and
-by hand only where a reason is given here); docstrings' parameter sections are
-built by parameterDoc; a unit's namespace is named after its file; and JSON is
-parsed by the core's depth-limited parser only.
+nodes < services, in core/include, core/src and core/tests); the bindings'
+floors include downwards only (core < external < the areas); a private helper
+namespace is snake_case; enumerations are declared and given their members by
+the enumeration helpers only (no pybind11::enum_ made by hand, no member
+chained with .value); no def_readwrite or def_readonly in units (field
+tables); ReleasedInterpreterLock is named by its own header only; the
+interpreter lock is released by the one spelling (and by hand only where a
+reason is given here); docstrings' parameter sections are built by
+parameterDoc; a message held in a record is replaced by assignMessage;
+pybind11's internals are named in core/PybindInternals.hpp only; a unit's
+namespace is named after its file; and JSON is parsed by the core's
+depth-limited parser only.
 """
 
 import argparse
@@ -140,7 +148,8 @@ def top_level(stmt, wanted):
     """Index of the first of `wanted` outside parentheses and brackets, or None."""
     depth = 0
     for k, (tok, _) in enumerate(stmt):
-        if depth == 0 and tok in wanted:
+        # The `=` of `operator=` or `operator==` is a name, not an initialiser.
+        if depth == 0 and tok in wanted and (tok != "=" or "operator" not in (w for w, _ in stmt[max(k - 2, 0) : k])):
             return k
         depth += {"(": 1, "[": 1, ")": -1, "]": -1}.get(tok, 0)
     return None
@@ -205,8 +214,8 @@ def declared(stmt, opens_body):
                 cut -= 1
     if cut == 0 or not re.match(r"[A-Za-z_]", words[cut - 1]) or words[cut - 1] in KEYWORDS:
         return None
-    if cut > 1 and words[cut - 2] == "::":
-        return None  # a qualified name belongs to something declared elsewhere
+    if cut > 1 and words[cut - 2] in ("::", "~"):
+        return None  # a qualified name (or a destructor) belongs to something declared elsewhere
     return (words[cut - 1], "function" if paren is not None and cut == paren else "variable", text)
 
 
@@ -250,7 +259,8 @@ def scan(path):
                 "write it inside a function, or qualify the names"
             )
         else:
-            results.append(("::".join(s for s in scopes if s) + "::" + name, kind, text, line))
+            internal = "" in scopes or "static" in (tok for tok, _ in stmt)
+            results.append(("::".join(s for s in scopes if s) + "::" + name, kind, text, line, internal))
 
     results = []
     i = 0
@@ -297,7 +307,7 @@ def scan(path):
             stmt = []
             i += 1
             continue
-        if words[:1] == ["extern"] and len(words) == 2:  # extern "C" { ... }
+        if words[:1] == ["extern"] and set(words[1:]) == {'"'}:  # extern "C" { ... } (its literal read as "")
             scopes.append("")
             stmt = []
             i += 1
@@ -412,6 +422,14 @@ PATTERNS = (
         "which takes the lock of each message",
     ),
     (
+        "pybind11 internals",
+        re.compile(r"\b(?:py|pybind11)\s*::\s*detail\s*::"),
+        ("bindings",),
+        {"bindings/python/core/PybindInternals.hpp": "the one place"},
+        "pybind11's internals named outside core/PybindInternals.hpp; use (or add) its named helper there, so that "
+        "a pybind11 upgrade is one file of work",
+    ),
+    (
         "JSON parse",
         re.compile(r"\bjson\s*::\s*parse\s*\("),
         ("core/include", "core/src", "bindings"),
@@ -502,9 +520,84 @@ def patterns(root, still_to_convert):
     return [text for rule, name, text in found if name not in still_to_convert.get(rule, ())]
 
 
+# The floors of the bindings, lowest first: the module's core (entry, lock, errors, the NumPy table, pybind11's
+# internals), then the code brought from outside (the NumPy converter), which uses the core; every other folder (the
+# areas, the test hooks) stands on both. A floor includes its own headers and lower ones only.
+BINDING_FLOORS = ("core", "external")
+
+
+def bindings_floor(root):
+    problems = []
+    for floor in BINDING_FLOORS:
+        for path in sources(root, f"bindings/python/{floor}"):
+            for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+                m = INCLUDE.match(line)
+                parts = m.group(1).split("/") if m else []
+                target = parts[0] if len(parts) > 1 else None  # a binding folder; vantrel/ is the core library's
+                if target in (None, "vantrel", floor):
+                    continue
+                if target not in BINDING_FLOORS or BINDING_FLOORS.index(target) > BINDING_FLOORS.index(floor):
+                    problems.append(
+                        f'{path.relative_to(root)}:{number}: includes "{m.group(1)}": bindings/python/{target} '
+                        f"stands above {floor} ({' < '.join(BINDING_FLOORS)} < the areas); move what it needs down, or "
+                        "declare it here and define it above"
+                    )
+    return problems
+
+
+NAMESPACE_OPENED = re.compile(r"\bnamespace\s+([A-Za-z_][\w:]*)\s*\{")
+WORD = re.compile(r"[A-Z]+(?![a-z])|[A-Z]?[a-z]+|\d+")
+
+
+def joined_words(name, vocabulary):
+    """`name` cut into two or more words of `vocabulary`, or None."""
+    best = {0: []}
+    for end in range(1, len(name) + 1):
+        for start in range(end - 2, -1, -1):
+            if start in best and name[start:end] in vocabulary:
+                best[end] = best[start] + [name[start:end]]
+                break
+    return best.get(len(name)) if len(best.get(len(name), [])) > 1 else None
+
+
+def namespace_spelling(root):
+    """A private helper namespace (one the core's public headers do not open) is snake_case: words run together
+    (`recordnodes`) read as one unknown word."""
+    public = {
+        part
+        for header in sources(root, "core/include")
+        for opened in NAMESPACE_OPENED.findall(strip(header.read_text(encoding="utf-8"))[0])
+        for part in opened.split("::")
+    }
+    problems = []
+    for path in sources(root, "core/src") + sources(root, "core/tests") + sources(root, "bindings"):
+        code = strip(path.read_text(encoding="utf-8"))[0]
+        vocabulary = {
+            word.lower()
+            for identifier in re.findall(r"[A-Za-z_]\w*", code) + list(path.relative_to(root).parts)
+            for found in WORD.findall(identifier)
+            if len(found) > 2
+            for word in (found, found.removesuffix("s"))  # a plural names its word too
+        }
+        for number, line in enumerate(code.split("\n"), 1):
+            for opened in NAMESPACE_OPENED.findall(line):
+                for part in opened.split("::"):
+                    if part not in public and "_" not in part and (words := joined_words(part, vocabulary)):
+                        problems.append(
+                            f"{path.relative_to(root)}:{number}: namespace {part} runs words together; a private "
+                            f"helper namespace is snake_case: {'_'.join(words)}"
+                        )
+    return problems
+
+
 def tree_rules(root, still_to_convert=None):
     """Every house rule over the tree at `root`."""
-    return include_layers(root) + patterns(root, STILL_TO_CONVERT if still_to_convert is None else still_to_convert)
+    return (
+        include_layers(root)
+        + bindings_floor(root)
+        + namespace_spelling(root)
+        + patterns(root, STILL_TO_CONVERT if still_to_convert is None else still_to_convert)
+    )
 
 
 # Files that still break a rule, to be converted; the check refuses every other file that breaks it (a listed file
@@ -518,23 +611,62 @@ def encloses(outer, inner):
     return b == a or b.startswith(a + "::") or a == ""
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--stamp")
-    parser.add_argument("--root", type=pathlib.Path, help="the tree to check the house rules over")
-    parser.add_argument("sources", nargs="*", type=pathlib.Path)
-    args = parser.parse_args()
+# The libraries whose units compile in batches: (what they are, their sources under the root, the sources of
+# other targets below them, where a unit's private helpers go, whether a function with external linkage may share
+# its name with another unit's: the core's public functions are overloads declared in its headers, and two
+# definitions of one overload fail the link in any batching).
+BATCHED = (
+    (
+        "Binding units",
+        "bindings/python",
+        ("testing", "external"),
+        "Put a unit's private helpers in its own namespace, vantrel::<unit>_unit (see CONTRIBUTING.md, \"One "
+        'binding namespace").',
+        False,
+    ),
+    (
+        "Sources of the core library",
+        "core/src",
+        ("window",),
+        "Put a source's private helpers in its own namespace, vnt::<snake_case_name>, named for what it holds.",
+        True,
+    ),
+)
+
+
+def batched_sources(root, tree, apart):
+    base = root / tree
+    return [p for p in sorted(base.rglob("*.cpp")) if not set(p.relative_to(base).parts[:-1]) & set(apart)]
+
+
+def header_functions(root):
+    """Names the core's headers declare as free functions (at namespace scope, which is not indented)."""
+    names = set()
+    for header in sorted((root / "core").rglob("*.hpp")):
+        names.update(
+            re.findall(
+                r"^[A-Za-z_][^;{}()=]*?\b([A-Za-z_]\w*)\s*\(", strip(header.read_text(encoding="utf-8"))[0], re.M
+            )
+        )
+    return names
+
+
+def batch_clashes(sources, declared_functions=frozenset()):
+    """What would meet in one batch: names two sources define in one namespace (or nested ones), leaking macros
+    and namespace-scope using-directives. A function with external linkage named in `declared_functions` is an
+    overload a header declares, not a unit's own helper."""
     problems = []
     definitions = collections.defaultdict(list)
-    for source in args.sources:
+    for source in sources:
         try:
             found, trouble = scan(source)
         except (ValueError, IndexError) as error:
             problems.append(f"{source}: could not be read as C++ ({error})")
             continue
         problems += trouble
-        for key, kind, text, line in found:
-            definitions[key].append((source, line, kind, text))
+        for key, kind, text, line, internal in found:
+            if not (kind == "function" and not internal and key.rsplit("::", 1)[1] in declared_functions):
+                definitions[key].append((source, line, kind, text))
     # A name clashes with the same name in the same namespace, and also with one in an enclosing
     # namespace: code of the inner namespace would silently find the other unit's definition.
     by_name = collections.defaultdict(list)
@@ -551,19 +683,35 @@ def main():
         if all(kind == "alias" for *_, kind, _ in clashing) and len({text for *_, text in clashing}) == 1:
             continue
         where = "\n".join(f"    {source}:{line}: {scope or '(global)'}::{name}" for scope, source, line, *_ in clashing)
-        problems.append(f"'{name}' is defined by more than one binding unit:\n{where}")
-    if problems:
-        print(
-            "Binding units compile in batches and must not share namespace-scope names.\n"
-            "Put a unit's private helpers in its own namespace, vantrel::<unit>_unit "
-            '(see CONTRIBUTING.md, "One binding namespace").\n',
-            file=sys.stderr,
-        )
-        print("\n".join(problems), file=sys.stderr)
-        return 1
+        problems.append(f"'{name}' is defined by more than one unit:\n{where}")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--stamp")
+    parser.add_argument("--root", type=pathlib.Path, help="the tree to check: its batched libraries and house rules")
+    parser.add_argument("sources", nargs="*", type=pathlib.Path, help="binding units to check for shared names")
+    args = parser.parse_args()
+    failed = False
+    libraries = [(BATCHED[0], args.sources)] if args.sources else []
+    if args.root is not None:
+        root = args.root.resolve()
+        libraries += [
+            (library, batched_sources(root, tree, apart)) for library in BATCHED for _, tree, apart, *_ in [library]
+        ]
+    for (what, _, _, where, headers_declare), sources in libraries:
+        if problems := batch_clashes(
+            sources, header_functions(args.root.resolve()) if headers_declare else frozenset()
+        ):
+            print(f"{what} compile in batches and must not share namespace-scope names.\n{where}\n", file=sys.stderr)
+            print("\n".join(problems) + "\n", file=sys.stderr)
+            failed = True
     if args.root is not None and (broken := tree_rules(args.root.resolve())):
         print("The tree breaks the house rules of CONTRIBUTING.md:\n", file=sys.stderr)
         print("\n".join(broken), file=sys.stderr)
+        failed = True
+    if failed:
         return 1
     if args.stamp:
         pathlib.Path(args.stamp).write_text("")
