@@ -423,7 +423,9 @@ PATTERNS = (
     ),
     (
         "pybind11 internals",
-        re.compile(r"\b(?:py|pybind11)\s*::\s*detail\s*::"),
+        # Anything naming the namespace but opening it for a type_caster specialisation: an alias or a using
+        # directive would hide the names that follow.
+        re.compile(r"\b(?:py|pybind11)\s*::\s*detail\b(?!\s*\{)"),
         ("bindings",),
         {"bindings/python/core/PybindInternals.hpp": "the one place"},
         "pybind11's internals named outside core/PybindInternals.hpp; use (or add) its named helper there, so that "
@@ -590,13 +592,86 @@ def namespace_spelling(root):
     return problems
 
 
+# Value records are guarded in one place: a record bound as a RecordClass runs every method and property under a
+# critical section on its Python object. Where else a guard may be spelled, and why.
+RECORD_GUARD = re.compile(r"\b(?:guardedMethod|boundObject|scoped_critical_section)\b")
+RECORD_GUARD_PLACES = {
+    "bindings/python/core/GuardedClass.hpp": "the guard itself",
+    "bindings/python/core/FieldAccess.hpp": "the field guard of the field table",
+    "bindings/python/core/FieldBindings.hpp": "the field table: a view and its owner, together",
+    "bindings/python/core/SharedItemListBinding.hpp": "the shared-item lists",
+    "bindings/python/device/CrashDumpBindings.cpp": "the extra-data cache of a dump, also written back by the device's "
+    "crash-dump callback, outside any bound call",
+}
+
+
+def record_guards(root):
+    """(rule, file, problem) for every value record guarded by hand in the bindings."""
+    found = []
+    for path in sources(root, "bindings"):
+        name = path.relative_to(root).as_posix()
+        if name in RECORD_GUARD_PLACES:
+            continue
+        for number, line in enumerate(strip(path.read_text(encoding="utf-8"))[0].split("\n"), 1):
+            if RECORD_GUARD.search(line):
+                found.append(
+                    (
+                        "record guard",
+                        name,
+                        f"{name}:{number}: a value record guarded by hand; bind it as a RecordClass "
+                        "(core/GuardedClass.hpp), whose every method and property runs under the record's guard",
+                    )
+                )
+    return found
+
+
+# A binding unit longer than this is split into families (CONTRIBUTING.md, "Big units").
+UNIT_LINES = 300
+
+
+def unit_sizes(root):
+    """(rule, file, problem) for every binding unit over UNIT_LINES lines."""
+    found = []
+    for path in sources(root, "bindings"):
+        lines = path.read_text(encoding="utf-8").count("\n")
+        if path.name.endswith("Bindings.cpp") and lines > UNIT_LINES:
+            name = path.relative_to(root).as_posix()
+            found.append(
+                (
+                    "unit size",
+                    name,
+                    f"{name}: {lines} lines, over {UNIT_LINES}; split it into <unit>unit/ families the way device/ is "
+                    '(CONTRIBUTING.md, "Big units")',
+                )
+            )
+    return found
+
+
+# Rules over whole files, each its own function; STILL_TO_CONVERT may excuse files from them as from the patterns.
+FILE_RULES = {"record guard": record_guards, "unit size": unit_sizes}
+
+
+def file_rules(root, still_to_convert):
+    """(problem) for every file breaking a rule of FILE_RULES that still_to_convert does not excuse."""
+    found = [problem for rule in FILE_RULES.values() for problem in rule(root)]
+    breaking = {(rule, name) for rule, name, _ in found}
+    for rule, names in sorted(still_to_convert.items()):
+        for name in sorted(names):
+            if rule in FILE_RULES and (rule, name) not in breaking:
+                print(f"note: {name} keeps the {rule} rule now; it can leave STILL_TO_CONVERT")
+    return [text for rule, name, text in found if name not in still_to_convert.get(rule, ())]
+
+
 def tree_rules(root, still_to_convert=None):
     """Every house rule over the tree at `root`."""
+    still_to_convert = STILL_TO_CONVERT if still_to_convert is None else still_to_convert
+    pattern_rules = {rule: names for rule, names in still_to_convert.items() if rule not in FILE_RULES}
     return (
         include_layers(root)
         + bindings_floor(root)
         + namespace_spelling(root)
-        + patterns(root, STILL_TO_CONVERT if still_to_convert is None else still_to_convert)
+        + patterns(root, pattern_rules)
+        + file_rules(root, still_to_convert)
     )
 
 

@@ -294,6 +294,28 @@ def load_check():
         ),
         ("bindings/python/messages/GateBindings.cpp", "// no def_readwrite here, only in a comment\n", None),
         ("bindings/python/messages/GateBindings.cpp", 'void f(C& c) { c.def_readonly("a", &T::a); }\n', "def_readonly"),
+        # Value records are guarded by their class (RecordClass), not by hand.
+        (
+            "bindings/python/messages/nn/DetectionBindings.cpp",
+            'void f(C& c) { c.def("getX", guardedMethod(&T::getX)); }\n',
+            "guarded by hand",
+        ),
+        (
+            "bindings/python/nodes/nn/ArchiveBindings.cpp",
+            "void f(T& self) { py::scoped_critical_section s(py::cast(&self)); }\n",
+            "guarded by hand",
+        ),
+        (
+            "bindings/python/device/CalibBindings.cpp",
+            "void f(const T& self) { g(boundObject(self)); }\n",
+            "guarded by hand",
+        ),
+        ("bindings/python/core/GuardedClass.hpp", "pybind11::scoped_critical_section section;\n", None),
+        ("bindings/python/messages/nn/DetectionBindings.cpp", 'RecordClass<D> d(m, "D");\n', None),
+        # A unit over 300 lines is split into families; the families themselves are not units.
+        ("bindings/python/messages/image/FrameBindings.cpp", "// line\n" * 300, None),
+        ("bindings/python/messages/image/FrameBindings.cpp", "// line\n" * 301, "301 lines, over 300"),
+        ("bindings/python/messages/image/frameunit/FrameMembers.cpp", "// line\n" * 301, None),
         # The lock guard is named by its header only.
         (
             "bindings/python/device/Search.hpp",
@@ -380,6 +402,11 @@ def load_check():
         (
             "bindings/python/pipeline/HostNodeBindings.cpp",
             "void f(pybind11::detail::value_and_holder& v_h);\n",
+            "pybind11's internals named outside",
+        ),
+        (
+            "bindings/python/core/GuardedClass.hpp",
+            "void f() {\n    namespace detail = pybind11::detail;\n}\n",
             "pybind11's internals named outside",
         ),
         (

@@ -13,13 +13,11 @@
 
 #include <optional>
 #include <type_traits>
-#include <typeinfo>
 #include <utility>
 
 #include <pybind11/critical_section.h>
 #include <pybind11/pybind11.h>
 
-#include "core/PybindInternals.hpp"
 #include "vantrel/messages/ADatatype.hpp"
 
 namespace vantrel {
@@ -69,36 +67,6 @@ void assignMessage(Message& target, const Message& source) {
         const auto guard = target.lock();
         std::swap(target, incoming);
     }
-}
-
-/// The Python object of `self`, an instance of the bound class S: what a
-/// hand-written method body takes its critical section on.
-template <class S>
-pybind11::handle boundObject(const S& self) {
-    return pybind_internals::wrapperOf(&self);
-}
-
-/// A method of a value record bound so that it runs under a critical section
-/// on the Python object (for methods that replace owned storage: a string, a
-/// list, an optional record). Messages lock themselves instead. `Self` names
-/// the bound class when the method belongs to an unbound base class.
-template <class Self = void, class R, class C, class... A>
-auto guardedMethod(R (C::*method)(A...)) {
-    using S = std::conditional_t<std::is_void_v<Self>, C, Self>;
-    return [method](S& self, A... args) -> R {
-        const pybind11::scoped_critical_section section(boundObject<S>(self));
-        return (self.*method)(std::forward<A>(args)...);
-    };
-}
-
-/// The same for a const method.
-template <class Self = void, class R, class C, class... A>
-auto guardedMethod(R (C::*method)(A...) const) {
-    using S = std::conditional_t<std::is_void_v<Self>, C, Self>;
-    return [method](const S& self, A... args) -> R {
-        const pybind11::scoped_critical_section section(boundObject<S>(self));
-        return (self.*method)(std::forward<A>(args)...);
-    };
 }
 
 }  // namespace vantrel

@@ -38,6 +38,21 @@ inline pybind11::handle registeredInstance(void* object, const TypeInfo* type) {
     return pybind11::detail::find_registered_python_instance(object, type);
 }
 
+/// The Python object registered at `object` whose class is T's or derives from it (a record bound as a
+/// subclass of T is registered under its own class): a borrowed handle, or a null one.
+template <class T>
+pybind11::handle instanceOfClass(const T* object) {
+    namespace detail = pybind11::detail;
+    auto* const type = reinterpret_cast<PyTypeObject*>(detail::get_type_handle(typeid(T), true).ptr());
+    return detail::with_instance_map(object, [&](detail::instance_map& instances) {
+        const auto range = instances.equal_range(object);
+        for(auto it = range.first; it != range.second; ++it) {
+            if(PyObject_TypeCheck(reinterpret_cast<PyObject*>(it->second), type)) return pybind11::handle(reinterpret_cast<PyObject*>(it->second));
+        }
+        return pybind11::handle();
+    });
+}
+
 /// Keeps `patient` alive at least as long as `nurse` (what py::keep_alive does for a call).
 inline void keepAlive(pybind11::handle nurse, pybind11::handle patient) { pybind11::detail::keep_alive_impl(nurse, patient); }
 

@@ -6,6 +6,7 @@
 
 #include "core/DocText.hpp"
 #include "core/FieldBindings.hpp"
+#include "core/GuardedClass.hpp"
 #include "core/JsonConversion.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "device/CrashDumpExtra.hpp"
@@ -93,16 +94,16 @@ void CrashDumpBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using namespace crashdump_unit;
     // Declarations. Dumps are shared with the library (the crash-dump callback
     // hands the library's own dump to Python) and carry a __dict__ for the cache.
-    py::class_<CrashDump, std::shared_ptr<CrashDump>> crashDump(m, "CrashDump", CRASH_DUMP_DOC, py::dynamic_attr());
-    py::class_<CrashDumpZQV2, CrashDump, std::shared_ptr<CrashDumpZQV2>> crashDumpZQV2(m, "CrashDumpZQV2", "", py::dynamic_attr());
-    py::class_<CrashReportCollection> crashReportCollection(crashDumpZQV2, "CrashReportCollection", "");
-    py::class_<CrashReport> crashReport(crashDumpZQV2, "CrashReport", "");
-    py::class_<ErrorSourceInfo> errorSourceInfo(crashReport, "ErrorSourceInfo", "");
-    py::class_<AssertContext> assertContext(errorSourceInfo, "AssertContext", "");
-    py::class_<TrapContext> trapContext(errorSourceInfo, "TrapContext", "");
-    py::class_<ThreadCallstack> threadCallstack(crashReport, "ThreadCallstack", "");
-    py::class_<CallstackContext> callstackContext(threadCallstack, "CallstackContext", "");
-    py::class_<CrashDumpZQV4, CrashDump, std::shared_ptr<CrashDumpZQV4>> crashDumpZQV4(m, "CrashDumpZQV4", "", py::dynamic_attr());
+    RecordClass<CrashDump, std::shared_ptr<CrashDump>> crashDump(m, "CrashDump", CRASH_DUMP_DOC, py::dynamic_attr());
+    RecordClass<CrashDumpZQV2, CrashDump, std::shared_ptr<CrashDumpZQV2>> crashDumpZQV2(m, "CrashDumpZQV2", "", py::dynamic_attr());
+    RecordClass<CrashReportCollection> crashReportCollection(crashDumpZQV2, "CrashReportCollection", "");
+    RecordClass<CrashReport> crashReport(crashDumpZQV2, "CrashReport", "");
+    RecordClass<ErrorSourceInfo> errorSourceInfo(crashReport, "ErrorSourceInfo", "");
+    RecordClass<AssertContext> assertContext(errorSourceInfo, "AssertContext", "");
+    RecordClass<TrapContext> trapContext(errorSourceInfo, "TrapContext", "");
+    RecordClass<ThreadCallstack> threadCallstack(crashReport, "ThreadCallstack", "");
+    RecordClass<CallstackContext> callstackContext(threadCallstack, "CallstackContext", "");
+    RecordClass<CrashDumpZQV4, CrashDump, std::shared_ptr<CrashDumpZQV4>> crashDumpZQV4(m, "CrashDumpZQV4", "", py::dynamic_attr());
 
     passChainOn(m, callstack);
 

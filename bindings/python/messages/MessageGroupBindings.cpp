@@ -2,10 +2,10 @@
 #include <optional>
 #include <string>
 
-#include <pybind11/critical_section.h>
 #include <pybind11/stl.h>
 
 #include "core/DocText.hpp"
+#include "core/GuardedClass.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
 
@@ -30,7 +30,7 @@ void MessageGroupBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using namespace messagegroup_unit;
     // Declarations.
     auto group = declareMessage<vnt::MessageGroup, vnt::Buffer>(m, "MessageGroup", vnt::DatatypeEnum::MessageGroup);
-    py::class_<MessageGroupIterator> iterator(group, "_Iterator", py::module_local());
+    RecordClass<MessageGroupIterator> iterator(group, "_Iterator", py::module_local());
 
     passChainOn(m, callstack);
 
@@ -66,10 +66,8 @@ void MessageGroupBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getMessageNames", &vnt::MessageGroup::getMessageNames, "Gets the names of messages in the group");
 
     iterator.def("__iter__", [](py::object self) { return self; })
-        .def("__next__", [](const py::object& selfObject) {
-            // One iterator may be advanced from several threads.
-            const py::scoped_critical_section section(selfObject);
-            auto& self = selfObject.cast<MessageGroupIterator&>();
+        // One iterator may be advanced from several threads: its class guards every call.
+        .def("__next__", [](MessageGroupIterator& self) {
             auto entry = self.done ? std::nullopt : self.group->entryAfter(self.last);
             if(!entry) {
                 self.done = true;

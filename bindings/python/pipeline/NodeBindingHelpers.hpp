@@ -41,9 +41,9 @@
 
 #include "core/DocText.hpp"
 #include "core/FieldAccess.hpp"
+#include "core/GuardedClass.hpp"
 #include "core/InterpreterLock.hpp"
 #include "core/ModuleStatics.hpp"
-#include "core/PybindInternals.hpp"
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 
@@ -218,6 +218,12 @@ class NodeSettingsGuard {
    public:
     /// Waits through waitForSettings (installed by the node unit), as a group's change to a subnode does.
     explicit NodeSettingsGuard(const vnt::Node& node) : lock(node.lockSettings()) {}
+    explicit NodeSettingsGuard(const vnt::Node* node) : NodeSettingsGuard(*node) {}
+
+    /// Guarded are the calls on a node; one taking something else first is left as it is.
+    template <class Self>
+    static constexpr bool guards = std::is_base_of_v<vnt::Node, std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<Self>>>>;
+    static constexpr bool everyMethod = false;
 
    private:
     std::unique_lock<std::recursive_mutex> lock;
@@ -232,122 +238,13 @@ inline void waitForSettings(std::unique_lock<std::recursive_mutex>& lock) {
     }
 }
 
-namespace node_guard {
-
-template <class T>
-constexpr bool isNodeSelf = std::is_base_of_v<vnt::Node, std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<T>>>>;
-
-template <class T>
-const vnt::Node& nodeOf(const T& self) {
-    if constexpr(std::is_pointer_v<T>) {
-        return *self;
-    } else {
-        return self;
-    }
-}
-
-/// `f`, whose signature is R(Self, Args...), run under the settings lock of the node `self`.
-template <class F, class R, class Self, class... Args>
-auto guardedCallable(F f, R (*)(Self, Args...)) {
-    return [f = std::move(f)](Self self, Args... args) -> R {
-        const NodeSettingsGuard guard(nodeOf(self));
-        return std::invoke(f, std::forward<Self>(self), std::forward<Args>(args)...);
-    };
-}
-
-template <class M>
-struct Member;
-template <class R, class C, class... Args>
-struct Member<R (C::*)(Args...)> {
-    template <class NodeT>
-    using Signature = R (*)(NodeT&, Args...);
-};
-template <class R, class C, class... Args>
-struct Member<R (C::*)(Args...) const> {
-    template <class NodeT>
-    using Signature = R (*)(const NodeT&, Args...);
-};
-template <class R, class C, class... Args>
-struct Member<R (C::*)(Args...) noexcept> : Member<R (C::*)(Args...)> {};
-template <class R, class C, class... Args>
-struct Member<R (C::*)(Args...) const noexcept> : Member<R (C::*)(Args...) const> {};
-
-/// A member function, called on the node (pybind11 binds it on the node's class too).
-template <class M, class R, class Self, class... Args>
-auto guardedMember(M member, R (*)(Self, Args...)) {
-    return guardedCallable([member](Self self, Args... args) -> R { return (self.*member)(std::forward<Args>(args)...); },
-                           static_cast<R (*)(Self, Args...)>(nullptr));
-}
-
-template <class F, class R, class... Args>
-auto guardedFunction(F f, R (*signature)(Args...)) {
-    if constexpr(sizeof...(Args) > 0) {
-        if constexpr(isNodeSelf<std::tuple_element_t<0, std::tuple<Args...>>>) {
-            return guardedCallable(std::move(f), signature);
-        } else {
-            return f;
-        }
-    } else {
-        return f;
-    }
-}
-
-/// What a node class binds in place of `f`: guarded when it is called on a node; a constructor, a
-/// cpp_function or a callable not taking the node first is left as it is.
-template <class NodeT, class F>
-auto guarded(F f) {
-    if constexpr(std::is_member_function_pointer_v<F>) {
-        return guardedMember(f, static_cast<typename Member<F>::template Signature<NodeT>>(nullptr));
-    } else if constexpr(std::is_same_v<F, pybind11::cpp_function> || std::is_same_v<F, std::nullptr_t>) {
-        return f;
-    } else {
-        return guardedFunction(std::move(f), static_cast<pybind_internals::FunctionSignature<F>*>(nullptr));
-    }
-}
-
-}  // namespace node_guard
-
 /**
  * The class of a node unit: a pybind11 class whose methods and properties,
  * however a unit defines them, run under the node's settings lock
  * (NodeSettingsGuard). Static methods and constructors are left as they are.
  */
 template <class NodeT, class Base>
-class NodeClass : public pybind11::class_<NodeT, Base, pybind11::smart_holder> {
-   public:
-    using Plain = pybind11::class_<NodeT, Base, pybind11::smart_holder>;
-    explicit NodeClass(Plain cls) : Plain(std::move(cls)) {}
-
-    template <class Func, class... Extra>
-    NodeClass& def(const char* name, Func&& f, const Extra&... extra) {
-        Plain::def(name, node_guard::guarded<NodeT>(std::decay_t<Func>(std::forward<Func>(f))), extra...);
-        return *this;
-    }
-    template <class Func, class... Extra>
-    NodeClass& def_static(const char* name, Func&& f, const Extra&... extra) {
-        Plain::def_static(name, std::forward<Func>(f), extra...);
-        return *this;
-    }
-    /// Constructors (py::init) and other name-less forms.
-    template <class Init, class... Extra>
-        requires(!std::is_convertible_v<Init, const char*>)
-    NodeClass& def(Init&& init, const Extra&... extra) {
-        Plain::def(std::forward<Init>(init), extra...);
-        return *this;
-    }
-    template <class Getter, class Setter, class... Extra>
-    NodeClass& def_property(const char* name, Getter&& getter, Setter&& setter, const Extra&... extra) {
-        Plain::def_property(name, node_guard::guarded<NodeT>(std::decay_t<Getter>(std::forward<Getter>(getter))),
-                            node_guard::guarded<NodeT>(std::decay_t<Setter>(std::forward<Setter>(setter))),
-                            extra...);
-        return *this;
-    }
-    template <class Getter, class... Extra>
-    NodeClass& def_property_readonly(const char* name, Getter&& getter, const Extra&... extra) {
-        Plain::def_property_readonly(name, node_guard::guarded<NodeT>(std::decay_t<Getter>(std::forward<Getter>(getter))), extra...);
-        return *this;
-    }
-};
+using NodeClass = GuardedClass<NodeSettingsGuard, NodeT, Base, pybind11::smart_holder>;
 
 /// What a node unit does differently from the common shape.
 template <class NodeT>

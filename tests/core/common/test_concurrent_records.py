@@ -2,6 +2,7 @@
 lists, maps and optional records are replaced while others read them, with no
 crash and whole old or new values."""
 
+import pytest
 import vantrel as v
 
 LONG = "a name long enough to live outside the string object " * 4
@@ -45,9 +46,16 @@ def test_nested_optional_and_map_fields(hammer):
     assert (config.logPath, config.uvc, config.logSizeMax) == (None, None, 10)
 
 
-def test_keypoints_list_replaced_while_read(hammer):
-    keypoints = v.KeypointsList()
-    many = [v.Keypoint(v.Point3f(0.5, 0.5, 0.0)) for _ in range(40)]
+@pytest.mark.parametrize(
+    ("make_list", "make_keypoint"),
+    [
+        (v.KeypointsList, lambda: v.Keypoint(v.Point3f(0.5, 0.5, 0.0))),
+        (v.SpatialKeypointsList, lambda: v.SpatialKeypoint(v.Point3f(0.5, 0.5, 0.0), v.Point3f(1.0, 2.0, 3.0))),
+    ],
+)
+def test_keypoints_list_replaced_while_read(hammer, make_list, make_keypoint):
+    keypoints = make_list()
+    many = [make_keypoint() for _ in range(40)]
 
     def write():
         keypoints.setKeypoints(many)

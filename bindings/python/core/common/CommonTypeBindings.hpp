@@ -8,6 +8,7 @@
 #include <pybind11/pybind11.h>
 
 #include "core/EnumHelpers.hpp"
+#include "core/GuardedClass.hpp"
 #include "core/OpaqueTypes.hpp"
 #include "vantrel/core/common/CalibrationRecords.hpp"
 #include "vantrel/core/common/CameraFeatures.hpp"
@@ -196,10 +197,10 @@ class KeypointBindings {
     void define(py::module_& m);
 
    private:
-    py::class_<vnt::Keypoint> keypoint;
-    py::class_<vnt::KeypointsList> keypointsList;
-    py::class_<vnt::SpatialKeypoint> spatialKeypoint;
-    py::class_<vnt::SpatialKeypointsList> spatialKeypointsList;
+    RecordClass<vnt::Keypoint> keypoint;
+    RecordClass<vnt::KeypointsList> keypointsList;
+    RecordClass<vnt::SpatialKeypoint> spatialKeypoint;
+    RecordClass<vnt::SpatialKeypointsList> spatialKeypointsList;
 };
 
 }  // namespace vantrel

@@ -1,7 +1,6 @@
 #include <pybind11/stl.h>
 
 #include "core/EnumHelpers.hpp"
-#include "core/FieldAccess.hpp"
 #include "core/FieldBindings.hpp"
 #include "core/PointVectorBindings.hpp"
 #include "core/common/CommonTypeBindings.hpp"
@@ -52,35 +51,35 @@ void KeypointBindings::define(py::module_& m) {
         .def(py::init<std::vector<Keypoint>, Edges>(), py::arg("keypoints"), py::arg("edges"))
         .def(py::init<std::vector<Keypoint>>(), py::arg("keypoints"))
         .def("transformTo",
-             vantrel::guardedMethod<KeypointsList>(&KeypointsList::transformTo),
+             &KeypointsList::transformTo,
              py::arg("source"),
              py::arg("target"),
              "A new list whose keypoints are remapped from the image of `source` to the image of\n"
              "`target` (x and y of each imageCoordinates; z, confidence, labels and edges are\n"
              "kept). The list itself is unchanged.")
         .def("setKeypoints",
-             vantrel::guardedMethod<KeypointsList>(py::overload_cast<std::vector<Keypoint>>(&KeypointsList::setKeypoints)),
+             py::overload_cast<std::vector<Keypoint>>(&KeypointsList::setKeypoints),
              py::arg("keypoints"),
              "Replaces the keypoints with copies of the given ones; the edges are emptied.")
         .def("setKeypoints",
-             vantrel::guardedMethod<KeypointsList>(py::overload_cast<const std::vector<Point3f>&>(&KeypointsList::setKeypoints)),
+             py::overload_cast<const std::vector<Point3f>&>(&KeypointsList::setKeypoints),
              py::arg("keypoints"),
              "Keypoints at the given image coordinates, with confidence 0, label 0 and no name;\nthe edges are emptied.")
         .def("setKeypoints",
-             vantrel::guardedMethod<KeypointsList>(py::overload_cast<const std::vector<Point2f>&>(&KeypointsList::setKeypoints)),
+             py::overload_cast<const std::vector<Point2f>&>(&KeypointsList::setKeypoints),
              py::arg("keypoints"),
              "Keypoints at (x, y, 0) of the given points, with confidence 0, label 0 and no name;\nthe edges are emptied.")
         .def("setKeypoints",
-             vantrel::guardedMethod<KeypointsList>(py::overload_cast<std::vector<Keypoint>, Edges>(&KeypointsList::setKeypoints)),
+             py::overload_cast<std::vector<Keypoint>, Edges>(&KeypointsList::setKeypoints),
              py::arg("keypoints"),
              py::arg("edges"),
              "Replaces keypoints and edges. Every edge needs two different indices below the\n"
              "number of keypoints, else ValueError is raised and the list keeps its content.")
-        .def("setEdges", vantrel::guardedMethod<KeypointsList>(&KeypointsList::setEdges), py::arg("edges"))
-        .def("getKeypoints", vantrel::guardedMethod<KeypointsList>(&KeypointsList::getKeypoints), "Copies of the keypoints, in order.")
-        .def("getEdges", vantrel::guardedMethod<KeypointsList>(&KeypointsList::getEdges), "The edges, each a pair of keypoint indices.")
-        .def("getPoints3f", vantrel::guardedMethod<KeypointsList>(&KeypointsList::getPoints3f), "The image coordinates of the keypoints.")
-        .def("getPoints2f", vantrel::guardedMethod<KeypointsList>(&KeypointsList::getPoints2f), "x and y of the image coordinates of the keypoints.");
+        .def("setEdges", &KeypointsList::setEdges, py::arg("edges"))
+        .def("getKeypoints", &KeypointsList::getKeypoints, "Copies of the keypoints, in order.")
+        .def("getEdges", &KeypointsList::getEdges, "The edges, each a pair of keypoint indices.")
+        .def("getPoints3f", &KeypointsList::getPoints3f, "The image coordinates of the keypoints.")
+        .def("getPoints2f", &KeypointsList::getPoints2f, "x and y of the image coordinates of the keypoints.");
 
     spatialKeypoint.def(py::init<>())
         .def(py::init<Point3f, Point3f, float, std::uint32_t, std::string>(),

@@ -9,6 +9,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include "core/GuardedClass.hpp"
 #include "core/PointVectorBindings.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "messages/nn/DetectionMessageMembers.hpp"
@@ -36,7 +37,7 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Declarations.
     auto imgDetections = declareMessage<ImgDetections, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable>(m, "ImgDetections", vnt::DatatypeEnum::ImgDetections, IMG_DETECTIONS_DOC);
-    py::class_<ImgDetection> imgDetection(m, "ImgDetection", "");
+    RecordClass<ImgDetection> imgDetection(m, "ImgDetection", "");
     bindVectorPoint2f(m);
 
     passChainOn(m, callstack);
@@ -51,52 +52,52 @@ void ImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callstack) {
              py::arg("keypoints"), py::arg("confidence"), py::arg("label"))
         .def(py::init<const vnt::RotatedRect&, const vnt::KeypointsList&, std::string, float, std::uint32_t>(),
              py::arg("boundingBox"), py::arg("keypoints"), py::arg("labelName"), py::arg("confidence"), py::arg("label"))
-        .def("__repr__", vantrel::guardedMethod(&ImgDetection::str))
-        .def("setBoundingBox", vantrel::guardedMethod(py::overload_cast<const vnt::RotatedRect&>(&ImgDetection::setBoundingBox)),
+        .def("__repr__", &ImgDetection::str)
+        .def("setBoundingBox", py::overload_cast<const vnt::RotatedRect&>(&ImgDetection::setBoundingBox),
              py::arg("boundingBox"),
              "Sets the bounding box and the legacy coordinates (its outer rectangle). For a normalized\n"
              "box the legacy coordinates are right only when the angle is 0 or 180 degrees or the frame\n"
              "is square; otherwise pass the frame size.")
         .def("setBoundingBox",
-             vantrel::guardedMethod(py::overload_cast<const vnt::RotatedRect&, std::uint32_t, std::uint32_t>(&ImgDetection::setBoundingBox)),
+             py::overload_cast<const vnt::RotatedRect&, std::uint32_t, std::uint32_t>(&ImgDetection::setBoundingBox),
              py::arg("boundingBox"), py::arg("width"), py::arg("height"),
              "Sets the bounding box, and the legacy coordinates to its outer rectangle in a frame of\n"
              "width x height pixels (right for any angle).")
-        .def("getBoundingBox", vantrel::guardedMethod(&ImgDetection::getBoundingBox))
-        .def("setOuterBoundingBox", vantrel::guardedMethod(&ImgDetection::setOuterBoundingBox), py::arg("xmin"), py::arg("ymin"), py::arg("xmax"),
+        .def("getBoundingBox", &ImgDetection::getBoundingBox)
+        .def("setOuterBoundingBox", &ImgDetection::setOuterBoundingBox, py::arg("xmin"), py::arg("ymin"), py::arg("xmax"),
              py::arg("ymax"))
         .def(
             "getOuterBoundingBox",
             [](const ImgDetection& self) {
-                const auto outer = vantrel::guardedMethod(&ImgDetection::getOuterBoundingBox)(self);
+                const auto outer = self.getOuterBoundingBox();
                 return std::vector<float>(outer.begin(), outer.end());
             },
             "Returns the outer rectangle as [xmin, ymin, xmax, ymax]: the legacy coordinates when they\n"
             "are not all 0, else the outer rectangle of the bounding box.")
-        .def("setKeypoints", vantrel::guardedMethod(py::overload_cast<const vnt::KeypointsList&>(&ImgDetection::setKeypoints)), py::arg("keypoints"))
-        .def("setKeypoints", vantrel::guardedMethod(py::overload_cast<const std::vector<vnt::Keypoint>&>(&ImgDetection::setKeypoints)),
+        .def("setKeypoints", py::overload_cast<const vnt::KeypointsList&>(&ImgDetection::setKeypoints), py::arg("keypoints"))
+        .def("setKeypoints", py::overload_cast<const std::vector<vnt::Keypoint>&>(&ImgDetection::setKeypoints),
              py::arg("keypoints"))
         .def("setKeypoints",
-             vantrel::guardedMethod(py::overload_cast<const std::vector<vnt::Keypoint>&, const std::vector<Edge>&>(&ImgDetection::setKeypoints)),
+             py::overload_cast<const std::vector<vnt::Keypoint>&, const std::vector<Edge>&>(&ImgDetection::setKeypoints),
              py::arg("keypoints"), py::arg("edges"))
-        .def("setKeypoints", vantrel::guardedMethod(py::overload_cast<const std::vector<vnt::Point3f>&>(&ImgDetection::setKeypoints)),
+        .def("setKeypoints", py::overload_cast<const std::vector<vnt::Point3f>&>(&ImgDetection::setKeypoints),
              py::arg("keypoints"))
-        .def("setKeypoints", vantrel::guardedMethod(py::overload_cast<const std::vector<vnt::Point2f>&>(&ImgDetection::setKeypoints)),
+        .def("setKeypoints", py::overload_cast<const std::vector<vnt::Point2f>&>(&ImgDetection::setKeypoints),
              py::arg("keypoints"))
-        .def("getKeypoints", vantrel::guardedMethod(&ImgDetection::getKeypoints),
+        .def("getKeypoints", &ImgDetection::getKeypoints,
              "Returns a list of Keypoint objects, or empty list if no keypoints were set.")
-        .def("getKeypoints2f", vantrel::guardedMethod(&ImgDetection::getKeypoints2f),
+        .def("getKeypoints2f", &ImgDetection::getKeypoints2f,
              "The x and y image coordinates of the keypoints (empty if none were set).")
-        .def("getKeypoints3f", vantrel::guardedMethod(&ImgDetection::getKeypoints3f),
+        .def("getKeypoints3f", &ImgDetection::getKeypoints3f,
              "The image coordinates of the keypoints (empty if none were set).")
-        .def("setEdges", vantrel::guardedMethod(&ImgDetection::setEdges), py::arg("edges"))
-        .def("getEdges", vantrel::guardedMethod(&ImgDetection::getEdges), "The edges between keypoints as index pairs (empty if none were set).")
-        .def("getCenterX", vantrel::guardedMethod(&ImgDetection::getCenterX))
-        .def("getCenterY", vantrel::guardedMethod(&ImgDetection::getCenterY))
-        .def("getWidth", vantrel::guardedMethod(&ImgDetection::getWidth))
-        .def("getHeight", vantrel::guardedMethod(&ImgDetection::getHeight))
-        .def("getAngle", vantrel::guardedMethod(&ImgDetection::getAngle))
-        .def("transform", vantrel::guardedMethod(&ImgDetection::transform), py::arg("source"), py::arg("target"),
+        .def("setEdges", &ImgDetection::setEdges, py::arg("edges"))
+        .def("getEdges", &ImgDetection::getEdges, "The edges between keypoints as index pairs (empty if none were set).")
+        .def("getCenterX", &ImgDetection::getCenterX)
+        .def("getCenterY", &ImgDetection::getCenterY)
+        .def("getWidth", &ImgDetection::getWidth)
+        .def("getHeight", &ImgDetection::getHeight)
+        .def("getAngle", &ImgDetection::getAngle)
+        .def("transform", &ImgDetection::transform, py::arg("source"), py::arg("target"),
              "Remaps the detection from the image of source to the image of target: the bounding box,\n"
              "the legacy coordinates and the keypoints.");
 

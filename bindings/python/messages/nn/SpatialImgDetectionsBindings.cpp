@@ -3,6 +3,7 @@
 #include <pybind11/stl.h>
 
 #include "core/DocText.hpp"
+#include "core/GuardedClass.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "messages/nn/DetectionMessageMembers.hpp"
 #include "vantrel/messages/nn/SpatialImgDetections.hpp"
@@ -17,7 +18,7 @@ void SpatialImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callst
     using Edge = SpatialImgDetection::Edge;
 
     // Declarations.
-    py::class_<SpatialImgDetection> detection(
+    RecordClass<SpatialImgDetection> detection(
         m, "SpatialImgDetection", "SpatialImgDetection structure\n\nContains image detection results together with spatial location data.");
     auto detections = declareMessage<SpatialImgDetections, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable>(
         m, "SpatialImgDetections", vnt::DatatypeEnum::SpatialImgDetections,
@@ -36,11 +37,11 @@ void SpatialImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callst
         .def(py::init<const vnt::RotatedRect&, vnt::Point3f, const vnt::SpatialKeypointsList&, std::string, float, std::uint32_t>(),
              py::arg("boundingBox"), py::arg("spatialCoordinates"), py::arg("keypoints"), py::arg("labelName"), py::arg("confidence"),
              py::arg("label"))
-        .def("transform", guardedMethod(&SpatialImgDetection::transform), py::arg("source"), py::arg("target"),
+        .def("transform", &SpatialImgDetection::transform, py::arg("source"), py::arg("target"),
              enumDefault("lengthUnit", vnt::LengthUnit::MILLIMETER),
              parameterDoc("Maps the detection in place from the image of source to the image of target.",
                           {{"lengthUnit", "Unit of spatialCoordinates"}}))
-        .def("__repr__", guardedMethod(&SpatialImgDetection::str));
+        .def("__repr__", &SpatialImgDetection::str);
     constexpr const char* LEGACY_DOC = "Deprecation warning: use boundingBox instead";
     defineFields(detection, Field{"label", &SpatialImgDetection::label}, Field{"labelName", &SpatialImgDetection::labelName},
                  Field{"confidence", &SpatialImgDetection::confidence}, Field{"xmin", &SpatialImgDetection::xmin, LEGACY_DOC},
@@ -50,53 +51,53 @@ void SpatialImgDetectionsBindings::bind(py::module_& m, BindingCallstack* callst
                  Field{"boundingBoxMapping", &SpatialImgDetection::boundingBoxMapping},
                  Field{"boundingBox", &SpatialImgDetection::boundingBox});
     detection
-        .def("setBoundingBox", guardedMethod(py::overload_cast<const vnt::RotatedRect&>(&SpatialImgDetection::setBoundingBox)),
+        .def("setBoundingBox", py::overload_cast<const vnt::RotatedRect&>(&SpatialImgDetection::setBoundingBox),
              py::arg("boundingBox"),
              "Sets the bounding box and the legacy coordinates (its outer rectangle). For a\n"
              "normalized box the legacy coordinates are exact only at angle 0 or 180 degrees\n"
              "or in a square frame; otherwise pass the frame size.")
         .def("setBoundingBox",
-             guardedMethod(py::overload_cast<const vnt::RotatedRect&, std::uint32_t, std::uint32_t>(&SpatialImgDetection::setBoundingBox)),
+             py::overload_cast<const vnt::RotatedRect&, std::uint32_t, std::uint32_t>(&SpatialImgDetection::setBoundingBox),
              py::arg("boundingBox"), py::arg("width"), py::arg("height"),
              "Sets the bounding box, and the legacy coordinates to its outer rectangle in a\nframe of width x height pixels.")
         .def(
             "getOuterBoundingBox",
             [](const SpatialImgDetection& self) {
-                const auto outer = guardedMethod(&SpatialImgDetection::getOuterBoundingBox)(self);
+                const auto outer = self.getOuterBoundingBox();
                 return std::vector<float>(outer.begin(), outer.end());
             },
             "The outer rectangle as [xmin, ymin, xmax, ymax]: the legacy coordinates when\n"
             "they are not all 0, else the outer rectangle of the box.")
-        .def("getBoundingBox", guardedMethod(&SpatialImgDetection::getBoundingBox),
+        .def("getBoundingBox", &SpatialImgDetection::getBoundingBox,
              "The bounding box; without one, an axis-aligned box of the legacy coordinates\n"
              "(normalized when all of them are 1 or less).")
-        .def("setOuterBoundingBox", guardedMethod(&SpatialImgDetection::setOuterBoundingBox), py::arg("xmin"), py::arg("ymin"),
+        .def("setOuterBoundingBox", &SpatialImgDetection::setOuterBoundingBox, py::arg("xmin"), py::arg("ymin"),
              py::arg("xmax"), py::arg("ymax"), "Sets the box and the legacy coordinates from the top-left and bottom-right corners.")
-        .def("setKeypoints", guardedMethod(py::overload_cast<const vnt::SpatialKeypointsList&>(&SpatialImgDetection::setKeypoints)),
+        .def("setKeypoints", py::overload_cast<const vnt::SpatialKeypointsList&>(&SpatialImgDetection::setKeypoints),
              py::arg("keypoints"), "Replaces any existing keypoints and edges with those of the list.")
         .def("setKeypoints",
-             guardedMethod(py::overload_cast<const std::vector<vnt::SpatialKeypoint>&>(&SpatialImgDetection::setKeypoints)),
+             py::overload_cast<const std::vector<vnt::SpatialKeypoint>&>(&SpatialImgDetection::setKeypoints),
              py::arg("keypoints"), "Replaces any existing keypoints and edges with the given keypoints.")
         .def("setKeypoints",
-             guardedMethod(py::overload_cast<const std::vector<vnt::SpatialKeypoint>&, const std::vector<Edge>&>(
-                 &SpatialImgDetection::setKeypoints)),
+             py::overload_cast<const std::vector<vnt::SpatialKeypoint>&, const std::vector<Edge>&>(
+                 &SpatialImgDetection::setKeypoints),
              py::arg("keypoints"), py::arg("edges"), "Replaces any existing keypoints and edges with the given ones.")
-        .def("setKeypoints", guardedMethod(py::overload_cast<const std::vector<vnt::Point3f>&>(&SpatialImgDetection::setKeypoints)),
+        .def("setKeypoints", py::overload_cast<const std::vector<vnt::Point3f>&>(&SpatialImgDetection::setKeypoints),
              py::arg("keypoints"), "Replaces any existing keypoints and edges with keypoints at the given spatial positions.")
-        .def("setSpatialCoordinate", guardedMethod(&SpatialImgDetection::setSpatialCoordinate), py::arg("spatialCoordinates"),
+        .def("setSpatialCoordinate", &SpatialImgDetection::setSpatialCoordinate, py::arg("spatialCoordinates"),
              "Sets the spatial coordinates of the detection.")
-        .def("setEdges", guardedMethod(&SpatialImgDetection::setEdges), py::arg("edges"),
+        .def("setEdges", &SpatialImgDetection::setEdges, py::arg("edges"),
              "Sets the edges between keypoints; fails when no keypoints were set.")
-        .def("getImgDetection", guardedMethod(&SpatialImgDetection::getImgDetection), "The detection without its spatial data.")
-        .def("getKeypoints", guardedMethod(&SpatialImgDetection::getKeypoints), "Copies of the keypoints (empty when none were set).")
-        .def("getKeypointSpatialCoordinates", guardedMethod(&SpatialImgDetection::getKeypointSpatialCoordinates),
+        .def("getImgDetection", &SpatialImgDetection::getImgDetection, "The detection without its spatial data.")
+        .def("getKeypoints", &SpatialImgDetection::getKeypoints, "Copies of the keypoints (empty when none were set).")
+        .def("getKeypointSpatialCoordinates", &SpatialImgDetection::getKeypointSpatialCoordinates,
              "The spatial position of each keypoint (empty when none were set).")
-        .def("getEdges", guardedMethod(&SpatialImgDetection::getEdges), "The edges (empty when no keypoints were set).")
-        .def("getCenterX", guardedMethod(&SpatialImgDetection::getCenterX))
-        .def("getCenterY", guardedMethod(&SpatialImgDetection::getCenterY))
-        .def("getWidth", guardedMethod(&SpatialImgDetection::getWidth))
-        .def("getHeight", guardedMethod(&SpatialImgDetection::getHeight))
-        .def("getAngle", guardedMethod(&SpatialImgDetection::getAngle));
+        .def("getEdges", &SpatialImgDetection::getEdges, "The edges (empty when no keypoints were set).")
+        .def("getCenterX", &SpatialImgDetection::getCenterX)
+        .def("getCenterY", &SpatialImgDetection::getCenterY)
+        .def("getWidth", &SpatialImgDetection::getWidth)
+        .def("getHeight", &SpatialImgDetection::getHeight)
+        .def("getAngle", &SpatialImgDetection::getAngle);
 
     // Definitions: SpatialImgDetections.
     detections.def(py::init<>()).def("__repr__", &SpatialImgDetections::str);

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include <pybind11/critical_section.h>
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
 #include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
+#include "core/GuardedClass.hpp"
 #include "core/RegistrationUnits.hpp"
 #include "vantrel/device/OpenVINO.hpp"
 
@@ -30,13 +30,10 @@ std::vector<std::uint8_t> bytesOf(const py::bytes& data) {
 // The tensor maps of a blob read as dicts of copies: a Blob is a value owned
 // by its Python object, and an item pointing into its map would dangle once
 // the map is assigned again. Assign the dict back to change the blob.
-void defineTensorMap(py::class_<Blob>& blob, const char* name, TensorMap Blob::*member, const char* doc) {
+void defineTensorMap(RecordClass<Blob>& blob, const char* name, TensorMap Blob::*member, const char* doc) {
     blob.def_property(
         name, [member](const Blob& self) { return self.*member; },
-        [member](Blob& self, TensorMap value) {
-            py::scoped_critical_section guard(py::cast(&self, py::return_value_policy::reference));
-            self.*member = std::move(value);
-        },
+        [member](Blob& self, TensorMap value) { self.*member = std::move(value); },
         doc);
 }
 
@@ -53,10 +50,10 @@ void OpenVINOBindings::bind(py::module_& m, BindingCallstack* callstack) {
                                   "Support for basic OpenVINO related actions like version identification of neural\n"
                                   "network blobs,...");
     auto version = declareEnum<Version>(openvino, "Version", "OpenVINO Version supported version information");
-    py::class_<Blob> blob(openvino, "Blob", "OpenVINO Blob");
-    py::class_<OpenVINO::SuperBlob> superBlob(openvino, "SuperBlob",
-                                              "A superblob is an efficient way of storing generated blobs for all different\n"
-                                              "number of shaves.");
+    RecordClass<Blob> blob(openvino, "Blob", "OpenVINO Blob");
+    RecordClass<OpenVINO::SuperBlob> superBlob(openvino, "SuperBlob",
+                                               "A superblob is an efficient way of storing generated blobs for all different\n"
+                                               "number of shaves.");
     auto device = declareEnum<Device>(openvino, "Device", "");
 
     // Members first: other units use them as default arguments.
