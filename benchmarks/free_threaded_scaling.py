@@ -243,7 +243,7 @@ def report(results, count, other=None, other_name=""):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--messages", type=int, default=5000, help="messages per branch")
-    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--branches", type=int, nargs="+", default=[1, 2, 4, 8])
     parser.add_argument("--against", help="the other build's interpreter, measured in turns with this one")
     parser.add_argument("--json", action="store_true", help=argparse.SUPPRESS)

@@ -92,7 +92,7 @@ def native_round(program, left, right, frames):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--rounds", type=int, default=8)
+    parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--frames", type=int, default=10)
     parser.add_argument(
         "--native",
