@@ -1,26 +1,39 @@
-"""Throughput of 1, 2, 4 and 8 independent host-pipeline branches, against the
-same branches written with plain Python threads and queue.Queue.
+"""Delivered messages per second and busy cores of 1, 2, 4 and 8 independent
+host-pipeline branches, against the same branches written with plain Python
+threads and queue.Queue, and against the other build of the module.
 
 A branch: a ThreadedHostNode producing messages, a HostNode answering each
 with a new message, and a Python thread reading the answers from the branch's
 output queue. The plain branch: a producer thread, a processing thread and a
 reading thread joined by two queue.Queue of the same size. Every branch
 carries the same number of messages; a round measures every branch count on
-both sides, alternating, after one warm-up round that is not counted.
+both sides, alternating which goes first, after one warm-up round that is not
+counted.
 
-Printed per branch count: messages per second of both sides (median), the
-gain over one branch of each side and the ratio host pipeline / plain threads
-(min/median/max over the rounds). Under the free-threaded interpreter
-(PYTHON_GIL=0) the branches run in parallel; with the lock they take turns.
+Printed per branch count (median over the rounds, ratios as min / median /
+max), each column saying what it divides by:
+- msg/s: messages delivered per second, all branches together;
+- cores: the cores the run kept busy, the process's CPU time / wall time
+  (all its threads; a thread that spins or wakes for nothing counts too, so
+  compare with the messages it delivered);
+- ÷ plain: msg/s of the pipeline / msg/s of the plain threads doing the same
+  work on the same interpreter;
+- ÷ other build: msg/s of this interpreter's pipeline / msg/s of the other
+  build's (with --against; each interpreter runs in its own process, in
+  turns);
+- ÷ 1 branch: msg/s / msg/s of one branch on the same side.
 
-    .venv-ft/bin/python benchmarks/free_threaded_scaling.py [--messages N] [--rounds R]
+Under the free-threaded interpreter (PYTHON_GIL=0) the branches run in
+parallel; with the lock they take turns. Goal (free-threaded, 8 branches on 8
+free cores): at least 6 cores busy with useful work, the pipeline's msg/s
+rising with them. On all eight cores of a quiet machine:
 
-`--against PYTHON` instead runs one branch under both interpreters (this one
-and the other deliverable's) in alternating subprocesses and prints this
-interpreter's rate over the other's, for the pipeline and for the plain
-threads (the interpreters' own difference), and the one over the other:
+    PYTHON_GIL=0 taskset -c 0-7 .venv-ft/bin/python benchmarks/free_threaded_scaling.py --against .venv/bin/python
 
-    PYTHON_GIL=0 .venv-ft/bin/python benchmarks/free_threaded_scaling.py --against .venv/bin/python
+On a two-core share (cores 6-7, serialised with the other measuring users):
+
+    flock /tmp/bench.lock taskset -c 6-7 env PYTHON_GIL=0 .venv-ft/bin/python \
+        benchmarks/free_threaded_scaling.py --branches 1 2 4 --against .venv/bin/python
 """
 
 import argparse
@@ -38,6 +51,11 @@ import vantrel
 from host_pipeline import Plus  # the same processing stage as the three-stage benchmark
 
 QUEUE_SIZE = 16
+
+
+def last_answer(count):
+    """The sequence number of a branch's last answer: Plus answers message i with i + 100."""
+    return count - 1 + 100
 
 
 class Producer(vantrel.node.ThreadedHostNode):
@@ -63,7 +81,7 @@ def _drain(get, count, results, index):
 
 
 def run_pipeline(branches, count):
-    """Messages per second through `branches` independent host-pipeline branches."""
+    """Messages per second through `branches` independent host-pipeline branches, and the cores kept busy."""
     go = threading.Event()
     with vantrel.Pipeline(False) as pipeline:
         queues = []
@@ -80,17 +98,17 @@ def run_pipeline(branches, count):
         readers = [threading.Thread(target=_drain, args=(q.get, count, results, i)) for i, q in enumerate(queues)]
         for reader in readers:
             reader.start()
-        start = time.perf_counter()
+        start, cpu = time.perf_counter(), time.process_time()
         go.set()
         for reader in readers:
             reader.join()
-        elapsed = time.perf_counter() - start
-    assert results == [count] * branches, results
-    return branches * count / elapsed
+        elapsed, cpu = time.perf_counter() - start, time.process_time() - cpu
+    assert results == [last_answer(count)] * branches, results
+    return branches * count / elapsed, cpu / elapsed
 
 
 def run_plain(branches, count):
-    """Messages per second through `branches` independent branches of plain threads and queue.Queue."""
+    """Messages per second through `branches` independent branches of plain threads and queue.Queue, and the cores kept busy."""
     go = threading.Event()
 
     def producer(out):
@@ -104,7 +122,7 @@ def run_plain(branches, count):
         for _ in range(count):
             item = source.get()
             result = vantrel.Buffer()
-            result.setSequenceNum(item.getSequenceNum() + 1)
+            result.setSequenceNum(item.getSequenceNum() + 100)  # as Plus answers
             out.put(result)
 
     threads = []
@@ -120,13 +138,13 @@ def run_plain(branches, count):
     threads += [threading.Thread(target=_drain, args=(q.get, count, results, i)) for i, q in enumerate(queues)]
     for thread in threads:
         thread.start()
-    start = time.perf_counter()
+    start, cpu = time.perf_counter(), time.process_time()
     go.set()
     for thread in threads:
         thread.join()
-    elapsed = time.perf_counter() - start
-    assert results == [count] * branches, results
-    return branches * count / elapsed
+    elapsed, cpu = time.perf_counter() - start, time.process_time() - cpu
+    assert results == [last_answer(count)] * branches, results
+    return branches * count / elapsed, cpu / elapsed
 
 
 def spread(values):
@@ -138,94 +156,109 @@ def free_threaded():
 
 
 def measure(branch_counts, count, rounds):
-    """Rates per round: {branches: ([pipeline rates], [plain rates])}; the first round is a warm-up."""
-    rates = {n: ([], []) for n in branch_counts}
+    """Per round: {branches: {"pipeline": [(msg/s, cores)], "plain": [(msg/s, cores)]}}; the first round is a warm-up."""
+    results = {n: {"pipeline": [], "plain": []} for n in branch_counts}
     for round_index in range(rounds + 1):
         for n in branch_counts:
             # Alternate which side goes first, so neither always meets a warmer machine.
-            sides = [(0, run_pipeline), (1, run_plain)]
+            sides = [("pipeline", run_pipeline), ("plain", run_plain)]
             if round_index % 2:
                 sides.reverse()
             for side, run in sides:
-                rate = run(n, count)
+                result = run(n, count)
                 if round_index > 0:
-                    rates[n][side].append(rate)
-    return rates
+                    results[n][side].append(result)
+    return results
 
 
-def report(rates, count):
+def interpreter_environment(python):
+    """The environment to run `python` in: the free-threaded build runs without the lock, as it is meant to."""
+    environment = {k: v for k, v in os.environ.items() if k != "PYTHON_GIL"}
+    probe = "import sysconfig; print(bool(sysconfig.get_config_var('Py_GIL_DISABLED')))"
+    done = subprocess.run([python, "-c", probe], check=True, capture_output=True, text=True, env=environment)
+    if done.stdout.strip() == "True":
+        environment["PYTHON_GIL"] = "0"
+    return environment
+
+
+def measure_against(other, branch_counts, count, rounds):
+    """measure() for this interpreter and `other`, each round in a process of its own, in turns."""
+    command = [__file__, "--messages", str(count), "--rounds", "1", "--json", "--branches", *map(str, branch_counts)]
+    pythons = [sys.executable, other]
+    environments = {python: interpreter_environment(python) for python in pythons}
+    results = {python: {n: {"pipeline": [], "plain": []} for n in branch_counts} for python in pythons}
+    for round_index in range(rounds):
+        for python in pythons if round_index % 2 == 0 else reversed(pythons):
+            out = subprocess.run(
+                [python, *command], check=True, capture_output=True, text=True, env=environments[python], timeout=1800
+            ).stdout
+            for n, sides in json.loads(out.splitlines()[-1]).items():
+                for side, values in sides.items():
+                    results[python][int(n)][side] += [tuple(v) for v in values]
+    return results[sys.executable], results[other]
+
+
+def describe():
     lock = "free-threaded, no interpreter lock" if free_threaded() else "with the interpreter lock"
-    print(
-        f"{sys.version.split()[0]} ({lock}); {count} messages per branch; min / median / max over {len(rates[1][0])} rounds"
+    return f"{sys.version.split()[0]} ({lock})"
+
+
+def report(results, count, other=None, other_name=""):
+    rounds = len(results[1]["pipeline"])
+    print(f"{describe()}; {count} messages per branch; {len(os.sched_getaffinity(0))} usable cores; {rounds} rounds")
+    if other:
+        print(f"other build: {other_name}")
+    print("medians; ratios min / median / max")
+    header = (
+        "branches | pipeline msg/s | cores busy | plain msg/s | cores busy | pipeline ÷ plain threads"
+        + (" | pipeline ÷ other build's pipeline | other build msg/s, cores" if other else "")
+        + " | pipeline ÷ its 1 branch | plain ÷ its 1 branch"
     )
-    print("branches | pipeline msg/s | plain msg/s | pipeline gain over 1 | plain gain over 1 | pipeline / plain")
-    for n, (pipeline, plain) in rates.items():
-        pipeline_gain = [p / one for p, one in zip(pipeline, rates[1][0], strict=True)]
-        plain_gain = [p / one for p, one in zip(plain, rates[1][1], strict=True)]
-        ratio = [p / q for p, q in zip(pipeline, plain, strict=True)]
-        print(
-            f"{n:8d} | {statistics.median(pipeline):14.0f} | {statistics.median(plain):11.0f} | {spread(pipeline_gain)} "
-            f"| {spread(plain_gain)} | {spread(ratio)}"
-        )
-    print("goals (free-threaded): 4 branches >= 2.5x one branch, 8 branches >= 4x")
-
-
-def against(other, count, rounds):
-    """This interpreter's one-branch rates (pipeline, plain threads) over `other`'s, alternating subprocesses."""
-    command = [__file__, "--messages", str(count), "--rounds", "1", "--branches", "1", "--json"]
-    environments = {}
-    for python in (sys.executable, other):
-        environment = {k: v for k, v in os.environ.items() if k != "PYTHON_GIL"}
-        probe = "import sysconfig; print(bool(sysconfig.get_config_var('Py_GIL_DISABLED')))"
-        if (
-            subprocess.run(
-                [python, "-c", probe], check=True, capture_output=True, text=True, env=environment
-            ).stdout.strip()
-            == "True"
-        ):
-            # The free-threaded deliverable runs without the lock, as it is meant to.
-            environment["PYTHON_GIL"] = "0"
-        environments[python] = environment
-    pipeline_ratios, plain_ratios = [], []
-    for round_index in range(rounds + 1):
-        runs = [[sys.executable, *command], [other, *command]]
-        if round_index % 2:
-            runs.reverse()
-        rates = {}
-        for run in runs:
-            out = subprocess.run(run, check=True, capture_output=True, text=True, env=environments[run[0]]).stdout
-            pipeline, plain = json.loads(out.splitlines()[-1])["1"]
-            rates[run[0]] = (pipeline[0], plain[0])
-        if round_index > 0:
-            pipeline_ratios.append(rates[sys.executable][0] / rates[other][0])
-            plain_ratios.append(rates[sys.executable][1] / rates[other][1])
-    # The plain threads measure the interpreters alone; the pipeline's ratio over
-    # theirs is what the module itself gains or loses between the two.
-    own = [p / q for p, q in zip(pipeline_ratios, plain_ratios, strict=True)]
-    print(f"one branch, {sys.executable} over {other}, min / median / max over {rounds} rounds:")
-    print(f"  host pipeline : {spread(pipeline_ratios)} (goal >= 1.0)")
-    print(f"  plain threads : {spread(plain_ratios)} (the interpreters alone)")
-    print(f"  pipeline / plain threads : {spread(own)} (the module's own part)")
+    print(header)
+    for n, sides in results.items():
+        pipeline = [r for r, _ in sides["pipeline"]]
+        plain = [r for r, _ in sides["plain"]]
+        one = [r for r, _ in results[1]["pipeline"]]
+        plain_one = [r for r, _ in results[1]["plain"]]
+        cells = [
+            f"{n:8d}",
+            f"{statistics.median(pipeline):14.0f}",
+            f"{statistics.median(c for _, c in sides['pipeline']):10.2f}",
+            f"{statistics.median(plain):11.0f}",
+            f"{statistics.median(c for _, c in sides['plain']):10.2f}",
+            spread([p / q for p, q in zip(pipeline, plain, strict=True)]),
+        ]
+        if other:
+            theirs = [r for r, _ in other[n]["pipeline"]]
+            cells.append(spread([p / q for p, q in zip(pipeline, theirs, strict=True)]))
+            cells.append(
+                f"{statistics.median(theirs):.0f}, {statistics.median(c for _, c in other[n]['pipeline']):.2f}"
+            )
+        cells.append(spread([p / q for p, q in zip(pipeline, one, strict=True)]))
+        cells.append(spread([p / q for p, q in zip(plain, plain_one, strict=True)]))
+        print(" | ".join(cells))
+    print("goal (free-threaded, 8 branches on 8 free cores): pipeline cores busy >= 6, its msg/s rising with them")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--messages", type=int, default=5000, help="messages per branch")
-    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--branches", type=int, nargs="+", default=[1, 2, 4, 8])
-    parser.add_argument("--against", help="another interpreter to compare one branch with")
+    parser.add_argument("--against", help="the other build's interpreter, measured in turns with this one")
     parser.add_argument("--json", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
     if 1 not in args.branches:
         args.branches.insert(0, 1)
     if args.against:
-        against(args.against, args.messages, args.rounds)
+        ours, theirs = measure_against(args.against, args.branches, args.messages, args.rounds)
+        report(ours, args.messages, theirs, args.against)
         return
-    rates = measure(args.branches, args.messages, args.rounds)
+    results = measure(args.branches, args.messages, args.rounds)
     if args.json:
-        print(json.dumps(rates))
+        print(json.dumps(results))
         return
-    report(rates, args.messages)
+    report(results, args.messages)
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-"""Throughput of the StereoDepth node against OpenCV's semi-global matcher alone.
+"""Throughput of the StereoDepth node against the semi-global matcher it runs, called alone.
 
 A 1280x800 textured grey pair (the right view shifted by 24 pixels) goes
 through a StereoDepth node on an emulated device (rectification off, the
@@ -8,23 +8,23 @@ what the node's matching amounts to in Python: cv2.StereoSGBM with the same
 parameters on the pair and on the mirrored pair (the left-right check), on
 OpenCV's default thread count (all cores, as the node's OpenCV).
 
-Both sides run in turns over --rounds rounds after a warm-up round; printed:
-frames per second of each side and min/median/max of the ratio
-node / matcher alone (target: at least 0.95).
+The node runs the OpenCV the core links (Debian's); OpenCV's Python package is
+another build, faster or slower on its own. So the reference the goal is set
+against is the same matcher on the same OpenCV: the core's timing program
+(vantrel-stereo-matching, built with -DVANTREL_BUILD_BENCHMARKS=ON; found in
+build/core/core by default, or given with --native) makes the same calls on
+the same pair, and also times the node's whole matching step (left-right
+check and matching cost included). The Python package's matcher stays as a
+row for information where it is installed (not for the free-threaded
+interpreter).
 
-The node runs the OpenCV the core links (Debian's), the anchor OpenCV's
-Python package; the two builds differ. With --native, the core's timing
-program (vantrel-stereo-matching, built with -DVANTREL_BUILD_BENCHMARKS=ON)
-runs as a third side in each round on the same pair: the same matcher calls on
-the core's OpenCV, and the node's whole matching step (left-right check and
-matching cost included). The ratios then separate the node's own cost
-(node / matcher on the same OpenCV) from the OpenCV builds' difference
-(same-OpenCV matcher / Python package's matcher). Where OpenCV's Python
-package is missing (the free-threaded interpreter), --native is the only
-reference.
+Every side runs in turns over --rounds rounds after a warm-up round; printed:
+frames per second of each side, and min/median/max of each ratio, labelled
+with what it divides by. Goal: node / matcher alone on the core's OpenCV at
+least 0.97.
 
-    VANTREL_EMULATED_DEVICES=1 .venv/bin/python benchmarks/stereo_depth.py [--rounds R] [--frames N] \
-        [--native build/core/core/vantrel-stereo-matching]
+    cmake -B build/core -DVANTREL_BUILD_BENCHMARKS=ON && cmake --build build/core --target vantrel-stereo-matching
+    VANTREL_EMULATED_DEVICES=1 .venv/bin/python benchmarks/stereo_depth.py [--rounds R] [--frames N] [--native PROGRAM]
 """
 
 import argparse
@@ -32,6 +32,7 @@ import os
 import statistics
 import subprocess
 from datetime import timedelta
+from pathlib import Path
 
 import numpy as np
 
@@ -46,6 +47,7 @@ import vantrel as v  # noqa: E402
 from timing import alternate, spread, through, timed  # noqa: E402
 
 WIDTH, HEIGHT, SHIFT = 1280, 800, 24
+NATIVE = Path(__file__).resolve().parent.parent / "build" / "core" / "core" / "vantrel-stereo-matching"
 
 
 def textured_pair(rng):
@@ -90,12 +92,22 @@ def native_round(program, left, right, frames):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--rounds", type=int, default=8)
+    parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--frames", type=int, default=10)
-    parser.add_argument("--native", help="the core's timing program vantrel-stereo-matching, a third side")
+    parser.add_argument(
+        "--native",
+        default=str(NATIVE) if NATIVE.exists() else None,
+        help=f"the core's timing program vantrel-stereo-matching (default: {NATIVE}, where built)",
+    )
     args = parser.parse_args()
     if cv2 is None and not args.native:
-        parser.error("OpenCV's Python package is not installed: give --native for a reference")
+        parser.error(
+            "neither the core's timing program nor OpenCV's Python package is there: build the program or give --native"
+        )
+    if not args.native:
+        print(
+            "the core's timing program is not built: only the Python package's matcher, a different OpenCV build, is compared"
+        )
     left, right = textured_pair(np.random.default_rng(3))
     python_cv = f"OpenCV (Python) {cv2.__version__}, {cv2.getNumThreads()} OpenCV threads" if cv2 else "no cv2"
     print(f"vantrel {v.__version__}, {python_cv}, {os.cpu_count()} CPUs, {len(os.sched_getaffinity(0))} usable")
@@ -136,25 +148,33 @@ def main():
     print(
         f"StereoDepth {WIDTH}x{HEIGHT}, {args.rounds} rounds of {args.frames} frames in turns: node {1 / statistics.median(node):.1f} frames/s"
     )
-    if cv2:
-        anchor = [b[0] for _, b in rounds]
-        print(f"  OpenCV (Python) SGBM alone {1 / statistics.median(anchor):.1f} frames/s")
-        print(f"  ratio node / matcher alone: {spread([b / a for a, b in zip(node, anchor, strict=True)])}")
     if args.native:
         natives = [b[1] for _, b in rounds]
         matcher = [n[0] for n in natives]
         matching = [n[1] for n in natives]
         print(
             f"  core's OpenCV ({natives[0][2]}): SGBM alone {1 / statistics.median(matcher):.1f} frames/s, "
-            f"the node's matching step {1 / statistics.median(matching):.1f} frames/s"
+            f"the node's matching step alone {1 / statistics.median(matching):.1f} frames/s"
         )
         print(
-            f"  ratio node / matcher alone on the core's OpenCV: {spread([b / a for a, b in zip(node, matcher, strict=True)])}"
+            "  node frames/s / core's OpenCV SGBM alone frames/s (goal >= 0.97): "
+            f"{spread([b / a for a, b in zip(node, matcher, strict=True)])}"
         )
-        print(f"  ratio node / its matching step alone: {spread([b / a for a, b in zip(node, matching, strict=True)])}")
-        if cv2:
+        print(
+            "  node frames/s / its matching step alone frames/s: "
+            f"{spread([b / a for a, b in zip(node, matching, strict=True)])}"
+        )
+    if cv2:
+        anchor = [b[0] for _, b in rounds]
+        print(f"  for information, OpenCV (Python) SGBM alone {1 / statistics.median(anchor):.1f} frames/s")
+        print(
+            "  node frames/s / OpenCV (Python) SGBM alone frames/s: "
+            f"{spread([b / a for a, b in zip(node, anchor, strict=True)])}"
+        )
+        if args.native:
             print(
-                f"  ratio core's OpenCV matcher / Python package's matcher: {spread([b / a for a, b in zip(matcher, anchor, strict=True)])}"
+                "  core's OpenCV SGBM frames/s / OpenCV (Python) SGBM frames/s (the builds' difference): "
+                f"{spread([b / a for a, b in zip(matcher, anchor, strict=True)])}"
             )
 
 

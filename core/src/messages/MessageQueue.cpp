@@ -1,6 +1,10 @@
 #include "vantrel/messages/MessageQueue.hpp"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
@@ -20,6 +24,25 @@ namespace {
 using ReceiveEvent = std::optional<utility::PipelineEventDispatcherInterface::BlockPipelineEvent>;
 
 thread_local QueueActivity* threadQueueActivity = nullptr;
+
+// How long a waiter watches for a change before it sleeps: busy-wait hints, then yields of the core.
+constexpr int WATCH_SPINS = 64;
+constexpr int WATCH_YIELDS = 8;
+
+/// Counts of the queues' notifications, a waiter watching its queue's count before it sleeps. Queues share
+/// a count by their address: a change of another queue only ends a watch early.
+std::atomic<std::uint32_t>& changesOf(const void* queue) {
+    static std::array<std::atomic<std::uint32_t>, 64> counts{};
+    return counts[(reinterpret_cast<std::uintptr_t>(queue) >> 6) % counts.size()];
+}
+
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
 
 /// With pipeline events on, a receive is a block event of type INPUT named after
 /// the queue; its end carries the queue size after the receive, and is cancelled
@@ -42,19 +65,46 @@ bool eventsOn(const utility::PipelineEventDispatcherInterface* dispatcher) {
 /// Waits on `condition` until `ready`, at most until `deadline` (none: without limit).
 /// A deadline already passed only checks: a wait with an expired timeout still
 /// enters the kernel and gives up the processor.
+///
+/// In a stream the message or the room a thread waits for usually comes within
+/// microseconds. Sleeping on the condition then costs a sleep and a wake-up in
+/// the kernel for both sides, and the mutex taken back after a sleep is marked
+/// contended, which costs its next unlock another call. So the waiter first
+/// watches `changes` (counted by every notification) for a moment, with the
+/// mutex released, and sleeps only when nothing changed; the condition is
+/// always checked again under the mutex.
 template <class Ready>
 bool waitUntil(std::condition_variable& condition,
                std::unique_lock<std::mutex>& lock,
+               const std::atomic<std::uint32_t>& changes,
                const std::optional<std::chrono::steady_clock::time_point>& deadline,
                Ready ready) {
     if(ready()) return true;
     if(deadline && std::chrono::steady_clock::now() >= *deadline) return false;
     const QueueActivity::Waiting waiting;
+    const std::uint32_t seen = changes.load(std::memory_order_acquire);
+    lock.unlock();
+    for(int spin = 0; spin < WATCH_SPINS + WATCH_YIELDS && changes.load(std::memory_order_acquire) == seen; ++spin) {
+        if(spin < WATCH_SPINS) {
+            relax();
+        } else {
+            // The thread that will notify may be waiting for this core.
+            std::this_thread::yield();
+        }
+    }
+    lock.lock();
+    if(ready()) return true;
     if(!deadline) {
         condition.wait(lock, ready);
         return true;
     }
     return condition.wait_until(lock, *deadline, ready);
+}
+
+/// Counts a change of `queue` for the waiters that watch it, then wakes those asleep on `condition` (mutex not held).
+void notifyChange(const void* queue, std::condition_variable& condition) {
+    changesOf(queue).fetch_add(1, std::memory_order_release);
+    condition.notify_all();
 }
 
 }  // namespace
@@ -135,8 +185,8 @@ void MessageQueue::close(std::string note) {
         closeNote = std::move(note);
         toWake = waiters;
     }
-    spaceCondition.notify_all();
-    arrivalCondition.notify_all();
+    notifyChange(this, spaceCondition);
+    notifyChange(this, arrivalCondition);
     wake(toWake);
 }
 
@@ -153,8 +203,8 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::closeAndTakeAll() {
             toWake = waiters;
         }
     }
-    spaceCondition.notify_all();
-    arrivalCondition.notify_all();
+    notifyChange(this, spaceCondition);
+    notifyChange(this, arrivalCondition);
     wake(toWake);
     if(!all.empty()) QueueActivity::tookMessage();
     return all;
@@ -166,7 +216,7 @@ void MessageQueue::setBlocking(bool newBlocking) {
         blocking = newBlocking;
     }
     // Senders waiting for space may now overwrite instead.
-    spaceCondition.notify_all();
+    notifyChange(this, spaceCondition);
 }
 
 bool MessageQueue::getBlocking() const {
@@ -179,7 +229,7 @@ void MessageQueue::setMaxSize(unsigned int newMaxSize) {
         std::lock_guard lock(mutex);
         maxSize = newMaxSize;
     }
-    spaceCondition.notify_all();
+    notifyChange(this, spaceCondition);
 }
 
 unsigned int MessageQueue::getMaxSize() const {
@@ -271,7 +321,7 @@ std::shared_ptr<ADatatype> MessageQueue::tryGet() {
         }
     }
     if(msg) {
-        spaceCondition.notify_all();
+        notifyChange(this, spaceCondition);
         QueueActivity::tookMessage();
     }
     if(event) finishReceive(event, getSize(), msg != nullptr);
@@ -288,7 +338,7 @@ std::shared_ptr<ADatatype> MessageQueue::pop(std::optional<Clock::time_point> de
     std::shared_ptr<ADatatype> msg;
     {
         std::unique_lock lock(mutex);
-        waitUntil(arrivalCondition, lock, deadline, [&] { return closed || !store.empty(); });
+        waitUntil(arrivalCondition, lock, changesOf(this), deadline, [&] { return closed || !store.empty(); });
         // A closed queue raises even when messages remain.
         if(closed) {
             timedOut = true;
@@ -301,7 +351,7 @@ std::shared_ptr<ADatatype> MessageQueue::pop(std::optional<Clock::time_point> de
     }
     timedOut = msg == nullptr;
     if(msg) {
-        spaceCondition.notify_all();
+        notifyChange(this, spaceCondition);
         QueueActivity::tookMessage();
     }
     if(event) finishReceive(event, getSize(), msg != nullptr);
@@ -338,7 +388,7 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::tryGetAll() {
         store.clear();
     }
     if(!all.empty()) {
-        spaceCondition.notify_all();
+        notifyChange(this, spaceCondition);
         QueueActivity::tookMessage();
     }
     if(event) finishReceive(event, getSize(), !all.empty());
@@ -355,13 +405,13 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::getAll() {
     std::vector<std::shared_ptr<ADatatype>> all;
     {
         std::unique_lock lock(mutex);
-        waitUntil(arrivalCondition, lock, std::nullopt, [&] { return closed || !store.empty(); });
+        waitUntil(arrivalCondition, lock, changesOf(this), std::nullopt, [&] { return closed || !store.empty(); });
         if(closed) throw closedError();
         all.reserve(store.size());
         for(auto& msg : store) all.push_back(std::move(msg));
         store.clear();
     }
-    spaceCondition.notify_all();
+    notifyChange(this, spaceCondition);
     QueueActivity::tookMessage();
     if(event) finishReceive(event, getSize(), !all.empty());
     return all;
@@ -370,7 +420,7 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::getAll() {
 bool MessageQueue::waitForMessage(std::chrono::milliseconds timeout) {
     QueueActivity::lookingForMessage();
     std::unique_lock lock(mutex);
-    return waitUntil(arrivalCondition, lock, Clock::now() + timeout, [&] { return closed || !store.empty(); });
+    return waitUntil(arrivalCondition, lock, changesOf(this), Clock::now() + timeout, [&] { return closed || !store.empty(); });
 }
 
 bool MessageQueue::push(const std::shared_ptr<ADatatype>& msg, std::optional<Clock::time_point> deadline) {
@@ -382,7 +432,7 @@ bool MessageQueue::push(const std::shared_ptr<ADatatype>& msg, std::optional<Clo
     bool observed = false;
     {
         std::unique_lock lock(mutex);
-        if(!waitUntil(spaceCondition, lock, deadline, [&] { return closed || !blocking || maxSize == 0 || store.size() < maxSize; })) {
+        if(!waitUntil(spaceCondition, lock, changesOf(this), deadline, [&] { return closed || !blocking || maxSize == 0 || store.size() < maxSize; })) {
             return false;
         }
         if(closed) throw closedError();
@@ -395,7 +445,7 @@ bool MessageQueue::push(const std::shared_ptr<ADatatype>& msg, std::optional<Clo
         if(observed) queueName = name;
     }
     if(stored) {
-        arrivalCondition.notify_all();
+        notifyChange(this, arrivalCondition);
         wake(toWake);
     }
     // Dropped messages are released here, with no mutex of the queue held.
@@ -433,7 +483,7 @@ bool MessageQueue::trySendUnobserved(const std::shared_ptr<ADatatype>& msg) {
         }
     }
     if(stored) {
-        arrivalCondition.notify_all();
+        notifyChange(this, arrivalCondition);
         wake(toWake);
     }
     // Dropped messages are released here, with no mutex of the queue held.

@@ -283,6 +283,36 @@ TEST(MessageQueueTest, ManyProducersAndConsumersLoseNothing) {
     EXPECT_EQ(sum.load(), n * (n - 1) / 2);
 }
 
+TEST(MessageQueueTest, HandOffsThatWaitEveryTimeKeepOrderAndLoseNoWakeUp) {
+    // Two queues of one message each: every send and every receive waits for the other thread, some within
+    // moments (a waiter that watches for the change), some long after (a waiter that went to sleep).
+    MessageQueue there("there", 1, true), back("back", 1, true);
+    constexpr int count = 3000;
+    auto echo = std::async(std::launch::async, [&] {
+        for(int i = 0; i < count; ++i) {
+            auto m = there.get();
+            if(i % 97 == 0) std::this_thread::sleep_for(2ms);
+            back.send(m);
+        }
+    });
+    auto caller = std::async(std::launch::async, [&] {
+        for(int i = 0; i < count; ++i) {
+            there.send(message(i));
+            if(i % 89 == 0) std::this_thread::sleep_for(2ms);
+            if(seqOf(back.get()) != i) return i;
+        }
+        return count;
+    });
+    if(caller.wait_for(60s) != std::future_status::ready) {
+        // Closing ends both threads (their waits throw), so the failure does not hang the run.
+        there.close();
+        back.close();
+        FAIL() << "a hand-off never woke its waiter";
+    }
+    EXPECT_EQ(caller.get(), count);
+    echo.get();
+}
+
 TEST(MessageQueueTest, SetBlockingFalseReleasesBlockedSender) {
     MessageQueue q("q", 1, true);
     q.send(message(0));

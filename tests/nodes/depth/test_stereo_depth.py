@@ -7,7 +7,7 @@ import weakref
 import numpy as np
 import pytest
 import vantrel as v
-from support import take
+from support import take, wait_until
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(90)
@@ -273,3 +273,76 @@ def test_rectification_runs_on_the_host_with_the_device_calibration(device_pipel
     assert (a.getWidth(), a.getHeight(), b.getWidth()) == (320, 200, 320)
     # The emulated pair is already parallel: rectification keeps the focal length, scaled to the output.
     assert a.getTransformation().getIntrinsicMatrix()[0][0] == pytest.approx(381.4 / 2, rel=0.02)
+
+
+# ---- frames from host queues ------------------------------------------------------------------------------------
+
+
+def host_fed_stereo(pipeline, configure=lambda s: None):
+    """A StereoDepth node on grey pairs from host queues (CAM_B left, CAM_C right), unrectified; its queues."""
+    stereo = pipeline.create(SD)
+    stereo.setRectification(False)
+    configure(stereo)
+    for side in (stereo.left, stereo.right):
+        side.setBlocking(True)
+        side.setMaxSize(8)
+    inputs = [side.createInputQueue(maxSize=8, blocking=True) for side in (stereo.left, stereo.right)]
+    outputs = [stereo.depth.createOutputQueue(16, True), stereo.outConfig.createOutputQueue(16, True)]
+    return inputs, outputs
+
+
+def send_pair(inputs, images, seq):
+    for socket, queue, image in zip(
+        (v.CameraBoardSocket.CAM_B, v.CameraBoardSocket.CAM_C), inputs, images, strict=True
+    ):
+        frame = v.ImgFrame()
+        frame.setCvFrame(image, v.ImgFrame.Type.GRAY8)
+        frame.setInstanceNum(int(socket))
+        frame.setSequenceNum(seq)
+        queue.send(frame)
+
+
+def textured_pairs(count, width=320, height=200):
+    """Pairs of one blurred noise texture, the right view shifted by a disparity that grows from pair to pair."""
+    rng = np.random.default_rng(11)
+    noise = rng.integers(0, 256, (height, width + 40), dtype=np.uint8).astype(np.uint16)
+    texture = ((noise[:, :-2] + 2 * noise[:, 1:-1] + noise[:, 2:]) // 4).astype(np.uint8)
+    return [
+        (np.ascontiguousarray(texture[:, 20 + i : 20 + i + width]), np.ascontiguousarray(texture[:, :width]))
+        for i in range(count)
+    ]
+
+
+def test_streamed_pairs_give_what_pairs_sent_one_at_a_time_give(device_pipeline):
+    # The temporal filter carries each frame's result into the next: a stream whose frames overlap in the node
+    # must still filter them one after the other, in order, into the same bytes as frames sent one by one.
+    def configure(stereo):
+        stereo.initialConfig.postProcessing.temporalFilter.enable = True
+        stereo.initialConfig.postProcessing.spatialFilter.enable = True
+
+    streamed_in, streamed_out = host_fed_stereo(device_pipeline, configure)
+    single_in, single_out = host_fed_stereo(device_pipeline, configure)
+    device_pipeline.start()
+    pairs = textured_pairs(6)
+    for seq, images in enumerate(pairs):
+        send_pair(streamed_in, images, seq)
+    single = []
+    for seq, images in enumerate(pairs):
+        send_pair(single_in, images, seq)
+        single.append([take(q) for q in single_out])
+    streamed = [[take(q) for q in streamed_out] for _ in pairs]
+    for seq, (a, b) in enumerate(zip(streamed, single, strict=True)):
+        assert [a[0].getSequenceNum(), a[1].getSequenceNum()] == [seq, seq]
+        assert np.array_equal(a[0].getFrame(), b[0].getFrame()), f"depth of frame {seq} differs"
+    assert len({bytes(s[0].getFrame()) for s in single}) > 1, "the pairs should give different depth"
+
+
+def test_a_failure_after_matching_fails_the_node_without_another_pair(device_pipeline):
+    # Depth aligned to a camera the calibration does not know fails after the match; the node must fail then,
+    # not wait for a next pair that never comes.
+    inputs, _ = host_fed_stereo(device_pipeline, lambda s: s.setDepthAlign(v.CameraBoardSocket.CAM_H))
+    device_pipeline.start()
+    send_pair(inputs, textured_pairs(1)[0], 0)
+    assert wait_until(lambda: not device_pipeline.isRunning(), timeout=20), "the node did not fail"
+    with pytest.raises(RuntimeError, match="cannot align depth to CAM_H"):
+        device_pipeline.wait()

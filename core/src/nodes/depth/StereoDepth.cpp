@@ -1,9 +1,11 @@
 #include "vantrel/nodes/depth/StereoDepth.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <stdexcept>
 #include <tuple>
@@ -274,7 +276,9 @@ namespace {
 
 // What the host implementation keeps between frames: the calibration read at
 // start, the pair's geometry (rebuilt when the frames change) and the
-// post-processing history.
+// post-processing history. A frame's tail reads the geometry and the history
+// while the next frame is matched: the geometry is rebuilt only after the
+// tail before it has finished, and only tails use the history.
 struct StereoSession {
     EepromData calibration;
     std::vector<std::uint8_t> meshLeft;
@@ -338,11 +342,16 @@ stereo::Rectifier rectifierFor(const StereoSession& session, const stereo::PairC
     return rect;
 }
 
-// Rebuilds the geometry when the frame size or the sockets change (and resets the filters' history).
+// Whether the geometry fits a pair of this size from these sockets.
+bool geometryFits(const StereoSession& session, const ImgFrame& l, const ImgFrame& r, cv::Size size) {
+    return session.rectifier && size == session.size && static_cast<CameraBoardSocket>(l.getInstanceNum()) == session.leftSocket
+           && static_cast<CameraBoardSocket>(r.getInstanceNum()) == session.rightSocket;
+}
+
+// Rebuilds the geometry for the pair's size and sockets (and resets the filters' history).
 void refreshGeometry(StereoSession& session, const ImgFrame& l, const ImgFrame& r, cv::Size size, const StereoDepthProperties& props) {
     const auto ls = static_cast<CameraBoardSocket>(l.getInstanceNum());
     const auto rs = static_cast<CameraBoardSocket>(r.getInstanceNum());
-    if(session.rectifier && size == session.size && ls == session.leftSocket && rs == session.rightSocket) return;
     session.leftSocket = ls;
     session.rightSocket = rs;
     session.size = size;
@@ -369,6 +378,7 @@ struct AlignedDepth {
 
 // Moves depth from the rectified left view into the camera or view the node aligns to.
 AlignedDepth alignDepth(const StereoSession& session,
+                        const std::shared_ptr<ImgFrame>& alignTo,
                         cv::Mat metres,
                         const cv::Matx33d& dispK,
                         double decimation,
@@ -384,9 +394,9 @@ AlignedDepth alignDepth(const StereoSession& session,
     CameraBoardSocket targetCamera = props.depthAlignCamera;
     std::optional<cv::Size> targetSize;
     if(props.outWidth && props.outHeight && *props.outWidth > 0 && *props.outHeight > 0) targetSize = cv::Size(*props.outWidth, *props.outHeight);
-    if(targetCamera == CameraBoardSocket::AUTO && session.alignTo) {
-        targetCamera = static_cast<CameraBoardSocket>(session.alignTo->getInstanceNum());
-        if(!targetSize) targetSize = cv::Size(static_cast<int>(session.alignTo->getWidth()), static_cast<int>(session.alignTo->getHeight()));
+    if(targetCamera == CameraBoardSocket::AUTO && alignTo) {
+        targetCamera = static_cast<CameraBoardSocket>(alignTo->getInstanceNum());
+        if(!targetSize) targetSize = cv::Size(static_cast<int>(alignTo->getWidth()), static_cast<int>(alignTo->getHeight()));
     }
     // A setting or the declared size of the frame aligned to, not pixels anyone holds, sizes the aligned depth.
     if(targetSize) checkImageSize("StereoDepth: the depth alignment target", targetSize->width, targetSize->height);
@@ -447,38 +457,22 @@ void StereoDepth::runHostImplementation() {
     session.calibration = stereo::deviceCalibration(getDevice());
     session.meshLeft = meshLeft;
     session.meshRight = meshRight;
+    // An output nobody takes from gets no copy of its image.
+    const auto wanted = [](const Output& output) { return vnt::camera::hasConsumers(output); };
 
-    while(mainLoop()) {
-        const auto frames = stereo::nextPair(left, right, props.enableFrameSync, [this] { return mainLoop(); });
-        if(!frames) continue;
-        const auto& [l, r] = *frames;
-        while(auto update = inputConfig.tryGet<StereoDepthConfig>()) {
-            const auto guard = update->lock();
-            config = *update;
-        }
-        while(auto frame = inputAlignTo.tryGet<ImgFrame>()) session.alignTo = frame;
-
-        const auto greys = stereo::greyPair(*l, *r);
-        if(!greys) continue;
-        const auto& [leftGrey, rightGrey] = *greys;
-        const cv::Size size = leftGrey.size();
-        refreshGeometry(session, *l, *r, size, props);
-        const auto ls = static_cast<std::uint32_t>(session.leftSocket);
-        const auto rs = static_cast<std::uint32_t>(session.rightSocket);
-
-        // Rectified views.
+    // The filters, depth and their outputs of one matched frame: the tail of its work, run while the
+    // next frame is matched (the matcher leaves cores idle that the tail fills, and the tail's serial
+    // parts no longer hold up the next match). One tail at a time, in frame order; a tail's failure is
+    // raised on this thread when the next frame or the end waits for it.
+    const auto frameTail = [&](const std::shared_ptr<ImgFrame>& l,
+                               const cv::Mat& rectL,
+                               const stereo::Matched& matched,
+                               const StereoDepthConfig& config,
+                               const std::shared_ptr<ImgFrame>& alignTo) {
         const stereo::Rectifier& rect = *session.rectifier;
-        const auto [rectL, rectR] = stereo::rectifiedViews(rect, leftGrey, rightGrey, props.rectifyEdgeFillColor);
+        const cv::Size size = rectL.size();
+        const auto ls = static_cast<std::uint32_t>(session.leftSocket);
         const ImgTransformation rectifiedTransformation(static_cast<std::size_t>(size.width), static_cast<std::size_t>(size.height), stereo::toMatrix3f(rect.rectifiedK));
-        syncedLeft.send(l);
-        syncedRight.send(r);
-        // An output nobody takes from gets no copy of its image.
-        const auto wanted = [](const Output& output) { return vnt::camera::hasConsumers(output); };
-        if(wanted(rectifiedLeft)) rectifiedLeft.send(stereo::outputFrame(*l, rectL, FrameType::RAW8, rectifiedTransformation, ls));
-        if(wanted(rectifiedRight)) rectifiedRight.send(stereo::outputFrame(*r, rectR, FrameType::RAW8, rectifiedTransformation, rs));
-
-        // Matching, its confidence and the filters.
-        stereo::Matched matched = stereo::matchPair(rectL, rectR, config);
         if(wanted(confidenceMap)) confidenceMap.send(stereo::outputFrame(*l, stereo::confidenceOf(matched.cost), FrameType::RAW8, rectifiedTransformation, ls));
         cv::Mat disp = matched.disparity;
         session.postProcessor.apply(disp, rectL, config);
@@ -500,7 +494,7 @@ void StereoDepth::runHostImplementation() {
         const auto& threshold = config.postProcessing.thresholdFilter;
         stereo::limitDepthRange(metres, control.depthUnit == LengthUnit::CUSTOM ? control.customDepthUnitMultiplier : lengthUnitScale(control.depthUnit),
                                 threshold.minRange, threshold.maxRange);
-        AlignedDepth aligned = alignDepth(session, std::move(metres), dispK, decimation, baselineCm, control, props);
+        AlignedDepth aligned = alignDepth(session, alignTo, std::move(metres), dispK, decimation, baselineCm, control, props);
         if(control.numInvalidateEdgePixels > 0) {
             const int n = std::min(control.numInvalidateEdgePixels, aligned.metres.cols);
             const bool leftEdge = control.depthAlign == DepthAlign::LEFT || control.depthAlign == DepthAlign::RECTIFIED_LEFT;
@@ -515,7 +509,64 @@ void StereoDepth::runHostImplementation() {
         current->setTimestamp(l->getTimestamp());
         current->setTimestampDevice(l->getTimestampDevice());
         outConfig.send(current);
+    };
+    // Declared after everything the tail reads: leaving the loop by an exception waits for it here.
+    std::future<void> tail;
+    const auto finishTail = [&tail] {
+        if(tail.valid()) tail.get();
+    };
+
+    // While a tail runs, the next pair is awaited in short slices: a tail that fails fails the node when it
+    // fails, not when another pair comes.
+    const auto awaitPairOrTail = [&] {
+        while(tail.valid()) {
+            if(tail.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                finishTail();
+                return;
+            }
+            const bool leftHere = left.has();
+            if(leftHere && right.has()) return;
+            (leftHere ? static_cast<MessageQueue&>(right) : static_cast<MessageQueue&>(left)).waitForMessage(std::chrono::milliseconds(2));
+        }
+    };
+
+    while(mainLoop()) {
+        awaitPairOrTail();
+        const auto frames = stereo::nextPair(left, right, props.enableFrameSync, [this] { return mainLoop(); });
+        if(!frames) continue;
+        const auto& [l, r] = *frames;
+        while(auto update = inputConfig.tryGet<StereoDepthConfig>()) {
+            const auto guard = update->lock();
+            config = *update;
+        }
+        while(auto frame = inputAlignTo.tryGet<ImgFrame>()) session.alignTo = frame;
+
+        const auto greys = stereo::greyPair(*l, *r);
+        if(!greys) continue;
+        const auto& [leftGrey, rightGrey] = *greys;
+        const cv::Size size = leftGrey.size();
+        if(!geometryFits(session, *l, *r, size)) {
+            finishTail();  // it reads the geometry and the filters' history this replaces
+            refreshGeometry(session, *l, *r, size, props);
+        }
+        const auto ls = static_cast<std::uint32_t>(session.leftSocket);
+        const auto rs = static_cast<std::uint32_t>(session.rightSocket);
+
+        // Rectified views.
+        const stereo::Rectifier& rect = *session.rectifier;
+        const auto [rectL, rectR] = stereo::rectifiedViews(rect, leftGrey, rightGrey, props.rectifyEdgeFillColor);
+        const ImgTransformation rectifiedTransformation(static_cast<std::size_t>(size.width), static_cast<std::size_t>(size.height), stereo::toMatrix3f(rect.rectifiedK));
+        syncedLeft.send(l);
+        syncedRight.send(r);
+        if(wanted(rectifiedLeft)) rectifiedLeft.send(stereo::outputFrame(*l, rectL, FrameType::RAW8, rectifiedTransformation, ls));
+        if(wanted(rectifiedRight)) rectifiedRight.send(stereo::outputFrame(*r, rectR, FrameType::RAW8, rectifiedTransformation, rs));
+
+        // Matching, while the previous frame's tail runs; then this frame's tail.
+        stereo::Matched matched = stereo::matchPair(rectL, rectR, config);
+        finishTail();
+        tail = std::async(std::launch::async, frameTail, l, rectL, std::move(matched), config, session.alignTo);
     }
+    finishTail();
 }
 
 }  // namespace node
