@@ -46,13 +46,26 @@ class RecordMemory final : public Memory {
 
 PointCloudData::~PointCloudData() = default;
 
+std::span<std::uint8_t> PointCloudData::recordBytes(std::size_t size) {
+    // A cloud refilled with about as many points (a stream of clouds) writes over its own
+    // records when nothing else holds them: a new buffer each time is cold memory, and the
+    // old one stays in the caches' way until it is dropped.
+    auto* own = dynamic_cast<RecordMemory*>(data.get());
+    if(own != nullptr && data.use_count() == 1 && size <= own->getMaxSize() && own->getMaxSize() / 2 <= size) {
+        own->setSize(size);
+        return own->getData();
+    }
+    auto memory = std::make_shared<RecordMemory>(size);
+    const std::span<std::uint8_t> bytes = memory->getData();
+    data = std::move(memory);
+    return bytes;
+}
+
 std::span<std::uint8_t> PointCloudData::installPoints(std::size_t count, std::size_t recordSize) {
     if(count > std::numeric_limits<std::uint32_t>::max()) {
         throw std::invalid_argument(fmt::format("A point cloud holds at most {} points, not {}", std::numeric_limits<std::uint32_t>::max(), count));
     }
-    auto memory = std::make_shared<RecordMemory>(count * recordSize);
-    const std::span<std::uint8_t> bytes = memory->getData();
-    data = std::move(memory);
+    const std::span<std::uint8_t> bytes = recordBytes(count * recordSize);
     color = recordSize == kColorPointSize;
     if(static_cast<std::uint64_t>(width) * height != count) {
         width = static_cast<std::uint32_t>(count);
