@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "messages/image/SemiPlanarDecode.hpp"
 #include "messages/image/YuvKernels.hpp"
 
 namespace vnt {
@@ -491,10 +492,14 @@ cv::Mat convertToCvFrame(const FrameGeometry& geometry, std::span<const std::uin
             cv::cvtColor(plane(0, CV_8UC2), out, cv::COLOR_YUV2BGR_YUY2);
             break;
         case T::NV12:
-        case T::NV21:
-            cv::cvtColorTwoPlane(plane(0, CV_8UC1), plane(1, CV_8UC2), out,
-                                 type == T::NV12 ? cv::COLOR_YUV2BGR_NV12 : cv::COLOR_YUV2BGR_NV21);
+        case T::NV21: {
+            const cv::Mat y = plane(0, CV_8UC1);
+            const cv::Mat uv = plane(1, CV_8UC2);
+            if(!yuv::decodeSemiPlanar(y, uv, type == T::NV21, out)) {
+                cv::cvtColorTwoPlane(y, uv, out, type == T::NV12 ? cv::COLOR_YUV2BGR_NV12 : cv::COLOR_YUV2BGR_NV21);
+            }
             break;
+        }
         case T::YUV420p:
             // OpenCV reads I420 only as one stacked matrix; padded layouts are packed first.
             cv::cvtColor(getFrameView(geometry, data), out, cv::COLOR_YUV2BGR_I420);
