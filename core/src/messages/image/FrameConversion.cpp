@@ -227,8 +227,9 @@ FrameLayout targetLayout(const cv::Mat& image, const FrameGeometry& target, std:
     return layout;
 }
 
-// Row r of plane k.
-std::uint8_t* planeRow(const FrameLayout& layout, std::uint8_t* base, int k, int r) {
+// Row r of plane k (of bytes read or written).
+template <typename Byte>
+Byte* planeRow(const FrameLayout& layout, Byte* base, int k, int r) {
     const FramePlane& p = layout.planes[static_cast<std::size_t>(k)];
     return base + p.offset + p.stride * static_cast<std::size_t>(r);
 }
@@ -369,6 +370,59 @@ void writeHalfFloat(const cv::Mat& image, const FrameLayout& layout, std::uint8_
     }
 }
 
+// NV12 / NV21 into `out` (H x W BGR): our own decoder, or OpenCV's where it has no fast path.
+void readSemiPlanar(const FrameLayout& layout, const std::uint8_t* base, cv::Mat& out) {
+    const cv::Mat y = planeMat(layout, 0, base, CV_8UC1);
+    const cv::Mat uv = planeMat(layout, 1, base, CV_8UC2);
+    const bool nv21 = layout.geometry.type == T::NV21;
+    if(!yuv::decodeSemiPlanar(y, uv, nv21, out)) cv::cvtColorTwoPlane(y, uv, out, nv21 ? cv::COLOR_YUV2BGR_NV21 : cv::COLOR_YUV2BGR_NV12);
+}
+
+// The YUV rows our own kernels decode (OpenCV has no decoder for these layouts).
+void readYuvRows(const FrameLayout& layout, const std::uint8_t* base, cv::Mat& out) {
+    const int w = static_cast<int>(layout.geometry.width);
+    auto row = [&](int k, int r) { return planeRow(layout, base, k, r); };
+    switch(layout.geometry.type) {
+        case T::YUV444p:
+            forEachRow(out.rows, [&](int r) { yuv::decodeRow<1, 0, 1>(row(0, r), row(1, r), row(2, r), w, out.ptr<std::uint8_t>(r)); });
+            break;
+        case T::YUV422p:
+            forEachRow(out.rows, [&](int r) { yuv::decodeRow<1, 1, 1>(row(0, r), row(1, r), row(2, r), w, out.ptr<std::uint8_t>(r)); });
+            break;
+        default:  // YUV444i
+            forEachRow(out.rows, [&](int r) {
+                const std::uint8_t* p = row(0, r);
+                yuv::decodeRow<3, 0, 3>(p, p + 1, p + 2, w, out.ptr<std::uint8_t>(r));
+            });
+            break;
+    }
+}
+
+// Three half-precision planes into interleaved float BGR, a row of each plane at a time.
+void readPlanarHalfFloat(const FrameLayout& layout, const std::uint8_t* base, cv::Mat& out) {
+    const int w = static_cast<int>(layout.geometry.width);
+    const bool rgb = layout.geometry.type == T::RGBF16F16F16p;
+    cv::parallel_for_(cv::Range(0, out.rows), [&](const cv::Range& range) {
+        cv::Mat rowF(3, w, CV_32F);
+        for(int r = range.start; r < range.end; ++r) {
+            for(int c = 0; c < 3; ++c) {
+                cv::Mat src(1, w, CV_16FC1, const_cast<std::uint8_t*>(planeRow(layout, base, c, r)));
+                cv::Mat dst = rowF.row(c);
+                src.convertTo(dst, CV_32F);
+            }
+            const float* first = rowF.ptr<float>(rgb ? 2 : 0);
+            const float* second = rowF.ptr<float>(1);
+            const float* third = rowF.ptr<float>(rgb ? 0 : 2);
+            auto* px = out.ptr<float>(r);
+            for(int x = 0; x < w; ++x, px += 3) {
+                px[0] = first[x];
+                px[1] = second[x];
+                px[2] = third[x];
+            }
+        }
+    });
+}
+
 }  // namespace
 
 FrameViewShape describeFrameView(const FrameLayout& layout) {
@@ -456,13 +510,11 @@ cv::Mat convertToCvFrame(const FrameGeometry& geometry, std::span<const std::uin
     const FrameLayout layout = checkFrameLayout(geometry, data);
     if(layout.empty()) return {};
     const FrameType type = geometry.type;
-    const int w = static_cast<int>(geometry.width);
-    const int h = static_cast<int>(geometry.height);
     const std::uint8_t* base = data.data();
     auto plane = [&](int k, int cvType) { return planeMat(layout, k, base, cvType); };
-    auto row = [&](int k, int r) { return base + layout.planes[static_cast<std::size_t>(k)].offset + layout.planes[static_cast<std::size_t>(k)].stride * static_cast<std::size_t>(r); };
 
-    cv::Mat out = allocateOutput(h, w, cvFrameType(type), allocator);
+    // One conversion, straight into the matrix that is returned.
+    cv::Mat out = allocateOutput(static_cast<int>(geometry.height), static_cast<int>(geometry.width), cvFrameType(type), allocator);
     switch(type) {
         case T::BGR888i:
             plane(0, CV_8UC3).copyTo(out);
@@ -492,29 +544,17 @@ cv::Mat convertToCvFrame(const FrameGeometry& geometry, std::span<const std::uin
             cv::cvtColor(plane(0, CV_8UC2), out, cv::COLOR_YUV2BGR_YUY2);
             break;
         case T::NV12:
-        case T::NV21: {
-            const cv::Mat y = plane(0, CV_8UC1);
-            const cv::Mat uv = plane(1, CV_8UC2);
-            if(!yuv::decodeSemiPlanar(y, uv, type == T::NV21, out)) {
-                cv::cvtColorTwoPlane(y, uv, out, type == T::NV12 ? cv::COLOR_YUV2BGR_NV12 : cv::COLOR_YUV2BGR_NV21);
-            }
+        case T::NV21:
+            readSemiPlanar(layout, base, out);
             break;
-        }
         case T::YUV420p:
             // OpenCV reads I420 only as one stacked matrix; padded layouts are packed first.
             cv::cvtColor(getFrameView(geometry, data), out, cv::COLOR_YUV2BGR_I420);
             break;
         case T::YUV444p:
-            forEachRow(h, [&](int r) { yuv::decodeRow<1, 0, 1>(row(0, r), row(1, r), row(2, r), w, out.ptr<std::uint8_t>(r)); });
-            break;
         case T::YUV422p:
-            forEachRow(h, [&](int r) { yuv::decodeRow<1, 1, 1>(row(0, r), row(1, r), row(2, r), w, out.ptr<std::uint8_t>(r)); });
-            break;
         case T::YUV444i:
-            forEachRow(h, [&](int r) {
-                const std::uint8_t* p = row(0, r);
-                yuv::decodeRow<3, 0, 3>(p, p + 1, p + 2, w, out.ptr<std::uint8_t>(r));
-            });
+            readYuvRows(layout, base, out);
             break;
         case T::BGRF16F16F16i:
         case T::RGBF16F16F16i:
@@ -522,29 +562,9 @@ cv::Mat convertToCvFrame(const FrameGeometry& geometry, std::span<const std::uin
             if(type == T::RGBF16F16F16i) swapRedBlue32f(out);
             break;
         case T::BGRF16F16F16p:
-        case T::RGBF16F16F16p: {
-            const bool rgb = type == T::RGBF16F16F16p;
-            cv::parallel_for_(cv::Range(0, h), [&](const cv::Range& range) {
-                cv::Mat rowF(3, w, CV_32F);
-                for(int r = range.start; r < range.end; ++r) {
-                    for(int c = 0; c < 3; ++c) {
-                        cv::Mat src(1, w, CV_16FC1, const_cast<std::uint8_t*>(row(c, r)));
-                        cv::Mat dst = rowF.row(c);
-                        src.convertTo(dst, CV_32F);
-                    }
-                    const float* first = rowF.ptr<float>(rgb ? 2 : 0);
-                    const float* second = rowF.ptr<float>(1);
-                    const float* third = rowF.ptr<float>(rgb ? 0 : 2);
-                    auto* px = out.ptr<float>(r);
-                    for(int x = 0; x < w; ++x, px += 3) {
-                        px[0] = first[x];
-                        px[1] = second[x];
-                        px[2] = third[x];
-                    }
-                }
-            });
+        case T::RGBF16F16F16p:
+            readPlanarHalfFloat(layout, base, out);
             break;
-        }
         case T::GRAYF16:
             plane(0, CV_16FC1).convertTo(out, CV_32F);
             break;
