@@ -139,6 +139,19 @@ def test_refilled_cloud_holds_exactly_the_last_points(counts, colour):
             assert bytes(c.getData()) == packed(pts)
 
 
+def test_large_clouds_round_trip():
+    # Sets of several megabytes live in memory of their own kind (huge pages where the system has them).
+    rng = np.random.default_rng(5)
+    pts = rng.standard_normal((400_000, 3)).astype(np.float32)
+    cols = rng.integers(0, 256, (400_000, 4), dtype=np.uint8)
+    c = v.PointCloudData()
+    c.setPoints(pts)
+    assert np.array_equal(c.getPoints(), pts)
+    c.setPointsRGB(pts[:300_000], cols[:300_000])
+    got_pts, got_cols = c.getPointsRGB()
+    assert np.array_equal(got_pts, pts[:300_000]) and np.array_equal(got_cols, cols[:300_000])
+
+
 def test_new_points_leave_a_held_data_view_alone():
     c = v.PointCloudData()
     c.setPoints(np.ones((4, 3)))
