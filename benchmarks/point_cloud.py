@@ -8,8 +8,9 @@ cost of the path that reads through strides.
 
 Each figure is the median of many calls, in milliseconds; "ratio" is
 vantrel / numpy.copy (the target is at most 3). Then getPointsRGB and
-setPointsRGB against numpy.copy of both arrays, in turns over --rounds rounds
-after a warm-up round: min/median/max of the time ratio (target: at most 1.2).
+setPointsRGB against numpy.copy of both arrays, and setPoints and getPoints
+against numpy.copy of the points, in turns over --rounds rounds after a warm-up
+round: min/median/max of the time ratio (target: at most 1.2, 1.1 for setPoints).
 
     .venv/bin/python benchmarks/point_cloud.py [--repeat N] [--points N]
 
@@ -69,6 +70,11 @@ def main():
     def copy_both_arrays():
         return np.copy(points), np.copy(colors)
 
+    print(f"In turns, {args.rounds} rounds (time ratio vantrel / numpy.copy of the (N, 3) points)")
+    pairs = alternate(timed(lambda: cloud.setPoints(points), 10), timed(lambda: np.copy(points), 10), args.rounds)
+    print(f"  setPoints     {spread([a / b for a, b in pairs])}")
+    pairs = alternate(timed(cloud.getPoints, 10), timed(lambda: np.copy(points), 10), args.rounds)
+    print(f"  getPoints     {spread([a / b for a, b in pairs])}")
     print(f"In turns, {args.rounds} rounds (time ratio vantrel / numpy.copy of both arrays)")
     pairs = alternate(timed(color_cloud.getPointsRGB, 10), timed(copy_both_arrays, 10), args.rounds)
     print(f"  getPointsRGB  {spread([a / b for a, b in pairs])}")

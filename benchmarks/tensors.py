@@ -7,10 +7,10 @@ below 1 means vantrel is faster):
   - an NCHW -> NHWC read of a 1x3x640x640 tensor against transpose().copy();
   - adding 10,000 and 20,000 small tensors to one message (the 2N/N time ratio
     should stay near 2: appending is linear);
-  - getTensor of a dense 1,000,000-element FP32 tensor against numpy.copy of
-    the same values (the least a copy out can cost), both in turns over
-    --rounds rounds after a warm-up round: min/median/max of the time ratio
-    vantrel / numpy.copy (target: at most 1.1).
+  - addTensor (into a new message) and getTensor of a dense 1,000,000-element
+    FP32 tensor against numpy.copy of the same values (the least a copy in or
+    out can cost), both in turns over --rounds rounds after a warm-up round:
+    min/median/max of the time ratio vantrel / numpy.copy (target: at most 1.1).
 
     .venv/bin/python benchmarks/tensors.py [--runs N]
 
@@ -93,6 +93,9 @@ def main():
     twice = best_ms(lambda: add_many(2 * n), runs)
     print(f"{'addTensor x10,000 small tensors':<44} {once:9.3f} ms")
     print(f"{'addTensor x20,000 small tensors':<44} {twice:9.3f} ms   2N/N ratio {twice / once:5.2f}")
+
+    pairs = alternate(timed(lambda: add(DT.FP32), 20), timed(lambda: np.copy(values), 20), args.rounds)
+    print(f"{'addTensor 1M FP32 / numpy.copy (time)':<44} {spread([a / b for a, b in pairs])}")
 
     dense = v.NNData()
     dense.addTensor("t", values, DT.FP32)

@@ -121,3 +121,26 @@ def test_imu_packets_replaced_while_read(hammer):
 
     hammer(write, write, read, read)
     assert len(data.packets) == 1 and data.packets[0].acceleroMeter.z == 0.0  # each writer ends with `one`
+
+
+def test_like_sized_point_sets_are_read_whole(hammer):
+    # Like-sized sets reuse the cloud's records when no one else holds them: a
+    # reader copying them out must still see one whole set, never a mix.
+    cloud = v.PointCloudData()
+    ones, twos = np.ones((5000, 3), np.float32), np.full((5000, 3), 2, np.float32)
+    colored, colors = np.full((3750, 3), 3, np.float32), np.full((3750, 4), 3, np.uint8)
+    cloud.setPoints(ones)
+
+    def read():
+        points = cloud.getPoints()
+        assert (points == points[0, 0]).all()
+        view = np.frombuffer(cloud.getData(), np.uint8).copy()
+        assert len(view) == 60000
+
+    hammer(
+        lambda: cloud.setPoints(ones),
+        lambda: cloud.setPoints(twos),
+        lambda: cloud.setPointsRGB(colored, colors),
+        read,
+        read,
+    )

@@ -120,6 +120,47 @@ def test_record_count_of_raw_data():
     assert pts.shape == (2, 3) and cols.tolist() == [[12, 13, 14, 15], [28, 29, 30, 31]]
 
 
+@pytest.mark.parametrize(
+    "counts",
+    [(8, 8, 8), (8, 6, 8), (6, 8), (8, 1, 8), (0, 4, 0)],
+    ids=["same", "smaller-then-back", "larger", "much-smaller", "from-and-to-empty"],
+)
+@pytest.mark.parametrize("colour", [False, True])
+def test_refilled_cloud_holds_exactly_the_last_points(counts, colour):
+    c = v.PointCloudData()
+    for i, n in enumerate(counts):
+        pts = np.arange(n * 3, dtype=np.float32).reshape(n, 3) + 100 * i
+        cols = (np.arange(n * 4).reshape(n, 4) + i).astype(np.uint8)
+        if colour and i % 2:
+            c.setPointsRGB(pts, cols)
+            assert bytes(c.getData()) == packed(pts, cols)
+        else:
+            c.setPoints(pts)
+            assert bytes(c.getData()) == packed(pts)
+
+
+def test_large_clouds_round_trip():
+    # Sets of several megabytes live in memory of their own kind (huge pages where the system has them).
+    rng = np.random.default_rng(5)
+    pts = rng.standard_normal((400_000, 3)).astype(np.float32)
+    cols = rng.integers(0, 256, (400_000, 4), dtype=np.uint8)
+    c = v.PointCloudData()
+    c.setPoints(pts)
+    assert np.array_equal(c.getPoints(), pts)
+    c.setPointsRGB(pts[:300_000], cols[:300_000])
+    got_pts, got_cols = c.getPointsRGB()
+    assert np.array_equal(got_pts, pts[:300_000]) and np.array_equal(got_cols, cols[:300_000])
+
+
+def test_new_points_leave_a_held_data_view_alone():
+    c = v.PointCloudData()
+    c.setPoints(np.ones((4, 3)))
+    view = c.getData()
+    c.setPoints(np.full((4, 3), 2.0))
+    assert bytes(view) == packed(np.ones((4, 3)))
+    assert np.array_equal(c.getPoints(), np.full((4, 3), 2.0))
+
+
 def test_returned_arrays_are_copies():
     c = v.PointCloudData()
     c.setPoints(np.ones((2, 3)))

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "messages/image/SemiPlanarDecode.hpp"
 #include "messages/image/YuvKernels.hpp"
 
 namespace vnt {
@@ -212,6 +213,216 @@ void convertI420Based(const cv::Mat& bgr, const FrameLayout& layout, std::uint8_
     });
 }
 
+// The checked layout of the frame `image` is written into: the image must be
+// two-dimensional and of the frame's size (empty for an empty frame).
+FrameLayout targetLayout(const cv::Mat& image, const FrameGeometry& target, std::span<std::uint8_t> data) {
+    const FrameLayout layout = checkFrameLayout(target, std::span<const std::uint8_t>(data.data(), data.size()));
+    if(image.dims > 2) {
+        throw std::runtime_error("setCvFrame: the image has " + std::to_string(image.dims)
+                                 + " dimensions; a frame takes a two-dimensional image");
+    }
+    if(image.empty() != layout.empty() || (!image.empty() && (image.cols != static_cast<int>(target.width) || image.rows != static_cast<int>(target.height)))) {
+        sizeMismatch(image, layout);
+    }
+    return layout;
+}
+
+// Row r of plane k (of bytes read or written).
+template <typename Byte>
+Byte* planeRow(const FrameLayout& layout, Byte* base, int k, int r) {
+    const FramePlane& p = layout.planes[static_cast<std::size_t>(k)];
+    return base + p.offset + p.stride * static_cast<std::size_t>(r);
+}
+
+// Frame types written from 8-bit BGR: the colour types and every YUV type but YUV400p.
+bool isBgrFamily(FrameType type) {
+    switch(type) {
+        case T::BGR888i:
+        case T::RGB888i:
+        case T::BGR888p:
+        case T::RGB888p:
+        case T::YUV444p:
+        case T::YUV444i:
+        case T::YUV422p:
+        case T::YUV422i:
+        case T::YUV420p:
+        case T::NV12:
+        case T::NV21:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isHalfFloat(FrameType type) {
+    return type == T::BGRF16F16F16i || type == T::RGBF16F16F16i || type == T::BGRF16F16F16p || type == T::RGBF16F16F16p
+           || type == T::GRAYF16;
+}
+
+// The YUV rows our own kernels encode (OpenCV has no encoder for these layouts).
+void writeYuvRows(const cv::Mat& bgr, const FrameLayout& layout, std::uint8_t* base) {
+    const int w = static_cast<int>(layout.geometry.width);
+    const int h = static_cast<int>(layout.geometry.height);
+    auto bgrRow = [&bgr](int r) { return bgr.ptr<std::uint8_t>(r); };
+    auto row = [&](int k, int r) { return planeRow(layout, base, k, r); };
+    switch(layout.geometry.type) {
+        case T::YUV444p:
+            forEachRow(h, [&](int r) { yuv::encodeRow<1, 0, 1>(bgrRow(r), w, row(0, r), row(1, r), row(2, r)); });
+            break;
+        case T::YUV444i:
+            forEachRow(h, [&](int r) {
+                std::uint8_t* p = row(0, r);
+                yuv::encodeRow<3, 0, 3>(bgrRow(r), w, p, p + 1, p + 2);
+            });
+            break;
+        case T::YUV422p:
+            forEachRow(h, [&](int r) { yuv::encodeRow<1, 1, 1>(bgrRow(r), w, row(0, r), row(1, r), row(2, r)); });
+            break;
+        default:  // YUV422i
+            forEachRow(h, [&](int r) {
+                std::uint8_t* p = row(0, r);
+                yuv::encodeRow<2, 1, 4>(bgrRow(r), w, p, p + 1, p + 3);
+            });
+            break;
+    }
+}
+
+// An 8-bit BGR image into a colour or YUV frame of its size.
+void writeBgr(const cv::Mat& bgr, const FrameLayout& layout, std::uint8_t* base) {
+    const FrameType type = layout.geometry.type;
+    switch(type) {
+        case T::BGR888i: {
+            cv::Mat dst = planeMat(layout, 0, base, CV_8UC3);
+            bgr.copyTo(dst);
+            break;
+        }
+        case T::RGB888i: {
+            cv::Mat dst = planeMat(layout, 0, base, CV_8UC3);
+            cv::cvtColor(bgr, dst, cv::COLOR_BGR2RGB);
+            break;
+        }
+        case T::BGR888p:
+        case T::RGB888p: {
+            cv::Mat planes[3] = {planeMat(layout, 0, base, CV_8UC1), planeMat(layout, 1, base, CV_8UC1), planeMat(layout, 2, base, CV_8UC1)};
+            if(type == T::RGB888p) std::swap(planes[0], planes[2]);
+            cv::split(bgr, planes);
+            break;
+        }
+        case T::YUV444p:
+        case T::YUV444i:
+        case T::YUV422p:
+        case T::YUV422i:
+            writeYuvRows(bgr, layout, base);
+            break;
+        default:  // YUV420p, NV12, NV21
+            convertI420Based(bgr, layout, base);
+            break;
+    }
+}
+
+// A 16-bit image as it is (checked against the type's bit depth), or an 8-bit
+// one scaled up to the type's range.
+void writeRaw(const cv::Mat& image, const FrameLayout& layout, std::uint8_t* base) {
+    const FrameType type = layout.geometry.type;
+    const std::uint32_t bits = layout.format->significantBits;
+    cv::Mat dst = planeMat(layout, 0, base, CV_16UC1);
+    if(image.type() == CV_16UC1) {
+        checkRawRange(image, type);
+        image.copyTo(dst);
+    } else {
+        const cv::Mat gray = asGray8(image, type, "16-bit unsigned single-channel images or 8-bit images with 1, 3 or 4 channels");
+        gray.convertTo(dst, CV_16U, static_cast<double>(1U << (bits - 8)));
+    }
+}
+
+// Any image with 1, 3 or 4 channels, as float, into a half-precision frame.
+void writeHalfFloat(const cv::Mat& image, const FrameLayout& layout, std::uint8_t* base) {
+    const FrameType type = layout.geometry.type;
+    switch(type) {
+        case T::BGRF16F16F16i:
+        case T::RGBF16F16F16i: {
+            cv::Mat f = asFloat(image, type, 3);
+            if(type == T::RGBF16F16F16i) {
+                cv::Mat rgb;
+                cv::cvtColor(f, rgb, cv::COLOR_BGR2RGB);
+                f = rgb;
+            }
+            cv::Mat dst = planeMat(layout, 0, base, CV_16FC3);
+            f.convertTo(dst, CV_16F);
+            break;
+        }
+        case T::BGRF16F16F16p:
+        case T::RGBF16F16F16p: {
+            const cv::Mat f = asFloat(image, type, 3);
+            cv::Mat channels[3];
+            cv::split(f, channels);
+            for(int c = 0; c < 3; ++c) {
+                cv::Mat dst = planeMat(layout, type == T::RGBF16F16F16p ? 2 - c : c, base, CV_16FC1);
+                channels[c].convertTo(dst, CV_16F);
+            }
+            break;
+        }
+        default: {  // GRAYF16
+            cv::Mat dst = planeMat(layout, 0, base, CV_16FC1);
+            asFloat(image, type, 1).convertTo(dst, CV_16F);
+            break;
+        }
+    }
+}
+
+// NV12 / NV21 into `out` (H x W BGR): our own decoder, or OpenCV's where it has no fast path.
+void readSemiPlanar(const FrameLayout& layout, const std::uint8_t* base, cv::Mat& out) {
+    const cv::Mat y = planeMat(layout, 0, base, CV_8UC1);
+    const cv::Mat uv = planeMat(layout, 1, base, CV_8UC2);
+    const bool nv21 = layout.geometry.type == T::NV21;
+    if(!yuv::decodeSemiPlanar(y, uv, nv21, out)) cv::cvtColorTwoPlane(y, uv, out, nv21 ? cv::COLOR_YUV2BGR_NV21 : cv::COLOR_YUV2BGR_NV12);
+}
+
+// The YUV rows our own kernels decode (OpenCV has no decoder for these layouts).
+void readYuvRows(const FrameLayout& layout, const std::uint8_t* base, cv::Mat& out) {
+    const int w = static_cast<int>(layout.geometry.width);
+    auto row = [&](int k, int r) { return planeRow(layout, base, k, r); };
+    switch(layout.geometry.type) {
+        case T::YUV444p:
+            forEachRow(out.rows, [&](int r) { yuv::decodeRow<1, 0, 1>(row(0, r), row(1, r), row(2, r), w, out.ptr<std::uint8_t>(r)); });
+            break;
+        case T::YUV422p:
+            forEachRow(out.rows, [&](int r) { yuv::decodeRow<1, 1, 1>(row(0, r), row(1, r), row(2, r), w, out.ptr<std::uint8_t>(r)); });
+            break;
+        default:  // YUV444i
+            forEachRow(out.rows, [&](int r) {
+                const std::uint8_t* p = row(0, r);
+                yuv::decodeRow<3, 0, 3>(p, p + 1, p + 2, w, out.ptr<std::uint8_t>(r));
+            });
+            break;
+    }
+}
+
+// Three half-precision planes into interleaved float BGR, a row of each plane at a time.
+void readPlanarHalfFloat(const FrameLayout& layout, const std::uint8_t* base, cv::Mat& out) {
+    const int w = static_cast<int>(layout.geometry.width);
+    const bool rgb = layout.geometry.type == T::RGBF16F16F16p;
+    cv::parallel_for_(cv::Range(0, out.rows), [&](const cv::Range& range) {
+        cv::Mat rowF(3, w, CV_32F);
+        for(int r = range.start; r < range.end; ++r) {
+            for(int c = 0; c < 3; ++c) {
+                cv::Mat src(1, w, CV_16FC1, const_cast<std::uint8_t*>(planeRow(layout, base, c, r)));
+                cv::Mat dst = rowF.row(c);
+                src.convertTo(dst, CV_32F);
+            }
+            const float* first = rowF.ptr<float>(rgb ? 2 : 0);
+            const float* second = rowF.ptr<float>(1);
+            const float* third = rowF.ptr<float>(rgb ? 0 : 2);
+            auto* px = out.ptr<float>(r);
+            for(int x = 0; x < w; ++x, px += 3) {
+                px[0] = first[x];
+                px[1] = second[x];
+                px[2] = third[x];
+            }
+        }
+    });
+}
+
 }  // namespace
 
 FrameViewShape describeFrameView(const FrameLayout& layout) {
@@ -299,13 +510,11 @@ cv::Mat convertToCvFrame(const FrameGeometry& geometry, std::span<const std::uin
     const FrameLayout layout = checkFrameLayout(geometry, data);
     if(layout.empty()) return {};
     const FrameType type = geometry.type;
-    const int w = static_cast<int>(geometry.width);
-    const int h = static_cast<int>(geometry.height);
     const std::uint8_t* base = data.data();
     auto plane = [&](int k, int cvType) { return planeMat(layout, k, base, cvType); };
-    auto row = [&](int k, int r) { return base + layout.planes[static_cast<std::size_t>(k)].offset + layout.planes[static_cast<std::size_t>(k)].stride * static_cast<std::size_t>(r); };
 
-    cv::Mat out = allocateOutput(h, w, cvFrameType(type), allocator);
+    // One conversion, straight into the matrix that is returned.
+    cv::Mat out = allocateOutput(static_cast<int>(geometry.height), static_cast<int>(geometry.width), cvFrameType(type), allocator);
     switch(type) {
         case T::BGR888i:
             plane(0, CV_8UC3).copyTo(out);
@@ -336,24 +545,16 @@ cv::Mat convertToCvFrame(const FrameGeometry& geometry, std::span<const std::uin
             break;
         case T::NV12:
         case T::NV21:
-            cv::cvtColorTwoPlane(plane(0, CV_8UC1), plane(1, CV_8UC2), out,
-                                 type == T::NV12 ? cv::COLOR_YUV2BGR_NV12 : cv::COLOR_YUV2BGR_NV21);
+            readSemiPlanar(layout, base, out);
             break;
         case T::YUV420p:
             // OpenCV reads I420 only as one stacked matrix; padded layouts are packed first.
             cv::cvtColor(getFrameView(geometry, data), out, cv::COLOR_YUV2BGR_I420);
             break;
         case T::YUV444p:
-            forEachRow(h, [&](int r) { yuv::decodeRow<1, 0, 1>(row(0, r), row(1, r), row(2, r), w, out.ptr<std::uint8_t>(r)); });
-            break;
         case T::YUV422p:
-            forEachRow(h, [&](int r) { yuv::decodeRow<1, 1, 1>(row(0, r), row(1, r), row(2, r), w, out.ptr<std::uint8_t>(r)); });
-            break;
         case T::YUV444i:
-            forEachRow(h, [&](int r) {
-                const std::uint8_t* p = row(0, r);
-                yuv::decodeRow<3, 0, 3>(p, p + 1, p + 2, w, out.ptr<std::uint8_t>(r));
-            });
+            readYuvRows(layout, base, out);
             break;
         case T::BGRF16F16F16i:
         case T::RGBF16F16F16i:
@@ -361,29 +562,9 @@ cv::Mat convertToCvFrame(const FrameGeometry& geometry, std::span<const std::uin
             if(type == T::RGBF16F16F16i) swapRedBlue32f(out);
             break;
         case T::BGRF16F16F16p:
-        case T::RGBF16F16F16p: {
-            const bool rgb = type == T::RGBF16F16F16p;
-            cv::parallel_for_(cv::Range(0, h), [&](const cv::Range& range) {
-                cv::Mat rowF(3, w, CV_32F);
-                for(int r = range.start; r < range.end; ++r) {
-                    for(int c = 0; c < 3; ++c) {
-                        cv::Mat src(1, w, CV_16FC1, const_cast<std::uint8_t*>(row(c, r)));
-                        cv::Mat dst = rowF.row(c);
-                        src.convertTo(dst, CV_32F);
-                    }
-                    const float* first = rowF.ptr<float>(rgb ? 2 : 0);
-                    const float* second = rowF.ptr<float>(1);
-                    const float* third = rowF.ptr<float>(rgb ? 0 : 2);
-                    auto* px = out.ptr<float>(r);
-                    for(int x = 0; x < w; ++x, px += 3) {
-                        px[0] = first[x];
-                        px[1] = second[x];
-                        px[2] = third[x];
-                    }
-                }
-            });
+        case T::RGBF16F16F16p:
+            readPlanarHalfFloat(layout, base, out);
             break;
-        }
         case T::GRAYF16:
             plane(0, CV_16FC1).convertTo(out, CV_32F);
             break;
@@ -394,131 +575,25 @@ cv::Mat convertToCvFrame(const FrameGeometry& geometry, std::span<const std::uin
 }
 
 void convertFromCvFrameInto(const cv::Mat& image, const FrameGeometry& target, std::span<std::uint8_t> data) {
-    const FrameLayout layout = checkFrameLayout(target, std::span<const std::uint8_t>(data.data(), data.size()));
-    if(image.dims > 2) {
-        throw std::runtime_error("setCvFrame: the image has " + std::to_string(image.dims)
-                                 + " dimensions; a frame takes a two-dimensional image");
-    }
-    if(image.empty() != layout.empty() || (!image.empty() && (image.cols != static_cast<int>(target.width) || image.rows != static_cast<int>(target.height)))) {
-        sizeMismatch(image, layout);
-    }
+    // The image must have the frame's shape; an empty image fills an empty frame.
+    const FrameLayout layout = targetLayout(image, target, data);
     if(image.empty()) return;
-
-    const FrameType type = target.type;
-    const int w = static_cast<int>(target.width);
-    const int h = static_cast<int>(target.height);
     std::uint8_t* base = data.data();
-    auto plane = [&](int k, int cvType) { return planeMat(layout, k, base, cvType); };
-    auto row = [&](int k, int r) { return base + layout.planes[static_cast<std::size_t>(k)].offset + layout.planes[static_cast<std::size_t>(k)].stride * static_cast<std::size_t>(r); };
 
-    switch(type) {
-        case T::BGR888i:
-        case T::RGB888i:
-        case T::BGR888p:
-        case T::RGB888p:
-        case T::YUV444p:
-        case T::YUV444i:
-        case T::YUV422p:
-        case T::YUV422i:
-        case T::YUV420p:
-        case T::NV12:
-        case T::NV21: {
-            const cv::Mat bgr = asBgr8(image, type);
-            auto bgrRow = [&bgr](int r) { return bgr.ptr<std::uint8_t>(r); };
-            switch(type) {
-                case T::BGR888i: {
-                    cv::Mat dst = plane(0, CV_8UC3);
-                    bgr.copyTo(dst);
-                    break;
-                }
-                case T::RGB888i: {
-                    cv::Mat dst = plane(0, CV_8UC3);
-                    cv::cvtColor(bgr, dst, cv::COLOR_BGR2RGB);
-                    break;
-                }
-                case T::BGR888p:
-                case T::RGB888p: {
-                    cv::Mat planes[3] = {plane(0, CV_8UC1), plane(1, CV_8UC1), plane(2, CV_8UC1)};
-                    if(type == T::RGB888p) std::swap(planes[0], planes[2]);
-                    cv::split(bgr, planes);
-                    break;
-                }
-                case T::YUV444p:
-                    forEachRow(h, [&](int r) { yuv::encodeRow<1, 0, 1>(bgrRow(r), w, row(0, r), row(1, r), row(2, r)); });
-                    break;
-                case T::YUV444i:
-                    forEachRow(h, [&](int r) {
-                        std::uint8_t* p = row(0, r);
-                        yuv::encodeRow<3, 0, 3>(bgrRow(r), w, p, p + 1, p + 2);
-                    });
-                    break;
-                case T::YUV422p:
-                    forEachRow(h, [&](int r) { yuv::encodeRow<1, 1, 1>(bgrRow(r), w, row(0, r), row(1, r), row(2, r)); });
-                    break;
-                case T::YUV422i:
-                    forEachRow(h, [&](int r) {
-                        std::uint8_t* p = row(0, r);
-                        yuv::encodeRow<2, 1, 4>(bgrRow(r), w, p, p + 1, p + 3);
-                    });
-                    break;
-                default:
-                    convertI420Based(bgr, layout, base);
-                    break;
-            }
-            break;
-        }
-        case T::GRAY8:
-        case T::RAW8:
-        case T::YUV400p: {
-            cv::Mat dst = plane(0, CV_8UC1);
-            asGray8(image, type, "8-bit images with 1, 3 or 4 channels").copyTo(dst);
-            break;
-        }
-        case T::RAW10:
-        case T::RAW12:
-        case T::RAW14:
-        case T::RAW16: {
-            const std::uint32_t bits = layout.format->significantBits;
-            cv::Mat dst = plane(0, CV_16UC1);
-            if(image.type() == CV_16UC1) {
-                checkRawRange(image, type);
-                image.copyTo(dst);
-            } else {
-                const cv::Mat gray = asGray8(image, type, "16-bit unsigned single-channel images or 8-bit images with 1, 3 or 4 channels");
-                gray.convertTo(dst, CV_16U, static_cast<double>(1U << (bits - 8)));
-            }
-            break;
-        }
-        case T::BGRF16F16F16i:
-        case T::RGBF16F16F16i: {
-            cv::Mat f = asFloat(image, type, 3);
-            if(type == T::RGBF16F16F16i) {
-                cv::Mat rgb;
-                cv::cvtColor(f, rgb, cv::COLOR_BGR2RGB);
-                f = rgb;
-            }
-            cv::Mat dst = plane(0, CV_16FC3);
-            f.convertTo(dst, CV_16F);
-            break;
-        }
-        case T::BGRF16F16F16p:
-        case T::RGBF16F16F16p: {
-            const cv::Mat f = asFloat(image, type, 3);
-            cv::Mat channels[3];
-            cv::split(f, channels);
-            for(int c = 0; c < 3; ++c) {
-                cv::Mat dst = plane(type == T::RGBF16F16F16p ? 2 - c : c, CV_16FC1);
-                channels[c].convertTo(dst, CV_16F);
-            }
-            break;
-        }
-        case T::GRAYF16: {
-            cv::Mat dst = plane(0, CV_16FC1);
-            asFloat(image, type, 1).convertTo(dst, CV_16F);
-            break;
-        }
-        default:
-            throw std::runtime_error("setCvFrame: ImgFrame type " + describeFrameType(type) + " cannot be converted");
+    // Each family of frame types takes its own input form: 8-bit BGR for colour and YUV,
+    // grey for 8-bit single planes, grey or 16-bit for RAW, float for half-precision.
+    const FrameType type = target.type;
+    if(isBgrFamily(type)) {
+        writeBgr(asBgr8(image, type), layout, base);
+    } else if(type == T::GRAY8 || type == T::RAW8 || type == T::YUV400p) {
+        cv::Mat dst = planeMat(layout, 0, base, CV_8UC1);
+        asGray8(image, type, "8-bit images with 1, 3 or 4 channels").copyTo(dst);
+    } else if(type == T::RAW10 || type == T::RAW12 || type == T::RAW14 || type == T::RAW16) {
+        writeRaw(image, layout, base);
+    } else if(isHalfFloat(type)) {
+        writeHalfFloat(image, layout, base);
+    } else {
+        throw std::runtime_error("setCvFrame: ImgFrame type " + describeFrameType(type) + " cannot be converted");
     }
 }
 

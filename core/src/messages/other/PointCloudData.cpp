@@ -1,13 +1,18 @@
 #include "vantrel/messages/other/PointCloudData.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 #include <fmt/format.h>
@@ -21,11 +26,39 @@ static_assert(sizeof(Point3f) == 12 && sizeof(Point3fRGBA) == 16, "point records
 
 namespace {
 
+// Point sets of a few megabytes and more are read and written in long
+// streams: on huge pages the processor's prefetchers run on across them
+// instead of stopping at every 4 KiB page boundary (NumPy asks the same for its
+// own large arrays, the other side of every copy in or out).
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugeFrom = std::size_t{4} << 20;
+
+struct FreeRecords {
+    void operator()(std::uint8_t* bytes) const {
+        std::free(bytes);
+    }
+};
+
+std::unique_ptr<std::uint8_t[], FreeRecords> allocateRecords(std::size_t size) {
+    if(size < kHugeFrom) {
+        auto* bytes = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(size, 1)));
+        if(bytes == nullptr) throw std::bad_alloc();
+        return std::unique_ptr<std::uint8_t[], FreeRecords>(bytes);
+    }
+    const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+    auto* bytes = static_cast<std::uint8_t*>(std::aligned_alloc(kHugePage, rounded));
+    if(bytes == nullptr) throw std::bad_alloc();
+#if defined(__linux__)
+    madvise(bytes, rounded, MADV_HUGEPAGE);  // advice only: without it the pages are ordinary ones
+#endif
+    return std::unique_ptr<std::uint8_t[], FreeRecords>(bytes);
+}
+
 // The bytes of a new point set: written in full right after allocation, so
 // they are not zeroed first (a cloud of a million points would pay for it).
 class RecordMemory final : public Memory {
    public:
-    explicit RecordMemory(std::size_t size) : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(size)), size_(size), capacity_(size) {}
+    explicit RecordMemory(std::size_t size) : bytes_(allocateRecords(size)), size_(size), capacity_(size) {}
     std::span<std::uint8_t> getData() override { return {bytes_.get(), size_}; }
     std::span<const std::uint8_t> getData() const override { return {bytes_.get(), size_}; }
     std::size_t getMaxSize() const override { return capacity_; }
@@ -37,7 +70,7 @@ class RecordMemory final : public Memory {
     }
 
    private:
-    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::unique_ptr<std::uint8_t[], FreeRecords> bytes_;
     std::size_t size_;
     std::size_t capacity_;
 };
@@ -46,13 +79,26 @@ class RecordMemory final : public Memory {
 
 PointCloudData::~PointCloudData() = default;
 
+std::span<std::uint8_t> PointCloudData::recordBytes(std::size_t size) {
+    // A cloud refilled with about as many points (a stream of clouds) writes over its own
+    // records when nothing else holds them: a new buffer each time is cold memory, and the
+    // old one stays in the caches' way until it is dropped.
+    auto* own = dynamic_cast<RecordMemory*>(data.get());
+    if(own != nullptr && data.use_count() == 1 && size <= own->getMaxSize() && own->getMaxSize() / 2 <= size) {
+        own->setSize(size);
+        return own->getData();
+    }
+    auto memory = std::make_shared<RecordMemory>(size);
+    const std::span<std::uint8_t> bytes = memory->getData();
+    data = std::move(memory);
+    return bytes;
+}
+
 std::span<std::uint8_t> PointCloudData::installPoints(std::size_t count, std::size_t recordSize) {
     if(count > std::numeric_limits<std::uint32_t>::max()) {
         throw std::invalid_argument(fmt::format("A point cloud holds at most {} points, not {}", std::numeric_limits<std::uint32_t>::max(), count));
     }
-    auto memory = std::make_shared<RecordMemory>(count * recordSize);
-    const std::span<std::uint8_t> bytes = memory->getData();
-    data = std::move(memory);
+    const std::span<std::uint8_t> bytes = recordBytes(count * recordSize);
     color = recordSize == kColorPointSize;
     if(static_cast<std::uint64_t>(width) * height != count) {
         width = static_cast<std::uint32_t>(count);

@@ -298,6 +298,48 @@ TEST(AgainstOpenCv, PaddedLayoutsMatchPackedOnes) {
     }
 }
 
+// NV12 and NV21 decode on a path of their own; every luma value meets every
+// chroma pair here, through its 32-pixel steps and the scalar tail after them.
+class SemiPlanarAgainstOpenCv : public ::testing::TestWithParam<FrameType> {};
+
+TEST_P(SemiPlanarAgainstOpenCv, EveryValueCombinationMatches) {
+    const FrameType type = GetParam();
+    const int w = 4094, h = 4100;  // 4094 = 127 steps of 32 and a tail of 30
+    cv::Mat stacked(h * 3 / 2, w, CV_8UC1);
+    const int chromaCols = w / 2;
+    for(int cr = 0; cr < h / 2; ++cr) {
+        for(int cc = 0; cc < chromaCols; ++cc) {
+            const int c = cr * chromaCols + cc;  // 64 x 65536 blocks: each pair with all 256 luma values
+            stacked.at<std::uint8_t>(h + cr, 2 * cc) = static_cast<std::uint8_t>(c);
+            stacked.at<std::uint8_t>(h + cr, 2 * cc + 1) = static_cast<std::uint8_t>(c >> 8);
+            for(int k = 0; k < 4; ++k) {
+                stacked.at<std::uint8_t>(2 * cr + k / 2, 2 * cc + k % 2) = static_cast<std::uint8_t>((c >> 16) * 4 + k);
+            }
+        }
+    }
+    cv::Mat expected;
+    cv::cvtColor(stacked, expected, type == T::NV12 ? cv::COLOR_YUV2BGR_NV12 : cv::COLOR_YUV2BGR_NV21);
+    const std::vector<std::uint8_t> data = vnt::copyMatBytes(stacked);
+    EXPECT_EQ(maxDiff(vnt::convertToCvFrame(geometry(type, w, h), data), expected), 0);
+}
+
+TEST_P(SemiPlanarAgainstOpenCv, NarrowAndPaddedFramesMatch) {
+    const FrameType type = GetParam();
+    const int code = type == T::NV12 ? cv::COLOR_YUV2BGR_NV12 : cv::COLOR_YUV2BGR_NV21;
+    for(const int w : {2, 30, 32, 34, 66}) {
+        const int h = 6, stride = w + 14;
+        const cv::Mat stacked = randomMat(h * 3 / 2, w, CV_8UC1, 0, 256, 23 + w);
+        cv::Mat expected;
+        cv::cvtColor(stacked, expected, code);
+        std::vector<std::uint8_t> data(static_cast<std::size_t>(stride) * h * 3 / 2, 0);
+        for(int r = 0; r < h * 3 / 2; ++r) std::memcpy(&data[static_cast<std::size_t>(stride) * r], stacked.ptr(r), w);
+        EXPECT_EQ(maxDiff(vnt::convertToCvFrame(geometry(type, w, h, stride), data), expected), 0) << "width " << w;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, SemiPlanarAgainstOpenCv, ::testing::Values(T::NV12, T::NV21),
+                         [](const auto& info) { return std::string(info.param == T::NV12 ? "NV12" : "NV21"); });
+
 TEST(AgainstOpenCv, OwnYuvDecodersAgreeWithOpenCvMatrix) {
     // I420 samples spread to 4:4:4 and 4:2:2 decode like OpenCV's I420 decoder.
     const int w = 64, h = 48;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.hpp"
@@ -104,6 +105,30 @@ TEST(PointCloudData, CopiesShareThePointMemory) {
     // New points install new memory; the copy keeps the old ones.
     cloud.setPoints(std::vector<Point3f>{{7, 8, 9}});
     EXPECT_EQ(copy.getPoints()[0].x, 1.0f);
+}
+
+TEST(PointCloudData, RefillingWritesOverRecordsNoOneElseHolds) {
+    PointCloudData cloud;
+    cloud.setPoints(std::vector<Point3f>(4, Point3f{1, 2, 3}));
+    const std::uint8_t* first = cloud.getData().data();
+    // A like-sized refill (colour or not) reuses the cloud's own records.
+    cloud.setPointsRGB(std::vector<Point3fRGBA>(3, Point3fRGBA{4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(cloud.getData().data(), first);
+    EXPECT_EQ(cloud.getData().size(), 3 * sizeof(Point3fRGBA));
+    EXPECT_EQ(cloud.getPointsRGB()[2].b, 9);
+    // Records someone holds are left as they are.
+    const PointCloudData::PointRecords held = cloud.getPointRecords();
+    cloud.setPoints(std::vector<Point3f>(4, Point3f{7, 7, 7}));
+    EXPECT_NE(cloud.getData().data(), first);
+    float heldFirst[3];
+    std::memcpy(heldFirst, std::as_const(*held.memory).getData().data(), sizeof(heldFirst));
+    EXPECT_EQ(std::vector<float>(heldFirst, heldFirst + 3), (std::vector<float>{4, 5, 6}));
+    EXPECT_EQ(cloud.getPoints()[3].z, 7.0f);
+    // A much smaller cloud does not keep the large memory alive.
+    const std::uint8_t* second = cloud.getData().data();
+    cloud.setPoints(std::vector<Point3f>(1, Point3f{0, 0, 1}));
+    EXPECT_NE(cloud.getData().data(), second);
+    EXPECT_EQ(cloud.getData().size(), sizeof(Point3f));
 }
 
 TEST(PointCloudData, SerialisedFormRoundTrips) {

@@ -37,10 +37,25 @@ struct type_caster<vantrel::nndata_unit::ListArgument<T>> {
             PyErr_Clear();
             return false;
         }
+        // Without conversion a NumPy array's first item usually fails already (a float32
+        // array's items are no Python floats); the list conversion would first reserve room
+        // for every item, megabytes for a large array, to find that out.
+        if(!convert && isinstance<array>(src) && !firstItemLoads(src)) return false;
         Inner inner;
         if(!inner.load(src, convert)) return false;
         value.values = cast_op<std::vector<T>&&>(std::move(inner));
         return true;
+    }
+
+   private:
+    static bool firstItemLoads(handle src) {
+        if(PySequence_Size(src.ptr()) <= 0) return true;  // the list conversion decides
+        const object first = reinterpret_steal<object>(PySequence_GetItem(src.ptr(), 0));
+        if(!first) {
+            PyErr_Clear();
+            return true;
+        }
+        return make_caster<T>().load(first, false);
     }
 };
 }  // namespace pybind11::detail

@@ -131,8 +131,11 @@ class PointCloudData : public Buffer, public ProtoSerializable, public Transform
     std::string str() const;
 
    private:
-    /// Installs `size` bytes of new memory (not zeroed) and returns it.
+    /// Installs room for `count` records (not zeroed) and returns it.
     std::span<std::uint8_t> installPoints(std::size_t count, std::size_t recordSize);
+    /// `size` writable bytes as the cloud's memory: its own, when no one else holds it and
+    /// the size is close, else new memory.
+    std::span<std::uint8_t> recordBytes(std::size_t size);
     nlohmann::json metadataJson() const;
 
     std::uint32_t width = 0;
