@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include <opencv2/core.hpp>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -216,11 +215,10 @@ void copyBand(const SourcePlanes& from, const Yuv420Layout& fromLayout, const Ta
     mapSamples(source.second, target.second, 0, chromaWidth, tables.of[2]);
 }
 
-// Bands in parallel: every sample is written from its own source sample.
+// Band by band, on the calling thread: the work is a fraction of the codec's, and handing it to a thread pool
+// costs more CPU than it saves (its workers spin beside the codec's threads).
 void copyThroughTables(const SourcePlanes& from, const Yuv420Layout& fromLayout, const TargetPlanes& to, const Yuv420Layout& toLayout, const SampleTables& tables) {
-    cv::parallel_for_(cv::Range(0, from.height / 2), [&](const cv::Range& bands) {
-        for(int band = bands.start; band < bands.end; ++band) copyBand(from, fromLayout, to, toLayout, tables, band);
-    });
+    for(int band = 0; band < from.height / 2; ++band) copyBand(from, fromLayout, to, toLayout, tables, band);
 }
 
 // The probe image the tables are learnt from. Each row runs through every value (luma twice) in an order of its
