@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -668,6 +669,32 @@ struct VideoReader::Impl {
     Scaler scaler;
     bool draining = false;
     bool finished = false;
+    // Memory of frames handed out before, written again once nobody else holds it: fresh memory for every frame
+    // costs the kernel a page fault per page. Bounded, and given back with the reader.
+    static constexpr std::size_t SPARE_FRAMES = 32;
+    static constexpr std::size_t SPARE_BYTES = 128u << 20;
+    std::vector<std::shared_ptr<UninitializedMemory>> spareMemory;
+
+    // Memory for a frame of `size` bytes, all of which the caller writes.
+    std::shared_ptr<UninitializedMemory> frameMemory(std::size_t size) {
+        std::size_t kept = 0;
+        for(auto it = spareMemory.begin(); it != spareMemory.end();) {
+            if(it->use_count() == 1) {
+                if((*it)->getSize() == size) {
+                    // Pairs with the release of the last holder's reference: its reads of the pixels come first.
+                    std::atomic_thread_fence(std::memory_order_acquire);
+                    return *it;
+                }
+                it = spareMemory.erase(it);  // another size: of no more use
+                continue;
+            }
+            kept += (*it)->getMaxSize();
+            ++it;
+        }
+        auto memory = std::make_shared<UninitializedMemory>(size);
+        if(spareMemory.size() < SPARE_FRAMES && kept + size <= SPARE_BYTES) spareMemory.push_back(memory);
+        return memory;
+    }
 
     ~Impl() {
         if(format != nullptr) avformat_close_input(&format);
@@ -823,7 +850,7 @@ std::optional<DecodedFrame> VideoReader::next(FrameType type, std::optional<std:
     if(mapping) {
         const FrameGeometry geometry = packedFrameGeometry(type, width, height);
         // Every byte is written by the conversion: memory that starts undefined saves zeroing a frame per frame.
-        auto memory = std::make_shared<UninitializedMemory>(packedFrameSize(type, width, height));
+        auto memory = impl->frameMemory(packedFrameSize(type, width, height));
         write(mapping->format, mapping->planeOf, geometry, memory->getData());
         frame->data = std::move(memory);
         frame->fb.type = type;
