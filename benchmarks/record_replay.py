@@ -142,22 +142,32 @@ def opencv(frames, directory):
     return results
 
 
-def pyav_record(av, frames, path, thread_type):
-    """RecordVideo's H.264 encode at the FASTEST level, written through PyAV from the same NV12 frames."""
+def pyav_encode(av, frames, path, codec, pix_fmt, thread_type, setup=lambda context: None):
+    """Seconds PyAV takes to encode `frames` with `codec` into `path` (automatic thread count), `setup` given the
+    codec context first."""
     start = time.perf_counter()
     with av.open(str(path), "w") as container:
-        stream = container.add_stream("libx264", rate=30)
+        stream = container.add_stream(codec, rate=30)
         context = stream.codec_context
-        context.width, context.height, context.pix_fmt = W, H, "yuv420p"
-        context.gop_size = 10
-        context.bit_rate = int(W * H * 30 * 0.07)
+        context.width, context.height, context.pix_fmt = W, H, pix_fmt
         context.thread_count = 0
         context.thread_type = thread_type
-        context.options = {"preset": "superfast", "maxrate": str(context.bit_rate), "bufsize": str(context.bit_rate)}
+        setup(context)
         for frame in frames:
             container.mux(stream.encode(frame))
         container.mux(stream.encode())
     return time.perf_counter() - start
+
+
+def pyav_record(av, frames, path, thread_type):
+    """RecordVideo's H.264 encode at the FASTEST level, written through PyAV from the same NV12 frames."""
+
+    def setup(context):
+        context.gop_size = 10
+        context.bit_rate = int(W * H * 30 * 0.07)
+        context.options = {"preset": "superfast", "maxrate": str(context.bit_rate), "bufsize": str(context.bit_rate)}
+
+    return pyav_encode(av, frames, path, "libx264", "yuv420p", thread_type, setup)
 
 
 def compare_with_pyav(frames, directory, rounds):
@@ -212,18 +222,8 @@ def record_mjpeg(device, frames, path):
 
 
 def pyav_record_mjpeg(av, frames, path, thread_type):
-    """The same frames through PyAV's MJPEG encoder (the quality RecordVideo's encoder uses by default)."""
-    start = time.perf_counter()
-    with av.open(str(path), "w") as container:
-        stream = container.add_stream("mjpeg", rate=30)
-        context = stream.codec_context
-        context.width, context.height, context.pix_fmt = W, H, "yuvj420p"
-        context.thread_count = 0
-        context.thread_type = thread_type
-        for frame in frames:
-            container.mux(stream.encode(frame))
-        container.mux(stream.encode())
-    return time.perf_counter() - start
+    """The same frames through PyAV's MJPEG encoder, into the format RecordVideo's encoder takes (yuvj420p)."""
+    return pyav_encode(av, frames, path, "mjpeg", "yuvj420p", thread_type)
 
 
 def pyav_replay(av, path, convert):

@@ -252,17 +252,6 @@ struct ProbeImage {
             planes.data[2] = chroma.data() + chroma.size() / 2;
         }
     }
-    SourcePlanes source() const {
-        SourcePlanes s;
-        s.format = planes.format;
-        s.width = planes.width;
-        s.height = planes.height;
-        for(std::size_t i = 0; i < 4; ++i) {
-            s.data[i] = planes.data[i];
-            s.linesize[i] = planes.linesize[i];
-        }
-        return s;
-    }
 };
 
 /// Calls `visit(component, x, row, sample)` for every sample of a probe-sized image.
@@ -286,7 +275,7 @@ std::optional<SampleTables> learnTables(int fromFormat, const Yuv420Layout& from
     ProbeImage probe(fromFormat, fromLayout);
     forEachSample(probe.planes, fromLayout, [](int component, int x, int row, std::uint8_t& sample) { sample = probeValue(component, x, row); });
     ProbeImage converted(toFormat, toLayout);
-    reference.convertWithSwscale(probe.source(), converted.planes);
+    reference.convertWithSwscale(readOnly(probe.planes), converted.planes);
     std::array<std::array<int, 256>, 3> seen{};
     for(auto& component : seen) component.fill(-1);
     bool oneValueEach = true;
@@ -319,6 +308,16 @@ std::optional<SampleTables> learnTables(int fromFormat, const Yuv420Layout& from
 }  // namespace planeconversion
 
 using namespace planeconversion;
+
+SourcePlanes readOnly(const TargetPlanes& planes) {
+    SourcePlanes source;
+    source.format = planes.format;
+    source.width = planes.width;
+    source.height = planes.height;
+    std::copy(planes.data.begin(), planes.data.end(), source.data.begin());
+    source.linesize = planes.linesize;
+    return source;
+}
 
 int pixelFormatNamed(const char* name) {
     return static_cast<int>(av_get_pix_fmt(name));

@@ -26,6 +26,9 @@ struct Planes {
 using SourcePlanes = Planes<const std::uint8_t>;
 using TargetPlanes = Planes<std::uint8_t>;
 
+/// The same planes, to be read.
+SourcePlanes readOnly(const TargetPlanes& planes);
+
 /// The AVPixelFormat number of FFmpeg's name for a format ("nv12", "yuvj420p", ...); -1 for an unknown name.
 int pixelFormatNamed(const char* name);
 

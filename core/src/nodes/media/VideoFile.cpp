@@ -817,13 +817,7 @@ std::optional<DecodedFrame> VideoReader::next(FrameType type, std::optional<std:
        || static_cast<std::uint32_t>(picture->height) > MAX_IMAGE_SIDE) {
         throw std::runtime_error(fmt::format("Cannot read video file '{}': a frame of {}x{} is out of range", impl->path.string(), picture->width, picture->height));
     }
-    const TargetPlanes decodedPlanes = planesOf(picture);
-    SourcePlanes source;
-    source.format = decodedPlanes.format;
-    source.width = decodedPlanes.width;
-    source.height = decodedPlanes.height;
-    std::copy(decodedPlanes.data.begin(), decodedPlanes.data.end(), source.data.begin());
-    source.linesize = decodedPlanes.linesize;
+    const SourcePlanes source = readOnly(planesOf(picture));
     std::uint32_t width = size ? size->first : static_cast<std::uint32_t>(picture->width);
     std::uint32_t height = size ? size->second : static_cast<std::uint32_t>(picture->height);
     const FramePixelFormat* layoutFormat = findFramePixelFormat(type);

@@ -55,17 +55,6 @@ struct Image {
         const std::uint8_t* start = planes.data[plane] + static_cast<std::ptrdiff_t>(row) * planes.linesize[plane];
         return {start, start + layout[plane].rowBytes};
     }
-    media::SourcePlanes source() const {
-        media::SourcePlanes s;
-        s.format = planes.format;
-        s.width = planes.width;
-        s.height = planes.height;
-        for(std::size_t i = 0; i < 4; ++i) {
-            s.data[i] = planes.data[i];
-            s.linesize[i] = planes.linesize[i];
-        }
-        return s;
-    }
 };
 
 struct ConversionCase {
@@ -91,8 +80,8 @@ TEST_P(PlaneConversions, GiveSwscalesResultByteForByte) {
         const Image from(c.from, c.width, c.height, random);
         const Image ours(c.to, c.toWidth, c.toHeight, random);
         const Image theirs(c.to, c.toWidth, c.toHeight, random);
-        scaler.convert(from.source(), ours.planes);
-        reference.convertWithSwscale(from.source(), theirs.planes);
+        scaler.convert(media::readOnly(from.planes), ours.planes);
+        reference.convertWithSwscale(media::readOnly(from.planes), theirs.planes);
         for(std::size_t plane = 0; plane < ours.layout.size(); ++plane) {
             for(int r = 0; r < ours.layout[plane].rows; ++r) ASSERT_EQ(ours.row(plane, r), theirs.row(plane, r)) << "plane " << plane << ", row " << r << ", round " << round;
         }
