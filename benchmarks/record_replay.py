@@ -36,6 +36,20 @@ One run (lean build, the 8-core machine shared with other builds, 300 frames):
 RecordVideo 107 fps (H.264), ReplayVideo 320 fps (NV12 out); OpenCV's wheel
 (no H.264 encoder there) MPEG-4 writes 97 fps and reads 345 fps, MJPEG writes
 65 fps and reads 212 fps (BGR frames).
+
+Against PyAV's wheel (lean build, both sides on the same two quiet cores,
+10 rounds each, min / median / max of PyAV's time over ours), before and
+after same-size 4:2:0 conversions left swscale's generic path:
+- MJPEG recording (150 frames), PyAV slice threads: 0.33 / 0.54 / 0.63
+  before, 0.89 / 1.33 / 1.44 after; PyAV frame threads: 0.52 / 0.63 / 0.75
+  before, 1.33 / 1.61 / 2.13 after.
+- MJPEG replay (150 frames): 0.47 / 0.50 / 0.64 before, 0.86 / 1.09 / 1.30
+  after.
+- H.264 replay (300 frames), against PyAV's NV12 arrays: 0.94 / 1.08 / 1.20
+  before, 0.97 / 1.03 / 1.09 after; against PyAV's decoding alone: 0.77 /
+  0.91 / 1.03 before, 0.71 / 0.91 / 1.04 after. What replaying adds beyond
+  decoding is now the copy of the luma plane, the chroma interleave and the
+  hand-over of each frame to the consumer's thread.
 """
 
 import argparse
