@@ -14,7 +14,19 @@ the same NV12 frames, with x264's frame threads (what a file wants) and with
 its slice threads (the low-latency choice). The ratios printed are PyAV's time
 over RecordVideo's (above 1: RecordVideo is faster), min/median/max.
 
-    .venv/bin/python benchmarks/record_replay.py [--frames N] [--rounds R]
+Two more comparisons with PyAV, each alternating round by round after a
+warm-up round, each ratio PyAV's time over ours:
+- MJPEG (--part mjpeg): recording as a camera recording does it, through a
+  VideoEncoder with the MJPEG profile on an emulated device into RecordVideo,
+  against PyAV's MJPEG encoder writing the same NV12 frames (yuvj420p, as ours,
+  with its slice threads and with its frame threads); then replaying the file
+  as NV12 frames through ReplayVideo against PyAV decoding it and converting
+  each frame to NV12 (`to_ndarray(format="nv12")`).
+- H.264 replay (--part replay): ReplayVideo's NV12 frames against PyAV's NV12
+  arrays and against PyAV's decoding alone (frames left in the decoder's
+  format: what replaying adds beyond decoding).
+
+    .venv/bin/python benchmarks/record_replay.py [--frames N] [--rounds R] [--part all|record|mjpeg|replay]
 
 The test build is lean (-O1); for figures build an optimised module as
 benchmarks/point_cloud.py describes. FFmpeg's own work runs at its full speed
@@ -24,9 +36,24 @@ One run (lean build, the 8-core machine shared with other builds, 300 frames):
 RecordVideo 107 fps (H.264), ReplayVideo 320 fps (NV12 out); OpenCV's wheel
 (no H.264 encoder there) MPEG-4 writes 97 fps and reads 345 fps, MJPEG writes
 65 fps and reads 212 fps (BGR frames).
+
+Against PyAV's wheel (lean build, both sides on the same two quiet cores,
+10 rounds each, min / median / max of PyAV's time over ours), before and
+after same-size 4:2:0 conversions left swscale's generic path:
+- MJPEG recording (150 frames), PyAV slice threads: 0.33 / 0.54 / 0.63
+  before, 0.89 / 1.33 / 1.44 after; PyAV frame threads: 0.52 / 0.63 / 0.75
+  before, 1.33 / 1.61 / 2.13 after.
+- MJPEG replay (150 frames): 0.47 / 0.50 / 0.64 before, 0.86 / 1.09 / 1.30
+  after.
+- H.264 replay (300 frames), against PyAV's NV12 arrays: 0.94 / 1.08 / 1.20
+  before, 0.97 / 1.03 / 1.09 after; against PyAV's decoding alone: 0.77 /
+  0.91 / 1.03 before, 0.71 / 0.91 / 1.04 after. What replaying adds beyond
+  decoding is now the copy of the luma plane, the chroma interleave and the
+  hand-over of each frame to the consumer's thread.
 """
 
 import argparse
+import os
 import statistics
 import tempfile
 import time
@@ -35,6 +62,7 @@ from pathlib import Path
 
 import numpy as np
 import vantrel as v
+from timing import alternate, spread
 from vantrel import node
 
 W, H = 1920, 1080
@@ -76,6 +104,12 @@ def record(frames, path):
 
 
 def replay(path, n):
+    """Frames per second of replaying `path` as NV12 frames, and how many came."""
+    elapsed, got = replay_seconds(path, n)
+    return got / elapsed, got
+
+
+def replay_seconds(path, n):
     with v.Pipeline(False) as pipeline:
         rep = (
             pipeline.create(node.ReplayVideo)
@@ -91,7 +125,7 @@ def replay(path, n):
         while got < n and queue.get(timedelta(seconds=10)) is not None:
             got += 1
         elapsed = time.perf_counter() - start
-    return got / elapsed, got
+    return elapsed, got
 
 
 def opencv(frames, directory):
@@ -122,22 +156,32 @@ def opencv(frames, directory):
     return results
 
 
-def pyav_record(av, frames, path, thread_type):
-    """RecordVideo's H.264 encode at the FASTEST level, written through PyAV from the same NV12 frames."""
+def pyav_encode(av, frames, path, codec, pix_fmt, thread_type, setup=lambda context: None):
+    """Seconds PyAV takes to encode `frames` with `codec` into `path` (automatic thread count), `setup` given the
+    codec context first."""
     start = time.perf_counter()
     with av.open(str(path), "w") as container:
-        stream = container.add_stream("libx264", rate=30)
+        stream = container.add_stream(codec, rate=30)
         context = stream.codec_context
-        context.width, context.height, context.pix_fmt = W, H, "yuv420p"
-        context.gop_size = 10
-        context.bit_rate = int(W * H * 30 * 0.07)
+        context.width, context.height, context.pix_fmt = W, H, pix_fmt
         context.thread_count = 0
         context.thread_type = thread_type
-        context.options = {"preset": "superfast", "maxrate": str(context.bit_rate), "bufsize": str(context.bit_rate)}
+        setup(context)
         for frame in frames:
             container.mux(stream.encode(frame))
         container.mux(stream.encode())
     return time.perf_counter() - start
+
+
+def pyav_record(av, frames, path, thread_type):
+    """RecordVideo's H.264 encode at the FASTEST level, written through PyAV from the same NV12 frames."""
+
+    def setup(context):
+        context.gop_size = 10
+        context.bit_rate = int(W * H * 30 * 0.07)
+        context.options = {"preset": "superfast", "maxrate": str(context.bit_rate), "bufsize": str(context.bit_rate)}
+
+    return pyav_encode(av, frames, path, "libx264", "yuv420p", thread_type, setup)
 
 
 def compare_with_pyav(frames, directory, rounds):
@@ -146,11 +190,7 @@ def compare_with_pyav(frames, directory, rounds):
     except ImportError:
         print("PyAV is not installed: no recording comparison")
         return
-    av_frames = []
-    for i, (f, _) in enumerate(frames):
-        frame = av.VideoFrame.from_ndarray(f.getFrame().reshape(H * 3 // 2, W), format="nv12")
-        frame.pts = i
-        av_frames.append(frame)
+    av_frames = av_frames_of(av, frames)
     ours = Path(directory) / "ours.mp4"
     theirs = Path(directory) / "theirs.mp4"
     ratios = {"FRAME": [], "SLICE": []}
@@ -167,13 +207,109 @@ def compare_with_pyav(frames, directory, rounds):
         )
 
 
+def av_frames_of(av, frames):
+    """PyAV frames of the same NV12 pixels."""
+    out = []
+    for i, (f, _) in enumerate(frames):
+        frame = av.VideoFrame.from_ndarray(f.getFrame().reshape(H * 3 // 2, W), format="nv12")
+        frame.pts = i
+        out.append(frame)
+    return out
+
+
+def record_mjpeg(device, frames, path):
+    """Seconds from the first frame sent to the file finished: VideoEncoder (MJPEG) on the device into RecordVideo."""
+    with v.Pipeline(device) as pipeline:
+        encoder = pipeline.create(node.VideoEncoder)
+        encoder.setProfile(v.VideoEncoderProperties.Profile.MJPEG)
+        queue = encoder.input.createInputQueue(16, True)
+        recorder = pipeline.create(node.RecordVideo).setRecordVideoFile(path)
+        encoder.out.link(recorder.input)
+        pipeline.start()
+        start = time.perf_counter()
+        for f, _ in frames:
+            queue.send(f)
+        while encoder.input.getSize() > 0 or recorder.input.getSize() > 0:
+            time.sleep(0.001)
+        pipeline.stop()  # finishes the file
+        return time.perf_counter() - start
+
+
+def pyav_record_mjpeg(av, frames, path, thread_type):
+    """The same frames through PyAV's MJPEG encoder, into the format RecordVideo's encoder takes (yuvj420p)."""
+    return pyav_encode(av, frames, path, "mjpeg", "yuvj420p", thread_type)
+
+
+def pyav_replay(av, path, convert):
+    """Seconds PyAV takes to decode every frame of `path` (threads as it likes), with or without NV12 arrays."""
+    start = time.perf_counter()
+    with av.open(str(path)) as container:
+        stream = container.streams.video[0]
+        stream.codec_context.thread_type = "AUTO"
+        for frame in container.decode(stream):
+            if convert:
+                frame.to_ndarray(format="nv12")
+    return time.perf_counter() - start
+
+
+def report(label, pairs):
+    """One line of ratios: the other side's time over ours (above 1: ours is faster)."""
+    print(f"{label}: {spread([theirs / ours for ours, theirs in pairs])}")
+
+
+def compare_mjpeg(frames, directory, rounds):
+    try:
+        import av
+    except ImportError:
+        print("PyAV is not installed: no MJPEG comparison")
+        return
+    av_frames = av_frames_of(av, frames)
+    ours, theirs = Path(directory) / "ours.avi", Path(directory) / "theirs.avi"
+    os.environ["VANTREL_EMULATED_DEVICES"] = "1"
+    with v.Device() as device:
+        for kind in ("SLICE", "FRAME"):
+            pairs = alternate(
+                lambda: record_mjpeg(device, frames, ours),
+                lambda kind=kind: pyav_record_mjpeg(av, av_frames, theirs, kind),
+                rounds,
+            )
+            report(f"MJPEG recording, PyAV ({kind.lower()} threads) / VideoEncoder+RecordVideo, {rounds} rounds", pairs)
+    with av.open(str(ours)) as container:
+        recorded = sum(1 for _ in container.decode(video=0))
+    print(f"(the MJPEG recording holds {recorded} of {len(frames)} frames)")
+    pairs = alternate(lambda: replay_seconds(ours, len(frames))[0], lambda: pyav_replay(av, ours, True), rounds)
+    report(f"MJPEG replay, PyAV NV12 arrays / ReplayVideo NV12, {rounds} rounds", pairs)
+
+
+def compare_replay(frames, directory, rounds):
+    try:
+        import av
+    except ImportError:
+        print("PyAV is not installed: no replay comparison")
+        return
+    path = Path(directory) / "clip.mp4"
+    record(frames, path)
+    ours = lambda: replay_seconds(path, len(frames))[0]  # noqa: E731
+    pairs = alternate(ours, lambda: pyav_replay(av, path, True), rounds)
+    report(f"H.264 replay, PyAV NV12 arrays / ReplayVideo NV12, {rounds} rounds", pairs)
+    pairs = alternate(ours, lambda: pyav_replay(av, path, False), rounds)
+    report(f"H.264 replay, PyAV decoding alone / ReplayVideo NV12, {rounds} rounds", pairs)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--frames", type=int, default=300)
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--part", choices=["all", "record", "mjpeg", "replay"], default="all")
     args = parser.parse_args()
     frames = make_frames(args.frames)
     with tempfile.TemporaryDirectory() as directory:
+        if args.part in ("all", "mjpeg"):
+            compare_mjpeg(frames, directory, args.rounds)
+        if args.part in ("all", "replay"):
+            compare_replay(frames, directory, args.rounds)
+        if args.part not in ("all", "record"):
+            return
         compare_with_pyav(frames, directory, args.rounds)
         path = Path(directory) / "clip.mp4"
         rec_fps = record(frames, path)

@@ -193,3 +193,7 @@ bool decodeSemiPlanar(const cv::Mat& y, const cv::Mat& uv, bool vFirst, cv::Mat&
 }
 
 }  // namespace vnt::yuv
+
+#undef VNT_SEMIPLANAR_AVX2
+#undef VNT_AVX2
+#undef VNT_AVX2_STEP

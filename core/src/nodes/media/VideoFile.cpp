@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -23,9 +24,9 @@ extern "C" {
 #include <libavutil/avstring.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
+#include "nodes/media/PlaneConversion.hpp"
 #include "vantrel/core/ImageLimits.hpp"
 #include "vantrel/core/RegularFile.hpp"
 #include "vantrel/messages/image/FrameConversion.hpp"
@@ -57,9 +58,6 @@ struct FrameDeleter {
 };
 struct CodecDeleter {
     void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct SwsDeleter {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using AvFramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
@@ -115,13 +113,9 @@ std::optional<PixelMapping> pixelMapping(FrameType type) {
     }
 }
 
-/// Source planes of an image: pointers and line sizes for swscale, with what keeps them alive.
+/// Source planes of an image, with what keeps them alive.
 struct SourceImage {
-    AVPixelFormat format = AV_PIX_FMT_NONE;
-    int width = 0;
-    int height = 0;
-    std::array<const std::uint8_t*, 4> planes{};
-    std::array<int, 4> strides{};
+    SourcePlanes planes;
     std::shared_ptr<const Memory> memory;
     cv::Mat converted;
 };
@@ -134,13 +128,13 @@ SourceImage sourceOf(const ImgFrame& frame) {
         const std::span<const std::uint8_t> bytes = memory->getData();
         const FrameLayout layout = checkFrameLayout(geometry, bytes);
         if(layout.empty()) throw std::runtime_error("Cannot encode a frame of zero width or height");
-        image.format = mapping->format;
-        image.width = static_cast<int>(geometry.width);
-        image.height = static_cast<int>(geometry.height);
+        image.planes.format = mapping->format;
+        image.planes.width = static_cast<int>(geometry.width);
+        image.planes.height = static_cast<int>(geometry.height);
         for(int i = 0; i < layout.planeCount; ++i) {
             const FramePlane& plane = layout.planes[static_cast<std::size_t>(mapping->planeOf[static_cast<std::size_t>(i)])];
-            image.planes[static_cast<std::size_t>(i)] = bytes.data() + plane.offset;
-            image.strides[static_cast<std::size_t>(i)] = static_cast<int>(plane.stride);
+            image.planes.data[static_cast<std::size_t>(i)] = bytes.data() + plane.offset;
+            image.planes.linesize[static_cast<std::size_t>(i)] = static_cast<int>(plane.stride);
         }
         image.memory = std::move(memory);
         return image;
@@ -150,32 +144,30 @@ SourceImage sourceOf(const ImgFrame& frame) {
     if(mat.empty()) throw std::runtime_error("Cannot encode a frame of zero width or height");
     if(mat.depth() == CV_32F) mat.convertTo(mat, CV_8U, 255.0);
     if(mat.depth() == CV_16U) {
-        image.format = AV_PIX_FMT_GRAY16LE;
+        image.planes.format = AV_PIX_FMT_GRAY16LE;
     } else {
-        image.format = mat.channels() == 1 ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_BGR24;
+        image.planes.format = mat.channels() == 1 ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_BGR24;
     }
-    image.width = mat.cols;
-    image.height = mat.rows;
-    image.planes[0] = mat.data;
-    image.strides[0] = static_cast<int>(mat.step[0]);
+    image.planes.width = mat.cols;
+    image.planes.height = mat.rows;
+    image.planes.data[0] = mat.data;
+    image.planes.linesize[0] = static_cast<int>(mat.step[0]);
     image.converted = std::move(mat);
     return image;
 }
 
-/// Converts and scales between images with a cached swscale context.
-class Scaler {
-   public:
-    void convert(const SourceImage& from, AVFrame* to) {
-        context = sws_getCachedContext(context, from.width, from.height, from.format, to->width, to->height,
-                                       static_cast<AVPixelFormat>(to->format), SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if(context == nullptr) throw std::runtime_error("Cannot convert frames for the video codec");
-        sws_scale(context, from.planes.data(), from.strides.data(), 0, from.height, to->data, to->linesize);
+/// The planes of an FFmpeg frame.
+TargetPlanes planesOf(AVFrame* frame) {
+    TargetPlanes planes;
+    planes.format = frame->format;
+    planes.width = frame->width;
+    planes.height = frame->height;
+    for(std::size_t i = 0; i < 4; ++i) {
+        planes.data[i] = frame->data[i];
+        planes.linesize[i] = frame->linesize[i];
     }
-    ~Scaler() { sws_freeContext(context); }
-
-   private:
-    SwsContext* context = nullptr;
-};
+    return planes;
+}
 
 EncodedFrame::FrameType typeOfPacket(const AVPacket* packet) {
     std::size_t size = 0;
@@ -337,7 +329,7 @@ std::vector<EncodedPacket> FrameEncoder::encode(const ImgFrame& frame, std::int6
     const SourceImage source = sourceOf(frame);
     AVFrame* picture = impl->picture.get();
     if(av_frame_make_writable(picture) < 0) throw std::bad_alloc();
-    impl->scaler.convert(source, picture);
+    impl->scaler.convert(source.planes, planesOf(picture));
     picture->pts = pts;
     const int rc = avcodec_send_frame(impl->context.get(), picture);
     if(rc < 0) throw std::runtime_error("Video encoding failed: " + avError(rc));
@@ -683,6 +675,32 @@ struct VideoReader::Impl {
     video_file::Scaler scaler;
     bool draining = false;
     bool finished = false;
+    // Memory of frames handed out before, written again once nobody else holds it: fresh memory for every frame
+    // costs the kernel a page fault per page. Bounded, and given back with the reader.
+    static constexpr std::size_t SPARE_FRAMES = 32;
+    static constexpr std::size_t SPARE_BYTES = 128u << 20;
+    std::vector<std::shared_ptr<UninitializedMemory>> spareMemory;
+
+    // Memory for a frame of `size` bytes, all of which the caller writes.
+    std::shared_ptr<UninitializedMemory> frameMemory(std::size_t size) {
+        std::size_t kept = 0;
+        for(auto it = spareMemory.begin(); it != spareMemory.end();) {
+            if(it->use_count() == 1) {
+                if((*it)->getSize() == size) {
+                    // Pairs with the release of the last holder's reference: its reads of the pixels come first.
+                    std::atomic_thread_fence(std::memory_order_acquire);
+                    return *it;
+                }
+                it = spareMemory.erase(it);  // another size: of no more use
+                continue;
+            }
+            kept += (*it)->getMaxSize();
+            ++it;
+        }
+        auto memory = std::make_shared<UninitializedMemory>(size);
+        if(spareMemory.size() < SPARE_FRAMES && kept + size <= SPARE_BYTES) spareMemory.push_back(memory);
+        return memory;
+    }
 
     ~Impl() {
         if(format != nullptr) avformat_close_input(&format);
@@ -808,14 +826,7 @@ std::optional<DecodedFrame> VideoReader::next(FrameType type, std::optional<std:
        || static_cast<std::uint32_t>(picture->height) > MAX_IMAGE_SIDE) {
         throw std::runtime_error(fmt::format("Cannot read video file '{}': a frame of {}x{} is out of range", impl->path.string(), picture->width, picture->height));
     }
-    SourceImage source;
-    source.format = static_cast<AVPixelFormat>(picture->format);
-    source.width = picture->width;
-    source.height = picture->height;
-    for(int i = 0; i < 4; ++i) {
-        source.planes[static_cast<std::size_t>(i)] = picture->data[i];
-        source.strides[static_cast<std::size_t>(i)] = picture->linesize[i];
-    }
+    const SourcePlanes source = readOnly(planesOf(picture));
     std::uint32_t width = size ? size->first : static_cast<std::uint32_t>(picture->width);
     std::uint32_t height = size ? size->second : static_cast<std::uint32_t>(picture->height);
     const FramePixelFormat* layoutFormat = findFramePixelFormat(type);
@@ -828,23 +839,23 @@ std::optional<DecodedFrame> VideoReader::next(FrameType type, std::optional<std:
     auto frame = std::make_shared<ImgFrame>();
     const auto write = [&](AVPixelFormat format, std::array<int, 3> planeOf, const FrameGeometry& geometry, std::span<std::uint8_t> bytes) {
         const FrameLayout layout = checkFrameLayout(geometry, std::span<const std::uint8_t>(bytes.data(), bytes.size()));
-        AvFramePtr target(av_frame_alloc());
-        if(!target) throw std::bad_alloc();
-        target->format = format;
-        target->width = static_cast<int>(width);
-        target->height = static_cast<int>(height);
+        TargetPlanes target;
+        target.format = format;
+        target.width = static_cast<int>(width);
+        target.height = static_cast<int>(height);
         for(int i = 0; i < layout.planeCount; ++i) {
             const FramePlane& plane = layout.planes[static_cast<std::size_t>(planeOf[static_cast<std::size_t>(i)])];
-            target->data[i] = bytes.data() + plane.offset;
-            target->linesize[i] = static_cast<int>(plane.stride);
+            target.data[static_cast<std::size_t>(i)] = bytes.data() + plane.offset;
+            target.linesize[static_cast<std::size_t>(i)] = static_cast<int>(plane.stride);
         }
-        impl->scaler.convert(source, target.get());
+        impl->scaler.convert(source, target);
     };
     if(mapping) {
         const FrameGeometry geometry = packedFrameGeometry(type, width, height);
-        std::vector<std::uint8_t> bytes(packedFrameSize(type, width, height));
-        write(mapping->format, mapping->planeOf, geometry, bytes);
-        frame->setData(std::move(bytes));
+        // Every byte is written by the conversion: memory that starts undefined saves zeroing a frame per frame.
+        auto memory = impl->frameMemory(packedFrameSize(type, width, height));
+        write(mapping->format, mapping->planeOf, geometry, memory->getData());
+        frame->data = std::move(memory);
         frame->fb.type = type;
         frame->fb.width = geometry.width;
         frame->fb.height = geometry.height;

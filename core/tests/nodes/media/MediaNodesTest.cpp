@@ -188,6 +188,36 @@ INSTANTIATE_TEST_SUITE_P(Codecs,
                                            CodecCase{media::VideoCodec::H265, "clip.mkv", "hevc", 14.0}),
                          [](const auto& info) { return std::string(info.param.decoder); });
 
+TEST(VideoFile, FramesStillHeldKeepTheirPixelsWhileTheReaderGoesOn) {
+    // The reader writes new frames into the memory of frames nobody holds any more, never into one still held.
+    TempDir dir;
+    const auto path = dir / "clip.mkv";
+    writeClip(path, 48, 33333);
+    std::vector<std::vector<std::uint8_t>> expected;
+    {
+        media::VideoReader reader(path);
+        while(auto frame = reader.next(FrameType::NV12)) {
+            const auto bytes = frame->frame->getData();
+            expected.emplace_back(bytes.begin(), bytes.end());
+        }
+    }
+    ASSERT_EQ(expected.size(), 48u);
+    media::VideoReader reader(path);
+    std::vector<std::shared_ptr<ImgFrame>> held;
+    std::size_t index = 0;
+    while(auto frame = reader.next(FrameType::NV12)) {
+        // Every third frame is held to the end; the others are dropped at once, so their memory comes back.
+        if(index % 3 == 0) held.push_back(frame->frame);
+        const auto bytes = frame->frame->getData();
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), expected[index].begin(), expected[index].end())) << "frame " << index;
+        ++index;
+    }
+    for(std::size_t i = 0; i < held.size(); ++i) {
+        const auto bytes = held[i]->getData();
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), expected[3 * i].begin(), expected[3 * i].end())) << "held frame " << 3 * i;
+    }
+}
+
 TEST(VideoFile, EncodedFramesAreCopiedInWithoutReencoding) {
     TempDir dir;
     for(auto codec : {media::VideoCodec::H264, media::VideoCodec::MJPEG}) {

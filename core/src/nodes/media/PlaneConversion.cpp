@@ -1,0 +1,365 @@
+#include "nodes/media/PlaneConversion.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace vnt::media {
+
+namespace plane_conversion {
+
+/// Where an 8-bit 4:2:0 layout keeps its chroma: a plane each (U, then V), or both in one plane, interleaved.
+struct Yuv420Layout {
+    bool interleaved = false;
+    bool vFirst = false;
+};
+
+std::optional<Yuv420Layout> yuv420Layout(int format) {
+    switch(static_cast<AVPixelFormat>(format)) {
+        case AV_PIX_FMT_YUV420P:
+        case AV_PIX_FMT_YUVJ420P: return Yuv420Layout{false, false};
+        case AV_PIX_FMT_NV12: return Yuv420Layout{true, false};
+        case AV_PIX_FMT_NV21: return Yuv420Layout{true, true};
+        default: return std::nullopt;
+    }
+}
+
+/// A sample map as arithmetic: out = floor((multiplier * in + offset) / 2^shift), saturated to 0..255. The range
+/// conversions swscale does are of this form, which vector code computes many samples at a time.
+struct LinearMap {
+    std::int32_t multiplier = 0;
+    std::int32_t offset = 0;
+    int shift = 0;
+    bool identity = false;
+
+    std::uint8_t operator()(int value) const {
+        const std::int64_t out = (static_cast<std::int64_t>(multiplier) * value + offset) >> shift;
+        return static_cast<std::uint8_t>(std::clamp<std::int64_t>(out, 0, 255));
+    }
+};
+
+/// What a conversion makes of each sample value, per component (Y, U, V).
+struct SampleTables {
+    std::array<std::array<std::uint8_t, 256>, 3> of{};
+    std::array<bool, 3> identity{};
+    /// The same maps as arithmetic, when every component has such a form.
+    std::optional<std::array<LinearMap, 3>> linear;
+};
+
+/// The arithmetic form of `table` with a multiplier vector code can take (below 2^15), if it has one.
+std::optional<LinearMap> linearFormOf(const std::array<std::uint8_t, 256>& table) {
+    int first = -1;
+    int last = -1;
+    for(int v = 0; v < 256; ++v) {
+        if(table[static_cast<std::size_t>(v)] > 0 && table[static_cast<std::size_t>(v)] < 255) {
+            if(first < 0) first = v;
+            last = v;
+        }
+    }
+    if(first < 0 || last <= first) return std::nullopt;
+    const double slope = static_cast<double>(table[static_cast<std::size_t>(last)] - table[static_cast<std::size_t>(first)]) / (last - first);
+    for(int shift = 8; shift <= 16; ++shift) {
+        const std::int64_t unit = std::int64_t{1} << shift;
+        const auto centre = static_cast<std::int64_t>(slope * static_cast<double>(unit));
+        for(std::int64_t multiplier = std::max<std::int64_t>(1, centre - 64); multiplier <= centre + 64 && multiplier < 32768; ++multiplier) {
+            // The offsets that give every value its result: an interval, narrowed value by value.
+            std::int64_t low = INT32_MIN;
+            std::int64_t high = INT32_MAX - 255 * multiplier;
+            for(std::int64_t v = 0; v < 256 && low <= high; ++v) {
+                const std::int64_t out = table[static_cast<std::size_t>(v)];
+                if(out > 0) low = std::max(low, out * unit - multiplier * v);
+                if(out < 255) high = std::min(high, (out + 1) * unit - 1 - multiplier * v);
+            }
+            if(low > high) continue;
+            const LinearMap map{static_cast<std::int32_t>(multiplier), static_cast<std::int32_t>(low), shift};
+            bool same = true;
+            for(int v = 0; v < 256; ++v) same = same && map(v) == table[static_cast<std::size_t>(v)];
+            if(same) return map;
+        }
+    }
+    return std::nullopt;
+}
+
+/// One row of a component's samples: where they are and how many bytes apart (2 when interleaved with another).
+template <class Byte>
+struct SampleRow {
+    Byte* at;
+    int step;
+};
+
+/// The U and V samples of chroma row `row`.
+template <class Byte>
+std::pair<SampleRow<Byte>, SampleRow<Byte>> chromaRow(const Planes<Byte>& image, const Yuv420Layout& layout, int row) {
+    Byte* first = image.data[1] + static_cast<std::ptrdiff_t>(row) * image.linesize[1];
+    if(!layout.interleaved) return {{first, 1}, {image.data[2] + static_cast<std::ptrdiff_t>(row) * image.linesize[2], 1}};
+    if(layout.vFirst) return {{first + 1, 2}, {first, 2}};
+    return {{first, 2}, {first + 1, 2}};
+}
+
+void mapSamples(SampleRow<const std::uint8_t> from, SampleRow<std::uint8_t> to, int start, int count, const std::array<std::uint8_t, 256>& table) {
+    for(int x = start; x < count; ++x) to.at[x * to.step] = table[from.at[x * from.step]];
+}
+
+#if defined(__SSE2__)
+// Vector code, 16 samples at a time, held as 16-bit lanes. Its helpers are inlined even in builds that inline
+// little: a call per 16 samples would cost more than their work.
+struct Lanes {
+    __m128i low;
+    __m128i high;
+};
+
+// Samples x..x+15 of a row; interleaved ones are read from the pair's first byte, so no read passes the row's end.
+[[gnu::always_inline]] inline Lanes loadSamples(SampleRow<const std::uint8_t> row, bool secondOfPair, int x) {
+    const __m128i zero = _mm_setzero_si128();
+    if(row.step == 1) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.at + x));
+        return {_mm_unpacklo_epi8(bytes, zero), _mm_unpackhi_epi8(bytes, zero)};
+    }
+    const std::uint8_t* pairs = row.at - (secondOfPair ? 1 : 0) + 2 * static_cast<std::ptrdiff_t>(x);
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + 16));
+    if(secondOfPair) return {_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8)};
+    const __m128i mask = _mm_set1_epi16(0x00ff);
+    return {_mm_and_si128(a, mask), _mm_and_si128(b, mask)};
+}
+
+[[gnu::always_inline]] inline __m128i mapLanes(__m128i lanes, const LinearMap& map) {
+    const __m128i zero = _mm_setzero_si128();
+    // (value, 0) pairs times (multiplier, 0): each 32-bit lane holds multiplier * value.
+    const __m128i multiplier = _mm_set1_epi32(map.multiplier);
+    const __m128i offset = _mm_set1_epi32(map.offset);
+    const __m128i shift = _mm_cvtsi32_si128(map.shift);
+    const __m128i low = _mm_sra_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(lanes, zero), multiplier), offset), shift);
+    const __m128i high = _mm_sra_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(lanes, zero), multiplier), offset), shift);
+    return _mm_packs_epi32(low, high);
+}
+
+// 16 mapped samples, saturated to bytes.
+[[gnu::always_inline]] inline __m128i mapToBytes(const Lanes& lanes, const LinearMap& map) {
+    if(map.identity) return _mm_packus_epi16(lanes.low, lanes.high);
+    return _mm_packus_epi16(mapLanes(lanes.low, map), mapLanes(lanes.high, map));
+}
+
+void mapLumaRow(const std::uint8_t* from, std::uint8_t* to, int count, const LinearMap& map) {
+    int x = 0;
+    for(; x + 16 <= count; x += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), mapToBytes(loadSamples({from, 1}, false, x), map));
+    for(; x < count; ++x) to[x] = map(from[x]);
+}
+
+void mapChromaRow(std::pair<SampleRow<const std::uint8_t>, SampleRow<const std::uint8_t>> from, std::pair<SampleRow<std::uint8_t>, SampleRow<std::uint8_t>> to, int count,
+                  const LinearMap& u, const LinearMap& v) {
+    const bool fromVFirst = from.first.step == 2 && from.second.at < from.first.at;
+    const bool toVFirst = to.first.step == 2 && to.second.at < to.first.at;
+    int x = 0;
+    for(; x + 16 <= count; x += 16) {
+        const __m128i us = mapToBytes(loadSamples(from.first, fromVFirst, x), u);
+        const __m128i vs = mapToBytes(loadSamples(from.second, from.second.step == 2 && !fromVFirst, x), v);
+        if(to.first.step == 1) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to.first.at + x), us);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to.second.at + x), vs);
+        } else {
+            const __m128i first = toVFirst ? vs : us;
+            const __m128i second = toVFirst ? us : vs;
+            std::uint8_t* pairs = std::min(to.first.at, to.second.at) + 2 * static_cast<std::ptrdiff_t>(x);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs), _mm_unpacklo_epi8(first, second));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 16), _mm_unpackhi_epi8(first, second));
+        }
+    }
+    for(; x < count; ++x) {
+        to.first.at[x * to.first.step] = u(from.first.at[x * from.first.step]);
+        to.second.at[x * to.second.step] = v(from.second.at[x * from.second.step]);
+    }
+}
+#endif
+
+// One band: two luma rows and their chroma row.
+void copyBand(const SourcePlanes& from, const Yuv420Layout& fromLayout, const TargetPlanes& to, const Yuv420Layout& toLayout, const SampleTables& tables, int band) {
+    const int chromaWidth = from.width / 2;
+    const auto source = chromaRow(from, fromLayout, band);
+    const auto target = chromaRow(to, toLayout, band);
+    for(int y = 2 * band; y < 2 * band + 2; ++y) {
+        const std::uint8_t* in = from.data[0] + static_cast<std::ptrdiff_t>(y) * from.linesize[0];
+        std::uint8_t* out = to.data[0] + static_cast<std::ptrdiff_t>(y) * to.linesize[0];
+        if(tables.identity[0]) {
+            std::memcpy(out, in, static_cast<std::size_t>(from.width));
+            continue;
+        }
+#if defined(__SSE2__)
+        if(tables.linear) {
+            mapLumaRow(in, out, from.width, (*tables.linear)[0]);
+            continue;
+        }
+#endif
+        mapSamples({in, 1}, {out, 1}, 0, from.width, tables.of[0]);
+    }
+#if defined(__SSE2__)
+    if(tables.linear) {
+        mapChromaRow(source, target, chromaWidth, (*tables.linear)[1], (*tables.linear)[2]);
+        return;
+    }
+#endif
+    mapSamples(source.first, target.first, 0, chromaWidth, tables.of[1]);
+    mapSamples(source.second, target.second, 0, chromaWidth, tables.of[2]);
+}
+
+// Band by band, on the calling thread: the work is a fraction of the codec's, and handing it to a thread pool
+// costs more CPU than it saves (its workers spin beside the codec's threads).
+void copyThroughTables(const SourcePlanes& from, const Yuv420Layout& fromLayout, const TargetPlanes& to, const Yuv420Layout& toLayout, const SampleTables& tables) {
+    for(int band = 0; band < from.height / 2; ++band) copyBand(from, fromLayout, to, toLayout, tables, band);
+}
+
+// The probe image the tables are learnt from. Each row runs through every value (luma twice) in an order of its
+// own, so a value's neighbours differ from row to row: a conversion that mixed neighbouring samples would give one
+// value several results, and is left to swscale.
+constexpr int PROBE_WIDTH = 512;
+constexpr int PROBE_HEIGHT = 16;
+
+std::uint8_t probeValue(int component, int x, int row) {
+    const int step = 1 + 2 * ((row * 37 + component * 11) % 128);  // odd: each value once in 256 samples
+    return static_cast<std::uint8_t>((step * x + row * 53 + component * 101) & 255);
+}
+
+/// A probe-sized image of a 4:2:0 layout in memory of its own.
+struct ProbeImage {
+    std::vector<std::uint8_t> luma = std::vector<std::uint8_t>(PROBE_WIDTH * PROBE_HEIGHT);
+    std::vector<std::uint8_t> chroma = std::vector<std::uint8_t>(PROBE_WIDTH * PROBE_HEIGHT / 2);
+    TargetPlanes planes;
+
+    ProbeImage(int format, const Yuv420Layout& layout) {
+        planes.format = format;
+        planes.width = PROBE_WIDTH;
+        planes.height = PROBE_HEIGHT;
+        planes.data[0] = luma.data();
+        planes.linesize[0] = PROBE_WIDTH;
+        planes.data[1] = chroma.data();
+        if(layout.interleaved) {
+            planes.linesize[1] = PROBE_WIDTH;
+        } else {
+            planes.linesize[1] = planes.linesize[2] = PROBE_WIDTH / 2;
+            planes.data[2] = chroma.data() + chroma.size() / 2;
+        }
+    }
+};
+
+/// Calls `visit(component, x, row, sample)` for every sample of a probe-sized image.
+template <class Byte, class Visit>
+void forEachSample(const Planes<Byte>& image, const Yuv420Layout& layout, Visit&& visit) {
+    for(int row = 0; row < PROBE_HEIGHT; ++row) {
+        for(int x = 0; x < PROBE_WIDTH; ++x) visit(0, x, row, image.data[0][row * image.linesize[0] + x]);
+    }
+    for(int row = 0; row < PROBE_HEIGHT / 2; ++row) {
+        const auto [u, v] = chromaRow(image, layout, row);
+        for(int x = 0; x < PROBE_WIDTH / 2; ++x) {
+            visit(1, x, row, u.at[x * u.step]);
+            visit(2, x, row, v.at[x * v.step]);
+        }
+    }
+}
+
+/// What swscale makes of every sample value converting `fromFormat` to `toFormat`; empty when its result is not
+/// one value per source value.
+std::optional<SampleTables> learnTables(int fromFormat, const Yuv420Layout& fromLayout, int toFormat, const Yuv420Layout& toLayout, Scaler& reference) {
+    ProbeImage probe(fromFormat, fromLayout);
+    forEachSample(probe.planes, fromLayout, [](int component, int x, int row, std::uint8_t& sample) { sample = probeValue(component, x, row); });
+    ProbeImage converted(toFormat, toLayout);
+    reference.convertWithSwscale(readOnly(probe.planes), converted.planes);
+    std::array<std::array<int, 256>, 3> seen{};
+    for(auto& component : seen) component.fill(-1);
+    bool oneValueEach = true;
+    forEachSample(converted.planes, toLayout, [&](int component, int x, int row, std::uint8_t sample) {
+        int& known = seen[static_cast<std::size_t>(component)][probeValue(component, x, row)];
+        if(known < 0) known = sample;
+        oneValueEach = oneValueEach && known == sample;
+    });
+    if(!oneValueEach) return std::nullopt;
+    SampleTables tables;
+    for(std::size_t c = 0; c < 3; ++c) {
+        tables.identity[c] = true;
+        for(std::size_t value = 0; value < 256; ++value) {
+            tables.of[c][value] = static_cast<std::uint8_t>(seen[c][value]);
+            tables.identity[c] = tables.identity[c] && seen[c][value] == static_cast<int>(value);
+        }
+    }
+    std::array<LinearMap, 3> linear;
+    bool allLinear = true;
+    for(std::size_t c = 0; c < 3 && allLinear; ++c) {
+        const auto form = linearFormOf(tables.of[c]);
+        allLinear = form.has_value();
+        if(form) linear[c] = *form;
+        linear[c].identity = tables.identity[c];
+    }
+    if(allLinear) tables.linear = linear;
+    return tables;
+}
+
+}  // namespace plane_conversion
+
+SourcePlanes readOnly(const TargetPlanes& planes) {
+    SourcePlanes source;
+    source.format = planes.format;
+    source.width = planes.width;
+    source.height = planes.height;
+    std::copy(planes.data.begin(), planes.data.end(), source.data.begin());
+    source.linesize = planes.linesize;
+    return source;
+}
+
+int pixelFormatNamed(const char* name) {
+    return static_cast<int>(av_get_pix_fmt(name));
+}
+
+struct Scaler::Impl {
+    SwsContext* context = nullptr;
+    // Tables learnt so far, per pair of formats (empty: that pair goes through swscale).
+    struct Learnt {
+        int from;
+        int to;
+        std::optional<plane_conversion::SampleTables> tables;
+    };
+    std::vector<Learnt> learnt;
+
+    ~Impl() { sws_freeContext(context); }
+};
+
+Scaler::Scaler() : impl(std::make_unique<Impl>()) {}
+Scaler::~Scaler() = default;
+
+void Scaler::convert(const SourcePlanes& from, const TargetPlanes& to) {
+    const auto fromLayout = plane_conversion::yuv420Layout(from.format);
+    const auto toLayout = plane_conversion::yuv420Layout(to.format);
+    const bool sameEvenSize = from.width == to.width && from.height == to.height && from.width > 0 && from.height > 0 && from.width % 2 == 0 && from.height % 2 == 0;
+    if(fromLayout && toLayout && sameEvenSize) {
+        auto known = std::find_if(impl->learnt.begin(), impl->learnt.end(), [&](const Impl::Learnt& l) { return l.from == from.format && l.to == to.format; });
+        if(known == impl->learnt.end()) {
+            impl->learnt.push_back({from.format, to.format, plane_conversion::learnTables(from.format, *fromLayout, to.format, *toLayout, *this)});
+            known = std::prev(impl->learnt.end());
+        }
+        if(known->tables) {
+            plane_conversion::copyThroughTables(from, *fromLayout, to, *toLayout, *known->tables);
+            return;
+        }
+    }
+    convertWithSwscale(from, to);
+}
+
+void Scaler::convertWithSwscale(const SourcePlanes& from, const TargetPlanes& to) {
+    impl->context = sws_getCachedContext(impl->context, from.width, from.height, static_cast<AVPixelFormat>(from.format), to.width, to.height,
+                                         static_cast<AVPixelFormat>(to.format), SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if(impl->context == nullptr) throw std::runtime_error("Cannot convert frames for the video codec");
+    sws_scale(impl->context, from.data.data(), from.linesize.data(), 0, from.height, to.data.data(), to.linesize.data());
+}
+
+}  // namespace vnt::media
