@@ -210,7 +210,7 @@ struct FrameEncoder::Impl {
     video_file::CodecPtr context;
     video_file::AvFramePtr picture;
     video_file::PacketPtr packet;
-    video_file::Scaler scaler;
+    Scaler scaler;
 
     std::vector<EncodedPacket> drain() {
         using namespace video_file;
@@ -672,7 +672,7 @@ struct VideoReader::Impl {
     video_file::CodecPtr decoder;
     video_file::AvFramePtr decoded;
     video_file::PacketPtr packet;
-    video_file::Scaler scaler;
+    Scaler scaler;
     bool draining = false;
     bool finished = false;
     // Memory of frames handed out before, written again once nobody else holds it: fresh memory for every frame
