@@ -292,10 +292,22 @@ def test_display_fails_cleanly_when_the_x_server_goes_away(virtual_screen):
     assert out.rstrip().endswith("alive")
 
 
-# The toolkits and their client libraries, and OpenCV's window module over them. Xlib and xcb themselves are not
-# here: OpenCV's core (through libGLX) and FFmpeg (through VA-API and VDPAU) link them, and load them without a
-# connection; gdk-pixbuf (an image decoder FFmpeg's SVG support pulls in) is no window system either.
-WINDOW_TOOLKITS = ("libQt", "libgtk-", "libgdk-", "libwayland-", "libopencv_highgui")
+# The toolkits and their client libraries, OpenCV's window module over them, and the X extensions, VA-API and VDPAU
+# clients and image loader FFmpeg links (its libraries are loaded only by the media nodes). Xlib and xcb themselves
+# are not here: OpenCV's core links them through libGLX, and loads them without a connection.
+WINDOW_TOOLKITS = (
+    "libQt",
+    "libgtk-",
+    "libgdk-",
+    "libgdk_pixbuf",
+    "libwayland-",
+    "libopencv_highgui",
+    "libX11-xcb",
+    "libxcb-",
+    "libva.",
+    "libva-",
+    "libvdpau",
+)
 
 
 def test_import_loads_no_window_toolkit(python_run):

@@ -1,6 +1,5 @@
 #include "nodes/processing/DisplayWindow.hpp"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -18,6 +17,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/LibraryDirectory.hpp"
 #include "nodes/processing/DisplayWindowProtocol.hpp"
 
 extern char** environ;
@@ -84,11 +84,7 @@ bool readable(int fd, int milliseconds) {
 
 /// The window program: `vantrel-window` in the directory of the core library that holds this code.
 std::string programPath() {
-    Dl_info info{};
-    if(::dladdr(reinterpret_cast<void*>(&checkXServer), &info) == 0 || info.dli_fname == nullptr) return PROGRAM_NAME;
-    const std::string library = info.dli_fname;
-    const auto slash = library.rfind('/');
-    return (slash == std::string::npos ? std::string() : library.substr(0, slash + 1)) + PROGRAM_NAME;
+    return coreLibraryDirectory() + PROGRAM_NAME;
 }
 
 /// How a program that ended ended, in words.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "nodes/media/PlaneConversion.hpp"
+#include "nodes/media/ffmpeg/PlaneConversion.hpp"
 
 namespace media = vnt::media;
 

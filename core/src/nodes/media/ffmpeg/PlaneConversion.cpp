@@ -1,4 +1,4 @@
-#include "nodes/media/PlaneConversion.hpp"
+#include "nodes/media/ffmpeg/PlaneConversion.hpp"
 
 #include <algorithm>
 #include <climits>
