@@ -30,10 +30,15 @@ constexpr int WATCH_SPINS = 64;
 constexpr int WATCH_YIELDS = 8;
 
 /// Counts of the queues' notifications, a waiter watching its queue's count before it sleeps. Queues share
-/// a count by their address: a change of another queue only ends a watch early.
+/// a count by their address: a change of another queue only ends a watch early. Each count has a cache line
+/// of its own, so that queues on other threads do not contend for one line at every message.
+struct alignas(64) ChangeCount {
+    std::atomic<std::uint32_t> value{0};
+};
+
 std::atomic<std::uint32_t>& changesOf(const void* queue) {
-    static std::array<std::atomic<std::uint32_t>, 64> counts{};
-    return counts[(reinterpret_cast<std::uintptr_t>(queue) >> 6) % counts.size()];
+    static std::array<ChangeCount, 64> counts{};
+    return counts[(reinterpret_cast<std::uintptr_t>(queue) >> 6) % counts.size()].value;
 }
 
 inline void relax() {
