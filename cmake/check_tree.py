@@ -647,8 +647,34 @@ def unit_sizes(root):
     return found
 
 
+# FFmpeg is named only in the video library, which the core loads the first time a media node needs it: a
+# process that imports the module and uses no media node loads none of FFmpeg's hundred libraries.
+FFMPEG_INCLUDE = re.compile(r"^\s*#\s*include\s*<lib(?:avcodec|avformat|avutil|avdevice|avfilter|swscale|swresample)/")
+VIDEO_LIBRARY = "core/src/nodes/media/ffmpeg/"
+
+
+def ffmpeg_headers(root):
+    """(rule, file, problem) for every FFmpeg header included outside the video library."""
+    found = []
+    for path in sources(root, "core/include") + sources(root, "core/src") + sources(root, "bindings"):
+        name = path.relative_to(root).as_posix()
+        if name.startswith(VIDEO_LIBRARY):
+            continue
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            if FFMPEG_INCLUDE.match(line):
+                found.append(
+                    (
+                        "ffmpeg headers",
+                        name,
+                        f"{name}:{number}: FFmpeg named outside the video library ({VIDEO_LIBRARY}), which the core "
+                        "loads on first use; go through nodes/media/VideoLibrary.hpp",
+                    )
+                )
+    return found
+
+
 # Rules over whole files, each its own function; STILL_TO_CONVERT may excuse files from them as from the patterns.
-FILE_RULES = {"record guard": record_guards, "unit size": unit_sizes}
+FILE_RULES = {"record guard": record_guards, "unit size": unit_sizes, "ffmpeg headers": ffmpeg_headers}
 
 
 def file_rules(root, still_to_convert):
