@@ -3,7 +3,9 @@
 # internals lock for the type lookups every cast makes, the function-record type
 # every call checks read without that lock, and more instance-map shards, each
 # object placed by its own address;
-# without the interpreter lock these are otherwise what threads wait for).
+# without the interpreter lock these are otherwise what threads wait for; and
+# finding or making an object's wrapper as one step, so that threads casting one
+# object at once share one wrapper, whose critical section guards the object).
 #
 # The installed headers are copied into the build tree and patched there once
 # per pybind11 version; the module's targets then find the copy first. Where
