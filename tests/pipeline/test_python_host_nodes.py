@@ -189,7 +189,10 @@ try:
         node = p.create(Fails)
         node.link_args(source.output)
         p.start()
-        time.sleep(0.5)
+        # A failing node stops the pipeline; under load its first message may take a while.
+        deadline = time.monotonic() + 20
+        while p.isRunning() and time.monotonic() < deadline:
+            time.sleep(0.01)
         print("still running:", p.isRunning())
 except RuntimeError as error:
     print("raised:", error)
@@ -239,7 +242,10 @@ try:
     with vantrel.Pipeline(False) as p:
         p.create(Node)
         p.start()
-        time.sleep(0.3)
+        # A failing node stops the pipeline; under load its first message may take a while.
+        deadline = time.monotonic() + 20
+        while p.isRunning() and time.monotonic() < deadline:
+            time.sleep(0.01)
 except RuntimeError as error:
     print("raised:", error)
 """
@@ -298,7 +304,10 @@ try:
         node = vantrel.node.HostNode()
         source.output.link(node.inputs["x"])
         p.start()
-        time.sleep(0.3)
+        # A failing node stops the pipeline; under load its first message may take a while.
+        deadline = time.monotonic() + 20
+        while p.isRunning() and time.monotonic() < deadline:
+            time.sleep(0.01)
 except RuntimeError as error:
     print("raised:", error)
 """
