@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <pybind11/stl.h>
+#include <pybind11/typing.h>
 
 #include "core/DeprecationWarning.hpp"
 #include "core/DocText.hpp"
@@ -117,7 +118,7 @@ void defineMaps(NodeUnitTypes& t) {
     inputMap.def(
         "getSourceDevices",
         [](const Node::InputMap& map) {
-            py::dict devices;
+            py::typing::Dict<py::str, py::typing::Optional<vnt::Device>> devices;
             for(const auto& [name, device] : map.getSourceDevices()) devices[py::str(name)] = deviceToPython(device);
             return devices;
         },

@@ -32,8 +32,8 @@ using vnt::PipelineImpl;
 
 namespace pipeline_unit {
 
-py::list devicesToPython(const std::vector<std::shared_ptr<vnt::Device>>& devices) {
-    py::list result;
+py::typing::List<vnt::Device> devicesToPython(const std::vector<std::shared_ptr<vnt::Device>>& devices) {
+    py::typing::List<vnt::Device> result;
     for(const auto& device : devices) result.append(deviceToPython(device));
     return result;
 }

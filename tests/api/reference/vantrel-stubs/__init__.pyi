@@ -15571,7 +15571,7 @@ class Node:
             ...
         def __setitem__(self, key: tuple[str, str], value: Node.Input) -> None:
             ...
-        def getSourceDevices(self) -> dict:
+        def getSourceDevices(self) -> dict[str, Device | None]:
             """
             Resolves, at pipeline build, the device that produces the data of each input
             of the map; None for inputs fed from the host. Inputs created with a group
@@ -19311,7 +19311,7 @@ class Pipeline:
         """
         Get the state of a device of the pipeline
         """
-    def getDevices(self) -> list:
+    def getDevices(self) -> list[Device]:
         """
         Get all devices of the pipeline
         """
@@ -23391,7 +23391,7 @@ class DeviceBootloader:
             Tuple of success, a message and, without a file name, the bytes read
         """
     @typing.overload
-    def readCustom(self, memory: DeviceBootloader.Memory, offset: typing.SupportsInt | typing.SupportsIndex, size: typing.SupportsInt | typing.SupportsIndex, progressCallback: typing.Callable[[float], None] = None) -> tuple[bool, str, typing.Any]:
+    def readCustom(self, memory: DeviceBootloader.Memory, offset: typing.SupportsInt | typing.SupportsIndex, size: typing.SupportsInt | typing.SupportsIndex, progressCallback: typing.Callable[[float], None] = None) -> tuple[bool, str, VectorUInt8]:
         """
         Reads bytes at an offset of a memory.
         
