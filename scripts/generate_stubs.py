@@ -70,15 +70,15 @@ class ModuleNames(ParserDispatchMixin):
       declared in a stub and is left out.
     - A default that is an enumeration member is written by its name
       (ImgResizeMode.CROP), as help() shows it.
-    - Type variables that signatures name (Pipeline.create takes type[T] and
-      returns T) exist in the stubs only: they are declared in the module that
-      uses them.
+    - Type variables that signatures name (Pipeline.create and the host
+      nodes' createSubnode take type[T] and return T) exist in the stubs only:
+      they are declared in the module that uses them.
     - Members that the host-node prelude gives every HostNode subclass when the
       subclass is made (link_args) are declared on HostNode, so that a
       subclass sees them.
     """
 
-    _type_vars = {"vantrel": [("T", "Node")]}
+    _type_vars = {"vantrel": [("T", "Node")], "vantrel.node": [("T", "vantrel.Node")]}
     _subclass_members = {"vantrel.node.HostNode": [("link_args", "self, *args: vantrel.Node.Output", "typing.Self")]}
 
     _unnamed_member = re.compile(r"<(?P<enum>\w+(\.\w+)*)\.\?\?\?: (?P<value>-?\d+)>$")

@@ -1,9 +1,11 @@
 """The installed type stubs as a type checker reads them: a first program in the
-README's form (camera, a host node subclass, an output queue, getCvFrame) passes
-mypy with the types it names, and three mistakes a user makes in it fail.
+README's form (camera, a host node subclass, an output queue, getCvFrame) and
+what it reads next (a subnode, detections, masks, the default device, the
+pipeline's JSON) passes mypy with the types it names, and the mistakes a user
+makes in it fail.
 
-mypy runs once, on the program and its three wrong versions together, and reads
-the module's API only from the installed `vantrel-stubs` package."""
+mypy runs once, on the program and its wrong versions together, and reads the
+module's API only from the installed `vantrel-stubs` package."""
 
 import re
 import subprocess
@@ -18,7 +20,7 @@ pytest.importorskip("mypy", reason="mypy has no build for this interpreter (scri
 # `typing.Any` included: a signature that says nothing fails here too.
 PROGRAM = textwrap.dedent(
     """\
-    from typing import assert_type
+    from typing import Any, assert_type
 
     import numpy
     import vantrel
@@ -32,6 +34,15 @@ PROGRAM = textwrap.dedent(
             return result
 
 
+    def read_detections(finder: SquareFinder, detections: vantrel.ImgDetections) -> None:
+        sync = finder.createSubnode(vantrel.node.Sync)
+        assert_type(sync, vantrel.node.Sync)
+        for detection in detections.detections:
+            print(detection.getCenterX())
+        assert_type(detections.getCvSegmentationMask(), numpy.ndarray | None)
+        assert_type(detections.transformation, vantrel.ImgTransformation | None)
+
+
     def main() -> None:
         with vantrel.Pipeline() as pipeline:
             assert_type(pipeline, vantrel.Pipeline)
@@ -40,6 +51,8 @@ PROGRAM = textwrap.dedent(
             frames = camera.requestOutput((640, 400), vantrel.ImgFrame.Type.BGR888i, fps=30.0)
             finder = pipeline.create(SquareFinder).link_args(frames)
             assert_type(finder, SquareFinder)
+            assert_type(pipeline.getDefaultDevice(), vantrel.Device | None)
+            assert_type(pipeline.serializeToJson(), dict[str, Any])
             results = finder.out.createOutputQueue(maxSize=8, blocking=True)
             pipeline.start()
             message = results.get(0.5)
@@ -68,6 +81,11 @@ MISTAKES = {
     "a method the node does not have": (
         "pipeline.create(SquareFinder).link_args(frames)",
         "pipeline.create(SquareFinder).link_inputs(frames)",
+        "attr-defined",
+    ),
+    "a method a listed detection does not have": (
+        "print(detection.getCenterX())",
+        "print(detection.getCentreX())",
         "attr-defined",
     ),
 }

@@ -55,6 +55,7 @@
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
+#include <pybind11/typing.h>
 
 #include "core/FieldAccess.hpp"
 #include "core/PybindInternals.hpp"
@@ -122,7 +123,7 @@ ReadOnlyField(const char*, T Owner::*) -> ReadOnlyField<Owner, T>;
 
 /// The Python view of one shared item (None for an empty pointer). Lock held.
 template <class T>
-pybind11::object sharedItemView(std::shared_ptr<T> item) {
+pybind11::typing::Optional<T> sharedItemView(std::shared_ptr<T> item) {
     namespace py = pybind11;
     if(!item) return py::none();
     T* raw = item.get();
@@ -143,8 +144,8 @@ pybind11::object sharedItemView(std::shared_ptr<T> item) {
 
 /// A new list of views of every item. Lock held.
 template <class T>
-pybind11::list sharedItemViews(const vnt::SharedItemVector<T>& items) {
-    pybind11::list views(items.size());
+pybind11::typing::List<T> sharedItemViews(const vnt::SharedItemVector<T>& items) {
+    pybind11::typing::List<T> views(items.size());
     for(std::size_t i = 0; i < items.size(); ++i) {
         views[i] = sharedItemView(items.share(i));
     }
@@ -153,13 +154,14 @@ pybind11::list sharedItemViews(const vnt::SharedItemVector<T>& items) {
 
 /// A new dict of views of every value. Lock held.
 template <class K, class T, class H>
-pybind11::dict sharedItemViews(const vnt::SharedItemMap<K, T, H>& items) {
-    pybind11::dict views;
+pybind11::typing::Dict<K, T> sharedItemViews(const vnt::SharedItemMap<K, T, H>& items) {
+    pybind11::typing::Dict<K, T> views;
     for(const auto& [key, value] : items.entries()) views[pybind11::cast(key)] = sharedItemView(value);
     return views;
 }
 
-// How each shared-item container is read (shares taken under the owner's
+// How each shared-item container is read, typed as the list, optional or dict
+// of its items that it is (shares taken under the owner's
 // field guard, views made after it: a message's lock must not be held while
 // Python objects are made) and assigned (new items made before the guard is
 // taken, old ones released after it).
@@ -170,7 +172,7 @@ template <class T>
 struct SharedFieldKind<vnt::SharedItemVector<T>> : std::true_type {
     using Assigned = std::vector<T>;
     template <class Owner>
-    static pybind11::object read(pybind11::handle selfObject, const Owner& self, vnt::SharedItemVector<T> Owner::*member) {
+    static pybind11::typing::List<T> read(pybind11::handle selfObject, const Owner& self, vnt::SharedItemVector<T> Owner::*member) {
         std::vector<std::shared_ptr<T>> shares;
         {
             const FieldGuard guard(selfObject, self);
@@ -194,7 +196,7 @@ template <class T>
 struct SharedFieldKind<vnt::SharedOptional<T>> : std::true_type {
     using Assigned = std::optional<T>;
     template <class Owner>
-    static pybind11::object read(pybind11::handle selfObject, const Owner& self, vnt::SharedOptional<T> Owner::*member) {
+    static pybind11::typing::Optional<T> read(pybind11::handle selfObject, const Owner& self, vnt::SharedOptional<T> Owner::*member) {
         std::shared_ptr<T> share;
         {
             const FieldGuard guard(selfObject, self);
@@ -212,7 +214,7 @@ template <class K, class T, class H>
 struct SharedFieldKind<vnt::SharedItemMap<K, T, H>> : std::true_type {
     using Assigned = std::unordered_map<K, T, H>;
     template <class Owner>
-    static pybind11::object read(pybind11::handle selfObject, const Owner& self, vnt::SharedItemMap<K, T, H> Owner::*member) {
+    static pybind11::typing::Dict<K, T> read(pybind11::handle selfObject, const Owner& self, vnt::SharedItemMap<K, T, H> Owner::*member) {
         std::vector<std::pair<K, std::shared_ptr<T>>> shares;
         {
             const FieldGuard guard(selfObject, self);

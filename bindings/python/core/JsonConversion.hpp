@@ -4,11 +4,13 @@
 // value raises ValueError instead of exhausting the stack.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <pybind11/pybind11.h>
+#include <pybind11/typing.h>
 #include <pybind11_json/pybind11_json.hpp>
 
 #include "vantrel/core/JsonDepth.hpp"
@@ -63,6 +65,15 @@ inline nlohmann::json toJsonArgument(pybind11::handle value, const std::string& 
 inline pybind11::object fromJson(const nlohmann::json& value, const std::string& what) {
     vnt::checkJsonDepth(value, what);
     return pyjson::from_json(value);
+}
+
+/// A JSON document the library always makes as an object, as its dict: typed
+/// so in signatures and stubs, where a plain JSON value reads as anything.
+using JsonObject = pybind11::typing::Dict<pybind11::str, pybind11::object>;
+
+inline JsonObject fromJsonObject(const nlohmann::json& value, const std::string& what) {
+    if(!value.is_object()) throw std::logic_error(what + " is not a JSON object");
+    return fromJson(value, what);
 }
 
 }  // namespace vantrel

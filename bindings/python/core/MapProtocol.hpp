@@ -12,7 +12,7 @@
 //     struct Access {
 //         using Key = ...; using Value = ...;
 //         static py::object keyObject(const Key&);               // a key as Python sees it
-//         static py::object get(Map&, const Key&);               // the entry (or raises the key error)
+//         static ObjectOf<Value> get(Map&, const Key&);          // the entry (or raises the key error)
 //         static bool contains(const Map&, const Key&);
 //         static void set(Map&, const Key&, const Value&);       // copies the value in
 //         static bool erase(Map&, const Key&);                   // false: no such key
@@ -31,6 +31,7 @@
 
 #include <pybind11/pybind11.h>
 #include "core/PybindInternals.hpp"
+#include "core/TypedObject.hpp"
 
 namespace vantrel {
 
@@ -46,7 +47,7 @@ inline void registerMapSnapshotIterator(pybind11::handle scope) {
     namespace py = pybind11;
     if(pybind_internals::isBound<MapSnapshotIterator>()) return;
     py::class_<MapSnapshotIterator>(scope, "_MapIterator")
-        .def("__iter__", [](py::object self) { return self; })
+        .def("__iter__", [](py::object self) -> SelfObject { return self; })
         .def("__next__", [](MapSnapshotIterator& it) -> py::object {
             if(it.next >= it.items.size()) throw py::stop_iteration();
             return it.items[it.next++];

@@ -59,7 +59,7 @@ template <class T>
 struct Items<vnt::SharedItemVector<T>> {
     using Held = std::shared_ptr<T>;
     static Held hold(const vnt::SharedItemVector<T>& list, std::size_t at) { return list.share(at); }
-    static pybind11::object toPython(Held item) { return sharedItemView(std::move(item)); }
+    static ObjectOf<T> toPython(Held item) { return sharedItemView(std::move(item)); }
     static T value(const Held& item) { return *item; }
     static std::vector<T> copies(const vnt::SharedItemVector<T>& list) { return list.toVector(); }
 };
@@ -68,7 +68,7 @@ template <class T>
 struct Items<std::vector<T>> {
     using Held = T;
     static Held hold(const std::vector<T>& list, std::size_t at) { return list[at]; }
-    static pybind11::object toPython(Held item) { return pybind11::cast(std::move(item)); }
+    static T toPython(Held item) { return item; }
     static T value(Held item) { return item; }
     static std::vector<T> copies(const std::vector<T>& list) { return list; }
 };

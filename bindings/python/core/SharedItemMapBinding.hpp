@@ -71,7 +71,7 @@ struct SharedItemMapAccess {
     static constexpr bool otherKeysAbsent = true;
 
     static pybind11::object keyObject(const Key& key) { return pybind11::cast(key); }
-    static pybind11::object get(Map& map, const Key& key) {
+    static ObjectOf<Value> get(Map& map, const Key& key) {
         auto value = map.share(key);
         if(!value) missing(key);
         return sharedItemView(std::move(value));

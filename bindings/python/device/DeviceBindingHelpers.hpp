@@ -23,7 +23,7 @@ inline pybind11::bytes bytesFrom(const std::vector<std::uint8_t>& data) {
 }
 
 /// Reads a text with the "replace" error handler: invalid UTF-8 becomes U+FFFD.
-inline pybind11::object decodeLeniently(const std::string& text) {
+inline pybind11::str decodeLeniently(const std::string& text) {
     PyObject* bytes = PyBytes_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
     if(bytes == nullptr) {
         PyErr_Clear();

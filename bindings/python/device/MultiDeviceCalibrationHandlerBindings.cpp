@@ -40,7 +40,7 @@ void MultiDeviceCalibrationHandlerBindings::bind(py::module_& m, BindingCallstac
             "Construct and validate a handler from its JSON representation.")
         .def(
             "toJson",
-            [](const MultiDeviceCalibrationHandler& self) { return fromJson(self.toJson(), "Multi-device calibration JSON"); },
+            [](const MultiDeviceCalibrationHandler& self) { return fromJsonObject(self.toJson(), "Multi-device calibration JSON"); },
             "Return the handler's JSON representation with translations in centimeters.")
         .def("toJsonFile",
              &MultiDeviceCalibrationHandler::toJsonFile,

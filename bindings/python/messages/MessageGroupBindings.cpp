@@ -65,7 +65,7 @@ void MessageGroupBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getNumMessages", &vnt::MessageGroup::getNumMessages)
         .def("getMessageNames", &vnt::MessageGroup::getMessageNames, "Gets the names of messages in the group");
 
-    iterator.def("__iter__", [](py::object self) { return self; })
+    iterator.def("__iter__", [](py::object self) -> SelfObject { return self; })
         // One iterator may be advanced from several threads: its class guards every call.
         .def("__next__", [](MessageGroupIterator& self) {
             auto entry = self.done ? std::nullopt : self.group->entryAfter(self.last);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include <pybind11/pybind11.h>
+#include <pybind11/typing.h>
 
 #include "device/DeviceSearch.hpp"
 #include "device/LiveDevices.hpp"
@@ -45,7 +46,7 @@ inline std::shared_ptr<vnt::Device> deviceFromPython(pybind11::handle object) {
 
 /// A device handle as a Python object (the one that wraps it already, if
 /// any); None when empty. Lock held.
-inline pybind11::object deviceToPython(const std::shared_ptr<vnt::Device>& device) {
+inline pybind11::typing::Optional<vnt::Device> deviceToPython(const std::shared_ptr<vnt::Device>& device) {
     if(!device) return pybind11::none();
     return pybind11::cast(device);
 }

@@ -51,7 +51,8 @@ def __init_subclass__(cls):
 node.HostNode.__init_subclass__ = classmethod(__init_subclass__)
 
 
-def createSubnode(self, class_, *args, **kwargs):
+# Typed like Pipeline.create, as strings: T exists in the type stubs only.
+def createSubnode(self, class_: "type[T]", *args, **kwargs) -> "T":
     pipeline = self.getParentPipeline()
     child = pipeline.create(class_, *args, **kwargs)
     pipeline.remove(child)

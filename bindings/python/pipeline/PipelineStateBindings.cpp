@@ -108,7 +108,7 @@ void PipelineStateBindings::bind(py::module_& m, BindingCallstack* callstack) {
                  Field{"configSequenceNum", &PipelineState::configSequenceNum, ""});
     pipelineState
         .def(
-            "toJson", [](const PipelineState& self) { return vantrel::fromJson(self.toJson(), "The pipeline state's JSON"); }, "");
+            "toJson", [](const PipelineState& self) { return vantrel::fromJsonObject(self.toJson(), "The pipeline state's JSON"); }, "");
 }
 
 }  // namespace vantrel

@@ -147,7 +147,7 @@ void CameraTypeBindings::define() {
     static_assert(std::is_trivially_destructible_v<CameraSensorConfig>);
     cameraFeatures.def_property(
         "calibrationResolution",
-        [](py::object self) -> py::object {
+        [](py::object self) -> py::typing::Optional<CameraSensorConfig> {
             auto& features = self.cast<CameraFeatures&>();
             if(!features.calibrationResolution) return py::none();
             return py::cast(&*features.calibrationResolution, py::return_value_policy::reference_internal, self);

@@ -212,7 +212,7 @@ void defineCalibrationHandler(CalibrationHandlerUnitTypes& t) {
             "eepromToJson",
             [](const H& self) {
                 const nlohmann::json json = self.eepromToJson();
-                return fromJson(json, "Calibration JSON");
+                return fromJsonObject(json, "Calibration JSON");
             },
             EEPROM_TO_JSON_DOC)
         .def("setBoardInfo",

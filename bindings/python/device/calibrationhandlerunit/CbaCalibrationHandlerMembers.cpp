@@ -41,7 +41,7 @@ void defineCbaCalibrationHandler(CalibrationHandlerUnitTypes& t) {
             py::arg("destPath"),
             EEPROM_TO_JSON_FILE_DOC)
         .def(
-            "eepromToJson", [](const C& self) { return fromJson(self.eepromToJson(), "Calibration JSON"); }, EEPROM_TO_JSON_DOC)
+            "eepromToJson", [](const C& self) { return fromJsonObject(self.eepromToJson(), "Calibration JSON"); }, EEPROM_TO_JSON_DOC)
         .def(
             "validateCalibrationHandler",
             [](const C& self, bool throwOnError) { self.validateCalibrationHandler(throwOnError); },

@@ -75,7 +75,7 @@ void defineBootloaderConfigTypes(DeviceBootloaderUnitTypes& t) {
         .def("getMacAddress", &Config::getMacAddress)
         .def("setUsbMaxSpeed", &Config::setUsbMaxSpeed)
         .def("getUsbMaxSpeed", &Config::getUsbMaxSpeed)
-        .def("toJson", [](const Config& self) { return vantrel::fromJson(self.toJson(), "A bootloader configuration"); })
+        .def("toJson", [](const Config& self) { return vantrel::fromJsonObject(self.toJson(), "A bootloader configuration"); })
         // Static, so it works through an instance as well as through the class.
         .def_static("fromJson", [](const py::object& json) { return Config::fromJson(vantrel::toJson(json, "A bootloader configuration")); });
 

@@ -383,7 +383,7 @@ void defineDeviceBootloader(DeviceBootloaderUnitTypes& t) {
             "readCustom",
             [](DeviceBootloader& self, Memory memory, std::uint64_t offset, std::uint64_t size, ProgressArg progress) {
                 auto [ok, message, data] = callWithoutLock([&] { return self.readCustom(memory, offset, size, progress.callback); });
-                return py::make_tuple(ok, decodeLeniently(message), py::cast(std::move(data)));
+                return py::make_tuple(ok, decodeLeniently(message), std::move(data));
             },
             py::arg("memory"), py::arg("offset"), py::arg("size"), py::arg("progressCallback") = py::none(), READ_CUSTOM_DOC);
 }

@@ -13,13 +13,14 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
+#include <pybind11/typing.h>
 
 #include "vantrel/messages/image/ImgTransformation.hpp"
 
 namespace vantrel {
 
 /// A mask matrix the core allocated through globalNumpyAllocator, handed over as its array; None for no mask.
-inline pybind11::object detectionMaskArray(const std::optional<cv::Mat>& mask) {
+inline pybind11::typing::Optional<cv::Mat> detectionMaskArray(const std::optional<cv::Mat>& mask) {
     if(!mask) return pybind11::none();
     PyObject* array = NDArrayConverter::toNDArray(*mask);
     if(array == nullptr) throw pybind11::error_already_set();
@@ -45,7 +46,7 @@ void defineDetectionMessageMembers(Class& cls, const char* transformToDoc) {
              "becomes the mask's size.")
         .def(
             "getMaskData",
-            [](const Message& self) -> py::object {
+            [](const Message& self) -> py::typing::Optional<py::array_t<std::uint8_t>> {
                 const auto bytes = self.getMaskData();
                 if(!bytes) return py::none();
                 py::array_t<std::uint8_t> array(static_cast<py::ssize_t>(bytes->size()));

@@ -8,8 +8,10 @@
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
+#include <pybind11/typing.h>
 
 #include "core/PointVectorBindings.hpp"
+#include "core/TypedObject.hpp"
 #include "messages/MessageBindingHelpers.hpp"
 #include "vantrel/messages/nn/SegmentationMask.hpp"
 
@@ -33,7 +35,7 @@ py::array_t<std::uint8_t> maskToNumpy(const vnt::SegmentationMask& mask, const s
 }
 
 /// A matrix the core allocated through globalNumpyAllocator, handed over as its array; None when empty.
-py::object matToArray(const cv::Mat& mat) {
+py::typing::Optional<cv::Mat> matToArray(const cv::Mat& mat) {
     if(mat.empty()) return py::none();
     PyObject* array = NDArrayConverter::toNDArray(mat);
     if(array == nullptr) throw py::error_already_set();
@@ -68,7 +70,7 @@ void SegmentationMaskBindings::bind(py::module_& m, BindingCallstack* callstack)
              "metadata of the mask without allocating or resizing the underlying data array.")
         .def(
             "prepareMask",
-            [](py::object self, std::size_t width, std::size_t height) {
+            [](py::object self, std::size_t width, std::size_t height) -> Annotated<"numpy.typing.NDArray[numpy.uint8]"> {
                 self.cast<SegmentationMask&>().prepareMask(width, height);
                 return self.attr("getData")();
             },

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <pybind11/numpy.h>
+#include <pybind11/typing.h>
 
 #include "core/DeprecationWarning.hpp"
 #include "messages/MessageBindingHelpers.hpp"
@@ -63,11 +64,11 @@ Points coordinates(const PointCloudData::PointRecords& records) {
     return result;
 }
 
-py::object getPoints(const py::object& self) {
+Points getPoints(const py::object& self) {
     return coordinates(self.cast<const PointCloudData&>().getPointRecords());
 }
 
-py::tuple getPointsRGB(const py::object& self) {
+py::typing::Tuple<Points, Colors> getPointsRGB(const py::object& self) {
     // The memory and the record size are read together; new points install new memory.
     const PointCloudData::PointRecords records = self.cast<const PointCloudData&>().getPointRecords();
     if(records.recordSize != PointCloudData::kColorPointSize) throw std::runtime_error("PointCloudData does not contain color data");

@@ -1,6 +1,7 @@
 // The Depth node group unit: the group, its algorithm enumeration and the
 // requests (algorithm, pair, configuration, rate, size, alignment) made before wiring.
 #include <pybind11/stl.h>
+#include <pybind11/typing.h>
 
 #include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
@@ -20,7 +21,7 @@ using vnt::node::Depth;
 using Preset = vnt::node::StereoDepth::PresetMode;
 using Size = std::optional<std::pair<unsigned int, unsigned int>>;
 
-py::object configToPython(const Depth::Config& config) {
+py::typing::Union<vnt::DeviceModelZoo, Preset, py::none> configToPython(const Depth::Config& config) {
     if(const auto* model = std::get_if<vnt::DeviceModelZoo>(&config)) return py::cast(*model);
     if(const auto* preset = std::get_if<Preset>(&config)) return py::cast(*preset);
     return py::none();
@@ -68,7 +69,7 @@ void DepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("getResolvedStereoPair", &Depth::getResolvedStereoPair, "The wired pair; None before wiring or for time-of-flight.")
         .def(
             "getRequestedConfig",
-            [](const Depth& d) { return d.requestedConfig ? configToPython(*d.requestedConfig) : py::none(); },
+            [](const Depth& d) { return configToPython(d.requestedConfig.value_or(Depth::Config{})); },
             "The requested algorithm-specific config override, or std::nullopt when config is\nauto-picked.")
         .def(
             "setConfig", [](Depth& d, vnt::DeviceModelZoo config) -> Depth& { return d.setConfig(config); }, py::arg("config"), ref,

@@ -3,6 +3,7 @@
 
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
+#include "core/TypedObject.hpp"
 #include "pipeline/NodeBindingHelpers.hpp"
 #include "vantrel/nodes/depth/NeuralDepth.hpp"
 
@@ -14,7 +15,7 @@ namespace neuraldepth_unit {
 
 /// A subnode of `node` as its Python class, kept alive through `node`; RuntimeError when it is missing.
 template <class T>
-py::object subnodeOf(py::handle self, const vnt::Node::Subnode<T>& holder, const char* name) {
+ObjectOf<T> subnodeOf(py::handle self, const vnt::Node::Subnode<T>& holder, const char* name) {
     if(!holder) throw std::runtime_error(std::string("NeuralDepth was built without its ") + name + " subnode");
     return py::cast(holder.get().get(), py::return_value_policy::reference_internal, self);
 }

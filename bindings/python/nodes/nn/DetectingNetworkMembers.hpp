@@ -4,12 +4,14 @@
 // DetectionNetwork and SpatialDetectionNetwork units.
 
 #include <filesystem>
+#include <type_traits>
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
 #include "core/DocText.hpp"
+#include "core/TypedObject.hpp"
 #include "vantrel/nodes/nn/DetectingNetwork.hpp"
 
 namespace vantrel {
@@ -56,7 +58,8 @@ void defineDetectingNetworkMembers(Class& cls) {
 /// An endpoint or subnode part of a group, returned as a view that keeps the group alive.
 template <class Group, class Get>
 auto groupPart(Get get) {
-    return [get](pybind11::object self) {
+    using Part = std::remove_reference_t<std::invoke_result_t<Get&, Group&>>;
+    return [get](pybind11::object self) -> ObjectOf<Part> {
         auto& group = self.cast<Group&>();
         return pybind11::cast(get(group), pybind11::return_value_policy::reference_internal, self);
     };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <pybind11/stl.h>
+#include <pybind11/typing.h>
 
 #include "core/DeprecationWarning.hpp"
 #include "core/DocText.hpp"
@@ -65,7 +66,7 @@ struct EndpointMapAccess {
     using Value = typename std::remove_reference_t<decltype(*std::declval<Map&>().share(Key{}))>;
 
     static py::object keyObject(const Key& key) { return py::make_tuple(key.first, key.second); }
-    static py::object get(Map& map, const Key& key) { return py::cast(map.share(key)); }
+    static ObjectOf<Value> get(Map& map, const Key& key) { return py::cast(map.share(key)); }
     static Key plainName(const Map& map, const std::string& name) { return {map.getName(), name}; }
     static bool contains(const Map& map, const Key& key) { return map.has(key); }
     static void set(Map& map, const Key& key, const Value& value) { map.set(key, value); }
@@ -117,7 +118,7 @@ void defineMaps(NodeUnitTypes& t) {
     inputMap.def(
         "getSourceDevices",
         [](const Node::InputMap& map) {
-            py::dict devices;
+            py::typing::Dict<py::str, py::typing::Optional<vnt::Device>> devices;
             for(const auto& [name, device] : map.getSourceDevices()) devices[py::str(name)] = deviceToPython(device);
             return devices;
         },

@@ -16,6 +16,7 @@
 
 #include "core/InterpreterLock.hpp"
 #include "core/PythonCallable.hpp"
+#include "core/TypedObject.hpp"
 #include "pipeline/DeviceOrDefault.hpp"
 #include "pipeline/DeviceSlot.hpp"
 #include "pipeline/pipelineunit/PipelineUnitTypes.hpp"
@@ -31,8 +32,8 @@ using vnt::PipelineImpl;
 
 namespace pipeline_unit {
 
-py::list devicesToPython(const std::vector<std::shared_ptr<vnt::Device>>& devices) {
-    py::list result;
+py::typing::List<vnt::Device> devicesToPython(const std::vector<std::shared_ptr<vnt::Device>>& devices) {
+    py::typing::List<vnt::Device> result;
     for(const auto& device : devices) result.append(deviceToPython(device));
     return result;
 }
@@ -208,11 +209,12 @@ void defineDevices(PipelineUnitTypes& t) {
         .def(
             "getDefaultDevice", [](Pipeline& self) { return deviceToPython(self.getDefaultDevice()); }, "Get the default device")
         .def(
-            "addDevice", [](Pipeline& self, const DeviceArg& device) { return deviceToPython(self.impl()->addDevice(device.device)); },
+            "addDevice",
+            [](Pipeline& self, const DeviceArg& device) -> ObjectOf<vnt::Device> { return deviceToPython(self.impl()->addDevice(device.device)); },
             py::arg("device"), "Add a device to the pipeline")
         .def(
             "addDevice",
-            [](Pipeline& self, const std::string& idOrIpOrName) {
+            [](Pipeline& self, const std::string& idOrIpOrName) -> ObjectOf<vnt::Device> {
                 auto device = callWithoutLock([&] {
                     auto opened = openDevice(vnt::DeviceInfo(idOrIpOrName));
                     self.impl()->addDevice(opened);

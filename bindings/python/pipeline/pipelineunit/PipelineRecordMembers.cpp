@@ -34,7 +34,7 @@ void defineRecords(PipelineUnitTypes& t) {
         .def_property(
             "multiDeviceCalibration",
             // Elements are views that co-own their entry: they stay valid when the list is replaced.
-            [](const GlobalProperties& self) -> py::object {
+            [](const GlobalProperties& self) -> py::typing::Optional<py::typing::List<vnt::MultiDeviceExtrinsics>> {
                 if(!self.multiDeviceCalibration) return py::none();
                 return sharedItemViews(*self.multiDeviceCalibration);
             },

@@ -311,7 +311,7 @@ void defineConstructionAndRun(PipelineUnitTypes& t) {
         .def("getConnections", &Pipeline::getConnections, "Get all connections")
         .def(
             "serializeToJson",
-            [](const Pipeline& self, bool includeAssets) { return fromJson(self.serializeToJson(includeAssets), "The pipeline's JSON"); },
+            [](const Pipeline& self, bool includeAssets) { return fromJsonObject(self.serializeToJson(includeAssets), "The pipeline's JSON"); },
             py::arg("includeAssets") = true, "Returns whole pipeline represented as JSON")
         .def("getAssetManager", py::overload_cast<>(&Pipeline::getAssetManager), py::return_value_policy::reference_internal,
              "Get pipelines AssetManager as reference")

@@ -1113,6 +1113,7 @@ class CameraFeatures:
     
     Characterizes detected cameras on board
     """
+    calibrationResolution: CameraSensorConfig | None
     hasAutofocus: bool
     hasAutofocusIC: bool
     name: str
@@ -1130,12 +1131,6 @@ class CameraFeatures:
         """
     @additionalNames.setter
     def additionalNames(self, arg1: collections.abc.Sequence[str]) -> None:
-        ...
-    @property
-    def calibrationResolution(self) -> typing.Any:
-        ...
-    @calibrationResolution.setter
-    def calibrationResolution(self, arg1: CameraSensorConfig | None) -> None:
         ...
     @property
     def configs(self) -> list[CameraSensorConfig]:
@@ -3454,6 +3449,7 @@ class Transformable:
     Interface for messages that carry image transformation metadata and can be
     remapped to another image transformation.
     """
+    transformation: ImgTransformation | None
     def getTransformation(self) -> ImgTransformation | None:
         """
         Get the image transformation of the message
@@ -3468,12 +3464,6 @@ class Transformable:
         Parameter ``transformation``:
             The transformation of the image the message refers to
         """
-    @property
-    def transformation(self) -> typing.Any:
-        ...
-    @transformation.setter
-    def transformation(self, arg1: ImgTransformation | None) -> None:
-        ...
 class TransformableBuffer(Buffer, Transformable):
     """
     Base message type for custom transformable messages.
@@ -3777,7 +3767,7 @@ class AprilTags(Buffer, Transformable):
             Transformation of the image to remap to
         """
     @property
-    def aprilTags(self) -> typing.Any:
+    def aprilTags(self) -> list[AprilTag]:
         ...
     @aprilTags.setter
     def aprilTags(self, arg1: collections.abc.Sequence[AprilTag]) -> None:
@@ -6830,21 +6820,21 @@ class ImgDetections(Buffer, ProtoSerializable, Transformable):
         ...
     def __repr__(self) -> str:
         ...
-    def getCvSegmentationMask(self) -> typing.Any:
+    def getCvSegmentationMask(self) -> numpy.ndarray | None:
         """
         Returns a copy of the segmentation mask (height x width, uint8), or None if no mask is set.
         """
-    def getCvSegmentationMaskByClass(self, semantic_class: typing.SupportsInt | typing.SupportsIndex) -> typing.Any:
+    def getCvSegmentationMaskByClass(self, semantic_class: typing.SupportsInt | typing.SupportsIndex) -> numpy.ndarray | None:
         """
         Returns a mask of ones where the pixel belongs to a detection whose label is semantic_class
         and zeros elsewhere, or None if no mask is set.
         """
-    def getCvSegmentationMaskByIndex(self, index: typing.SupportsInt | typing.SupportsIndex) -> typing.Any:
+    def getCvSegmentationMaskByIndex(self, index: typing.SupportsInt | typing.SupportsIndex) -> numpy.ndarray | None:
         """
         Returns a mask of ones where the pixel belongs to instance index and zeros elsewhere, or None
         if no mask is set.
         """
-    def getMaskData(self) -> typing.Any:
+    def getMaskData(self) -> numpy.typing.NDArray[numpy.uint8] | None:
         """
         Returns a copy of the segmentation mask bytes, or None if no mask is set.
         """
@@ -6885,7 +6875,7 @@ class ImgDetections(Buffer, ProtoSerializable, Transformable):
         segmentation mask is not transformed.
         """
     @property
-    def detections(self) -> typing.Any:
+    def detections(self) -> list[ImgDetection]:
         ...
     @detections.setter
     def detections(self, arg1: collections.abc.Sequence[ImgDetection]) -> None:
@@ -7050,7 +7040,7 @@ class VectorPoint2f:
         Retrieve list elements using a slice object
         """
     @typing.overload
-    def __getitem__(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> typing.Any:
+    def __getitem__(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> Point2f:
         ...
     @typing.overload
     def __init__(self) -> None:
@@ -7499,7 +7489,7 @@ class ImgFrame(Buffer, ProtoSerializable):
         """
         Retrieves sensor FPS for this frame.
         """
-    def getFrame(self) -> typing.Any:
+    def getFrame(self) -> numpy.ndarray:
         """
         @note This API only available if OpenCV support is enabled
         
@@ -8718,7 +8708,7 @@ class IMUData(Buffer, ProtoSerializable):
     def __repr__(self) -> str:
         ...
     @property
-    def packets(self) -> typing.Any:
+    def packets(self) -> list[IMUPacket]:
         ...
     @packets.setter
     def packets(self, arg1: collections.abc.Sequence[IMUPacket]) -> None:
@@ -9882,7 +9872,7 @@ class CameraControl(Buffer):
         ...
 class MessageGroup(Buffer):
     class _Iterator:
-        def __iter__(self) -> typing.Any:
+        def __iter__(self) -> typing.Self:
             ...
         def __next__(self) -> tuple[str, ADatatype]:
             ...
@@ -10386,7 +10376,7 @@ class SystemInformationZQV4(Buffer):
     def __init__(self) -> None:
         ...
     @property
-    def cpuUsages(self) -> typing.Any:
+    def cpuUsages(self) -> list[CpuUsage]:
         ...
     @cpuUsages.setter
     def cpuUsages(self, arg1: collections.abc.Sequence[CpuUsage]) -> None:
@@ -10524,7 +10514,7 @@ class TrackedFeatures(Buffer):
     def __repr__(self) -> str:
         ...
     @property
-    def trackedFeatures(self) -> typing.Any:
+    def trackedFeatures(self) -> list[TrackedFeature]:
         ...
     @trackedFeatures.setter
     def trackedFeatures(self, arg1: collections.abc.Sequence[TrackedFeature]) -> None:
@@ -10703,7 +10693,7 @@ class Tracklets(Buffer, Transformable):
             Transformation of the image to remap to
         """
     @property
-    def tracklets(self) -> typing.Any:
+    def tracklets(self) -> list[Tracklet]:
         """
         Retrieve data for Tracklets.
         """
@@ -11117,7 +11107,7 @@ class ImgDetectionsFilterConfig(Buffer):
     def overlapMode(self, arg1: ImgDetectionsFilterConfig.OverlapMode) -> None:
         ...
     @property
-    def reference(self) -> typing.Any:
+    def reference(self) -> ImgTransformation | None:
         """
         Latched reference, superseded permanently by the first valid inputReference
         frame.
@@ -11126,7 +11116,7 @@ class ImgDetectionsFilterConfig(Buffer):
     def reference(self, arg1: ImgTransformation | None) -> None:
         ...
     @property
-    def regionOfInterest(self) -> typing.Any:
+    def regionOfInterest(self) -> Rect | None:
         """
         All four box corners must lie inside this rectangle in output pixels. Normalized
         rectangles are rejected.
@@ -11148,6 +11138,7 @@ class SpatialImgDetection:
     
     Contains image detection results together with spatial location data.
     """
+    boundingBox: RotatedRect | None
     boundingBoxMapping: SpatialLocationCalculatorConfigData
     labelName: str
     spatialCoordinates: Point3f
@@ -11257,12 +11248,6 @@ class SpatialImgDetection:
             Unit of spatialCoordinates
         """
     @property
-    def boundingBox(self) -> typing.Any:
-        ...
-    @boundingBox.setter
-    def boundingBox(self, arg1: RotatedRect | None) -> None:
-        ...
-    @property
     def confidence(self) -> float:
         ...
     @confidence.setter
@@ -11315,21 +11300,21 @@ class SpatialImgDetections(Buffer, ProtoSerializable, Transformable):
         ...
     def __repr__(self) -> str:
         ...
-    def getCvSegmentationMask(self) -> typing.Any:
+    def getCvSegmentationMask(self) -> numpy.ndarray | None:
         """
         Returns a copy of the segmentation mask (height x width, uint8), or None if no mask is set.
         """
-    def getCvSegmentationMaskByClass(self, semantic_class: typing.SupportsInt | typing.SupportsIndex) -> typing.Any:
+    def getCvSegmentationMaskByClass(self, semantic_class: typing.SupportsInt | typing.SupportsIndex) -> numpy.ndarray | None:
         """
         Returns a mask of ones where the pixel belongs to a detection whose label is semantic_class
         and zeros elsewhere, or None if no mask is set.
         """
-    def getCvSegmentationMaskByIndex(self, index: typing.SupportsInt | typing.SupportsIndex) -> typing.Any:
+    def getCvSegmentationMaskByIndex(self, index: typing.SupportsInt | typing.SupportsIndex) -> numpy.ndarray | None:
         """
         Returns a mask of ones where the pixel belongs to instance index and zeros elsewhere, or None
         if no mask is set.
         """
-    def getMaskData(self) -> typing.Any:
+    def getMaskData(self) -> numpy.typing.NDArray[numpy.uint8] | None:
         """
         Returns a copy of the segmentation mask bytes, or None if no mask is set.
         """
@@ -11369,7 +11354,7 @@ class SpatialImgDetections(Buffer, ProtoSerializable, Transformable):
         the depth of its spatialCoordinates. This message is unchanged.
         """
     @property
-    def detections(self) -> typing.Any:
+    def detections(self) -> list[SpatialImgDetection]:
         ...
     @detections.setter
     def detections(self, arg1: collections.abc.Sequence[SpatialImgDetection]) -> None:
@@ -11454,12 +11439,12 @@ class SegmentationMask(Buffer, ProtoSerializable, Transformable):
         One point list per outer contour of the pixels with value index, in pixel
         coordinates; empty when no data is set.
         """
-    def getCvMask(self) -> typing.Any:
+    def getCvMask(self) -> numpy.ndarray | None:
         """
         Returns the mask as a height x width uint8 array, or None when no data is set
         (no allocator argument from Python).
         """
-    def getCvMaskByIndex(self, index: typing.SupportsInt | typing.SupportsIndex) -> typing.Any:
+    def getCvMaskByIndex(self, index: typing.SupportsInt | typing.SupportsIndex) -> numpy.ndarray | None:
         """
         Returns the 0/1 mask of index as a height x width uint8 array, or None when no
         data is set (no allocator argument from Python).
@@ -11500,7 +11485,7 @@ class SegmentationMask(Buffer, ProtoSerializable, Transformable):
         """
         True when the data is not empty and holds exactly width x height bytes.
         """
-    def prepareMask(self, width: typing.SupportsInt | typing.SupportsIndex, height: typing.SupportsInt | typing.SupportsIndex) -> typing.Any:
+    def prepareMask(self, width: typing.SupportsInt | typing.SupportsIndex, height: typing.SupportsInt | typing.SupportsIndex) -> numpy.typing.NDArray[numpy.uint8]:
         """
         Makes a fresh zeroed storage of width x height bytes for the mask, sets its size
         and returns a writable view of it; writing into the view fills the mask.
@@ -11795,7 +11780,7 @@ class SpatialLocationCalculatorConfig(Buffer):
     def bBoxScaleFactor(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def config(self) -> typing.Any:
+    def config(self) -> list[SpatialLocationCalculatorConfigData]:
         ...
     @config.setter
     def config(self, arg1: collections.abc.Sequence[SpatialLocationCalculatorConfigData]) -> None:
@@ -11841,7 +11826,7 @@ class SpatialLocationCalculatorData(Buffer):
             Vector of spatial location data, carrying spatial information (X,Y,Z)
         """
     @property
-    def spatialLocations(self) -> typing.Any:
+    def spatialLocations(self) -> list[SpatialLocations]:
         ...
     @spatialLocations.setter
     def spatialLocations(self, arg1: collections.abc.Sequence[SpatialLocations]) -> None:
@@ -11950,16 +11935,16 @@ class PointCloudData(Buffer, ProtoSerializable, Transformable):
         ...
     def getMinZ(self) -> float:
         ...
-    def getPoints(self) -> typing.Any:
+    def getPoints(self) -> numpy.typing.NDArray[numpy.float32]:
         """
         The points as a new (N, 3) float32 array (without colours).
         """
-    def getPointsRGB(self) -> tuple:
+    def getPointsRGB(self) -> tuple[numpy.typing.NDArray[numpy.float32], numpy.typing.NDArray[numpy.uint8]]:
         """
         The points and colours as new arrays: (N, 3) float32 and (N, 4) uint8 (r, g, b, a).
         Raises RuntimeError when the cloud has no colour.
         """
-    def getTransformation(self) -> typing.Any:
+    def getTransformation(self) -> ImgTransformation | None:
         """
         The image transformation of the cloud, as a view of the message's own (None when unset).
         """
@@ -12507,25 +12492,25 @@ class NodeState:
     def __repr__(self) -> str:
         ...
     @property
-    def events(self) -> typing.Any:
+    def events(self) -> list[NodeState.DurationEvent]:
         ...
     @events.setter
     def events(self, arg1: collections.abc.Sequence[NodeState.DurationEvent]) -> None:
         ...
     @property
-    def inputStates(self) -> typing.Any:
+    def inputStates(self) -> dict[str, NodeState.InputQueueState]:
         ...
     @inputStates.setter
     def inputStates(self, arg1: collections.abc.Mapping[str, NodeState.InputQueueState]) -> None:
         ...
     @property
-    def otherTimings(self) -> typing.Any:
+    def otherTimings(self) -> dict[str, NodeState.Timing]:
         ...
     @otherTimings.setter
     def otherTimings(self, arg1: collections.abc.Mapping[str, NodeState.Timing]) -> None:
         ...
     @property
-    def outputStates(self) -> typing.Any:
+    def outputStates(self) -> dict[str, NodeState.OutputQueueState]:
         ...
     @outputStates.setter
     def outputStates(self, arg1: collections.abc.Mapping[str, NodeState.OutputQueueState]) -> None:
@@ -12538,7 +12523,7 @@ class PipelineState(Buffer):
         ...
     def __repr__(self) -> str:
         ...
-    def toJson(self) -> typing.Any:
+    def toJson(self) -> dict[str, typing.Any]:
         ...
     @property
     def configSequenceNum(self) -> int:
@@ -12547,7 +12532,7 @@ class PipelineState(Buffer):
     def configSequenceNum(self, arg1: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
     @property
-    def nodeStates(self) -> typing.Any:
+    def nodeStates(self) -> dict[int, NodeState]:
         ...
     @nodeStates.setter
     def nodeStates(self, arg1: collections.abc.Mapping[typing.SupportsInt | typing.SupportsIndex, NodeState]) -> None:
@@ -12810,7 +12795,7 @@ class VectorColor:
         Retrieve list elements using a slice object
         """
     @typing.overload
-    def __getitem__(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> typing.Any:
+    def __getitem__(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> Color:
         ...
     @typing.overload
     def __init__(self) -> None:
@@ -12888,7 +12873,7 @@ class VectorCircleAnnotation:
         Retrieve list elements using a slice object
         """
     @typing.overload
-    def __getitem__(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> typing.Any:
+    def __getitem__(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> CircleAnnotation:
         ...
     @typing.overload
     def __init__(self) -> None:
@@ -12966,7 +12951,7 @@ class VectorPointsAnnotation:
         Retrieve list elements using a slice object
         """
     @typing.overload
-    def __getitem__(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> typing.Any:
+    def __getitem__(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> PointsAnnotation:
         ...
     @typing.overload
     def __init__(self) -> None:
@@ -13044,7 +13029,7 @@ class VectorTextAnnotation:
         Retrieve list elements using a slice object
         """
     @typing.overload
-    def __getitem__(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> typing.Any:
+    def __getitem__(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> TextAnnotation:
         ...
     @typing.overload
     def __init__(self) -> None:
@@ -13122,7 +13107,7 @@ class VectorImgAnnotation:
         Retrieve list elements using a slice object
         """
     @typing.overload
-    def __getitem__(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> typing.Any:
+    def __getitem__(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> ImgAnnotation:
         ...
     @typing.overload
     def __init__(self) -> None:
@@ -13526,7 +13511,7 @@ class CoverageData(Buffer):
     def dataAcquired(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
     @property
-    def markers(self) -> typing.Any:
+    def markers(self) -> CoverageData.MarkerCoverage | None:
         """
         Marker status of the frame set this message belongs to; set only when world
         constraints are configured.
@@ -13575,6 +13560,7 @@ class CalibrationQualityData:
         ...
 class CalibrationQuality(Buffer):
     info: str
+    qualityData: CalibrationQualityData | None
     @typing.overload
     def __init__(self) -> None:
         ...
@@ -13583,12 +13569,6 @@ class CalibrationQuality(Buffer):
         ...
     @typing.overload
     def __init__(self, info: str) -> None:
-        ...
-    @property
-    def qualityData(self) -> typing.Any:
-        ...
-    @qualityData.setter
-    def qualityData(self, arg1: CalibrationQualityData | None) -> None:
         ...
 class CalibrationMetrics(Buffer):
     def __init__(self) -> None:
@@ -13618,6 +13598,7 @@ class DynamicCalibrationResultData:
     def dataConfidence(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
         ...
 class DynamicCalibrationResult(Buffer):
+    calibrationData: DynamicCalibrationResultData | None
     info: str
     @typing.overload
     def __init__(self) -> None:
@@ -13627,12 +13608,6 @@ class DynamicCalibrationResult(Buffer):
         ...
     @typing.overload
     def __init__(self, info: str) -> None:
-        ...
-    @property
-    def calibrationData(self) -> typing.Any:
-        ...
-    @calibrationData.setter
-    def calibrationData(self, arg1: DynamicCalibrationResultData | None) -> None:
         ...
 class DynamicCalibrationControl(Buffer):
     class Commands:
@@ -14790,7 +14765,7 @@ class NNArchive:
         Returns:
             std::optional<OpenVINO::Blob>: Model blob
         """
-    def getConfig(self) -> typing.Any:
+    def getConfig(self) -> nn_archive.v1.Config:
         """
         Get NNArchive config.
         
@@ -14869,7 +14844,7 @@ class NNArchive:
         Returns:
             model::ModelType: type of model in archive
         """
-    def getOtherModelFormat(self) -> typing.Any:
+    def getOtherModelFormat(self) -> bytes | None:
         """
         Return a model from the archive if getModelType() returns OTHER or DLC, nothing
         otherwise
@@ -14928,7 +14903,7 @@ class NNArchiveVersionedConfig:
     @typing.overload
     def __init__(self, arg0: collections.abc.Callable[[], typing.SupportsInt | typing.SupportsIndex], arg1: collections.abc.Callable[[], VectorUInt8], arg2: collections.abc.Callable[[int, NNArchiveEntry.Seek], typing.SupportsInt | typing.SupportsIndex], arg3: collections.abc.Callable[[int], typing.SupportsInt | typing.SupportsIndex], arg4: collections.abc.Callable[[], typing.SupportsInt | typing.SupportsIndex], arg5: NNArchiveEntry.Compression) -> None:
         ...
-    def getConfig(self) -> typing.Any:
+    def getConfig(self) -> nn_archive.v1.Config:
         """
         Get stored config cast to a specific version.
         
@@ -15301,7 +15276,7 @@ class Node:
             """
             Equivalent to getWaitForMessage but with inverted logic.
             """
-        def getSourceDevice(self) -> typing.Any:
+        def getSourceDevice(self) -> Device | None:
             """
             The device that produces this input's data, resolved when the pipeline is
             built.
@@ -15585,10 +15560,10 @@ class Node:
         def __delitem__(self, key: tuple[str, str]) -> None:
             ...
         @typing.overload
-        def __getitem__(self, name: str) -> typing.Any:
+        def __getitem__(self, name: str) -> Node.Input:
             ...
         @typing.overload
-        def __getitem__(self, key: tuple[str, str]) -> typing.Any:
+        def __getitem__(self, key: tuple[str, str]) -> Node.Input:
             ...
         def __iter__(self) -> Node._MapIterator:
             ...
@@ -15596,7 +15571,7 @@ class Node:
             ...
         def __setitem__(self, key: tuple[str, str], value: Node.Input) -> None:
             ...
-        def getSourceDevices(self) -> dict:
+        def getSourceDevices(self) -> dict[str, Device | None]:
             """
             Resolves, at pipeline build, the device that produces the data of each input
             of the map; None for inputs fed from the host. Inputs created with a group
@@ -15622,10 +15597,10 @@ class Node:
         def __delitem__(self, key: tuple[str, str]) -> None:
             ...
         @typing.overload
-        def __getitem__(self, name: str) -> typing.Any:
+        def __getitem__(self, name: str) -> Node.Output:
             ...
         @typing.overload
-        def __getitem__(self, key: tuple[str, str]) -> typing.Any:
+        def __getitem__(self, key: tuple[str, str]) -> Node.Output:
             ...
         def __iter__(self) -> Node._MapIterator:
             ...
@@ -15636,7 +15611,7 @@ class Node:
         def items(self) -> Node._MapIterator:
             ...
     class _MapIterator:
-        def __iter__(self) -> typing.Any:
+        def __iter__(self) -> typing.Self:
             ...
         def __next__(self) -> typing.Any:
             ...
@@ -15826,7 +15801,7 @@ class ThreadedNode(Node):
     def pipelineEventOutput(self) -> Node.Output:
         ...
 class DeviceNode(ThreadedNode):
-    def getDevice(self) -> typing.Any:
+    def getDevice(self) -> Device | None:
         """
         Get device for this node
         """
@@ -16702,7 +16677,7 @@ class IMUProperties:
     def enableFirmwareUpdate(self, arg1: bool | None) -> None:
         ...
     @property
-    def imuSensors(self) -> typing.Any:
+    def imuSensors(self) -> list[IMUSensorConfig]:
         ...
     @imuSensors.setter
     def imuSensors(self, arg1: collections.abc.Sequence[IMUSensorConfig]) -> None:
@@ -17203,8 +17178,10 @@ class StitchingProperties:
     cameraModel: CameraModel
     continuous: bool
     mode: node.Stitching.Mode
+    plane: node.Stitching.Plane | None
     seamFinder: node.Stitching.SeamFinder
     useInputCalibration: bool
+    view: node.Stitching.VirtualCamera | None
     @property
     def estimationFrames(self) -> int:
         ...
@@ -17258,18 +17235,6 @@ class StitchingProperties:
         ...
     @panoConfidenceThreshold.setter
     def panoConfidenceThreshold(self, arg1: typing.SupportsFloat | typing.SupportsIndex) -> None:
-        ...
-    @property
-    def plane(self) -> typing.Any:
-        ...
-    @plane.setter
-    def plane(self, arg1: node.Stitching.Plane | None) -> None:
-        ...
-    @property
-    def view(self) -> typing.Any:
-        ...
-    @view.setter
-    def view(self, arg1: node.Stitching.VirtualCamera | None) -> None:
         ...
 class AlignProperties:
     """
@@ -18797,7 +18762,7 @@ class GlobalProperties:
     def __init__(self) -> None:
         ...
     @property
-    def multiDeviceCalibration(self) -> typing.Any:
+    def multiDeviceCalibration(self) -> list[MultiDeviceExtrinsics] | None:
         ...
     @multiDeviceCalibration.setter
     def multiDeviceCalibration(self, arg1: collections.abc.Sequence[MultiDeviceExtrinsics] | None) -> None:
@@ -18811,7 +18776,7 @@ class DeviceProperties:
     def setFrom(self, other: DeviceProperties) -> DeviceProperties:
         ...
     @property
-    def calibData(self) -> typing.Any:
+    def calibData(self) -> EepromData | None:
         """
         Calibration data sent through pipeline
         """
@@ -19235,12 +19200,12 @@ class Pipeline:
     def add(self, arg0: Node) -> None:
         ...
     @typing.overload
-    def addDevice(self, device: Device) -> typing.Any:
+    def addDevice(self, device: Device) -> Device:
         """
         Add a device to the pipeline
         """
     @typing.overload
-    def addDevice(self, idOrIpOrName: str) -> typing.Any:
+    def addDevice(self, idOrIpOrName: str) -> Device:
         """
         Connect to a device by id, IP or name and add it to the pipeline
         """
@@ -19318,7 +19283,7 @@ class Pipeline:
         """
         Get all connections
         """
-    def getDefaultDevice(self) -> typing.Any:
+    def getDefaultDevice(self) -> Device | None:
         """
         Get the default device
         """
@@ -19346,7 +19311,7 @@ class Pipeline:
         """
         Get the state of a device of the pipeline
         """
-    def getDevices(self) -> list:
+    def getDevices(self) -> list[Device]:
         """
         Get all devices of the pipeline
         """
@@ -19435,7 +19400,7 @@ class Pipeline:
         """
     def run(self) -> None:
         ...
-    def serializeToJson(self, includeAssets: bool = True) -> typing.Any:
+    def serializeToJson(self, includeAssets: bool = True) -> dict[str, typing.Any]:
         """
         Returns whole pipeline represented as JSON
         """
@@ -20777,7 +20742,7 @@ class DeviceBase:
         Returns:
             DeviceInfo of the current device in execution
         """
-    def getDeviceName(self) -> typing.Any:
+    def getDeviceName(self) -> str:
         """
         Get device name if available
         
@@ -20932,7 +20897,7 @@ class DeviceBase:
         Returns:
             Current Rss memory used
         """
-    def getProductName(self) -> typing.Any:
+    def getProductName(self) -> str:
         """
         Get product name if available
         
@@ -22462,7 +22427,7 @@ class BoardConfig:
             ...
         def __delitem__(self, key: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
-        def __getitem__(self, key: typing.SupportsInt | typing.SupportsIndex) -> typing.Any:
+        def __getitem__(self, key: typing.SupportsInt | typing.SupportsIndex) -> BoardConfig.GPIO:
             ...
         def __init__(self) -> None:
             ...
@@ -22491,7 +22456,7 @@ class BoardConfig:
             ...
         def __delitem__(self, key: typing.SupportsInt | typing.SupportsIndex) -> None:
             ...
-        def __getitem__(self, key: typing.SupportsInt | typing.SupportsIndex) -> typing.Any:
+        def __getitem__(self, key: typing.SupportsInt | typing.SupportsIndex) -> BoardConfig.UART:
             ...
         def __init__(self) -> None:
             ...
@@ -22520,7 +22485,7 @@ class BoardConfig:
             ...
         def __delitem__(self, key: CameraBoardSocket) -> None:
             ...
-        def __getitem__(self, key: CameraBoardSocket) -> typing.Any:
+        def __getitem__(self, key: CameraBoardSocket) -> BoardConfig.Camera:
             ...
         @typing.overload
         def __init__(self) -> None:
@@ -22559,19 +22524,21 @@ class BoardConfig:
             ...
     camera: BoardConfig.CameraMap
     gpio: BoardConfig.GPIOMap
+    imu: BoardConfig.IMU | None
     network: BoardConfig.Network
     nonExclusiveMode: bool
     usb: BoardConfig.USB
+    uvc: BoardConfig.UVC | None
     def __init__(self) -> None:
         ...
     @property
-    def defaultImuExtr(self) -> dict:
+    def defaultImuExtr(self) -> dict[str, Extrinsics]:
         ...
     @defaultImuExtr.setter
     def defaultImuExtr(self, arg1: collections.abc.Mapping[str, Extrinsics]) -> None:
         ...
     @property
-    def eepromData(self) -> typing.Any:
+    def eepromData(self) -> EepromData | None:
         """
         Override EEPROM data in memory before ZQV2 board and camera initialization. Does
         not write to the physical EEPROM.
@@ -22586,12 +22553,6 @@ class BoardConfig:
         """
     @emmc.setter
     def emmc(self, arg1: bool | None) -> None:
-        ...
-    @property
-    def imu(self) -> typing.Any:
-        ...
-    @imu.setter
-    def imu(self, arg1: BoardConfig.IMU | None) -> None:
         ...
     @property
     def logDevicePrints(self) -> bool | None:
@@ -22665,12 +22626,6 @@ class BoardConfig:
         """
     @usb3PhyInternalClock.setter
     def usb3PhyInternalClock(self, arg1: bool | None) -> None:
-        ...
-    @property
-    def uvc(self) -> typing.Any:
-        ...
-    @uvc.setter
-    def uvc(self, arg1: BoardConfig.UVC | None) -> None:
         ...
     @property
     def watchdogInitialDelayMs(self) -> int | None:
@@ -22995,7 +22950,7 @@ class DeviceBootloader:
             ...
         def setUsbTimeout(self, arg0: datetime.timedelta) -> None:
             ...
-        def toJson(self) -> typing.Any:
+        def toJson(self) -> dict[str, typing.Any]:
             ...
     class ApplicationInfo:
         applicationName: str
@@ -23436,7 +23391,7 @@ class DeviceBootloader:
             Tuple of success, a message and, without a file name, the bytes read
         """
     @typing.overload
-    def readCustom(self, memory: DeviceBootloader.Memory, offset: typing.SupportsInt | typing.SupportsIndex, size: typing.SupportsInt | typing.SupportsIndex, progressCallback: typing.Callable[[float], None] = None) -> tuple[bool, typing.Any, typing.Any]:
+    def readCustom(self, memory: DeviceBootloader.Memory, offset: typing.SupportsInt | typing.SupportsIndex, size: typing.SupportsInt | typing.SupportsIndex, progressCallback: typing.Callable[[float], None] = None) -> tuple[bool, str, VectorUInt8]:
         """
         Reads bytes at an offset of a memory.
         
@@ -23500,7 +23455,7 @@ class CalibrationHandler:
         Parameter ``eepromData``:
             EepromData data structure containing the calibration data.
         """
-    def eepromToJson(self) -> typing.Any:
+    def eepromToJson(self) -> dict[str, typing.Any]:
         """
         Get JSON representation of calibration data
         
@@ -23870,7 +23825,7 @@ class CBACalibrationHandler:
     @typing.overload
     def __init__(self, eepromData: EepromData, validateExtrinsics: bool | None = None) -> None:
         ...
-    def eepromToJson(self) -> typing.Any:
+    def eepromToJson(self) -> dict[str, typing.Any]:
         """
         Get JSON representation of calibration data
         
@@ -24516,7 +24471,7 @@ class Backend:
         ...
 def __init_subclass__(cls):
     ...
-def createSubnode(self, class_, *args, **kwargs):
+def createSubnode(self, class_: type[T], *args, **kwargs) -> T:
     ...
 def downloadModelsFromZoo(path: os.PathLike | str | bytes, cacheDirectory: os.PathLike | str | bytes = '', apiKey: str = '', progressFormat: str = 'none') -> bool:
     """

@@ -9,6 +9,7 @@
 #include <pybind11/stl.h>
 
 #include "core/DocText.hpp"
+#include "core/TypedObject.hpp"
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
 
 #include "messages/image/imgframeunit/ImgFrameUnitTypes.hpp"
@@ -182,7 +183,7 @@ void defineImgFrame(ImgFrameUnitTypes& t) {
     imgFrame
         .def(
             "getFrame",
-            [](const ImgFrame& self) -> py::object {
+            [](const ImgFrame& self) -> Annotated<"numpy.ndarray"> {
                 // The copy into NumPy runs without the frame's lock, so another thread may
                 // meanwhile replace this frame's data: hold the memory the view points into.
                 // Writers install new memory while it is shared, so the bytes cannot change either.

@@ -10,6 +10,7 @@
 #include <pybind11/functional.h>
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
+#include <pybind11/typing.h>
 
 #include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
@@ -62,8 +63,9 @@ vnt::NNArchiveVersionedConfig makeVersionedConfig(const OpenFunction& open,
     return vnt::NNArchiveVersionedConfig(open, adapter, seek, skip, close, compression);
 }
 
-py::object configOf(const vnt::NNArchiveConfig& config) {
-    return std::visit([](const auto& alternative) { return py::cast(alternative); }, config);
+// Returned as the variant it is, so that signatures name its alternatives.
+vnt::NNArchiveConfig configOf(const vnt::NNArchiveConfig& config) {
+    return config;
 }
 
 }  // namespace nnarchive_unit
@@ -105,7 +107,7 @@ void defineNNArchive(NNArchiveUnitTypes& t) {
              "std::optional<OpenVINO::SuperBlob>: Model superblob")
         .def(
             "getOtherModelFormat",
-            [](const vnt::NNArchive& self) -> py::object {
+            [](const vnt::NNArchive& self) -> py::typing::Optional<py::bytes> {
                 const auto model = self.getOtherModelFormat();
                 if(!model) return py::none();
                 return py::bytes(reinterpret_cast<const char*>(model->data()), model->size());

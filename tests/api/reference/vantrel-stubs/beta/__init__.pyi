@@ -1646,7 +1646,7 @@ class MultiDeviceCalibrationHandler:
         """
         Return the validated, meter-normalized calibration edges.
         """
-    def toJson(self) -> typing.Any:
+    def toJson(self) -> dict[str, typing.Any]:
         """
         Return the handler's JSON representation with translations in centimeters.
         """

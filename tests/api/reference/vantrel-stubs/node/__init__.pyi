@@ -11,6 +11,7 @@ import vantrel.filters.params
 import vantrel.nn_archive.v1
 from . import internal
 __all__: list[str] = ['Align', 'AprilTag', 'AutoCalibration', 'BasaltVIO', 'BenchmarkIn', 'BenchmarkOut', 'Camera', 'ColorCamera', 'Depth', 'DetectionNetwork', 'DetectionParser', 'Display', 'DynamicCalibration', 'EdgeDetector', 'FeatureTracker', 'GPUStereo', 'Gate', 'HostCamera', 'HostNode', 'IMU', 'ImageAlign', 'ImageFilters', 'ImageManip', 'ImgDetectionsFilter', 'MessageDemux', 'MonoCamera', 'NeuralAssistedStereo', 'NeuralDepth', 'NeuralNetwork', 'ObjectTracker', 'PointCloud', 'RGBD', 'RTABMapSLAM', 'RTABMapVIO', 'RecordMessage', 'RecordMetadataOnly', 'RecordVideo', 'Rectification', 'ReplayMessage', 'ReplayMetadataOnly', 'ReplayVideo', 'SPIIn', 'SPIOut', 'Script', 'SegmentationParser', 'SpatialDetectionNetwork', 'SpatialLocationCalculator', 'StereoDepth', 'Stitching', 'Sync', 'SystemLogger', 'Thermal', 'ThreadedHostNode', 'ToF', 'ToFBase', 'ToFDepthConfidenceFilter', 'UVC', 'VideoEncoder', 'Vpp', 'Warp', 'internal']
+T = typing.TypeVar("T", bound=vantrel.Node)
 class BenchmarkOut(vantrel.DeviceNode):
     """
     """
@@ -1392,7 +1393,7 @@ class DetectionNetwork(vantrel.DeviceNodeGroup):
     def detectionParser(self) -> DetectionParser:
         ...
     @property
-    def input(self) -> typing.Any:
+    def input(self) -> vantrel.Node.Input:
         """
         Input message with data to be inferred upon
         """
@@ -1400,18 +1401,18 @@ class DetectionNetwork(vantrel.DeviceNodeGroup):
     def neuralNetwork(self) -> NeuralNetwork:
         ...
     @property
-    def out(self) -> typing.Any:
+    def out(self) -> vantrel.Node.Output:
         """
         Outputs ImgDetections message that carries parsed detection results. Overrides
         NeuralNetwork::out with ImgDetections output message type.
         """
     @property
-    def outNetwork(self) -> typing.Any:
+    def outNetwork(self) -> vantrel.Node.Output:
         """
         Outputs unparsed inference results.
         """
     @property
-    def passthrough(self) -> typing.Any:
+    def passthrough(self) -> vantrel.Node.Output:
         """
         Passthrough message on which the inference was performed.
         
@@ -2297,7 +2298,7 @@ class ThreadedHostNode(vantrel.ThreadedNode):
         ...
     def createOutput(self, name: str = '', group: str = '', possibleDatatypes: collections.abc.Sequence[vantrel.Node.DatatypeHierarchy] = ...) -> vantrel.Node.Output:
         ...
-    def createSubnode(self, class_, *args, **kwargs):
+    def createSubnode(self, class_: type[T], *args, **kwargs) -> T:
         ...
     def onStart(self) -> None:
         ...
@@ -2311,7 +2312,7 @@ class HostNode(ThreadedHostNode):
         ...
     def __init__(self) -> None:
         ...
-    def createSubnode(self, class_, *args, **kwargs):
+    def createSubnode(self, class_: type[T], *args, **kwargs) -> T:
         ...
     def link_args(self, *args: vantrel.Node.Output) -> typing.Self:
         ...
@@ -4427,13 +4428,13 @@ class NeuralDepth(vantrel.DeviceNode):
         Input for left ImgFrame of left-right pair
         """
     @property
-    def messageDemux(self) -> typing.Any:
+    def messageDemux(self) -> MessageDemux:
         ...
     @property
-    def neuralNetwork(self) -> typing.Any:
+    def neuralNetwork(self) -> NeuralNetwork:
         ...
     @property
-    def rectification(self) -> typing.Any:
+    def rectification(self) -> Rectification:
         ...
     @property
     def rectifiedLeft(self) -> vantrel.Node.Output:
@@ -4451,7 +4452,7 @@ class NeuralDepth(vantrel.DeviceNode):
         Input for right ImgFrame of left-right pair
         """
     @property
-    def sync(self) -> typing.Any:
+    def sync(self) -> Sync:
         ...
 class GPUStereo(vantrel.DeviceNode):
     """
@@ -4839,7 +4840,7 @@ class Depth(vantrel.DeviceNodeGroup):
         """
         Get the requested algorithm selection.
         """
-    def getRequestedConfig(self) -> typing.Any:
+    def getRequestedConfig(self) -> vantrel.DeviceModelZoo | StereoDepth.PresetMode | None:
         """
         The requested algorithm-specific config override, or std::nullopt when config is
         auto-picked.
@@ -4853,7 +4854,7 @@ class Depth(vantrel.DeviceNodeGroup):
         The algorithm actually wired (AUTO resolved); valid after the first output access
         or hasRectifiedOutputs().
         """
-    def getResolvedConfig(self) -> typing.Any:
+    def getResolvedConfig(self) -> vantrel.DeviceModelZoo | StereoDepth.PresetMode | None:
         """
         Get the resolved algorithm-specific config.
         """
@@ -5585,12 +5586,12 @@ class SpatialDetectionNetwork(vantrel.DeviceNode):
     def detectionParser(self) -> DetectionParser:
         ...
     @property
-    def input(self) -> typing.Any:
+    def input(self) -> vantrel.Node.Input:
         """
         Input message with data to be inferred upon
         """
     @property
-    def inputDepth(self) -> typing.Any:
+    def inputDepth(self) -> vantrel.Node.Input:
         """
         Input message with depth data used to retrieve spatial information about
         detected object Default queue is non-blocking with size 4
@@ -5599,24 +5600,24 @@ class SpatialDetectionNetwork(vantrel.DeviceNode):
     def neuralNetwork(self) -> NeuralNetwork:
         ...
     @property
-    def out(self) -> typing.Any:
+    def out(self) -> vantrel.Node.Output:
         """
         Outputs ImgDetections message that carries parsed detection results.
         """
     @property
-    def outNetwork(self) -> typing.Any:
+    def outNetwork(self) -> vantrel.Node.Output:
         """
         Outputs unparsed inference results.
         """
     @property
-    def passthrough(self) -> typing.Any:
+    def passthrough(self) -> vantrel.Node.Output:
         """
         Passthrough message on which the inference was performed.
         
         Suitable for when input queue is set to non-blocking behavior.
         """
     @property
-    def passthroughDepth(self) -> typing.Any:
+    def passthroughDepth(self) -> vantrel.Node.Output:
         """
         Passthrough message for depth frame on which the spatial location calculation
         was performed. Suitable for when input queue is set to non-blocking behavior.
