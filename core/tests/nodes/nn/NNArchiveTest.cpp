@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/LibraryDirectory.hpp"
+#include "nodes/nn/ArchiveLibrary.hpp"
 #include "vantrel/core/Tar.hpp"
 #include "vantrel/nodes/nn/NNArchive.hpp"
 
@@ -93,6 +96,21 @@ TEST(NNArchiveTest, BlobRoundTripAndVersionTable) {
     EXPECT_TRUE(vnt::OpenVINO::areVersionsBlobCompatible(vnt::OpenVINO::Version::VERSION_2021_1, vnt::OpenVINO::Version::VERSION_2021_3));
     EXPECT_FALSE(vnt::OpenVINO::areVersionsBlobCompatible(vnt::OpenVINO::Version::VERSION_2021_4, vnt::OpenVINO::Version::VERSION_2022_1));
     EXPECT_THROW(vnt::OpenVINO::getBlobVersion(99, 0), std::invalid_argument);
+}
+
+// Archives are unpacked by the archive library beside the core library, loaded on first use.
+TEST(NNArchiveTest, ArchiveLibraryIsLoadedFromBesideTheCoreAndNamedWhenMissing) {
+    namespace na = vnt::nn_archive;
+    const auto beside = vnt::coreLibraryDirectory() + na::ARCHIVE_LIBRARY_FILE;
+    using Entry = na::ArchiveLibrary& (*)();
+    EXPECT_EQ(&na::archiveLibrary(), &reinterpret_cast<Entry>(vnt::loadLibraryEntry(beside, na::ARCHIVE_LIBRARY_ENTRY, "archive library"))());
+    const std::string missing = "/nonexistent/" + std::string(na::ARCHIVE_LIBRARY_FILE);
+    try {
+        vnt::loadLibraryEntry(missing, na::ARCHIVE_LIBRARY_ENTRY, "archive library");
+        FAIL() << "loaded " << missing;
+    } catch(const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot load the archive library " + missing + ": ", 0), 0u) << e.what();
+    }
 }
 
 }  // namespace
