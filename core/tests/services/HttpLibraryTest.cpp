@@ -2,11 +2,10 @@
 // given and its answer comes back; a library that cannot be loaded is named in the error.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
+#include "OnDemandLibrary.hpp"
 #include "core/HttpLibrary.hpp"
-#include "core/LibraryDirectory.hpp"
 #include "services/LoopbackHttpServer.hpp"
 
 namespace {
@@ -61,16 +60,7 @@ TEST(HttpLibrary, HttpErrorsAndRefusedAnswersFailTheTransfer) {
 }
 
 TEST(HttpLibrary, LoadedFromBesideTheCoreAndNamedWhenMissing) {
-    const auto beside = vnt::coreLibraryDirectory() + vnt::HTTP_LIBRARY_FILE;
-    using Entry = vnt::HttpLibrary& (*)();
-    EXPECT_EQ(&vnt::httpLibrary(), &reinterpret_cast<Entry>(vnt::loadLibraryEntry(beside, vnt::HTTP_LIBRARY_ENTRY, "HTTP library"))());
-    const std::string missing = "/nonexistent/" + std::string(vnt::HTTP_LIBRARY_FILE);
-    try {
-        vnt::loadLibraryEntry(missing, vnt::HTTP_LIBRARY_ENTRY, "HTTP library");
-        FAIL() << "loaded " << missing;
-    } catch(const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Cannot load the HTTP library " + missing + ": ", 0), 0u) << e.what();
-    }
+    vnt::testing::expectLoadedOnDemand(vnt::httpLibrary(), vnt::HTTP_LIBRARY_FILE, vnt::HTTP_LIBRARY_ENTRY, "HTTP library");
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "core/LibraryDirectory.hpp"
+#include "OnDemandLibrary.hpp"
 #include "nodes/nn/ArchiveLibrary.hpp"
 #include "vantrel/core/Tar.hpp"
 #include "vantrel/nodes/nn/NNArchive.hpp"
@@ -101,16 +100,7 @@ TEST(NNArchiveTest, BlobRoundTripAndVersionTable) {
 // Archives are unpacked by the archive library beside the core library, loaded on first use.
 TEST(NNArchiveTest, ArchiveLibraryIsLoadedFromBesideTheCoreAndNamedWhenMissing) {
     namespace na = vnt::nn_archive;
-    const auto beside = vnt::coreLibraryDirectory() + na::ARCHIVE_LIBRARY_FILE;
-    using Entry = na::ArchiveLibrary& (*)();
-    EXPECT_EQ(&na::archiveLibrary(), &reinterpret_cast<Entry>(vnt::loadLibraryEntry(beside, na::ARCHIVE_LIBRARY_ENTRY, "archive library"))());
-    const std::string missing = "/nonexistent/" + std::string(na::ARCHIVE_LIBRARY_FILE);
-    try {
-        vnt::loadLibraryEntry(missing, na::ARCHIVE_LIBRARY_ENTRY, "archive library");
-        FAIL() << "loaded " << missing;
-    } catch(const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Cannot load the archive library " + missing + ": ", 0), 0u) << e.what();
-    }
+    vnt::testing::expectLoadedOnDemand(na::archiveLibrary(), na::ARCHIVE_LIBRARY_FILE, na::ARCHIVE_LIBRARY_ENTRY, "archive library");
 }
 
 }  // namespace
