@@ -647,29 +647,44 @@ def unit_sizes(root):
     return found
 
 
-# FFmpeg is named only in the video library, which the core loads the first time a media node needs it: a
-# process that imports the module and uses no media node loads none of FFmpeg's hundred libraries.
-FFMPEG_INCLUDE = re.compile(r"^\s*#\s*include\s*<lib(?:avcodec|avformat|avutil|avdevice|avfilter|swscale|swresample)/")
-VIDEO_LIBRARY = "core/src/nodes/media/ffmpeg/"
+# FFmpeg, libarchive and libcurl are named only in the libraries the core loads the first time an operation needs
+# them: a process that imports the module and uses none of those operations loads none of the libraries they link.
+# (what, its headers, the library that names it, the interface the core goes through)
+ON_DEMAND_HEADERS = [
+    (
+        "FFmpeg",
+        re.compile(r"^\s*#\s*include\s*<lib(?:avcodec|avformat|avutil|avdevice|avfilter|swscale|swresample)/"),
+        "core/src/nodes/media/ffmpeg/",
+        "nodes/media/VideoLibrary.hpp",
+    ),
+    (
+        "libarchive",
+        re.compile(r"^\s*#\s*include\s*<archive(?:_entry)?\.h>"),
+        "core/src/nodes/nn/archive/",
+        "nodes/nn/ArchiveLibrary.hpp",
+    ),
+    ("libcurl", re.compile(r"^\s*#\s*include\s*<curl/"), "core/src/core/http/", "core/HttpLibrary.hpp"),
+]
 
 
 def ffmpeg_headers(root):
-    """(rule, file, problem) for every FFmpeg header included outside the video library."""
+    """(rule, file, problem) for every FFmpeg, libarchive or libcurl header included outside its library."""
     found = []
     for path in sources(root, "core/include") + sources(root, "core/src") + sources(root, "bindings"):
         name = path.relative_to(root).as_posix()
-        if name.startswith(VIDEO_LIBRARY):
-            continue
-        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-            if FFMPEG_INCLUDE.match(line):
-                found.append(
-                    (
-                        "ffmpeg headers",
-                        name,
-                        f"{name}:{number}: FFmpeg named outside the video library ({VIDEO_LIBRARY}), which the core "
-                        "loads on first use; go through nodes/media/VideoLibrary.hpp",
+        for what, pattern, library, interface in ON_DEMAND_HEADERS:
+            if name.startswith(library):
+                continue
+            for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+                if pattern.match(line):
+                    found.append(
+                        (
+                            "ffmpeg headers",
+                            name,
+                            f"{name}:{number}: {what} named outside its library ({library}), which the core loads "
+                            f"on first use; go through {interface}",
+                        )
                     )
-                )
     return found
 
 

@@ -39,7 +39,8 @@ module_up_to_date() {  # module_up_to_date DIR SETTINGS MODULE
   [ -n "$3" ] && [ "$(cat "$1/vantrel-build-settings" 2>/dev/null)" = "$2" ] \
     && [ -z "$(find bindings core/include cmake CMakeLists.txt pyproject.toml scripts/generate_stubs.py \
                  "$core_dir/core/libvantrel-core.so" "$core_dir/core/vantrel-window" \
-                 "$core_dir/core/libvantrel-video.so" -newer "$3" -print -quit 2>/dev/null)" ]
+                 "$core_dir/core/libvantrel-video.so" "$core_dir/core/libvantrel-archive.so" \
+                 "$core_dir/core/libvantrel-http.so" -newer "$3" -print -quit 2>/dev/null)" ]
 }
 
 build_core() {

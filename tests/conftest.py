@@ -1,9 +1,11 @@
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
 import textwrap
+from pathlib import Path
 
 import pytest
 
@@ -16,6 +18,24 @@ if signal.getsignal(signal.SIGINT) is signal.SIG_IGN:
 _hooks_dir = os.environ.get("VANTREL_TEST_HOOKS_DIR")
 if _hooks_dir:
     sys.path.insert(0, _hooks_dir)
+
+
+@pytest.fixture
+def module_without(tmp_path):
+    """A copy of the installed module in tmp_path whose library `name` (beside its core library) is missing;
+    returns the path of the missing file. Run code on it with PYTHONPATH set to tmp_path."""
+
+    def copy(name):
+        import vantrel
+
+        installed = Path(vantrel.__file__).parent
+        shutil.copy2(vantrel.__file__, tmp_path)
+        shutil.copytree(installed / "quillan.dylibs", tmp_path / "quillan.dylibs")
+        missing = tmp_path / "quillan.dylibs" / name
+        missing.unlink()
+        return missing
+
+    return copy
 
 
 @pytest.fixture(scope="session")

@@ -415,13 +415,17 @@ def load_check():
             None,
         ),
         ("bindings/python/core/PybindInternals.hpp", "using TypeInfo = pybind11::detail::type_info;\n", None),
-        # FFmpeg is named only in the video library the core loads on first use.
+        # FFmpeg, libarchive and libcurl are named only in the libraries the core loads on first use.
         (
             "core/src/nodes/media/VideoFile.cpp",
             'extern "C" {\n#include <libavcodec/avcodec.h>\n}\n',
             "FFmpeg named outside",
         ),
         ("core/src/nodes/media/ffmpeg/FfmpegVideo.cpp", 'extern "C" {\n#include <libavcodec/avcodec.h>\n}\n', None),
+        ("core/src/nodes/nn/NNArchiveEntry.cpp", "#include <archive.h>\n", "libarchive named outside"),
+        ("core/src/nodes/nn/archive/LibArchiveReader.cpp", "#include <archive_entry.h>\n", None),
+        ("core/src/services/EventsManager.cpp", "#include <curl/curl.h>\n", "libcurl named outside"),
+        ("core/src/core/http/CurlTransfer.cpp", "#include <curl/curl.h>\n", None),
         # JSON is parsed by the depth-limited parser only.
         ("core/src/device/Boot.cpp", "auto j = nlohmann::json::parse(text);\n", "JSON parse outside"),
         ("bindings/python/core/Json.cpp", "auto j = json::parse(text, nullptr, false);\n", "JSON parse outside"),

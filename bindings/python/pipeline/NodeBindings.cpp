@@ -85,13 +85,6 @@ NodeUnitTypes::NodeUnitTypes(py::module_& m)
     using namespace node_unit;
     nodeModuleHandle = nodeModule.ptr();
     betaNodeModuleHandle = betaNodeModule.ptr();
-    // Names that moved out of beta.
-    installMovedNameRedirects(betaNodeModule, "vantrel.beta.node",
-                              {{"Stitching", nodeModule, "vantrel.node"}, {"ImgDetectionsFilter", nodeModule, "vantrel.node"}});
-    installMovedNameRedirects(betaModule, "vantrel.beta",
-                              {{"StitchingProperties", m, "vantrel"},
-                               {"ImgDetectionsFilterProperties", m, "vantrel"},
-                               {"ImgDetectionsFilterConfig", m, "vantrel"}});
 }
 
 void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
@@ -115,6 +108,16 @@ void NodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     defineNode(types);
     defineThreadedNode(types);
     defineBlockPipelineEvent(types);
+
+    // Names that moved out of beta, redirected once every unit has registered its own: pybind11 looks up each name
+    // it registers first, and a missing one reaching the redirect costs a thrown and translated exception.
+    using node_unit::installMovedNameRedirects;
+    installMovedNameRedirects(types.betaNodeModule, "vantrel.beta.node",
+                              {{"Stitching", types.nodeModule, "vantrel.node"}, {"ImgDetectionsFilter", types.nodeModule, "vantrel.node"}});
+    installMovedNameRedirects(types.betaModule, "vantrel.beta",
+                              {{"StitchingProperties", m, "vantrel"},
+                               {"ImgDetectionsFilterProperties", m, "vantrel"},
+                               {"ImgDetectionsFilterConfig", m, "vantrel"}});
 }
 
 }  // namespace vantrel

@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
+#include "core/HttpLibrary.hpp"
 #include "services/MessageEncoding.hpp"
 #include "vantrel/core/JsonDepth.hpp"
 #include "vantrel/core/Logging.hpp"
@@ -295,89 +295,51 @@ struct HttpAnswer {
 
 constexpr std::size_t MAX_RESPONSE_SIZE = 1024 * 1024;
 
-std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
-    const std::size_t n = size * count;
-    if(body->size() + n > MAX_RESPONSE_SIZE) return 0;  // aborts the transfer
-    body->append(data, n);
-    return n;
-}
-
-int abortWhenStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
-}
-
-struct CurlSettings {
+struct UploadSettings {
     std::string url;
     const std::string* apiKey;
     bool verifySsl;
     std::atomic<bool>* aborting;
 };
 
-HttpAnswer postRequest(const CurlSettings& settings, const std::string& path, const EventsManager::Request& request) {
-    static std::once_flag initialized;
-    std::call_once(initialized, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
+HttpAnswer postRequest(const UploadSettings& settings, const std::string& path, const EventsManager::Request& request) {
     HttpAnswer answer;
-    CURL* curl = curl_easy_init();
-    if(!curl) {
-        answer.error = "cannot start an HTTP request";
-        return answer;
-    }
-    std::string url = settings.url;
-    while(!url.empty() && url.back() == '/') url.pop_back();
-    url += path;
-    curl_slist* headers = nullptr;
-    if(!settings.apiKey->empty()) headers = curl_slist_append(headers, ("Authorization: Bearer " + *settings.apiKey).c_str());
-    headers = curl_slist_append(headers, "Expect:");
-    curl_mime* mime = nullptr;
+    HttpRequest post;
+    post.url = settings.url;
+    while(!post.url.empty() && post.url.back() == '/') post.url.pop_back();
+    post.url += path;
+    if(!settings.apiKey->empty()) post.headers.push_back("Authorization: Bearer " + *settings.apiKey);
+    post.headers.push_back("Expect:");
     const std::string eventText = request.body().dump();
-
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 60000L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings.verifySsl ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, settings.verifySsl ? 2L : 0L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, settings.aborting);
+    post.timeoutMs = 60000;
+    post.verifyTls = settings.verifySsl;
+    post.receive = [&answer](const char* data, std::size_t size) {
+        if(answer.body.size() + size > MAX_RESPONSE_SIZE) return false;
+        answer.body.append(data, size);
+        return true;
+    };
+    post.abort = settings.aborting;
     if(request.snap) {
-        mime = curl_mime_init(curl);
-        curl_mimepart* part = curl_mime_addpart(mime);
-        curl_mime_name(part, "event");
-        curl_mime_data(part, eventText.data(), eventText.size());
-        curl_mime_type(part, "application/json");
+        post.form.push_back({"event", eventText.data(), eventText.size(), std::nullopt, "application/json"});
         for(std::size_t i = 0; i < request.files.size(); ++i) {
             const auto& file = *request.files[i];
-            part = curl_mime_addpart(mime);
-            curl_mime_name(part, ("file" + std::to_string(i)).c_str());
-            curl_mime_data(part, reinterpret_cast<const char*>(file.data.data()), file.data.size());
-            curl_mime_filename(part, file.fileName.c_str());
-            curl_mime_type(part, file.mimeType.c_str());
+            post.form.push_back({"file" + std::to_string(i), file.data.data(), file.data.size(), file.fileName, file.mimeType});
         }
-        curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
     } else {
-        headers = curl_slist_append(headers, "Content-Type: application/json");
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, eventText.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(eventText.size()));
+        post.headers.push_back("Content-Type: application/json");
+        post.body = eventText;
     }
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-
-    const CURLcode code = curl_easy_perform(curl);
-    if(code == CURLE_OK) {
-        answer.transferred = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
-    } else {
-        answer.error = curl_easy_strerror(code);
+    try {
+        const auto result = httpLibrary().perform(post);
+        answer.transferred = result.transferred;
+        if(result.transferred) {
+            answer.status = result.status;
+        } else {
+            answer.error = result.error;
+        }
+    } catch(const std::exception& e) {
+        answer.error = e.what();  // the HTTP library cannot be loaded: named in the error
     }
-    curl_mime_free(mime);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
     return answer;
 }
 
@@ -711,11 +673,11 @@ bool EventsManager::cache(const Request& request) {
 
 void EventsManager::process(Request& request) {
     using namespace events_detail;
-    CurlSettings settings;
+    UploadSettings settings;
     bool logAnswers = false, keepFailed = false;
     {
         std::lock_guard<std::mutex> guard(mutex);
-        settings = CurlSettings{url, &apiKey, verifySsl, &aborting};
+        settings = UploadSettings{url, &apiKey, verifySsl, &aborting};
         logAnswers = logResponse;
         keepFailed = cacheIfCannotSend;
     }

@@ -1,14 +1,13 @@
 """The media nodes' video library (FFmpeg and what it links) is loaded when a media node first needs it, never by
-the import, and a library that cannot be loaded is named by the error of the node that needed it."""
+the import, and a library that cannot be loaded is named by the error of the node that needed it. The import loads
+none of the other libraries the core loads on first use either (archives, HTTP)."""
 
 import json
-import shutil
-from pathlib import Path
 
 import pytest
-import vantrel
 
 VIDEO_LIBRARIES = ("libvantrel-video", "libavcodec", "libavformat", "libswscale", "libavutil")
+ON_DEMAND_LIBRARIES = (*VIDEO_LIBRARIES, "libvantrel-archive", "libarchive", "libvantrel-http", "libcurl")
 
 # Prints the video libraries mapped after the import, then starts a VideoEncoder fed from a host queue and prints
 # what it sent back (or the error of the start) and the video libraries mapped then.
@@ -18,7 +17,7 @@ import vantrel as v
 
 def mapped():
     names = {{line.split()[-1].rsplit("/", 1)[-1] for line in open("/proc/self/maps") if ".so" in line}}
-    return sorted({{name.split(".so")[0] for name in names if name.startswith({VIDEO_LIBRARIES!r})}})
+    return sorted({{name.split(".so")[0] for name in names if name.startswith({ON_DEMAND_LIBRARIES!r})}})
 
 report = {{"after import": mapped()}}
 with v.Device() as device, v.Pipeline(device) as pipeline:
@@ -55,14 +54,9 @@ def test_video_library_is_loaded_by_the_first_media_node(python_run):
     assert {"libvantrel-video", "libavcodec"} <= set(report["after start"])
 
 
-def test_missing_video_library_is_named_by_the_node_start(python_run, tmp_path):
-    # A copy of the installed module whose video library is missing.
-    installed = Path(vantrel.__file__).parent
-    shutil.copy2(vantrel.__file__, tmp_path)
-    shutil.copytree(installed / "quillan.dylibs", tmp_path / "quillan.dylibs")
-    (tmp_path / "quillan.dylibs" / "libvantrel-video.so").unlink()
+def test_missing_video_library_is_named_by_the_node_start(python_run, module_without, tmp_path):
+    missing = module_without("libvantrel-video.so")
     report = encode_one_frame(python_run, pythonpath=tmp_path)
-    missing = tmp_path / "quillan.dylibs" / "libvantrel-video.so"
     assert report["error"].startswith(f"Cannot load the video library {missing}: "), report
     assert "sent back" not in report
     assert report["after start"] == []

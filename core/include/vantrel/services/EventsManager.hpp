@@ -1,7 +1,8 @@
 #pragma once
 
 // The events client: events and snaps (events that carry files) are queued by
-// the caller and uploaded by one background thread over HTTP(S) with libcurl.
+// the caller and uploaded by one background thread over HTTP(S) (the HTTP library, loaded
+// on first use).
 //
 // Protocol (our own; every request carries "Authorization: Bearer <apiKey>"
 // when a key was given, and nothing else names the key):

@@ -1,39 +1,16 @@
 #include "vantrel/nodes/media/VideoFile.hpp"
 
-#include <dlfcn.h>
-
-#include <stdexcept>
-
-#include <fmt/format.h>
-
 #include "core/LibraryDirectory.hpp"
 #include "nodes/media/VideoLibrary.hpp"
 
 namespace vnt::media {
 
 VideoLibrary& loadVideoLibrary(const std::string& file) {
-    // Never closed: encoders, files and the library's own threads may outlive any one user.
-    void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if(handle == nullptr) {
-        const char* why = ::dlerror();
-        throw std::runtime_error(fmt::format("Cannot load the video library {}: {}", file, why != nullptr ? why : "unknown error"));
-    }
-    auto entry = reinterpret_cast<VideoLibraryEntry>(::dlsym(handle, VIDEO_LIBRARY_ENTRY));
-    if(entry == nullptr) throw std::runtime_error(fmt::format("Cannot load the video library {}: it has no {}", file, VIDEO_LIBRARY_ENTRY));
-    return entry();
+    return reinterpret_cast<VideoLibraryEntry>(loadLibraryEntry(file, VIDEO_LIBRARY_ENTRY, "video library"))();
 }
 
 VideoLibrary& videoLibrary() {
-    // A library that cannot be loaded fails every caller the same way (the exception is kept and thrown again).
-    static const auto loaded = []() -> std::pair<VideoLibrary*, std::string> {
-        try {
-            return {&loadVideoLibrary(coreLibraryDirectory() + VIDEO_LIBRARY_FILE), {}};
-        } catch(const std::exception& e) {
-            return {nullptr, e.what()};
-        }
-    }();
-    if(loaded.first == nullptr) throw std::runtime_error(loaded.second);
-    return *loaded.first;
+    return libraryBesideCore<VideoLibrary>(VIDEO_LIBRARY_FILE, VIDEO_LIBRARY_ENTRY, "video library");
 }
 
 const char* toString(VideoCodec codec) {

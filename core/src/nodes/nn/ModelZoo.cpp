@@ -1,6 +1,5 @@
 #include "vantrel/nodes/nn/ModelZoo.hpp"
 
-#include <curl/curl.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -18,6 +17,8 @@
 
 #include "vantrel/core/JsonDepth.hpp"
 #include "vantrel/core/RegularFile.hpp"
+
+#include "core/HttpLibrary.hpp"
 
 namespace vnt {
 
@@ -92,66 +93,35 @@ std::string originOf(const std::string& url) {
     return origin;
 }
 
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
+// A request no redirect may take elsewhere (it could carry the key) and that a stalled peer cannot hold for ever.
+HttpRequest zooRequest(const std::string& url) {
+    HttpRequest request;
+    request.url = url;
+    request.stallSeconds = 30;
+    request.failOnHttpError = true;
+    return request;
+}
 
-struct Transfer {
-    CURL* handle;
-    curl_slist* headers = nullptr;
-    Transfer() : handle(curl_easy_init()) {
-        static CurlGlobal global;
-        if(handle == nullptr) throw std::runtime_error("Cannot start an HTTP transfer");
-        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect could carry the key elsewhere
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 30L);
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+// Runs the request; errors name the URL, never a header (the key is in one).
+void perform(const HttpRequest& request, const char* what) {
+    const auto result = httpLibrary().perform(request);
+    if(!result.transferred) {
+        std::string detail = result.error;
+        if(result.status != 0) detail += " (HTTP " + std::to_string(result.status) + ")";
+        throw std::runtime_error(std::string("Cannot ") + what + " at '" + request.url + "': " + detail);
     }
-    ~Transfer() {
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(handle);
-    }
-    Transfer(const Transfer&) = delete;
-    Transfer& operator=(const Transfer&) = delete;
-    void header(const std::string& line) { headers = curl_slist_append(headers, line.c_str()); }
-    // Runs the transfer; errors name the URL, never a header (the key is in one).
-    void perform(const std::string& url, const char* what) {
-        curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-        if(headers != nullptr) curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-        const auto result = curl_easy_perform(handle);
-        if(result != CURLE_OK) {
-            long status = 0;
-            curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-            std::string detail = curl_easy_strerror(result);
-            if(status != 0) detail += " (HTTP " + std::to_string(status) + ")";
-            throw std::runtime_error(std::string("Cannot ") + what + " at '" + url + "': " + detail);
-        }
-    }
-};
-
-size_t appendToString(char* data, size_t size, size_t count, void* target) {
-    auto* text = static_cast<std::string*>(target);
-    if(text->size() + size * count > MAX_ANSWER) return 0;  // aborts the transfer
-    text->append(data, size * count);
-    return size * count;
 }
 
 struct FileSink {
     std::ofstream* file;
     std::uint64_t written = 0;
+    bool append(const char* data, std::size_t size) {
+        written += size;
+        if(written > MAX_DOWNLOAD) return false;
+        file->write(data, static_cast<std::streamsize>(size));
+        return static_cast<bool>(*file);
+    }
 };
-
-size_t appendToFile(char* data, size_t size, size_t count, void* target) {
-    auto* sink = static_cast<FileSink*>(target);
-    sink->written += size * count;
-    if(sink->written > MAX_DOWNLOAD) return 0;
-    sink->file->write(data, static_cast<std::streamsize>(size * count));
-    return *sink->file ? size * count : 0;
-}
 
 void progress(const std::string& format, const std::string& event, const std::string& name) {
     if(format == "pretty") {
@@ -326,16 +296,17 @@ std::filesystem::path getModelFromZoo(const NNModelDescription& modelDescription
     const auto key = apiKey.empty() ? environment("VANTREL_ZOO_API_KEY") : apiKey;
     std::string answer;
     {
-        Transfer query;
-        const auto body = descriptionJson(modelDescription).dump();
-        query.header("Content-Type: application/json");
-        if(!key.empty()) query.header("Authorization: Bearer " + key);
-        curl_easy_setopt(query.handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-        curl_easy_setopt(query.handle, CURLOPT_COPYPOSTFIELDS, body.c_str());
-        curl_easy_setopt(query.handle, CURLOPT_TIMEOUT_MS, 60000L);
-        curl_easy_setopt(query.handle, CURLOPT_WRITEFUNCTION, appendToString);
-        curl_easy_setopt(query.handle, CURLOPT_WRITEDATA, &answer);
-        query.perform(endpoint, "query the model zoo");
+        auto query = zooRequest(endpoint);
+        query.body = descriptionJson(modelDescription).dump();
+        query.headers.push_back("Content-Type: application/json");
+        if(!key.empty()) query.headers.push_back("Authorization: Bearer " + key);
+        query.timeoutMs = 60000;
+        query.receive = [&answer](const char* data, std::size_t size) {
+            if(answer.size() + size > MAX_ANSWER) return false;
+            answer.append(data, size);
+            return true;
+        };
+        perform(query, "query the model zoo");
     }
     std::vector<std::string> links;
     try {
@@ -360,11 +331,10 @@ std::filesystem::path getModelFromZoo(const NNModelDescription& modelDescription
             std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
             if(!file) throw std::runtime_error("Cannot write into the model cache '" + folder.string() + "'");
             FileSink sink{&file};
-            Transfer fetch;
-            if(!key.empty() && originOf(link) == originOf(endpoint)) fetch.header("Authorization: Bearer " + key);
-            curl_easy_setopt(fetch.handle, CURLOPT_WRITEFUNCTION, appendToFile);
-            curl_easy_setopt(fetch.handle, CURLOPT_WRITEDATA, &sink);
-            fetch.perform(link, "download a model file");
+            auto fetch = zooRequest(link);
+            if(!key.empty() && originOf(link) == originOf(endpoint)) fetch.headers.push_back("Authorization: Bearer " + key);
+            fetch.receive = [&sink](const char* data, std::size_t size) { return sink.append(data, size); };
+            perform(fetch, "download a model file");
             file.close();
             if(!file) throw std::runtime_error("Cannot write into the model cache '" + folder.string() + "'");
             std::filesystem::rename(temporary, target);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "OnDemandLibrary.hpp"
+#include "nodes/nn/ArchiveLibrary.hpp"
 #include "vantrel/core/Tar.hpp"
 #include "vantrel/nodes/nn/NNArchive.hpp"
 
@@ -93,6 +95,12 @@ TEST(NNArchiveTest, BlobRoundTripAndVersionTable) {
     EXPECT_TRUE(vnt::OpenVINO::areVersionsBlobCompatible(vnt::OpenVINO::Version::VERSION_2021_1, vnt::OpenVINO::Version::VERSION_2021_3));
     EXPECT_FALSE(vnt::OpenVINO::areVersionsBlobCompatible(vnt::OpenVINO::Version::VERSION_2021_4, vnt::OpenVINO::Version::VERSION_2022_1));
     EXPECT_THROW(vnt::OpenVINO::getBlobVersion(99, 0), std::invalid_argument);
+}
+
+// Archives are unpacked by the archive library beside the core library, loaded on first use.
+TEST(NNArchiveTest, ArchiveLibraryIsLoadedFromBesideTheCoreAndNamedWhenMissing) {
+    namespace na = vnt::nn_archive;
+    vnt::testing::expectLoadedOnDemand(na::archiveLibrary(), na::ARCHIVE_LIBRARY_FILE, na::ARCHIVE_LIBRARY_ENTRY, "archive library");
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+"""The libraries the core loads on first use (archives, HTTP) are loaded by the first operation that needs them, and
+one that cannot be loaded fails that operation with an error naming its file."""
+
+import json
+
+import pytest
+
+# Runs one operation and prints its error (None when it returned) and which of the libraries are mapped then.
+RUN_ONCE = """
+import json, pathlib
+import vantrel as v
+
+def mapped():
+    names = {{line.split()[-1].rsplit("/", 1)[-1] for line in open("/proc/self/maps") if ".so" in line}}
+    return sorted({{name.split(".so")[0] for name in names if name.startswith({libraries!r})}})
+
+folder = pathlib.Path({folder!r})
+report = {{"after import": mapped()}}
+try:
+    {operation}
+    report["error"] = None
+except Exception as error:
+    report["error"] = str(error)
+report["after"] = mapped()
+print(json.dumps(report))
+"""
+
+# (library file, its name in errors, the operation, the error it gives when the library works, the libraries mapped)
+OPERATIONS = [
+    pytest.param(
+        "libvantrel-archive.so",
+        "archive library",
+        "v.NNArchive(folder / 'model.tar')",
+        "is corrupt or not a supported archive",
+        ["libarchive", "libvantrel-archive"],
+        id="archive",
+    ),
+    pytest.param(
+        "libvantrel-http.so",
+        "HTTP library",
+        # Nothing listens on port 1: the request is made and refused.
+        'v.modelzoo.setDownloadEndpoint("http://127.0.0.1:1/models"); '
+        'v.getModelFromZoo(v.NNModelDescription("team/yolo:small", "ZQV4"), cacheDirectory=folder / "cache")',
+        "Cannot query the model zoo at 'http://127.0.0.1:1/models'",
+        ["libcurl", "libvantrel-http"],
+        id="http",
+    ),
+]
+
+
+def run_once(python_run, tmp_path, operation, libraries, pythonpath=None):
+    (tmp_path / "model.tar").write_bytes(b"not an archive")
+    code = RUN_ONCE.format(libraries=tuple(libraries), operation=operation, folder=str(tmp_path))
+    result = python_run(code, env={"PYTHONPATH": str(pythonpath)} if pythonpath else None, timeout=60)
+    assert result.returncode == 0, result.stderr
+    return json.loads(result.stdout)
+
+
+@pytest.mark.timeout(90)
+@pytest.mark.parametrize(("file", "what", "operation", "error", "libraries"), OPERATIONS)
+def test_library_is_loaded_by_the_first_operation_needing_it(
+    python_run, tmp_path, file, what, operation, error, libraries
+):
+    report = run_once(python_run, tmp_path, operation, libraries)
+    assert report["after import"] == []
+    assert error in report["error"]
+    assert report["after"] == libraries
+
+
+@pytest.mark.timeout(90)
+@pytest.mark.parametrize(("file", "what", "operation", "error", "libraries"), OPERATIONS)
+def test_missing_library_is_named_by_the_operation(
+    python_run, tmp_path, module_without, file, what, operation, error, libraries
+):
+    missing = module_without(file)
+    report = run_once(python_run, tmp_path, operation, libraries, pythonpath=tmp_path)
+    assert report["error"].startswith(f"Cannot load the {what} {missing}: "), report
+    assert report["after"] == []
