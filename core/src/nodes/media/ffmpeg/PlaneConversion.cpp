@@ -13,6 +13,8 @@
 #endif
 
 extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
@@ -314,6 +316,7 @@ SourcePlanes readOnly(const TargetPlanes& planes) {
     source.height = planes.height;
     std::copy(planes.data.begin(), planes.data.end(), source.data.begin());
     source.linesize = planes.linesize;
+    source.padded = planes.padded;
     return source;
 }
 
@@ -323,6 +326,9 @@ int pixelFormatNamed(const char* name) {
 
 struct Scaler::Impl {
     SwsContext* context = nullptr;
+    // Padded frames that swscale reads and writes in place of images laid out exactly; kept from call to call.
+    AVFrame* paddedSource = nullptr;
+    AVFrame* paddedTarget = nullptr;
     // Tables learnt so far, per pair of formats (empty: that pair goes through swscale).
     struct Learnt {
         int from;
@@ -331,7 +337,49 @@ struct Scaler::Impl {
     };
     std::vector<Learnt> learnt;
 
-    ~Impl() { sws_freeContext(context); }
+    ~Impl() {
+        sws_freeContext(context);
+        av_frame_free(&paddedSource);
+        av_frame_free(&paddedTarget);
+    }
+
+    /// Fills the room past each row of `frame` (an image of `width` x `height`) with copies of the row's last
+    /// pixel, and the row below the last with a copy of it. swscale reads there for the last pixel's chroma at odd
+    /// widths and heights: this gives it that pixel's own, the same every time, where it would otherwise read
+    /// whatever the memory held.
+    static void extendRows(AVFrame* frame, int width, int height) {
+        const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+        std::array<int, 4> steps{};
+        av_image_fill_max_pixsteps(steps.data(), nullptr, descriptor);
+        const bool subsampled = (descriptor->flags & AV_PIX_FMT_FLAG_RGB) == 0;
+        for(int plane = 0; plane < 4 && frame->data[plane] != nullptr; ++plane) {
+            const int rowBytes = av_image_get_linesize(static_cast<AVPixelFormat>(frame->format), width, plane);
+            const int step = steps[static_cast<std::size_t>(plane)];
+            if(rowBytes <= 0 || step <= 0 || rowBytes < step) continue;
+            const int rows = (plane == 1 || plane == 2) && subsampled ? AV_CEIL_RSHIFT(height, descriptor->log2_chroma_h) : height;
+            for(int r = 0; r < rows; ++r) {
+                std::uint8_t* row = frame->data[plane] + static_cast<std::ptrdiff_t>(r) * frame->linesize[plane];
+                for(int at = rowBytes; at + step <= frame->linesize[plane]; at += step) std::memcpy(row + at, row + rowBytes - step, static_cast<std::size_t>(step));
+            }
+            const std::uint8_t* last = frame->data[plane] + static_cast<std::ptrdiff_t>(rows - 1) * frame->linesize[plane];
+            std::memcpy(frame->data[plane] + static_cast<std::ptrdiff_t>(rows) * frame->linesize[plane], last, static_cast<std::size_t>(frame->linesize[plane]));
+        }
+    }
+
+    /// `frame` as an FFmpeg frame of `image`'s format and width, allocated again only when they change. It has
+    /// two rows more than the image: the rows swscale's readers of row pairs reach below an odd height.
+    template <class Byte>
+    static AVFrame* paddedLike(AVFrame*& frame, const Planes<Byte>& image) {
+        if(frame != nullptr && frame->format == image.format && frame->width == image.width && frame->height == image.height + 2) return frame;
+        av_frame_free(&frame);
+        frame = av_frame_alloc();
+        if(frame == nullptr) throw std::bad_alloc();
+        frame->format = image.format;
+        frame->width = image.width;
+        frame->height = image.height + 2;
+        if(av_frame_get_buffer(frame, 0) < 0) throw std::runtime_error("Cannot convert frames for the video codec");
+        return frame;
+    }
 };
 
 Scaler::Scaler() : impl(std::make_unique<Impl>()) {}
@@ -359,7 +407,29 @@ void Scaler::convertWithSwscale(const SourcePlanes& from, const TargetPlanes& to
     impl->context = sws_getCachedContext(impl->context, from.width, from.height, static_cast<AVPixelFormat>(from.format), to.width, to.height,
                                          static_cast<AVPixelFormat>(to.format), SWS_BILINEAR, nullptr, nullptr, nullptr);
     if(impl->context == nullptr) throw std::runtime_error("Cannot convert frames for the video codec");
-    sws_scale(impl->context, from.data.data(), from.linesize.data(), 0, from.height, to.data.data(), to.linesize.data());
+    // swscale's vector code reads and writes up to a vector past each row's end, and so past the end of the last
+    // plane, which only FFmpeg's own frames leave room for: an image laid out exactly is copied into (or out of)
+    // such a frame, its rows' bytes alone. The frames are aligned as the images FFmpeg hands out are, which is
+    // what picks swscale's code paths, so the result is the one it gives on its own frames.
+    std::array<const std::uint8_t*, 4> sourceData = from.data;
+    std::array<int, 4> sourceLinesize = from.linesize;
+    if(!from.padded) {
+        AVFrame* padded = Impl::paddedLike(impl->paddedSource, from);
+        av_image_copy(padded->data, padded->linesize, sourceData.data(), sourceLinesize.data(), static_cast<AVPixelFormat>(from.format), from.width, from.height);
+        Impl::extendRows(padded, from.width, from.height);
+        std::copy_n(padded->data, 4, sourceData.begin());
+        std::copy_n(padded->linesize, 4, sourceLinesize.begin());
+    }
+    if(to.padded) {
+        sws_scale(impl->context, sourceData.data(), sourceLinesize.data(), 0, from.height, to.data.data(), to.linesize.data());
+        return;
+    }
+    AVFrame* padded = Impl::paddedLike(impl->paddedTarget, to);
+    sws_scale(impl->context, sourceData.data(), sourceLinesize.data(), 0, from.height, padded->data, padded->linesize);
+    std::array<std::uint8_t*, 4> targetData = to.data;
+    std::array<int, 4> targetLinesize = to.linesize;
+    std::array<const std::uint8_t*, 4> result{padded->data[0], padded->data[1], padded->data[2], padded->data[3]};
+    av_image_copy(targetData.data(), targetLinesize.data(), result.data(), padded->linesize, static_cast<AVPixelFormat>(to.format), to.width, to.height);
 }
 
 }  // namespace vnt::media
