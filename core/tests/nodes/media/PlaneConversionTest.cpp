@@ -74,15 +74,29 @@ struct ConversionCase {
     int toHeight;
 };
 
-class PlaneConversions : public ::testing::TestWithParam<ConversionCase> {};
+/// A scaler under test beside one that gives the expected results, and the noise images are filled with.
+template <class Case>
+class ScalerPair : public ::testing::TestWithParam<Case> {
+   protected:
+    std::mt19937 random{7};
+    media::Scaler scaler;
+    media::Scaler reference;
+};
+
+class PlaneConversions : public ScalerPair<ConversionCase> {};
+
+/// Fails unless every row of every plane of `actual` holds `expected`'s bytes; `where` names the case.
+template <class Actual>
+void expectSameRows(const Actual& actual, const Image& expected, const std::string& where) {
+    for(std::size_t plane = 0; plane < expected.layout.size(); ++plane) {
+        for(int r = 0; r < expected.layout[plane].rows; ++r) ASSERT_EQ(actual.row(plane, r), expected.row(plane, r)) << where << ", plane " << plane << ", row " << r;
+    }
+}
 
 }  // namespace
 
 TEST_P(PlaneConversions, GiveSwscalesResultByteForByte) {
     const ConversionCase& c = GetParam();
-    std::mt19937 random(7);
-    media::Scaler scaler;
-    media::Scaler reference;
     // Twice: the first conversion of a pair of formats learns how it goes, the second uses what was learnt.
     for(int round = 0; round < 2; ++round) {
         const Image from(c.from, c.width, c.height, random);
@@ -90,9 +104,7 @@ TEST_P(PlaneConversions, GiveSwscalesResultByteForByte) {
         const Image theirs(c.to, c.toWidth, c.toHeight, random);
         scaler.convert(media::readOnly(from.planes), ours.planes);
         reference.convertWithSwscale(media::readOnly(from.planes), theirs.planes);
-        for(std::size_t plane = 0; plane < ours.layout.size(); ++plane) {
-            for(int r = 0; r < ours.layout[plane].rows; ++r) ASSERT_EQ(ours.row(plane, r), theirs.row(plane, r)) << "plane " << plane << ", row " << r << ", round " << round;
-        }
+        ASSERT_NO_FATAL_FAILURE(expectSameRows(ours, theirs, "round " + std::to_string(round)));
     }
 }
 
@@ -163,7 +175,7 @@ struct FormatPair {
     bool evenSides = false;
 };
 
-class ExactlySizedImages : public ::testing::TestWithParam<FormatPair> {};
+class ExactlySizedImages : public ScalerPair<FormatPair> {};
 
 }  // namespace
 
@@ -171,9 +183,6 @@ class ExactlySizedImages : public ::testing::TestWithParam<FormatPair> {};
 // gives what it gives between padded images.
 TEST_P(ExactlySizedImages, ConvertWithinTheirBytes) {
     const FormatPair& pair = GetParam();
-    std::mt19937 random(11);
-    media::Scaler scaler;
-    media::Scaler reference;
     std::vector<int> widths;
     for(int width = 1; width <= 40; ++width) widths.push_back(width);
     for(const int width : {130, 161, 322, 1283}) widths.push_back(width);
@@ -188,11 +197,7 @@ TEST_P(ExactlySizedImages, ConvertWithinTheirBytes) {
             ExactImage target(expected);
             reference.convert(media::readOnly(from.planes), expected.planes);
             scaler.convert(media::readOnly(source.planes), target.planes);
-            for(std::size_t plane = 0; plane < expected.layout.size(); ++plane) {
-                for(int r = 0; r < expected.layout[plane].rows; ++r) {
-                    ASSERT_EQ(target.row(plane, r), expected.row(plane, r)) << width << "x" << height << ", plane " << plane << ", row " << r;
-                }
-            }
+            ASSERT_NO_FATAL_FAILURE(expectSameRows(target, expected, std::to_string(width) + "x" + std::to_string(height)));
         }
     }
 }
