@@ -180,14 +180,16 @@ class ExactlySizedImages : public ScalerPair<FormatPair> {};
 }  // namespace
 
 // Frames' memory has no room past its rows: a conversion of any width neither reads nor writes beyond them, and
-// gives what it gives between padded images.
+// gives what it gives between padded images. Images tall enough have their first rows converted where they are and
+// only their last through padded frames: the heights put that boundary at every row pair of the first rows, at odd
+// and even heights, and show images too short to split.
 TEST_P(ExactlySizedImages, ConvertWithinTheirBytes) {
     const FormatPair& pair = GetParam();
     std::vector<int> widths;
     for(int width = 1; width <= 40; ++width) widths.push_back(width);
     for(const int width : {130, 161, 322, 1283}) widths.push_back(width);
     for(const int width : widths) {
-        for(const int height : {2, 3}) {
+        for(const int height : {1, 2, 3, 4, 5, 6, 7, 8, 33, 70, 71}) {
             if(pair.evenSides && (width % 2 != 0 || height % 2 != 0)) continue;
             const int toWidth = pair.halfSize ? (width + 1) / 2 : width;
             const int toHeight = pair.halfSize ? (height + 1) / 2 : height;
@@ -195,7 +197,7 @@ TEST_P(ExactlySizedImages, ConvertWithinTheirBytes) {
             Image expected(pair.to, toWidth, toHeight, random);
             const ExactImage source(from);
             ExactImage target(expected);
-            reference.convert(media::readOnly(from.planes), expected.planes);
+            reference.convertThroughPaddedFrames(media::readOnly(from.planes), expected.planes);
             scaler.convert(media::readOnly(source.planes), target.planes);
             ASSERT_NO_FATAL_FAILURE(expectSameRows(target, expected, std::to_string(width) + "x" + std::to_string(height)));
         }

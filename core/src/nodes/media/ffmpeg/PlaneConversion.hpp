@@ -36,8 +36,9 @@ SourcePlanes readOnly(const TargetPlanes& planes);
 /// The AVPixelFormat number of FFmpeg's name for a format ("nv12", "yuvj420p", ...); -1 for an unknown name.
 int pixelFormatNamed(const char* name);
 
-/// Converts and scales images with a cached swscale context (bilinear). Not thread-safe. Images that are not
-/// `padded` are copied through padded frames of the scaler's own, so nothing past their rows is read or written.
+/// Converts and scales images with a cached swscale context (bilinear). Not thread-safe. Nothing past the rows of
+/// an image that is not `padded` is read or written: its last rows (all of them, where a split is not sound) go
+/// through padded frames of the scaler's own.
 class Scaler {
    public:
     Scaler();
@@ -49,6 +50,9 @@ class Scaler {
     void convert(const SourcePlanes& from, const TargetPlanes& to);
     /// The same through swscale alone: the result convert() gives on every path.
     void convertWithSwscale(const SourcePlanes& from, const TargetPlanes& to);
+    /// The same with every image that is not `padded` copied whole through padded frames: the result the others
+    /// give.
+    void convertThroughPaddedFrames(const SourcePlanes& from, const TargetPlanes& to);
 
     struct Impl;
 
