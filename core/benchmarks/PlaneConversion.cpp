@@ -1,10 +1,13 @@
-// Milliseconds per conversion of the plane conversions the video files use, between images laid out exactly as a
-// frame's memory is (planes one after another, rows without padding): the decoder's picture into a replayed BGR
-// frame, a BGR frame into the encoder's format, and the decoder's picture into 4:2:2.
+// Milliseconds per conversion of the plane conversions the video files use: the decoder's picture into a replayed
+// BGR frame, a BGR frame into the encoder's format, and the decoder's picture into 4:2:2. Each between images laid
+// out exactly as a frame's memory is (planes one after another, rows without padding), and with the codec's side
+// padded as FFmpeg's frames are (the decoder's picture, the encoder's).
 //
+//   cmake -B build/core -DVANTREL_BUILD_BENCHMARKS=ON && cmake --build build/core --target vantrel-plane-conversion
 //   vantrel-plane-conversion [WIDTH HEIGHT FRAMES]   (default 1920 1080 200)
 //
-// One warm-up conversion of each pair is not timed. Prints "<from> <to> <ms>" per pair.
+// One warm-up conversion of each case is not timed (it includes what the scaler learns once). Prints
+// "<from> <to> exact <ms> codec-padded <ms>" per pair.
 
 #include <chrono>
 #include <cstdint>
@@ -24,7 +27,7 @@ struct ExactImage {
     std::vector<std::uint8_t> bytes;
     media::TargetPlanes planes;
 
-    ExactImage(const std::string& name, int width, int height) {
+    ExactImage(const std::string& name, int width, int height, bool padded = false) {
         planes.format = media::pixelFormatNamed(name.c_str());
         planes.width = width;
         planes.height = height;
@@ -38,22 +41,27 @@ struct ExactImage {
         } else {
             shapes = {{width, height}, {chromaWidth, chromaHeight}, {chromaWidth, chromaHeight}};
         }
-        std::size_t size = 0;
-        for(const auto& [rowBytes, rows] : shapes) size += static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(rows);
+        // Padded as FFmpeg's frames: lines and planes 64-byte aligned, a line's room past the last row.
+        const auto lineOf = [&](int rowBytes) { return padded ? (rowBytes + 63) / 64 * 64 : rowBytes; };
+        std::size_t size = 64;
+        for(const auto& [rowBytes, rows] : shapes) size += static_cast<std::size_t>(lineOf(rowBytes)) * static_cast<std::size_t>(rows + (padded ? 1 : 0));
         bytes.resize(size);
         for(std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 4099);
-        std::uint8_t* at = bytes.data();
+        std::uint8_t* at = bytes.data() + (padded ? (64 - reinterpret_cast<std::uintptr_t>(bytes.data()) % 64) % 64 : 0);
+        planes.padded = padded;
         for(std::size_t i = 0; i < shapes.size(); ++i) {
             planes.data[i] = at;
-            planes.linesize[i] = shapes[i].first;
-            at += static_cast<std::size_t>(shapes[i].first) * static_cast<std::size_t>(shapes[i].second);
+            planes.linesize[i] = lineOf(shapes[i].first);
+            at += static_cast<std::size_t>(planes.linesize[i]) * static_cast<std::size_t>(shapes[i].second + (padded ? 1 : 0));
         }
     }
 };
 
-double millisecondsPerConversion(const char* from, const char* to, int width, int height, int frames) {
-    const ExactImage source(from, width, height);
-    ExactImage target(to, width, height);
+double millisecondsPerConversion(const char* from, const char* to, int width, int height, int frames, bool codecPadded) {
+    // The codec's side is the YUV one: the decoder's picture is read, the encoder's written.
+    const bool fromCodec = std::string(from) != "bgr24";
+    const ExactImage source(from, width, height, codecPadded && fromCodec);
+    ExactImage target(to, width, height, codecPadded && !fromCodec);
     media::Scaler scaler;
     scaler.convert(media::readOnly(source.planes), target.planes);
     const auto start = std::chrono::steady_clock::now();
@@ -72,6 +80,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* pairs[][2] = {{"yuvj420p", "bgr24"}, {"bgr24", "yuvj420p"}, {"yuvj420p", "yuv422p"}};
-    for(const auto& [from, to] : pairs) std::printf("%s %s %.3f\n", from, to, millisecondsPerConversion(from, to, width, height, frames));
+    for(const auto& [from, to] : pairs) {
+        const double exact = millisecondsPerConversion(from, to, width, height, frames, false);
+        std::printf("%s %s exact %.3f codec-padded %.3f\n", from, to, exact, millisecondsPerConversion(from, to, width, height, frames, true));
+    }
     return 0;
 }
