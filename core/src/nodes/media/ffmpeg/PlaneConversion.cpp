@@ -423,6 +423,8 @@ struct LaidOutLike {
 
 struct Scaler::Impl {
     SwsContext* context = nullptr;
+    // Formats and sizes `context` converts: from, then to (format, width, height).
+    std::array<int, 6> contextMadeFor{};
     // Padded frames that swscale reads and writes in place of images laid out exactly; kept from call to call.
     AVFrame* paddedSource = nullptr;
     AVFrame* paddedTarget = nullptr;
@@ -487,6 +489,20 @@ struct Scaler::Impl {
         frame->height = image.height + 2;
         if(av_frame_get_buffer(frame, 0) < 0) throw std::runtime_error("Cannot convert frames for the video codec");
         return frame;
+    }
+
+    /// Makes `context` convert `from`'s format and size to `to`'s, made again only when they change.
+    /// sws_getCachedContext cannot tell by itself: it keeps the full-range formats (yuvj420p, ...) as their
+    /// limited-range ones with a range flag, so it sees a change and builds the context again on every call.
+    template <class Source, class Target>
+    void useContextFor(const Source& from, const Target& to) {
+        const std::array<int, 6> wanted{from.format, from.width, from.height, to.format, to.width, to.height};
+        if(context != nullptr && contextMadeFor == wanted) return;
+        sws_freeContext(context);
+        context = sws_getContext(from.width, from.height, static_cast<AVPixelFormat>(from.format), to.width, to.height, static_cast<AVPixelFormat>(to.format), SWS_BILINEAR,
+                                 nullptr, nullptr, nullptr);
+        if(context == nullptr) throw std::runtime_error("Cannot convert frames for the video codec");
+        contextMadeFor = wanted;
     }
 
     /// `image`'s rows copied into the padded source frame, the room past them filled from the edge.
@@ -590,14 +606,15 @@ struct Scaler::Impl {
             const std::uint8_t fill = run == 0 ? 0x00 : 0xFF;
             first[run].fill(fill);
             last[run].fill(fill);
-            sws_scale(context, image.data.data(), image.linesize.data(), 0, body, first[run].planes.data.data(), first[run].planes.linesize.data());
+            // Whatever may fail comes before the first slice, which leaves swscale expecting the rest.
             SourcePlanes rest = rowsFrom(image, source, body, from.height - body);
             if(!from.padded) rest = paddedCopy(rest);
+            AVFrame* padded = to.padded ? nullptr : paddedLike(paddedTarget, to);
+            sws_scale(context, image.data.data(), image.linesize.data(), 0, body, first[run].planes.data.data(), first[run].planes.linesize.data());
             if(to.padded) {
                 sws_scale(context, rest.data.data(), rest.linesize.data(), body, from.height - body, last[run].planes.data.data(), last[run].planes.linesize.data());
                 continue;
             }
-            AVFrame* padded = paddedLike(paddedTarget, to);
             for(int plane = 0; plane < target.count; ++plane) {
                 const auto p = static_cast<std::size_t>(plane);
                 std::memset(padded->data[p], fill, static_cast<std::size_t>(padded->linesize[p]) * static_cast<std::size_t>(target.rows[p]));
@@ -651,9 +668,7 @@ void Scaler::convert(const SourcePlanes& from, const TargetPlanes& to) {
 }
 
 void Scaler::convertWithSwscale(const SourcePlanes& from, const TargetPlanes& to) {
-    impl->context = sws_getCachedContext(impl->context, from.width, from.height, static_cast<AVPixelFormat>(from.format), to.width, to.height,
-                                         static_cast<AVPixelFormat>(to.format), SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if(impl->context == nullptr) throw std::runtime_error("Cannot convert frames for the video codec");
+    impl->useContextFor(from, to);
     if(from.padded && to.padded) {
         sws_scale(impl->context, from.data.data(), from.linesize.data(), 0, from.height, to.data.data(), to.linesize.data());
         return;
@@ -688,9 +703,7 @@ void Scaler::convertWithSwscale(const SourcePlanes& from, const TargetPlanes& to
 }
 
 void Scaler::convertThroughPaddedFrames(const SourcePlanes& from, const TargetPlanes& to) {
-    impl->context = sws_getCachedContext(impl->context, from.width, from.height, static_cast<AVPixelFormat>(from.format), to.width, to.height,
-                                         static_cast<AVPixelFormat>(to.format), SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if(impl->context == nullptr) throw std::runtime_error("Cannot convert frames for the video codec");
+    impl->useContextFor(from, to);
     impl->convertThroughPaddedFrames(from, to);
 }
 
