@@ -3,13 +3,17 @@
 #include <cctype>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
 #include <opencv2/core.hpp>
 
+#include "GuardedMemory.hpp"
 #include "services/MessageEncoding.hpp"
 #include "services/ViewerList.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
@@ -95,6 +99,53 @@ TEST_P(JpegEncoding, EncodesTheFramesPixelsWithTheirStride) {
     // The vector form gives the same image.
     const auto alone = vnt::services::encodeJpeg(frame);
     EXPECT_EQ(std::string(alone.begin(), alone.end()), out.substr(4));
+}
+
+namespace {
+
+/// A frame's bytes ending where an inaccessible page begins.
+class GuardedFrameMemory final : public vnt::Memory {
+   public:
+    explicit GuardedFrameMemory(std::size_t size) : bytes_(size) {}
+    std::span<std::uint8_t> getData() override {
+        return {bytes_.data(), bytes_.size()};
+    }
+    std::span<const std::uint8_t> getData() const override {
+        return {bytes_.data(), bytes_.size()};
+    }
+    std::size_t getMaxSize() const override {
+        return bytes_.size();
+    }
+    void setSize(std::size_t size) override {
+        if(size != bytes_.size()) throw std::length_error("guarded memory keeps its size");
+    }
+
+   private:
+    vnt::testing::GuardedBytes bytes_;
+};
+
+}  // namespace
+
+// libjpeg reads the frame's rows where they are, in vector-sized steps: at every width they stay inside a frame
+// whose last row ends at a guard page.
+TEST(JpegEncodingOfExactFrames, ReadsNothingPastTheLastRow) {
+    std::vector<int> widths;
+    for(int w = 1; w <= 40; ++w) widths.push_back(w);
+    for(const int w : {130, 161, 322, 1283}) widths.push_back(w);
+    for(const auto& [type, channels] : {std::pair{ImgFrame::Type::BGR888i, 3}, std::pair{ImgFrame::Type::GRAY8, 1}}) {
+        for(const int width : widths) {
+            const int height = 3;
+            auto memory = std::make_shared<GuardedFrameMemory>(static_cast<std::size_t>(width) * channels * height);
+            std::memset(memory->getData().data(), 90, memory->getSize());
+            ImgFrame frame;
+            frame.data = memory;
+            frame.setType(type).setSize(static_cast<std::uint32_t>(width), height).setStride(static_cast<std::uint32_t>(width * channels));
+            const auto jpeg = vnt::services::encodeJpeg(frame);
+            const auto mean = meanRgb(jpeg.data(), jpeg.size());
+            ASSERT_EQ(mean.size(), 3u) << width;
+            EXPECT_NEAR(mean[0], 90.0, 4.0) << width;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types,

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "CountingMatAllocator.hpp"
+#include "GuardedMemory.hpp"
+#include "messages/image/SemiPlanarDecode.hpp"
 #include "vantrel/messages/image/FrameConversion.hpp"
 
 using vnt::FrameGeometry;
@@ -334,6 +336,34 @@ TEST_P(SemiPlanarAgainstOpenCv, NarrowAndPaddedFramesMatch) {
         std::vector<std::uint8_t> data(static_cast<std::size_t>(stride) * h * 3 / 2, 0);
         for(int r = 0; r < h * 3 / 2; ++r) std::memcpy(&data[static_cast<std::size_t>(stride) * r], stacked.ptr(r), w);
         EXPECT_EQ(maxDiff(vnt::convertToCvFrame(geometry(type, w, h, stride), data), expected), 0) << "width " << w;
+    }
+}
+
+// A frame's memory ends with its last chroma row, and the array decoded into with its last pixel: the 32-pixel
+// steps and the tail after them stay inside both, whatever the width. An odd width is refused before decoding.
+TEST_P(SemiPlanarAgainstOpenCv, DecodesWithinTheFramesBytes) {
+    const FrameType type = GetParam();
+    const int code = type == T::NV12 ? cv::COLOR_YUV2BGR_NV12 : cv::COLOR_YUV2BGR_NV21;
+    std::vector<int> widths;
+    for(int w = 1; w <= 40; ++w) widths.push_back(w);
+    for(const int w : {130, 322, 1282, 4094}) widths.push_back(w);
+    for(const int w : widths) {
+        const int h = 4;
+        const vnt::testing::GuardedBytes data(static_cast<std::size_t>(w) * h * 3 / 2);
+        if(w % 2 != 0) {
+            EXPECT_THROW(vnt::convertToCvFrame(geometry(type, w, h), std::span<const std::uint8_t>(data.data(), data.size())), std::runtime_error) << "width " << w;
+            continue;
+        }
+        const cv::Mat stacked = randomMat(h * 3 / 2, w, CV_8UC1, 0, 256, 29 + w);
+        std::memcpy(data.data(), stacked.data, data.size());
+        cv::Mat expected;
+        cv::cvtColor(stacked, expected, code);
+        EXPECT_EQ(maxDiff(vnt::convertToCvFrame(geometry(type, w, h), std::span<const std::uint8_t>(data.data(), data.size())), expected), 0) << "width " << w;
+        const vnt::testing::GuardedBytes out(static_cast<std::size_t>(w) * h * 3);
+        cv::Mat bgr(h, w, CV_8UC3, out.data());
+        const cv::Mat y(h, w, CV_8UC1, data.data());
+        const cv::Mat uv(h / 2, w / 2, CV_8UC2, data.data() + static_cast<std::ptrdiff_t>(w) * h);
+        if(vnt::yuv::decodeSemiPlanar(y, uv, type == T::NV21, bgr)) EXPECT_EQ(maxDiff(bgr, expected), 0) << "width " << w;
     }
 }
 

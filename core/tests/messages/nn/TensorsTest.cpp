@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GuardedMemory.hpp"
 #include "TestSupport.hpp"
 
 #include <cmath>
@@ -107,6 +108,25 @@ TEST(HalfPrecision, BulkPathsMatchTheScalarOnes) {
         std::uint16_t h;
         std::memcpy(&h, bulk.data() + 2 * i, 2);
         ASSERT_EQ(h, NNData::fp32_to_fp16(singles[i])) << bitsOf(singles[i]);
+    }
+}
+
+// The bulk half-precision paths go 8 elements at a time; their tails stay inside buffers that end at a guard page.
+TEST(HalfPrecision, BulkPathsStayInsideTheirBuffers) {
+    std::vector<std::size_t> counts;
+    for(std::size_t n = 1; n <= 40; ++n) counts.push_back(n);
+    for(const std::size_t n : {255, 1001, 4099}) counts.push_back(n);
+    for(const std::size_t n : counts) {
+        const vnt::testing::GuardedBytes singles(n * sizeof(float));
+        auto* values = reinterpret_cast<float*>(singles.data());
+        for(std::size_t i = 0; i < n; ++i) values[i] = static_cast<float>(i % 2048) / 8.0f - 64.0f;  // exact in half precision
+        const vnt::testing::GuardedBytes halves(2 * n);
+        tensor::encodeElements(values, n, DataType::FP16, halves.data());
+        const vnt::testing::GuardedBytes decoded(n * sizeof(float));
+        const std::size_t shape[] = {n};
+        const std::int64_t strides[] = {2};
+        tensor::gatherElements(halves.data(), DataType::FP16, shape, strides, reinterpret_cast<float*>(decoded.data()));
+        EXPECT_EQ(std::memcmp(decoded.data(), singles.data(), n * sizeof(float)), 0) << n << " elements";
     }
 }
 

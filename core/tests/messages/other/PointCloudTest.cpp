@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "GuardedMemory.hpp"
 #include "TestSupport.hpp"
 #include "vantrel/messages/other/PointCloudConfig.hpp"
 #include "vantrel/messages/other/PointCloudData.hpp"
@@ -220,6 +221,23 @@ TEST_P(ColorRecordSplit, SplitAndJoinAreExactInverses) {
     PointCloudData::joinColorRecords(xyz.data(), rgba.data(), count, joined.data());
     EXPECT_TRUE(std::equal(records.begin(), records.end(), joined.begin()));
     EXPECT_EQ(joined.back(), 0xEE);
+}
+
+// The four-record steps and the tail after them stay inside buffers that end at a guard page.
+TEST(ColorRecords, SplitAndJoinStayInsideTheirBuffers) {
+    std::vector<std::size_t> counts;
+    for(std::size_t n = 1; n <= 40; ++n) counts.push_back(n);
+    for(const std::size_t n : {255, 1001, 4099}) counts.push_back(n);
+    for(const std::size_t count : counts) {
+        const vnt::testing::GuardedBytes records(count * PointCloudData::kColorPointSize);
+        for(std::size_t i = 0; i < records.size(); ++i) records.data()[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        const vnt::testing::GuardedBytes xyz(3 * count * sizeof(float));
+        const vnt::testing::GuardedBytes rgba(4 * count);
+        PointCloudData::splitColorRecords(records.data(), count, reinterpret_cast<float*>(xyz.data()), rgba.data());
+        const vnt::testing::GuardedBytes joined(records.size());
+        PointCloudData::joinColorRecords(reinterpret_cast<const float*>(xyz.data()), rgba.data(), count, joined.data());
+        EXPECT_EQ(std::memcmp(joined.data(), records.data(), records.size()), 0) << count << " records";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ColorRecordSplit, ::testing::Values(0, 1, 3, 4, 5, 8, 11));

@@ -2,9 +2,11 @@
 // in a host pipeline and on an emulated device.
 #include <gtest/gtest.h>
 
+#include "GuardedMemory.hpp"
 #include "TestSupport.hpp"
 
 #include <opencv2/core.hpp>
+#include <vector>
 
 #include "vantrel/device/Device.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
@@ -41,6 +43,25 @@ TEST(AprilTagDetection, FindsARenderedTagWithItsCorners) {
     EXPECT_NEAR(tags[0].topLeft.y, 30 + 20, 2.0);
     EXPECT_LT(tags[0].topLeft.x, tags[0].topRight.x);
     EXPECT_LT(tags[0].topLeft.y, tags[0].bottomLeft.y);
+}
+
+// The detector reads a continuous image where it is: at every width it stays inside one whose last row ends at
+// a guard page (decimated or not).
+TEST(AprilTagDetection, ReadsNothingPastTheLastRow) {
+    std::vector<int> widths;
+    for(int w = 1; w <= 40; ++w) widths.push_back(w);
+    for(const int w : {130, 161, 322}) widths.push_back(w);
+    for(const int decimate : {1, 2}) {
+        AprilTagConfig config;
+        config.quadDecimate = decimate;
+        for(const int width : widths) {
+            const int height = 17;
+            const vnt::testing::GuardedBytes bytes(static_cast<std::size_t>(width) * height);
+            cv::Mat image(height, width, CV_8UC1, bytes.data());
+            cv::randu(image, 0, 256);
+            EXPECT_NO_THROW(apriltag::detect(image, config)) << width;
+        }
+    }
 }
 
 TEST(AprilTagDetection, OnlyTheConfiguredFamilyIsFound) {

@@ -160,9 +160,10 @@ SourceImage sourceOf(const ImgFrame& frame) {
     return image;
 }
 
-/// The planes of an FFmpeg frame.
+/// The planes of an FFmpeg frame, padded as FFmpeg allocates its frames.
 TargetPlanes planesOf(AVFrame* frame) {
     TargetPlanes planes;
+    planes.padded = true;
     planes.format = frame->format;
     planes.width = frame->width;
     planes.height = frame->height;

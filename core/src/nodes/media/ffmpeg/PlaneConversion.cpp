@@ -13,6 +13,9 @@
 #endif
 
 extern "C" {
+#include <libavutil/cpu.h>
+#include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
@@ -314,6 +317,7 @@ SourcePlanes readOnly(const TargetPlanes& planes) {
     source.height = planes.height;
     std::copy(planes.data.begin(), planes.data.end(), source.data.begin());
     source.linesize = planes.linesize;
+    source.padded = planes.padded;
     return source;
 }
 
@@ -321,8 +325,109 @@ int pixelFormatNamed(const char* name) {
     return static_cast<int>(av_get_pix_fmt(name));
 }
 
+namespace {
+
+/// The planes of an image of `format`, `width` x `height`: how many, and the rows and bytes of a row of each.
+struct PlaneGeometry {
+    int count = 0;
+    std::array<int, 4> rows{};
+    std::array<int, 4> rowBytes{};
+    std::array<int, 4> rowShift{};  // log2 of the image rows per row of the plane
+};
+
+PlaneGeometry geometryOf(int format, int width, int height) {
+    const auto pixelFormat = static_cast<AVPixelFormat>(format);
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(pixelFormat);
+    PlaneGeometry geometry;
+    geometry.count = std::max(0, av_pix_fmt_count_planes(pixelFormat));
+    for(int plane = 0; plane < geometry.count; ++plane) {
+        const auto p = static_cast<std::size_t>(plane);
+        geometry.rowShift[p] = plane == 1 || plane == 2 ? descriptor->log2_chroma_h : 0;
+        geometry.rows[p] = AV_CEIL_RSHIFT(height, geometry.rowShift[p]);
+        geometry.rowBytes[p] = av_image_get_linesize(pixelFormat, width, plane);
+    }
+    return geometry;
+}
+
+/// How far past a row's end swscale's vector code reaches: a vector of the widest kind this processor runs, the
+/// alignment FFmpeg gives its frames' lines for it.
+int vectorReach() {
+    return static_cast<int>(av_cpu_max_align());
+}
+
+/// The last rows of a plane of rows of `rowBytes`, where a read or write that runs a vector past a row's end
+/// leaves the plane.
+int rowsNearTheEnd(int rowBytes) {
+    return rowBytes <= 0 ? 0 : vectorReach() / rowBytes + 1;
+}
+
+/// `image` from row `row` of the image on (a row of its chroma planes' own rows as far down), `height` rows high.
+template <class Byte>
+Planes<Byte> rowsFrom(const Planes<Byte>& image, const PlaneGeometry& geometry, int row, int height) {
+    Planes<Byte> part = image;
+    part.height = height;
+    for(int plane = 0; plane < geometry.count; ++plane) {
+        const auto p = static_cast<std::size_t>(plane);
+        part.data[p] = image.data[p] + static_cast<std::ptrdiff_t>(row >> geometry.rowShift[p]) * image.linesize[p];
+    }
+    return part;
+}
+
+/// What swscale's choices depend on in an image: its format and size, its line sizes and where its planes start
+/// from a vector boundary.
+struct Layout {
+    int format = -1;
+    int width = 0;
+    int height = 0;
+    bool padded = false;
+    std::array<int, 4> linesize{};
+    std::array<int, 4> offset{};
+    bool operator==(const Layout&) const = default;
+};
+
+template <class Byte>
+Layout layoutOf(const Planes<Byte>& image) {
+    Layout layout{image.format, image.width, image.height, image.padded, image.linesize};
+    for(std::size_t p = 0; p < 4; ++p) layout.offset[p] = static_cast<int>(reinterpret_cast<std::uintptr_t>(image.data[p]) % static_cast<std::uintptr_t>(vectorReach()));
+    return layout;
+}
+
+/// An image in memory of its own laid out as `like` is: the same line sizes, each plane starting at the same
+/// offset from a vector boundary, with room past its rows. swscale picks some of its code by a line's size, so
+/// what it does with an image is seen on one of the same layout.
+struct LaidOutLike {
+    std::array<std::vector<std::uint8_t>, 4> storage;
+    TargetPlanes planes;
+
+    template <class Byte>
+    LaidOutLike(const Planes<Byte>& like, const PlaneGeometry& geometry) {
+        planes.format = like.format;
+        planes.width = like.width;
+        planes.height = like.height;
+        planes.linesize = like.linesize;
+        const int reach = vectorReach();
+        for(int plane = 0; plane < geometry.count; ++plane) {
+            const auto p = static_cast<std::size_t>(plane);
+            storage[p].resize(static_cast<std::size_t>(like.linesize[p]) * static_cast<std::size_t>(geometry.rows[p] + 2) + 4 * static_cast<std::size_t>(reach));
+            const auto want = reinterpret_cast<std::uintptr_t>(like.data[p]) % static_cast<std::uintptr_t>(reach);
+            const auto have = reinterpret_cast<std::uintptr_t>(storage[p].data()) % static_cast<std::uintptr_t>(reach);
+            planes.data[p] = storage[p].data() + (want + static_cast<std::uintptr_t>(reach) - have) % static_cast<std::uintptr_t>(reach);
+        }
+    }
+    void fill(std::uint8_t value) {
+        for(auto& bytes : storage) std::fill(bytes.begin(), bytes.end(), value);
+    }
+};
+
+}  // namespace
+
 struct Scaler::Impl {
     SwsContext* context = nullptr;
+    // Formats and sizes `context` converts: from, then to (format, width, height).
+    std::array<int, 6> contextMadeFor{};
+    // Padded frames that swscale reads and writes in place of images laid out exactly; kept from call to call.
+    AVFrame* paddedSource = nullptr;
+    AVFrame* paddedTarget = nullptr;
     // Tables learnt so far, per pair of formats (empty: that pair goes through swscale).
     struct Learnt {
         int from;
@@ -330,8 +435,215 @@ struct Scaler::Impl {
         std::optional<plane_conversion::SampleTables> tables;
     };
     std::vector<Learnt> learnt;
+    // How images of a pair of layouts are split between swscale working on them where they are and on padded
+    // copies of their last rows; learnt the first time the pair comes.
+    struct Split {
+        Layout from;
+        Layout to;
+        // The source rows converted where they are (0: the whole image goes through padded frames).
+        int bodyRows = 0;
+        // Per target plane, the first row written by the conversion of the rows after them.
+        std::array<int, 4> tailFrom{};
+    };
+    std::vector<Split> splits;
 
-    ~Impl() { sws_freeContext(context); }
+    ~Impl() {
+        sws_freeContext(context);
+        av_frame_free(&paddedSource);
+        av_frame_free(&paddedTarget);
+    }
+
+    /// Fills the room past each row of `frame` (an image of `width` x `height`) with copies of the row's last
+    /// pixel, and the row below the last with a copy of it. swscale reads there for the last pixel's chroma at odd
+    /// widths and heights: this gives it that pixel's own, the same every time, where it would otherwise read
+    /// whatever the memory held.
+    static void extendRows(AVFrame* frame, int width, int height) {
+        const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+        std::array<int, 4> steps{};
+        av_image_fill_max_pixsteps(steps.data(), nullptr, descriptor);
+        const bool subsampled = (descriptor->flags & AV_PIX_FMT_FLAG_RGB) == 0;
+        for(int plane = 0; plane < 4 && frame->data[plane] != nullptr; ++plane) {
+            const int rowBytes = av_image_get_linesize(static_cast<AVPixelFormat>(frame->format), width, plane);
+            const int step = steps[static_cast<std::size_t>(plane)];
+            if(rowBytes <= 0 || step <= 0 || rowBytes < step) continue;
+            const int rows = (plane == 1 || plane == 2) && subsampled ? AV_CEIL_RSHIFT(height, descriptor->log2_chroma_h) : height;
+            for(int r = 0; r < rows; ++r) {
+                std::uint8_t* row = frame->data[plane] + static_cast<std::ptrdiff_t>(r) * frame->linesize[plane];
+                for(int at = rowBytes; at + step <= frame->linesize[plane]; at += step) std::memcpy(row + at, row + rowBytes - step, static_cast<std::size_t>(step));
+            }
+            const std::uint8_t* last = frame->data[plane] + static_cast<std::ptrdiff_t>(rows - 1) * frame->linesize[plane];
+            std::memcpy(frame->data[plane] + static_cast<std::ptrdiff_t>(rows) * frame->linesize[plane], last, static_cast<std::size_t>(frame->linesize[plane]));
+        }
+    }
+
+    /// `frame` as an FFmpeg frame of `image`'s format and width, allocated again only when they change. It has
+    /// two rows more than the image: the rows swscale's readers of row pairs reach below an odd height.
+    template <class Byte>
+    static AVFrame* paddedLike(AVFrame*& frame, const Planes<Byte>& image) {
+        if(frame != nullptr && frame->format == image.format && frame->width == image.width && frame->height == image.height + 2) return frame;
+        av_frame_free(&frame);
+        frame = av_frame_alloc();
+        if(frame == nullptr) throw std::bad_alloc();
+        frame->format = image.format;
+        frame->width = image.width;
+        frame->height = image.height + 2;
+        if(av_frame_get_buffer(frame, 0) < 0) throw std::runtime_error("Cannot convert frames for the video codec");
+        return frame;
+    }
+
+    /// Makes `context` convert `from`'s format and size to `to`'s, made again only when they change.
+    /// sws_getCachedContext cannot tell by itself: it keeps the full-range formats (yuvj420p, ...) as their
+    /// limited-range ones with a range flag, so it sees a change and builds the context again on every call.
+    template <class Source, class Target>
+    void useContextFor(const Source& from, const Target& to) {
+        const std::array<int, 6> wanted{from.format, from.width, from.height, to.format, to.width, to.height};
+        if(context != nullptr && contextMadeFor == wanted) return;
+        sws_freeContext(context);
+        context = sws_getContext(from.width, from.height, static_cast<AVPixelFormat>(from.format), to.width, to.height, static_cast<AVPixelFormat>(to.format), SWS_BILINEAR,
+                                 nullptr, nullptr, nullptr);
+        if(context == nullptr) throw std::runtime_error("Cannot convert frames for the video codec");
+        contextMadeFor = wanted;
+    }
+
+    /// `image`'s rows copied into the padded source frame, the room past them filled from the edge.
+    SourcePlanes paddedCopy(const SourcePlanes& image) {
+        AVFrame* padded = paddedLike(paddedSource, image);
+        std::array<const std::uint8_t*, 4> data = image.data;
+        std::array<int, 4> linesize = image.linesize;
+        av_image_copy(padded->data, padded->linesize, data.data(), linesize.data(), static_cast<AVPixelFormat>(image.format), image.width, image.height);
+        extendRows(padded, image.width, image.height);
+        SourcePlanes copy = image;
+        copy.padded = true;
+        std::copy_n(padded->data, 4, copy.data.begin());
+        std::copy_n(padded->linesize, 4, copy.linesize.begin());
+        return copy;
+    }
+
+    /// Scaler::convertThroughPaddedFrames with the context made.
+    void convertThroughPaddedFrames(const SourcePlanes& from, const TargetPlanes& to) {
+        // An image laid out exactly is copied into (or out of) a padded frame, its rows' bytes alone. The frames are
+        // aligned as the images FFmpeg hands out are, which is what picks swscale's code paths, so the result is the
+        // one it gives on its own frames.
+        const SourcePlanes source = from.padded ? from : paddedCopy(from);
+        if(to.padded) {
+            sws_scale(context, source.data.data(), source.linesize.data(), 0, from.height, to.data.data(), to.linesize.data());
+            return;
+        }
+        AVFrame* padded = Impl::paddedLike(paddedTarget, to);
+        sws_scale(context, source.data.data(), source.linesize.data(), 0, from.height, padded->data, padded->linesize);
+        std::array<std::uint8_t*, 4> targetData = to.data;
+        std::array<int, 4> targetLinesize = to.linesize;
+        std::array<const std::uint8_t*, 4> result{padded->data[0], padded->data[1], padded->data[2], padded->data[3]};
+        av_image_copy(targetData.data(), targetLinesize.data(), result.data(), padded->linesize, static_cast<AVPixelFormat>(to.format), to.width, to.height);
+    }
+
+    /// How images of `from`'s and `to`'s formats and sizes are split; learnt from this pair the first time.
+    const Split& splitFor(const SourcePlanes& from, const TargetPlanes& to) {
+        const Layout fromLayout = layoutOf(from);
+        const Layout toLayout = layoutOf(to);
+        for(const Split& known : splits) {
+            if(known.from == fromLayout && known.to == toLayout) return known;
+        }
+        Split split{fromLayout, toLayout};
+        split.bodyRows = learnSplit(from, to, split.tailFrom);
+        // A few layouts at most are converted by turns; a caller whose layouts keep changing learns them again.
+        if(splits.size() == 8) splits.erase(splits.begin());
+        splits.push_back(split);
+        return splits.back();
+    }
+
+    /// The source rows that can be converted where they are (0 if none), and per target plane the first row the
+    /// conversion of the rest writes. The rest must hold every row whose vector reach leaves its plane, on both
+    /// sides. What swscale does with a split image is seen rather than assumed, on noise laid out as `from` and
+    /// `to` are: which target rows each part writes (each part is converted into memory filled with 0x00 and into
+    /// memory filled with 0xFF: exactly the rows it wrote come out the same in both), and that the parts give
+    /// what the padded frames give (some converters do the last rows of each call apart, and some leave a row's
+    /// last pixels alone where a line has no room for a whole vector past them).
+    int learnSplit(const SourcePlanes& from, const TargetPlanes& to, std::array<int, 4>& tailFrom) {
+        const AVPixFmtDescriptor* fromDescriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(from.format));
+        const AVPixFmtDescriptor* toDescriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(to.format));
+        if(fromDescriptor == nullptr || toDescriptor == nullptr) return 0;
+        // At an odd width the last pixel's chroma pairs it with the one past the row's end, which only the padded
+        // copies hold the same every time.
+        if(from.width % 2 != 0 && (fromDescriptor->log2_chroma_w != 0 || toDescriptor->log2_chroma_w != 0)) return 0;
+        const PlaneGeometry source = geometryOf(from.format, from.width, from.height);
+        const PlaneGeometry target = geometryOf(to.format, to.width, to.height);
+        for(int plane = 0; plane < 4; ++plane) {
+            const auto p = static_cast<std::size_t>(plane);
+            if(plane < source.count && from.linesize[p] < source.rowBytes[p]) return 0;
+            if(plane < target.count && to.linesize[p] < target.rowBytes[p]) return 0;
+        }
+        // The rest starts at a row where every plane of both images starts one of its own (swscale's converters
+        // take 4:2:0 rows in pairs).
+        const int step = 1 << std::max(fromDescriptor->log2_chroma_h, toDescriptor->log2_chroma_h);
+        int kept = step;
+        for(int plane = 0; plane < source.count; ++plane) {
+            const auto p = static_cast<std::size_t>(plane);
+            kept = std::max(kept, rowsNearTheEnd(source.rowBytes[p]) << source.rowShift[p]);
+        }
+        const int body = (from.height - kept) / step * step;
+        if(body <= 0) return 0;
+
+        LaidOutLike noise(from, source);
+        std::uint32_t state = 0x2545F491u;
+        for(auto& bytes : noise.storage) {
+            for(auto& byte : bytes) {
+                state = state * 1664525u + 1013904223u;
+                byte = static_cast<std::uint8_t>(state >> 24);
+            }
+        }
+        SourcePlanes image = readOnly(noise.planes);
+        image.padded = from.padded;
+        LaidOutLike whole(to, target);
+        TargetPlanes wholePlanes = whole.planes;
+        wholePlanes.padded = to.padded;
+        convertThroughPaddedFrames(image, wholePlanes);
+
+        // Per run (0x00, 0xFF): the first rows' result, and the rest's.
+        std::array<LaidOutLike, 2> first{LaidOutLike(to, target), LaidOutLike(to, target)};
+        std::array<LaidOutLike, 2> last{LaidOutLike(to, target), LaidOutLike(to, target)};
+        for(std::size_t run = 0; run < 2; ++run) {
+            const std::uint8_t fill = run == 0 ? 0x00 : 0xFF;
+            first[run].fill(fill);
+            last[run].fill(fill);
+            // Whatever may fail comes before the first slice, which leaves swscale expecting the rest.
+            SourcePlanes rest = rowsFrom(image, source, body, from.height - body);
+            if(!from.padded) rest = paddedCopy(rest);
+            AVFrame* padded = to.padded ? nullptr : paddedLike(paddedTarget, to);
+            sws_scale(context, image.data.data(), image.linesize.data(), 0, body, first[run].planes.data.data(), first[run].planes.linesize.data());
+            if(to.padded) {
+                sws_scale(context, rest.data.data(), rest.linesize.data(), body, from.height - body, last[run].planes.data.data(), last[run].planes.linesize.data());
+                continue;
+            }
+            for(int plane = 0; plane < target.count; ++plane) {
+                const auto p = static_cast<std::size_t>(plane);
+                std::memset(padded->data[p], fill, static_cast<std::size_t>(padded->linesize[p]) * static_cast<std::size_t>(target.rows[p]));
+            }
+            sws_scale(context, rest.data.data(), rest.linesize.data(), body, from.height - body, padded->data, padded->linesize);
+            for(int plane = 0; plane < target.count; ++plane) {
+                const auto p = static_cast<std::size_t>(plane);
+                av_image_copy_plane(last[run].planes.data[p], last[run].planes.linesize[p], padded->data[p], padded->linesize[p], target.rowBytes[p], target.rows[p]);
+            }
+        }
+        for(int plane = 0; plane < target.count; ++plane) {
+            const auto p = static_cast<std::size_t>(plane);
+            const auto same = [&](const TargetPlanes& a, const TargetPlanes& b, int row) {
+                const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row) * a.linesize[p];
+                return std::memcmp(a.data[p] + at, b.data[p] + at, static_cast<std::size_t>(target.rowBytes[p])) == 0;
+            };
+            int split = target.rows[p];
+            while(split > 0 && same(last[0].planes, last[1].planes, split - 1)) --split;
+            // The rows converted where they are stay clear of the plane's end.
+            if(!to.padded && split > target.rows[p] - rowsNearTheEnd(target.rowBytes[p])) return 0;
+            for(int row = 0; row < target.rows[p]; ++row) {
+                const auto& written = row < split ? first : last;
+                const auto& untouched = row < split ? last : first;
+                if(!same(written[0].planes, written[1].planes, row) || same(untouched[0].planes, untouched[1].planes, row) || !same(written[0].planes, whole.planes, row)) return 0;
+            }
+            tailFrom[p] = split;
+        }
+        return body;
+    }
 };
 
 Scaler::Scaler() : impl(std::make_unique<Impl>()) {}
@@ -356,10 +668,43 @@ void Scaler::convert(const SourcePlanes& from, const TargetPlanes& to) {
 }
 
 void Scaler::convertWithSwscale(const SourcePlanes& from, const TargetPlanes& to) {
-    impl->context = sws_getCachedContext(impl->context, from.width, from.height, static_cast<AVPixelFormat>(from.format), to.width, to.height,
-                                         static_cast<AVPixelFormat>(to.format), SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if(impl->context == nullptr) throw std::runtime_error("Cannot convert frames for the video codec");
-    sws_scale(impl->context, from.data.data(), from.linesize.data(), 0, from.height, to.data.data(), to.linesize.data());
+    impl->useContextFor(from, to);
+    if(from.padded && to.padded) {
+        sws_scale(impl->context, from.data.data(), from.linesize.data(), 0, from.height, to.data.data(), to.linesize.data());
+        return;
+    }
+    // swscale's vector code reads and writes up to a vector past each row's end. Inside a plane that lands in the
+    // next row, which it reads for nothing it keeps and writes before that row is written, so only the last rows
+    // of each plane need room past them: they go through padded frames, the rest is converted where it is.
+    const Impl::Split& split = impl->splitFor(from, to);
+    if(split.bodyRows == 0) {
+        impl->convertThroughPaddedFrames(from, to);
+        return;
+    }
+    const PlaneGeometry fromGeometry = geometryOf(from.format, from.width, from.height);
+    const int tailRows = from.height - split.bodyRows;
+    SourcePlanes tail = rowsFrom(from, fromGeometry, split.bodyRows, tailRows);
+    if(!from.padded) tail = impl->paddedCopy(tail);
+    if(to.padded) {
+        sws_scale(impl->context, from.data.data(), from.linesize.data(), 0, split.bodyRows, to.data.data(), to.linesize.data());
+        sws_scale(impl->context, tail.data.data(), tail.linesize.data(), split.bodyRows, tailRows, to.data.data(), to.linesize.data());
+        return;
+    }
+    AVFrame* padded = Impl::paddedLike(impl->paddedTarget, to);
+    sws_scale(impl->context, from.data.data(), from.linesize.data(), 0, split.bodyRows, to.data.data(), to.linesize.data());
+    sws_scale(impl->context, tail.data.data(), tail.linesize.data(), split.bodyRows, tailRows, padded->data, padded->linesize);
+    const PlaneGeometry toGeometry = geometryOf(to.format, to.width, to.height);
+    for(int plane = 0; plane < toGeometry.count; ++plane) {
+        const auto p = static_cast<std::size_t>(plane);
+        const int first = split.tailFrom[p];
+        av_image_copy_plane(to.data[p] + static_cast<std::ptrdiff_t>(first) * to.linesize[p], to.linesize[p], padded->data[p] + static_cast<std::ptrdiff_t>(first) * padded->linesize[p],
+                            padded->linesize[p], toGeometry.rowBytes[p], toGeometry.rows[p] - first);
+    }
+}
+
+void Scaler::convertThroughPaddedFrames(const SourcePlanes& from, const TargetPlanes& to) {
+    impl->useContextFor(from, to);
+    impl->convertThroughPaddedFrames(from, to);
 }
 
 }  // namespace vnt::media

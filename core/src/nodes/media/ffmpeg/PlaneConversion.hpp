@@ -22,6 +22,10 @@ struct Planes {
     int height = 0;
     std::array<Byte*, 4> data{};
     std::array<int, 4> linesize{};
+    /// The memory around the rows is laid out as FFmpeg's own frames are (aligned lines, room past each row and
+    /// past the last plane), so swscale, which reads and writes whole vectors beyond a row's end, may take it as
+    /// it is. Images laid out exactly, as a frame's memory is, leave it false.
+    bool padded = false;
 };
 using SourcePlanes = Planes<const std::uint8_t>;
 using TargetPlanes = Planes<std::uint8_t>;
@@ -32,7 +36,9 @@ SourcePlanes readOnly(const TargetPlanes& planes);
 /// The AVPixelFormat number of FFmpeg's name for a format ("nv12", "yuvj420p", ...); -1 for an unknown name.
 int pixelFormatNamed(const char* name);
 
-/// Converts and scales images with a cached swscale context (bilinear). Not thread-safe.
+/// Converts and scales images with a cached swscale context (bilinear). Not thread-safe. Nothing past the rows of
+/// an image that is not `padded` is read or written: its last rows (all of them, where a split is not sound) go
+/// through padded frames of the scaler's own.
 class Scaler {
    public:
     Scaler();
@@ -44,6 +50,9 @@ class Scaler {
     void convert(const SourcePlanes& from, const TargetPlanes& to);
     /// The same through swscale alone: the result convert() gives on every path.
     void convertWithSwscale(const SourcePlanes& from, const TargetPlanes& to);
+    /// The same with every image that is not `padded` copied whole through padded frames: the result the others
+    /// give.
+    void convertThroughPaddedFrames(const SourcePlanes& from, const TargetPlanes& to);
 
     struct Impl;
 
