@@ -304,6 +304,33 @@ def _hammer(*workers, seconds=0.25, allowed=(), ends=(), then=None):
     return counts
 
 
+def _read_together(read, workers=4):
+    """Calls `read()` from `workers` threads released at once through a
+    threading.Barrier; returns what each call returned, in thread order."""
+    import threading
+
+    barrier = threading.Barrier(workers)
+    seen = [None] * workers
+
+    def run(index):
+        barrier.wait(timeout=10)
+        seen[index] = read()
+
+    threads = [threading.Thread(target=run, args=(i,), daemon=True) for i in range(workers)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join(timeout=30)
+    assert not any(thread.is_alive() for thread in threads), "a reader hangs"
+    return seen
+
+
+@pytest.fixture
+def read_together():
+    """Reads one object from several threads at once (see _read_together)."""
+    return _read_together
+
+
 @pytest.fixture
 def hammer():
     """Runs writers and readers on one object from several threads at once (see _hammer)."""
