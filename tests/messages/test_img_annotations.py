@@ -279,11 +279,10 @@ def test_layers_changed_while_read(hammer):
     assert all(circle.thickness == 1.0 for circle in message.annotations[0].circles)
 
 
-@pytest.mark.timeout(120)
+@pytest.mark.timeout(90)
 def test_threads_reading_one_item_at_once_get_one_view(read_together):
     # A view's critical section guards the item it shows: two views of one item
     # would let two threads change it at once.
-    for _ in range(600):
-        message = v.ImgAnnotations([v.ImgAnnotation()])
-        seen = read_together(lambda message=message: message.annotations[0].circles)
+    messages = [v.ImgAnnotations([v.ImgAnnotation()]) for _ in range(600)]
+    for seen in read_together(messages, lambda message: message.annotations[0].circles):
         assert all(view is seen[0] for view in seen)
