@@ -324,6 +324,36 @@ def _hammer(*workers, seconds=0.25, allowed=(), ends=(), then=None):
     return counts
 
 
+def _read_together(objects, read, workers=4):
+    """Reads each of `objects` with `read(object)` from `workers` threads at
+    once: the threads meet at a threading.Barrier before each object. Returns,
+    for each object, what each thread's read returned, in thread order."""
+    import threading
+
+    barrier = threading.Barrier(workers)
+    seen = [[None] * workers for _ in objects]
+
+    def run(index):
+        # The same threads for every object: starting threads is slow on a loaded machine.
+        for at, target in enumerate(objects):
+            barrier.wait(timeout=10)
+            seen[at][index] = read(target)
+
+    threads = [threading.Thread(target=run, args=(i,), daemon=True) for i in range(workers)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join(timeout=60)
+    assert not any(thread.is_alive() for thread in threads), "a reader hangs"
+    return seen
+
+
+@pytest.fixture
+def read_together():
+    """Reads objects from several threads at once (see _read_together)."""
+    return _read_together
+
+
 @pytest.fixture
 def hammer():
     """Runs writers and readers on one object from several threads at once (see _hammer)."""

@@ -1,7 +1,6 @@
 """Image annotations: records, list classes, the message and its transformation."""
 
 import gc
-import threading
 
 import pytest
 import vantrel as v
@@ -280,22 +279,10 @@ def test_layers_changed_while_read(hammer):
     assert all(circle.thickness == 1.0 for circle in message.annotations[0].circles)
 
 
-def test_threads_reading_one_item_at_once_get_one_view():
+@pytest.mark.timeout(90)
+def test_threads_reading_one_item_at_once_get_one_view(read_together):
     # A view's critical section guards the item it shows: two views of one item
     # would let two threads change it at once.
-    workers = 4
-    barrier = threading.Barrier(workers)
-    for _ in range(600):
-        message = v.ImgAnnotations([v.ImgAnnotation()])
-        seen = [None] * workers
-
-        def read(index, message=message, seen=seen):
-            barrier.wait(timeout=10)
-            seen[index] = message.annotations[0].circles
-
-        threads = [threading.Thread(target=read, args=(i,)) for i in range(workers)]
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join(timeout=10)
+    messages = [v.ImgAnnotations([v.ImgAnnotation()]) for _ in range(600)]
+    for seen in read_together(messages, lambda message: message.annotations[0].circles):
         assert all(view is seen[0] for view in seen)

@@ -35,6 +35,17 @@ def test_items_are_shared_and_iterated_in_name_order():
     assert repr(g) == "MessageGroup(sequenceNum=0, messages=[a: 2, b: 1])"
 
 
+@pytest.mark.timeout(90)
+def test_threads_reading_one_message_at_once_get_one_object(read_together):
+    # The group shares its message with Python: threads that read it at once,
+    # while no Python object of it is alive, must all get the same one.
+    groups = [v.MessageGroup() for _ in range(600)]
+    for group in groups:
+        group["frame"] = v.ImgFrame()  # the group holds the only share
+    for seen in read_together(groups, lambda group: group["frame"]):
+        assert all(message is seen[0] for message in seen)
+
+
 def test_contains_answers_by_name():
     g = v.MessageGroup()
     g["x"] = v.Buffer()

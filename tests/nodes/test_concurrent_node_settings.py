@@ -158,11 +158,12 @@ def sensors(pipeline, request):
         assert imu.getBatchReportThreshold() in (5, 10)
         # Each call adds its whole list: the sensors read as one block per call, in some order.
         enabled = [sensor.sensorId for sensor in hooks.node_properties(imu).imuSensors]
-        blocks = 0
-        while enabled:
-            block = many if enabled[: len(many)] == many else few
-            assert enabled[: len(block)] == block
-            enabled = enabled[len(block) :]
+        # Walked by position: tens of thousands of calls on a fast machine, too many to slice the list per block.
+        blocks = start = 0
+        while start < len(enabled):
+            block = many if enabled[start : start + len(many)] == many else few
+            assert enabled[start : start + len(block)] == block
+            start += len(block)
             blocks += 1
         assert blocks == counts[0] + counts[1]
 

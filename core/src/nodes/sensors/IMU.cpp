@@ -226,12 +226,16 @@ Batcher::Batcher(std::int32_t threshold, std::int32_t maxPackets)
 std::vector<std::vector<IMUPacket>> Batcher::add(std::vector<IMUPacket> packets) {
     waiting.insert(waiting.end(), packets.begin(), packets.end());
     std::vector<std::vector<IMUPacket>> batches;
-    if(waiting.size() < threshold) return batches;
-    for(std::size_t first = 0; first < waiting.size(); first += maxPackets) {
-        const std::size_t last = std::min(waiting.size(), first + std::min(maxPackets, waiting.size() - first));
+    // A burst (a reader that woke late) may fill more than one message; what is
+    // left below the threshold waits for the next packets rather than leaving as
+    // a short message.
+    std::size_t first = 0;
+    while(waiting.size() - first >= threshold) {
+        const std::size_t last = first + std::min(maxPackets, waiting.size() - first);
         batches.emplace_back(waiting.begin() + static_cast<std::ptrdiff_t>(first), waiting.begin() + static_cast<std::ptrdiff_t>(last));
+        first = last;
     }
-    waiting.clear();
+    waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(first));
     return batches;
 }
 

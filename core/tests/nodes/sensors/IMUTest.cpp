@@ -182,7 +182,7 @@ TEST(IMUBatcher, SendsOnceTheThresholdIsReachedInBatchesOfTheMaximum) {
         int threshold, maximum, added;
         std::vector<std::size_t> sizes;
     };
-    for(const Case& c : {Case{1, 5, 1, {1}}, Case{3, 5, 3, {3}}, Case{7, 3, 7, {3, 3, 1}}, Case{0, 0, 1, {1}}, Case{4, -1, 4, {4}}}) {
+    for(const Case& c : {Case{1, 5, 1, {1}}, Case{3, 5, 3, {3}}, Case{7, 3, 7, {3}}, Case{0, 0, 1, {1}}, Case{4, -1, 4, {4}}}) {
         SCOPED_TRACE(c.threshold);
         vnt::imu::Batcher batcher(c.threshold, c.maximum);
         std::vector<std::vector<IMUPacket>> batches;
@@ -195,6 +195,27 @@ TEST(IMUBatcher, SendsOnceTheThresholdIsReachedInBatchesOfTheMaximum) {
         }
         ASSERT_EQ(batches.size(), c.sizes.size());
         for(std::size_t n = 0; n < batches.size(); ++n) EXPECT_EQ(batches[n].size(), c.sizes[n]);
+    }
+}
+
+TEST(IMUBatcher, ABurstLeavesInMessagesOfAtLeastTheThresholdAndTheRestWaits) {
+    // A reader that wakes late collects many packets at once. (threshold, maximum,
+    // packets of each add) -> sizes of the batches each add sends.
+    struct Case {
+        int threshold, maximum;
+        std::vector<std::size_t> adds;
+        std::vector<std::vector<std::size_t>> sizes;
+    };
+    for(const Case& c : {Case{5, 10, {12, 2, 1}, {{10}, {}, {5}}}, Case{5, 10, {23}, {{10, 10}}}, Case{5, 5, {6, 4}, {{5}, {5}}},
+                         Case{7, 3, {9, 1}, {{3}, {3}}}, Case{1, 4, {9}, {{4, 4, 1}}}, Case{3, -1, {8}, {{8}}}}) {
+        SCOPED_TRACE(::testing::Message() << c.threshold << "/" << c.maximum << ", first add " << c.adds.front());
+        vnt::imu::Batcher batcher(c.threshold, c.maximum);
+        for(std::size_t n = 0; n < c.adds.size(); ++n) {
+            const auto batches = batcher.add(std::vector<IMUPacket>(c.adds[n]));
+            std::vector<std::size_t> sizes;
+            for(const auto& batch : batches) sizes.push_back(batch.size());
+            EXPECT_EQ(sizes, c.sizes[n]) << "add " << n;
+        }
     }
 }
 

@@ -128,9 +128,11 @@ class SensorEmulation {
 };
 
 /**
- * Groups packets into batches: once at least `threshold` packets wait, they
- * leave in messages of at most `maxPackets` each (a threshold below 1 counts
- * as 1, a maximum below 1 as no maximum).
+ * Groups packets into batches: whenever at least `threshold` packets wait, the
+ * oldest of them, at most `maxPackets`, leave as one message (a threshold
+ * below 1 counts as 1, a maximum below 1 as no maximum). So a message holds at
+ * least the threshold, or the maximum where that is smaller, however many
+ * packets arrive at once.
  */
 class Batcher {
    public:
