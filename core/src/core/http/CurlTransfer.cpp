@@ -8,7 +8,12 @@ namespace vnt::curl_transfer_detail {
 
 std::size_t receive(char* data, std::size_t size, std::size_t count, void* user) {
     const auto& request = *static_cast<const HttpRequest*>(user);
-    return request.receive(data, size * count) ? size * count : 0;  // a short count aborts the transfer
+    // A short count aborts the transfer; an exception must not cross libcurl's C frames.
+    try {
+        return request.receive(data, size * count) ? size * count : 0;
+    } catch(...) {
+        return 0;
+    }
 }
 
 int abortWhenAsked(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {

@@ -226,11 +226,14 @@ Batcher::Batcher(std::int32_t threshold, std::int32_t maxPackets)
 std::vector<std::vector<IMUPacket>> Batcher::add(std::vector<IMUPacket> packets) {
     waiting.insert(waiting.end(), packets.begin(), packets.end());
     std::vector<std::vector<IMUPacket>> batches;
+    if(waiting.size() < threshold) return batches;
     // A burst (a reader that woke late) may fill more than one message; what is
-    // left below the threshold waits for the next packets rather than leaving as
-    // a short message.
+    // left below the threshold (or a full message, where the threshold is above
+    // the maximum) waits for the next packets rather than leaving as a short
+    // message, and never stands as a backlog of whole messages.
+    const std::size_t least = std::min(threshold, maxPackets);
     std::size_t first = 0;
-    while(waiting.size() - first >= threshold) {
+    while(waiting.size() - first >= least) {
         const std::size_t last = first + std::min(maxPackets, waiting.size() - first);
         batches.emplace_back(waiting.begin() + static_cast<std::ptrdiff_t>(first), waiting.begin() + static_cast<std::ptrdiff_t>(last));
         first = last;

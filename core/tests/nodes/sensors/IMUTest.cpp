@@ -182,7 +182,7 @@ TEST(IMUBatcher, SendsOnceTheThresholdIsReachedInBatchesOfTheMaximum) {
         int threshold, maximum, added;
         std::vector<std::size_t> sizes;
     };
-    for(const Case& c : {Case{1, 5, 1, {1}}, Case{3, 5, 3, {3}}, Case{7, 3, 7, {3}}, Case{0, 0, 1, {1}}, Case{4, -1, 4, {4}}}) {
+    for(const Case& c : {Case{1, 5, 1, {1}}, Case{3, 5, 3, {3}}, Case{7, 3, 7, {3, 3}}, Case{0, 0, 1, {1}}, Case{4, -1, 4, {4}}}) {
         SCOPED_TRACE(c.threshold);
         vnt::imu::Batcher batcher(c.threshold, c.maximum);
         std::vector<std::vector<IMUPacket>> batches;
@@ -207,7 +207,7 @@ TEST(IMUBatcher, ABurstLeavesInMessagesOfAtLeastTheThresholdAndTheRestWaits) {
         std::vector<std::vector<std::size_t>> sizes;
     };
     for(const Case& c : {Case{5, 10, {12, 2, 1}, {{10}, {}, {5}}}, Case{5, 10, {23}, {{10, 10}}}, Case{5, 5, {6, 4}, {{5}, {5}}},
-                         Case{7, 3, {9, 1}, {{3}, {3}}}, Case{1, 4, {9}, {{4, 4, 1}}}, Case{3, -1, {8}, {{8}}}}) {
+                         Case{7, 3, {9, 1}, {{3, 3, 3}, {}}}, Case{1, 4, {9}, {{4, 4, 1}}}, Case{3, -1, {8}, {{8}}}}) {
         SCOPED_TRACE(::testing::Message() << c.threshold << "/" << c.maximum << ", first add " << c.adds.front());
         vnt::imu::Batcher batcher(c.threshold, c.maximum);
         for(std::size_t n = 0; n < c.adds.size(); ++n) {
