@@ -1,5 +1,5 @@
-"""The free-threaded build's patch of pybind11's headers: applied to the release it was made for, and a build
-stopped, saying what to do, where it no longer applies."""
+"""The patches of pybind11's headers (every build's, and the free-threaded build's on top): applied to the release
+they were made for, and a build stopped, saying what to do, where one no longer applies."""
 
 import pathlib
 import shutil
@@ -10,17 +10,18 @@ import pybind11
 import pytest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-PATCH = ROOT / "cmake" / "pybind11-thread-type-cache.patch"
+PATCHES = [ROOT / "cmake" / "pybind11-import-speed.patch", ROOT / "cmake" / "pybind11-thread-type-cache.patch"]
 
 
-def configure(tmp_path, headers, version):
-    """Configures a project that only patches `headers` the way the free-threaded module's build does."""
+def configure(tmp_path, headers, version, free_threaded=1):
+    """Configures a project that only patches `headers` the way the module's build does."""
     (tmp_path / "cmake").mkdir()
-    shutil.copy(PATCH, tmp_path / "cmake" / PATCH.name)
+    for patch in PATCHES:
+        shutil.copy(patch, tmp_path / "cmake" / patch.name)
     (tmp_path / "CMakeLists.txt").write_text(
         "cmake_minimum_required(VERSION 3.24)\n"
         "project(patch_check NONE)\n"
-        "set(VANTREL_FREE_THREADED 1)\n"
+        f"set(VANTREL_FREE_THREADED {free_threaded})\n"
         f'set(pybind11_INCLUDE_DIR "{headers}")\n'
         f'set(pybind11_DIR "{headers}")\n'
         f'set(pybind11_VERSION "{version}")\n'
@@ -33,10 +34,16 @@ def configure(tmp_path, headers, version):
 
 
 @pytest.mark.timeout(150)
-def test_the_patch_applies_to_the_pybind11_it_is_built_with(tmp_path):
-    done = configure(tmp_path, pybind11.get_include(), pybind11.__version__)
+@pytest.mark.parametrize(
+    ("free_threaded", "marks"), [(0, ["sibling_of"]), (1, ["sibling_of", "wrapper_creation_lock"])]
+)
+def test_the_patches_apply_to_the_pybind11_it_is_built_with(tmp_path, free_threaded, marks):
+    done = configure(tmp_path, pybind11.get_include(), pybind11.__version__, free_threaded)
     assert done.returncode == 0, done.stdout + done.stderr
-    assert (tmp_path / "build" / "pybind11-patched" / "include" / "pybind11" / "pybind11.h").is_file()
+    headers = tmp_path / "build" / "pybind11-patched" / "include" / "pybind11"
+    text = "".join(path.read_text() for path in headers.rglob("*.h"))
+    for mark in ["sibling_of", "wrapper_creation_lock"]:
+        assert (mark in text) == (mark in marks), mark
 
 
 @pytest.mark.timeout(150)
@@ -47,6 +54,6 @@ def test_a_pybind11_the_patch_does_not_fit_stops_the_build(tmp_path):
     done = configure(tmp_path, headers, "99.0.0")
     assert done.returncode != 0
     said = " ".join((done.stdout + done.stderr).split())  # CMake wraps its messages
-    assert "pybind11-thread-type-cache.patch does not apply to pybind11 99.0.0" in said, said
+    assert "pybind11-import-speed.patch does not apply to pybind11 99.0.0" in said, said
     assert "Port it" in said
     assert not (tmp_path / "build" / "pybind11-patched").exists()

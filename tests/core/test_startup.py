@@ -3,6 +3,7 @@ import os
 import re
 import signal
 import sys
+import types
 from pathlib import Path
 
 import pytest
@@ -120,6 +121,41 @@ def test_second_import_is_served_from_cache(hooks, python_run):
     )
     assert proc.returncode == 0, proc.stderr
     assert json.loads(proc.stdout) == [True, 1]
+
+
+def bound_functions():
+    """(owner, name, function) of every function bound at module or class level, found from the module down."""
+    seen, owners, found = set(), [vantrel], []
+    while owners:
+        owner = owners.pop()
+        if id(owner) in seen:
+            continue
+        seen.add(id(owner))
+        for name, value in vars(owner).items():
+            value = getattr(value, "__func__", value)  # static methods
+            if isinstance(value, types.ModuleType) and value.__name__.startswith("vantrel"):
+                owners.append(value)
+            elif isinstance(value, type) and value.__module__.startswith("vantrel"):
+                owners.append(value)
+            elif type(value).__name__ in ("builtin_function_or_method", "instancemethod"):
+                found.append((owner, name, getattr(value, "__func__", value)))
+    return found
+
+
+def test_bound_functions_name_their_module_and_types_that_exist():
+    """Registration reads modules and type names directly where it can: each must match what Python says."""
+    functions = bound_functions()
+    assert len(functions) > 1000
+    for owner, name, function in functions:
+        if getattr(function, "__module__", None) is None or not (function.__doc__ or "").startswith(name):
+            continue  # not ours (Python's own methods on module objects), or no signature
+        module = owner.__name__ if isinstance(owner, types.ModuleType) else owner.__module__
+        assert function.__module__ == module, (owner, name)
+        for dotted in re.findall(r"\bvantrel(?:\.\w+)+", function.__doc__):
+            target = vantrel
+            for part in dotted.split(".")[1:]:
+                target = getattr(target, part, None)
+            assert target is not None, (owner, name, dotted)
 
 
 def test_numpy_missing(python_run):
