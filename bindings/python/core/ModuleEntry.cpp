@@ -22,8 +22,6 @@ namespace py = pybind11;
 namespace vantrel {
 
 // Load-time statics, built in this order when the module file is loaded.
-std::shared_ptr<spdlog::details::thread_pool> loggingThreadPool =
-    std::make_shared<spdlog::details::thread_pool>(8192, 1);
 NodeCreatorRegistry nodeCreatorRegistry;
 InterpreterBoundReference queueExceptionType;
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <pybind11/pybind11.h>
-#include <spdlog/async.h>
 
 namespace vnt {
 class Device;
@@ -17,9 +16,6 @@ namespace vantrel {
 
 // Module-wide objects built when the module file is loaded and released at
 // process exit (after the interpreter has finished).
-
-/// Thread pool of the asynchronous node loggers: 8192 queued messages, one worker.
-extern std::shared_ptr<spdlog::details::thread_pool> loggingThreadPool;
 
 /// Makes a node of a registered class in a pipeline: (pipeline, node class,
 /// device or empty) -> the new node, already added to the pipeline. Called
