@@ -143,7 +143,6 @@ void setVersionAttributes(py::module_& m) {
 void initializeCore() {
     const bool installSignalHandler = readSignalHandlerFlag();
     void* javavm = readJavaVmAddress();
-    py::module_ threading = py::module_::import("threading");
     try {
         std::string info = std::string("Python bindings - version: ") + version::version + " from "
                            + version::commitDatetime + " build: " + version::buildDatetime;
