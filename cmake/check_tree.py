@@ -647,8 +647,9 @@ def unit_sizes(root):
     return found
 
 
-# FFmpeg, libarchive and libcurl are named only in the libraries the core loads the first time an operation needs
-# them: a process that imports the module and uses none of those operations loads none of the libraries they link.
+# FFmpeg, libarchive, libcurl and OpenCV's dnn, video, tracking and stitching modules are named only in the libraries
+# the core loads the first time an operation needs them: a process that imports the module and uses none of those
+# operations loads none of the libraries they link.
 # (what, its headers, the library that names it, the interface the core goes through)
 ON_DEMAND_HEADERS = [
     (
@@ -664,11 +665,17 @@ ON_DEMAND_HEADERS = [
         "nodes/nn/ArchiveLibrary.hpp",
     ),
     ("libcurl", re.compile(r"^\s*#\s*include\s*<curl/"), "core/src/core/http/", "core/HttpLibrary.hpp"),
+    (
+        "OpenCV's dnn, video, tracking or stitching module",
+        re.compile(r"^\s*#\s*include\s*<opencv2/(?:dnn|video|tracking|stitching)(?:\.hpp|/)"),
+        "core/src/nodes/vision/",
+        "nodes/VisionLibrary.hpp",
+    ),
 ]
 
 
 def ffmpeg_headers(root):
-    """(rule, file, problem) for every FFmpeg, libarchive or libcurl header included outside its library."""
+    """(rule, file, problem) for every header of an on-demand library's dependency included outside that library."""
     found = []
     for path in sources(root, "core/include") + sources(root, "core/src") + sources(root, "bindings"):
         name = path.relative_to(root).as_posix()

@@ -40,7 +40,8 @@ module_up_to_date() {  # module_up_to_date DIR SETTINGS MODULE
     && [ -z "$(find bindings core/include cmake CMakeLists.txt pyproject.toml scripts/generate_stubs.py \
                  "$core_dir/core/libvantrel-core.so" "$core_dir/core/vantrel-window" \
                  "$core_dir/core/libvantrel-video.so" "$core_dir/core/libvantrel-archive.so" \
-                 "$core_dir/core/libvantrel-http.so" -newer "$3" -print -quit 2>/dev/null)" ]
+                 "$core_dir/core/libvantrel-http.so" "$core_dir/core/libvantrel-vision.so" \
+                 -newer "$3" -print -quit 2>/dev/null)" ]
 }
 
 build_core() {

@@ -1,13 +1,14 @@
-"""The libraries the core loads on first use (archives, HTTP) are loaded by the first operation that needs them, and
-one that cannot be loaded fails that operation with an error naming its file."""
+"""The libraries the core loads on first use (archives, HTTP, vision) are loaded by the first operation that needs
+them, and one that cannot be loaded fails that operation with an error naming its file."""
 
 import json
+import textwrap
 
 import pytest
 
 # Runs one operation and prints its error (None when it returned) and which of the libraries are mapped then.
 RUN_ONCE = """
-import json, pathlib
+import json, numpy, pathlib
 import vantrel as v
 
 def mapped():
@@ -17,7 +18,7 @@ def mapped():
 folder = pathlib.Path({folder!r})
 report = {{"after import": mapped()}}
 try:
-    {operation}
+{operation}
     report["error"] = None
 except Exception as error:
     report["error"] = str(error)
@@ -25,7 +26,23 @@ report["after"] = mapped()
 print(json.dumps(report))
 """
 
-# (library file, its name in errors, the operation, the error it gives when the library works, the libraries mapped)
+# A detection parser on the host suppresses overlapping boxes of a message with one box, then fails on a message without
+# tensors: the pipeline's wait reports the node's first error.
+PARSE_ONE_BOX = """
+pipeline = v.Pipeline(False)
+parser = pipeline.create(v.node.DetectionParser)
+parser.setNNFamily(v.DetectionNetworkType.MOBILENET)
+inputs = parser.input.createInputQueue()
+pipeline.start()
+box = v.NNData()
+box.addTensor("out", numpy.array([[[[0, 1, 0.9, 0.1, 0.1, 0.4, 0.5]]]], numpy.float32), v.TensorInfo.DataType.FP32)
+inputs.send(box)
+inputs.send(v.NNData())
+pipeline.wait()
+"""
+
+# (library file, its name in errors, the operation, the error it gives when the library works, the libraries mapped,
+# what the operation's error says before the library's)
 OPERATIONS = [
     pytest.param(
         "libvantrel-archive.so",
@@ -33,6 +50,7 @@ OPERATIONS = [
         "v.NNArchive(folder / 'model.tar')",
         "is corrupt or not a supported archive",
         ["libarchive", "libvantrel-archive"],
+        "",
         id="archive",
     ),
     pytest.param(
@@ -43,23 +61,42 @@ OPERATIONS = [
         'v.getModelFromZoo(v.NNModelDescription("team/yolo:small", "ZQV4"), cacheDirectory=folder / "cache")',
         "Cannot query the model zoo at 'http://127.0.0.1:1/models'",
         ["libcurl", "libvantrel-http"],
+        "",
         id="http",
+    ),
+    pytest.param(
+        "libvantrel-vision.so",
+        "vision library",
+        PARSE_ONE_BOX,
+        "Node 'DetectionParser' (id 0) failed: DetectionParser got NNData without tensors",
+        [
+            "libopencv_dnn",
+            "libopencv_stitching",
+            "libopencv_tracking",
+            "libopencv_video",
+            "libprotobuf",
+            "libvantrel-vision",
+        ],
+        "Node 'DetectionParser' (id 0) failed: ",
+        id="vision",
     ),
 ]
 
 
 def run_once(python_run, tmp_path, operation, libraries, pythonpath=None):
     (tmp_path / "model.tar").write_bytes(b"not an archive")
-    code = RUN_ONCE.format(libraries=tuple(libraries), operation=operation, folder=str(tmp_path))
+    code = RUN_ONCE.format(
+        libraries=tuple(libraries), operation=textwrap.indent(operation.strip(), "    "), folder=str(tmp_path)
+    )
     result = python_run(code, env={"PYTHONPATH": str(pythonpath)} if pythonpath else None, timeout=60)
     assert result.returncode == 0, result.stderr
     return json.loads(result.stdout)
 
 
 @pytest.mark.timeout(90)
-@pytest.mark.parametrize(("file", "what", "operation", "error", "libraries"), OPERATIONS)
+@pytest.mark.parametrize(("file", "what", "operation", "error", "libraries", "reported"), OPERATIONS)
 def test_library_is_loaded_by_the_first_operation_needing_it(
-    python_run, tmp_path, file, what, operation, error, libraries
+    python_run, tmp_path, file, what, operation, error, libraries, reported
 ):
     report = run_once(python_run, tmp_path, operation, libraries)
     assert report["after import"] == []
@@ -68,11 +105,11 @@ def test_library_is_loaded_by_the_first_operation_needing_it(
 
 
 @pytest.mark.timeout(90)
-@pytest.mark.parametrize(("file", "what", "operation", "error", "libraries"), OPERATIONS)
+@pytest.mark.parametrize(("file", "what", "operation", "error", "libraries", "reported"), OPERATIONS)
 def test_missing_library_is_named_by_the_operation(
-    python_run, tmp_path, module_without, file, what, operation, error, libraries
+    python_run, tmp_path, module_without, file, what, operation, error, libraries, reported
 ):
     missing = module_without(file)
     report = run_once(python_run, tmp_path, operation, libraries, pythonpath=tmp_path)
-    assert report["error"].startswith(f"Cannot load the {what} {missing}: "), report
+    assert report["error"].startswith(f"{reported}Cannot load the {what} {missing}: "), report
     assert report["after"] == []

@@ -415,7 +415,8 @@ def load_check():
             None,
         ),
         ("bindings/python/core/PybindInternals.hpp", "using TypeInfo = pybind11::detail::type_info;\n", None),
-        # FFmpeg, libarchive and libcurl are named only in the libraries the core loads on first use.
+        # FFmpeg, libarchive, libcurl and OpenCV's dnn, video, tracking and stitching modules are named only in the
+        # libraries the core loads on first use.
         (
             "core/src/nodes/media/VideoFile.cpp",
             'extern "C" {\n#include <libavcodec/avcodec.h>\n}\n',
@@ -426,6 +427,16 @@ def load_check():
         ("core/src/nodes/nn/archive/LibArchiveReader.cpp", "#include <archive_entry.h>\n", None),
         ("core/src/services/EventsManager.cpp", "#include <curl/curl.h>\n", "libcurl named outside"),
         ("core/src/core/http/CurlTransfer.cpp", "#include <curl/curl.h>\n", None),
+        ("core/src/nodes/nn/DetectionDecoding.cpp", "#include <opencv2/dnn.hpp>\n", "OpenCV's dnn, video, tracking"),
+        ("core/include/vantrel/nodes/Tracker.hpp", "#include <opencv2/video/tracking.hpp>\n", "stitching module named"),
+        ("core/src/nodes/processing/Stitching.cpp", "#include <opencv2/stitching/warpers.hpp>\n", "named outside"),
+        (
+            "core/src/nodes/vision/OpenCvVision.cpp",
+            "#include <opencv2/dnn.hpp>\n#include <opencv2/tracking.hpp>\n",
+            None,
+        ),
+        # Another module whose name starts alike is not one of them.
+        ("core/src/nodes/media/Replay.cpp", "#include <opencv2/videoio.hpp>\n", None),
         # JSON is parsed by the depth-limited parser only.
         ("core/src/device/Boot.cpp", "auto j = nlohmann::json::parse(text);\n", "JSON parse outside"),
         ("bindings/python/core/Json.cpp", "auto j = json::parse(text, nullptr, false);\n", "JSON parse outside"),

@@ -1,13 +1,13 @@
 #include "nodes/beta/DecodingSupport.hpp"
 
 #include "messages/nn/DecodedDetection.hpp"
+#include "nodes/VisionLibrary.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include <fmt/format.h>
-#include <opencv2/dnn.hpp>
 
 namespace vnt::beta::parsing::support {
 
@@ -56,10 +56,8 @@ Point2f normalizedPoint(float x, float y, std::uint32_t width, std::uint32_t hei
 
 std::vector<int> nmsBoxes(const std::vector<cv::Rect2d>& boxes, const std::vector<float>& scores, float scoreThreshold, float iouThreshold,
                           int topK) {
-    std::vector<int> kept;
-    if(boxes.empty()) return kept;
-    cv::dnn::NMSBoxes(boxes, scores, scoreThreshold, iouThreshold, kept, 1.0f, std::max(topK, 0));
-    return kept;
+    if(boxes.empty()) return {};
+    return vision::visionLibrary().nmsBoxes(boxes, scores, scoreThreshold, iouThreshold, 1.0f, std::max(topK, 0));
 }
 
 void checkUnitInterval(float value, std::string_view parser, std::string_view what) {

@@ -9,8 +9,8 @@
 
 #include <spdlog/spdlog.h>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/tracking.hpp>
-#include <opencv2/video/tracking.hpp>
+
+#include "nodes/VisionLibrary.hpp"
 
 namespace vnt {
 namespace tracking {
@@ -150,21 +150,20 @@ struct Tracker::Track {
     bool born = false;         // reached the birth threshold
     bool removed = false;
     bool normalized = true;
-    cv::KalmanFilter filter{8, 4, 0, CV_32F};
+    std::unique_ptr<vision::KalmanFilter> filter = vision::visionLibrary().kalmanFilter(8, 4, 0, CV_32F);
     Box box{};
     ImgDetection source;
     Point3f spatialCoordinates;
     std::optional<Point3f> spatialMillimetres;
-    cv::Ptr<cv::Tracker> correlation;  // SHORT_TERM_KCF with a frame
-    cv::Mat histogram;                 // ZERO_TERM_COLOR_HISTOGRAM with a frame
+    std::unique_ptr<vision::CorrelationTracker> correlation;  // SHORT_TERM_KCF with a frame
+    cv::Mat histogram;                                        // ZERO_TERM_COLOR_HISTOGRAM with a frame
 
     // Starts the correlation filter on the last detection's box.
     void follow(const cv::Mat& image) {
         correlation.reset();
         const cv::Rect r = pixelRect(boxOf(source), normalized, image);
         if(r.empty()) return;
-        correlation = cv::TrackerKCF::create();
-        correlation->init(image, r);
+        correlation = vision::visionLibrary().correlationTracker(image, r);
         // OpenCV's filter learns the patch on its first update only; without this it would lag a frame.
         cv::Rect same = r;
         correlation->update(image, same);
@@ -174,7 +173,7 @@ struct Tracker::Track {
         cv::Rect found;
         if(!correlation || !correlation->update(image, found)) return;
         const Box seen = boxOfPixels(found, normalized, image);
-        filter.correct(measurement(seen));
+        filter->correct(measurement(seen));
         box = seen;
     }
 
@@ -182,19 +181,21 @@ struct Tracker::Track {
         box = boxOf(o.detection);
         normalized = o.detection.getBoundingBox().isNormalized();
         // State: centre x, y, width, height and their rates (per frame).
-        cv::setIdentity(filter.transitionMatrix);
+        cv::Mat transition = cv::Mat::eye(8, 8, CV_32F);
         if(predict) {
-            for(int k = 0; k < 4; ++k) filter.transitionMatrix.at<float>(k, k + 4) = 1.0f;
+            for(int k = 0; k < 4; ++k) transition.at<float>(k, k + 4) = 1.0f;
         }
-        filter.measurementMatrix = cv::Mat::zeros(4, 8, CV_32F);
-        for(int k = 0; k < 4; ++k) filter.measurementMatrix.at<float>(k, k) = 1.0f;
+        cv::Mat measured = cv::Mat::zeros(4, 8, CV_32F);
+        for(int k = 0; k < 4; ++k) measured.at<float>(k, k) = 1.0f;
         const float scale = std::max(box.x1 - box.x0, box.y1 - box.y0);
-        cv::setIdentity(filter.processNoiseCov, cv::Scalar(1e-2 * scale * scale));
-        cv::setIdentity(filter.measurementNoiseCov, cv::Scalar(1e-2 * scale * scale));
-        cv::setIdentity(filter.errorCovPost, cv::Scalar(scale * scale));
-        filter.statePost = cv::Mat::zeros(8, 1, CV_32F);
+        cv::Mat processNoise(8, 8, CV_32F), measurementNoise(4, 4, CV_32F), errorCovariance(8, 8, CV_32F);
+        cv::setIdentity(processNoise, cv::Scalar(1e-2 * scale * scale));
+        cv::setIdentity(measurementNoise, cv::Scalar(1e-2 * scale * scale));
+        cv::setIdentity(errorCovariance, cv::Scalar(scale * scale));
+        cv::Mat state = cv::Mat::zeros(8, 1, CV_32F);
         const cv::Mat m = measurement(box);
-        for(int k = 0; k < 4; ++k) filter.statePost.at<float>(k) = m.at<float>(k);
+        for(int k = 0; k < 4; ++k) state.at<float>(k) = m.at<float>(k);
+        filter->reset(transition, measured, processNoise, measurementNoise, errorCovariance, state);
         observe(o);
     }
     static cv::Mat measurement(const Box& b) {
@@ -205,10 +206,10 @@ struct Tracker::Track {
         return {cx - 0.5f * w, cy - 0.5f * h, cx + 0.5f * w, cy + 0.5f * h};
     }
     void predict() {
-        box = boxOfState(filter.predict());
+        box = boxOfState(filter->predict());
     }
     void correct(const Observation& o) {
-        box = boxOfState(filter.correct(measurement(boxOf(o.detection))));
+        box = boxOfState(filter->correct(measurement(boxOf(o.detection))));
         observe(o);
     }
     void observe(const Observation& o) {

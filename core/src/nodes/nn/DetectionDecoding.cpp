@@ -1,8 +1,8 @@
 #include "nodes/nn/DetectionDecoding.hpp"
 
 #include "messages/nn/DecodedDetection.hpp"
+#include "nodes/VisionLibrary.hpp"
 
-#include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 
 #if defined(__SSE2__)
@@ -196,7 +196,6 @@ std::vector<int> suppress(const std::vector<Candidate>& found, Thresholds thresh
     std::vector<int> kept;
     std::vector<cv::Rect2d> boxes;
     std::vector<float> scores;
-    std::vector<int> classKept;
     for(std::size_t first = 0; first < order.size();) {
         std::size_t end = first;
         boxes.clear();
@@ -206,9 +205,7 @@ std::vector<int> suppress(const std::vector<Candidate>& found, Thresholds thresh
             boxes.emplace_back(b.xmin, b.ymin, b.xmax - b.xmin, b.ymax - b.ymin);
             scores.push_back(found[order[end]].confidence);
         }
-        classKept.clear();
-        cv::dnn::NMSBoxes(boxes, scores, thresholds.confidence, thresholds.iou, classKept);
-        for(const int k : classKept) kept.push_back(order[first + static_cast<std::size_t>(k)]);
+        for(const int k : vision::visionLibrary().nmsBoxes(boxes, scores, thresholds.confidence, thresholds.iou, 1.0f, 0)) kept.push_back(order[first + static_cast<std::size_t>(k)]);
         first = end;
     }
     std::stable_sort(kept.begin(), kept.end(), [&](int a, int b) { return found[a].confidence > found[b].confidence; });

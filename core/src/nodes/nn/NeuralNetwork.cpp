@@ -1,7 +1,6 @@
 #include "vantrel/nodes/nn/NeuralNetwork.hpp"
 
 #include <opencv2/core/utility.hpp>
-#include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/media/Replay.hpp"
 
+#include "nodes/VisionLibrary.hpp"
 #include "nodes/nn/ModelArchive.hpp"
 
 namespace vnt {
@@ -217,22 +217,21 @@ InputShape firstInputShape(const NNArchive& archive, nn_archive::v1::Input& desc
 
 /// What the inference loop carries: the loaded network, its outputs, and how inputs reach its first input.
 struct InferenceSession {
-    cv::dnn::Net net;
+    std::unique_ptr<vision::Network> net;
     std::vector<std::string> outputNames;
     nn_archive::v1::Input description;  // the first input as the archive describes it; empty without an archive
     InputShape shape;
     ImgResizeMode mode = ImgResizeMode::CROP;
 };
 
-cv::dnn::Net loadedNet(const std::vector<std::uint8_t>& bytes, const std::string& modelName, std::uint32_t threads) {
-    cv::dnn::Net net;
+std::unique_ptr<vision::Network> loadedNet(const std::vector<std::uint8_t>& bytes, const std::string& modelName, std::uint32_t threads) {
+    auto& library = vision::visionLibrary();
+    std::unique_ptr<vision::Network> net;
     try {
-        net = cv::dnn::readNetFromONNX(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        net = library.readOnnxNetwork(bytes.data(), bytes.size());
     } catch(const cv::Exception& e) {
         throw std::runtime_error("Cannot load model '" + modelName + "' into OpenCV's dnn module: " + e.what());
     }
-    net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
-    net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
     // The engine runs on OpenCV's thread pool, which is one per process: a
     // count set here holds for every OpenCV call of the process; 0 keeps it.
     if(threads > 0) cv::setNumThreads(static_cast<int>(std::min<std::uint32_t>(threads, 1024)));
@@ -495,7 +494,7 @@ void NeuralNetwork::runHostImplementation() {
     using namespace neural_network_detail;
     InferenceSession session;
     session.net = loadedNet(lazyModelPath.empty() ? modelBytes : readModelFile(lazyModelPath, "model file"), modelName, properties().numThreads);
-    session.outputNames = session.net.getUnconnectedOutLayersNames();
+    session.outputNames = session.net->outputNames();
     // Without an archive, images go in as they are (NCHW, BGR).
     if(archive) session.shape = firstInputShape(*archive, session.description);
     session.mode = resizeMode ? *resizeMode : archive && archive->getInputResizeMode(0) ? *archive->getInputResizeMode(0)
@@ -512,8 +511,7 @@ void NeuralNetwork::runHostImplementation() {
         const cv::Mat blob = inputBlob(*message, session);
         std::vector<cv::Mat> results;
         try {
-            session.net.setInput(blob);
-            session.net.forward(results, session.outputNames);
+            results = session.net->forward(blob, session.outputNames);
         } catch(const cv::Exception& e) {
             throw std::runtime_error("Inference of model '" + modelName + "' failed: " + e.what());
         }

@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/video/tracking.hpp>
 
+#include "nodes/VisionLibrary.hpp"
 #include "nodes/processing/PixelWarp.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 
@@ -31,7 +31,7 @@ void followSparse(const cv::Mat& previous, const cv::Mat& grey, const std::vecto
     const int levels = flow.pyramidLevels > 0 ? flow.pyramidLevels : 3;
     const cv::TermCriteria criteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, std::max(1, flow.maxIterations),
                                     std::max(0.0f, flow.epsilon));
-    cv::calcOpticalFlowPyrLK(previous, grey, from, to, found, errors, window, levels, criteria);
+    vision::visionLibrary().opticalFlowPyrLK(previous, grey, from, to, found, errors, window, levels, criteria);
 }
 
 // The motion engine's dense block matching stands in as DIS optical flow: a motion vector for every pixel from patch
@@ -39,8 +39,7 @@ void followSparse(const cv::Mat& previous, const cv::Mat& grey, const std::vecto
 // difference of the 9x9 patches around both positions, the measure Lucas-Kanade reports.
 void followDense(const cv::Mat& previous, const cv::Mat& grey, const std::vector<cv::Point2f>& from, std::vector<cv::Point2f>& to,
                  std::vector<unsigned char>& found, std::vector<float>& errors) {
-    cv::Mat motion;
-    cv::DISOpticalFlow::create(cv::DISOpticalFlow::PRESET_MEDIUM)->calc(previous, grey, motion);
+    const cv::Mat motion = vision::visionLibrary().denseOpticalFlow(previous, grey);
     const cv::Size patch(9, 9);
     to.clear();
     found.assign(from.size(), 1);

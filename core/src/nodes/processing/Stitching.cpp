@@ -8,9 +8,8 @@
 
 #include <fmt/format.h>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/stitching.hpp>
-#include <opencv2/stitching/warpers.hpp>
 
+#include "nodes/VisionLibrary.hpp"
 #include "vantrel/core/ImageLimits.hpp"
 #include "vantrel/messages/image/FrameConversion.hpp"
 
@@ -348,37 +347,12 @@ cv::Mat blend(const Maps& made, const std::vector<std::shared_ptr<ImgFrame>>& fr
     return result;
 }
 
-cv::Ptr<cv::WarperCreator> warperFor(CameraModel model) {
-    if(model == CameraModel::Perspective) return cv::makePtr<cv::PlaneWarper>();
-    if(model == CameraModel::Cylindrical) return cv::makePtr<cv::CylindricalWarper>();
-    return cv::makePtr<cv::SphericalWarper>();
-}
-
-cv::Ptr<cv::detail::SeamFinder> seamFinderFor(StitchingProperties::SeamFinder finder) {
-    using Finder = StitchingProperties::SeamFinder;
-    switch(finder) {
-        case Finder::NONE:
-            return cv::makePtr<cv::detail::NoSeamFinder>();
-        case Finder::VORONOI:
-            return cv::makePtr<cv::detail::VoronoiSeamFinder>();
-        case Finder::DP_COLOR:
-            return cv::makePtr<cv::detail::DpSeamFinder>(cv::detail::DpSeamFinder::COLOR);
-        case Finder::DP_COLOR_GRAD:
-            return cv::makePtr<cv::detail::DpSeamFinder>(cv::detail::DpSeamFinder::COLOR_GRAD);
-        case Finder::GRAPHCUT_COLOR_GRAD:
-            return cv::makePtr<cv::detail::GraphCutSeamFinder>(cv::detail::GraphCutSeamFinderBase::COST_COLOR_GRAD);
-        case Finder::GRAPHCUT_COLOR:
-        default:
-            return cv::makePtr<cv::detail::GraphCutSeamFinder>(cv::detail::GraphCutSeamFinderBase::COST_COLOR);
-    }
-}
-
 }  // namespace stitching_composer
 
 struct StitchingComposer::Composition : stitching_composer::Maps {};
 
 struct StitchingComposer::Registration {
-    cv::Ptr<cv::Stitcher> stitcher;
+    std::unique_ptr<vision::PanoramaStitcher> stitcher;
     bool registered = false;
     std::uint32_t attempts = 0;
 };
@@ -416,34 +390,29 @@ std::shared_ptr<ImgFrame> StitchingComposer::composeRegistered(const std::vector
     using namespace stitching_composer;
     if(!registration) {
         registration = std::make_shared<Registration>();
-        registration->stitcher = cv::Stitcher::create(cv::Stitcher::PANORAMA);
-        registration->stitcher->setWarper(warperFor(settings.cameraModel));
-        registration->stitcher->setSeamFinder(seamFinderFor(settings.seamFinder));
-        registration->stitcher->setPanoConfidenceThresh(settings.panoConfidenceThreshold);
+        registration->stitcher = vision::visionLibrary().panoramaStitcher(settings);
     }
     std::vector<cv::Mat> images;
     for(const auto& frame : frames) images.push_back(bgrOf(*frame));
     auto& stitcher = *registration->stitcher;
     if(!registration->registered) {
         const auto status = stitcher.estimateTransform(images);
-        if(status != cv::Stitcher::OK) {
+        if(status != vision::PANORAMA_OK) {
             if(++registration->attempts >= std::max(1u, settings.estimationFrames)) {
                 throw std::runtime_error(fmt::format(
                     "Stitching: the inputs could not be registered from their content in {} groups (OpenCV "
                     "stitcher status {}); they must overlap, with enough texture in common",
-                    registration->attempts, static_cast<int>(status)));
+                    registration->attempts, status));
             }
             return nullptr;
         }
         registration->registered = true;
     }
     cv::Mat panorama;
-    if(stitcher.composePanorama(images, panorama) != cv::Stitcher::OK || panorama.empty()) return nullptr;
+    if(stitcher.composePanorama(images, panorama) != vision::PANORAMA_OK || panorama.empty()) return nullptr;
     if(panorama.type() != CV_8UC3) panorama.convertTo(panorama, CV_8UC3);
     const std::vector<int> used = stitcher.component();
-    const std::vector<cv::detail::CameraParams> cameras = stitcher.cameras();
-    std::vector<double> focals;
-    for(const auto& camera : cameras) focals.push_back(camera.focal);
+    std::vector<double> focals = stitcher.focals();
     std::nth_element(focals.begin(), focals.begin() + focals.size() / 2, focals.end());
     const auto focal = static_cast<float>(focals.empty() ? 1.0 : focals[focals.size() / 2]);
     // Known only relative to its inputs: expressed through the first contributing one.
