@@ -9,6 +9,10 @@
 Run:
 
     .venv/bin/python benchmarks/import_time.py [--rounds R]
+
+It measures the module the interpreter imports: `.venv`'s is the test build (-O1, assertions kept), which imports
+about a quarter slower than the -O3 build a user's `pip install .` makes; run it with the interpreter of such an
+install for a user's figure.
 """
 
 import argparse
