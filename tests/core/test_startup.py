@@ -1,3 +1,4 @@
+import datetime
 import json
 import os
 import re
@@ -156,6 +157,20 @@ def test_bound_functions_name_their_module_and_types_that_exist():
             for part in dotted.split(".")[1:]:
                 target = getattr(target, part, None)
             assert target is not None, (owner, name, dotted)
+
+
+def test_the_classes_of_a_module_share_one_working_conduit_method():
+    """pybind11's cross-module conduit takes the instance as a plain object, so one per module serves its classes."""
+    for first, second in [(vantrel.ImgFrame, vantrel.Buffer), (vantrel.node.Camera, vantrel.node.ImageManip)]:
+        shared = first.__dict__["_pybind11_conduit_v1_"]
+        assert second.__dict__["_pybind11_conduit_v1_"] is shared
+        assert shared.__func__.__module__ == first.__module__
+    assert (
+        vantrel.ImgFrame.__dict__["_pybind11_conduit_v1_"] is not vantrel.node.Camera.__dict__["_pybind11_conduit_v1_"]
+    )
+    # Another build's pybind11 (another ABI) is told no, by the method bound to each instance.
+    for instance in [vantrel.ImgFrame(), vantrel.Buffer()]:
+        assert instance._pybind11_conduit_v1_(b"another-abi", datetime.datetime_CAPI, b"raw_pointer_ephemeral") is None
 
 
 def test_numpy_missing(python_run):

@@ -1,3 +1,6 @@
+import subprocess
+import sys
+
 import pytest
 import vantrel
 from support import Source
@@ -23,6 +26,30 @@ def test_subclass_checks(body, text):
     namespace = {}
     with pytest.raises(AssertionError, match=text):
         exec(f"import vantrel\nclass Bad(vantrel.node.HostNode):\n    {body}\n", namespace)
+
+
+@pytest.mark.parametrize(
+    ("flags", "raised"),
+    [([], "AssertionError: Subclass of HostNode must define method 'process'"), (["-O"], "KeyError: 'process'")],
+)
+def test_the_prelude_runs_as_the_interpreter_would_compile_it(flags, raised):
+    """The module runs the prelude compiled at build time; an optimizing interpreter, which drops the assertions,
+    compiles the text instead, as it always did."""
+    code = (
+        "import traceback, vantrel\n"
+        "class Good(vantrel.node.HostNode):\n"
+        "    def process(self, a: vantrel.ImgFrame):\n"
+        "        pass\n"
+        "print(Good.input_desc == {'a': vantrel.ImgFrame}, callable(Good.link_args))\n"
+        "try:\n"
+        "    class Bad(vantrel.node.HostNode):\n"
+        "        pass\n"
+        "except Exception:\n"
+        "    print(traceback.format_exc().strip().splitlines()[-1])\n"
+    )
+    done = subprocess.run([sys.executable, *flags, "-c", code], capture_output=True, text=True, timeout=60)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.splitlines() == ["True True", raised]
 
 
 def test_threaded_host_node_subclasses_are_not_checked():

@@ -11,6 +11,9 @@
 #include <pybind11/eval.h>
 #include <pybind11/stl.h>
 
+// Needs Python.h, which pybind11 includes first.
+#include <marshal.h>
+
 #include "core/DeprecationWarning.hpp"
 #include "core/ModuleStatics.hpp"
 #include "core/PybindInternals.hpp"
@@ -269,10 +272,26 @@ void HostNodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("onStart", &Node::onStart)
         .def("onStop", &Node::onStop);
 
-    // The Python-side conveniences, run in the module's namespace.
-    py::object globals = m.attr("__dict__");
-    py::object script = py::module_::import("textwrap").attr("dedent")(hostNodePythonPrelude);
-    py::exec(script, globals, globals);
+    // The Python-side conveniences, run in the module's namespace: the code compiled at build time where this
+    // interpreter runs it as it would its own compilation of the text, else the text.
+    py::dict globals = m.attr("__dict__");
+    if(!globals.contains("__builtins__")) {  // as pybind11's exec provides them
+        globals["__builtins__"] = py::module_::import("builtins");
+    }
+    const bool optimized = py::module_::import("sys").attr("flags").attr("optimize").cast<int>() != 0;
+    if(PyImport_GetMagicNumber() == hostNodePythonPreludeMagic && !optimized) {
+        py::object code = py::reinterpret_steal<py::object>(PyMarshal_ReadObjectFromString(
+            reinterpret_cast<const char*>(hostNodePythonPreludeCode), sizeof(hostNodePythonPreludeCode)));
+        if(!code) {
+            throw py::error_already_set();
+        }
+        py::object result = py::reinterpret_steal<py::object>(PyEval_EvalCode(code.ptr(), globals.ptr(), globals.ptr()));
+        if(!result) {
+            throw py::error_already_set();
+        }
+        return;
+    }
+    py::exec(hostNodePythonPrelude, globals, globals);
 }
 
 }  // namespace vantrel
