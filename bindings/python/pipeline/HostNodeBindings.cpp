@@ -279,14 +279,14 @@ void HostNodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
         globals["__builtins__"] = py::module_::import("builtins");
     }
     const bool optimized = py::module_::import("sys").attr("flags").attr("optimize").cast<int>() != 0;
-    if(PyImport_GetMagicNumber() == hostNodePythonPreludeMagic && !optimized) {
+    const long magic = PyImport_GetMagicNumber();
+    if(magic == -1 && PyErr_Occurred() != nullptr) {
+        throw py::error_already_set();
+    }
+    if(magic == hostNodePythonPreludeMagic && !optimized) {
         py::object code = py::reinterpret_steal<py::object>(PyMarshal_ReadObjectFromString(
             reinterpret_cast<const char*>(hostNodePythonPreludeCode), sizeof(hostNodePythonPreludeCode)));
-        if(!code) {
-            throw py::error_already_set();
-        }
-        py::object result = py::reinterpret_steal<py::object>(PyEval_EvalCode(code.ptr(), globals.ptr(), globals.ptr()));
-        if(!result) {
+        if(!code || !py::reinterpret_steal<py::object>(PyEval_EvalCode(code.ptr(), globals.ptr(), globals.ptr()))) {
             throw py::error_already_set();
         }
         return;
