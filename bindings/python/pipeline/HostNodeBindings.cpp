@@ -275,8 +275,8 @@ void HostNodeBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // The Python-side conveniences, run in the module's namespace: the code compiled at build time where this
     // interpreter runs it as it would its own compilation of the text, else the text.
     py::dict globals = m.attr("__dict__");
-    if(!globals.contains("__builtins__")) {  // as pybind11's exec provides them
-        globals["__builtins__"] = py::module_::import("builtins");
+    if(!globals.contains("__builtins__")) {  // the dict, as running a string provides them
+        globals["__builtins__"] = py::reinterpret_borrow<py::object>(PyEval_GetBuiltins());
     }
     const bool optimized = py::module_::import("sys").attr("flags").attr("optimize").cast<int>() != 0;
     const long magic = PyImport_GetMagicNumber();
