@@ -253,7 +253,10 @@ def test_feature_tracker_refuses_a_corner_grid_arriving_at_run_time(emulated_dev
             for _ in range(2):
                 frame = v.ImgFrame()
                 frame.setCvFrame(np.zeros((120, 160), np.uint8), v.ImgFrame.Type.GRAY8)
-                images.send(frame)
+                try:
+                    images.send(frame)
+                except v.MessageQueue.QueueException:
+                    break  # the first frame already failed the node, which closed its queues
             try:
                 pipeline.wait()
             except RuntimeError as e:
