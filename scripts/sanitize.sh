@@ -73,8 +73,9 @@ start=$SECONDS
 # suite can then go side by side (two builds in one tree at once would spoil it).
 build=1
 [ -n "${SANITIZE_SKIP_BUILD:-}" ] && build=0
-# The core tests are built only when they run: the Python part alone needs the library only.
-core_targets=(--target vantrel-core)
+# The core tests are built only when they run: the Python part alone needs the library and the files
+# installed beside it (the window program, the on-demand libraries).
+core_targets=(--target vantrel-core-files)
 [ -z "${SANITIZE_SKIP_CORE_TESTS:-}" ] && core_targets=()
 if [ "$build" = 1 ] && ! { cmake -S . -B "$root/core" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_BUILD_PYTHON=OFF -DVANTREL_BUILD_TESTS=ON \
          -DVANTREL_LEAN=ON -DVANTREL_SANITIZE=ON && cmake --build "$root/core" "${core_targets[@]}"; } >"$root/core.log" 2>&1; then
