@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ParallelSafe.hpp"
 #include "TestSupport.hpp"
 
 #include <atomic>
@@ -95,8 +96,7 @@ TEST_F(OpenEmulatedDevice, BootSettingsReachTheDevice) {
 }
 
 TEST_F(OpenEmulatedDevice, FirmwareFileMustExistAndHoldSomething) {
-    const auto dir = std::filesystem::temp_directory_path() / "vantrel-device-test";
-    std::filesystem::create_directories(dir);
+    const vnt::testing::TempFolder dir;
     const auto empty = dir / "empty.mvcmd";
     std::ofstream(empty).close();
     EXPECT_THROW(vnt::Device(first(), empty), std::invalid_argument);
@@ -108,7 +108,6 @@ TEST_F(OpenEmulatedDevice, FirmwareFileMustExistAndHoldSomething) {
     }
     vnt::Device device(first(), image);
     EXPECT_FALSE(device.isClosed());
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(OpenEmulatedDevice, LogCallbacksReceiveMessagesAtTheDeviceLevelOnTheirOwnThread) {

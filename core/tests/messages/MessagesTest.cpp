@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ParallelSafe.hpp"
 #include "vantrel/core/SharedItems.hpp"
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/DatatypeEnum.hpp"
@@ -118,7 +119,8 @@ TEST(ImgFrameTest, ProtoRoundTripThroughFile) {
     frame.setData(std::vector<std::uint8_t>{1, 2, 3, 4});
     frame.setWidth(2).setHeight(2).setType(vnt::ImgFrame::Type::GRAY8);
     frame.setSequenceNum(9);
-    const auto path = std::filesystem::temp_directory_path() / "vantrel_imgframe_test.bin";
+    const vnt::testing::TempFolder folder;
+    const auto path = folder / "imgframe.bin";
     frame.save(path);
     vnt::ImgFrame back;
     back.load(path);

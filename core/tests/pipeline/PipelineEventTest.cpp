@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "ParallelSafe.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 #include "vantrel/pipeline/PipelineEventDispatcher.hpp"
@@ -150,8 +151,12 @@ TEST(PipelineEventTest, PipelineStateCoversNodesWithDebugging) {
     pipeline.enablePipelineDebugging(true);
     auto events = idle->pipelineEventOutput.createOutputQueue(64, false);
     pipeline.start();
-    std::this_thread::sleep_for(50ms);
     auto api = pipeline.getPipelineState();
+    // The node reports from its first rounds on, whenever its thread gets to run them.
+    EXPECT_TRUE(vnt::testing::eventually([&] {
+        const auto states = api.nodes().summary().nodeStates;
+        return states.contains(idle->id) && states.at(idle->id).mainLoopTiming.isValid() && events->getSize() > 0;
+    }));
     auto summary = api.nodes().summary();
     ASSERT_TRUE(summary.nodeStates.contains(idle->id));
     EXPECT_TRUE(summary.nodeStates.at(idle->id).mainLoopTiming.isValid());

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ParallelSafe.hpp"
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
@@ -77,10 +78,14 @@ class Worker : public vnt::NodeCRTP<vnt::node::ThreadedHostNode, Worker> {
     std::chrono::milliseconds work{800};
     bool untilStopped = false;
     std::atomic<int> taken{0};
+    // Work begins once the test has seen the node holding the first message (or at a stop): the state stays
+    // put however late the test looks.
+    std::atomic<bool> begin{false};
     void run() override {
         while(mainLoop()) {
             auto msg = in.get();
             ++taken;
+            while(!begin && isRunning()) std::this_thread::sleep_for(1ms);
             if(untilStopped) {
                 while(isRunning()) std::this_thread::sleep_for(5ms);
             } else {
@@ -129,7 +134,7 @@ TEST(PipelineRunTest, MessagesFlowBetweenNodeThreads) {
     producer->out.link(consumer->in);
     pipeline.start();
     EXPECT_TRUE(pipeline.isRunning());
-    for(int i = 0; i < 100 && consumer->received < 5; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(vnt::testing::eventually([&] { return consumer->received == 5; }));
     EXPECT_EQ(consumer->received, 5);
     pipeline.stop();
     EXPECT_TRUE(consumer->ended);
@@ -157,7 +162,8 @@ struct WorkingChain {
         producer->out.link(worker->in);
         worker->out.link(blocker->in);
         pipeline.start();
-        for(int i = 0; i < 500 && !(worker->taken == 1 && worker->in.getSize() == 1); ++i) std::this_thread::sleep_for(10ms);
+        vnt::testing::eventually([&] { return worker->taken == 1 && worker->in.getSize() == 1; });
+        worker->begin = true;
     }
     vnt::Pipeline pipeline{false};
     std::shared_ptr<Producer> producer = pipeline.create<Producer>();
@@ -480,7 +486,7 @@ TEST(PipelineRunTest, InputQueueForwardsIntoItsInput) {
     EXPECT_TRUE(pipeline.getConnections().empty());
     pipeline.start();
     for(int i = 0; i < 4; ++i) queue->send(message(i));
-    for(int i = 0; i < 200 && blocker->received < 4; ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(vnt::testing::eventually([&] { return blocker->received == 4; }));
     EXPECT_EQ(blocker->received, 4);
     pipeline.stop();
 }

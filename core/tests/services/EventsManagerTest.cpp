@@ -7,6 +7,7 @@
 #include <fstream>
 #include <future>
 
+#include "ParallelSafe.hpp"
 #include "TestSupport.hpp"
 #include "services/LoopbackHttpServer.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
@@ -30,16 +31,6 @@ std::shared_ptr<vnt::ImgFrame> smallFrame() {
     auto frame = std::make_shared<vnt::ImgFrame>();
     frame->setCvFrame(cv::Mat(8, 8, CV_8UC3, cv::Scalar(10, 20, 30)), vnt::ImgFrame::Type::BGR888i);
     return frame;
-}
-
-// A port on which nothing listens (bound, then released).
-std::string deadUrl() {
-    unsigned short port;
-    {
-        vnt::test::LoopbackHttpServer probe;
-        port = probe.port();
-    }
-    return "http://127.0.0.1:" + std::to_string(port);
 }
 
 }  // namespace
@@ -121,8 +112,9 @@ TEST(EventsManager, CachesWhatCannotBeSentPrivatelyAndUploadsItLater) {
     TempDir dir;
     const fs::path cacheDir = dir.path / "cache";
     {
+        const vnt::testing::HeldPort dead;  // nothing listens there, nor can another process meanwhile
         EventsManager manager("secret-key");
-        manager.setUrl(deadUrl());
+        manager.setUrl("http://127.0.0.1:" + std::to_string(dead.port()));
         manager.setCacheDir(cacheDir.string());
         manager.setCacheIfCannotSend(true);
         std::promise<SendSnapCallbackStatus> outcome;

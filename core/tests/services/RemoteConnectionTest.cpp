@@ -118,7 +118,9 @@ TEST(RemoteConnection, PublishesFramesAsJpegToSubscribedViewers) {
     frame->setCvFrame(cv::Mat(48, 64, CV_8UC3, cv::Scalar(0, 0, 255)), vnt::ImgFrame::Type::BGR888i);
     std::thread feeder([&] {
         try {
-            for(int i = 0; i < 50 && !queue->isClosed(); ++i) {
+            // Until the topic is removed (bounded by time, not by a count a loaded machine could run out of).
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while(!queue->isClosed() && std::chrono::steady_clock::now() < deadline) {
                 queue->trySend(frame);
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
 #include "vantrel/core/common/WorldConstraints.hpp"
 
 using namespace vnt;
@@ -113,7 +115,8 @@ TEST(WorldConstraints, ValidationRules) {
 }
 
 TEST(WorldConstraints, FromFile) {
-    const auto path = std::filesystem::temp_directory_path() / "vantrel-world-constraints-test.json";
+    // Named by the process: ctest runs tests as parallel processes, and other checkouts' runs share the folder.
+    const auto path = std::filesystem::temp_directory_path() / ("vantrel-world-constraints-" + std::to_string(::getpid()) + ".json");
     {
         std::ofstream out(path);
         out << example;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
+#include "ParallelSafe.hpp"
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/messages/GateControl.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
@@ -172,9 +172,7 @@ TEST(GateNode, ForwardsWhileOpenAndFollowsControlMessages) {
     // Straight into the gate's queues, each waited for until the gate took it.
     const auto deliver = [&](vnt::Node::Input& input, std::shared_ptr<vnt::ADatatype> message) {
         input.send(message);
-        const auto deadline = std::chrono::steady_clock::now() + 2s;
-        while(input.getSize() != 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
-        ASSERT_EQ(input.getSize(), 0u);
+        ASSERT_TRUE(vnt::testing::eventually([&] { return input.getSize() == 0; }));
     };
     deliver(gate->input, at(1, 1ms));
     EXPECT_EQ(getNone(*out), nullptr);  // closed from the start
@@ -196,23 +194,35 @@ TEST(BenchmarkNodes, ResendPacedAndReportEveryNMessages) {
     auto source = pipeline.create<vnt::node::BenchmarkOut>();
     auto sink = pipeline.create<vnt::node::BenchmarkIn>();
     source->setNumMessagesToSend(21);  // the first starts the clock: two reports of ten
-    source->setFps(500);
+    constexpr auto PERIOD = 5ms;
+    source->setFps(200);
     sink->sendReportEveryNMessages(10);
     sink->input.setBlocking(true);  // none dropped however late the receiver starts
     source->out.link(sink->input);
     auto reports = sink->report.createOutputQueue();
     pipeline.start();
+    // What holds on any machine, however loaded: the source sends message k no sooner than k periods after it
+    // got the message to resend, and every send and arrival falls between that moment and the report's arrival
+    // here. Rates measured at the receiver are not checked: a receiver run late takes queued messages at once.
+    const auto triggered = std::chrono::steady_clock::now();
     source->input.send(at(0, 0ms));
     for(int i = 0; i < 2; ++i) {
         auto report = std::dynamic_pointer_cast<vnt::BenchmarkReport>(getWithin(*reports));
+        const std::chrono::duration<float> sinceTrigger = std::chrono::steady_clock::now() - triggered;
         ASSERT_NE(report, nullptr);
         EXPECT_EQ(report->numMessagesReceived, 10.0f);
         EXPECT_EQ(report->latencies.size(), 10u);
-        EXPECT_GT(report->fps, 100.0f);   // 500 per second asked for; later on a loaded machine
-        EXPECT_LT(report->fps, 2000.0f);  // paced, not as fast as possible
-        EXPECT_NEAR(report->timeTotal, 10.0f / report->fps, 1e-3f);
+        // Paced: the report comes on the arrival of message 9 (then 19), sent no sooner than 9 (19) periods in.
+        EXPECT_GE(report->getTimestamp() - triggered, (10 * i + 9) * PERIOD);
+        EXPECT_GT(report->timeTotal, 0.0f);
+        EXPECT_NEAR(report->fps * report->timeTotal, 10.0f, 1e-3f);
+        EXPECT_LE(report->timeTotal, sinceTrigger.count());
         EXPECT_GE(report->averageLatency, 0.0f);
-        EXPECT_LT(report->averageLatency, 1.0f);
+        EXPECT_LE(report->averageLatency, sinceTrigger.count());
+        for(const float latency : report->latencies) {
+            EXPECT_GE(latency, 0.0f);
+            EXPECT_LE(latency, sinceTrigger.count());
+        }
     }
     EXPECT_EQ(getNone(*reports), nullptr);
     pipeline.stop();

@@ -10,9 +10,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "ParallelSafe.hpp"
 #include "nodes/processing/DisplayWindow.hpp"
 
 using vnt::node::display_window::checkXServer;
@@ -22,22 +24,32 @@ namespace {
 
 using Answer = std::function<void(int connection)>;
 
+/// The first free X display port of 127.0.0.1 (6000 + the display's number), held while it lives: no sibling test
+/// run in parallel can listen there meanwhile. Scanned for: display numbers stop at 9999, below the ports the
+/// kernel picks.
+vnt::testing::HeldPort holdFreeXDisplay() {
+    for(int number = 400; number < 700; ++number) {
+        try {
+            return vnt::testing::HeldPort(static_cast<std::uint16_t>(6000 + number));
+        } catch(const std::system_error&) {
+        }
+    }
+    throw std::runtime_error("no free X display port on 127.0.0.1");
+}
+
+std::string displayOf(const vnt::testing::HeldPort& held) {
+    return "127.0.0.1:" + std::to_string(held.port() - 6000);
+}
+
 /// Listens on a free X display port of 127.0.0.1 and answers each connection with `answer`, then closes it.
 class FakeXEndpoint {
    public:
     explicit FakeXEndpoint(Answer answer) : answer(std::move(answer)) {
-        listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        for(int number = 400; number < 700 && display.empty(); ++number) {
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
-            if(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) display = "127.0.0.1:" + std::to_string(number);
-        }
-        if(display.empty() || ::listen(listener, 8) != 0) throw std::runtime_error("no free X display port on 127.0.0.1");
+        display = displayOf(held);
+        if(::listen(held.fd(), 8) != 0) throw std::runtime_error("cannot listen on X display " + display);
         server = std::thread([this] {
             while(true) {
-                const int connection = ::accept(listener, nullptr, nullptr);
+                const int connection = ::accept(held.fd(), nullptr, nullptr);
                 if(connection < 0) return;
                 this->answer(connection);
                 ::close(connection);
@@ -45,16 +57,15 @@ class FakeXEndpoint {
         });
     }
     ~FakeXEndpoint() {
-        ::shutdown(listener, SHUT_RDWR);  // ends the accept
+        ::shutdown(held.fd(), SHUT_RDWR);  // ends the accept
         server.join();
-        ::close(listener);
     }
 
     std::string display;
 
    private:
     Answer answer;
-    int listener = -1;
+    vnt::testing::HeldPort held = holdFreeXDisplay();
     std::thread server;
 };
 
@@ -70,16 +81,16 @@ void sendBytes(int connection, const std::vector<unsigned char>& bytes) {
 // An X server's "Failed" answer: status 0, reason length 4, protocol 11.0, one word of reason.
 const std::vector<unsigned char> REFUSAL{0, 4, 11, 0, 0, 0, 1, 0, 'n', 'o', 'p', 'e'};
 
+// How long the check waits for the set-up's answer: short where the endpoint stays silent on purpose, long
+// where it answers (the check returns on the answer, and a loaded machine may run the endpoint late).
 constexpr std::chrono::milliseconds SHORT{300};
+constexpr std::chrono::milliseconds LONG{20000};
 
 }  // namespace
 
 TEST(DisplayXServerCheck, NoListenerIsUnreachable) {
-    std::string display;
-    {
-        FakeXEndpoint endpoint([](int) {});
-        display = endpoint.display;
-    }
+    const auto held = holdFreeXDisplay();  // held, so no sibling test listens there meanwhile
+    const auto display = displayOf(held);
     EXPECT_EQ(checkXServer(display, SHORT), "cannot reach the X server of DISPLAY=" + display);
 }
 
@@ -93,7 +104,8 @@ class DisplayXServerEndpoints : public ::testing::TestWithParam<EndpointCase> {}
 
 TEST_P(DisplayXServerEndpoints, AreTriedWithTheConnectionSetUp) {
     FakeXEndpoint endpoint(GetParam().answer);
-    const auto problem = checkXServer(endpoint.display, SHORT);
+    const bool silent = GetParam().name == std::string("Silent");
+    const auto problem = checkXServer(endpoint.display, silent ? SHORT : LONG);
     if(!GetParam().problem) {
         EXPECT_EQ(problem, std::nullopt);
     } else {

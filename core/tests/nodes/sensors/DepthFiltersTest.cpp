@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 #include <vector>
 
 #include "vantrel/messages/image/ImgFrame.hpp"
@@ -141,7 +140,6 @@ TEST(ToFDepthConfidenceFilterNode, PairsFramesBySequenceAndAppliesTheCurrentThre
     EXPECT_FLOAT_EQ(filter->initialConfig->confidenceThreshold, 0.2f);
     auto depthIn = filter->depth.createInputQueue(4, true);
     auto amplitudeIn = filter->amplitude.createInputQueue(4, true);
-    auto configIn = filter->inputConfig.createInputQueue(4, true);
     auto depthOut = filter->filteredDepth.createOutputQueue(4, true);
     auto confidenceOut = filter->confidence.createOutputQueue(4, true);
     pipeline.start();
@@ -157,10 +155,11 @@ TEST(ToFDepthConfidenceFilterNode, PairsFramesBySequenceAndAppliesTheCurrentThre
     EXPECT_EQ(valuesOf(out->getFrame(true)), (std::vector<std::uint16_t>{1000, 0, 3000}));
     EXPECT_EQ(valuesOf(nextFrame(*confidenceOut)->getFrame(true)), (std::vector<std::uint16_t>{65535, 10280, 15420}));
 
+    // Straight into the node's configuration input, so it is there before the next pair: each input queue
+    // forwards on a thread of its own, in no order across queues.
     auto config = std::make_shared<vnt::ToFDepthConfidenceFilterConfig>();
     config->confidenceThreshold = 0.5f;
-    configIn->send(config);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    filter->inputConfig.send(config);
     depthIn->send(frameOf(depth, vnt::ImgFrame::Type::RAW16, 3));
     amplitudeIn->send(frameOf(amplitude, vnt::ImgFrame::Type::RAW8, 3));
     EXPECT_EQ(valuesOf(nextFrame(*depthOut)->getFrame(true)), (std::vector<std::uint16_t>{1000, 0, 0}));
