@@ -55,14 +55,17 @@ fi
 # onnx and av as in .venv: without them the model and recording tests would be skipped (the
 # free-threaded interpreter has no wheels of them, as in .venv-ft); the module's stubs are
 # written by pybind11-stubgen, as in the normal build.
-packages=("pybind11>=3.0.3" "numpy>=2.1" "scikit-build-core>=0.10" "pytest>=8" "pytest-timeout>=2.3" "websockets>=12"
-  "pybind11-stubgen>=3.0,<4")
+# The build requirements are those of pyproject.toml (pybind11 and pybind11-stubgen at their pins).
+build_requirements=$("$base_venv/bin/python" scripts/build_requirements.py)
+packages=("pytest>=8" "pytest-timeout>=2.3" "websockets>=12")
+mapfile -t -O ${#packages[@]} packages <<<"$build_requirements"
 imports=pybind11,numpy,pytest,pytest_timeout,websockets,scikit_build_core,pybind11_stubgen
 if [ -z "${SANITIZE_FREE_THREADED:-}" ]; then
   packages+=("onnx>=1.16" "av>=14")
   imports=$imports,onnx,av
 fi
-if ! "$venv/bin/python" -c "import $imports" 2>/dev/null; then
+if ! "$venv/bin/python" -c "import $imports" 2>/dev/null \
+    || ! "$venv/bin/python" scripts/build_requirements.py --check "${packages[@]}"; then
   echo "sanitize: installing Python packages into $venv"
   "$venv/bin/python" -m pip install -q --prefer-binary "${packages[@]}"
 fi

@@ -13,8 +13,9 @@ APT_PACKAGES=(build-essential git ccache pkg-config
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev zlib1g-dev
   libapriltag-dev libopencv-contrib-dev libopencv-highgui-dev libopencv-stitching-dev libx11-dev xvfb
   clang-format-15)  # the one version scripts/lint.sh formats with
-PY_BUILD_PACKAGES=("pybind11>=3.0.3" "numpy>=2.1" "scikit-build-core>=0.10" "cmake>=3.24" ninja
-  "pybind11-stubgen>=3.0,<4")  # the module's type stubs (scripts/generate_stubs.py)
+# With the build requirements of pyproject.toml (read below, scripts/build_requirements.py): pybind11 and
+# pybind11-stubgen at the exact versions pinned there.
+PY_BUILD_PACKAGES=("cmake>=3.24" ninja)
 PY_TEST_PACKAGES=("pytest>=8" "pytest-timeout>=2.3" "websockets>=12" "ruff==0.17.7")  # one formatter version: scripts/lint.sh holds whole files to it
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -53,6 +54,8 @@ if [ -z "$PY313" ]; then
   echo "setup: no CPython 3.13 found or installable; vantrel needs it" >&2
   exit 1
 fi
+build_requirements=$("$PY313" scripts/build_requirements.py)
+mapfile -t -O ${#PY_BUILD_PACKAGES[@]} PY_BUILD_PACKAGES <<<"$build_requirements"
 
 make_venv() {  # make_venv DIR PYTHON
   local dir=$1 python=$2
@@ -61,17 +64,8 @@ make_venv() {  # make_venv DIR PYTHON
     rm -rf "$dir"
     "$python" -m venv "$dir"
   fi
-  if ! "$dir/bin/python" - "${PY_BUILD_PACKAGES[@]}" "${PY_TEST_PACKAGES[@]}" <<'PYEOF' 2>/dev/null
-import sys
-from importlib.metadata import version, PackageNotFoundError
-import re
-for req in sys.argv[1:]:
-    name = re.split(r"[<>=]", req)[0]
-    try:
-        version(name)
-    except PackageNotFoundError:
-        sys.exit(1)
-PYEOF
+  # Every package there, the pinned ones at their pins (another version is installed again at the pin).
+  if ! "$dir/bin/python" scripts/build_requirements.py --check "${PY_BUILD_PACKAGES[@]}" "${PY_TEST_PACKAGES[@]}" 2>/dev/null
   then
     echo "setup: installing Python packages into $dir"
     "$dir/bin/python" -m pip install -q --upgrade pip >/dev/null

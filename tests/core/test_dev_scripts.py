@@ -35,9 +35,11 @@ def test_skipping_the_free_threaded_set_up_keeps_its_environment(tmp_path):
     venv = ROOT / ".venv"
     if not (venv / "bin" / "python").exists():
         pytest.skip("no .venv (run the tests through scripts/test.sh)")
-    # A checkout of the script alone, whose .venv is the one set up already, so nothing is installed.
+    # A checkout of the script alone (with the build requirements it reads), whose .venv is the one set up
+    # already, so nothing is installed.
     (tmp_path / "scripts").mkdir()
-    shutil.copy(ROOT / "scripts" / "setup.sh", tmp_path / "scripts" / "setup.sh")
+    for name in ["scripts/setup.sh", "scripts/build_requirements.py", "pyproject.toml"]:
+        shutil.copy(ROOT / name, tmp_path / name)
     (tmp_path / ".venv").symlink_to(venv)
     kept = tmp_path / ".venv-ft" / "bin" / "python"
     kept.parent.mkdir(parents=True)

@@ -1,7 +1,11 @@
 """The libraries the core loads on first use (archives, HTTP, vision) are loaded by the first operation that needs
-them, and one that cannot be loaded fails that operation with an error naming its file."""
+them, and one that cannot be loaded fails that operation with an error naming its file. Installed, they are looked
+for beside the core library only."""
 
 import json
+import pathlib
+import re
+import subprocess
 import textwrap
 
 import pytest
@@ -113,3 +117,54 @@ def test_missing_library_is_named_by_the_operation(
     report = run_once(python_run, tmp_path, operation, libraries, pythonpath=tmp_path)
     assert report["error"].startswith(f"{reported}Cannot load the {what} {missing}: "), report
     assert report["after"] == []
+
+
+def search_paths(file):
+    """The run path entries (RUNPATH or RPATH) of an ELF file, as readelf shows them."""
+    shown = subprocess.run(["readelf", "-d", str(file)], capture_output=True, text=True, timeout=30, check=True)
+    found = re.findall(r"\((?:RUNPATH|RPATH)\)\s+Library r(?:un)?path: \[(.*)\]", shown.stdout)
+    return [entry for paths in found for entry in paths.split(":")]
+
+
+def test_installed_files_look_for_libraries_beside_themselves_only():
+    import vantrel
+
+    module = pathlib.Path(vantrel.__file__)
+    files = [module, *sorted((module.parent / "quillan.dylibs").iterdir())]
+    expected = {file.name: ["$ORIGIN/quillan.dylibs"] if file == module else ["$ORIGIN"] for file in files}
+    searched = {file.name: search_paths(file) for file in files}
+    assert searched["libvantrel-archive.so"] == ["$ORIGIN"]
+    # A file that needs none but the system's libraries may have no run path at all.
+    assert {name: paths or expected[name] for name, paths in searched.items()} == expected
+
+
+# The core found through a relative LD_LIBRARY_PATH entry, then the process changes its directory: the archive
+# library still comes from beside the core.
+AFTER_CHDIR = """
+import os, pathlib
+os.chdir({packages!r})
+import vantrel as v
+os.chdir({away!r})
+try:
+    v.NNArchive({archive!r})
+except Exception as error:
+    print(error)
+print([line.split()[-1] for line in open("/proc/self/maps") if "libvantrel-archive" in line][:1])
+"""
+
+
+@pytest.mark.timeout(90)
+def test_libraries_beside_the_core_are_found_after_a_change_of_directory(python_run, tmp_path):
+    import vantrel
+
+    packages = pathlib.Path(vantrel.__file__).parent
+    archive = tmp_path / "model.tar"
+    archive.write_bytes(b"not an archive")
+    away = tmp_path / "elsewhere"
+    away.mkdir()
+    code = AFTER_CHDIR.format(packages=str(packages), away=str(away), archive=str(archive))
+    result = python_run(code, env={"LD_LIBRARY_PATH": "quillan.dylibs"}, timeout=60)
+    assert result.returncode == 0, result.stderr
+    error, mapped = result.stdout.splitlines()
+    assert "is corrupt or not a supported archive" in error
+    assert mapped == repr([str((packages / "quillan.dylibs" / "libvantrel-archive.so").resolve())])

@@ -121,6 +121,27 @@ def test_timeout_beyond_a_millisecond_count_is_refused(call, timeout):
         call(v.MessageQueue("q", 1), timeout)
 
 
+@pytest.mark.timeout(20)
+@pytest.mark.parametrize("timeout", [datetime.timedelta.max, 9e15], ids=["timedelta.max", "float"])
+@pytest.mark.parametrize(
+    ("call", "full", "release", "returned"),
+    [
+        (lambda q, t: q.get(t), False, lambda q: q.send(msg(4)), lambda r: r is not None and r.getSequenceNum() == 4),
+        (lambda q, t: q.send(msg(), t), True, lambda q: q.tryGet(), lambda r: r is True),
+        (lambda q, t: v.MessageQueue.waitAny([q], t), False, lambda q: q.send(msg(4)), lambda r: r is True),
+        (lambda q, t: v.MessageQueue.getAny({"q": q}, t), False, lambda q: q.send(msg(4)), lambda r: list(r) == ["q"]),
+    ],
+    ids=["get", "send", "waitAny", "getAny"],
+)
+def test_timeout_beyond_the_clock_waits_until_the_call_completes(call, full, release, returned, timeout):
+    """Milliseconds that fit their count but not the steady clock's nanoseconds never end the wait at once."""
+    q = v.MessageQueue("q", 1)
+    if full:
+        q.send(msg())
+    threading.Timer(0.3, release, (q,)).start()
+    assert returned(call(q, timeout))
+
+
 @pytest.mark.timeout(10)
 def test_blocking_get_receives_from_another_thread():
     q = MQ()

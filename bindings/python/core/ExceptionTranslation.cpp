@@ -186,28 +186,39 @@ void addExceptionType(ExceptionMatcher matches, py::object type) {
 }
 }  // namespace detail
 
+namespace exceptiontranslation_unit {
+
+void translate(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch(const py::error_already_set&) {
+        throw;  // already a Python exception: pybind11 restores it
+    } catch(...) {
+    }
+    for(const auto& translation : specialTranslations()) {
+        if(translation(error)) {
+            addNotesToRaised(error);
+            return;
+        }
+    }
+    std::string text;
+    const py::handle type = pythonTypeOf(error, text);
+    if(!type) std::rethrow_exception(error);
+    setPythonError(type, text);
+    addNotesToRaised(error);
+}
+
+// Read by the modules it is offered to; never changed.
+OfferedExceptionTranslator offeredTranslator{&translate};
+
+}  // namespace exceptiontranslation_unit
+
 void installExceptionTranslator() {
-    // Shared with the test-hooks module, which raises the same core exceptions.
-    py::register_exception_translator([](std::exception_ptr error) {
-        using namespace exceptiontranslation_unit;
-        try {
-            std::rethrow_exception(error);
-        } catch(const py::error_already_set&) {
-            throw;  // already a Python exception: pybind11 restores it
-        } catch(...) {
-        }
-        for(const auto& translation : specialTranslations()) {
-            if(translation(error)) {
-                addNotesToRaised(error);
-                return;
-            }
-        }
-        std::string text;
-        const py::handle type = pythonTypeOf(error, text);
-        if(!type) std::rethrow_exception(error);
-        setPythonError(type, text);
-        addNotesToRaised(error);
-    });
+    using namespace exceptiontranslation_unit;
+    // Module-local: it maps every exception, so process-wide it would take those of every pybind11 module imported
+    // later (pybind11 tries the latest process-wide translator first) and turn them into ours.
+    py::register_local_exception_translator(&translate);
+    py::set_shared_data(exceptionTranslatorKey, &offeredTranslator);
 }
 
 }  // namespace vantrel

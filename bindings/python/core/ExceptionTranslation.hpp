@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include <pybind11/pybind11.h>
 
@@ -52,8 +53,24 @@ pybind11::object declareException(pybind11::handle scope, const char* name, pybi
 using SpecialTranslation = std::function<bool(const std::exception_ptr& error)>;
 void addSpecialTranslation(SpecialTranslation translation);
 
-/// Installs the translator (once, when the module is executed).
+/// Installs the translator for the module's own functions (once, when the module is executed), and offers it to the
+/// modules built with it (the test hooks) through pybind11's shared data, which they share with it.
 void installExceptionTranslator();
+
+/// What the module offers under `exceptionTranslatorKey`.
+struct OfferedExceptionTranslator {
+    void (*translate)(std::exception_ptr error);
+};
+inline constexpr const char* exceptionTranslatorKey = "vantrel.exceptionTranslator";
+
+/// Translates the exceptions of the calling module's own functions as the module does its own (the test hooks raise
+/// the same core exceptions). The module must have been imported first. Lock held.
+inline void useModuleExceptionTranslator() {
+    const auto* offered = static_cast<const OfferedExceptionTranslator*>(pybind11::get_shared_data(exceptionTranslatorKey));
+    if(offered == nullptr) throw pybind11::import_error("vantrel must be imported first: it translates these exceptions");
+    pybind11::ExceptionTranslator translate = offered->translate;
+    pybind11::register_local_exception_translator(std::move(translate));
+}
 
 namespace detail {
 using ExceptionMatcher = bool (*)(const std::exception_ptr&);

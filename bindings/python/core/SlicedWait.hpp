@@ -13,6 +13,7 @@
 #include <pybind11/pybind11.h>
 
 #include "core/InterpreterLock.hpp"
+#include "vantrel/core/Deadline.hpp"
 
 namespace vantrel {
 
@@ -55,7 +56,8 @@ inline void checkSignalsTakingLock() {
 template <class Attempt, class Wait>
 bool waitInSlices(std::optional<std::chrono::milliseconds> timeout, Attempt&& attempt, Wait&& wait) {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = timeout ? Clock::now() + *timeout : Clock::time_point();
+    // A timeout beyond what the clock counts (datetime.timedelta.max) waits without a limit, never ends at once.
+    const Clock::time_point deadline = timeout ? vnt::deadlineAfter<Clock>(*timeout) : Clock::time_point();
     while(true) {
         checkSignals();
         if(attempt()) return true;

@@ -1,17 +1,40 @@
 #include "core/LibraryDirectory.hpp"
 
 #include <dlfcn.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <memory>
 
 #include <fmt/format.h>
 
 namespace vnt {
 
-std::string coreLibraryDirectory() {
+namespace {
+
+// The loader names the core by the path it found it through, which is relative when that was a relative
+// LD_LIBRARY_PATH entry: read after the process changed its directory, it would name another folder. Resolved to
+// the real absolute path once, when the library is loaded.
+std::string resolveCoreLibraryDirectory() {
     Dl_info info{};
     if(::dladdr(reinterpret_cast<void*>(&coreLibraryDirectory), &info) == 0 || info.dli_fname == nullptr) return {};
-    const std::string library = info.dli_fname;
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(info.dli_fname, nullptr), &std::free);
+    const std::string library = real != nullptr ? real.get() : info.dli_fname;
     const auto slash = library.rfind('/');
     return slash == std::string::npos ? std::string() : library.substr(0, slash + 1);
+}
+
+const std::string& resolvedCoreLibraryDirectory() {
+    static const std::string directory = resolveCoreLibraryDirectory();
+    return directory;
+}
+
+[[maybe_unused]] const bool resolvedAtLoad = !resolvedCoreLibraryDirectory().empty();
+
+}  // namespace
+
+std::string coreLibraryDirectory() {
+    return resolvedCoreLibraryDirectory();
 }
 
 void* loadLibraryEntry(const std::string& file, const char* entry, const char* what) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "vantrel/core/Deadline.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
 #include "vantrel/device/DeviceInfo.hpp"
 #include "vantrel/device/EmulatedDevice.hpp"
@@ -33,7 +34,7 @@ template <typename Look>
 bool pollSearch(std::chrono::milliseconds timeout, const std::function<void()>& abortCallback, Look&& look) {
     using Clock = std::chrono::steady_clock;
     auto& registry = EmulatedDeviceRegistry::instance();
-    const auto deadline = Clock::now() + std::max(timeout, std::chrono::milliseconds(0));
+    const auto deadline = deadlineAfter<Clock>(timeout);
     const std::function<void()>* scoped = DeviceDiscovery::AbortScope::current();
     while(true) {
         if(abortCallback) abortCallback();

@@ -13,6 +13,7 @@
 #include <cxxabi.h>
 #endif
 
+#include "vantrel/core/Deadline.hpp"
 #include "vantrel/core/Logging.hpp"
 #include "vantrel/messages/PipelineEventDispatcherInterface.hpp"
 #include "vantrel/messages/QueueActivity.hpp"
@@ -369,7 +370,7 @@ std::shared_ptr<ADatatype> MessageQueue::get() {
 }
 
 std::shared_ptr<ADatatype> MessageQueue::get(std::chrono::milliseconds timeout, bool& hasTimedout) {
-    return pop(Clock::now() + timeout, hasTimedout);
+    return pop(deadlineAfter<Clock>(timeout), hasTimedout);
 }
 
 std::shared_ptr<ADatatype> MessageQueue::front() {
@@ -425,7 +426,7 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::getAll() {
 bool MessageQueue::waitForMessage(std::chrono::milliseconds timeout) {
     QueueActivity::lookingForMessage();
     std::unique_lock lock(mutex);
-    return waitUntil(arrivalCondition, lock, changesOf(this), Clock::now() + timeout, [&] { return closed || !store.empty(); });
+    return waitUntil(arrivalCondition, lock, changesOf(this), deadlineAfter<Clock>(timeout), [&] { return closed || !store.empty(); });
 }
 
 bool MessageQueue::push(const std::shared_ptr<ADatatype>& msg, std::optional<Clock::time_point> deadline) {
@@ -501,7 +502,7 @@ void MessageQueue::send(const std::shared_ptr<ADatatype>& msg) {
 }
 
 bool MessageQueue::send(const std::shared_ptr<ADatatype>& msg, std::chrono::milliseconds timeout) {
-    return push(msg, Clock::now() + timeout);
+    return push(msg, deadlineAfter<Clock>(timeout));
 }
 
 bool MessageQueue::trySend(const std::shared_ptr<ADatatype>& msg) {
@@ -560,7 +561,7 @@ bool MessageQueue::waitAny(std::vector<std::reference_wrapper<MessageQueue>> que
                            std::optional<std::chrono::milliseconds> timeout) {
     QueueActivity::lookingForMessage();
     const bool limited = timeout.has_value();
-    const Clock::time_point deadline = limited ? Clock::now() + *timeout : Clock::time_point();
+    const Clock::time_point deadline = limited ? deadlineAfter<Clock>(*timeout) : Clock::time_point();
     auto waiter = std::make_shared<Waiter>();
     for(MessageQueue& queue : queues) queue.addWaiter(waiter);
     struct Unregister {
@@ -596,7 +597,7 @@ std::unordered_map<std::string, std::shared_ptr<ADatatype>> MessageQueue::getAny
     std::unordered_map<std::string, std::reference_wrapper<MessageQueue>> queues,
     std::optional<std::chrono::milliseconds> timeout) {
     const bool limited = timeout.has_value();
-    const Clock::time_point deadline = limited ? Clock::now() + *timeout : Clock::time_point();
+    const Clock::time_point deadline = limited ? deadlineAfter<Clock>(*timeout) : Clock::time_point();
     std::vector<std::reference_wrapper<MessageQueue>> list;
     list.reserve(queues.size());
     for(auto& entry : queues) list.push_back(entry.second);
