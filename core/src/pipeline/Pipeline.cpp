@@ -2,6 +2,8 @@
 
 #include "pipeline/HolisticRecording.hpp"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <deque>
 #include <set>
@@ -12,6 +14,7 @@
 
 #include "pipeline/PipelineStateMerge.hpp"
 #include "vantrel/core/Logging.hpp"
+#include "vantrel/core/ThreadEnd.hpp"
 #include "vantrel/core/common/CalibrationHandler.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/device/DeviceConfig.hpp"
@@ -89,6 +92,8 @@ PipelineImpl::PipelineImpl(std::shared_ptr<Device> device) : defaultDevice(std::
 PipelineImpl::~PipelineImpl() {
     try {
         stop();
+    } catch(abi::__forced_unwind&) {
+        parkForGood();  // the unwinding cannot leave a destructor
     } catch(const std::exception& e) {
         logger()->error("Stopping a pipeline on its destruction failed: {}", e.what());
     } catch(...) {
@@ -440,6 +445,8 @@ void PipelineImpl::finishStop() {
     for(const auto& node : started) {
         try {
             node->onStop();
+        } catch(abi::__forced_unwind&) {
+            throw;  // a thread the finalising interpreter ends (a Python onStop at exit): never swallowed
         } catch(const std::exception& e) {
             logger()->error("onStop of node '{}' failed: {}", node->getName(), e.what());
         } catch(...) {
