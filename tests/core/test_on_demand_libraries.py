@@ -3,6 +3,7 @@ them, and one that cannot be loaded fails that operation with an error naming it
 for beside the core library only."""
 
 import json
+import os
 import pathlib
 import re
 import subprocess
@@ -168,3 +169,29 @@ def test_libraries_beside_the_core_are_found_after_a_change_of_directory(python_
     error, mapped = result.stdout.splitlines()
     assert "is corrupt or not a supported archive" in error
     assert mapped == repr([str((packages / "quillan.dylibs" / "libvantrel-archive.so").resolve())])
+
+
+def cut_short(path, original):
+    path.write_bytes(original[: len(original) // 2])
+
+
+def fifo(path, original):
+    os.mkfifo(path)
+
+
+# A library cut short would be mapped past its end (SIGBUS at its first use), and a FIFO in its place would hold the
+# loader (and every other dlopen of the process) for good: both are refused before the loader sees them.
+@pytest.mark.timeout(90)
+@pytest.mark.parametrize("damage", [cut_short, fifo], ids=["cut short", "fifo"])
+@pytest.mark.parametrize(("file", "what", "operation", "error", "libraries", "reported"), OPERATIONS)
+def test_damaged_library_fails_the_operation(
+    python_run, tmp_path, module_without, damage, file, what, operation, error, libraries, reported
+):
+    import vantrel
+
+    original = (pathlib.Path(vantrel.__file__).parent / "quillan.dylibs" / file).read_bytes()
+    damaged = module_without(file)
+    damage(damaged, original)
+    report = run_once(python_run, tmp_path, operation, libraries, pythonpath=tmp_path)
+    assert report["error"].startswith(f"{reported}Cannot load the {what} {damaged}: "), report
+    assert report["after"] == []

@@ -266,11 +266,20 @@ def test_fatal_signal_ends_the_process(python_run, before_import, fault, signal_
     assert "vantrel: fatal signal, backtrace:" in proc.stderr
 
 
-def test_subinterpreters_are_refused(python_run):
+# CPython refuses the module in an isolated subinterpreter itself; a legacy one (the main interpreter's allocator,
+# no check of extensions) is refused by the module, whether or not the main interpreter imported it first.
+@pytest.mark.parametrize(
+    "config, main_first",
+    [("isolated", False), ("legacy", False), ("legacy", True)],
+    ids=["isolated", "legacy", "legacy after the main interpreter"],
+)
+def test_subinterpreters_are_refused(python_run, config, main_first):
     proc = python_run(
-        """
+        f"""
         import _interpreters
-        interp = _interpreters.create()
+        if {main_first}:
+            import vantrel
+        interp = _interpreters.create(_interpreters.new_config({config!r}))
         err = _interpreters.run_string(interp, "import vantrel")
         print(err.type.__name__ if err else "loaded", err.msg if err else "")
         """

@@ -26,12 +26,14 @@
 //     core threads: `PythonCallable` (PythonCallable.hpp), which takes the lock
 //     itself.
 
+#include <cxxabi.h>
+
 #include <atomic>
-#include <chrono>
-#include <thread>
 #include <utility>
 
 #include <pybind11/pybind11.h>
+
+#include "vantrel/core/ThreadEnd.hpp"
 
 namespace vantrel {
 
@@ -47,13 +49,28 @@ inline bool isMainThread() {
 }
 
 /**
+ * Takes the interpreter lock back (PyEval_RestoreThread) where a forced unwind
+ * cannot pass, a destructor: CPython ends a thread that waits for the lock when
+ * the interpreter starts finalising with pthread_exit, and such a thread parks
+ * for good instead (vnt::parkForGood), without the lock, which CPython dropped.
+ */
+inline void restoreLockOrPark(PyThreadState* state) noexcept {
+    try {
+        PyEval_RestoreThread(state);
+    } catch(abi::__forced_unwind&) {
+        vnt::parkForGood();
+    }
+}
+
+/**
  * Releases the interpreter lock for a scope (like pybind11::gil_scoped_release).
  * Unlike it, a thread other than the main thread that would take the lock back
  * while the interpreter is finalising (a daemon thread still waiting on a
- * queue at exit) parks for good instead: CPython would end such a thread with
- * pthread_exit, whose forced unwinding cannot pass a destructor and would
- * abort the whole process. The main thread, which runs the finalisation,
- * always takes the lock back.
+ * queue at exit) parks for good instead, also when the finalisation starts
+ * while it waits for the lock: CPython would end such a thread with
+ * pthread_exit, whose forced unwinding cannot leave this destructor (nor pass
+ * an exception the scope is being left by) and would abort the whole process.
+ * The main thread, which runs the finalisation, always takes the lock back.
  *
  * Spelled through ReleaseLock or callWithoutLock, not by hand.
  */
@@ -62,10 +79,12 @@ class ReleasedInterpreterLock {
     /// Interpreter lock held.
     ReleasedInterpreterLock() : onMainThread_(isMainThread()), state_(PyEval_SaveThread()) {}
     ~ReleasedInterpreterLock() {
-        if(!onMainThread_) {
-            while(Py_IsFinalizing()) std::this_thread::sleep_for(std::chrono::seconds(1));
+        if(onMainThread_) {
+            PyEval_RestoreThread(state_);
+            return;
         }
-        PyEval_RestoreThread(state_);
+        if(Py_IsFinalizing()) vnt::parkForGood();
+        restoreLockOrPark(state_);
     }
     ReleasedInterpreterLock(const ReleasedInterpreterLock&) = delete;
     ReleasedInterpreterLock& operator=(const ReleasedInterpreterLock&) = delete;

@@ -166,6 +166,13 @@ static int moduleExec(PyObject* pm);
 PYBIND11_MODULE_PYINIT(vantrel, py::mod_gil_not_used())
 
 static int moduleExec(PyObject* pm) {
+    // The module's state (its types, the core's threads that call into Python, the pipelines stopped at exit) is
+    // the process's and belongs to the main interpreter. CPython refuses an isolated subinterpreter itself; one of
+    // the legacy configuration, which checks no extension, is refused here.
+    if(PyInterpreterState_Get() != PyInterpreterState_Main()) {
+        PyErr_SetString(PyExc_ImportError, "module vantrel does not support loading in subinterpreters");
+        return -1;
+    }
     try {
         vantrel::pybind_internals::ensureInternals();
         auto m = py::reinterpret_borrow<py::module_>(pm);

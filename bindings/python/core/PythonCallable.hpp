@@ -8,10 +8,14 @@
 // result is converted or dropped while the lock is held; a native fallback of
 // the caller then runs without it.
 
+#include <cxxabi.h>
+
 #include <stdexcept>
 #include <utility>
 
 #include <pybind11/pybind11.h>
+
+#include "vantrel/core/ThreadEnd.hpp"
 
 namespace vantrel {
 
@@ -86,8 +90,13 @@ class PythonCallable {
             callable_.release();
             return;
         }
-        pybind11::gil_scoped_acquire gil;
-        callable_ = pybind11::object();
+        try {
+            pybind11::gil_scoped_acquire gil;
+            callable_ = pybind11::object();
+        } catch(abi::__forced_unwind&) {
+            // The finalisation started while this thread waited for the lock; the unwinding cannot leave here.
+            vnt::parkForGood();
+        }
     }
 
     pybind11::object callable_;

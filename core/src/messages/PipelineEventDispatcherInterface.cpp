@@ -1,11 +1,14 @@
 // Scoped block events: what every dispatcher shares, including the queues' receive events.
 #include "vantrel/messages/PipelineEventDispatcherInterface.hpp"
 
+#include <cxxabi.h>
+
 #include <exception>
 #include <string>
 #include <utility>
 
 #include "vantrel/core/Logging.hpp"
+#include "vantrel/core/ThreadEnd.hpp"
 
 namespace vnt {
 namespace utility {
@@ -33,6 +36,8 @@ PipelineEventDispatcherInterface::BlockPipelineEvent::~BlockPipelineEvent() {
     if(dispatcher == nullptr) return;
     try {
         end();
+    } catch(abi::__forced_unwind&) {
+        parkForGood();  // its end reached a Python callback at exit; the unwinding cannot leave a destructor
     } catch(const std::exception& e) {
         logger()->warn("Pipeline event '{}' could not report its end: {}", source, e.what());
     } catch(...) {

@@ -2,6 +2,8 @@
 
 #include "pipeline/HolisticRecording.hpp"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <deque>
 #include <set>
@@ -10,8 +12,10 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "core/ForkGeneration.hpp"
 #include "pipeline/PipelineStateMerge.hpp"
 #include "vantrel/core/Logging.hpp"
+#include "vantrel/core/ThreadEnd.hpp"
 #include "vantrel/core/common/CalibrationHandler.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/device/DeviceConfig.hpp"
@@ -89,6 +93,8 @@ PipelineImpl::PipelineImpl(std::shared_ptr<Device> device) : defaultDevice(std::
 PipelineImpl::~PipelineImpl() {
     try {
         stop();
+    } catch(abi::__forced_unwind&) {
+        parkForGood();  // the unwinding cannot leave a destructor
     } catch(const std::exception& e) {
         logger()->error("Stopping a pipeline on its destruction failed: {}", e.what());
     } catch(...) {
@@ -326,6 +332,7 @@ void PipelineImpl::start() {
         std::lock_guard lock(mutex);
         if(started) throw std::runtime_error("Pipeline is already running");
         started = true;
+        runGeneration = forkGeneration();
         runningNodes = all;
     }
     {
@@ -362,6 +369,7 @@ void PipelineImpl::requestStop() {
 }
 
 bool PipelineImpl::isRunning() const {
+    if(runGeneration.load() != forkGeneration()) return false;
     {
         std::lock_guard lock(mutex);
         if(!started || finished) return false;
@@ -381,6 +389,7 @@ std::shared_ptr<const NodeError> PipelineImpl::getNodeFailure() const {
 }
 
 bool PipelineImpl::waitForEnd(std::chrono::milliseconds timeout) {
+    if(endInheritedRun()) return true;
     {
         std::lock_guard lock(mutex);
         if(!started || finished) return true;
@@ -408,6 +417,7 @@ void PipelineImpl::wait() {
 }
 
 void PipelineImpl::stop() {
+    if(endInheritedRun()) return;
     stopInOrder(std::chrono::steady_clock::now() + ORDERED_STOP_TIME);
     control->requestStop();
     while(!waitForEnd(std::chrono::hours(24))) {
@@ -415,12 +425,31 @@ void PipelineImpl::stop() {
 }
 
 bool PipelineImpl::stop(std::chrono::milliseconds timeout) {
+    if(endInheritedRun()) return true;
     const auto start = std::chrono::steady_clock::now();
     // Half the time for the ordered part, the rest for what is left to end.
     stopInOrder(start + std::min<std::chrono::steady_clock::duration>(ORDERED_STOP_TIME, timeout / 2));
     control->requestStop();
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(start + timeout - std::chrono::steady_clock::now());
     return waitForEnd(std::max(left, std::chrono::milliseconds(0)));
+}
+
+bool PipelineImpl::endInheritedRun() {
+    if(runGeneration.load() == forkGeneration()) return false;
+    std::vector<std::shared_ptr<Node>> inherited;
+    {
+        std::lock_guard lock(mutex);
+        if(!started) return false;
+        if(finished) return true;
+        // Its nodes' threads, stops and devices are the parent's: none of them is waited for or told here.
+        finished = true;
+        inherited.swap(runningNodes);
+        startedNodes.clear();
+        devicesRunning.clear();
+    }
+    for(const auto& node : inherited) node->wait();  // lets go of the thread objects
+    control->requestStop();                          // readers of its host queues see the end
+    return true;
 }
 
 void PipelineImpl::finishStop() {
@@ -440,6 +469,8 @@ void PipelineImpl::finishStop() {
     for(const auto& node : started) {
         try {
             node->onStop();
+        } catch(abi::__forced_unwind&) {
+            throw;  // a thread the finalising interpreter ends (a Python onStop at exit): never swallowed
         } catch(const std::exception& e) {
             logger()->error("onStop of node '{}' failed: {}", node->getName(), e.what());
         } catch(...) {

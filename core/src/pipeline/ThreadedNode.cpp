@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "core/ForkGeneration.hpp"
 #include "vantrel/core/Logging.hpp"
 #include "vantrel/pipeline/NodeError.hpp"
 #include "vantrel/pipeline/PipelineControl.hpp"
@@ -39,6 +40,7 @@ ThreadedNode::ThreadedNode() {
 ThreadedNode::~ThreadedNode() {
     getEventDispatcher().setSink({});
     loopEvent.reset();
+    if(releaseInheritedThread()) return;
     if(thread.joinable()) {
         running = false;
         closeQueues();
@@ -89,6 +91,7 @@ void ThreadedNode::start() {
     running = true;
     if(runControl) runControl->threadStarted();
     try {
+        threadGeneration = forkGeneration();
         thread = std::thread(&ThreadedNode::threadBody, this);
     } catch(...) {
         running = false;
@@ -158,7 +161,17 @@ void ThreadedNode::reportFailure(std::exception_ptr error) {
 
 void ThreadedNode::wait() {
     if(!thread.joinable() || thread.get_id() == std::this_thread::get_id()) return;
+    if(releaseInheritedThread()) return;
     thread.join();
+}
+
+bool ThreadedNode::releaseInheritedThread() {
+    if(!thread.joinable() || threadGeneration == forkGeneration()) return false;
+    // Only its thread object was copied into this process: there is nothing to wait for or to stop.
+    thread.detach();
+    running = false;
+    ended = true;
+    return true;
 }
 
 void ThreadedNode::requestStop() {

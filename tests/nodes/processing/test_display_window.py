@@ -320,3 +320,117 @@ def test_import_loads_no_window_toolkit(python_run):
     assert result.returncode == 0, result.stderr
     loaded = [path for path in result.stdout.split() if any(name in path for name in WINDOW_TOOLKITS)]
     assert loaded == []
+
+
+# A frame past the image bound between two that fit: the window skips it with a warning and shows the next one.
+SKIP_A_WIDE_FRAME = (
+    START_DISPLAY
+    + """
+queue.send(frame)
+wide = v.ImgFrame()
+wide.setCvFrame(np.zeros((1, 16385, 3), np.uint8), v.ImgFrame.Type.BGR888i)
+queue.send(wide)
+time.sleep(0.5)
+for _ in range(10):
+    queue.send(frame)
+    time.sleep(0.05)
+print("running", p.isRunning(), flush=True)
+p.stop()
+"""
+)
+
+
+def test_display_skips_a_frame_past_the_image_bound(virtual_screen, python_run):
+    result = python_run(SKIP_A_WIDE_FRAME, env={"DISPLAY": virtual_screen.display}, timeout=60)
+    assert (result.returncode, result.stdout) == (0, "running True\n"), result.stderr
+    assert result.stderr.count("16385x1") == 1, result.stderr
+
+
+def _window_program():
+    import vantrel
+
+    return os.path.join(os.path.dirname(vantrel.__file__), "quillan.dylibs", "vantrel-window")
+
+
+FRAME_MAGIC = 0x56574631
+CV_8UC4, CV_64FC4 = 24, 30
+
+
+# Frame headers that are well formed but past what the window program may take, or more than its memory holds
+# (the address space is limited to 1 GiB): each is answered with an error line, and the program ends by itself.
+@pytest.mark.parametrize(
+    "rows, cols, cv_type, element_bytes, expected",
+    [
+        (16384, 16384, CV_64FC4, 32, "needs 8589934592 bytes"),
+        (16384, 16384, CV_8UC4, 4, "cannot hold a 16384x16384 frame"),
+    ],
+    ids=["past the cap", "past the memory"],
+)
+def test_window_program_answers_a_frame_it_cannot_hold_with_an_error(
+    virtual_screen, rows, cols, cv_type, element_bytes, expected
+):
+    import resource
+    import struct
+
+    node_end, program_end = socket.socketpair()
+    limit = 1 << 30
+
+    def set_up():
+        # The program's socket is descriptor 3; every other descriptor of this process is closed on exec.
+        os.dup2(program_end.fileno(), 3)
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+    program = subprocess.Popen(
+        [_window_program(), "window", virtual_screen.display],
+        preexec_fn=set_up,
+        close_fds=False,
+        stderr=subprocess.PIPE,
+    )
+    program_end.close()
+    try:
+        node_end.settimeout(30)
+        assert node_end.recv(64) == b"ready\n"
+        node_end.sendall(struct.pack("<IiiiQ", FRAME_MAGIC, rows, cols, cv_type, rows * cols * element_bytes))
+        answer = node_end.recv(4096).decode()
+        status = program.wait(timeout=30)
+    finally:
+        node_end.close()
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+    assert answer.startswith("error: ") and expected in answer, (answer, program.stderr.read())
+    assert status == 1
+
+
+# Eight Displays started together on a server that resets when its last client leaves (Xvfb's default), three rounds
+# one after the other: every window opens each time.
+EIGHT_DISPLAYS = """
+import time
+import numpy as np
+import vantrel as v
+from vantrel import node
+frame = v.ImgFrame()
+frame.setCvFrame(np.full((48, 64, 3), 200, np.uint8), v.ImgFrame.Type.BGR888i)
+for round in range(3):
+    p = v.Pipeline(False)
+    queues = [p.create(node.Display).input.createInputQueue() for n in range(8)]
+    p.start()
+    deadline = time.monotonic() + 3
+    while time.monotonic() < deadline and p.isRunning():
+        for queue in queues:
+            queue.send(frame)
+        time.sleep(0.1)
+    running = p.isRunning()
+    try:
+        p.stop()
+        p.wait()
+    except RuntimeError as error:
+        print(error)
+    print("round", round, "running", running, flush=True)
+"""
+
+
+def test_displays_started_together_on_a_server_that_resets(virtual_screen, python_run):
+    result = python_run(EIGHT_DISPLAYS, env={"DISPLAY": virtual_screen.display}, timeout=100)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.splitlines() == [f"round {n} running True" for n in range(3)], result.stdout + result.stderr

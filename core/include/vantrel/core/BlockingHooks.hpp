@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cxxabi.h>
+
 #include <type_traits>
 
 namespace vnt {
@@ -33,6 +35,8 @@ class BlockingHooks {
                 hooks->afterWait();
                 return result;
             }
+        } catch(abi::__forced_unwind&) {
+            throw;  // the thread is being ended: it takes no lock back on its way out
         } catch(...) {
             hooks->afterWait();
             throw;

@@ -277,6 +277,9 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     void assignIds(const std::shared_ptr<Node>& node);
     std::vector<std::shared_ptr<Node>> collectAll(bool withInternal) const;
     void finishStop();
+    /// In a fork() child of the process that started the pipeline: ends the run without waiting for threads that
+    /// are not in this process. True when the run was another process's.
+    bool endInheritedRun();
     /// Stops the running nodes upstream first, each once its inputs are drained (see PipelineStopOrder.cpp), until `deadline`.
     void stopInOrder(std::chrono::steady_clock::time_point deadline);
     bool waitForEnd(std::chrono::milliseconds timeout);
@@ -298,6 +301,8 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     bool built = false;
     bool started = false;
     bool finished = false;
+    /// The fork generation the run was started in (see core/ForkGeneration.hpp).
+    std::atomic<std::uint64_t> runGeneration{0};
     std::vector<std::shared_ptr<Node>> runningNodes;
     /// Nodes whose work was started (host and device); their onStop runs at the stop.
     std::vector<std::shared_ptr<Node>> startedNodes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -91,8 +92,12 @@ class ThreadedNode : public Node {
 
    private:
     void threadBody();
+    /// Lets go of a thread another process started (this one is its fork() child): true when there was one.
+    bool releaseInheritedThread();
 
     std::thread thread;
+    /// The fork generation the thread was started in (see core/ForkGeneration.hpp).
+    std::uint64_t threadGeneration = 0;
     std::atomic<bool> running{false};
     std::atomic<bool> ended{false};
     QueueActivity activity;

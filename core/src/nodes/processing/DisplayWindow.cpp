@@ -32,6 +32,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds PROGRAM_EXIT_GRACE{2000};
 // The slice of every wait here: stop requests are seen within it.
 constexpr int WAIT_SLICE_MS = 100;
+// How long a connection closed without an answer is tried again (a server resetting), and how often.
+constexpr std::chrono::milliseconds SERVER_RESET_GRACE{2000};
+constexpr std::chrono::milliseconds RESET_RETRY_PAUSE{50};
 
 /// A stream socket connected to the X server that `display` names, or -1 (an X display :N is the UNIX socket
 /// /tmp/.X11-unix/XN on this host, or TCP port 6000+N on another).
@@ -82,6 +85,34 @@ bool readable(int fd, int milliseconds) {
     return ready > 0;
 }
 
+/// How an endpoint answers the X connection set-up.
+enum class SetUpAnswer { XServer,
+                         Closed,
+                         Silent,
+                         Other };
+
+/// Sends the connection set-up on `fd` (little-endian, protocol 11.0, no authorisation) and reads the answer's head
+/// until `deadline`. Any answer in the protocol's shape shows an X server, a refusal included.
+SetUpAnswer askForSetUp(int fd, Clock::time_point deadline) {
+    const unsigned char request[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    if(::send(fd, request, sizeof(request), MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof(request))) return SetUpAnswer::Closed;
+    unsigned char answer[8];
+    std::size_t got = 0;
+    while(got < sizeof(answer)) {
+        if(Clock::now() >= deadline) return SetUpAnswer::Silent;
+        if(!readable(fd, sliceUntil(deadline))) continue;
+        const ssize_t n = ::recv(fd, answer + got, sizeof(answer) - got, 0);
+        if(n < 0 && errno == EINTR) continue;
+        if(n <= 0) return SetUpAnswer::Closed;
+        got += static_cast<std::size_t>(n);
+    }
+    const unsigned status = answer[0];
+    const unsigned major = answer[2] | (answer[3] << 8);
+    // 0: failed and 1: accepted carry the protocol version; 2: authenticate carries none.
+    if(status == 2 || (status <= 1 && major == 11)) return SetUpAnswer::XServer;
+    return SetUpAnswer::Other;
+}
+
 /// The window program: `vantrel-window` in the directory of the core library that holds this code.
 std::string programPath() {
     return coreLibraryDirectory() + PROGRAM_NAME;
@@ -96,36 +127,46 @@ std::string describeStatus(int status) {
 
 }  // namespace
 
-std::optional<std::string> checkXServer(const std::string& display, std::chrono::milliseconds timeout) {
-    const int fd = connectToXServer(display);
-    if(fd < 0) return "cannot reach the X server of DISPLAY=" + display;
-    struct CloseOnExit {
-        int fd;
-        ~CloseOnExit() { ::close(fd); }
-    } closeOnExit{fd};
+XServerConnection::~XServerConnection() {
+    if(fd_ >= 0) ::close(fd_);
+}
+
+XServerConnection& XServerConnection::operator=(XServerConnection&& other) noexcept {
+    if(this != &other) {
+        if(fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+std::optional<std::string> checkXServer(const std::string& display, std::chrono::milliseconds timeout, XServerConnection* keep) {
     const auto notAnXServer = [&](const std::string& why) {
         return "cannot use DISPLAY=" + display + ": the endpoint accepts connections but is no working X server (" + why + ")";
     };
-    // The connection set-up: little-endian, protocol 11.0, no authorisation. Any answer in the protocol's shape
-    // shows an X server, a refusal included.
-    const unsigned char request[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    if(::send(fd, request, sizeof(request), MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof(request))) return notAnXServer("it closed the connection");
-    unsigned char answer[8];
-    std::size_t got = 0;
     const auto deadline = Clock::now() + timeout;
-    while(got < sizeof(answer)) {
-        if(Clock::now() >= deadline) return notAnXServer("it did not answer the connection set-up within " + std::to_string(timeout.count()) + " ms");
-        if(!readable(fd, sliceUntil(deadline))) continue;
-        const ssize_t n = ::recv(fd, answer + got, sizeof(answer) - got, 0);
-        if(n < 0 && errno == EINTR) continue;
-        if(n <= 0) return notAnXServer("it closed the connection");
-        got += static_cast<std::size_t>(n);
+    const auto resetEnd = Clock::now() + SERVER_RESET_GRACE;
+    while(true) {
+        XServerConnection connection(connectToXServer(display));
+        if(connection.fd() < 0) return "cannot reach the X server of DISPLAY=" + display;
+        const SetUpAnswer answer = askForSetUp(connection.fd(), deadline);
+        if(answer == SetUpAnswer::Closed && Clock::now() + RESET_RETRY_PAUSE < std::min(deadline, resetEnd)) {
+            // A server that resets (its last client left) closes the connections it gets meanwhile, then takes new ones.
+            std::this_thread::sleep_for(RESET_RETRY_PAUSE);
+            continue;
+        }
+        switch(answer) {
+            case SetUpAnswer::XServer:
+                if(keep != nullptr) *keep = std::move(connection);
+                return std::nullopt;
+            case SetUpAnswer::Closed:
+                return notAnXServer("it closed the connection");
+            case SetUpAnswer::Silent:
+                return notAnXServer("it did not answer the connection set-up within " + std::to_string(timeout.count()) + " ms");
+            case SetUpAnswer::Other:
+                break;
+        }
+        return notAnXServer("its answer is not the X protocol's");
     }
-    const unsigned status = answer[0];
-    const unsigned major = answer[2] | (answer[3] << 8);
-    // 0: failed and 1: accepted carry the protocol version; 2: authenticate carries none.
-    if(status == 2 || (status <= 1 && major == 11)) return std::nullopt;
-    return notAnXServer("its answer is not the X protocol's");
 }
 
 DisplayWindow::DisplayWindow(const std::string& name, const std::string& display, const KeepGoing& keepGoing, std::chrono::milliseconds timeout) {

@@ -6,10 +6,25 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <opencv2/core.hpp>
 
 namespace vnt::node::display_window {
+
+/// A connection to an X server, closed when dropped.
+class XServerConnection {
+   public:
+    XServerConnection() = default;
+    explicit XServerConnection(int fd) : fd_(fd) {}
+    ~XServerConnection();
+    XServerConnection(XServerConnection&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    XServerConnection& operator=(XServerConnection&& other) noexcept;
+    int fd() const { return fd_; }
+
+   private:
+    int fd_ = -1;
+};
 
 /**
  * Why the X server that `display` (a DISPLAY value) names cannot be used, or nothing when one answers there: it
@@ -17,8 +32,13 @@ namespace vnt::node::display_window {
  * that accepts connections but is no X server (SSH forwarding without a local X server, another service) fails here
  * rather than in the window toolkit, which aborts the process. A refusal of access counts as an answer: the window
  * program connects with the user's credentials and reports that itself.
+ *
+ * A server such as Xvfb or xinit's resets when its last client leaves, closing the connections that arrive
+ * meanwhile: a connection closed without an answer is tried again for a moment before it counts. With `keep`, the
+ * connection of an answer is handed to the caller, who holds it until the window's own connection is up, so that
+ * the check itself does not leave the server without clients under windows that are opening.
  */
-std::optional<std::string> checkXServer(const std::string& display, std::chrono::milliseconds timeout);
+std::optional<std::string> checkXServer(const std::string& display, std::chrono::milliseconds timeout, XServerConnection* keep = nullptr);
 
 /**
  * One window, shown by the window program (`vantrel-window`, beside the core library) in a process of its own, so

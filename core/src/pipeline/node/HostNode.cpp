@@ -1,5 +1,7 @@
 #include "vantrel/pipeline/node/HostNode.hpp"
 
+#include <cxxabi.h>
+
 #include <thread>
 
 #include "vantrel/messages/QueueActivity.hpp"
@@ -61,6 +63,8 @@ void HostNode::run() {
                 try {
                     result = processGroup(group);
                     if(result) out.send(result);
+                } catch(abi::__forced_unwind&) {
+                    throw;  // the thread running the tasks is being ended (at interpreter exit)
                 } catch(...) {
                     // The node's failure, thrown to the caller of processTasks as such.
                     reportFailure(std::current_exception());
