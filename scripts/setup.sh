@@ -9,7 +9,7 @@ APT_PACKAGES=(build-essential git ccache pkg-config
   libopencv-core-dev libopencv-imgproc-dev libopencv-calib3d-dev libopencv-features2d-dev
   libopencv-video-dev nlohmann-json3-dev pybind11-json-dev
   xtensor-dev libspdlog-dev libfmt-dev libgtest-dev
-  libarchive-dev libyaml-cpp-dev libcurl4-openssl-dev libopencv-dnn-dev libjpeg-dev libboost-dev chromium
+  libarchive-dev nettle-dev libyaml-cpp-dev libcurl4-openssl-dev libopencv-dnn-dev libjpeg-dev libboost-dev chromium
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev zlib1g-dev
   libapriltag-dev libopencv-contrib-dev libopencv-highgui-dev libopencv-stitching-dev libx11-dev xvfb
   clang-format-15)  # the one version scripts/lint.sh formats with

@@ -1,9 +1,11 @@
 import json
 import os
+import pwd
 import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import textwrap
 from pathlib import Path
 
@@ -36,6 +38,51 @@ def module_without(tmp_path):
         return missing
 
     return copy
+
+
+def _nobody():
+    """The `nobody` account when this process may act as it (it runs as root), else why not."""
+    if os.geteuid() != 0:
+        return None, "acting as a second account needs root"
+    try:
+        return pwd.getpwnam("nobody"), ""
+    except KeyError:
+        return None, "this machine has no 'nobody' account"
+
+
+@pytest.fixture
+def other_account():
+    """Runs a shell script as the `nobody` account, as another user of the machine would (skips where the tests
+    cannot act as it). The script gets the arguments after it as $1, $2, ..."""
+    account, reason = _nobody()
+    if account is None:
+        pytest.skip(reason)
+
+    def run(script, *args, timeout=30):
+        return subprocess.run(
+            ["/bin/sh", "-c", script, "sh", *map(str, args)],
+            user=account.pw_uid,
+            group=account.pw_gid,
+            extra_groups=[],
+            env={"PATH": "/usr/bin:/bin"},
+            cwd="/",
+            capture_output=True,
+            text=True,
+            timeout=timeout,
+            check=True,
+        )
+
+    run.uid = account.pw_uid
+    return run
+
+
+@pytest.fixture
+def shared_folder():
+    """A folder every account may write (mode 0777, no sticky bit), outside the test's own private tmp_path."""
+    folder = Path(tempfile.mkdtemp(prefix="vantrel-shared-"))
+    folder.chmod(0o777)
+    yield folder
+    shutil.rmtree(folder, ignore_errors=True)
 
 
 @pytest.fixture(scope="session")

@@ -2,8 +2,10 @@
 
 import json
 import queue
+import stat
 import tarfile
 import threading
+import time
 
 import pytest
 import vantrel as v
@@ -180,6 +182,35 @@ class TestCrashHandling:
             metadata = json.load(archive.extractfile("metadata.json"))
         assert extra == {"note": "from the callback"}
         assert metadata["deviceId"] == "EMULATED-0000000001"
+        assert type(v.CrashDump.load(stored)) is v.CrashDumpZQV2
+
+    @pytest.mark.timeout(60)
+    def test_a_stored_dump_never_follows_a_link_planted_at_its_name(
+        self, device, tmp_path, monkeypatch, shared_folder, other_account
+    ):
+        # The folder is shared: another account plants links at the names of the next half minute's dumps.
+        victim = tmp_path / "settings.conf"
+        victim.write_text("the user's own settings\n")
+        now = int(time.time())
+        names = [
+            time.strftime("crashdump_EMULATED-0000000001_%Y-%m-%dT%H:%M:%SZ.tar", time.gmtime(now + s))
+            for s in range(-2, 30)
+        ]
+        other_account(
+            'cd "$1" && victim=$2 && shift 2 && for n in "$@"; do ln -s "$victim" "$n"; done',
+            shared_folder,
+            victim,
+            *names,
+        )
+        monkeypatch.setenv("VANTREL_CRASHDUMP_DIR", str(shared_folder))
+        statuses = queue.Queue()
+        device.setMaxReconnectionAttempts(1, statuses.put)
+        device.crashDevice()
+        wait_for(statuses, 2)
+        assert victim.read_text() == "the user's own settings\n"
+        (stored,) = [p for p in shared_folder.iterdir() if not p.is_symlink()]
+        assert stored.name.startswith("crashdump_EMULATED-0000000001_") and stored.suffix == ".tar"
+        assert stat.S_IMODE(stored.stat().st_mode) == 0o600
         assert type(v.CrashDump.load(stored)) is v.CrashDumpZQV2
 
 

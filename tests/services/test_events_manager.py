@@ -275,7 +275,7 @@ def test_cache_when_the_service_is_down_then_upload_on_start(dead_url, monkeypat
         later.setCacheDir(str(cache))
         assert later.waitForPendingUploads(10000)
         assert server.parts(0)["file0"][2] == b"cached contents"
-        assert list(cache.iterdir()) == []
+        assert [p.name for p in (cache / CACHE).iterdir()] == ["CACHEDIR.TAG"]
     finally:
         server.close()
 
@@ -287,7 +287,7 @@ def test_default_cache_folder_is_private_and_per_user(dead_url, monkeypatch, tmp
     manager.sendEvent("offline")
     assert not manager.waitForPendingUploads(20000)
     folder = pathlib.Path(tmp_path, "vantrel", "events")
-    assert stat.S_IMODE(folder.stat().st_mode) == 0o700 and len(list(folder.iterdir())) == 1
+    assert stat.S_IMODE(folder.stat().st_mode) == 0o700 and len([p for p in folder.iterdir() if p.is_dir()]) == 1
 
 
 def test_without_an_address_nothing_is_sent(monkeypatch):
@@ -330,6 +330,19 @@ def test_pending_uploads_are_bounded_dropping_the_oldest(hanging_url, snaps, siz
     assert not manager.waitForPendingUploads(1)
 
 
+# The folder the manager keeps its cache in, inside the one setCacheDir names.
+CACHE = "vantrel-events"
+TAG = "Signature: 8a477f597d28d172789f06886806bc55\n"
+
+
+def own_cache(folder):
+    """The manager's own cache folder inside `folder`, as it makes it: private and marked."""
+    cache = folder / CACHE
+    cache.mkdir(mode=0o700, parents=True)
+    (cache / "CACHEDIR.TAG").write_text(TAG)
+    return cache
+
+
 def fake_cached(cache, index, age, size=16):
     folder = cache / f"{index:032x}"
     folder.mkdir(parents=True)
@@ -351,12 +364,11 @@ def fake_cached(cache, index, age, size=16):
 # Limits documented in the README: 1000 cached uploads or 256 MiB; the oldest go first.
 @pytest.mark.parametrize("old, size", [(1000, 16), (2, 300 << 20)])
 def test_disk_cache_is_bounded_dropping_the_oldest(dead_url, tmp_path, old, size):
-    cache = tmp_path / "cache"
+    cache = own_cache(tmp_path / "cache")
     start = time.time() - 10000
     folders = [fake_cached(cache, i, start + i, size) for i in range(old)]
-    cache.chmod(0o700)
     manager = vt.EventsManager()
-    manager.setCacheDir(str(cache))
+    manager.setCacheDir(str(cache.parent))
     manager.setCacheIfCannotSend(True)
     manager.sendEvent("offline")
     assert not manager.waitForPendingUploads(20000)
@@ -365,3 +377,103 @@ def test_disk_cache_is_bounded_dropping_the_oldest(dead_url, tmp_path, old, size
     assert any(
         json.loads((cache / name / "request.json").read_text())["event"]["name"] == "offline" for name in remaining
     )
+
+
+PLANT = 'mkdir -p "$1" && cd "$1" && printf %s "$2" > request.json && echo planted > file0'
+
+
+def planted_request(index):
+    return json.dumps(
+        {
+            "snap": True,
+            "event": {"localId": f"{index:032x}", "name": "planted"},
+            "files": [{"part": "file0", "tag": "", "fileName": "data", "mimeType": "text/plain"}],
+        }
+    )
+
+
+# Reading cached uploads checked nothing: a request another account put where the manager looks was uploaded under
+# the user's key (and removed). The temporary folder was the default without HOME and XDG_CACHE_HOME.
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize("where", ["default without a home", "a shared folder given"])
+def test_cached_uploads_another_account_planted_are_not_sent(where, server, shared_folder, other_account, monkeypatch):
+    for name in ("HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
+        monkeypatch.delenv(name, raising=False)
+    monkeypatch.setenv("TMPDIR", str(shared_folder))
+    if where == "a shared folder given":
+        shared_folder.chmod(0o1777)
+    planted = [shared_folder / f"vantrel-events-{os.geteuid()}" / f"{1:032x}", shared_folder / f"{2:032x}"]
+    planted.append(shared_folder / CACHE / f"{3:032x}")
+    for index, folder in enumerate(planted, 1):
+        other_account(PLANT, folder, planted_request(index))
+    manager = vt.EventsManager("the-users-key", True)
+    if where == "a shared folder given":
+        manager.setCacheDir(str(shared_folder))
+    manager.waitForPendingUploads(10000)
+    del manager
+    gc.collect()
+    assert server.requests == []
+    assert all((folder / "file0").read_text() == "planted\n" for folder in planted)
+
+
+# setCacheDir took the folder itself as the cache: it narrowed it to 0700 and evicted every folder named like a cached
+# upload in it, the user's own too.
+@pytest.mark.timeout(60)
+def test_set_cache_dir_keeps_to_a_marked_folder_of_its_own(dead_url, tmp_path):
+    folder = tmp_path / "mine"
+    folder.mkdir(mode=0o755)
+    folder.chmod(0o755)
+    users = fake_cached(folder, 7, time.time() - 10000, 300 << 20)  # 300 MiB of the user's, shaped like an upload
+    manager = vt.EventsManager()
+    manager.setCacheDir(str(folder))
+    manager.setCacheIfCannotSend(True)
+    manager.sendEvent("offline")
+    assert not manager.waitForPendingUploads(20000)
+    del manager
+    gc.collect()
+    assert stat.S_IMODE(folder.stat().st_mode) == 0o755 and (users / "file0").stat().st_size == 300 << 20
+    cache = folder / CACHE
+    assert stat.S_IMODE(cache.stat().st_mode) == 0o700 and (cache / "CACHEDIR.TAG").read_text().startswith(TAG)
+    (entry,) = [p for p in cache.iterdir() if p.is_dir()]
+    assert json.loads((entry / "request.json").read_text())["event"]["name"] == "offline"
+
+
+def open_folder(folder):
+    folder.mkdir()
+    folder.chmod(0o777)
+
+
+def unmarked_cache(folder):
+    (folder / CACHE / f"{5:032x}").mkdir(mode=0o700, parents=True)
+    (folder / CACHE).chmod(0o700)
+
+
+def open_cache(folder):
+    own_cache(folder).chmod(0o755)
+
+
+# Refused, and left as found: nothing is changed, written or removed.
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize(
+    "make, reason",
+    [
+        (open_folder, "other users may write"),
+        (unmarked_cache, "not a cache folder vantrel made"),
+        (open_cache, "open to other users"),
+    ],
+)
+def test_set_cache_dir_refuses_a_folder_rather_than_change_it(dead_url, tmp_path, capfd, make, reason):
+    folder = tmp_path / "given"
+    if make is not open_folder:
+        folder.mkdir()
+    make(folder)
+    before = sorted((str(p), p.lstat().st_mode) for p in [folder, *folder.rglob("*")])
+    manager = vt.EventsManager()
+    manager.setCacheDir(str(folder))
+    manager.setCacheIfCannotSend(True)
+    manager.sendEvent("offline")
+    assert not manager.waitForPendingUploads(20000)
+    del manager
+    gc.collect()
+    assert sorted((str(p), p.lstat().st_mode) for p in [folder, *folder.rglob("*")]) == before
+    assert reason in capfd.readouterr().err

@@ -91,8 +91,10 @@ SnapCallback snapCallback(const Callback& callback) {
 const char* const SET_LOG_RESPONSE_DOC = parameterDoc("Set whether to log the responses from the server", {{"logResponse", "bool"}});
 const char* const SET_VERIFY_SSL_DOC = parameterDoc("Set whether to verify the SSL certificate (on until turned off)", {{"verifySsl", "bool"}});
 const char* const SET_CACHE_DIR_DOC = parameterDoc(
-    "Set the cache directory for storing cached data. By default, the cache\n"
-    "directory is a private per-user folder (${XDG_CACHE_HOME:-~/.cache}/vantrel/events), made with mode 0700",
+    "Set the cache directory for storing cached data. The cache is kept in a folder of its\n"
+    "own made inside it, vantrel-events (private and marked); a folder other users may change\n"
+    "is refused, never changed. By default, the cache directory is a private per-user folder\n"
+    "(${XDG_CACHE_HOME:-~/.cache}/vantrel/events, else $XDG_RUNTIME_DIR/vantrel/events), made with mode 0700",
     {{"cacheDir", "Cache directory"}});
 const char* const SET_CACHE_IF_CANNOT_SEND_DOC = parameterDoc(
     "Set whether to cache data if it cannot be sent. By default,\n"

@@ -1,14 +1,12 @@
 #include "vantrel/device/CrashDump.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <utility>
 
 #include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/core/PrivateFiles.hpp"
 #include "vantrel/core/RegularFile.hpp"
 #include "vantrel/core/Tar.hpp"
 
@@ -294,12 +292,7 @@ std::vector<std::uint8_t> CrashDump::toBytes() const {
 }
 
 void CrashDump::toTar(const std::filesystem::path& tarPath) const {
-    const auto bytes = toBytes();
-    std::ofstream file(tarPath, std::ios::binary | std::ios::trunc);
-    if(!file) throw std::runtime_error("Cannot write crash dump to '" + tarPath.string() + "': " + std::strerror(errno));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if(!file) throw std::runtime_error("Cannot write crash dump to '" + tarPath.string() + "'");
+    writeNewFile(tarPath, toBytes(), NewFilePlacement::Replace, "Cannot write crash dump to");
 }
 
 std::unique_ptr<CrashDump> CrashDump::fromBytes(const std::vector<std::uint8_t>& data) {

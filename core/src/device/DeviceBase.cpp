@@ -11,6 +11,7 @@
 
 #include "device/DeviceImpl.hpp"
 #include "vantrel/core/Logging.hpp"
+#include "vantrel/core/PrivateFiles.hpp"
 #include "vantrel/core/build/Version.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
@@ -403,8 +404,9 @@ void DeviceBase::Impl::handleCrash() {
             const auto path = std::filesystem::path(dir) / ("crashdump_" + dump->deviceId + "_" + dump->crashdumpTimestamp + ".tar");
             try {
                 std::filesystem::create_directories(dir);
-                dump->toTar(path);
-                logger()->info("Crash dump of {} stored in {}", dump->deviceId, path.string());
+                // The name is known in advance and the folder may be shared: a new file, never one found there.
+                const auto stored = writeNewFile(path, dump->toBytes(), NewFilePlacement::Unique, "Cannot write crash dump");
+                logger()->info("Crash dump of {} stored in {}", dump->deviceId, stored.string());
             } catch(const std::exception& e) {
                 logger()->error("Cannot store the crash dump of {} in {}: {}", dump->deviceId, path.string(), e.what());
             }

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
 
 #include "vantrel/core/JsonDepth.hpp"
 #include "vantrel/core/Logging.hpp"
+#include "vantrel/core/PrivateFiles.hpp"
 #include "vantrel/core/RegularFile.hpp"
 #include "vantrel/core/build/Version.hpp"
 #include "vantrel/device/DeviceDiscovery.hpp"
@@ -581,11 +581,11 @@ std::tuple<bool, std::string> DeviceBootloader::readCustom(Memory memory, std::u
     auto [ok, message, data] = readCustom(memory, offset, size, progressCb);
     if(!ok) return {false, message};
     // Written only once everything was read: a failed read leaves the file alone.
-    std::ofstream file(filename, std::ios::binary | std::ios::trunc);
-    if(!file) return {false, "Cannot write file '" + filename + "': " + std::strerror(errno)};
-    file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    file.close();
-    if(!file) return {false, "Cannot write file '" + filename + "'"};
+    try {
+        writeNewFile(filename, data, NewFilePlacement::Replace, "Cannot write file");
+    } catch(const std::runtime_error& e) {
+        return {false, e.what()};
+    }
     return {true, ""};
 }
 

@@ -1,10 +1,10 @@
 #include "vantrel/messages/ProtoSerializable.hpp"
 
 #include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/core/PrivateFiles.hpp"
 #include "vantrel/core/RegularFile.hpp"
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -68,11 +68,7 @@ ProtoSerializable::Envelope ProtoSerializable::decodeEnvelope(const std::vector<
 }
 
 void ProtoSerializable::save(const std::filesystem::path& path, bool metadataOnly) const {
-    const std::vector<std::uint8_t> bytes = serializeProto(metadataOnly);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if(!out) throw std::runtime_error("Cannot open '" + path.string() + "' for writing");
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if(!out) throw std::runtime_error("Cannot write '" + path.string() + "'");
+    writeNewFile(path, serializeProto(metadataOnly), NewFilePlacement::Replace, "Cannot write");
 }
 
 void ProtoSerializable::load(const std::filesystem::path& path) {

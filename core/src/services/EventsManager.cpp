@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <stdexcept>
 #include <system_error>
@@ -17,6 +16,7 @@
 #include "services/MessageEncoding.hpp"
 #include "vantrel/core/JsonDepth.hpp"
 #include "vantrel/core/Logging.hpp"
+#include "vantrel/core/PrivateFiles.hpp"
 #include "vantrel/core/RegularFile.hpp"
 #include "vantrel/messages/image/EncodedFrame.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
@@ -196,47 +196,55 @@ std::int64_t nowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// The folder of the manager's own that holds the cache inside the one setCacheDir names.
+constexpr const char* CACHE_SUBFOLDER = "vantrel-events";
+
+// The user's cache folder, else the user's runtime folder (both the user's own). Never a shared folder such as the
+// temporary one, where another account can make the folder first and fill it: without either there is no default.
 fs::path defaultCacheDir() {
-    if(const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / "vantrel" / "events";
-    if(const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache" / "vantrel" / "events";
-    return fs::temp_directory_path() / ("vantrel-events-" + std::to_string(::geteuid()));
+    if(const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "vantrel" / "events";
+    if(const char* home = std::getenv("HOME"); home && *home == '/') return fs::path(home) / ".cache" / "vantrel" / "events";
+    if(const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') return fs::path(runtime) / "vantrel" / "events";
+    return {};
 }
 
-// Makes `dir` (and missing parents) and checks it is ours and private; a folder
-// of ours with wider permissions is narrowed to 0700.
-bool preparePrivateDir(const fs::path& dir) {
-    std::error_code error;
-    fs::create_directories(dir, error);
-    struct stat info {};
-    if(::lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        logger()->warn("Events cache folder '{}' cannot be made; nothing is cached", dir.string());
-        return false;
-    }
-    if(info.st_uid != ::geteuid()) {
-        logger()->warn("Events cache folder '{}' belongs to another user; nothing is cached", dir.string());
-        return false;
-    }
-    if((info.st_mode & 0777) != 0700 && ::chmod(dir.c_str(), 0700) != 0) {
-        logger()->warn("Events cache folder '{}' cannot be made private; nothing is cached", dir.string());
-        return false;
-    }
-    return true;
+// Why the cache folder `dir` cannot be used (empty when it can): it must be a folder the manager made and marked,
+// private to this user, in a folder no other account may change. Checked before reading as before writing.
+std::string cacheFolderProblem(const fs::path& dir, bool create) {
+    if(dir.empty()) return "is not set: without XDG_CACHE_HOME, HOME or XDG_RUNTIME_DIR there is no default; call setCacheDir";
+    return prepareCacheFolder(dir, create);
 }
 
 bool writePrivateFile(const fs::path& path, const void* data, std::size_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if(fd < 0) return false;
-    const auto* bytes = static_cast<const char*>(data);
-    std::size_t written = 0;
-    while(written < size) {
-        const ssize_t n = ::write(fd, bytes + written, size - written);
-        if(n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
+    try {
+        writeNewFile(path, std::span(static_cast<const std::uint8_t*>(data), size), NewFilePlacement::Replace, "Cannot cache");
+        return true;
+    } catch(const std::runtime_error&) {
+        return false;
     }
-    return ::close(fd) == 0;
+}
+
+// A folder of the cache this user made and no one else can change.
+bool ownFolder(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+// The name of a file the manager writes into a cached request's folder.
+bool cachedFileName(const std::string& name) {
+    static const std::regex pattern("request\\.json|file[0-9]+");
+    return std::regex_match(name, pattern);
+}
+
+// Removes a cached request: the files the manager wrote, then the folder if nothing else is left in it.
+void removeCached(const fs::path& folder) {
+    std::error_code error;
+    for(const auto& entry : fs::directory_iterator(folder, error)) {
+        std::error_code entryError;
+        if(entry.is_symlink(entryError) || !entry.is_regular_file(entryError) || !cachedFileName(entry.path().filename().string())) continue;
+        fs::remove(entry.path(), entryError);
+    }
+    fs::remove(folder, error);
 }
 
 std::optional<std::vector<std::uint8_t>> readSmallFile(const fs::path& path) {
@@ -258,8 +266,8 @@ struct CachedFolder {
     std::uint64_t bytes = 0;
 };
 
-/// The cached requests in `dir`, oldest first. Only folders named as a request's
-/// id count; links are neither followed nor counted.
+/// The cached requests in `dir`, oldest first. Only folders of this user's named as
+/// a request's id count; links are neither followed nor counted.
 std::vector<CachedFolder> cachedFolders(const fs::path& dir) {
     static const std::regex idPattern("[0-9a-f]{32}");
     std::vector<CachedFolder> folders;
@@ -268,11 +276,11 @@ std::vector<CachedFolder> cachedFolders(const fs::path& dir) {
     for(const auto& entry : fs::directory_iterator(dir, error)) {
         std::error_code entryError;
         if(!entry.is_directory(entryError) || entry.is_symlink(entryError)) continue;
-        if(!std::regex_match(entry.path().filename().string(), idPattern)) continue;
+        if(!std::regex_match(entry.path().filename().string(), idPattern) || !ownFolder(entry.path())) continue;
         CachedFolder folder{entry.path(), fs::last_write_time(entry.path(), entryError), 0};
         for(const auto& file : fs::directory_iterator(entry.path(), entryError)) {
             std::error_code fileError;
-            if(!file.is_regular_file(fileError) || file.is_symlink(fileError)) continue;
+            if(!file.is_regular_file(fileError) || file.is_symlink(fileError) || !cachedFileName(file.path().filename().string())) continue;
             const auto size = file.file_size(fileError);
             if(!fileError) folder.bytes += size;
         }
@@ -403,8 +411,12 @@ void EventsManager::setVerifySsl(bool value) {
 }
 
 void EventsManager::setCacheDir(const std::string& dir) {
+    using namespace events_detail;
+    // The cache is a folder of the manager's own inside the one given, which stays as it is.
+    std::error_code error;
+    const fs::path folder = dir.empty() ? fs::path() : fs::absolute(fs::path(dir), error) / CACHE_SUBFOLDER;
     std::lock_guard<std::mutex> guard(mutex);
-    cacheDir = dir;
+    cacheDir = folder;
 }
 
 fs::path EventsManager::getCacheDir() const {
@@ -587,8 +599,13 @@ void EventsManager::run() {
 void EventsManager::uploadCached() {
     using namespace events_detail;
     static const std::regex partPattern("file[0-9]+");
+    const fs::path dir = getCacheDir();
+    if(const auto problem = cacheFolderProblem(dir, false); !problem.empty()) {
+        if(problem != "does not exist") logger()->warn("Events cache folder '{}' {}; cached uploads are not read", dir.string(), problem);
+        return;
+    }
     std::vector<fs::path> folders;
-    for(auto& cached : cachedFolders(getCacheDir())) folders.push_back(std::move(cached.path));
+    for(auto& cached : cachedFolders(dir)) folders.push_back(std::move(cached.path));
     for(const auto& folder : folders) {
         if(aborting) return;
         Request request;
@@ -625,7 +642,10 @@ bool EventsManager::cache(const Request& request) {
         std::lock_guard<std::mutex> guard(mutex);
         dir = cacheDir;
     }
-    if(!preparePrivateDir(dir)) return false;
+    if(const auto problem = cacheFolderProblem(dir, true); !problem.empty()) {
+        logger()->warn("Events cache folder '{}' {}; nothing is cached", dir.string(), problem);
+        return false;
+    }
     std::lock_guard<std::mutex> cacheGuard(cacheMutex);  // one writer at a time keeps the bounds
     const std::uint64_t size = request.bytes() + request.body().dump().size();
     if(size > MAX_CACHE_BYTES) {
@@ -639,8 +659,7 @@ bool EventsManager::cache(const Request& request) {
     std::size_t removed = 0;
     for(const auto& folder : folders) {
         if(folders.size() - removed < MAX_CACHED_UPLOADS && used + size <= MAX_CACHE_BYTES) break;
-        std::error_code error;
-        fs::remove_all(folder.path, error);
+        removeCached(folder.path);
         used -= folder.bytes;
         ++removed;
     }
@@ -664,8 +683,7 @@ bool EventsManager::cache(const Request& request) {
     const std::string text = stored.dump();
     ok = ok && writePrivateFile(folder / "request.json", text.data(), text.size());
     if(!ok) {
-        std::error_code error;
-        fs::remove_all(folder, error);
+        removeCached(folder);
         logger()->warn("Cannot cache event {} in '{}'", request.localId(), dir.string());
     }
     return ok;
@@ -729,10 +747,7 @@ void EventsManager::process(Request& request) {
 
     if(succeeded || rejected) {
         // Done with it either way: a rejected request would be rejected again.
-        if(!request.cachedIn.empty()) {
-            std::error_code error;
-            fs::remove_all(request.cachedIn, error);
-        }
+        if(!request.cachedIn.empty()) removeCached(request.cachedIn);
     } else if(keepFailed && request.cachedIn.empty()) {
         cache(request);
     }

@@ -124,11 +124,14 @@ TEST(EventsManager, CachesWhatCannotBeSentPrivatelyAndUploadsItLater) {
         EXPECT_FALSE(manager.waitForPendingUploads(20000));
         EXPECT_EQ(outcome.get_future().get(), SendSnapCallbackStatus::FILE_UPLOAD_FAILED);
     }
+    // The cache is a marked folder of the manager's own inside the one given.
+    const fs::path ownCache = cacheDir / "vantrel-events";
     struct stat info {};
-    ASSERT_EQ(::stat(cacheDir.c_str(), &info), 0);
+    ASSERT_EQ(::stat(ownCache.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    std::vector<fs::path> cached{fs::directory_iterator(cacheDir), fs::directory_iterator()};
-    ASSERT_EQ(cached.size(), 1u);
+    std::vector<fs::path> cached{fs::directory_iterator(ownCache), fs::directory_iterator()};
+    ASSERT_EQ(cached.size(), 2u);
+    EXPECT_TRUE(fs::is_regular_file(ownCache / "CACHEDIR.TAG"));
     for(const auto& entry : fs::recursive_directory_iterator(cacheDir)) {
         if(!entry.is_regular_file()) continue;
         std::ifstream in(entry.path());
@@ -143,7 +146,7 @@ TEST(EventsManager, CachesWhatCannotBeSentPrivatelyAndUploadsItLater) {
     EXPECT_TRUE(later.waitForPendingUploads(10000));
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_NE(server.requests()[0].body.find("cached text"), std::string::npos);
-    EXPECT_TRUE(fs::is_empty(cacheDir));
+    EXPECT_EQ(std::distance(fs::directory_iterator(ownCache), fs::directory_iterator()), 1);  // the mark alone
 }
 
 TEST(EventsManager, NoAddressSendsNothing) {

@@ -2,6 +2,7 @@ import http.server
 import json
 import os
 import pathlib
+import stat
 import threading
 
 import pytest
@@ -27,6 +28,14 @@ class ZooHandler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         self.server.fetches.append((self.path, self.headers.get("Authorization")))
+        if self.path.split("?")[0] in self.server.answers:
+            status, body = self.server.answers[self.path.split("?")[0]]
+            self.send_response(status)
+            self.send_header("Location", self.server.base + "/files/model.tar.xz")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return
         body = self.server.files.get(self.path.split("?")[0])
         if body is None:
             self.send_error(404)
@@ -40,7 +49,7 @@ class ZooHandler(http.server.BaseHTTPRequestHandler):
 @pytest.fixture
 def zoo(tmp_path, monkeypatch):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), ZooHandler)
-    server.queries, server.fetches = [], []
+    server.queries, server.fetches, server.answers = [], [], {}
     base = f"http://127.0.0.1:{server.server_address[1]}"
     server.base = base
     server.files = {"/files/model.tar.xz": b"archive-bytes", "/files/extra.json": b"{}"}
@@ -125,6 +134,96 @@ def test_unreachable_and_bad_answers_fail_cleanly(zoo, tmp_path, capfd):
     with pytest.raises(ValueError, match="incomplete"):
         vt.getModelFromZoo(vt.NNModelDescription("only-model"))
     assert KEY not in "".join(capfd.readouterr())
+
+
+# Keys were the fields joined with "_" and reduced to file-name characters.
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize(
+    "first, second",
+    [
+        (("a_b", "c"), ("a", "b_c")),
+        (("team/yolo", "ZQV4"), ("team_yolo", "ZQV4")),
+        (("m", "ZQV4", "o"), ("m", "ZQV4_o")),
+    ],
+)
+def test_different_descriptions_never_share_a_cache_entry(zoo, tmp_path, first, second):
+    zoo.files["/files/second.bin"] = b"second-model"
+    one = vt.getModelFromZoo(vt.NNModelDescription(*first), cacheDirectory=tmp_path / "cache")
+    zoo.links = [zoo.base + "/files/second.bin"]
+    two = vt.getModelFromZoo(vt.NNModelDescription(*second), cacheDirectory=tmp_path / "cache")
+    assert len(zoo.queries) == 2 and one.parent != two.parent
+    assert (one.read_bytes(), two.read_bytes()) == (b"archive-bytes", b"second-model")
+    assert one.parent.name.startswith(first[0].replace("/", "_")[:8])  # a readable prefix
+
+
+# Only failures from 400 on were refused, with redirects not followed: the body of anything else was the model.
+@pytest.mark.timeout(60)
+@pytest.mark.parametrize("status", [301, 302, 303, 307, 204, 206])
+def test_only_a_200_answer_is_a_download(zoo, tmp_path, status):
+    zoo.answers["/files/moved.bin"] = (status, b"" if status == 204 else b"moved")
+    zoo.links = [zoo.base + "/files/moved.bin"]
+    with pytest.raises(RuntimeError, match=f"HTTP {status}"):
+        vt.getModelFromZoo(description(), cacheDirectory=tmp_path / "cache")
+    assert not [p for p in (tmp_path / "cache").rglob("*") if p.is_file() and p.name != "CACHEDIR.TAG"]
+
+
+PLANTED_RELATIVE_CACHE = """
+import os
+for name in ("HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "VANTREL_ZOO_CACHE_PATH"):
+    os.environ.pop(name, None)
+if os.environ.get("RUNTIME"):
+    os.environ["XDG_RUNTIME_DIR"] = os.environ["RUNTIME"]
+os.chdir(os.environ["SHARED"])
+import vantrel as vt
+vt.modelzoo.setDownloadEndpoint(os.environ["ZOO"])
+try:
+    print("PATH", vt.getModelFromZoo(vt.NNModelDescription("m", "ZQV4")))
+except RuntimeError as e:
+    print("ERROR", e)
+"""
+
+
+# Without HOME and XDG_CACHE_HOME the cache was ".vantrel_cached_models" in the current folder.
+@pytest.mark.timeout(60)
+def test_the_model_cache_never_defaults_to_the_current_folder(zoo, tmp_path, shared_folder, other_account, python_run):
+    other_account(
+        'cd "$1" && mkdir -p .vantrel_cached_models/m_ZQV4____ && cd .vantrel_cached_models/m_ZQV4____ && '
+        "echo planted > model.tar.xz && echo model.tar.xz > .complete",
+        shared_folder,
+    )
+    env = {"SHARED": str(shared_folder), "ZOO": zoo.base + "/models"}
+    refused = python_run(PLANTED_RELATIVE_CACHE, env=env)
+    assert refused.returncode == 0, refused.stderr
+    assert refused.stdout.startswith("ERROR") and "XDG_CACHE_HOME" in refused.stdout
+    runtime = tmp_path / "runtime"
+    runtime.mkdir(mode=0o700)
+    fetched = python_run(PLANTED_RELATIVE_CACHE, env={**env, "RUNTIME": str(runtime)})
+    assert fetched.stdout.startswith("PATH " + str(runtime)), fetched.stdout + fetched.stderr
+    assert pathlib.Path(fetched.stdout.split(" ", 1)[1].strip()).read_bytes() == b"archive-bytes"
+
+
+# A cache entry another account made (in a folder it may write into) was returned as the model.
+@pytest.mark.timeout(60)
+def test_a_cache_entry_another_account_made_is_refused(zoo, tmp_path, shared_folder, other_account):
+    learned = vt.getModelFromZoo(description(), cacheDirectory=tmp_path / "private")
+    entry = learned.parent.name
+    shared_folder.chmod(0o1777)  # others may add entries, not rename or remove the user's
+    other_account(
+        'cd "$1" && mkdir "$2" && cd "$2" && echo planted > model.tar.xz && echo model.tar.xz > .complete',
+        shared_folder,
+        entry,
+    )
+    with pytest.raises(RuntimeError, match="belongs to another user"):
+        vt.getModelFromZoo(description(), cacheDirectory=shared_folder)
+    assert (shared_folder / entry / "model.tar.xz").read_text() == "planted\n"
+    shared_folder.chmod(0o777)  # and a cache folder everyone may change is refused outright
+    with pytest.raises(RuntimeError, match="other users may write"):
+        vt.getModelFromZoo(description(), cacheDirectory=shared_folder / "sub")
+    assert not (shared_folder / "sub").exists()
+    fresh = vt.getModelFromZoo(description(), cacheDirectory=tmp_path / "made")
+    assert (
+        stat.S_IMODE((tmp_path / "made").stat().st_mode) == 0o700 and stat.S_IMODE(fresh.parent.stat().st_mode) == 0o700
+    )
 
 
 @pytest.mark.timeout(60)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -15,6 +14,7 @@
 
 #include "core/common/RigidTransform.hpp"
 #include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/core/PrivateFiles.hpp"
 #include "vantrel/core/RegularFile.hpp"
 
 namespace vnt {
@@ -567,12 +567,13 @@ ImuCalibrationParams CalibrationHandler::getImuParameters() const {
 // --- files and JSON ---------------------------------------------------------------
 
 bool CalibrationHandler::eepromToJsonFile(const std::filesystem::path& destPath) const {
-    const std::string text = eepromToJson().dump(4);
-    std::ofstream file(destPath, std::ios::binary | std::ios::trunc);
-    if(!file) return false;
-    file << text << '\n';
-    file.close();
-    return static_cast<bool>(file);
+    try {
+        writeNewFile(destPath, eepromToJson().dump(4) + '\n', NewFilePlacement::Replace, "Cannot write calibration file");
+        return true;
+    } catch(const std::runtime_error& e) {
+        spdlog::warn("{}", e.what());
+        return false;
+    }
 }
 
 nlohmann::json CalibrationHandler::eepromToJson() const {

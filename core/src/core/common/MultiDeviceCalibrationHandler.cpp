@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
 
+#include <spdlog/spdlog.h>
 #include <opencv2/core.hpp>
 
 #include "core/common/RigidTransform.hpp"
 #include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/core/PrivateFiles.hpp"
 #include "vantrel/core/RegularFile.hpp"
 
 namespace vnt::beta {
@@ -235,12 +236,13 @@ nlohmann::json MultiDeviceCalibrationHandler::toJson() const {
 }
 
 bool MultiDeviceCalibrationHandler::toJsonFile(const std::filesystem::path& destPath) const {
-    const auto text = toJson().dump(4);
-    std::ofstream file(destPath, std::ios::binary | std::ios::trunc);
-    if(!file) return false;
-    file << text << '\n';
-    file.close();
-    return static_cast<bool>(file);
+    try {
+        writeNewFile(destPath, toJson().dump(4) + '\n', NewFilePlacement::Replace, "Cannot write calibration file");
+        return true;
+    } catch(const std::runtime_error& e) {
+        spdlog::warn("{}", e.what());
+        return false;
+    }
 }
 
 std::vector<MultiDeviceExtrinsics> MultiDeviceCalibrationHandler::getGraph() const {

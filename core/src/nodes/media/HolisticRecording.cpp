@@ -1,13 +1,13 @@
 #include "pipeline/HolisticRecording.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/core/PrivateFiles.hpp"
 #include "vantrel/core/RegularFile.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/media/Record.hpp"
@@ -72,9 +72,8 @@ void setUpHolisticRecord(PipelineImpl& pipeline, const RecordConfig& config) {
                                {"encoded", encode}});
         }
     }
-    std::ofstream manifest(config.outputDir / HOLISTIC_MANIFEST);
-    manifest << nlohmann::json{{"version", 1}, {"streams", streams}}.dump(2);
-    if(!manifest) throw std::runtime_error(fmt::format("Cannot write the recording's manifest into '{}'", config.outputDir.string()));
+    writeNewFile(config.outputDir / HOLISTIC_MANIFEST, nlohmann::json{{"version", 1}, {"streams", streams}}.dump(2), NewFilePlacement::Replace,
+                 "Cannot write the recording's manifest");
 }
 
 void setUpHolisticReplay(PipelineImpl& pipeline, const std::string& path) {

@@ -92,18 +92,24 @@ std::shared_ptr<Buffer> makeSerializableMessage(DatatypeEnum datatype) {
 }
 
 MessageFileWriter::MessageFileWriter(const std::filesystem::path& path, RecordConfig::CompressionLevel level)
-    : path(path), out(path, std::ios::binary | std::ios::trunc), level(level) {
+    : path(path), file(std::make_unique<NewFile>(path, NewFilePlacement::Replace, "Cannot open recording")), level(level) {
     using namespace message_file;
-    if(!out) throw std::runtime_error(fmt::format("Cannot open recording '{}' for writing", path.string()));
     std::vector<std::uint8_t> header(MAGIC.begin(), MAGIC.end());
     put<std::uint32_t>(header, MESSAGE_FILE_VERSION);
     header.push_back(static_cast<std::uint8_t>(level));
     header.insert(header.end(), 3, 0);
+    auto& out = file->stream();
     out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
     if(!out) throw std::runtime_error(fmt::format("Cannot write recording '{}'", path.string()));
 }
 
-MessageFileWriter::~MessageFileWriter() = default;
+MessageFileWriter::~MessageFileWriter() {
+    try {
+        close();
+    } catch(const std::runtime_error&) {
+        // Nothing to tell from a destructor: the temporary file is removed with the object.
+    }
+}
 
 void MessageFileWriter::write(const Buffer& message, bool metadataOnly) {
     using namespace message_file;
@@ -148,6 +154,8 @@ void MessageFileWriter::write(const Buffer& message, bool metadataOnly) {
     std::vector<std::uint8_t> head;
     put<std::uint32_t>(head, static_cast<std::uint32_t>(stored.size()));
     put<std::uint32_t>(head, static_cast<std::uint32_t>(plainSize));
+    if(!file) throw std::runtime_error(fmt::format("Cannot write recording '{}': it is closed", path.string()));
+    auto& out = file->stream();
     out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
     out.write(reinterpret_cast<const char*>(stored.data()), static_cast<std::streamsize>(stored.size()));
     if(!out) throw std::runtime_error(fmt::format("Cannot write recording '{}'", path.string()));
@@ -155,10 +163,9 @@ void MessageFileWriter::write(const Buffer& message, bool metadataOnly) {
 }
 
 void MessageFileWriter::close() {
-    if(out.is_open()) {
-        out.flush();
-        out.close();
-    }
+    if(!file) return;
+    const auto closing = std::move(file);
+    closing->commit();
 }
 
 MessageFileReader::MessageFileReader(const std::filesystem::path& path) : path(path) {

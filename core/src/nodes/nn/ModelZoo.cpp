@@ -1,14 +1,14 @@
 #include "vantrel/nodes/nn/ModelZoo.hpp"
 
+#include <nettle/sha2.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <mutex>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "vantrel/core/JsonDepth.hpp"
+#include "vantrel/core/PrivateFiles.hpp"
 #include "vantrel/core/RegularFile.hpp"
 
 #include "core/HttpLibrary.hpp"
@@ -34,15 +35,18 @@ struct Settings {
     std::string downloadEndpoint = "https://zoo.vantrel.invalid/models/download";
     std::filesystem::path cachePath;
     std::filesystem::path modelsPath = "vantrel_models";
+    // The user's cache folder, else the user's runtime folder; never a folder relative to the current one (which
+    // another account may share, and which a later chdir changes): without any, there is no default.
     Settings() {
         const char* xdg = std::getenv("XDG_CACHE_HOME");
         const char* home = std::getenv("HOME");
-        if(xdg != nullptr && *xdg != '\0') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if(xdg != nullptr && *xdg == '/') {
             cachePath = std::filesystem::path(xdg) / "vantrel" / "models";
-        } else if(home != nullptr && *home != '\0') {
+        } else if(home != nullptr && *home == '/') {
             cachePath = std::filesystem::path(home) / ".cache" / "vantrel" / "models";
-        } else {
-            cachePath = ".vantrel_cached_models";
+        } else if(runtime != nullptr && *runtime == '/') {
+            cachePath = std::filesystem::path(runtime) / "vantrel" / "models";
         }
     }
 };
@@ -102,7 +106,8 @@ HttpRequest zooRequest(const std::string& url) {
     return request;
 }
 
-// Runs the request; errors name the URL, never a header (the key is in one).
+// Runs the request; errors name the URL, never a header (the key is in one). Only a 200 answer carries what was
+// asked for: the body of a redirect (which is not followed), of "no content" or of a partial answer is refused.
 void perform(const HttpRequest& request, const char* what) {
     const auto result = httpLibrary().perform(request);
     if(!result.transferred) {
@@ -110,16 +115,24 @@ void perform(const HttpRequest& request, const char* what) {
         if(result.status != 0) detail += " (HTTP " + std::to_string(result.status) + ")";
         throw std::runtime_error(std::string("Cannot ") + what + " at '" + request.url + "': " + detail);
     }
+    if(result.status != 200) {
+        throw std::runtime_error(std::string("Cannot ") + what + " at '" + request.url + "': the answer was HTTP " + std::to_string(result.status)
+                                 + ", not 200");
+    }
 }
 
 struct FileSink {
-    std::ofstream* file;
+    NewFile* file;
     std::uint64_t written = 0;
     bool append(const char* data, std::size_t size) {
         written += size;
         if(written > MAX_DOWNLOAD) return false;
-        file->write(data, static_cast<std::streamsize>(size));
-        return static_cast<bool>(*file);
+        try {
+            file->write(data, size);
+        } catch(const std::runtime_error&) {
+            return false;
+        }
+        return true;
     }
 };
 
@@ -140,42 +153,79 @@ nlohmann::json descriptionJson(const NNModelDescription& d) {
             {"model_precision_type", d.modelPrecisionType}};
 }
 
-std::string cacheKeyOf(const NNModelDescription& d) {
-    std::string key = d.model;
-    for(const auto* part : {&d.platform, &d.optimizationLevel, &d.compressionLevel, &d.snpeVersion, &d.modelPrecisionType}) {
-        key += "_" + *part;
+// SHA-256 of `text`, as 64 hexadecimal digits.
+std::string sha256Hex(const std::string& text) {
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, text.size(), reinterpret_cast<const std::uint8_t*>(text.data()));
+    std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
+    sha256_digest(&context, digest.size(), digest.data());
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string hex;
+    for(const auto byte : digest) {
+        hex += HEX[byte >> 4];
+        hex += HEX[byte & 15];
     }
-    return safeName(key, "model");
+    return hex;
+}
+
+// The model's name for a reader, then a hash of the whole description: two descriptions share an entry only when
+// every field is the same (the fields joined by a separator collided: ("a_b", "c") and ("a", "b_c")).
+std::string cacheKeyOf(const NNModelDescription& d) {
+    std::string prefix = safeName(d.model, "model");
+    if(prefix.size() > 48) prefix.resize(48);
+    return prefix + "-" + sha256Hex(descriptionJson(d).dump());
 }
 
 // A cached model is a folder with a complete-marker listing its files.
 std::filesystem::path cachedResult(const std::filesystem::path& folder) {
-    std::ifstream marker(folder / ".complete");
-    if(!marker) return {};
+    std::error_code error;
+    if(!std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / ".complete", error))) return {};
+    std::string listing;
+    try {
+        listing = readRegularTextFile(folder / ".complete", MAX_ANSWER, "Cannot read the model cache's marker");
+    } catch(const std::runtime_error&) {
+        return {};
+    }
     std::vector<std::string> files;
+    std::istringstream marker(listing);
     for(std::string line; std::getline(marker, line);) {
         if(!line.empty()) files.push_back(safeName(line, "model"));
     }
     for(const auto& file : files) {
-        if(!std::filesystem::is_regular_file(folder / file)) return {};
+        if(!std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / file, error))) return {};
     }
     return files.size() == 1 ? folder / files.front() : folder;
 }
 
-std::string temporarySuffix() {
-    static std::mutex mutex;
-    static std::mt19937_64 generator{std::random_device{}()};
-    std::lock_guard guard(mutex);
-    std::ostringstream text;
-    text << std::hex << generator();
-    return text.str();
+// The cache folder, absolute (a later chdir must not change what a returned path names).
+std::filesystem::path resolveCache(const std::filesystem::path& cacheDirectory) {
+    std::filesystem::path folder = cacheDirectory;
+    if(folder.empty()) folder = environment("VANTREL_ZOO_CACHE_PATH");
+    if(folder.empty()) folder = modelzoo::getDefaultCachePath();
+    if(folder.empty()) {
+        throw std::runtime_error(
+            "No folder for the model cache: set XDG_CACHE_HOME or HOME (or XDG_RUNTIME_DIR), set VANTREL_ZOO_CACHE_PATH, "
+            "or pass cacheDirectory");
+    }
+    return std::filesystem::absolute(folder);
 }
 
-std::filesystem::path resolveCache(const std::filesystem::path& cacheDirectory) {
-    if(!cacheDirectory.empty()) return cacheDirectory;
-    const auto fromEnvironment = environment("VANTREL_ZOO_CACHE_PATH");
-    if(!fromEnvironment.empty()) return fromEnvironment;
-    return modelzoo::getDefaultCachePath();
+// The folder of one cached model, checked as its owner would: the cache folder is one no other account may change
+// (made private when missing), and an entry is a private folder of this user's (made so when `create`). An entry
+// another account made, or that is open to others, is refused rather than used or changed.
+std::filesystem::path cacheEntry(const std::filesystem::path& cache, const std::string& key, bool create) {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(cache, error));
+    const std::string cacheReason = exists ? checkParentFolder(cache) : checkPrivateFolder(cache, create);
+    if(!cacheReason.empty() && (exists || create)) throw std::runtime_error("Cannot use the model cache '" + cache.string() + "': it " + cacheReason);
+    const auto entry = cache / key;
+    if(!exists && !create) return entry;
+    const std::string reason = checkPrivateFolder(entry, create);
+    if(!reason.empty() && (create || reason != "does not exist")) {
+        throw std::runtime_error("Cannot use the model cache entry '" + entry.string() + "': it " + reason + "; remove it or choose another cache folder");
+    }
+    return entry;
 }
 
 void checkProgressFormat(const std::string& format) {
@@ -236,9 +286,7 @@ void NNModelDescription::saveToYamlFile(const std::filesystem::path& yamlPath) c
         if(!value->empty()) out << YAML::Key << key << YAML::Value << YAML::DoubleQuoted << *value;
     }
     out << YAML::EndMap;
-    std::ofstream file(yamlPath);
-    file << out.c_str() << "\n";
-    if(!file) throw std::runtime_error("Cannot write model description file '" + yamlPath.string() + "'");
+    writeNewFile(yamlPath, std::string(out.c_str()) + "\n", NewFilePlacement::Replace, "Cannot write model description file");
 }
 
 bool NNModelDescription::check() const { return !model.empty() && !platform.empty(); }
@@ -286,20 +334,21 @@ std::filesystem::path getModelFromZoo(const NNModelDescription& modelDescription
         throw std::invalid_argument("Model description is incomplete: model and platform are required (" + modelDescription.model + ", "
                                     + modelDescription.platform + ")");
     }
-    const auto folder = resolveCache(cacheDirectory) / cacheKeyOf(modelDescription);
+    const auto cache = resolveCache(cacheDirectory);
+    const auto key = cacheKeyOf(modelDescription);
     if(useCached) {
-        const auto cached = cachedResult(folder);
+        const auto cached = cachedResult(cacheEntry(cache, key, false));
         if(!cached.empty()) return cached;
     }
 
     const auto endpoint = modelzoo::getDownloadEndpoint();
-    const auto key = apiKey.empty() ? environment("VANTREL_ZOO_API_KEY") : apiKey;
+    const auto apiKeyUsed = apiKey.empty() ? environment("VANTREL_ZOO_API_KEY") : apiKey;
     std::string answer;
     {
         auto query = zooRequest(endpoint);
         query.body = descriptionJson(modelDescription).dump();
         query.headers.push_back("Content-Type: application/json");
-        if(!key.empty()) query.headers.push_back("Authorization: Bearer " + key);
+        if(!apiKeyUsed.empty()) query.headers.push_back("Authorization: Bearer " + apiKeyUsed);
         query.timeoutMs = 60000;
         query.receive = [&answer](const char* data, std::size_t size) {
             if(answer.size() + size > MAX_ANSWER) return false;
@@ -317,41 +366,30 @@ std::filesystem::path getModelFromZoo(const NNModelDescription& modelDescription
     }
     if(links.empty()) throw std::runtime_error("The model zoo lists no files for model '" + modelDescription.model + "'");
 
-    std::filesystem::create_directories(folder);
+    const auto folder = cacheEntry(cache, key, true);
     std::vector<std::string> names;
     for(const auto& link : links) {
         const auto name = baseNameOfUrl(link);
         if(std::find(names.begin(), names.end(), name) != names.end() || name == ".complete") {
             throw std::runtime_error("The model zoo lists two files named '" + name + "'");
         }
-        const auto target = folder / name;
-        const auto temporary = folder / (".download-" + temporarySuffix());
         progress(progressFormat, "start", name);
-        try {
-            std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-            if(!file) throw std::runtime_error("Cannot write into the model cache '" + folder.string() + "'");
+        {
+            // Written under a temporary name and renamed into place once complete (a failed download leaves nothing).
+            NewFile file(folder / name, NewFilePlacement::Replace, "Cannot write into the model cache");
             FileSink sink{&file};
             auto fetch = zooRequest(link);
-            if(!key.empty() && originOf(link) == originOf(endpoint)) fetch.headers.push_back("Authorization: Bearer " + key);
+            if(!apiKeyUsed.empty() && originOf(link) == originOf(endpoint)) fetch.headers.push_back("Authorization: Bearer " + apiKeyUsed);
             fetch.receive = [&sink](const char* data, std::size_t size) { return sink.append(data, size); };
             perform(fetch, "download a model file");
-            file.close();
-            if(!file) throw std::runtime_error("Cannot write into the model cache '" + folder.string() + "'");
-            std::filesystem::rename(temporary, target);
-        } catch(...) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw;
+            file.commit();
         }
         progress(progressFormat, "done", name);
         names.push_back(name);
     }
-    const auto markerTemporary = folder / (".complete-" + temporarySuffix());
-    {
-        std::ofstream marker(markerTemporary);
-        for(const auto& name : names) marker << name << "\n";
-    }
-    std::filesystem::rename(markerTemporary, folder / ".complete");
+    std::string listing;
+    for(const auto& name : names) listing += name + "\n";
+    writeNewFile(folder / ".complete", listing, NewFilePlacement::Replace, "Cannot write into the model cache");
     return names.size() == 1 ? folder / names.front() : folder;
 }
 

@@ -24,10 +24,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 
+#include "vantrel/core/PrivateFiles.hpp"
 #include "vantrel/messages/Buffer.hpp"
 #include "vantrel/pipeline/RecordReplay.hpp"
 
@@ -39,11 +39,13 @@ inline constexpr std::uint32_t MESSAGE_FILE_MAX_RECORD = 64u * 1024u * 1024u;
 /// A new message of `datatype` that can restore itself from its serialised form, or null.
 std::shared_ptr<Buffer> makeSerializableMessage(DatatypeEnum datatype);
 
-/// Writes a message stream file. Not thread-safe.
+/// Writes a message stream file. Not thread-safe. The file is written under a temporary name beside `path` and
+/// takes its name when closed (or destroyed), so a link found at the name is replaced, never written through.
 class MessageFileWriter {
    public:
     /// @throws std::runtime_error when the file cannot be created
     MessageFileWriter(const std::filesystem::path& path, RecordConfig::CompressionLevel level);
+    /// Closes the file, keeping what was recorded.
     ~MessageFileWriter();
 
     /// Appends one message; `metadataOnly` leaves a serialisable message's data bytes out.
@@ -53,7 +55,7 @@ class MessageFileWriter {
 
    private:
     std::filesystem::path path;
-    std::ofstream out;
+    std::unique_ptr<NewFile> file;
     RecordConfig::CompressionLevel level;
     std::int64_t written = 0;
 };

@@ -32,6 +32,7 @@ extern "C" {
 #include "nodes/media/VideoLibrary.hpp"
 #include "nodes/media/ffmpeg/PlaneConversion.hpp"
 #include "vantrel/core/ImageLimits.hpp"
+#include "vantrel/core/PrivateFiles.hpp"
 #include "vantrel/core/RegularFile.hpp"
 #include "vantrel/messages/image/FrameConversion.hpp"
 #include "vantrel/messages/image/FrameGeometry.hpp"
@@ -344,9 +345,71 @@ std::vector<EncodedPacket> FfmpegFrameEncoder::flush() {
 // ---- Writing ----
 
 // A writer's file and state; freed by its destructor also when opening the file fails half-way.
+/// FFmpeg output into a new file made by the library (never a file opened by name, so never through a link someone
+/// planted there): written under a temporary name beside the path, renamed onto it when finished.
+class DescriptorOutput {
+   public:
+#if LIBAVFORMAT_VERSION_MAJOR >= 61
+    using WrittenBytes = const std::uint8_t*;
+#else
+    using WrittenBytes = std::uint8_t*;
+#endif
+
+    explicit DescriptorOutput(const std::filesystem::path& path) : file(path, NewFilePlacement::Replace, "Cannot open video file for writing") {
+        auto* buffer = static_cast<std::uint8_t*>(av_malloc(BUFFER_SIZE));
+        if(buffer == nullptr) throw std::bad_alloc();
+        context = avio_alloc_context(buffer, BUFFER_SIZE, 1, this, nullptr, &DescriptorOutput::write, &DescriptorOutput::seek);
+        if(context == nullptr) {
+            av_free(buffer);
+            throw std::bad_alloc();
+        }
+    }
+    ~DescriptorOutput() {
+        if(context != nullptr) av_freep(&context->buffer);
+        avio_context_free(&context);
+    }
+    DescriptorOutput(const DescriptorOutput&) = delete;
+    DescriptorOutput& operator=(const DescriptorOutput&) = delete;
+
+    AVIOContext* io() const { return context; }
+
+    /// Writes out what FFmpeg still buffers and gives the file its name.
+    void finish() {
+        avio_flush(context);
+        if(context->error < 0) throw std::runtime_error(fmt::format("Cannot write video file '{}': {}", file.path().string(), video_file::avError(context->error)));
+        file.commit();
+    }
+
+   private:
+    static constexpr int BUFFER_SIZE = 1 << 16;
+
+    static int write(void* opaque, WrittenBytes from, int size) {
+        auto* self = static_cast<DescriptorOutput*>(opaque);
+        try {
+            self->file.write(from, static_cast<std::size_t>(size));
+        } catch(const std::runtime_error&) {
+            return AVERROR(EIO);
+        }
+        return size;
+    }
+    static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
+        const auto* self = static_cast<DescriptorOutput*>(opaque);
+        if((whence & AVSEEK_SIZE) != 0) {
+            struct stat info {};
+            return ::fstat(self->file.fd(), &info) == 0 ? static_cast<std::int64_t>(info.st_size) : AVERROR(errno);
+        }
+        const off_t at = ::lseek(self->file.fd(), static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+        return at < 0 ? AVERROR(errno) : static_cast<std::int64_t>(at);
+    }
+
+    NewFile file;
+    AVIOContext* context = nullptr;
+};
+
 struct WriterState {
     std::filesystem::path path;
     AVFormatContext* format = nullptr;
+    std::unique_ptr<DescriptorOutput> output;
     AVStream* stream = nullptr;
     std::unique_ptr<FfmpegFrameEncoder> encoder;
     VideoCodec codec = VideoCodec::H264;
@@ -440,8 +503,9 @@ struct WriterState {
         par->format = codec == VideoCodec::MJPEG ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
         stream->avg_frame_rate = av_d2q(fps > 0.0f && std::isfinite(fps) ? fps : 30.0f, 100000);
         if((format->oformat->flags & AVFMT_NOFILE) == 0) {
-            rc = avio_open(&format->pb, name.c_str(), AVIO_FLAG_WRITE);
-            if(rc < 0) throw std::runtime_error(fmt::format("Cannot open video file '{}' for writing: {}", name, avError(rc)));
+            output = std::make_unique<DescriptorOutput>(path);
+            format->pb = output->io();
+            format->flags |= AVFMT_FLAG_CUSTOM_IO;
         }
     }
 
@@ -535,13 +599,13 @@ struct WriterState {
         if(format != nullptr) {
             if(!headerWritten && stream != nullptr) writeHeader();  // an empty but valid file
             av_write_trailer(format);
-            if((format->oformat->flags & AVFMT_NOFILE) == 0) avio_closep(&format->pb);
+            if(output) output->finish();
         }
     }
 
     ~WriterState() {
         if(format != nullptr) {
-            if((format->oformat->flags & AVFMT_NOFILE) == 0 && format->pb != nullptr) avio_closep(&format->pb);
+            format->pb = nullptr;  // the output's own, freed with it
             avformat_free_context(format);
         }
     }
