@@ -18,7 +18,6 @@ import argparse
 import http.server
 import json
 import os
-import socket
 import statistics
 import struct
 import threading
@@ -32,12 +31,6 @@ from websockets.sync.client import connect
 JPEG_QUALITY = 85  # the topics' quality
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 def test_image():
     rng = np.random.default_rng(1)
     return np.repeat(np.repeat(rng.integers(0, 255, (90, 160, 3), np.uint8), 8, axis=0), 8, axis=1)
@@ -48,8 +41,7 @@ def stream_ratios(rounds, frames):
     cv2.setNumThreads(1)
     frame = vantrel.ImgFrame()
     frame.setCvFrame(image, vantrel.ImgFrame.Type.BGR888i)
-    port = free_port()
-    connection = vantrel.RemoteConnection("127.0.0.1", port, False)
+    connection = vantrel.RemoteConnection("127.0.0.1", 0, False)
     queue = connection.addTopic("frames", maxSize=4, blocking=True)
     feeding = threading.Event()
     done = threading.Event()
@@ -66,7 +58,7 @@ def stream_ratios(rounds, frames):
     feeder = threading.Thread(target=feed, daemon=True)
     feeder.start()
     ratios, sizes = [], []
-    with connect(f"ws://127.0.0.1:{port}", max_size=None) as ws:
+    with connect(connection.getViewerUrl(), max_size=None) as ws:
         ws.send(json.dumps({"type": "subscribe", "topics": ["frames"]}))
 
         def stream():

@@ -4,10 +4,10 @@ import ast
 import os
 import pathlib
 import re
-import socket
 import subprocess
 import sys
 import time
+import urllib.error
 import urllib.request
 
 import pytest
@@ -90,26 +90,11 @@ def test_record_and_replay_without_a_device(tmp_path):
     assert int(replayed.split()[1]) >= 20 and "640x400" in replayed
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 @pytest.mark.timeout(120)
 def test_remote_viewer_serves_on_the_loopback_address(tmp_path):
-    http, ws = free_port(), free_port()
+    # Port 0: the server binds whatever port is free and prints the address it got.
     server = subprocess.Popen(
-        [
-            sys.executable,
-            str(EXAMPLES / "remote_viewer.py"),
-            "--seconds",
-            "20",
-            "--http-port",
-            str(http),
-            "--ws-port",
-            str(ws),
-        ],
+        [sys.executable, str(EXAMPLES / "remote_viewer.py"), "--seconds", "20", "--http-port", "0", "--ws-port", "0"],
         env=environment(),
         cwd=tmp_path,
         stdout=subprocess.PIPE,
@@ -118,16 +103,22 @@ def test_remote_viewer_serves_on_the_loopback_address(tmp_path):
     )
     try:
         line = server.stdout.readline()
-        assert line.startswith(f"viewer at http://127.0.0.1:{http} "), line + server.stderr.read()
+        printed = re.match(r"viewer at (http://127\.0\.0\.1:(\d+)/\?token=[0-9a-f]{48}) ", line)
+        assert printed, line + server.stderr.read()
+        url, http = printed.group(1), printed.group(2)
         deadline = time.monotonic() + 30
         while True:
             try:
-                with urllib.request.urlopen(f"http://127.0.0.1:{http}/", timeout=5) as page:
+                with urllib.request.urlopen(url, timeout=5) as page:
                     assert page.status == 200
                     break
             except OSError:
                 assert time.monotonic() < deadline, "the viewer page was never served"
                 time.sleep(0.2)
+        # The address without its token opens nothing.
+        with pytest.raises(urllib.error.HTTPError) as refused:
+            urllib.request.urlopen(f"http://127.0.0.1:{http}/", timeout=5)
+        assert refused.value.code == 403
     finally:
         server.terminate()
         server.communicate(timeout=30)  # reads and closes both pipes

@@ -5,6 +5,8 @@ import shutil
 import socket
 import struct
 import subprocess
+import sys
+import textwrap
 import threading
 import time
 import urllib.request
@@ -14,12 +16,6 @@ import pytest
 import vantrel as vt
 from websockets.exceptions import ConnectionClosed, InvalidStatus
 from websockets.sync.client import connect
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def listening_addresses(port):
@@ -36,9 +32,15 @@ def listening_addresses(port):
 
 
 class Viewer:
-    def __init__(self, port, **kwargs):
+    """A viewer of `connection` with its token, connected from `source` (another loopback address
+    stands for another peer)."""
+
+    def __init__(self, connection, source="127.0.0.1", **kwargs):
+        port = connection.getWebSocketPort()
+        sock = socket.create_connection(("127.0.0.1", port), timeout=10, source_address=(source, 0))
+        url = f"ws://127.0.0.1:{port}/?token={connection.getToken()}"
         # Entered as a context manager, the form every websockets version accepts without warning.
-        self.ws = connect(f"ws://127.0.0.1:{port}", open_timeout=10, **kwargs).__enter__()
+        self.ws = connect(url, sock=sock, open_timeout=10, **kwargs).__enter__()
 
     def close(self):
         self.ws.close()
@@ -77,20 +79,29 @@ class Viewer:
         self.ws.send(struct.pack("<I", len(text)) + text + payload)
 
 
+def raw_request(port, head, host="127.0.0.1", timeout=10):
+    """Sends an HTTP request head to `host`:`port` and returns everything the server sent until it closed."""
+    with socket.create_connection((host, port), timeout=timeout) as s:
+        s.sendall(head.encode())
+        answer = b""
+        while chunk := s.recv(65536):
+            answer += chunk
+    return answer
+
+
 @pytest.fixture
 def served():
-    port = free_port()
-    c = vt.RemoteConnection("127.0.0.1", port, False)
-    v = Viewer(port)
+    c = vt.RemoteConnection("127.0.0.1", 0, False)
+    v = Viewer(c)
     yield c, v
     v.close()
     del c
 
 
 def test_binds_loopback_by_default():
-    port = free_port()
-    c = vt.RemoteConnection(webSocketPort=port, serveFrontend=False)
-    assert listening_addresses(port) == ["0100007F"]
+    c = vt.RemoteConnection(webSocketPort=0, serveFrontend=False)
+    assert listening_addresses(c.getWebSocketPort()) == ["0100007F"]
+    assert c.getHttpPort() == 0
     del c
 
 
@@ -101,7 +112,7 @@ def test_bad_ports_are_type_errors(kwargs):
 
 
 def test_topic_forms():
-    c = vt.RemoteConnection("127.0.0.1", free_port(), False)
+    c = vt.RemoteConnection("127.0.0.1", 0, False)
     assert isinstance(c.addTopic("a"), vt.MessageQueue)
     q = c.addTopic("b", "group", maxSize=2, blocking=True)
     assert (q.getMaxSize(), q.getBlocking()) == (2, True)
@@ -257,12 +268,11 @@ def test_keys_from_the_viewer(served):
 
 
 def test_foreign_origins_and_oversized_frames_are_refused():
-    ws_port, http_port = free_port(), free_port()
-    c = vt.RemoteConnection("127.0.0.1", ws_port, True, http_port)
+    c = vt.RemoteConnection("127.0.0.1", 0, True, 0)
     with pytest.raises(InvalidStatus):
-        Viewer(ws_port, origin="http://evil.example")
-    Viewer(ws_port, origin=f"http://127.0.0.1:{http_port}").close()
-    v = Viewer(ws_port, max_size=None)
+        Viewer(c, origin="http://evil.example")
+    Viewer(c, origin=f"http://127.0.0.1:{c.getHttpPort()}").close()
+    v = Viewer(c, max_size=None)
     with pytest.raises(ConnectionClosed):  # the server closes the connection, during the send or after it
         v.ws.send(b"x" * (1024 * 1024 + 1))
         while True:
@@ -272,8 +282,7 @@ def test_foreign_origins_and_oversized_frames_are_refused():
 
 
 def test_dropping_a_connection_while_a_service_runs():
-    port = free_port()
-    c = vt.RemoteConnection("127.0.0.1", port, False)
+    c = vt.RemoteConnection("127.0.0.1", 0, False)
     entered = threading.Event()
 
     def slow(request):
@@ -282,16 +291,17 @@ def test_dropping_a_connection_while_a_service_runs():
         return {}
 
     c.registerService("slow", slow)
-    v = Viewer(port)
+    v = Viewer(c)
     v.send(type="service", id=1, name="slow", request={})
     assert entered.wait(10)
     del c  # joins the service thread, which needs the interpreter lock
     v.close()
 
 
-def test_a_flooding_viewer_is_capped_and_another_is_served_in_turn():
-    port = free_port()
-    c = vt.RemoteConnection("127.0.0.1", port, False)
+@pytest.mark.parametrize("connections, requests", [(1, 50), (16, 4)])
+def test_a_flooding_peer_is_capped_and_another_is_served_in_turn(connections, requests):
+    """The cap and the turns count peers, not connections: 16 connections get no more than one."""
+    c = vt.RemoteConnection("127.0.0.1", 0, False)
     gate = threading.Event()
     calls = []
 
@@ -302,18 +312,23 @@ def test_a_flooding_viewer_is_capped_and_another_is_served_in_turn():
 
     c.registerService("slow", slow)
     c.registerService("fast", lambda request: calls.append("other") or {})
-    flooder, other = Viewer(port), Viewer(port)
-    for i in range(50):
-        flooder.send(type="service", id=i, name="slow", request={})
-    refused = [header["error"] for header in flooder.settle() if "error" in header]
+    flooders = [Viewer(c, source="127.0.0.2") for _ in range(connections)]
+    other = Viewer(c)
+    for flooder in flooders:
+        for i in range(requests):
+            flooder.send(type="service", id=i, name="slow", request={})
+    refused = [header["error"] for flooder in flooders for header in flooder.settle() if "error" in header]
     other.send(type="service", id=99, name="fast", request={})
     other.settle()
     gate.set()
     assert other.next_of_type("serviceResponse")[0] == {"type": "serviceResponse", "id": 99, "response": {}}
-    # Turns alternate between viewers: the other call ran right after the flooder's next one.
+    # Turns alternate between peers: the other call ran right after the flooder's next one.
     assert calls.index("other") <= 2
-    assert refused and all("in flight" in error for error in refused)
-    flooder.close()
+    # At most 4 requests of the flooding peer waited or ran.
+    assert len(refused) >= connections * requests - 4
+    assert all("in flight" in error for error in refused)
+    for flooder in flooders:
+        flooder.close()
     other.close()
     del c
 
@@ -412,11 +427,11 @@ def page_when(url, profile, ready, timeout=60):
 
 @pytest.mark.timeout(120)
 def test_viewer_page_connects_and_lists_the_topics(tmp_path):
-    ws_port, http_port = free_port(), free_port()
-    c = vt.RemoteConnection("127.0.0.1", ws_port, True, http_port)
+    c = vt.RemoteConnection("127.0.0.1", 0, True, 0)
     c.addTopic("camera", "front")
+    assert c.getViewerUrl() == f"http://127.0.0.1:{c.getHttpPort()}/?token={c.getToken()}"
     page = page_when(
-        f"http://127.0.0.1:{http_port}/",
+        c.getViewerUrl(),
         tmp_path,
         "document.getElementById('status').textContent !== 'connecting' && "
         "document.querySelectorAll('#topics li').length > 0",
@@ -424,3 +439,206 @@ def test_viewer_page_connects_and_lists_the_topics(tmp_path):
     assert '<p id="status">connected</p>' in page
     assert "<li>front / camera</li>" in page
     del c
+
+
+UPGRADE = (
+    "GET {target} HTTP/1.1\r\nHost: {host}\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
+    "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n{extra}\r\n"
+)
+PAGE = "GET {target} HTTP/1.1\r\nHost: {host}\r\n{extra}\r\n"
+
+# Run as another account: the standard library only, and what it saw of the server, as JSON.
+OTHER_ACCOUNT_CLIENT = """
+import json, socket, sys
+def first_bytes(port, head):
+    with socket.create_connection(("127.0.0.1", port), timeout=10) as s:
+        s.sendall(head.encode())
+        s.settimeout(2)
+        answer = b""
+        try:
+            while len(answer) < 65536 and (chunk := s.recv(65536)):
+                answer += chunk
+        except TimeoutError:
+            pass  # an upgraded connection stays open
+    return answer.decode("latin-1")
+print(json.dumps([first_bytes(int(port), head) for port, head in json.loads(sys.argv[1])]))
+"""
+
+
+# Nothing of this account's environment (its virtual environment, its test hooks) reaches the other one.
+OTHER_ACCOUNT_ENV = {"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"}
+
+
+def python_for(uid):
+    """An interpreter the account `uid` can run (this one lives where only its owner may look)."""
+    for candidate in (sys.executable, shutil.which("python3"), "/usr/bin/python3"):
+        if not candidate:
+            continue
+        try:
+            ran = subprocess.run(
+                [candidate, "-c", "pass"], user=uid, group=uid, extra_groups=[], env=OTHER_ACCOUNT_ENV, timeout=30
+            )
+        except (OSError, subprocess.SubprocessError):
+            continue
+        if ran.returncode == 0:
+            return candidate
+    return None
+
+
+def test_another_account_gets_in_only_with_the_token():
+    """Another account on the machine reaches the loopback port too: without the token it gets 403 and
+    nothing of the topics, services or keys; with the address it was given, it is a viewer."""
+    if os.geteuid() != 0:
+        pytest.skip("running a client as another account (nobody) needs root")
+    try:
+        import pwd
+
+        nobody = pwd.getpwnam("nobody").pw_uid
+    except KeyError:
+        pytest.skip("this machine has no account 'nobody'")
+    python = python_for(nobody)
+    if python is None:
+        pytest.skip("no Python interpreter that the account 'nobody' may run")
+    c = vt.RemoteConnection("127.0.0.1", 0, True, 0)
+    c.addTopic("secret-topic")
+    ws, page, token = c.getWebSocketPort(), c.getHttpPort(), c.getToken()
+    requests = [
+        (ws, UPGRADE.format(target="/", host=f"127.0.0.1:{ws}", extra="")),
+        (ws, UPGRADE.format(target="/?token=" + "0" * len(token), host=f"127.0.0.1:{ws}", extra="")),
+        (page, PAGE.format(target="/", host=f"127.0.0.1:{page}", extra="")),
+        (page, PAGE.format(target="/viewer.js", host=f"127.0.0.1:{page}", extra="")),
+        (ws, UPGRADE.format(target=f"/?token={token}", host=f"127.0.0.1:{ws}", extra="")),
+    ]
+    ran = subprocess.run(
+        [python, "-c", OTHER_ACCOUNT_CLIENT, json.dumps(requests)],
+        user=nobody,
+        group=nobody,
+        extra_groups=[],
+        env=OTHER_ACCOUNT_ENV,
+        capture_output=True,
+        text=True,
+        timeout=60,
+    )
+    assert ran.returncode == 0, ran.stderr
+    *refused, admitted = json.loads(ran.stdout)
+    for answer in refused:
+        assert answer.startswith("HTTP/1.1 403"), answer
+        assert "secret-topic" not in answer and "<script" not in answer
+    assert admitted.startswith("HTTP/1.1 101") and "secret-topic" in admitted
+    del c
+
+
+# Runs inside a private network namespace: its loopback, with one more address that stands for
+# the machine's network address. Nothing there reaches another machine.
+REBINDING_CHECK = """
+import json, socket, subprocess, sys
+subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+subprocess.run(["ip", "addr", "add", "10.200.0.1/32", "dev", "lo"], check=True)
+import vantrel as vt
+binding, connect_to, cases = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
+c = vt.RemoteConnection(binding, 0, True, 0, allowedHosts=["viewer.example"])
+ports = {"ws": c.getWebSocketPort(), "page": c.getHttpPort()}
+answers = []
+for kind, host, origin, with_token in cases:
+    target = "/?token=" + c.getToken() if with_token else "/"
+    head = f"GET {target} HTTP/1.1\\r\\nHost: {host.format(**ports)}\\r\\n"
+    if origin:
+        head += f"Origin: {origin.format(**ports)}\\r\\n"
+    if kind == "ws":
+        head += "Connection: Upgrade\\r\\nUpgrade: websocket\\r\\nSec-WebSocket-Version: 13\\r\\n"
+        head += "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\\r\\n"
+    with socket.create_connection((connect_to, ports[kind]), timeout=10) as s:
+        s.sendall((head + "\\r\\n").encode())
+        answers.append(s.recv(65536).decode("latin-1"))
+print(json.dumps(answers))
+"""
+
+# (port, Host, Origin, with the token, expected status)
+REBINDING_CASES = [
+    ("ws", "rebind.attacker.example:{ws}", "http://rebind.attacker.example:18082", True, 403),
+    ("page", "rebind.attacker.example:{page}", None, True, 403),
+    ("page", "", None, True, 403),
+    ("ws", "10.200.0.1:{ws}", "http://10.200.0.1:{page}", True, 101),
+    ("page", "10.200.0.1:{page}", None, True, 200),
+    ("page", "10.200.0.1:{page}", None, False, 403),
+    ("page", "localhost:{page}", None, True, 200),
+    ("page", "Viewer.Example.:{page}", None, True, 200),
+    ("ws", "viewer.example:{ws}", "http://viewer.example:{page}", True, 101),
+    ("ws", "viewer.example:{ws}", None, False, 403),
+]
+
+
+@pytest.mark.parametrize(
+    "binding, connect_to", [("0.0.0.0", "10.200.0.1"), ("::", "::1"), ("10.200.0.1", "10.200.0.1")]
+)
+def test_hosts_other_than_this_machine_are_refused_on_every_binding(binding, connect_to):
+    """DNS rebinding: a page of a name the attacker resolves to this machine names that host."""
+    unshare = shutil.which("unshare")
+    if unshare is None or os.geteuid() != 0:
+        pytest.skip("a private network namespace needs unshare and root")
+    cases = [case[:4] for case in REBINDING_CASES]
+    try:
+        ran = subprocess.run(
+            [
+                unshare,
+                "--net",
+                sys.executable,
+                "-c",
+                textwrap.dedent(REBINDING_CHECK),
+                binding,
+                connect_to,
+                json.dumps(cases),
+            ],
+            capture_output=True,
+            text=True,
+            timeout=60,
+        )
+    except subprocess.TimeoutExpired:
+        pytest.fail("the check in the network namespace hung")
+    if ran.returncode != 0 and "unshare failed" in ran.stderr:
+        pytest.skip(f"no private network namespace here: {ran.stderr.strip()}")
+    assert ran.returncode == 0, ran.stderr
+    for case, answer in zip(REBINDING_CASES, json.loads(ran.stdout), strict=True):
+        assert answer.startswith(f"HTTP/1.1 {case[4]}"), (case, answer)
+        if case[4] == 403:
+            assert "<script" not in answer and "rebind" not in answer.split("\r\n\r\n")[0]
+
+
+# With the process out of descriptors, a waiting connection cannot be accepted: the server must wait
+# rather than try again at once, and take the connection once descriptors are free.
+DESCRIPTOR_SHORTAGE = """
+import json, os, resource, socket, time
+import vantrel as vt
+c = vt.RemoteConnection("127.0.0.1", 0, False)
+port = c.getWebSocketPort()
+soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+resource.setrlimit(resource.RLIMIT_NOFILE, (len(os.listdir("/proc/self/fd")) + 16, hard))
+held = []
+try:
+    while True:
+        held.append(os.open("/dev/null", os.O_RDONLY))
+except OSError:
+    pass
+os.close(held.pop())
+client = socket.create_connection(("127.0.0.1", port), timeout=10)  # takes the last descriptor
+time.sleep(0.2)
+before, start = resource.getrusage(resource.RUSAGE_SELF), time.monotonic()
+time.sleep(1.0)
+after, wall = resource.getrusage(resource.RUSAGE_SELF), time.monotonic() - start
+busy = (after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime) / wall
+for fd in held:
+    os.close(fd)
+client.sendall(b"GET / HTTP/1.1\\r\\nHost: 127.0.0.1\\r\\n\\r\\n")
+answer = client.recv(1024).decode("latin-1")
+print(json.dumps({"busy": busy, "answer": answer}))
+"""
+
+
+def test_running_out_of_descriptors_pauses_accepting(python_run):
+    ran = python_run(DESCRIPTOR_SHORTAGE)
+    assert ran.returncode == 0, ran.stderr
+    report = json.loads(ran.stdout)
+    # A server that retried at once would keep a core busy (about 1.0) for the whole second.
+    assert report["busy"] < 0.5, report
+    assert report["answer"].startswith("HTTP/1.1 403"), report
+    assert "pauses accepting" in ran.stderr

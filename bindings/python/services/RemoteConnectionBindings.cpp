@@ -29,7 +29,14 @@ using vnt::RemoteConnection;
 
 constexpr const char* INIT_DOC = R"doc(Endpoint of a remote viewer: a WebSocket server (topics, services, key presses) and,
 with serveFrontend, an HTTP server with the viewer page. Listens on 127.0.0.1 unless another address is given;
-any other address is logged as a warning, since every machine that reaches it can then connect.)doc";
+any other address is logged as a warning, since every machine that reaches it can then connect.
+
+Every request must carry the connection's random token (getViewerUrl() gives the address with it), and
+name in its Host this machine (an address of it, its host name, localhost) or one of allowedHosts.)doc";
+const char* const GET_WEB_SOCKET_PORT_DOC = "The WebSocket port actually bound (useful with port 0).";
+const char* const GET_HTTP_PORT_DOC = "The HTTP port actually bound (useful with port 0); 0 without a front end.";
+const char* const GET_TOKEN_DOC = "The random token every request must carry (as ?token=... or an 'Authorization: token ...' header).";
+const char* const GET_VIEWER_URL_DOC = "The address to open, token included: the viewer page's, or the WebSocket's without a front end.";
 const char* const ADD_TOPIC_DOC = parameterDoc("Adds a topic to the remote connection.",
                                                {{"topicName", "The name of the topic."},
                                                 {"output", "The output to link to the topic (without it: the topic is fed through the returned queue)."},
@@ -104,9 +111,13 @@ void RemoteConnectionBindings::bind(py::module_& m, BindingCallstack* callstack)
     // need the lock: it is released before the destructor joins them.
     py::class_<RemoteConnection> connection(m, "RemoteConnection", py::release_gil_before_calling_cpp_dtor());
     connection
-        .def(py::init<const std::string&, std::uint16_t, bool, std::uint16_t>(), py::arg("address") = RemoteConnection::DEFAULT_ADDRESS,
-             py::arg("webSocketPort") = RemoteConnection::DEFAULT_WEBSOCKET_PORT, py::arg("serveFrontend") = true,
-             py::arg("httpPort") = RemoteConnection::DEFAULT_HTTP_PORT, INIT_DOC)
+        .def(py::init([](const std::string& address, std::uint16_t webSocketPort, bool serveFrontend, std::uint16_t httpPort,
+                         const std::vector<std::string>& allowedHosts) {
+                 return std::make_unique<RemoteConnection>(address, webSocketPort, serveFrontend, httpPort, allowedHosts);
+             }),
+             py::arg("address") = RemoteConnection::DEFAULT_ADDRESS, py::arg("webSocketPort") = RemoteConnection::DEFAULT_WEBSOCKET_PORT,
+             py::arg("serveFrontend") = true, py::arg("httpPort") = RemoteConnection::DEFAULT_HTTP_PORT, py::kw_only(),
+             py::arg("allowedHosts") = std::vector<std::string>{}, INIT_DOC)
         .def("addTopic", py::overload_cast<const std::string&, vnt::Node::Output&, const std::string&, bool>(&RemoteConnection::addTopic),
              py::arg("topicName"), py::arg("output"), py::arg("group") = "", py::arg("useVisualizationIfAvailable") = true, ADD_TOPIC_DOC)
         .def("addTopic",
@@ -141,7 +152,11 @@ void RemoteConnectionBindings::bind(py::module_& m, BindingCallstack* callstack)
                     });
                 return key;
             },
-            py::arg("delay"), WAIT_KEY_DOC);
+            py::arg("delay"), WAIT_KEY_DOC)
+        .def("getWebSocketPort", &RemoteConnection::getWebSocketPort, GET_WEB_SOCKET_PORT_DOC)
+        .def("getHttpPort", &RemoteConnection::getHttpPort, GET_HTTP_PORT_DOC)
+        .def("getToken", &RemoteConnection::getToken, GET_TOKEN_DOC)
+        .def("getViewerUrl", &RemoteConnection::getViewerUrl, GET_VIEWER_URL_DOC);
 }
 
 }  // namespace vantrel

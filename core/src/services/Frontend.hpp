@@ -2,7 +2,9 @@
 
 // The viewer page the remote connection serves: a topic list, live image
 // topics with annotations drawn over them, JSON topics as text, and key
-// presses sent back. "__WS_PORT__" is replaced by the WebSocket port.
+// presses sent back. "__WS_PORT__" is replaced by the WebSocket port and
+// "__TOKEN__" by the connection's token, which the page passes on to the
+// script and the WebSocket.
 
 namespace vnt::services {
 
@@ -26,19 +28,20 @@ body { font-family: sans-serif; margin: 1em; background: #1e1f22; color: #e6e6e6
 <h2>Topics</h2>
 <ul id="topics"></ul>
 <div id="views"></div>
-<script src="/viewer.js" data-port="__WS_PORT__"></script>
+<script src="/viewer.js?token=__TOKEN__" data-port="__WS_PORT__" data-token="__TOKEN__"></script>
 </body>
 </html>
 )html";
 
 inline constexpr const char* FRONTEND_JS = R"js('use strict';
 const port = document.currentScript.dataset.port;
+const token = document.currentScript.dataset.token;
 const statusLine = document.getElementById('status');
 const topicList = document.getElementById('topics');
 const views = document.getElementById('views');
 const viewsByTopic = new Map();
 const annotationsByGroup = new Map();
-const socket = new WebSocket('ws://' + location.hostname + ':' + port);
+const socket = new WebSocket('ws://' + location.hostname + ':' + port + '/?token=' + encodeURIComponent(token));
 socket.binaryType = 'arraybuffer';
 
 function viewFor(topic, group, kind) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -12,6 +13,10 @@
 #include <set>
 #include <span>
 #include <thread>
+
+#include <ifaddrs.h>
+#include <sys/random.h>
+#include <unistd.h>
 
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
@@ -46,8 +51,6 @@ constexpr std::size_t MAX_QUEUED_FRAMES = 8;
 constexpr std::size_t MAX_QUEUED_REPLIES = 64;
 constexpr std::size_t MAX_QUEUED_REPLY_BYTES = 64 * 1024 * 1024;
 constexpr std::size_t MAX_QUEUED_KEYS = 64;
-/// Service requests one viewer may have waiting or running; more are answered with an error.
-constexpr std::size_t MAX_REQUESTS_IN_FLIGHT = 4;
 /// Bytes of service requests waiting or running, all viewers together.
 constexpr std::size_t MAX_REQUEST_BYTES = 64 * 1024 * 1024;
 
@@ -92,6 +95,205 @@ std::string hostPart(std::string_view host) {
     return asciiLower(std::string(host.substr(0, host.find(':'))));
 }
 
+void replaceAll(std::string& text, std::string_view marker, const std::string& value) {
+    for(auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size())) text.replace(at, marker.size(), value);
+}
+
+/// A host part without the dot that may end a fully qualified name.
+std::string hostName(std::string_view host) {
+    std::string name = hostPart(host);
+    if(!name.empty() && name.back() == '.') name.pop_back();
+    return name;
+}
+
+/// The address a host part names ("[::1]" or "10.0.0.1"), if it is one.
+std::optional<asio::ip::address> literalAddress(std::string_view name) {
+    if(name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+    beast::error_code error;
+    auto address = asio::ip::make_address(std::string(name), error);
+    if(error) return std::nullopt;
+    if(address.is_v6() && address.to_v6().is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+    return address;
+}
+
+/// Equal addresses; an IPv6 one's scope is left out (a Host never names it).
+bool sameAddress(const asio::ip::address& a, const asio::ip::address& b) {
+    if(a.is_v6() && b.is_v6()) return a.to_v6().to_bytes() == b.to_v6().to_bytes();
+    return a == b;
+}
+
+/// Whether one of this machine's interfaces has the address, now (addresses come and go).
+bool ownAddress(const asio::ip::address& address) {
+    ifaddrs* list = nullptr;
+    if(getifaddrs(&list) != 0) return false;
+    bool found = false;
+    for(const ifaddrs* it = list; it && !found; it = it->ifa_next) {
+        if(!it->ifa_addr) continue;
+        if(it->ifa_addr->sa_family == AF_INET) {
+            const auto* in = reinterpret_cast<const sockaddr_in*>(it->ifa_addr);
+            found = sameAddress(address, asio::ip::address_v4(ntohl(in->sin_addr.s_addr)));
+        } else if(it->ifa_addr->sa_family == AF_INET6) {
+            const auto* in = reinterpret_cast<const sockaddr_in6*>(it->ifa_addr);
+            asio::ip::address_v6::bytes_type bytes;
+            std::memcpy(bytes.data(), in->sin6_addr.s6_addr, bytes.size());
+            found = sameAddress(address, asio::ip::address_v6(bytes));
+        }
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+/// This machine's host name, lower case ("" when it has none).
+std::string machineName() {
+    char name[256] = {};
+    if(gethostname(name, sizeof(name) - 1) != 0) return {};
+    return hostName(name);
+}
+
+/// A random token: 24 bytes from the kernel's generator, as hex.
+std::string makeToken() {
+    std::uint8_t bytes[24];
+    std::size_t got = 0;
+    while(got < sizeof(bytes)) {
+        const auto n = getrandom(bytes + got, sizeof(bytes) - got, 0);
+        if(n < 0) {
+            if(errno == EINTR) continue;
+            throw std::runtime_error(std::string("RemoteConnection cannot make its token: ") + std::strerror(errno));
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string token;
+    for(const auto byte : bytes) {
+        token += digits[byte >> 4];
+        token += digits[byte & 15];
+    }
+    return token;
+}
+
+/// Compares a token given by a peer with the expected one in a time that does not depend on where they differ.
+bool sameToken(std::string_view given, std::string_view expected) {
+    unsigned char difference = given.size() == expected.size() ? 0 : 1;
+    for(std::size_t i = 0; i < expected.size(); ++i) {
+        difference |= static_cast<unsigned char>(expected[i] ^ (i < given.size() ? given[i] : 0));
+    }
+    return difference == 0;
+}
+
+/// The token a request gives: "token=" in its target's query, or an "Authorization: token <t>" (or Bearer) header.
+std::string tokenOf(const http::request<http::string_body>& request) {
+    const std::string_view target(request.target().data(), request.target().size());
+    if(const auto query = target.find('?'); query != std::string_view::npos) {
+        std::string_view rest = target.substr(query + 1);
+        while(!rest.empty()) {
+            const auto end = rest.find('&');
+            const std::string_view pair = rest.substr(0, end);
+            if(pair.substr(0, 6) == "token=") return std::string(pair.substr(6));
+            if(end == std::string_view::npos) break;
+            rest = rest.substr(end + 1);
+        }
+    }
+    const auto field = request[http::field::authorization];
+    const std::string_view authorization(field.data(), field.size());
+    for(const std::string_view scheme : {"token ", "Bearer "}) {
+        if(authorization.substr(0, scheme.size()) == scheme) return std::string(authorization.substr(scheme.size()));
+    }
+    return {};
+}
+
+/// Whom a connection counts against: its IPv4 address, or the /64 of an IPv6 one (one host gets a /64 or more).
+std::string peerOf(const tcp::endpoint& endpoint) {
+    auto address = endpoint.address();
+    if(address.is_v6() && address.to_v6().is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).to_string();
+    if(address.is_v4() || address.is_loopback()) return address.to_string();
+    auto bytes = address.to_v6().to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
+/// The connections and viewers each peer holds, against the limits. Shared
+/// with the slots it gives, which may outlive the connection's own state.
+class PeerTable : public std::enable_shared_from_this<PeerTable> {
+   public:
+    enum class Kind { pending,
+                      viewer };
+
+    class Slot {
+       public:
+        Slot(std::shared_ptr<PeerTable> table, std::string peer, Kind kind) : table(std::move(table)), peerName(std::move(peer)), kind(kind) {}
+        ~Slot() { table->release(peerName, kind); }
+        Slot(const Slot&) = delete;
+        Slot& operator=(const Slot&) = delete;
+        const std::string& peer() const { return peerName; }
+
+       private:
+        std::shared_ptr<PeerTable> table;
+        std::string peerName;
+        Kind kind;
+    };
+
+    explicit PeerTable(const RemoteConnectionLimits& limits) : limits(limits) {}
+
+    /// A slot of `kind` for `peer`; null when the peer, or everyone together, holds as many as allowed.
+    std::unique_ptr<Slot> take(const std::string& peer, Kind kind) {
+        std::lock_guard<std::mutex> guard(mutex);
+        auto& counts = peers[peer];
+        const bool viewer = kind == Kind::viewer;
+        std::size_t& mine = viewer ? counts.viewers : counts.pending;
+        std::size_t& all = viewer ? total.viewers : total.pending;
+        if(mine >= (viewer ? limits.viewersPerPeer : limits.pendingPerPeer) || all >= (viewer ? limits.viewers : limits.pending)) {
+            if(counts.viewers == 0 && counts.pending == 0) peers.erase(peer);
+            return nullptr;
+        }
+        ++mine;
+        ++all;
+        return std::make_unique<Slot>(shared_from_this(), peer, kind);
+    }
+
+   private:
+    struct Counts {
+        std::size_t pending = 0, viewers = 0;
+    };
+
+    void release(const std::string& peer, Kind kind) {
+        std::lock_guard<std::mutex> guard(mutex);
+        auto it = peers.find(peer);
+        if(it == peers.end()) return;
+        if(kind == Kind::viewer) {
+            --it->second.viewers;
+            --total.viewers;
+        } else {
+            --it->second.pending;
+            --total.pending;
+        }
+        if(it->second.viewers == 0 && it->second.pending == 0) peers.erase(it);
+    }
+
+    const RemoteConnectionLimits limits;
+    std::mutex mutex;
+    std::map<std::string, Counts> peers;
+    Counts total;
+};
+
+/// A warning that a peer can make happen often: logged at most once per interval, with the count since the last.
+class ThrottledWarning {
+   public:
+    void warn(const std::string& text) {
+        ++count;
+        const auto now = std::chrono::steady_clock::now();
+        if(logged && now - last < std::chrono::seconds(5)) return;
+        logger()->warn(count > 1 ? text + " (" + std::to_string(count) + " times since the last warning)" : text);
+        logged = true;
+        last = now;
+        count = 0;
+    }
+
+   private:
+    bool logged = false;
+    std::chrono::steady_clock::time_point last;
+    std::size_t count = 0;
+};
+
 class ViewerSession;
 
 }  // namespace remote_connection_detail
@@ -111,10 +313,33 @@ struct RemoteConnection::Impl {
         std::thread thread;
     };
 
+    /// A service request: it makes the reply, which goes to the session if it is still there.
+    struct Job {
+        std::function<std::shared_ptr<const Outgoing>()> run;
+        std::size_t bytes = 0;
+        std::weak_ptr<ViewerSession> session;
+    };
+    /// The requests of one peer's viewers, in their order.
+    struct PeerJobs {
+        std::string peer;
+        std::deque<Job> requests;
+        std::size_t inFlight = 0;  // waiting or running
+    };
+
     asio::io_context io;
+    // Accepting waits on these after the process ran out of descriptors.
+    asio::steady_timer webSocketPause{io}, httpPause{io};
     std::optional<tcp::acceptor> webSocketAcceptor, httpAcceptor;
     std::string address;
+    asio::ip::address bound;
+    std::string urlHost;  // the host of the address given out
     bool loopback = true;
+    std::string token;
+    std::vector<std::string> allowedNames;            // lower case
+    std::vector<asio::ip::address> allowedAddresses;  // of the allowed hosts that are addresses
+    RemoteConnectionLimits limits;
+    std::shared_ptr<remote_connection_detail::PeerTable> peerTable;
+    remote_connection_detail::ThrottledWarning refusals, descriptorShortage;  // io thread only
     bool serveFrontend = true;
     std::uint16_t webSocketPort = 0, httpPort = 0;
     std::thread ioThread;
@@ -128,16 +353,20 @@ struct RemoteConnection::Impl {
     std::deque<int> keys;
     std::condition_variable keyArrived;
 
-    // Service requests wait in one line per viewer, and the viewers with
-    // requests take turns: one viewer's flood does not hold up another's call.
+    // Service requests wait in one line per peer, and the peers with requests
+    // take turns: one peer's flood, over however many connections, does not
+    // hold up another's call.
     std::mutex jobsMutex;
     std::condition_variable jobsChanged;
-    std::deque<std::shared_ptr<ViewerSession>> turns;  // viewers with requests waiting, in turn order
-    std::size_t requestBytes = 0;                      // of the requests waiting or running
+    std::map<std::string, std::shared_ptr<PeerJobs>> peerJobs;  // peers with requests waiting or running
+    std::deque<std::shared_ptr<PeerJobs>> turns;                // peers with requests waiting, in turn order
+    std::size_t requestBytes = 0;                               // of the requests waiting or running
     bool stopping = false;
     std::thread serviceThread;
 
     void accept(tcp::acceptor& acceptor, bool webSocket);
+    void admit(tcp::socket socket, bool webSocket);
+    bool tokenAllowed(const http::request<http::string_body>& request) const;
     void broadcast(const std::string& topic, const std::shared_ptr<const Outgoing>& out);
     void sendToAll(const std::shared_ptr<const Outgoing>& out);
     json topicList();
@@ -164,11 +393,19 @@ namespace remote_connection_detail {
 
 class ViewerSession : public std::enable_shared_from_this<ViewerSession> {
    public:
-    ViewerSession(beast::tcp_stream stream, RemoteConnection::Impl& owner) : ws(std::move(stream)), owner(owner) {}
+    ViewerSession(beast::tcp_stream stream, RemoteConnection::Impl& owner, std::unique_ptr<PeerTable::Slot> slot)
+        : ws(std::move(stream)), owner(owner), slot(std::move(slot)) {}
 
     void start(http::request<http::string_body> request) {
         beast::get_lowest_layer(ws).expires_never();
-        ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        // A viewer that has gone without a word (or holds its connection and
+        // reads nothing) would keep its descriptor for good: it is pinged
+        // halfway through the idle time and dropped when nothing came back.
+        websocket::stream_base::timeout timeouts;
+        timeouts.handshake_timeout = owner.limits.requestTimeout;
+        timeouts.idle_timeout = owner.limits.idleTimeout;
+        timeouts.keep_alive_pings = true;
+        ws.set_option(timeouts);
         ws.read_message_max(RemoteConnection::MAX_INCOMING_MESSAGE);
         // A message goes out as one frame in one gathered write: fragments of a
         // few kilobytes would cost a system call each here and a frame to parse
@@ -207,14 +444,8 @@ class ViewerSession : public std::enable_shared_from_this<ViewerSession> {
     /// Whether the viewer's connection has ended; any thread.
     bool closed() const { return ended.load(); }
 
-    /// A service request: it makes the reply.
-    struct Request {
-        std::function<std::shared_ptr<const Outgoing>()> run;
-        std::size_t bytes = 0;
-    };
-    // Guarded by the owner's jobsMutex: the viewer is in the owner's turns exactly while `requests` is not empty.
-    std::deque<Request> requests;
-    std::size_t requestsInFlight = 0;  // waiting or running
+    /// Whom the viewer counts against.
+    const std::string& peer() const { return slot->peer(); }
 
    private:
     void accepted() {
@@ -319,20 +550,21 @@ class ViewerSession : public std::enable_shared_from_this<ViewerSession> {
     std::set<std::string> subscriptions;
     bool all = false;
     std::atomic<bool> ended{false};
+    std::unique_ptr<PeerTable::Slot> slot;
 };
 
 // One HTTP request on either port: an upgrade to a viewer session on the
 // WebSocket port, the viewer page on the HTTP port.
 class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
    public:
-    HttpExchange(tcp::socket socket, RemoteConnection::Impl& owner, bool webSocket)
-        : stream(std::move(socket)), owner(owner), webSocket(webSocket) {}
+    HttpExchange(tcp::socket socket, RemoteConnection::Impl& owner, bool webSocket, std::unique_ptr<PeerTable::Slot> slot)
+        : stream(std::move(socket)), owner(owner), webSocket(webSocket), slot(std::move(slot)) {}
 
     void start() {
         parser.emplace();
         parser->header_limit(8 * 1024);
         parser->body_limit(64 * 1024);
-        stream.expires_after(std::chrono::seconds(10));
+        stream.expires_after(owner.limits.requestTimeout);
         http::async_read(stream, buffer, *parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
             if(!error) self->handle(self->parser->release());
         });
@@ -341,14 +573,26 @@ class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
    private:
     void handle(http::request<http::string_body> request) {
         const std::string host(request[http::field::host]);
-        if(!owner.hostAllowed(host)) return reply(request, http::status::forbidden, "text/plain", "Forbidden host\n");
+        if(!owner.hostAllowed(host)) {
+            owner.refusals.warn("RemoteConnection refused a request for host '" + hostPart(host) + "' from " + slot->peer());
+            return reply(request, http::status::forbidden, "text/plain", "Forbidden host\n");
+        }
+        if(!owner.tokenAllowed(request)) {
+            owner.refusals.warn("RemoteConnection refused a request without its token from " + slot->peer());
+            return reply(request, http::status::forbidden, "text/plain", "Forbidden: open the address with its token\n");
+        }
         if(webSocket) {
             if(!websocket::is_upgrade(request)) return reply(request, http::status::bad_request, "text/plain", "WebSocket only\n");
             if(!owner.originAllowed(std::string(request[http::field::origin]), host)) {
-                logger()->warn("RemoteConnection refused a viewer from origin '{}'", std::string(request[http::field::origin]));
+                owner.refusals.warn("RemoteConnection refused a viewer from origin '" + std::string(request[http::field::origin]) + "'");
                 return reply(request, http::status::forbidden, "text/plain", "Forbidden origin\n");
             }
-            std::make_shared<ViewerSession>(std::move(stream), owner)->start(std::move(request));
+            auto viewerSlot = owner.peerTable->take(slot->peer(), PeerTable::Kind::viewer);
+            if(!viewerSlot) {
+                owner.refusals.warn("RemoteConnection refused a viewer from " + slot->peer() + ": too many viewers");
+                return reply(request, http::status::service_unavailable, "text/plain", "Too many viewers\n");
+            }
+            std::make_shared<ViewerSession>(std::move(stream), owner, std::move(viewerSlot))->start(std::move(request));
             return;
         }
         if(request.method() != http::verb::get && request.method() != http::verb::head) {
@@ -357,8 +601,8 @@ class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
         const std::string target(request.target().substr(0, request.target().find('?')));
         if(target == "/" || target == "/index.html") {
             std::string page = services::FRONTEND_HTML;
-            const std::string marker = "__WS_PORT__";
-            page.replace(page.find(marker), marker.size(), std::to_string(owner.webSocketPort));
+            replaceAll(page, "__WS_PORT__", std::to_string(owner.webSocketPort));
+            replaceAll(page, "__TOKEN__", owner.token);  // hex: nothing to escape
             return reply(request, http::status::ok, "text/html; charset=utf-8", std::move(page));
         }
         if(target == "/viewer.js") return reply(request, http::status::ok, "text/javascript; charset=utf-8", services::FRONTEND_JS);
@@ -372,6 +616,7 @@ class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
         response->set(http::field::cache_control, "no-store");
         response->set("X-Content-Type-Options", "nosniff");
         response->set("X-Frame-Options", "DENY");
+        response->set("Referrer-Policy", "no-referrer");  // the page's address holds the token
         const std::string host = hostPart(std::string(request[http::field::host]));
         response->set("Content-Security-Policy", "default-src 'none'; script-src 'self'; style-src 'unsafe-inline'; img-src 'self' blob:; connect-src ws://"
                                                      + host + ":" + std::to_string(owner.webSocketPort));
@@ -387,6 +632,7 @@ class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
     beast::tcp_stream stream;
     RemoteConnection::Impl& owner;
     bool webSocket;
+    std::unique_ptr<PeerTable::Slot> slot;
     beast::flat_buffer buffer;
     std::optional<http::request_parser<http::string_body>> parser;
 };
@@ -399,19 +645,59 @@ void RemoteConnection::Impl::accept(tcp::acceptor& acceptor, bool webSocket) {
     using namespace remote_connection_detail;
     acceptor.async_accept([this, &acceptor, webSocket](beast::error_code error, tcp::socket socket) {
         if(error == asio::error::operation_aborted) return;
-        if(!error) std::make_shared<HttpExchange>(std::move(socket), *this, webSocket)->start();
+        const int code = error.category() == boost::system::system_category() ? error.value() : 0;
+        if(code == EMFILE || code == ENFILE || code == ENOBUFS || code == ENOMEM) {
+            // The connection stays in the backlog and the next accept would fail
+            // at once: waiting a while lets the process free descriptors instead
+            // of spinning.
+            descriptorShortage.warn("RemoteConnection pauses accepting connections: " + error.message());
+            auto& pause = webSocket ? webSocketPause : httpPause;
+            pause.expires_after(limits.acceptPause);
+            pause.async_wait([this, &acceptor, webSocket](beast::error_code waited) {
+                if(waited != asio::error::operation_aborted) accept(acceptor, webSocket);
+            });
+            return;
+        }
+        if(!error) admit(std::move(socket), webSocket);
         accept(acceptor, webSocket);
     });
 }
 
+void RemoteConnection::Impl::admit(tcp::socket socket, bool webSocket) {
+    using namespace remote_connection_detail;
+    beast::error_code error;
+    const auto endpoint = socket.remote_endpoint(error);
+    if(error) return;  // gone already
+    const std::string peer = peerOf(endpoint);
+    auto slot = peerTable->take(peer, PeerTable::Kind::pending);
+    if(!slot) {
+        // Closed at once: a peer holding connections open takes no more descriptors.
+        refusals.warn("RemoteConnection refused a connection from " + peer + ": too many connections");
+        return;
+    }
+    std::make_shared<HttpExchange>(std::move(socket), *this, webSocket, std::move(slot))->start();
+}
+
+bool RemoteConnection::Impl::tokenAllowed(const http::request<http::string_body>& request) const {
+    return remote_connection_detail::sameToken(remote_connection_detail::tokenOf(request), token);
+}
+
 bool RemoteConnection::Impl::hostAllowed(std::string_view host) const {
     using namespace remote_connection_detail;
-    // Bound to loopback only, a page must name a loopback host: a foreign
-    // name resolving to 127.0.0.1 (DNS rebinding) is refused.
-    if(!loopback) return true;
-    const std::string name = hostPart(host);
-    return name == "localhost" || name == "127.0.0.1" || name == "[::1]" || name == asciiLower(address)
-           || name == "[" + asciiLower(address) + "]";
+    // A page can only reach this server under a name of this machine or one
+    // the user gave: any other name that resolves here is DNS rebinding, on
+    // every binding.
+    const std::string name = hostName(host);
+    if(name.empty()) return false;
+    if(name == "localhost" || std::find(allowedNames.begin(), allowedNames.end(), name) != allowedNames.end()) return true;
+    if(const auto literal = literalAddress(name)) {
+        if(literal->is_loopback() || (!bound.is_unspecified() && sameAddress(*literal, bound))) return true;
+        for(const auto& allowed : allowedAddresses) {
+            if(sameAddress(*literal, allowed)) return true;
+        }
+        return ownAddress(*literal);
+    }
+    return name == machineName();
 }
 
 bool RemoteConnection::Impl::originAllowed(std::string_view origin, std::string_view host) const {
@@ -506,33 +792,19 @@ void RemoteConnection::Impl::runJobs() {
     for(;;) {
         jobsChanged.wait(guard, [&] { return stopping || !turns.empty(); });
         if(stopping) return;
-        auto session = std::move(turns.front());
+        auto peer = std::move(turns.front());
         turns.pop_front();
-        std::deque<ViewerSession::Request> dropped;
-        std::optional<ViewerSession::Request> request;
-        if(session->closed()) {
-            // Nobody is left to read the answers.
-            dropped.swap(session->requests);
-            for(const auto& gone : dropped) requestBytes -= gone.bytes;
-            session->requestsInFlight -= dropped.size();
-        } else {
-            request = std::move(session->requests.front());
-            session->requests.pop_front();
-            if(!session->requests.empty()) turns.push_back(session);  // its next request waits for the others' turns
-        }
+        Job job = std::move(peer->requests.front());
+        peer->requests.pop_front();
+        if(!peer->requests.empty()) turns.push_back(peer);  // its next request waits for the other peers' turns
         guard.unlock();
-        // Handlers' copies are released here, without the lock (they may take the interpreter lock).
-        dropped.clear();
-        if(request) {
-            auto reply = request->run();
-            request->run = nullptr;
-            session->send(std::move(reply));
-        }
+        // A request of a viewer that has gone is dropped: nobody is left to read the answer.
+        if(auto session = job.session.lock(); session && !session->closed()) session->send(job.run());
+        // The handler's copy is released here, without the lock (it may take the interpreter lock).
+        job.run = nullptr;
         guard.lock();
-        if(request) {
-            requestBytes -= request->bytes;
-            --session->requestsInFlight;
-        }
+        requestBytes -= job.bytes;
+        if(--peer->inFlight == 0) peerJobs.erase(peer->peer);
     }
 }
 
@@ -561,31 +833,35 @@ void RemoteConnection::Impl::serve(const std::shared_ptr<ViewerSession>& session
         session->send(errorReply("Unknown service '" + name + "'"));
         return;
     }
-    ViewerSession::Request job{[id, errorReply, makeReply, handler = std::move(*handler), body = std::move(body)]() mutable {
-                                   std::shared_ptr<const Outgoing> reply;
-                                   try {
-                                       reply = makeReply(id, handler(body));
-                                   } catch(const std::exception& e) {
-                                       reply = errorReply(e.what());
-                                   }
-                                   handler = nullptr;
-                                   return reply;
-                               },
-                               bytes};
+    Job job{[id, errorReply, makeReply, handler = std::move(*handler), body = std::move(body)]() mutable {
+                std::shared_ptr<const Outgoing> reply;
+                try {
+                    reply = makeReply(id, handler(body));
+                } catch(const std::exception& e) {
+                    reply = errorReply(e.what());
+                }
+                handler = nullptr;
+                return reply;
+            },
+            bytes, session};
     std::string refusal;
     {
         std::lock_guard<std::mutex> guard(jobsMutex);
         if(stopping) return;
-        if(session->requestsInFlight >= MAX_REQUESTS_IN_FLIGHT) {
-            refusal = "Too many requests in flight: at most " + std::to_string(MAX_REQUESTS_IN_FLIGHT) + " per viewer";
+        auto& peer = peerJobs[session->peer()];
+        if(!peer) peer = std::make_shared<PeerJobs>(PeerJobs{session->peer(), {}, 0});
+        if(peer->inFlight >= limits.requestsPerPeer) {
+            // Counted per peer, not per connection: more connections earn no more.
+            refusal = "Too many requests in flight: at most " + std::to_string(limits.requestsPerPeer) + " per viewer address";
         } else if(requestBytes + bytes > MAX_REQUEST_BYTES) {
             refusal = "Too many requests in flight: the services are busy";
         } else {
-            ++session->requestsInFlight;
+            ++peer->inFlight;
             requestBytes += bytes;
-            session->requests.push_back(std::move(job));
-            if(session->requests.size() == 1) turns.push_back(session);
+            peer->requests.push_back(std::move(job));
+            if(peer->requests.size() == 1) turns.push_back(peer);
         }
+        if(peer->inFlight == 0) peerJobs.erase(session->peer());
     }
     if(refusal.empty()) {
         jobsChanged.notify_one();
@@ -669,19 +945,43 @@ tcp::acceptor listenOn(asio::io_context& io, const asio::ip::address& address, s
 
 }  // namespace remote_connection_detail
 
-RemoteConnection::RemoteConnection(const std::string& address, std::uint16_t webSocketPort, bool serveFrontend, std::uint16_t httpPort)
+RemoteConnection::RemoteConnection(const std::string& address,
+                                   std::uint16_t webSocketPort,
+                                   bool serveFrontend,
+                                   std::uint16_t httpPort,
+                                   const std::vector<std::string>& allowedHosts,
+                                   const RemoteConnectionLimits& limits)
     : impl(std::make_shared<Impl>()) {
     using namespace remote_connection_detail;
     beast::error_code error;
     const auto ip = asio::ip::make_address(address, error);
     if(error) throw std::invalid_argument("RemoteConnection address '" + address + "' is not an IP address");
     impl->address = address;
+    impl->bound = ip;
     impl->loopback = ip.is_loopback();
     impl->serveFrontend = serveFrontend;
+    impl->limits = limits;
+    impl->peerTable = std::make_shared<PeerTable>(limits);
+    impl->token = makeToken();
+    for(const auto& host : allowedHosts) {
+        const std::string name = hostName(host);
+        if(name.empty()) throw std::invalid_argument("RemoteConnection allowed host '" + host + "' is not a host name");
+        if(const auto literal = literalAddress(name)) {
+            impl->allowedAddresses.push_back(*literal);
+        } else {
+            impl->allowedNames.push_back(name);
+        }
+    }
+    // The address given out must be one a browser on this machine can open.
+    if(ip.is_unspecified()) {
+        impl->urlHost = ip.is_v4() ? "127.0.0.1" : "[::1]";
+    } else {
+        impl->urlHost = ip.is_v6() ? "[" + ip.to_string() + "]" : ip.to_string();
+    }
     if(!impl->loopback) {
         logger()->warn(
             "RemoteConnection listens on {}, which is not a loopback address: any machine that reaches it can "
-            "view the topics and call the services",
+            "view the topics and call the services once it has the token",
             address);
     }
     impl->webSocketAcceptor.emplace(listenOn(impl->io, ip, webSocketPort, "viewers"));
@@ -694,6 +994,7 @@ RemoteConnection::RemoteConnection(const std::string& address, std::uint16_t web
     if(impl->httpAcceptor) impl->accept(*impl->httpAcceptor, false);
     impl->ioThread = std::thread([impl = impl.get()] { impl->io.run(); });
     impl->serviceThread = std::thread([impl = impl.get()] { impl->runJobs(); });
+    logger()->info("RemoteConnection serves viewers at {}", getViewerUrl());
 }
 
 RemoteConnection::~RemoteConnection() {
@@ -720,15 +1021,11 @@ RemoteConnection::~RemoteConnection() {
     impl->io.stop();
     if(impl->ioThread.joinable()) impl->ioThread.join();
     // Requests never run: their handlers are released here, without the lock.
-    std::deque<std::shared_ptr<ViewerSession>> waiting;
-    std::deque<ViewerSession::Request> left;
+    std::map<std::string, std::shared_ptr<Impl::PeerJobs>> left;
     {
         std::lock_guard<std::mutex> guard(impl->jobsMutex);
-        waiting.swap(impl->turns);
-        for(const auto& session : waiting) {
-            for(auto& request : session->requests) left.push_back(std::move(request));
-            session->requests.clear();
-        }
+        left.swap(impl->peerJobs);
+        impl->turns.clear();
     }
 }
 
@@ -826,6 +1123,15 @@ std::uint16_t RemoteConnection::getWebSocketPort() const {
 
 std::uint16_t RemoteConnection::getHttpPort() const {
     return impl->httpPort;
+}
+
+const std::string& RemoteConnection::getToken() const {
+    return impl->token;
+}
+
+std::string RemoteConnection::getViewerUrl() const {
+    const bool page = impl->serveFrontend;
+    return (page ? "http://" : "ws://") + impl->urlHost + ":" + std::to_string(page ? impl->httpPort : impl->webSocketPort) + "/?token=" + impl->token;
 }
 
 }  // namespace vnt

@@ -1,6 +1,9 @@
 #include <atomic>
+#include <map>
+#include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,24 +24,37 @@ using nlohmann::json;
 
 namespace {
 
-// A blocking WebSocket viewer on 127.0.0.1 with a read timeout.
+/// A TCP connection to 127.0.0.1 from `from`, another loopback address standing for another peer.
+void connectFrom(tcp::socket& socket, std::uint16_t port, const std::string& from, int receiveBuffer = 0) {
+    socket.open(tcp::v4());
+    // The client side's own port is the system's pick: only its address matters here.
+    socket.bind(tcp::endpoint(asio::ip::make_address(from), 0));
+    if(receiveBuffer > 0) socket.set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
+    socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+}
+
+struct ViewerOptions {
+    std::string origin;
+    /// Bytes (0: the system's): a small one makes a viewer that does not read stall the sender soon.
+    int receiveBuffer = 0;
+    std::string from = "127.0.0.1";
+    /// The request target; empty: "/?token=" with the connection's token.
+    std::string target;
+};
+
+// A blocking WebSocket viewer with a read timeout.
 struct Viewer {
     asio::io_context io;
     websocket::stream<beast::tcp_stream> ws{io};
 
-    /// `receiveBuffer` (bytes, 0: the system's): a small one makes a viewer that does not read stall the sender soon.
-    explicit Viewer(std::uint16_t port, const std::string& origin = "", int receiveBuffer = 0) {
-        if(receiveBuffer > 0) {
-            auto& socket = beast::get_lowest_layer(ws).socket();
-            socket.open(tcp::v4());
-            socket.set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
-        }
-        beast::get_lowest_layer(ws).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-        ws.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
+    explicit Viewer(const vnt::RemoteConnection& connection, const ViewerOptions& options = {}) {
+        const auto port = connection.getWebSocketPort();
+        connectFrom(beast::get_lowest_layer(ws).socket(), port, options.from, options.receiveBuffer);
+        ws.set_option(websocket::stream_base::decorator([origin = options.origin](websocket::request_type& request) {
             if(!origin.empty()) request.set(http::field::origin, origin);
         }));
         beast::get_lowest_layer(ws).expires_after(std::chrono::seconds(10));
-        ws.handshake("127.0.0.1:" + std::to_string(port), "/");
+        ws.handshake("127.0.0.1:" + std::to_string(port), options.target.empty() ? "/?token=" + connection.getToken() : options.target);
     }
     /// The next frame: (binary, bytes). Read asynchronously: the stream's time limit holds only there.
     std::pair<bool, std::string> next() {
@@ -80,7 +96,7 @@ struct StalledViewer {
         frame->setCvFrame(noise, vnt::ImgFrame::Type::BGR888i);
     }
     void connect() {
-        viewer.emplace(connection.getWebSocketPort(), "", 4096);
+        viewer.emplace(connection, ViewerOptions{.receiveBuffer = 4096});
         viewer->sendText({{"type", "subscribe"}, {"topics", {"frames"}}});
         viewer->sendText({{"type", "getPipeline"}});
         viewer->nextOfType("pipeline");  // handled in order: subscribed from here on
@@ -90,18 +106,69 @@ struct StalledViewer {
     }
 };
 
-std::pair<unsigned, std::string> httpGet(std::uint16_t port, const std::string& target, const std::string& host) {
+/// One request on `port`, its answer and whether the server then closed the connection.
+struct HttpAnswer {
+    unsigned status = 0;
+    std::string body;
+    bool closed = false;
+};
+
+HttpAnswer httpRequest(std::uint16_t port, const std::string& target, const std::string& host, const std::map<std::string, std::string>& fields = {}) {
     asio::io_context io;
     beast::tcp_stream stream(io);
     stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
     stream.expires_after(std::chrono::seconds(10));
     http::request<http::empty_body> request(http::verb::get, target, 11);
     request.set(http::field::host, host);
+    for(const auto& [name, value] : fields) request.set(name, value);
     http::write(stream, request);
     beast::flat_buffer buffer;
     http::response<http::string_body> response;
     http::read(stream, buffer, response);
-    return {response.result_int(), response.body()};
+    HttpAnswer answer{response.result_int(), response.body()};
+    beast::error_code error;
+    char byte = 0;
+    stream.read_some(asio::buffer(&byte, 1), error);
+    answer.closed = error == asio::error::eof;
+    return answer;
+}
+
+std::pair<unsigned, std::string> httpGet(std::uint16_t port, const std::string& target, const std::string& host) {
+    auto answer = httpRequest(port, target, host);
+    return {answer.status, answer.body};
+}
+
+/// Whether the server closes `socket` (which reads without answering anything) within 10 s.
+bool closedByServer(tcp::socket& socket) {
+    std::atomic<bool> closed{false};
+    std::thread reader([&] {
+        char data[4096];
+        beast::error_code error;
+        while(!error) socket.read_some(asio::buffer(data), error);
+        closed = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while(!closed && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if(!closed) {
+        beast::error_code ignored;
+        socket.shutdown(tcp::socket::shutdown_both, ignored);  // ends the reader
+    }
+    reader.join();
+    return closed;
+}
+
+/// Retries `attempt` (which throws while it cannot succeed yet) for up to 10 s.
+template <class Attempt>
+auto eventually(Attempt attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for(;;) {
+        try {
+            return attempt();
+        } catch(const std::exception&) {
+            if(std::chrono::steady_clock::now() > deadline) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
 }
 
 }  // namespace
@@ -109,7 +176,7 @@ std::pair<unsigned, std::string> httpGet(std::uint16_t port, const std::string& 
 TEST(RemoteConnection, PublishesFramesAsJpegToSubscribedViewers) {
     vnt::RemoteConnection connection("127.0.0.1", 0, false, 0);
     auto queue = connection.addTopic("frames", "cams");
-    Viewer viewer(connection.getWebSocketPort());
+    Viewer viewer(connection);
     const auto topics = viewer.nextOfType("topics");
     EXPECT_EQ(topics["topics"], json::parse(R"([{"name":"frames","group":"cams"}])"));
     viewer.sendText({{"type", "subscribe"}, {"topics", {"frames"}}});
@@ -144,7 +211,7 @@ TEST(RemoteConnection, ServicesAndKeys) {
     vnt::RemoteConnection connection("127.0.0.1", 0, false, 0);
     connection.registerService("echo", [](const json& request) { return json{{"got", request}}; });
     connection.registerService("fails", [](const json&) -> json { throw std::runtime_error("no luck"); });
-    Viewer viewer(connection.getWebSocketPort());
+    Viewer viewer(connection);
     viewer.sendText({{"type", "service"}, {"id", 1}, {"name", "echo"}, {"request", {1, 2}}});
     EXPECT_EQ(viewer.nextOfType("serviceResponse")["response"], json::parse(R"({"got":[1,2]})"));
     viewer.sendText({{"type", "service"}, {"id", 2}, {"name", "fails"}});
@@ -194,18 +261,19 @@ TEST(RemoteConnection, AViewerThatLeavesItsRepliesUnreadIsDisconnected) {
 TEST(RemoteConnection, RefusesForeignOriginsHostsAndOversizedFrames) {
     vnt::RemoteConnection connection("127.0.0.1", 0, true, 0);
     const auto http = connection.getHttpPort();
-    EXPECT_THROW(Viewer(connection.getWebSocketPort(), "http://evil.example"), beast::system_error);
-    Viewer fromPage(connection.getWebSocketPort(), "http://127.0.0.1:" + std::to_string(http));
+    EXPECT_THROW(Viewer(connection, {.origin = "http://evil.example"}), beast::system_error);
+    Viewer fromPage(connection, {.origin = "http://127.0.0.1:" + std::to_string(http)});
     fromPage.nextOfType("topics");
 
-    const auto [status, page] = httpGet(http, "/", "127.0.0.1:" + std::to_string(http));
+    const std::string token = "?token=" + connection.getToken();
+    const auto [status, page] = httpGet(http, "/" + token, "127.0.0.1:" + std::to_string(http));
     EXPECT_EQ(status, 200u);
     EXPECT_NE(page.find("data-port=\"" + std::to_string(connection.getWebSocketPort()) + "\""), std::string::npos);
-    EXPECT_EQ(httpGet(http, "/viewer.js", "localhost").first, 200u);
-    EXPECT_EQ(httpGet(http, "/missing", "localhost").first, 404u);
-    EXPECT_EQ(httpGet(http, "/", "rebound.example:" + std::to_string(http)).first, 403u);
+    EXPECT_EQ(httpGet(http, "/viewer.js" + token, "localhost").first, 200u);
+    EXPECT_EQ(httpGet(http, "/missing" + token, "localhost").first, 404u);
+    EXPECT_EQ(httpGet(http, "/" + token, "rebound.example:" + std::to_string(http)).first, 403u);
 
-    Viewer viewer(connection.getWebSocketPort());
+    Viewer viewer(connection);
     viewer.nextOfType("topics");
     viewer.ws.binary(true);
     viewer.ws.write(asio::buffer(std::string(vnt::RemoteConnection::MAX_INCOMING_MESSAGE + 1, 'x')));
@@ -217,4 +285,120 @@ TEST(RemoteConnection, BindsLoopbackByDefault) {
     EXPECT_STREQ(vnt::RemoteConnection::DEFAULT_ADDRESS, "127.0.0.1");
     EXPECT_THROW(vnt::RemoteConnection("not an address", 0, false, 0), std::invalid_argument);
     EXPECT_THROW(vnt::RemoteConnection("127.0.0.1", connection.getWebSocketPort(), false, 0), std::runtime_error);
+}
+
+TEST(RemoteConnection, EveryRequestNeedsTheToken) {
+    vnt::RemoteConnection connection("127.0.0.1", 0, true, 0);
+    connection.addTopic("secret");
+    const std::string token = connection.getToken();
+    EXPECT_EQ(token.size(), 48u);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(vnt::RemoteConnection("127.0.0.1", 0, false, 0).getToken(), token);
+    const auto ws = connection.getWebSocketPort();
+    const auto page = connection.getHttpPort();
+    const std::map<std::string, std::string> upgrade{
+        {"Connection", "Upgrade"}, {"Upgrade", "websocket"}, {"Sec-WebSocket-Version", "13"}, {"Sec-WebSocket-Key", "dGhlIHNhbXBsZSBub25jZQ=="}};
+    std::string wrong = token;
+    wrong.back() = wrong.back() == '0' ? '1' : '0';
+    auto withHeader = [&](const std::string& authorization) {
+        auto fields = upgrade;
+        fields["Authorization"] = authorization;
+        return fields;
+    };
+    struct Case {
+        std::uint16_t port;
+        std::string target;
+        std::map<std::string, std::string> fields;
+    };
+    const std::vector<Case> refused{
+        {ws, "/", upgrade},
+        {ws, "/?token=", upgrade},
+        {ws, "/?token=" + wrong, upgrade},
+        {ws, "/?token=" + token.substr(0, token.size() - 1), upgrade},
+        {ws, "/?token=" + token + "0", upgrade},
+        {ws, "/?tokens=" + token, upgrade},
+        {ws, "/", withHeader("token " + wrong)},
+        {page, "/", {}},
+        {page, "/index.html", {}},
+        {page, "/viewer.js", {}},
+        {page, "/missing", {}},
+        {page, "/?token=" + wrong, {}},
+    };
+    for(const auto& [port, target, fields] : refused) {
+        const auto answer = httpRequest(port, target, "127.0.0.1:" + std::to_string(port), fields);
+        EXPECT_EQ(answer.status, 403u) << port << target;
+        EXPECT_EQ(answer.body.find("secret"), std::string::npos) << target;
+        EXPECT_EQ(answer.body.find("<script"), std::string::npos) << target;
+        EXPECT_TRUE(answer.closed) << target;
+    }
+    // With it: the page, which carries it on to its script and the WebSocket, and viewers in either form.
+    const auto [status, html] = httpGet(page, "/?token=" + token, "127.0.0.1:" + std::to_string(page));
+    EXPECT_EQ(status, 200u);
+    EXPECT_NE(html.find("src=\"/viewer.js?token=" + token + "\""), std::string::npos);
+    EXPECT_NE(html.find("data-token=\"" + token + "\""), std::string::npos);
+    EXPECT_EQ(httpRequest(page, "/viewer.js", "localhost", {{"Authorization", "token " + token}}).status, 200u);
+    EXPECT_EQ(httpRequest(ws, "/?a=1&token=" + token, "localhost", upgrade).status, 101u);
+    EXPECT_EQ(httpRequest(ws, "/", "localhost", withHeader("Bearer " + token)).status, 101u);
+    Viewer viewer(connection);
+    EXPECT_EQ(viewer.nextOfType("topics")["topics"][0]["name"], "secret");
+    EXPECT_EQ(connection.getViewerUrl(), "http://127.0.0.1:" + std::to_string(page) + "/?token=" + token);
+    vnt::RemoteConnection bare("127.0.0.1", 0, false, 0);
+    EXPECT_EQ(bare.getViewerUrl(), "ws://127.0.0.1:" + std::to_string(bare.getWebSocketPort()) + "/?token=" + bare.getToken());
+}
+
+TEST(RemoteConnection, ViewersAreCappedPerPeerAndInAll) {
+    vnt::RemoteConnectionLimits limits;
+    limits.viewers = 3;
+    limits.viewersPerPeer = 2;
+    vnt::RemoteConnection connection("127.0.0.1", 0, false, 0, {}, limits);
+    auto first = std::make_unique<Viewer>(connection, ViewerOptions{.from = "127.0.0.2"});
+    Viewer second(connection, {.from = "127.0.0.2"});
+    EXPECT_THROW(Viewer(connection, {.from = "127.0.0.2"}), beast::system_error);
+    Viewer other(connection, {.from = "127.0.0.3"});
+    EXPECT_THROW(Viewer(connection, {.from = "127.0.0.4"}), beast::system_error);
+    other.nextOfType("topics");
+    // A viewer that leaves gives its place back.
+    first.reset();
+    eventually([&] { return std::make_unique<Viewer>(connection, ViewerOptions{.from = "127.0.0.2"}); })->nextOfType("topics");
+}
+
+TEST(RemoteConnection, ConnectionsThatSendNothingAreCappedPerPeerAndInAll) {
+    vnt::RemoteConnectionLimits limits;
+    limits.pending = 3;
+    limits.pendingPerPeer = 2;
+    limits.requestTimeout = std::chrono::seconds(60);  // they are closed for the caps, long before this
+    vnt::RemoteConnection connection("127.0.0.1", 0, false, 0, {}, limits);
+    const auto port = connection.getWebSocketPort();
+    asio::io_context io;
+    auto open = [&](const std::string& from) {
+        auto socket = std::make_unique<tcp::socket>(io);
+        connectFrom(*socket, port, from);
+        return socket;
+    };
+    std::vector<std::unique_ptr<tcp::socket>> held;
+    held.push_back(open("127.0.0.2"));
+    held.push_back(open("127.0.0.2"));
+    EXPECT_TRUE(closedByServer(*open("127.0.0.2")));  // the peer's third
+    held.push_back(open("127.0.0.3"));
+    EXPECT_TRUE(closedByServer(*open("127.0.0.4")));  // the fourth in all
+    // Connections that end give their places back.
+    held.clear();
+    eventually([&] { return std::make_unique<Viewer>(connection, ViewerOptions{.from = "127.0.0.2"}); })->nextOfType("topics");
+}
+
+TEST(RemoteConnection, AViewerThatAnswersNoPingIsDisconnected) {
+    vnt::RemoteConnectionLimits limits;
+    limits.idleTimeout = std::chrono::milliseconds(400);
+    vnt::RemoteConnection connection("127.0.0.1", 0, false, 0, {}, limits);
+    connection.registerService("slow", [](const json&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        return json("done");
+    });
+    // Upgraded, then silent: read below the WebSocket layer, so its pings go unanswered.
+    Viewer silent(connection);
+    EXPECT_TRUE(closedByServer(beast::get_lowest_layer(silent.ws).socket()));
+    // A viewer that reads answers the pings (the WebSocket layer does) and stays, however long it waits.
+    Viewer reading(connection);
+    reading.sendText({{"type", "service"}, {"id", 1}, {"name", "slow"}});
+    EXPECT_EQ(reading.nextOfType("serviceResponse")["response"], "done");
 }

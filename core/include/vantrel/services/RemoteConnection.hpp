@@ -21,8 +21,11 @@
 // Frames are published as JPEG, other messages as JSON. A slow viewer loses
 // the oldest queued messages rather than holding up a topic. Subscriptions
 // name existing topics (other names are ignored; removing a topic ends its
-// subscriptions). A viewer may have 4 service requests waiting or running;
-// more are answered with an error, and viewers with requests take turns.
+// subscriptions). The viewers of one peer (an IPv4 address, an IPv6 /64) may
+// have 4 service requests waiting or running together; more are answered
+// with an error, and peers with requests take turns. Connections and
+// viewers are capped in all and per peer (RemoteConnectionLimits); a viewer
+// that answers no ping within the idle time is disconnected.
 
 #include <chrono>
 #include <cstdint>
@@ -40,6 +43,24 @@ namespace vnt {
 class MessageQueue;
 class Pipeline;
 
+/// What viewers may hold of a remote connection; the excess is refused.
+struct RemoteConnectionLimits {
+    /// WebSocket viewers, all peers together and one peer's.
+    std::size_t viewers = 32;
+    std::size_t viewersPerPeer = 8;
+    /// Connections whose request has not been answered yet (the page, an upgrade).
+    std::size_t pending = 64;
+    std::size_t pendingPerPeer = 16;
+    /// Service requests waiting or running, of all the viewers of one peer.
+    std::size_t requestsPerPeer = 4;
+    /// A viewer that sends nothing, not even the answer to a ping sent halfway, for this long is disconnected.
+    std::chrono::milliseconds idleTimeout{60000};
+    /// The time a connection has to send its request and take the answer.
+    std::chrono::milliseconds requestTimeout{10000};
+    /// Accepting pauses this long when the process runs out of descriptors.
+    std::chrono::milliseconds acceptPause{250};
+};
+
 class RemoteConnection {
    public:
     static constexpr const char* DEFAULT_ADDRESS = "127.0.0.1";
@@ -54,14 +75,18 @@ class RemoteConnection {
     /**
      * Starts the servers (port 0: any free port). An address other than a
      * loopback one is logged as a warning, since viewers anywhere on the
-     * network can then connect.
+     * network that have the token can then connect.
      *
+     * @param allowedHosts Names (besides this machine's own) that a request's Host may give,
+     *        such as a name other machines know this one by.
      * @throws std::runtime_error when a port cannot be bound
      */
     explicit RemoteConnection(const std::string& address = DEFAULT_ADDRESS,
                               std::uint16_t webSocketPort = DEFAULT_WEBSOCKET_PORT,
                               bool serveFrontend = true,
-                              std::uint16_t httpPort = DEFAULT_HTTP_PORT);
+                              std::uint16_t httpPort = DEFAULT_HTTP_PORT,
+                              const std::vector<std::string>& allowedHosts = {},
+                              const RemoteConnectionLimits& limits = {});
     ~RemoteConnection();
     RemoteConnection(const RemoteConnection&) = delete;
     RemoteConnection& operator=(const RemoteConnection&) = delete;
@@ -109,6 +134,10 @@ class RemoteConnection {
     /// The ports actually bound (useful with port 0); the HTTP one is 0 without a front end.
     std::uint16_t getWebSocketPort() const;
     std::uint16_t getHttpPort() const;
+    /// The token every request must carry.
+    const std::string& getToken() const;
+    /// The address to open, token included: the viewer page's, or the WebSocket's without a front end.
+    std::string getViewerUrl() const;
 
     struct Impl;
 
