@@ -16,6 +16,7 @@ import time
 import zlib
 
 import numpy as np
+import numpy.typing
 import vantrel
 
 
@@ -24,8 +25,11 @@ class SquareFinder(vantrel.node.HostNode):
     the frame with a red box around it; the box is in the frame's category
     (x * 10000 + y), or 0 when no square is in view."""
 
-    def process(self, frame: vantrel.ImgFrame) -> vantrel.ImgFrame:
-        image = frame.getCvFrame().copy()  # BGR, born in NumPy without a second copy
+    def process(self, frame: vantrel.ImgFrame) -> vantrel.ImgFrame | None:
+        source = frame.getCvFrame()  # BGR, born in NumPy without a second copy
+        if source is None:  # a frame of zero width or height: no result
+            return None
+        image = source.copy()
         ys, xs = np.nonzero((image == 128).all(axis=2))
         result = vantrel.ImgFrame()
         result.setSequenceNum(frame.getSequenceNum())
@@ -44,13 +48,13 @@ class SquareFinder(vantrel.node.HostNode):
         return result
 
 
-def save_png(path, bgr):
+def save_png(path: str, bgr: numpy.typing.NDArray[numpy.uint8]) -> None:
     """Writes an 8-bit BGR image as an RGB PNG (standard library only)."""
     height, width = bgr.shape[:2]
     rows = np.ascontiguousarray(bgr[:, :, ::-1])
     raw = b"".join(b"\x00" + rows[y].tobytes() for y in range(height))
 
-    def chunk(kind, data):
+    def chunk(kind: bytes, data: bytes) -> bytes:
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
@@ -60,7 +64,7 @@ def save_png(path, bgr):
         )
 
 
-def main():
+def main() -> None:
     parser = argparse.ArgumentParser(description="Camera pipeline demo")
     parser.add_argument("--frames", type=int, default=150, help="number of frames to process")
     parser.add_argument("--width", type=int, default=640)
@@ -71,6 +75,7 @@ def main():
 
     with vantrel.Pipeline() as pipeline:  # opens the first device found
         device = pipeline.getDefaultDevice()
+        assert device is not None  # Pipeline() opened one or raised
         print(f"vantrel {vantrel.__version__}: device {device.getDeviceName()}, cameras {device.getConnectedCameras()}")
         camera = pipeline.create(vantrel.node.Camera).build(vantrel.CameraBoardSocket.CAM_A)
         frames = camera.requestOutput((args.width, args.height), vantrel.ImgFrame.Type.BGR888i, fps=args.fps)
@@ -80,9 +85,12 @@ def main():
 
         pipeline.start()
         start = time.perf_counter()
-        last = None
+        last: vantrel.ImgFrame | None = None
         for received in range(1, args.frames + 1):
-            last = results.get()
+            message = results.get()
+            # A queue hands out messages of any type: make sure of the one this output sends.
+            assert isinstance(message, vantrel.ImgFrame)
+            last = message
             if received % (args.frames // 5 or 1) == 0:
                 rate = received / (time.perf_counter() - start)
                 where = last.getCategory()
@@ -91,7 +99,10 @@ def main():
                     f"  frame {last.getSequenceNum():5d}: {last.getWidth()}x{last.getHeight()}, {square}, {rate:.1f} frames/s"
                 )
         elapsed = time.perf_counter() - start
-    save_png(args.png, last.getCvFrame())
+    image = last.getCvFrame() if last is not None else None
+    if image is None:
+        raise SystemExit("no annotated frame to save")
+    save_png(args.png, image)
     print(f"processed {args.frames} frames in {elapsed:.2f} s: {args.frames / elapsed:.1f} frames/s")
     print(f"saved the last annotated frame to {args.png}")
 

@@ -19,7 +19,7 @@ class PatternSource(vantrel.node.ThreadedHostNode):
     """Renders `count` BGR frames: a colour gradient with a bright disc that
     circles the centre, one ImgFrame each, numbered by sequence."""
 
-    def __init__(self, count, width, height):
+    def __init__(self, count: int, width: int, height: int) -> None:
         super().__init__()
         self.count, self.width, self.height = count, width, height
         self.output = self.createOutput(
@@ -34,11 +34,11 @@ class PatternSource(vantrel.node.ThreadedHostNode):
             // 2
         )
 
-    def spot(self, index):
+    def spot(self, index: int) -> tuple[float, float]:
         angle = index / 15.0
         return (self.width / 2 + math.cos(angle) * self.width / 3, self.height / 2 + math.sin(angle) * self.height / 3)
 
-    def run(self):
+    def run(self) -> None:
         radius2 = (min(self.width, self.height) / 12) ** 2
         for index in range(self.count):
             if not self.isRunning():
@@ -56,8 +56,10 @@ class SpotFinder(vantrel.node.HostNode):
     """Finds the brightest region of each frame with NumPy and sends back a
     grey frame with the spot's centre marked, its position in the data name."""
 
-    def process(self, frame: vantrel.ImgFrame) -> vantrel.ImgFrame:
+    def process(self, frame: vantrel.ImgFrame) -> vantrel.ImgFrame | None:
         image = frame.getCvFrame()  # BGR, born in NumPy without a second copy
+        if image is None:  # a frame of zero width or height: no result
+            return None
         grey = image.mean(axis=2).astype(np.uint8)
         ys, xs = np.nonzero(grey == 255)
         result = vantrel.ImgFrame()
@@ -71,7 +73,7 @@ class SpotFinder(vantrel.node.HostNode):
         return result
 
 
-def main():
+def main() -> None:
     parser = argparse.ArgumentParser(description="Host-only image pipeline demo")
     parser.add_argument("--frames", type=int, default=300, help="number of frames to render")
     parser.add_argument("--width", type=int, default=640)
@@ -91,9 +93,10 @@ def main():
         print("nodes:", ", ".join(f"{node.getName()}#{node.id}" for node in pipeline.getAllNodes()))
         pipeline.start()
         start = time.perf_counter()
-        last = None
         for received in range(1, args.frames + 1):
             last = results.get()
+            # A queue hands out messages of any type: make sure of the one this output sends.
+            assert isinstance(last, vantrel.ImgFrame)
             if received % (args.frames // 5 or 1) == 0:
                 position = last.getInstanceNum()
                 print(

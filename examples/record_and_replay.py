@@ -20,7 +20,7 @@ from vantrel import node
 WAIT = timedelta(seconds=10)
 
 
-def record(video, metadata, frames):
+def record(video: str, metadata: str, frames: int) -> None:
     with vantrel.Pipeline() as pipeline:  # the first device found (an emulated one with VANTREL_EMULATED_DEVICES=1)
         camera = pipeline.create(node.Camera).build(vantrel.CameraBoardSocket.CAM_A)
         stream = camera.requestOutput((640, 400), vantrel.ImgFrame.Type.NV12, fps=30)
@@ -40,8 +40,8 @@ def record(video, metadata, frames):
     print(f"recorded at least {frames} H.264 frames to {video} (metadata in {metadata})")
 
 
-def replay(video, metadata):
-    replayed = []
+def replay(video: str, metadata: str) -> None:
+    replayed: list[vantrel.ImgFrame] = []
     with vantrel.Pipeline(False) as pipeline:  # host only: no device needed
         player = (
             pipeline.create(node.ReplayVideo).setReplayVideoFile(video).setReplayMetadataFile(metadata).setLoop(False)
@@ -49,6 +49,7 @@ def replay(video, metadata):
         frames = player.out.createOutputQueue(64, True)
         pipeline.start()
         while (frame := frames.get(timedelta(seconds=2))) is not None:
+            assert isinstance(frame, vantrel.ImgFrame)  # what a ReplayVideo's output sends
             replayed.append(frame)
     if not replayed:
         raise SystemExit("the replay gave no frames")
@@ -60,7 +61,7 @@ def replay(video, metadata):
     )
 
 
-def main():
+def main() -> None:
     parser = argparse.ArgumentParser(description="Record a camera to H.264 and replay it without a device")
     parser.add_argument("--frames", type=int, default=30, help="number of frames to record")
     parser.add_argument("--video", default="clip.mp4", help="the video file (its metadata goes beside it, .meta)")

@@ -16,7 +16,7 @@ import vantrel
 from vantrel import node
 
 
-def main():
+def main() -> None:
     parser = argparse.ArgumentParser(description="Serve the remote viewer on 127.0.0.1")
     parser.add_argument("--seconds", type=float, default=60.0, help="how long to serve")
     parser.add_argument("--http-port", type=int, default=8082, help="port of the viewer page (0: any free one)")

@@ -16,12 +16,19 @@ import argparse
 from datetime import timedelta
 
 import numpy as np
+import numpy.typing
 import vantrel
 from vantrel import node
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def median_mm(region: numpy.typing.NDArray[np.uint16]) -> float | None:
+    """The median of the pixels with a depth (non-zero), None where there are none."""
+    valid = region[region > 0]
+    return float(np.median(valid)) if valid.size else None
+
+
+def main() -> None:
+    parser = argparse.ArgumentParser(description="Time-of-flight depth with its filters")
     parser.add_argument("--frames", type=int, default=5)
     args = parser.parse_args()
 
@@ -41,14 +48,16 @@ def main():
             frame = depth.get(timedelta(seconds=10))
             if frame is None:
                 raise SystemExit("no depth frame within 10 s")
+            # A queue hands out messages of any type: make sure of the one this output sends.
+            assert isinstance(frame, vantrel.ImgFrame)
             image = frame.getFrame()
+            if image is None:  # a frame of zero width or height
+                continue
             h, w = image.shape
-            centre = image[h // 3 : 2 * h // 3, w // 3 : 2 * w // 3]
-            edge = image[h // 3 : 2 * h // 3, : w // 6]
-            valid = lambda region: region[region > 0]  # noqa: E731
-            centre_mm = float(np.median(valid(centre))) if valid(centre).size else 0.0
-            edge_text = f"{np.median(valid(edge)):.0f} mm" if valid(edge).size else "too dark"
-            print(f"frame {frame.getSequenceNum()}: centre {centre_mm:.0f} mm, left edge {edge_text}")
+            centre = median_mm(image[h // 3 : 2 * h // 3, w // 3 : 2 * w // 3])
+            edge = median_mm(image[h // 3 : 2 * h // 3, : w // 6])
+            edge_text = "too dark" if edge is None else f"{edge:.0f} mm"
+            print(f"frame {frame.getSequenceNum()}: centre {centre or 0.0:.0f} mm, left edge {edge_text}")
 
 
 if __name__ == "__main__":

@@ -22,10 +22,37 @@ core_dir=build/core
 built=0
 
 # Each phase prints one line: what it builds and, at its end, how long it took; a
-# phase with nothing to do says so at once.
+# phase with nothing to do says so at once. One that compiles prints a line each
+# tenth of its build steps (ninja's [N/M] in its log) meanwhile.
 phase_start() { printf 'build: %s (log: %s) ...' "$1" "$2"; }
+phase_done() {  # phase_done LOG TEXT: the end of the phase's line, or a line of its own after progress
+  if [ -s "$1.progress" ]; then printf '  %s\n' "$2"; else printf ' %s\n' "$2"; fi
+  rm -f "$1.progress"
+}
+# Watches LOG while the phase runs (in the background, ending with the script): prints the
+# tenths of the steps done as they pass, and records in LOG.progress that it printed.
+watch_progress() {  # watch_progress LOG
+  local log=$1 shown=0 step finished total tenth
+  rm -f "$log.progress"
+  while kill -0 $$ 2>/dev/null; do
+    sleep 2
+    step=$(grep -ao '^\[[0-9]*/[0-9]*\]' "$log" 2>/dev/null | tail -n 1 | tr -d '[]') || true
+    [ -n "$step" ] || continue
+    finished=${step%/*} total=${step#*/}
+    [ "$total" -gt 0 ] || continue
+    tenth=$((finished * 10 / total))
+    if [ "$tenth" -gt "$shown" ]; then
+      [ "$shown" -gt 0 ] || printf '\n'  # ends the phase's line
+      printf '  %d%% (%d of %d steps)\n' $((tenth * 10)) "$finished" "$total"
+      echo "$tenth" >"$log.progress"
+      shown=$tenth
+    fi
+  done
+}
+start_watch() { watch_progress "$1" & watcher=$!; }
+stop_watch() { kill "$watcher" 2>/dev/null || true; wait "$watcher" 2>/dev/null || true; }
 phase_failed() {  # phase_failed LOG WHAT
-  printf ' failed\n'
+  phase_done "$1" failed
   tail -n 80 "$1"
   echo "build: $2 failed (full log: $1)" >&2
 }
@@ -50,6 +77,8 @@ build_core() {
     -DVANTREL_LEAN=ON -DVANTREL_WARNINGS_AS_ERRORS=ON)
   mkdir -p build
   phase_start "core library and its tests" "$log"
+  : >"$log"
+  start_watch "$log"
   # Configured only when its settings changed; otherwise ninja configures again itself when a
   # build file changed.
   if ! { if [ ! -f "$core_dir/build.ninja" ] \
@@ -57,15 +86,17 @@ build_core() {
            rm -f "$core_dir/vantrel-build-settings"
            cmake -S . -B "$core_dir" "${settings[@]}"
          fi && cmake --build "$core_dir"; } >"$log" 2>&1; then
+    stop_watch
     phase_failed "$log" "the core library"
     return 1
   fi
+  stop_watch
   echo "${settings[*]}" >"$core_dir/vantrel-build-settings"
   if grep -q "no work to do" "$log"; then
-    echo " up to date"
+    phase_done "$log" "up to date"
   else
     built=1
-    echo " built in $((SECONDS - start)) s"
+    phase_done "$log" "built in $((SECONDS - start)) s"
   fi
 }
 
@@ -106,13 +137,17 @@ build_into() {  # build_into VENV BUILD_DIR isolated|in-venv
   fi
   phase_start "module for $venv" "$log"
   rm -f "$dir/vantrel-build-settings"
+  : >"$log"
+  start_watch "$log"
   if ! "$venv/bin/python" -m pip install "${args[@]}" >"$log" 2>&1; then
+    stop_watch
     phase_failed "$log" "the module for $venv"
     return 1
   fi
+  stop_watch
   echo "$settings" >"$dir/vantrel-build-settings"
   built=1
-  echo " built in $((SECONDS - start)) s"
+  phase_done "$log" "built in $((SECONDS - start)) s"
 }
 
 build_core

@@ -76,6 +76,9 @@ class ModuleNames(ParserDispatchMixin):
     - Members that the host-node prelude gives every HostNode subclass when the
       subclass is made (link_args) are declared on HostNode, so that a
       subclass sees them.
+    - os.PathLike, which pybind11 names bare, is a path of str, and
+      `*args`/`**kwargs` without a type take any value: strict checkers report
+      unknown types in a user's program that calls them otherwise.
     """
 
     _type_vars = {"vantrel": [("T", "Node")], "vantrel.node": [("T", "vantrel.Node")]}
@@ -154,6 +157,9 @@ class ModuleNames(ParserDispatchMixin):
 
     def parse_args_str(self, args_str):
         args = super().parse_args_str(args_str)
+        for arg in args:
+            if (arg.variadic or arg.kw_variadic) and arg.annotation is None:
+                arg.annotation = self.parse_annotation_str("typing.Any")
         named = [i for i, arg in enumerate(args) if arg.name is not None and keyword.iskeyword(arg.name)]
         for arg in args[: max(named, default=-1) + 1]:
             arg.pos_only = True
@@ -194,6 +200,8 @@ class ModuleNames(ParserDispatchMixin):
         elif text == "json":
             # pybind11_json's name for any JSON-convertible Python value.
             return super().parse_type_str("typing.Any")
+        elif text == "os.PathLike":
+            return super().parse_type_str("os.PathLike[str]")
         return super().parse_type_str(annotation_str)
 
 

@@ -88,6 +88,12 @@ if ! .venv/bin/python -c "import mypy" 2>/dev/null; then
   echo "setup: installing mypy into .venv"
   .venv/bin/python -m pip install -q "mypy==2.4.1"
 fi
+# pyright checks the examples and the typed program as an editor shows them (one version, for the same reason).
+# Its wheel carries the checker and runs it on the machine's Node.js; the tests skip it where there is none.
+if ! .venv/bin/python -c "import pyright" 2>/dev/null; then
+  echo "setup: installing pyright into .venv"
+  .venv/bin/python -m pip install -q "pyright==1.1.414"
+fi
 # PyAV (FFmpeg's Python bindings) reads recorded files back in the tests as a
 # player would, and is the reference of the recording benchmark. Where it has no
 # free-threaded wheel, that run skips those tests.

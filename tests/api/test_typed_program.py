@@ -7,7 +7,10 @@ makes in it fail.
 mypy runs once, on the program and its wrong versions together, and reads the
 module's API only from the installed `vantrel-stubs` package."""
 
+import json
+import os
 import re
+import shutil
 import subprocess
 import sys
 import textwrap
@@ -27,8 +30,11 @@ PROGRAM = textwrap.dedent(
 
 
     class SquareFinder(vantrel.node.HostNode):
-        def process(self, frame: vantrel.ImgFrame) -> vantrel.ImgFrame:
+        def process(self, frame: vantrel.ImgFrame) -> vantrel.ImgFrame | None:
             image = frame.getCvFrame()
+            assert_type(image, numpy.ndarray | None)
+            if image is None:
+                return None
             result = vantrel.ImgFrame()
             result.setCvFrame(image, vantrel.ImgFrame.Type.BGR888i)
             return result
@@ -58,8 +64,9 @@ PROGRAM = textwrap.dedent(
             message = results.get(0.5)
             assert_type(message, vantrel.ADatatype | None)
             if isinstance(message, vantrel.ImgFrame):
-                image: numpy.ndarray = message.getCvFrame()
-                print(image.shape)
+                image = message.getCvFrame()
+                if image is not None:
+                    print(image.shape)
         with vantrel.Device() as device:
             assert_type(device, vantrel.Device)
     """
@@ -148,3 +155,97 @@ def test_a_mistake_is_caught(mypy_errors, number, name):
     errors = mypy_errors[f"mistake_{number}.py"]
     assert errors, f"{name}: mypy reported nothing"
     assert errors[0][:2] == (line, expected), f"{name}: mypy reported {errors}"
+
+
+# The README's first program, with a host node, the nodes of its path and a path setter, as a strict user writes
+# it: mypy --strict and pyright's strict mode find nothing in it, so nothing in the stubs it uses is untyped.
+STRICT_PROGRAM = textwrap.dedent(
+    """\
+    import datetime
+    import pathlib
+
+    import vantrel
+
+
+    class SquareFinder(vantrel.node.HostNode):
+        def process(self, frame: vantrel.ImgFrame) -> vantrel.ImgFrame | None:
+            image = frame.getCvFrame()
+            if image is None:
+                return None
+            result = vantrel.ImgFrame()
+            result.setCvFrame(image, vantrel.ImgFrame.Type.BGR888i)
+            return result
+
+
+    def main() -> None:
+        with vantrel.Device() as device:
+            with vantrel.Pipeline(device) as pipeline:
+                camera = pipeline.create(vantrel.node.Camera).build(vantrel.CameraBoardSocket.CAM_A)
+                frames = camera.requestOutput((640, 400), vantrel.ImgFrame.Type.BGR888i)
+                finder = pipeline.create(SquareFinder).link_args(frames)
+                sync = finder.createSubnode(vantrel.node.Sync)
+                left = pipeline.create(vantrel.node.Camera).build(vantrel.CameraBoardSocket.CAM_B)
+                right = pipeline.create(vantrel.node.Camera).build(vantrel.CameraBoardSocket.CAM_C)
+                stereo = pipeline.create(vantrel.node.StereoDepth)
+                stereo.build(left.requestOutput((640, 400)), right.requestOutput((640, 400)))
+                encoder = pipeline.create(vantrel.node.VideoEncoder)
+                encoder.build(camera.requestOutput((640, 400), vantrel.ImgFrame.Type.NV12))
+                recorder = pipeline.create(vantrel.node.RecordVideo)
+                recorder.setRecordVideoFile(pathlib.Path("clip.mp4"))
+                encoder.out.link(recorder.input)
+                results = finder.out.createOutputQueue()
+                pipeline.start()
+                message = results.get(datetime.timedelta(seconds=5))
+                if isinstance(message, vantrel.ImgFrame):
+                    image = message.getCvFrame()
+                    print(message.getSequenceNum(), sync.getName(), None if image is None else image.shape)
+
+
+    main()
+    """
+)
+
+
+@pytest.mark.timeout(300)
+def test_the_strict_program_passes_mypy_strict(tmp_path):
+    (tmp_path / "strict_program.py").write_text(STRICT_PROGRAM)
+    result = subprocess.run(
+        [
+            sys.executable,
+            "-m",
+            "mypy",
+            "--strict",
+            "--no-error-summary",
+            "--show-error-codes",
+            "--no-color-output",
+            "--follow-imports=silent",
+            f"--cache-dir={tmp_path / '.mypy_cache'}",
+            "strict_program.py",
+        ],
+        cwd=tmp_path,
+        capture_output=True,
+        text=True,
+        timeout=240,
+    )
+    assert result.returncode == 0, result.stdout + result.stderr
+
+
+@pytest.mark.timeout(600)
+def test_the_strict_program_passes_pyright_strict(tmp_path):
+    pytest.importorskip("pyright", reason="pyright is installed into .venv only (scripts/setup.sh)")
+    if shutil.which("node") is None:
+        pytest.skip("pyright runs on Node.js, and this machine has none")
+    (tmp_path / "strict_program.py").write_text(STRICT_PROGRAM)
+    (tmp_path / "pyrightconfig.json").write_text(json.dumps({"typeCheckingMode": "strict", "pythonVersion": "3.13"}))
+    result = subprocess.run(
+        [sys.executable, "-m", "pyright", "--outputjson", "--pythonpath", sys.executable, "strict_program.py"],
+        cwd=tmp_path,
+        env=dict(os.environ, PYRIGHT_PYTHON_GLOBAL_NODE="1"),
+        capture_output=True,
+        text=True,
+        timeout=540,
+    )
+    assert result.stdout.startswith("{"), result.stdout + result.stderr  # pyright ran and reported
+    report = json.loads(result.stdout)
+    errors = [d for d in report["generalDiagnostics"] if d["severity"] == "error"]
+    assert errors == [], json.dumps(errors, indent=1)

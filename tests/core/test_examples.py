@@ -1,9 +1,11 @@
 """The example programs run on an emulated device, as a newcomer runs them."""
 
 import ast
+import json
 import os
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -24,8 +26,10 @@ def environment():
 
 
 def run_example(name, *args, cwd, timeout=150):
+    """Runs a copy of the example alone in cwd, as a user who copied it out runs it."""
+    copy = shutil.copy(EXAMPLES / name, cwd)
     done = subprocess.run(
-        [sys.executable, str(EXAMPLES / name), *args],
+        [sys.executable, str(copy), *args],
         env=environment(),
         cwd=cwd,
         capture_output=True,
@@ -65,6 +69,63 @@ def test_each_usage_line_runs_the_example_as_written(path):
     assert "emulated one by default" not in source
 
 
+# What an editor shows for the examples: no errors from mypy (its untyped-defs check on) or pyright (its basic
+# mode), which read the module's API from the installed stubs.
+@pytest.mark.timeout(600)
+def test_the_examples_pass_mypy(tmp_path):
+    pytest.importorskip(
+        "mypy", reason="mypy has no build for this interpreter (scripts/setup.sh installs it into .venv)"
+    )
+    done = subprocess.run(
+        [
+            sys.executable,
+            "-m",
+            "mypy",
+            "--check-untyped-defs",
+            "--follow-imports=silent",
+            "--no-error-summary",
+            "--no-color-output",
+            f"--cache-dir={tmp_path / '.mypy_cache'}",
+            *sorted(str(path) for path in EXAMPLES.glob("*.py")),
+        ],
+        cwd=tmp_path,
+        capture_output=True,
+        text=True,
+        timeout=540,
+    )
+    assert done.returncode == 0, done.stdout + done.stderr
+
+
+@pytest.mark.timeout(600)
+def test_the_examples_pass_pyright(tmp_path):
+    pytest.importorskip("pyright", reason="pyright is installed into .venv only (scripts/setup.sh)")
+    if shutil.which("node") is None:
+        pytest.skip("pyright runs on Node.js, and this machine has none")
+    (tmp_path / "pyrightconfig.json").write_text(json.dumps({"typeCheckingMode": "basic", "pythonVersion": "3.13"}))
+    done = subprocess.run(
+        [
+            sys.executable,
+            "-m",
+            "pyright",
+            "--outputjson",
+            "--pythonpath",
+            sys.executable,
+            "--project",
+            str(tmp_path),
+            *sorted(str(path) for path in EXAMPLES.glob("*.py")),
+        ],
+        cwd=tmp_path,
+        env=dict(os.environ, PYRIGHT_PYTHON_GLOBAL_NODE="1"),
+        capture_output=True,
+        text=True,
+        timeout=540,
+    )
+    assert done.stdout.startswith("{"), done.stdout + done.stderr  # pyright ran and reported
+    report = json.loads(done.stdout)
+    errors = [d for d in report["generalDiagnostics"] if d["severity"] == "error"]
+    assert errors == [] and report["summary"]["errorCount"] == 0, json.dumps(errors, indent=1)
+
+
 @pytest.mark.timeout(180)
 def test_stereo_point_cloud_saves_a_png_and_a_ply(tmp_path):
     out = run_example("stereo_point_cloud.py", "--png", "depth.png", "--ply", "cloud.ply", cwd=tmp_path)
@@ -88,6 +149,35 @@ def test_record_and_replay_without_a_device(tmp_path):
     assert "recorded at least 20 H.264 frames" in out and (tmp_path / "clip.mp4").stat().st_size > 0
     replayed = next(line for line in out.splitlines() if line.startswith("replayed"))
     assert int(replayed.split()[1]) >= 20 and "640x400" in replayed
+
+
+@pytest.mark.timeout(120)
+def test_imu_readings_show_gravity_and_stillness(tmp_path):
+    out = run_example("imu_readings.py", "--batches", "3", cwd=tmp_path)
+    batches = re.findall(
+        r"batch \d+: 10 samples over (\d+) ms, acceleration \((\S+), (\S+), (\S+)\) m/s\^2, rotation \((\S+), (\S+), (\S+)\) rad/s",
+        out,
+    )
+    assert len(batches) == 3, out
+    for span, ax, ay, az, *rotation in batches:
+        assert int(span) == 90  # ten samples at 100 Hz
+        assert abs(float(az) - 9.81) < 0.05 and abs(float(ax)) < 0.05 and abs(float(ay)) < 0.05, out
+        assert all(abs(float(r)) < 0.02 for r in rotation), out
+
+
+@pytest.mark.timeout(120)
+def test_device_calibration_prints_each_camera_and_the_baseline(tmp_path):
+    out = run_example("device_calibration.py", cwd=tmp_path)
+    cameras = re.findall(
+        r"^(CAM_\w) (\d+)x(\d+): fx ([\d.]+), fy ([\d.]+), centre \(([\d.]+), ([\d.]+)\)", out, re.MULTILINE
+    )
+    assert {socket for socket, *_ in cameras} >= {"CAM_A", "CAM_B", "CAM_C"}, out
+    for _, width, height, fx, fy, cx, cy in cameras:
+        # The matrix is for the sensor's size: its centre lies in the image.
+        assert float(fx) > 0 and float(fy) > 0, out
+        assert 0 < float(cx) < int(width) and 0 < float(cy) < int(height), out
+    baseline = re.search(r"^stereo pair CAM_\w and CAM_\w, baseline ([\d.]+) cm$", out, re.MULTILINE)
+    assert baseline and float(baseline[1]) > 0, out
 
 
 @pytest.mark.timeout(120)

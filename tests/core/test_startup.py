@@ -1,4 +1,5 @@
 import datetime
+import importlib.metadata
 import json
 import os
 import re
@@ -34,6 +35,10 @@ def test_version_attributes(name, pattern):
 
 def test_version_names_the_commit():
     assert vantrel.__version__.endswith("+" + vantrel.__commit__)
+
+
+def test_the_installed_metadata_has_the_module_version():
+    assert importlib.metadata.version("vantrel") == vantrel.__version__
 
 
 def test_module_shape():

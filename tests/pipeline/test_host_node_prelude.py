@@ -1,5 +1,6 @@
 import subprocess
 import sys
+import typing
 
 import pytest
 import vantrel
@@ -147,6 +148,28 @@ def test_link_args_accepts_descendant_outputs(host_pipeline, output):
     node = host_pipeline.create(AnyBuffer)
     node.link_args(output)
     assert node.inputs["x"].isConnected()
+
+
+@pytest.mark.parametrize(
+    "annotation",
+    [
+        vantrel.ImgFrame | None,
+        typing.Optional[vantrel.ImgFrame],  # noqa: UP045
+        typing.Annotated[vantrel.ImgFrame, "a camera frame"],
+        "vantrel.ImgFrame | None",
+    ],
+    ids=["union", "optional", "annotated", "string"],
+)
+def test_link_args_reads_typed_annotations(host_pipeline, output, annotation):
+    def process(self, frame):
+        pass
+
+    process.__annotations__ = {"frame": annotation}
+    Typed = type("Typed", (vantrel.node.HostNode,), {"process": process})
+    output.setPossibleDatatypes([(DT.ImgFrame, True)])
+    node = host_pipeline.create(Typed)
+    assert Typed.input_desc == {"frame": annotation}
+    assert node.link_args(output) is node and node.inputs["frame"].isConnected()
 
 
 def test_link_args_argument_count(host_pipeline, output):

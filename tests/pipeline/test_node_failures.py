@@ -39,7 +39,12 @@ def node_error_text(name):
     "body, cause_type, cause_text",
     [
         ("raise ValueError('bad value')", ValueError, "bad value"),
-        ("return 42", RuntimeError, "Unable to cast"),
+        (
+            "import numpy; return numpy.zeros(3)",
+            RuntimeError,
+            "The process of HostNode 'Fails' returned an object of type numpy.ndarray; it may return a message "
+            "(vantrel.Buffer or a subclass such as vantrel.ImgFrame) or None",
+        ),
         ("raise MessageQueue.QueueException('closed early')", vantrel.MessageQueue.QueueException, "closed early"),
     ],
 )

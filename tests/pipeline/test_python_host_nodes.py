@@ -205,7 +205,7 @@ print("done")
     "process, logged",
     [
         ("raise ValueError('bad value')", "ValueError: bad value"),
-        ("return 42", "Unable to cast"),
+        ("return 42", "The process of HostNode 'Fails' returned an object of type int; it may return a message"),
         (
             "raise vantrel.MessageQueue.QueueException('closed early')",
             "Node threw an exception and stopped: closed early",

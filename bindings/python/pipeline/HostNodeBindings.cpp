@@ -109,9 +109,7 @@ std::shared_ptr<vnt::Buffer> PyHostNode::processGroup(std::shared_ptr<vnt::Messa
             Py_DECREF(override);
         }
         if(result == nullptr) throw py::error_already_set();
-        const auto returned = py::reinterpret_steal<py::object>(result);
-        if(returned.is_none()) return nullptr;
-        return returned.cast<std::shared_ptr<vnt::Buffer>>();
+        return messageOf(py::reinterpret_steal<py::object>(result));
     } catch(py::error_already_set&) {
         rethrowQueueException();
     }

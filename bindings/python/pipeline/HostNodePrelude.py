@@ -1,4 +1,4 @@
-def __init_subclass__(cls):
+def __init_subclass__(cls) -> None:
     import inspect
 
     members = dict(inspect.getmembers(cls))
@@ -25,12 +25,53 @@ def __init_subclass__(cls):
         # The node's loop hands the one input's message straight to process (no group object is made).
         processGroup._single_input = (input_names[0], process)
 
+    def message_class(name, annotation):
+        # Typed code writes `frame: ImgFrame | None` and, under `from __future__ import annotations`, strings:
+        # read them as typing.get_type_hints does (strings evaluated in the module of `process`), an optional
+        # message type as that type.
+        import types
+        import typing
+
+        namespace = types.SimpleNamespace(
+            __annotations__={name: annotation}, __globals__=getattr(inspect.unwrap(process), "__globals__", {})
+        )
+        try:
+            hint = typing.get_type_hints(namespace)[name]
+        except Exception as error:
+            raise TypeError(
+                f"Input '{name}' of {cls.__qualname__}.process has the annotation {annotation!r}, which cannot be "
+                f"resolved in the module of process ({error}); annotate it with a message class such as "
+                "vantrel.ImgFrame, optionally '| None'"
+            ) from error
+        if typing.get_origin(hint) in (typing.Union, types.UnionType):
+            members = [member for member in typing.get_args(hint) if member is not type(None)]
+            if len(members) != 1:
+                raise TypeError(
+                    f"Input '{name}' of {cls.__qualname__}.process is annotated with {hint!r}: an input takes one "
+                    "message type, annotate it with a message class such as vantrel.ImgFrame, optionally '| None'"
+                )
+            hint = members[0]
+        if not isinstance(getattr(hint, "__name__", None), str):
+            raise TypeError(
+                f"Input '{name}' of {cls.__qualname__}.process is annotated with {hint!r}, which is no class: "
+                "annotate it with a message class such as vantrel.ImgFrame, optionally '| None'"
+            )
+        return hint
+
     def link_args(self, *args):
         assert len(args) == len(input_desc), "Number of arguments doesn't match the `process` method"
         for (name, annotation), output in zip(input_desc.items(), args, strict=True):
             if annotation is not None:
+                annotation = message_class(name, annotation)
                 assert annotation.__name__.isalpha(), "Security check failed"
-                type_enum = getattr(DatatypeEnum, annotation.__name__)
+                try:
+                    type_enum = getattr(DatatypeEnum, annotation.__name__)
+                except AttributeError as error:
+                    error.add_note(
+                        f"Input '{name}' of {cls.__qualname__}.process is annotated with {annotation.__name__}, "
+                        "which is no message type: annotate it with a message class such as vantrel.ImgFrame"
+                    )
+                    raise
                 hierarchy = None
                 for hierarchy in output.getPossibleDatatypes():
                     if hierarchy.datatype == type_enum or isDatatypeSubclassOf(type_enum, hierarchy.datatype):
@@ -52,7 +93,7 @@ node.HostNode.__init_subclass__ = classmethod(__init_subclass__)
 
 
 # Typed like Pipeline.create, as strings: T exists in the type stubs only.
-def createSubnode(self, class_: "type[T]", *args, **kwargs) -> "T":
+def createSubnode(self, class_: "type[T]", *args: "typing.Any", **kwargs: "typing.Any") -> "T":
     pipeline = self.getParentPipeline()
     child = pipeline.create(class_, *args, **kwargs)
     pipeline.remove(child)

@@ -110,6 +110,22 @@ class PyHostNode : public vnt::NodeCRTP<vnt::node::HostNode, PyHostNode, false>,
     /// Lock held.
     void findDirectProcess();
 
+    /**
+     * What process returned, as the node's result (None: none). Lock held.
+     * @throws pybind11::cast_error naming the node and the type returned, for anything but a message (pybind11's own
+     * text names neither, and a release build calls the type wanted '?')
+     */
+    std::shared_ptr<vnt::Buffer> messageOf(const pybind11::object& returned) const {
+        if(returned.is_none()) return nullptr;
+        if(pybind11::isinstance<vnt::Buffer>(returned)) return returned.cast<std::shared_ptr<vnt::Buffer>>();
+        const pybind11::handle type = pybind11::type::handle_of(returned);
+        const std::string module = pybind11::str(type.attr("__module__"));
+        const std::string qualname = pybind11::str(type.attr("__qualname__"));
+        throw pybind11::cast_error("The process of HostNode '" + name + "' returned an object of type "
+                                   + (module == "builtins" ? qualname : module + "." + qualname)
+                                   + "; it may return a message (vantrel.Buffer or a subclass such as vantrel.ImgFrame) or None");
+    }
+
     ReleaseWhileWaiting releaseWhileWaiting;
     // Read by whichever thread processes a group (the loop's, or the pipeline's task thread).
     std::atomic<std::shared_ptr<const DirectProcess>> direct;

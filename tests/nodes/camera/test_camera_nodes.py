@@ -277,6 +277,20 @@ def test_a_rate_above_the_sensor_runs_at_the_sensor_rate_with_a_warning(
         assert "frames/s" not in done.stderr, done.stderr
 
 
+# So does a size larger than every sensor mode: the frames are scaled up, and the log says from what.
+def test_a_size_above_the_sensor_mode_is_scaled_up_with_a_warning(python_run):
+    done = python_run(
+        RATE_PROGRAM.format(sensor_fps=None, size=(2000, 1200), fps=30),
+        env={"VANTREL_EMULATED_DEVICES": "1", "VANTREL_SEARCH_TIMEOUT": "300"},
+        timeout=50,
+    )
+    assert done.returncode == 0, done.stderr
+    assert (
+        "An output requests 2000x1200 on CAM_A, larger than the sensor mode 1920x1080: its frames are scaled up "
+        "from 1920x1080"
+    ) in done.stderr
+
+
 def test_the_pattern_moves(device_pipeline):
     cam = device_pipeline.create(node.Camera).build()
     queue = cam.requestOutput((320, 240), v.ImgFrame.Type.BGR888i).createOutputQueue(4, False)

@@ -3,6 +3,8 @@ ReplayVideo: which build form a call reaches, what the source is asked for, and
 tiny ONNX models run on the source's frames with known results. Every wait has
 a timeout."""
 
+import re
+
 import numpy as np
 import pytest
 import vantrel as vt
@@ -209,3 +211,49 @@ def test_neural_network_runs_on_replayed_frames(device_pipeline, replay, clip, a
     assert (frame.getWidth(), frame.getHeight()) == (6, 4)
     expected = frame.getCvFrame().transpose(2, 0, 1)[None].astype(np.float32) * 2 + 1
     np.testing.assert_allclose(result.getTensor("output"), expected)
+
+
+@pytest.fixture
+def zoo_endpoint(tmp_path, monkeypatch):
+    """Sets the zoo's download endpoint for the test (an empty cache of its own), and restores it."""
+    previous = vt.modelzoo.getDownloadEndpoint()
+    monkeypatch.setenv("VANTREL_ZOO_CACHE_PATH", str(tmp_path / "cache"))
+    yield vt.modelzoo.setDownloadEndpoint
+    vt.modelzoo.setDownloadEndpoint(previous)
+
+
+NO_ZOO = "https://zoo.vantrel.invalid/models/download"
+CLOSED_ZOO = "http://127.0.0.1:9/models"
+
+
+# A string model is a zoo name; a user who gives a file's path, or has no zoo, is told how a file is given.
+@pytest.mark.parametrize(
+    "endpoint, names_a_file, note",
+    [
+        (
+            CLOSED_ZOO,
+            True,
+            "'{path}' names a file, but a string model is a model-zoo name: open the file with "
+            "vantrel.NNArchive(path) and pass that archive",
+        ),
+        (
+            NO_ZOO,
+            False,
+            "No model zoo is configured (vantrel.modelzoo.setDownloadEndpoint sets one): a string model is a "
+            "model-zoo name; a model file goes through vantrel.NNArchive(path)",
+        ),
+        (CLOSED_ZOO, False, None),
+    ],
+    ids=["a file", "no zoo", "a zoo name"],
+)
+def test_a_string_model_that_reaches_no_zoo_says_how_a_file_is_given(
+    device_pipeline, camera, tmp_path, zoo_endpoint, endpoint, names_a_file, note
+):
+    zoo_endpoint(endpoint)
+    path = tmp_path / "net.tar.xz"
+    if names_a_file:
+        path.write_bytes(b"an archive")
+    detection = device_pipeline.create(node.DetectionNetwork)
+    with pytest.raises(RuntimeError, match=f"^Cannot query the model zoo at '{re.escape(endpoint)}': ") as raised:
+        detection.build(camera, str(path))
+    assert getattr(raised.value, "__notes__", []) == ([note.format(path=path)] if note else [])

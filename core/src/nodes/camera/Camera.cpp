@@ -386,6 +386,19 @@ CameraSensorConfig Camera::startSensorConfig() {
                           config.maxFps,
                           config.maxFps);
     }
+    // So is a size larger than the sensor mode: the frames are scaled up from it, holding no more detail.
+    for(const auto& request : properties().outputRequests) {
+        const auto size = request.capability.ispOutput ? std::nullopt : largestSize(request.capability.size);
+        if(!size || (size->first <= static_cast<std::uint32_t>(config.width) && size->second <= static_cast<std::uint32_t>(config.height))) continue;
+        getLogger()->warn("An output requests {}x{} on {}, larger than the sensor mode {}x{}: its frames are scaled up from {}x{}",
+                          size->first,
+                          size->second,
+                          socket,
+                          config.width,
+                          config.height,
+                          config.width,
+                          config.height);
+    }
     return config;
 }
 

@@ -183,7 +183,7 @@ void defineImgFrame(ImgFrameUnitTypes& t) {
     imgFrame
         .def(
             "getFrame",
-            [](const ImgFrame& self) -> Annotated<"numpy.ndarray"> {
+            [](const ImgFrame& self) -> Annotated<"numpy.ndarray | None"> {
                 // The copy into NumPy runs without the frame's lock, so another thread may
                 // meanwhile replace this frame's data: hold the memory the view points into.
                 // Writers install new memory while it is shared, so the bytes cannot change either.
@@ -198,7 +198,10 @@ void defineImgFrame(ImgFrameUnitTypes& t) {
             "setFrame", [](ImgFrame& self, const cv::Mat& array) -> ImgFrame& { return self.setFrame(array); }, py::arg("array"),
             SET_FRAME_DOC.c_str())
         .def(
-            "getCvFrame", [](const ImgFrame& self) { return self.getCvFrame(&globalNumpyAllocator); }, GET_CV_FRAME_DOC.c_str())
+            "getCvFrame",
+            // None for a frame of zero width or height, as the stubs say.
+            [](const ImgFrame& self) -> Annotated<"numpy.ndarray | None"> { return py::cast(self.getCvFrame(&globalNumpyAllocator)); },
+            GET_CV_FRAME_DOC.c_str())
         .def(
             "setCvFrame", [](ImgFrame& self, const cv::Mat& array, ImgFrame::Type type) -> ImgFrame& { return self.setCvFrame(array, type); },
             py::arg("array"), py::arg("type"), SET_CV_FRAME_DOC.c_str());
