@@ -1,11 +1,11 @@
 #include "vantrel/nodes/depth/StereoDepth.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <stdexcept>
 #include <tuple>
@@ -13,12 +13,14 @@
 #include <fmt/format.h>
 #include <opencv2/imgproc.hpp>
 
+#include "core/SerialWorker.hpp"
 #include "nodes/depth/DepthAlignment.hpp"
 #include "nodes/depth/StereoEngine.hpp"
 #include "nodes/depth/StereoFrames.hpp"
 #include "vantrel/core/ImageLimits.hpp"
 #include "vantrel/core/RegularFile.hpp"
 #include "vantrel/device/Device.hpp"
+#include "vantrel/messages/QueueActivity.hpp"
 #include "vantrel/messages/image/ImgFrame.hpp"
 #include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/camera/SensorEmulation.hpp"
@@ -274,22 +276,21 @@ void StereoDepth::setAlphaScaling(float alpha) {
 
 namespace {
 
-// What the host implementation keeps between frames: the calibration read at
-// start, the pair's geometry (rebuilt when the frames change) and the
-// post-processing history. A frame's tail reads the geometry and the history
-// while the next frame is matched: the geometry is rebuilt only after the
-// tail before it has finished, and only tails use the history.
-struct StereoSession {
+// What every geometry is made from, read at start: the device's calibration and the loaded meshes.
+struct StereoSources {
     EepromData calibration;
     std::vector<std::uint8_t> meshLeft;
     std::vector<std::uint8_t> meshRight;
-    std::optional<stereo::Rectifier> rectifier;
-    std::optional<stereo::PairCalibration> pair;
+};
+
+// The pair's geometry at one size from one pair of sockets. Made anew when the frames change; the frames prepared
+// with it keep it while they are matched and their tails run, when the next one may already be in use.
+struct StereoGeometry {
+    stereo::PairCalibration pair;
+    stereo::Rectifier rectifier;
     cv::Size size;
     CameraBoardSocket leftSocket = CameraBoardSocket::AUTO;
     CameraBoardSocket rightSocket = CameraBoardSocket::AUTO;
-    stereo::PostProcessor postProcessor;
-    std::shared_ptr<ImgFrame> alignTo;
 };
 
 // The shared initial configuration wins; without one, the properties' copy.
@@ -300,9 +301,14 @@ StereoDepthConfig stereoStartingConfig(std::shared_ptr<StereoDepthConfig> initia
 }
 
 // The pair's calibration at `size`: the device's, with the intrinsics the frames report; without it, the frames' own and the overrides.
-stereo::PairCalibration pairGeometry(const StereoSession& session, const ImgFrame& l, const ImgFrame& r, cv::Size size, const StereoDepthProperties& props) {
-    auto pair = stereo::pairFromCalibration(session.calibration, session.leftSocket, session.rightSocket, size, size,
-                                            props.rectificationUseSpecTranslation.value_or(false));
+stereo::PairCalibration pairGeometry(const StereoSources& sources,
+                                     CameraBoardSocket leftSocket,
+                                     CameraBoardSocket rightSocket,
+                                     const ImgFrame& l,
+                                     const ImgFrame& r,
+                                     cv::Size size,
+                                     const StereoDepthProperties& props) {
+    auto pair = stereo::pairFromCalibration(sources.calibration, leftSocket, rightSocket, size, size, props.rectificationUseSpecTranslation.value_or(false));
     if(pair) {
         // A frame that reports its intrinsics (a crop or scale of its sensor) knows them better than the calibrated size does.
         if(const auto k = depth_align::carriedIntrinsics(l)) pair->left.K = *k;
@@ -318,24 +324,24 @@ stereo::PairCalibration pairGeometry(const StereoSession& session, const ImgFram
     fallback.right = fallback.left;
     const double baseline = props.baseline.value_or(0.0f);
     if(!(baseline > 0.0)) {
-        throw std::runtime_error(fmt::format("StereoDepth: no calibration links {} and {}, and no baseline is set", toString(session.leftSocket),
-                                             toString(session.rightSocket)));
+        throw std::runtime_error(fmt::format("StereoDepth: no calibration links {} and {}, and no baseline is set", toString(leftSocket), toString(rightSocket)));
     }
     fallback.T = cv::Vec3d(-baseline, 0, 0);
     return fallback;
 }
 
 // Rectification of the pair: from the loaded meshes, from the calibration, or none.
-stereo::Rectifier rectifierFor(const StereoSession& session, const stereo::PairCalibration& pair, cv::Size size, const StereoDepthProperties& props) {
-    const bool fromMesh = props.enableRectification && !session.meshLeft.empty();
-    stereo::Rectifier rect = stereo::pairRectifier(pair, size, props.enableRectification && !fromMesh,
+stereo::Rectifier rectifierFor(const StereoSources& sources, const StereoGeometry& geometry, const StereoDepthProperties& props) {
+    const cv::Size size = geometry.size;
+    const bool fromMesh = props.enableRectification && !sources.meshLeft.empty();
+    stereo::Rectifier rect = stereo::pairRectifier(geometry.pair, size, props.enableRectification && !fromMesh,
                                                    props.alphaScaling ? static_cast<double>(*props.alphaScaling) : 0.0);
     if(fromMesh) {
-        std::tie(rect.leftMapX, rect.leftMapY) = meshMaps(session.meshLeft, props.mesh.stepWidth, props.mesh.stepHeight, size);
-        std::tie(rect.rightMapX, rect.rightMapY) = meshMaps(session.meshRight, props.mesh.stepWidth, props.mesh.stepHeight, size);
+        std::tie(rect.leftMapX, rect.leftMapY) = meshMaps(sources.meshLeft, props.mesh.stepWidth, props.mesh.stepHeight, size);
+        std::tie(rect.rightMapX, rect.rightMapY) = meshMaps(sources.meshRight, props.mesh.stepWidth, props.mesh.stepHeight, size);
     }
     if(props.disparityToDepthUseSpecTranslation.value_or(false)) {
-        if(auto spec = stereo::pairFromCalibration(session.calibration, session.leftSocket, session.rightSocket, size, size, true)) {
+        if(auto spec = stereo::pairFromCalibration(sources.calibration, geometry.leftSocket, geometry.rightSocket, size, size, true)) {
             rect.baselineCm = cv::norm(spec->T);
         }
     }
@@ -343,21 +349,20 @@ stereo::Rectifier rectifierFor(const StereoSession& session, const stereo::PairC
 }
 
 // Whether the geometry fits a pair of this size from these sockets.
-bool geometryFits(const StereoSession& session, const ImgFrame& l, const ImgFrame& r, cv::Size size) {
-    return session.rectifier && size == session.size && static_cast<CameraBoardSocket>(l.getInstanceNum()) == session.leftSocket
-           && static_cast<CameraBoardSocket>(r.getInstanceNum()) == session.rightSocket;
+bool geometryFits(const StereoGeometry* geometry, const ImgFrame& l, const ImgFrame& r, cv::Size size) {
+    return geometry != nullptr && size == geometry->size && static_cast<CameraBoardSocket>(l.getInstanceNum()) == geometry->leftSocket
+           && static_cast<CameraBoardSocket>(r.getInstanceNum()) == geometry->rightSocket;
 }
 
-// Rebuilds the geometry for the pair's size and sockets (and resets the filters' history).
-void refreshGeometry(StereoSession& session, const ImgFrame& l, const ImgFrame& r, cv::Size size, const StereoDepthProperties& props) {
-    const auto ls = static_cast<CameraBoardSocket>(l.getInstanceNum());
-    const auto rs = static_cast<CameraBoardSocket>(r.getInstanceNum());
-    session.leftSocket = ls;
-    session.rightSocket = rs;
-    session.size = size;
-    session.pair = pairGeometry(session, l, r, size, props);
-    session.rectifier = rectifierFor(session, *session.pair, size, props);
-    session.postProcessor.reset();
+// The geometry for the pair's size and sockets.
+std::shared_ptr<const StereoGeometry> makeGeometry(const StereoSources& sources, const ImgFrame& l, const ImgFrame& r, cv::Size size, const StereoDepthProperties& props) {
+    auto geometry = std::make_shared<StereoGeometry>();
+    geometry->leftSocket = static_cast<CameraBoardSocket>(l.getInstanceNum());
+    geometry->rightSocket = static_cast<CameraBoardSocket>(r.getInstanceNum());
+    geometry->size = size;
+    geometry->pair = pairGeometry(sources, geometry->leftSocket, geometry->rightSocket, l, r, size, props);
+    geometry->rectifier = rectifierFor(sources, *geometry, props);
+    return geometry;
 }
 
 // Intrinsics of an image scaled down by the decimation factor (the first two rows scale: focal
@@ -377,7 +382,8 @@ struct AlignedDepth {
 };
 
 // Moves depth from the rectified left view into the camera or view the node aligns to.
-AlignedDepth alignDepth(const StereoSession& session,
+AlignedDepth alignDepth(const EepromData& calibration,
+                        const StereoGeometry& geometry,
                         const std::shared_ptr<ImgFrame>& alignTo,
                         cv::Mat metres,
                         const cv::Matx33d& dispK,
@@ -385,10 +391,9 @@ AlignedDepth alignDepth(const StereoSession& session,
                         double baselineCm,
                         const StereoDepthConfig::AlgorithmControl& control,
                         const StereoDepthProperties& props) {
-    const CameraBoardSocket ls = session.leftSocket;
-    const CameraBoardSocket rs = session.rightSocket;
-    const stereo::PairCalibration& pair = *session.pair;
-    const EepromData& calibration = session.calibration;
+    const CameraBoardSocket ls = geometry.leftSocket;
+    const CameraBoardSocket rs = geometry.rightSocket;
+    const stereo::PairCalibration& pair = geometry.pair;
     AlignedDepth out{std::move(metres), dispK, {}, static_cast<std::uint32_t>(ls)};
     out.size = out.metres.size();
     CameraBoardSocket targetCamera = props.depthAlignCamera;
@@ -400,7 +405,7 @@ AlignedDepth alignDepth(const StereoSession& session,
     }
     // A setting or the declared size of the frame aligned to, not pixels anyone holds, sizes the aligned depth.
     if(targetSize) checkImageSize("StereoDepth: the depth alignment target", targetSize->width, targetSize->height);
-    const cv::Matx33d rectToLeft = session.rectifier->R1.t();
+    const cv::Matx33d rectToLeft = geometry.rectifier.R1.t();
     if(targetCamera != CameraBoardSocket::AUTO && targetCamera != ls) {
         const auto poses = stereo::cameraPoses(calibration, ls, props.depthAlignmentUseSpecTranslation.value_or(false));
         const auto pose = poses.find(targetCamera);
@@ -409,7 +414,7 @@ AlignedDepth alignDepth(const StereoSession& session,
             throw std::runtime_error(fmt::format("StereoDepth: cannot align depth to {}: the calibration does not link it to {}", toString(targetCamera), toString(ls)));
         }
         if(!targetSize) {
-            const double s = static_cast<double>(session.size.width) / std::max<int>(1, calibration.cameraData.at(ls).width);
+            const double s = static_cast<double>(geometry.size.width) / std::max<int>(1, calibration.cameraData.at(ls).width);
             targetSize = cv::Size(static_cast<int>(std::lround(calibrated->second.width * s)), static_cast<int>(std::lround(calibrated->second.height * s)));
         }
         const auto model = stereo::intrinsicsAt(calibration, targetCamera, *targetSize);
@@ -448,43 +453,147 @@ AlignedDepth alignDepth(const StereoSession& session,
     return out;
 }
 
-}  // namespace
+// A pair ready for matching: its rectified grey views, with what its tail needs.
+struct PreparedPair {
+    std::shared_ptr<ImgFrame> left;
+    cv::Mat rectifiedLeft;
+    cv::Mat rectifiedRight;
+    StereoDepthConfig config;
+    std::shared_ptr<ImgFrame> alignTo;
+    std::shared_ptr<const StereoGeometry> geometry;
+};
 
-void StereoDepth::runHostImplementation() {
-    const StereoDepthProperties props = properties();
-    StereoDepthConfig config = stereoStartingConfig(shareSetting(initialConfig), props);
-    StereoSession session;
-    session.calibration = stereo::deviceCalibration(getDevice());
-    session.meshLeft = meshLeft;
-    session.meshRight = meshRight;
+// The host implementation, in three stages that overlap: the preparation of the next pair (taking it off the
+// inputs, its grey and rectified views and their sends) on a worker of its own; the matching on the node's
+// thread; the tail of a matched frame (filters, depth and their outputs) on another worker, while the next frame
+// is matched. The matcher leaves cores idle that the other stages fill, and their serial parts no longer hold up
+// the next match. One preparation and one tail at a time, each in frame order; a failure of either is raised on
+// the node's thread as soon as it happens.
+class StereoHostRun {
+   public:
+    StereoHostRun(StereoDepth& node, StereoDepthProperties props, StereoDepthConfig config, StereoSources sources)
+        : node(node), props(std::move(props)), sources(std::move(sources)), config(std::move(config)) {}
+
+    // Left by a failure: a preparation waiting for a pair sees it and ends.
+    ~StereoHostRun() {
+        ending = true;
+    }
+
+    StereoHostRun(const StereoHostRun&) = delete;
+    StereoHostRun& operator=(const StereoHostRun&) = delete;
+
+    // Until the node stops.
+    void run() {
+        startPreparation();
+        while(node.mainLoop()) {
+            std::optional<PreparedPair> frame = awaitPrepared();
+            startPreparation();
+            if(frame) matchAndHandOn(std::move(*frame));
+        }
+        // A pair taken before the stop came is finished too: it left the inputs, whose draining the stop waits for.
+        if(std::optional<PreparedPair> frame = awaitPrepared()) matchAndHandOn(std::move(*frame));
+        tails.finish();
+    }
+
+   private:
+    static constexpr std::chrono::milliseconds SLICE{20};
+
+    void startPreparation() {
+        preparation.post([this] { prepared = preparePair(); });
+    }
+
+    // The pair in preparation. While a tail runs it is awaited in short slices: a tail that fails fails the node
+    // when it fails, not when another pair comes.
+    std::optional<PreparedPair> awaitPrepared() {
+        while(tails.pending() && !preparation.waitFor(std::chrono::milliseconds(2))) {
+            if(tails.done()) tails.finish();
+        }
+        preparation.finish();
+        return std::exchange(prepared, std::nullopt);
+    }
+
+    // Matches the pair on this thread (the node is at work on it until then), then hands it to the tail worker.
+    void matchAndHandOn(PreparedPair frame) {
+        QueueActivity::tookMessage();
+        stereo::Matched matched = stereo::matchPair(frame.rectifiedLeft, frame.rectifiedRight, frame.config);
+        tails.finish();
+        tails.post([this, frame = std::move(frame), matched = std::move(matched)] { frameTail(frame, matched); });
+    }
+
+    // The next frame of `input`, awaited in slices that see a stop and the run's end (null then).
+    std::shared_ptr<ImgFrame> nextFrameOf(Node::Input& input) {
+        while(!input.has()) {
+            if(ending || !node.isRunning()) return nullptr;
+            static_cast<MessageQueue&>(input).waitForMessage(SLICE);
+        }
+        return input.get<ImgFrame>();
+    }
+
     // An output nobody takes from gets no copy of its image.
-    const auto wanted = [](const Output& output) { return vnt::camera::hasConsumers(output); };
+    static bool wanted(const Node::Output& output) {
+        return vnt::camera::hasConsumers(output);
+    }
 
-    // The filters, depth and their outputs of one matched frame: the tail of its work, run while the
-    // next frame is matched (the matcher leaves cores idle that the tail fills, and the tail's serial
-    // parts no longer hold up the next match). One tail at a time, in frame order; a tail's failure is
-    // raised on this thread when the next frame or the end waits for it.
-    const auto frameTail = [&](const std::shared_ptr<ImgFrame>& l,
-                               const cv::Mat& rectL,
-                               const stereo::Matched& matched,
-                               const StereoDepthConfig& config,
-                               const std::shared_ptr<ImgFrame>& alignTo) {
-        const stereo::Rectifier& rect = *session.rectifier;
-        const cv::Size size = rectL.size();
-        const auto ls = static_cast<std::uint32_t>(session.leftSocket);
+    // The preparation worker's job: the next pair off the inputs, its grey views through the rectification, and
+    // the outputs made of them; nothing when the pair has no image.
+    std::optional<PreparedPair> preparePair() {
+        const auto frames = stereo::nextPair(
+            node.left, node.right, props.enableFrameSync, [this] { return node.isRunning(); },
+            [this](Node::Input& input) { return nextFrameOf(input); });
+        if(!frames) return std::nullopt;
+        const auto& [l, r] = *frames;
+        while(auto update = node.inputConfig.tryGet<StereoDepthConfig>()) {
+            const auto guard = update->lock();
+            config = *update;
+        }
+        while(auto frame = node.inputAlignTo.tryGet<ImgFrame>()) alignTo = frame;
+
+        const auto greys = stereo::greyPair(*l, *r);
+        if(!greys) return std::nullopt;
+        const auto& [leftGrey, rightGrey] = *greys;
+        const cv::Size size = leftGrey.size();
+        if(!geometryFits(geometry.get(), *l, *r, size)) geometry = makeGeometry(sources, *l, *r, size, props);
+        const auto ls = static_cast<std::uint32_t>(geometry->leftSocket);
+        const auto rs = static_cast<std::uint32_t>(geometry->rightSocket);
+
+        const stereo::Rectifier& rect = geometry->rectifier;
+        auto [rectL, rectR] = stereo::rectifiedViews(rect, leftGrey, rightGrey, props.rectifyEdgeFillColor);
         const ImgTransformation rectifiedTransformation(static_cast<std::size_t>(size.width), static_cast<std::size_t>(size.height), stereo::toMatrix3f(rect.rectifiedK));
-        if(wanted(confidenceMap)) confidenceMap.send(stereo::outputFrame(*l, stereo::confidenceOf(matched.cost), FrameType::RAW8, rectifiedTransformation, ls));
+        node.syncedLeft.send(l);
+        node.syncedRight.send(r);
+        if(wanted(node.rectifiedLeft)) node.rectifiedLeft.send(stereo::outputFrame(*l, rectL, FrameType::RAW8, rectifiedTransformation, ls));
+        if(wanted(node.rectifiedRight)) node.rectifiedRight.send(stereo::outputFrame(*r, rectR, FrameType::RAW8, rectifiedTransformation, rs));
+        return PreparedPair{l, std::move(rectL), std::move(rectR), config, alignTo, geometry};
+    }
+
+    // The tail worker's job: the filters, depth and outputs of a matched frame.
+    void frameTail(const PreparedPair& frame, const stereo::Matched& matched) {
+        const StereoGeometry& geometry = *frame.geometry;
+        // The filters' history belongs to one geometry.
+        if(frame.geometry != filteredIn) {
+            postProcessor.reset();
+            filteredIn = frame.geometry;
+        }
+        const stereo::Rectifier& rect = geometry.rectifier;
+        const std::shared_ptr<ImgFrame>& l = frame.left;
+        const StereoDepthConfig& config = frame.config;
+        const cv::Size size = frame.rectifiedLeft.size();
+        const auto ls = static_cast<std::uint32_t>(geometry.leftSocket);
+        const ImgTransformation rectifiedTransformation(static_cast<std::size_t>(size.width), static_cast<std::size_t>(size.height), stereo::toMatrix3f(rect.rectifiedK));
+        if(wanted(node.confidenceMap)) {
+            node.confidenceMap.send(stereo::outputFrame(*l, stereo::confidenceOf(matched.cost), FrameType::RAW8, rectifiedTransformation, ls));
+        }
         cv::Mat disp = matched.disparity;
-        session.postProcessor.apply(disp, rectL, config);
+        postProcessor.apply(disp, frame.rectifiedLeft, config);
         const double decimation = static_cast<double>(size.width) / std::max(1, disp.cols);
         const cv::Matx33d dispK = decimatedIntrinsics(rect.rectifiedK, decimation);
 
         // Disparity in the rectified left view.
         const auto& control = config.algorithmControl;
-        if(wanted(disparity)) {
+        if(wanted(node.disparity)) {
             const stereo::EncodedDisparity encoded = stereo::encodeDisparity(disp, control);
-            disparity.send(stereo::outputFrame(*l, encoded.image, encoded.subpixel ? FrameType::RAW16 : FrameType::RAW8,
-                                               ImgTransformation(static_cast<std::size_t>(disp.cols), static_cast<std::size_t>(disp.rows), stereo::toMatrix3f(dispK)), ls));
+            node.disparity.send(stereo::outputFrame(*l, encoded.image, encoded.subpixel ? FrameType::RAW16 : FrameType::RAW8,
+                                                    ImgTransformation(static_cast<std::size_t>(disp.cols), static_cast<std::size_t>(disp.rows), stereo::toMatrix3f(dispK)), ls));
         }
 
         // Depth: the range limits, then aligned where asked.
@@ -494,7 +603,7 @@ void StereoDepth::runHostImplementation() {
         const auto& threshold = config.postProcessing.thresholdFilter;
         stereo::limitDepthRange(metres, control.depthUnit == LengthUnit::CUSTOM ? control.customDepthUnitMultiplier : lengthUnitScale(control.depthUnit),
                                 threshold.minRange, threshold.maxRange);
-        AlignedDepth aligned = alignDepth(session, alignTo, std::move(metres), dispK, decimation, baselineCm, control, props);
+        AlignedDepth aligned = alignDepth(sources.calibration, geometry, frame.alignTo, std::move(metres), dispK, decimation, baselineCm, control, props);
         if(control.numInvalidateEdgePixels > 0) {
             const int n = std::min(control.numInvalidateEdgePixels, aligned.metres.cols);
             const bool leftEdge = control.depthAlign == DepthAlign::LEFT || control.depthAlign == DepthAlign::RECTIFIED_LEFT;
@@ -502,71 +611,40 @@ void StereoDepth::runHostImplementation() {
         }
         const cv::Mat encodedDepth = stereo::encodeDepth(aligned.metres, control.depthUnit, control.customDepthUnitMultiplier);
         const ImgTransformation depthTransformation(static_cast<std::size_t>(aligned.size.width), static_cast<std::size_t>(aligned.size.height), stereo::toMatrix3f(aligned.K));
-        depth.send(stereo::outputFrame(*l, encodedDepth, FrameType::RAW16, depthTransformation, aligned.instance));
+        node.depth.send(stereo::outputFrame(*l, encodedDepth, FrameType::RAW16, depthTransformation, aligned.instance));
 
         auto current = std::make_shared<StereoDepthConfig>(config);
         current->setSequenceNum(l->getSequenceNum());
         current->setTimestamp(l->getTimestamp());
         current->setTimestampDevice(l->getTimestampDevice());
-        outConfig.send(current);
-    };
-    // Declared after everything the tail reads: leaving the loop by an exception waits for it here.
-    std::future<void> tail;
-    const auto finishTail = [&tail] {
-        if(tail.valid()) tail.get();
-    };
-
-    // While a tail runs, the next pair is awaited in short slices: a tail that fails fails the node when it
-    // fails, not when another pair comes.
-    const auto awaitPairOrTail = [&] {
-        while(tail.valid()) {
-            if(tail.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-                finishTail();
-                return;
-            }
-            const bool leftHere = left.has();
-            if(leftHere && right.has()) return;
-            (leftHere ? static_cast<MessageQueue&>(right) : static_cast<MessageQueue&>(left)).waitForMessage(std::chrono::milliseconds(2));
-        }
-    };
-
-    while(mainLoop()) {
-        awaitPairOrTail();
-        const auto frames = stereo::nextPair(left, right, props.enableFrameSync, [this] { return mainLoop(); });
-        if(!frames) continue;
-        const auto& [l, r] = *frames;
-        while(auto update = inputConfig.tryGet<StereoDepthConfig>()) {
-            const auto guard = update->lock();
-            config = *update;
-        }
-        while(auto frame = inputAlignTo.tryGet<ImgFrame>()) session.alignTo = frame;
-
-        const auto greys = stereo::greyPair(*l, *r);
-        if(!greys) continue;
-        const auto& [leftGrey, rightGrey] = *greys;
-        const cv::Size size = leftGrey.size();
-        if(!geometryFits(session, *l, *r, size)) {
-            finishTail();  // it reads the geometry and the filters' history this replaces
-            refreshGeometry(session, *l, *r, size, props);
-        }
-        const auto ls = static_cast<std::uint32_t>(session.leftSocket);
-        const auto rs = static_cast<std::uint32_t>(session.rightSocket);
-
-        // Rectified views.
-        const stereo::Rectifier& rect = *session.rectifier;
-        const auto [rectL, rectR] = stereo::rectifiedViews(rect, leftGrey, rightGrey, props.rectifyEdgeFillColor);
-        const ImgTransformation rectifiedTransformation(static_cast<std::size_t>(size.width), static_cast<std::size_t>(size.height), stereo::toMatrix3f(rect.rectifiedK));
-        syncedLeft.send(l);
-        syncedRight.send(r);
-        if(wanted(rectifiedLeft)) rectifiedLeft.send(stereo::outputFrame(*l, rectL, FrameType::RAW8, rectifiedTransformation, ls));
-        if(wanted(rectifiedRight)) rectifiedRight.send(stereo::outputFrame(*r, rectR, FrameType::RAW8, rectifiedTransformation, rs));
-
-        // Matching, while the previous frame's tail runs; then this frame's tail.
-        stereo::Matched matched = stereo::matchPair(rectL, rectR, config);
-        finishTail();
-        tail = std::async(std::launch::async, frameTail, l, rectL, std::move(matched), config, session.alignTo);
+        node.outConfig.send(current);
     }
-    finishTail();
+
+    StereoDepth& node;
+    const StereoDepthProperties props;
+    const StereoSources sources;
+    std::atomic<bool> ending{false};
+    // The preparation's own: the configuration and alignment target as the inputs last gave them, the geometry of
+    // the last pair, and the pair prepared (handed to the node's thread when the preparation is collected).
+    StereoDepthConfig config;
+    std::shared_ptr<ImgFrame> alignTo;
+    std::shared_ptr<const StereoGeometry> geometry;
+    std::optional<PreparedPair> prepared;
+    // The tails' own: the filters' history and the geometry it was made in.
+    stereo::PostProcessor postProcessor;
+    std::shared_ptr<const StereoGeometry> filteredIn;
+    // Last: destroyed first, so that a job in hand ends before what it uses goes.
+    SerialWorker preparation;
+    SerialWorker tails;
+};
+
+}  // namespace
+
+void StereoDepth::runHostImplementation() {
+    StereoDepthProperties props = properties();
+    StereoDepthConfig config = stereoStartingConfig(shareSetting(initialConfig), props);
+    StereoSources sources{stereo::deviceCalibration(getDevice()), meshLeft, meshRight};
+    StereoHostRun(*this, std::move(props), std::move(config), std::move(sources)).run();
 }
 
 }  // namespace node

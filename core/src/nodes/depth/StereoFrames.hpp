@@ -25,23 +25,29 @@ using FramePair = std::pair<std::shared_ptr<ImgFrame>, std::shared_ptr<ImgFrame>
 
 /// The next left and right frames; with `frameSync`, of one capture (the older
 /// frame is dropped until both sides show the same one). Nothing when a side
-/// gave no frame.
-template <class KeepGoing>
-std::optional<FramePair> nextPair(Node::Input& left, Node::Input& right, bool frameSync, const KeepGoing& keepGoing) {
-    auto l = left.get<ImgFrame>();
-    auto r = right.get<ImgFrame>();
+/// gave no frame. `take` gives a side's next frame.
+template <class KeepGoing, class Take>
+std::optional<FramePair> nextPair(Node::Input& left, Node::Input& right, bool frameSync, const KeepGoing& keepGoing, const Take& take) {
+    auto l = take(left);
+    auto r = take(right);
     if(!l || !r) return std::nullopt;
     if(frameSync) {
         while(l->getSequenceNum() != r->getSequenceNum() && keepGoing()) {
             if(l->getSequenceNum() < r->getSequenceNum()) {
-                l = left.get<ImgFrame>();
+                l = take(left);
             } else {
-                r = right.get<ImgFrame>();
+                r = take(right);
             }
             if(!l || !r) return std::nullopt;
         }
     }
     return FramePair{std::move(l), std::move(r)};
+}
+
+/// nextPair, waiting for each frame as long as it takes.
+template <class KeepGoing>
+std::optional<FramePair> nextPair(Node::Input& left, Node::Input& right, bool frameSync, const KeepGoing& keepGoing) {
+    return nextPair(left, right, frameSync, keepGoing, [](Node::Input& input) { return input.get<ImgFrame>(); });
 }
 
 /// The device's calibration, or an empty one when there is no device or it has none.
