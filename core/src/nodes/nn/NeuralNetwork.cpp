@@ -1,6 +1,5 @@
 #include "vantrel/nodes/nn/NeuralNetwork.hpp"
 
-#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -224,18 +223,15 @@ struct InferenceSession {
     ImgResizeMode mode = ImgResizeMode::CROP;
 };
 
-std::unique_ptr<vision::Network> loadedNet(const std::vector<std::uint8_t>& bytes, const std::string& modelName, std::uint32_t threads) {
+// OpenCV's dnn runs on OpenCV's thread pool, which is one per process: a count set there would hold for every
+// OpenCV call of every node (stereo, image manipulation, other networks), so the node's count is not applied to it.
+std::unique_ptr<vision::Network> loadedNet(const std::vector<std::uint8_t>& bytes, const std::string& modelName) {
     auto& library = vision::visionLibrary();
-    std::unique_ptr<vision::Network> net;
     try {
-        net = library.readOnnxNetwork(bytes.data(), bytes.size());
+        return library.readOnnxNetwork(bytes.data(), bytes.size());
     } catch(const cv::Exception& e) {
         throw std::runtime_error("Cannot load model '" + modelName + "' into OpenCV's dnn module: " + e.what());
     }
-    // The engine runs on OpenCV's thread pool, which is one per process: a
-    // count set here holds for every OpenCV call of the process; 0 keeps it.
-    if(threads > 0) cv::setNumThreads(static_cast<int>(std::min<std::uint32_t>(threads, 1024)));
-    return net;
 }
 
 /// The network's input for one message: an image fitted to the first input (a frame's own size when it declares
@@ -493,7 +489,7 @@ void NeuralNetwork::buildStage1() {
 void NeuralNetwork::runHostImplementation() {
     using namespace neural_network_detail;
     InferenceSession session;
-    session.net = loadedNet(lazyModelPath.empty() ? modelBytes : readModelFile(lazyModelPath, "model file"), modelName, properties().numThreads);
+    session.net = loadedNet(lazyModelPath.empty() ? modelBytes : readModelFile(lazyModelPath, "model file"), modelName);
     session.outputNames = session.net->outputNames();
     // Without an archive, images go in as they are (NCHW, BGR).
     if(archive) session.shape = firstInputShape(*archive, session.description);
