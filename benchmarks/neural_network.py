@@ -1,34 +1,37 @@
-"""Throughput of the NeuralNetwork node against OpenCV's dnn module called from Python.
+"""Throughput of the NeuralNetwork node against onnxruntime and OpenCV's dnn module called from Python.
 
 A small MobileNet-like ONNX model (a strided convolution, then depthwise and
 pointwise convolution pairs with ReLU, global pooling and a 1000-way
 projection; random weights) runs on a 1x3x224x224 float32 tensor: through a
-NeuralNetwork node on an emulated device (the core's OpenCV dnn), and through
-cv2.dnn from Python (the module's own OpenCV build) on the same bytes. Both
-use --threads threads (setNumInferenceThreads, cv2.setNumThreads).
+NeuralNetwork node on an emulated device (host inference on OpenVINO's
+runtime), through onnxruntime's InferenceSession and through cv2.dnn from
+Python (pip's OpenCV), all on the same bytes and --threads threads
+(setNumInferenceThreads, intra_op_num_threads, cv2.setNumThreads).
 
-Both sides run in turns over --rounds rounds after a warm-up round; printed:
-inferences per second of each side and min/median/max of the ratio
-node / cv2.dnn. The two OpenCV builds differ (see the README on Debian's
-OpenCV 4.6); a profile (perf record) of the node's process shows the node's
-own share of the time beside the engine's.
+The three run in turns over --rounds rounds after a warm-up round. Printed:
+results per second of each side (the node's: a stream of --inferences
+messages sent and received through its queues; the others': calls back to
+back), and min/median/max over the rounds of node results/s divided by
+onnxruntime's calls/s and by cv2.dnn's calls/s (above 1: the node is faster).
 
     VANTREL_EMULATED_DEVICES=1 .venv/bin/python benchmarks/neural_network.py [--rounds R] [--threads T]
 """
 
 import argparse
 import os
+import statistics
 from datetime import timedelta
 
 import cv2
 import numpy as np
 import onnx
+import onnxruntime
 from onnx import TensorProto, helper, numpy_helper
 
 os.environ.setdefault("VANTREL_EMULATED_DEVICES", "1")
 
 import vantrel as v  # noqa: E402
-from timing import alternate, medians, spread, through, timed  # noqa: E402
+from timing import spread, through, timed  # noqa: E402
 
 
 def mobilenet_like(rng):
@@ -76,7 +79,7 @@ def mobilenet_like(rng):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--rounds", type=int, default=8)
+    parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--inferences", type=int, default=20)
     # The CPUs this process may run on (taskset, containers), not the machine's: more threads than that only contend.
     parser.add_argument("--threads", type=int, default=len(os.sched_getaffinity(0)))
@@ -90,7 +93,14 @@ def main():
 
     cv2.setNumThreads(args.threads)
     net = cv2.dnn.readNetFromONNX(np.frombuffer(model, np.uint8))
-    print(f"vantrel {v.__version__}, OpenCV (Python) {cv2.__version__}, {args.threads} threads")
+    options = onnxruntime.SessionOptions()
+    options.intra_op_num_threads = args.threads
+    options.inter_op_num_threads = 1
+    session = onnxruntime.InferenceSession(model, options, providers=["CPUExecutionProvider"])
+    print(
+        f"vantrel {v.__version__}, onnxruntime {onnxruntime.__version__}, OpenCV (Python) {cv2.__version__}, "
+        f"{args.threads} threads"
+    )
 
     with v.Pipeline() as pipeline:
         nn = pipeline.create(v.node.NeuralNetwork)
@@ -100,23 +110,31 @@ def main():
         out = nn.out.createOutputQueue(maxSize=args.inferences + 4, blocking=True)
         pipeline.start()
         inputs.send(message)
-        first = out.get(timedelta(seconds=60))
+        first = out.get(timedelta(seconds=60)).getTensor("output").reshape(-1)
         net.setInput(blob)
-        np.testing.assert_allclose(
-            first.getTensor("output").reshape(-1), net.forward().reshape(-1), rtol=1e-3, atol=1e-3
-        )
+        np.testing.assert_allclose(first, net.forward().reshape(-1), rtol=1e-3, atol=1e-3)
+        np.testing.assert_allclose(first, session.run(None, {"input": blob})[0].reshape(-1), rtol=1e-3, atol=1e-3)
 
         def ours():
             return through(lambda: inputs.send(message), lambda: out.get(timedelta(seconds=60)), args.inferences)
 
-        def infer():
+        def dnn():
             net.setInput(blob)
             net.forward()
 
-        pairs = alternate(ours, timed(infer, args.inferences), args.rounds)
-    mine, anchor = medians(pairs)
-    print(f"NeuralNetwork 1x3x224x224: node {1 / mine:.1f} inferences/s, cv2.dnn {1 / anchor:.1f} inferences/s")
-    print(f"  ratio node / cv2.dnn: {spread([b / a for a, b in pairs])}")
+        sides = [ours, timed(lambda: session.run(None, {"input": blob}), args.inferences), timed(dnn, args.inferences)]
+        rounds = []
+        for r in range(1 + args.rounds):  # the first round warms up and is not kept
+            seconds = [side() for side in sides]
+            if r:
+                rounds.append(seconds)
+    node_s, ort_s, dnn_s = (statistics.median(column) for column in zip(*rounds, strict=True))
+    print(
+        f"NeuralNetwork 1x3x224x224: node {1 / node_s:.1f} results/s, onnxruntime {1 / ort_s:.1f} calls/s, "
+        f"cv2.dnn {1 / dnn_s:.1f} calls/s (medians over {args.rounds} rounds)"
+    )
+    print(f"  node results/s / onnxruntime calls/s: {spread([o / n for n, o, _ in rounds])}")
+    print(f"  node results/s / cv2.dnn calls/s:     {spread([d / n for n, _, d in rounds])}")
 
 
 if __name__ == "__main__":

@@ -68,13 +68,16 @@ module_up_to_date() {  # module_up_to_date DIR SETTINGS MODULE
                  "$core_dir/core/libvantrel-core.so" "$core_dir/core/vantrel-window" \
                  "$core_dir/core/libvantrel-video.so" "$core_dir/core/libvantrel-archive.so" \
                  "$core_dir/core/libvantrel-http.so" "$core_dir/core/libvantrel-vision.so" \
+                 "$core_dir/core/libvantrel-inference.so" \
                  -newer "$3" -print -quit 2>/dev/null)" ]
 }
 
 build_core() {
   local log="$core_dir.log" start=$SECONDS
   local settings=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_BUILD_PYTHON=OFF -DVANTREL_BUILD_TESTS=ON
-    -DVANTREL_LEAN=ON -DVANTREL_WARNINGS_AS_ERRORS=ON)
+    -DVANTREL_LEAN=ON -DVANTREL_WARNINGS_AS_ERRORS=ON
+    # The engine of host inference installed by scripts/setup.sh, which both modules then load.
+    -DVANTREL_OPENVINO_DIR="$(.venv/bin/python -c 'import importlib.util as u; print(u.find_spec("openvino").submodule_search_locations[0])')")
   mkdir -p build
   phase_start "core library and its tests" "$log"
   : >"$log"

@@ -109,6 +109,19 @@ if ! .venv/bin/python -c "import cv2" 2>/dev/null; then
     || echo "setup: opencv-python-headless did not install; the benchmarks run without their OpenCV reference"
 fi
 
+# OpenVINO's runtime, the engine of host inference, of the one version core/CMakeLists.txt compiles against. Its
+# libraries are not tied to an interpreter and it has no free-threaded wheel: this install serves both builds
+# (scripts/build.sh gives its folder to the core's build). onnxruntime only as a reference of the inference benchmark.
+OPENVINO_VERSION=2026.5.0
+if [ "$(.venv/bin/python -c 'from importlib.metadata import version; print(version("openvino"))' 2>/dev/null)" != "$OPENVINO_VERSION" ]; then
+  echo "setup: installing openvino==$OPENVINO_VERSION into .venv"
+  .venv/bin/python -m pip install -q "openvino==$OPENVINO_VERSION"
+fi
+if ! .venv/bin/python -c "import onnxruntime" 2>/dev/null; then
+  .venv/bin/python -m pip install -q "onnxruntime>=1.20" \
+    || echo "setup: onnxruntime did not install; the inference benchmark runs without it"
+fi
+
 # The free-threaded interpreter (python3.13t): a binary one where the system
 # or the registries offer it (Debian 13 ships it as python3.13-nogil), else
 # built once from the python3.13 source package of Debian 13 into a per-user

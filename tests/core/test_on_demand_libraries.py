@@ -1,6 +1,6 @@
-"""The libraries the core loads on first use (archives, HTTP, vision) are loaded by the first operation that needs
-them, and one that cannot be loaded fails that operation with an error naming its file. Installed, they are looked
-for beside the core library only."""
+"""The libraries the core loads on first use (archives, HTTP, vision, inference) are loaded by the first operation that
+needs them, and one that cannot be loaded fails that operation with an error naming its file. Installed, they are
+looked for beside the core library only."""
 
 import json
 import os
@@ -46,6 +46,19 @@ inputs.send(v.NNData())
 pipeline.wait()
 """
 
+# A network on an emulated device loads the inference library and its engine when it starts, and fails on bytes that
+# hold no model.
+RUN_NETWORK = """
+import os
+os.environ["VANTREL_EMULATED_DEVICES"] = "1"
+pipeline = v.Pipeline()
+network = pipeline.create(v.node.NeuralNetwork)
+network.setOtherModelFormat(b"not a model")
+network.input.createInputQueue()
+pipeline.start()
+pipeline.wait()
+"""
+
 # (library file, its name in errors, the operation, the error it gives when the library works, the libraries mapped,
 # what the operation's error says before the library's)
 OPERATIONS = [
@@ -84,6 +97,15 @@ OPERATIONS = [
         ],
         "Node 'DetectionParser' (id 0) failed: ",
         id="vision",
+    ),
+    pytest.param(
+        "libvantrel-inference.so",
+        "inference library",
+        RUN_NETWORK,
+        "Cannot load model 'model.onnx' for host inference: Cannot read the ONNX model: ",
+        ["libopenvino", "libopenvino_c", "libtbb", "libvantrel-inference"],
+        "Node 'NeuralNetwork' (id 0) failed: ",
+        id="inference",
     ),
 ]
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The one boundary between the nodes and the vision library that runs OpenCV's dnn, video, tracking and stitching
-// modules for them (libvantrel-vision): detection parsers' suppression, host inference, optical flow, the object
+// modules for them (libvantrel-vision): detection parsers' suppression, optical flow, the object
 // tracker's filters and content-based stitching. Those modules (and protobuf, through dnn) cost every process that
 // imports the module a share of its start-up, though only these nodes need them: the vision library sits beside the
 // core library and is loaded on first use. Errors of OpenCV reach the caller as the cv::Exception OpenCV threw.
@@ -18,16 +18,6 @@ namespace vnt {
 struct StitchingProperties;
 
 namespace vision {
-
-/// An ONNX network loaded by OpenCV's dnn module, run on its CPU backend.
-class Network {
-   public:
-    virtual ~Network() = default;
-    /// The names of the outputs the network ends in, in its order.
-    virtual std::vector<std::string> outputNames() const = 0;
-    /// Runs `input` through the network and returns the outputs named `outputs`, in their order.
-    virtual std::vector<cv::Mat> forward(const cv::Mat& input, const std::vector<std::string>& outputs) = 0;
-};
 
 /// cv::KalmanFilter: a linear filter of a state from measurements.
 class KalmanFilter {
@@ -74,8 +64,6 @@ class VisionLibrary {
     /// cv::dnn::NMSBoxes: the indices of the boxes kept, best first.
     virtual std::vector<int> nmsBoxes(const std::vector<cv::Rect2d>& boxes, const std::vector<float>& scores, float scoreThreshold,
                                       float iouThreshold, float eta, int topK) = 0;
-    /// The ONNX network in `size` bytes at `data`. @throws cv::Exception when they hold none
-    virtual std::unique_ptr<Network> readOnnxNetwork(const std::uint8_t* data, std::size_t size) = 0;
     /// cv::calcOpticalFlowPyrLK.
     virtual void opticalFlowPyrLK(const cv::Mat& previous, const cv::Mat& next, const std::vector<cv::Point2f>& from,
                                   std::vector<cv::Point2f>& to, std::vector<unsigned char>& found, std::vector<float>& errors,

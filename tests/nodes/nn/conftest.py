@@ -130,6 +130,11 @@ def _node(op, inputs, outputs, attributes=b""):
     return b"".join(_field(1, i) for i in inputs) + b"".join(_field(2, o) for o in outputs) + _field(4, op) + attributes
 
 
+def ints_attribute(name, values):
+    """A node attribute of integers (kernel_shape, pads, strides): AttributeProto name, ints, type INTS."""
+    return _field(5, _field(1, name) + b"".join(_field(8, v) for v in values) + _field(20, 7))
+
+
 def onnx_bytes(nodes, inputs, outputs, initializers=()):
     """A model of (op, inputs, outputs) nodes; inputs/outputs as (name, shape); initializers as (name, values, dims)."""
     graph = b"".join(_field(1, _node(*n)) for n in nodes) + _field(2, "g")
@@ -151,9 +156,41 @@ def affine_model(shape=(1, 3, 4, 6), scale=2.0, offset=1.0, output="output"):
     )
 
 
+def conv_model():
+    """A 3x3 convolution (3 -> 4 channels, padded), ReLU, a 2x2 max pooling and a 1x1 convolution, on 1x3x8x10."""
+    import numpy as np
+
+    rng = np.random.default_rng(3)
+    first = rng.standard_normal((4, 3, 3, 3)).astype(np.float32)
+    second = rng.standard_normal((2, 4, 1, 1)).astype(np.float32)
+    bias = rng.standard_normal(4).astype(np.float32)
+    conv = ints_attribute("kernel_shape", [3, 3]) + ints_attribute("pads", [1, 1, 1, 1])
+    pool = ints_attribute("kernel_shape", [2, 2]) + ints_attribute("strides", [2, 2])
+    return onnx_bytes(
+        [
+            ("Conv", ["input", "w1", "b1"], ["c1"], conv),
+            ("Relu", ["c1"], ["r1"]),
+            ("MaxPool", ["r1"], ["p1"], pool),
+            ("Conv", ["p1", "w2"], ["output"], ints_attribute("kernel_shape", [1, 1])),
+        ],
+        [("input", (1, 3, 8, 10))],
+        [("output", (1, 2, 4, 5))],
+        [
+            ("w1", first.ravel().tolist(), first.shape),
+            ("b1", bias.tolist(), bias.shape),
+            ("w2", second.ravel().tolist(), second.shape),
+        ],
+    )
+
+
 @pytest.fixture
 def make_onnx():
     return affine_model
+
+
+@pytest.fixture
+def make_conv_onnx():
+    return conv_model
 
 
 @pytest.fixture

@@ -1,5 +1,5 @@
 """NeuralNetwork and DetectionNetwork: the units, and tiny ONNX models run for
-real on an emulated device (OpenCV's dnn module), every wait with a timeout."""
+real on an emulated device (host inference on OpenVINO's runtime), every wait with a timeout."""
 
 import numpy as np
 import pytest

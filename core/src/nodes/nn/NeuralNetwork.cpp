@@ -1,6 +1,5 @@
 #include "vantrel/nodes/nn/NeuralNetwork.hpp"
 
-#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -18,10 +17,17 @@
 #include "vantrel/nodes/camera/Camera.hpp"
 #include "vantrel/nodes/media/Replay.hpp"
 
-#include "nodes/VisionLibrary.hpp"
+#include "core/LibraryDirectory.hpp"
+#include "nodes/nn/InferenceLibrary.hpp"
 #include "nodes/nn/ModelArchive.hpp"
 
 namespace vnt {
+
+// Defined here, by its one user.
+inference::InferenceLibrary& inference::inferenceLibrary() {
+    return libraryBesideCore<InferenceLibrary>(INFERENCE_LIBRARY_FILE, INFERENCE_LIBRARY_ENTRY, "inference library");
+}
+
 namespace node {
 
 namespace neural_network_detail {
@@ -138,18 +144,29 @@ cv::Mat imageBlob(const ImgFrame& frame, const nn_archive::v1::Input& descriptio
     return blob;
 }
 
-cv::Mat tensorBlob(const NNData& data, const std::string& name) {
+/// A network input: FP32 values in row-major order of `shape`, an image's or a tensor's.
+struct Blob {
+    cv::Mat image;
+    xt::xarray<float> tensor;
+    std::vector<std::int64_t> shape;
+    const float* values() const {
+        return image.empty() ? tensor.data() : image.ptr<float>();
+    }
+};
+
+Blob tensorBlob(const NNData& data, const std::string& name) {
     const auto names = data.getAllLayerNames();
     if(names.empty()) throw std::runtime_error("NNData input holds no tensor");
     const auto chosen = std::find(names.begin(), names.end(), name) != names.end() ? name : names.front();
-    const auto tensor = data.getTensor<float>(chosen);
-    std::vector<int> dims;
-    for(const auto extent : tensor.shape()) {
-        if(!std::in_range<int>(extent)) throw std::runtime_error("NNData input tensor '" + chosen + "' has an extent of " + std::to_string(extent));
-        dims.push_back(static_cast<int>(extent));
+    Blob blob;
+    blob.tensor = data.getTensor<float>(chosen);
+    for(const auto extent : blob.tensor.shape()) {
+        if(!std::in_range<std::int64_t>(extent)) {
+            throw std::runtime_error("NNData input tensor '" + chosen + "' has an extent of " + std::to_string(extent));
+        }
+        blob.shape.push_back(static_cast<std::int64_t>(extent));
     }
-    if(dims.empty()) dims.push_back(1);
-    return cv::Mat(static_cast<int>(dims.size()), dims.data(), CV_32F, const_cast<float*>(tensor.data())).clone();
+    return blob;
 }
 
 TensorInfo::StorageOrder orderOfRank(int rank) {
@@ -217,30 +234,27 @@ InputShape firstInputShape(const NNArchive& archive, nn_archive::v1::Input& desc
 
 /// What the inference loop carries: the loaded network, its outputs, and how inputs reach its first input.
 struct InferenceSession {
-    std::unique_ptr<vision::Network> net;
+    std::unique_ptr<inference::Network> net;
     std::vector<std::string> outputNames;
     nn_archive::v1::Input description;  // the first input as the archive describes it; empty without an archive
     InputShape shape;
     ImgResizeMode mode = ImgResizeMode::CROP;
 };
 
-std::unique_ptr<vision::Network> loadedNet(const std::vector<std::uint8_t>& bytes, const std::string& modelName, std::uint32_t threads) {
-    auto& library = vision::visionLibrary();
-    std::unique_ptr<vision::Network> net;
+// The engine runs the network on threads of its own, as many as the node asks for (0: as many as the engine
+// chooses); other nodes and OpenCV's pool keep theirs.
+std::unique_ptr<inference::Network> loadedNet(const std::vector<std::uint8_t>& bytes, const std::string& modelName, std::uint32_t threads) {
+    auto& library = inference::inferenceLibrary();
     try {
-        net = library.readOnnxNetwork(bytes.data(), bytes.size());
-    } catch(const cv::Exception& e) {
-        throw std::runtime_error("Cannot load model '" + modelName + "' into OpenCV's dnn module: " + e.what());
+        return library.readOnnxNetwork(bytes.data(), bytes.size(), std::min<std::uint32_t>(threads, 1024));
+    } catch(const std::runtime_error& e) {
+        throw std::runtime_error("Cannot load model '" + modelName + "' for host inference: " + e.what());
     }
-    // The engine runs on OpenCV's thread pool, which is one per process: a
-    // count set here holds for every OpenCV call of the process; 0 keeps it.
-    if(threads > 0) cv::setNumThreads(static_cast<int>(std::min<std::uint32_t>(threads, 1024)));
-    return net;
 }
 
 /// The network's input for one message: an image fitted to the first input (a frame's own size when it declares
 /// none), or a tensor as it is.
-cv::Mat inputBlob(const Buffer& message, const InferenceSession& session) {
+Blob inputBlob(const Buffer& message, const InferenceSession& session) {
     if(const auto* frame = dynamic_cast<const ImgFrame*>(&message)) {
         InputShape frameShape = session.shape;
         if(frameShape.width == 0) {
@@ -248,24 +262,23 @@ cv::Mat inputBlob(const Buffer& message, const InferenceSession& session) {
             frameShape.height = static_cast<int>(frame->getHeight());
             checkBlobBytes(session.description.name, frameShape);
         }
-        return imageBlob(*frame, session.description, frameShape, session.mode);
+        Blob blob;
+        blob.image = imageBlob(*frame, session.description, frameShape, session.mode);
+        for(int d = 0; d < blob.image.dims; ++d) blob.shape.push_back(blob.image.size[d]);
+        return blob;
     }
     if(const auto* data = dynamic_cast<const NNData*>(&message)) return tensorBlob(*data, session.description.name);
     throw std::runtime_error("NeuralNetwork input takes ImgFrame or NNData messages; a plain Buffer carries no shape");
 }
 
 /// The outputs of one inference as FP32 tensors, stamped with the input message's sequence number and timestamps.
-std::shared_ptr<NNData> inferenceResult(const std::vector<cv::Mat>& results, const std::vector<std::string>& outputNames, const Buffer& message) {
+std::shared_ptr<NNData> inferenceResult(const std::vector<inference::Output>& results, const std::vector<std::string>& outputNames,
+                                        const Buffer& message) {
     auto result = std::make_shared<NNData>();
     for(std::size_t i = 0; i < results.size() && i < outputNames.size(); ++i) {
-        cv::Mat values = results[i].isContinuous() ? results[i] : results[i].clone();
-        if(values.depth() != CV_32F) values.convertTo(values, CV_32F);
-        std::vector<std::size_t> dims;
-        for(int d = 0; d < values.dims; ++d) dims.push_back(static_cast<std::size_t>(values.size[d]));
-        if(values.dims == 2 && values.rows == 1 && results[i].dims == 2) dims = {1, static_cast<std::size_t>(values.cols)};
-        const auto count = values.total() * values.channels();
-        result->addTensor<float>(outputNames[i], std::span<const float>(values.ptr<float>(), count), dims, TensorInfo::DataType::FP32,
-                                 orderOfRank(static_cast<int>(dims.size())));
+        auto dims = results[i].shape;
+        if(dims.empty()) dims.push_back(1);  // a scalar
+        result->addTensor<float>(outputNames[i], results[i].values, dims, TensorInfo::DataType::FP32, orderOfRank(static_cast<int>(dims.size())));
     }
     result->setTimestamp(message.getTimestamp());
     result->setTimestampDevice(message.getTimestampDevice());
@@ -508,14 +521,14 @@ void NeuralNetwork::runHostImplementation() {
         }
         auto message = std::dynamic_pointer_cast<Buffer>(input.tryGet());
         if(!message) continue;
-        const cv::Mat blob = inputBlob(*message, session);
-        std::vector<cv::Mat> results;
+        const Blob blob = inputBlob(*message, session);
+        const std::vector<inference::Output>* results = nullptr;
         try {
-            results = session.net->forward(blob, session.outputNames);
-        } catch(const cv::Exception& e) {
+            results = &session.net->infer(blob.values(), blob.shape);
+        } catch(const std::runtime_error& e) {
             throw std::runtime_error("Inference of model '" + modelName + "' failed: " + e.what());
         }
-        out.send(inferenceResult(results, session.outputNames, *message));
+        out.send(inferenceResult(*results, session.outputNames, *message));
         passthrough.send(message);
     }
 }

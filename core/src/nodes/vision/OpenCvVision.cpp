@@ -16,23 +16,6 @@ namespace vnt::vision {
 
 namespace opencv_vision_detail {
 
-class DnnNetwork final : public Network {
-   public:
-    explicit DnnNetwork(cv::dnn::Net net) : net(std::move(net)) {}
-    std::vector<std::string> outputNames() const override {
-        return net.getUnconnectedOutLayersNames();
-    }
-    std::vector<cv::Mat> forward(const cv::Mat& input, const std::vector<std::string>& outputs) override {
-        std::vector<cv::Mat> results;
-        net.setInput(input);
-        net.forward(results, outputs);
-        return results;
-    }
-
-   private:
-    cv::dnn::Net net;
-};
-
 class OpenCvKalmanFilter final : public KalmanFilter {
    public:
     OpenCvKalmanFilter(int stateSize, int measurementSize, int controlSize, int type) : filter(stateSize, measurementSize, controlSize, type) {}
@@ -123,12 +106,6 @@ class OpenCvVision final : public VisionLibrary {
         std::vector<int> kept;
         cv::dnn::NMSBoxes(boxes, scores, scoreThreshold, iouThreshold, kept, eta, topK);
         return kept;
-    }
-    std::unique_ptr<Network> readOnnxNetwork(const std::uint8_t* data, std::size_t size) override {
-        cv::dnn::Net net = cv::dnn::readNetFromONNX(reinterpret_cast<const char*>(data), size);
-        net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
-        net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
-        return std::make_unique<DnnNetwork>(std::move(net));
     }
     void opticalFlowPyrLK(const cv::Mat& previous, const cv::Mat& next, const std::vector<cv::Point2f>& from, std::vector<cv::Point2f>& to,
                           std::vector<unsigned char>& found, std::vector<float>& errors, cv::Size window, int levels,

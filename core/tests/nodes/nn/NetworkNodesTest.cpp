@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include <opencv2/core/utility.hpp>
+
 #include "TestSupport.hpp"
 #include "vantrel/core/Tar.hpp"
 #include "vantrel/device/Device.hpp"
@@ -132,6 +134,26 @@ TEST_F(NetworkNodes, OnnxModelRunsOnAnEmulatedDevice) {
     const auto tensor = result->getTensor<float>("output");
     ASSERT_EQ(tensor.size(), 14u);
     for(std::size_t i = 0; i < 14; ++i) EXPECT_FLOAT_EQ(tensor.data()[i], 2.0f * static_cast<float>(i) + 1.0f);
+    pipeline.stop();
+}
+
+// A node's inference threads are its own: OpenCV's pool, which every other node of the process uses, keeps its size.
+TEST_F(NetworkNodes, InferenceThreadsLeaveTheProcessPoolAlone) {
+    const int before = cv::getNumThreads();
+    auto device = std::make_shared<vnt::Device>();
+    vnt::Pipeline pipeline(device);
+    auto network = pipeline.create<vnt::node::NeuralNetwork>(device);
+    network->setNNArchive(archiveOf(affineOnnx({1, 1, 2, 7}, 2.0f, 1.0f), R"({"parser": "SSD", "metadata": {}})"));
+    network->setNumInferenceThreads(before == 1 ? 2 : 1);
+    auto in = network->input.createInputQueue();
+    auto out = network->out.createOutputQueue();
+    pipeline.start();
+    auto data = std::make_shared<vnt::NNData>();
+    xt::xarray<float> values = xt::zeros<float>({1, 1, 2, 7});
+    data->addTensor<float>("input", values, vnt::TensorInfo::DataType::FP32, vnt::TensorInfo::StorageOrder::NCHW);
+    in->send(data);
+    ASSERT_TRUE(std::dynamic_pointer_cast<vnt::NNData>(getWithin(*out)));
+    EXPECT_EQ(cv::getNumThreads(), before);
     pipeline.stop();
 }
 
