@@ -35,8 +35,9 @@ interpreter lock is released by the one spelling (and by hand only where a
 reason is given here); docstrings' parameter sections are built by
 parameterDoc; a message held in a record is replaced by assignMessage;
 pybind11's internals are named in core/PybindInternals.hpp only; a unit's
-namespace is named after its file; and JSON is parsed by the core's
-depth-limited parser only.
+namespace is named after its file; JSON is parsed by the core's
+depth-limited parser only; and no file speaks of how the project was
+written instead of what the code does (PROJECT_WORDS).
 """
 
 import argparse
@@ -695,8 +696,55 @@ def ffmpeg_headers(root):
     return found
 
 
+# Words about how the project came to be written, not about what the code does: a comment, test or document says why
+# in the system's own terms. (what the words are, the words)
+PROJECT_WORDS = re.compile(
+    r"\bPart \d+\.\d+|\b(?:a|the|its|this|each|every|node's|unit's) Parts?\b|\b[Ss]pecifications?\b"
+    r"|\b(?:the|a|its|our) spec\b|\bas specified\b|\bpiece-\d\d\b|shared/spec|\bas before\b"
+)
+# Where the words are looked for: every tracked kind of text file under these folders, and the files at the top.
+WORD_TREES = ("bindings", "core", "tests", "scripts", "cmake", "benchmarks", "examples", ".ci")
+WORD_SUFFIXES = {".hpp", ".cpp", ".h", ".def", ".py", ".pyi", ".sh", ".md", ".txt", ".cmake", ".patch", ".toml", ""}
+WORD_PLACES = {
+    "cmake/check_tree.py": "the rule itself names the words",
+    "tests/api/reference": "the stubs as the generator writes them, docstrings included",
+}
+
+
+def project_words(root):
+    """(rule, file, problem) for every line that speaks of how the project was written instead of the code."""
+    paths = [p for p in root.iterdir() if p.is_file() and (p.suffix in {".md", ".toml"} or p.name == "CMakeLists.txt")]
+    for tree in WORD_TREES:
+        paths += [p for p in (root / tree).rglob("*") if p.is_file() and p.suffix in WORD_SUFFIXES]
+    found = []
+    for path in sorted(paths):
+        name = path.relative_to(root).as_posix()
+        if any(name == place or name.startswith(place + "/") for place in WORD_PLACES):
+            continue
+        try:
+            text = path.read_text(encoding="utf-8")
+        except (UnicodeDecodeError, OSError):
+            continue
+        for number, line in enumerate(text.splitlines(), 1):
+            if m := PROJECT_WORDS.search(line):
+                found.append(
+                    (
+                        "project words",
+                        name,
+                        f"{name}:{number}: '{m.group(0)}' speaks of how the project was written; say why in the "
+                        "system's own terms",
+                    )
+                )
+    return found
+
+
 # Rules over whole files, each its own function; STILL_TO_CONVERT may excuse files from them as from the patterns.
-FILE_RULES = {"record guard": record_guards, "unit size": unit_sizes, "ffmpeg headers": ffmpeg_headers}
+FILE_RULES = {
+    "record guard": record_guards,
+    "unit size": unit_sizes,
+    "ffmpeg headers": ffmpeg_headers,
+    "project words": project_words,
+}
 
 
 def file_rules(root, still_to_convert):

@@ -441,6 +441,13 @@ def load_check():
         ("core/src/device/Boot.cpp", "auto j = nlohmann::json::parse(text);\n", "JSON parse outside"),
         ("bindings/python/core/Json.cpp", "auto j = json::parse(text, nullptr, false);\n", "JSON parse outside"),
         ("core/src/core/JsonDepth.cpp", "auto j = nlohmann::json::parse(text);\n", None),
+        # Words about how the project was written (split here so that this file does not say them itself).
+        ("core/src/pipeline/Node.cpp", "// declared in the order of the node's " + "Part\n", "how the project was"),
+        ("tests/messages/test_queue.py", "x = 1  # kept as " + "specified\n", "how the project was written"),
+        ("bindings/python/messages/Queue.cpp", "// sends with the lock released as " + "before.\n", "how the project"),
+        ("benchmarks/README.md", "See the speci" + "fication.\n", "how the project was written"),
+        ("bindings/python/device/Docs.cpp", '"Connects to device specified by devInfo."\n', None),
+        ("core/include/vantrel/nodes/nn/ModelZoo.hpp", "/// The parts of a model slug\n", None),
     ],
 )
 def test_house_rules_over_the_tree(tmp_path, path, text, refusal):

@@ -66,7 +66,7 @@ std::vector<Message> sliceGetAll(MessageQueue& queue) {
 
 // A send that finds room and no callback to run is done at once, keeping the
 // interpreter lock; one that must wait for room, or run callbacks, sends with
-// the lock released as before.
+// the lock released, so that a waiting sender never holds up other threads.
 bool sliceSend(MessageQueue& queue, const Message& message, std::optional<Millis> timeout) {
     return waitInSlices(
         timeout, [&] { return queue.trySendUnobserved(message); },

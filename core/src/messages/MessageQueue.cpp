@@ -501,6 +501,16 @@ void MessageQueue::send(const std::shared_ptr<ADatatype>& msg) {
     push(msg, std::nullopt);
 }
 
+void MessageQueue::sendInSlices(const std::shared_ptr<ADatatype>& msg,
+                                const std::function<void()>& betweenSlices,
+                                std::chrono::milliseconds slice) {
+    if(!betweenSlices) {
+        send(msg);
+        return;
+    }
+    while(!send(msg, slice)) betweenSlices();
+}
+
 bool MessageQueue::send(const std::shared_ptr<ADatatype>& msg, std::chrono::milliseconds timeout) {
     return push(msg, deadlineAfter<Clock>(timeout));
 }

@@ -26,11 +26,7 @@ void InputQueue::send(const std::shared_ptr<ADatatype>& msg) {
 }
 
 void InputQueue::send(const std::shared_ptr<ADatatype>& msg, const std::function<void()>& betweenSlices) {
-    if(!betweenSlices) {
-        send(msg);
-        return;
-    }
-    while(!node->input.send(msg, std::chrono::milliseconds(100))) betweenSlices();
+    node->input.sendInSlices(msg, betweenSlices);
 }
 
 bool InputQueue::trySend(const std::shared_ptr<ADatatype>& msg) {

@@ -219,11 +219,9 @@ void Node::add(std::shared_ptr<Node> node) {
     if(!node) throw std::invalid_argument("Node::add: the node is empty");
     if(node.get() == this) throw std::invalid_argument("Node::add: a node cannot be its own subnode");
     std::shared_ptr<PipelineImpl> pipeline;
-    std::shared_ptr<detail::PipelineControl> control;
     {
         std::lock_guard lock(pipelineMutex);
         pipeline = parentPipeline.lock();
-        control = pipelineControl;
     }
     {
         std::lock_guard lock(refsMutex);

@@ -20,7 +20,11 @@ namespace vnt {
 
 namespace {
 
-constexpr std::chrono::milliseconds SEND_SLICE{100};
+// Throws, as getParent does, when the endpoint's node is gone.
+template <class Endpoint>
+void requireParent(const Endpoint& endpoint) {
+    static_cast<void>(endpoint.getParent());
+}
 
 std::string describeTypes(const std::vector<Node::DatatypeHierarchy>& types) {
     std::string text;
@@ -153,10 +157,8 @@ void Node::Output::setGroup(std::string newGroup) {
 }
 
 bool Node::Output::isSamePipeline(const Input& in) const {
-    const Node& source = getParent();
-    const Node& target = in.getParent();
-    (void)source;
-    (void)target;
+    requireParent(*this);
+    requireParent(in);
     std::shared_ptr<PipelineImpl> mine;
     std::shared_ptr<PipelineImpl> theirs;
     {
@@ -291,12 +293,9 @@ void Node::Output::unlink(Input& in) {
     std::erase(in.connectedOutputs, handle);
 }
 
-void Node::Output::sendTo(MessageQueue& queue, const std::shared_ptr<ADatatype>& msg, const std::function<void()>* betweenSlices) {
-    if(betweenSlices == nullptr || !*betweenSlices) {
-        queue.send(msg);
-        return;
-    }
-    while(!queue.send(msg, SEND_SLICE)) (*betweenSlices)();
+Node::Output::Targets Node::Output::targets() const {
+    std::lock_guard lock(linksMutex);
+    return routed ? Targets{routeInputs, routeQueues} : Targets{connectedInputs, queueConnections};
 }
 
 void Node::Output::send(const std::shared_ptr<ADatatype>& msg) {
@@ -320,9 +319,9 @@ Node::Output::Sending::Sending(Output& output, std::shared_ptr<ADatatype> messag
         event = std::static_pointer_cast<void>(
             std::make_shared<utility::PipelineEventDispatcherInterface::BlockPipelineEvent>(dispatcher->blockEvent(PipelineEvent::Type::OUTPUT, output.name)));
     }
-    std::lock_guard lock(output.linksMutex);
-    inputs = output.routed ? output.routeInputs : output.connectedInputs;
-    queues = output.routed ? output.routeQueues : output.queueConnections;
+    auto [linkedInputs, linkedQueues] = output.targets();
+    inputs = std::move(linkedInputs);
+    queues = std::move(linkedQueues);
 }
 
 bool Node::Output::Sending::tryAll() {
@@ -347,22 +346,16 @@ void Node::Output::Sending::finish(const std::function<void()>& betweenSlices) {
         if(next < inputs.size()) {
             auto& target = inputs[next];
             std::shared_lock lock(target->mutex);
-            if(target->input != nullptr) sendTo(*target->input, msg, &betweenSlices);
+            if(target->input != nullptr) target->input->sendInSlices(msg, betweenSlices);
         } else {
-            sendTo(*queues[next - inputs.size()], msg, &betweenSlices);
+            queues[next - inputs.size()]->sendInSlices(msg, betweenSlices);
         }
     }
 }
 
 bool Node::Output::trySend(const std::shared_ptr<ADatatype>& msg) {
     if(!msg) throw std::invalid_argument("Output::trySend: the message is empty");
-    std::vector<std::shared_ptr<detail::InputHandle>> inputs;
-    std::vector<std::shared_ptr<MessageQueue>> queues;
-    {
-        std::lock_guard lock(linksMutex);
-        inputs = routed ? routeInputs : connectedInputs;
-        queues = routed ? routeQueues : queueConnections;
-    }
+    const auto [inputs, queues] = targets();
     bool all = true;
     for(const auto& target : inputs) {
         std::shared_lock lock(target->mutex);
@@ -387,14 +380,9 @@ std::vector<Node::Input*> Node::Output::getConnectedInputs() const {
 }
 
 void Node::Output::closeQueues(const std::string& note) {
-    std::vector<std::shared_ptr<MessageQueue>> queues;
-    {
-        std::lock_guard lock(linksMutex);
-        // Routed, the output closes only the queues it sends to: those a bridge serves are the bridge's to close
-        // when it stops, after what it carries has arrived.
-        queues = routed ? routeQueues : queueConnections;
-    }
-    for(const auto& queue : queues) queue->close(note);
+    // Routed, the output closes only the queues it sends to: those a bridge serves are the bridge's to close when it
+    // stops, after what it carries has arrived.
+    for(const auto& queue : targets().queues) queue->close(note);
 }
 
 std::shared_ptr<node::internal::XLinkOutBridge> Node::Output::getXLinkBridge() const {
@@ -522,7 +510,7 @@ bool Node::Input::getReusePreviousMessage() const {
 }
 
 std::shared_ptr<InputQueue> Node::Input::createInputQueue(unsigned int maxSize, bool blocking) {
-    getParent();
+    requireParent(*this);
     std::shared_ptr<PipelineImpl> pipeline;
     {
         std::lock_guard lock(parent.pipelineMutex);
@@ -561,7 +549,7 @@ std::vector<Node::Output*> Node::Input::getConnectedOutputs() const {
 }
 
 std::shared_ptr<Device> Node::Input::getSourceDevice() const {
-    getParent();
+    requireParent(*this);
     std::shared_ptr<Device> found;
     for(const Output* source : getConnectedOutputs()) {
         if(!source->hasParent()) continue;

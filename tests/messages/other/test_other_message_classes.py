@@ -12,7 +12,7 @@ MESSAGES = [
     (v.RGBDData, D.RGBDData),
     (v.ImageAlignConfig, D.ImageAlignConfig),
     (v.AlignConfig, D.AlignConfig),
-    (v.VppConfig, D.Buffer),  # kept as specified: it reports Buffer, not VppConfig
+    (v.VppConfig, D.Buffer),  # VppConfig reports Buffer as its type, not VppConfig
     (v.TrackedFeatures, D.TrackedFeatures),
     (v.Tracklets, D.Tracklets),
     (v.ObjectTrackerConfig, D.ObjectTrackerConfig),

@@ -217,6 +217,14 @@ class MessageQueue {
      * @returns True if the message was added, false if the time ran out first
      */
     bool send(const std::shared_ptr<ADatatype>& msg, std::chrono::milliseconds timeout);
+
+    /**
+     * Sends, waiting for room in slices and calling `betweenSlices` after each slice without room (its exception
+     * ends the send, the message unsent); without `betweenSlices`, waits as send(msg) does
+     */
+    void sendInSlices(const std::shared_ptr<ADatatype>& msg,
+                      const std::function<void()>& betweenSlices,
+                      std::chrono::milliseconds slice = std::chrono::milliseconds(100));
     /**
      * Tries sending a message
      *

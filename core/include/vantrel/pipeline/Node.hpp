@@ -268,7 +268,12 @@ class Node {
         friend class Node;
         template <class>
         friend class EndpointMap;
-        static void sendTo(MessageQueue& queue, const std::shared_ptr<ADatatype>& msg, const std::function<void()>* betweenSlices);
+        /// Where a send goes now: the route when one is set, else the links (copied under linksMutex).
+        struct Targets {
+            std::vector<std::shared_ptr<detail::InputHandle>> inputs;
+            std::vector<std::shared_ptr<MessageQueue>> queues;
+        };
+        Targets targets() const;
 
         mutable std::mutex linksMutex;
         // Guards name, group and possibleDatatypes against callers on other threads.
