@@ -209,7 +209,7 @@ fs::path defaultCacheDir() {
 }
 
 // Why the cache folder `dir` cannot be used (empty when it can): it must be a folder the manager made and marked,
-// private to this user, in a folder no other account may change. Checked before reading as before writing.
+// private to this user, in a folder no other account may change. Checked before every read and every write.
 std::string cacheFolderProblem(const fs::path& dir, bool create) {
     if(dir.empty()) return "is not set: without XDG_CACHE_HOME, HOME or XDG_RUNTIME_DIR there is no default; call setCacheDir";
     return prepareCacheFolder(dir, create);
