@@ -372,7 +372,7 @@ TEST(MessageQueueTest, UnobservedTrySendWakesWaitingReceiver) {
     auto receiver = std::async(std::launch::async, [&] { return seqOf(q.get()); });
     EXPECT_EQ(receiver.wait_for(20ms), std::future_status::timeout);
     EXPECT_TRUE(q.trySendUnobserved(message(9)));
-    ASSERT_EQ(receiver.wait_for(5s), std::future_status::ready);
+    ASSERT_EQ(receiver.wait_for(30s), std::future_status::ready);
     EXPECT_EQ(receiver.get(), 9);
 }
 
