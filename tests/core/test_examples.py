@@ -4,7 +4,6 @@ import ast
 import os
 import pathlib
 import re
-import socket
 import subprocess
 import sys
 import time
@@ -90,14 +89,8 @@ def test_record_and_replay_without_a_device(tmp_path):
     assert int(replayed.split()[1]) >= 20 and "640x400" in replayed
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 @pytest.mark.timeout(120)
-def test_remote_viewer_serves_on_the_loopback_address(tmp_path):
+def test_remote_viewer_serves_on_the_loopback_address(tmp_path, free_port):
     http, ws = free_port(), free_port()
     server = subprocess.Popen(
         [

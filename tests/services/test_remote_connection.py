@@ -2,7 +2,6 @@ import itertools
 import json
 import os
 import shutil
-import socket
 import struct
 import subprocess
 import threading
@@ -14,12 +13,6 @@ import pytest
 import vantrel as vt
 from websockets.exceptions import ConnectionClosed, InvalidStatus
 from websockets.sync.client import connect
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def listening_addresses(port):
@@ -78,7 +71,7 @@ class Viewer:
 
 
 @pytest.fixture
-def served():
+def served(free_port):
     port = free_port()
     c = vt.RemoteConnection("127.0.0.1", port, False)
     v = Viewer(port)
@@ -87,7 +80,7 @@ def served():
     del c
 
 
-def test_binds_loopback_by_default():
+def test_binds_loopback_by_default(free_port):
     port = free_port()
     c = vt.RemoteConnection(webSocketPort=port, serveFrontend=False)
     assert listening_addresses(port) == ["0100007F"]
@@ -100,7 +93,7 @@ def test_bad_ports_are_type_errors(kwargs):
         vt.RemoteConnection(**kwargs)
 
 
-def test_topic_forms():
+def test_topic_forms(free_port):
     c = vt.RemoteConnection("127.0.0.1", free_port(), False)
     assert isinstance(c.addTopic("a"), vt.MessageQueue)
     q = c.addTopic("b", "group", maxSize=2, blocking=True)
@@ -256,7 +249,7 @@ def test_keys_from_the_viewer(served):
     assert c.waitKey(5000) == ord("q")
 
 
-def test_foreign_origins_and_oversized_frames_are_refused():
+def test_foreign_origins_and_oversized_frames_are_refused(free_port):
     ws_port, http_port = free_port(), free_port()
     c = vt.RemoteConnection("127.0.0.1", ws_port, True, http_port)
     with pytest.raises(InvalidStatus):
@@ -271,7 +264,7 @@ def test_foreign_origins_and_oversized_frames_are_refused():
     del c
 
 
-def test_dropping_a_connection_while_a_service_runs():
+def test_dropping_a_connection_while_a_service_runs(free_port):
     port = free_port()
     c = vt.RemoteConnection("127.0.0.1", port, False)
     entered = threading.Event()
@@ -289,7 +282,7 @@ def test_dropping_a_connection_while_a_service_runs():
     v.close()
 
 
-def test_a_flooding_viewer_is_capped_and_another_is_served_in_turn():
+def test_a_flooding_viewer_is_capped_and_another_is_served_in_turn(free_port):
     port = free_port()
     c = vt.RemoteConnection("127.0.0.1", port, False)
     gate = threading.Event()
@@ -411,7 +404,7 @@ def page_when(url, profile, ready, timeout=60):
 
 
 @pytest.mark.timeout(120)
-def test_viewer_page_connects_and_lists_the_topics(tmp_path):
+def test_viewer_page_connects_and_lists_the_topics(tmp_path, free_port):
     ws_port, http_port = free_port(), free_port()
     c = vt.RemoteConnection("127.0.0.1", ws_port, True, http_port)
     c.addTopic("camera", "front")
