@@ -4,6 +4,7 @@ The tests find it because tests/ holds the top conftest.py; a benchmark puts
 tests/ on its path first.
 """
 
+import threading
 import time
 from datetime import timedelta
 
@@ -27,6 +28,33 @@ def wait_until(predicate, timeout=5.0):
         if value or time.monotonic() > deadline:
             return value
         time.sleep(0.005)
+
+
+def ticks_during(call, margin=0.02):
+    """Runs call() while another Python thread ticks; returns (result, seconds, ticks well inside the call).
+
+    Only ticks more than `margin` seconds after the call began and before it returned count: a call holding
+    the interpreter lock throughout lets none happen there, and a single one shows the other thread ran.
+    How many is not a test: a loaded machine runs the other thread as seldom as it likes.
+    """
+    stop = threading.Event()
+    ticks = []
+
+    def tick():
+        while not stop.is_set():
+            ticks.append(time.monotonic())
+            time.sleep(0.001)
+
+    thread = threading.Thread(target=tick)
+    thread.start()
+    start = time.monotonic()
+    try:
+        result = call()
+    finally:
+        end = time.monotonic()
+        stop.set()
+        thread.join()
+    return result, end - start, sum(start + margin < t < end - margin for t in ticks)
 
 
 def until_applied(exchange, applied, wait=WAIT):

@@ -2,12 +2,12 @@
 
 import datetime
 import gc
-import threading
 import time
 import warnings
 
 import pytest
 import vantrel as v
+from support import ticks_during
 
 Socket = v.CameraBoardSocket
 
@@ -436,20 +436,6 @@ class TestCalibrationAndEeprom:
 class TestLockRelease:
     @pytest.mark.timeout(30)
     def test_other_threads_run_during_a_health_check(self, emulated_devices):
-        counted = [0]
-        stop = threading.Event()
-
-        def count():
-            while not stop.is_set():
-                counted[0] += 1
-                time.sleep(0.001)
-
-        thread = threading.Thread(target=count)
-        thread.start()
-        try:
-            config = v.HealthCheckConfig(powerSupplyCheckDuration=0.3)
-            v.DeviceBase.performHealthCheck(emulated_devices[0], config)
-        finally:
-            stop.set()
-            thread.join()
-        assert counted[0] > 20
+        config = v.HealthCheckConfig(powerSupplyCheckDuration=0.3)
+        _, _, ticks = ticks_during(lambda: v.DeviceBase.performHealthCheck(emulated_devices[0], config))
+        assert ticks > 0

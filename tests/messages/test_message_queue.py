@@ -81,9 +81,13 @@ def test_received_messages_keep_their_class():
 @pytest.mark.parametrize("timeout", [ms(0), datetime.timedelta(microseconds=999), 0.0])
 def test_get_with_zero_timeout_polls_once(timeout):
     q = MQ()
-    start = time.monotonic()
-    assert q.get(timeout) is None
-    assert time.monotonic() - start < 0.05
+    # A wait shows in every poll, a loaded machine's pause of this thread in some: the quickest of a few counts.
+    took = []
+    for _ in range(5):
+        start = time.monotonic()
+        assert q.get(timeout) is None
+        took.append(time.monotonic() - start)
+    assert min(took) < 0.05
     q.send(msg(3))
     assert q.get(timeout).getSequenceNum() == 3
 
@@ -273,7 +277,7 @@ def test_wait_any():
     start = time.monotonic()
     assert MQ.waitAny([]) is False
     assert MQ.waitAny([], datetime.timedelta(seconds=5)) is False
-    assert time.monotonic() - start < 0.5
+    assert time.monotonic() - start < 2.5  # not the 5 s asked for, however late this thread runs
     assert MQ.waitAny([a, b], ms(150)) is False
     threading.Timer(0.1, lambda: b.send(msg())).start()
     assert MQ.waitAny([a, b]) is True
@@ -283,7 +287,7 @@ def test_wait_any():
     start = time.monotonic()
     assert MQ.waitAny([a, b]) is False
     assert MQ.waitAny([a, b], datetime.timedelta(seconds=5)) is False
-    assert time.monotonic() - start < 0.5
+    assert time.monotonic() - start < 2.5  # not the 5 s asked for, however late this thread runs
 
 
 @pytest.mark.timeout(10)

@@ -3,6 +3,7 @@ import time
 
 import pytest
 import vantrel
+from support import wait_until
 
 NS = vantrel.NodeState
 MAX64 = 2**64 - 1
@@ -127,7 +128,12 @@ def running(host_pipeline):
     host_pipeline.enablePipelineDebugging()
     node = host_pipeline.create(Busy)
     host_pipeline.start()
-    time.sleep(0.1)
+
+    def reported():  # from the node's first rounds on, whenever its thread gets to run them
+        state = host_pipeline.getPipelineState().nodes().summary().nodeStates.get(node.id)
+        return state is not None and state.mainLoopTiming.isValid() and "step" in state.otherTimings
+
+    assert wait_until(reported, timeout=20)
     return host_pipeline, node
 
 

@@ -76,11 +76,13 @@ def server(monkeypatch):
 
 @pytest.fixture
 def dead_url(monkeypatch):
-    s = FakeEventsServer()
-    url = s.url
-    s.close()
-    monkeypatch.setenv("VANTREL_EVENTS_URL", url)
-    return url
+    """A loopback address on which nothing listens: its port stays bound (never listening) for the test, so no
+    other process can listen there meanwhile."""
+    with socket.socket() as held:
+        held.bind(("127.0.0.1", 0))
+        url = f"http://127.0.0.1:{held.getsockname()[1]}"
+        monkeypatch.setenv("VANTREL_EVENTS_URL", url)
+        yield url
 
 
 @pytest.fixture

@@ -295,19 +295,25 @@ TEST(MessageQueueTest, HandOffsThatWaitEveryTimeKeepOrderAndLoseNoWakeUp) {
             back.send(m);
         }
     });
+    std::atomic<int> handedBack{0};
     auto caller = std::async(std::launch::async, [&] {
         for(int i = 0; i < count; ++i) {
             there.send(message(i));
             if(i % 89 == 0) std::this_thread::sleep_for(2ms);
             if(seqOf(back.get()) != i) return i;
+            ++handedBack;
         }
         return count;
     });
-    if(caller.wait_for(60s) != std::future_status::ready) {
-        // Closing ends both threads (their waits throw), so the failure does not hang the run.
-        there.close();
-        back.close();
-        FAIL() << "a hand-off never woke its waiter";
+    // A lost wake-up leaves both threads waiting for good: no hand-off completes any more. How long all of them
+    // take is no test (a loaded machine runs these two threads as seldom as it likes).
+    for(int seen = -1; caller.wait_for(30s) != std::future_status::ready; seen = handedBack) {
+        if(handedBack == seen) {
+            // Closing ends both threads (their waits throw), so the failure does not hang the run.
+            there.close();
+            back.close();
+            FAIL() << "a hand-off never woke its waiter (" << seen << " of " << count << " done)";
+        }
     }
     EXPECT_EQ(caller.get(), count);
     echo.get();
@@ -372,7 +378,7 @@ TEST(MessageQueueTest, UnobservedTrySendWakesWaitingReceiver) {
     auto receiver = std::async(std::launch::async, [&] { return seqOf(q.get()); });
     EXPECT_EQ(receiver.wait_for(20ms), std::future_status::timeout);
     EXPECT_TRUE(q.trySendUnobserved(message(9)));
-    ASSERT_EQ(receiver.wait_for(5s), std::future_status::ready);
+    ASSERT_EQ(receiver.wait_for(30s), std::future_status::ready);
     EXPECT_EQ(receiver.get(), 9);
 }
 

@@ -148,7 +148,7 @@ TEST(PipelineRunTest, StopEndsARunBlockedOnItsInput) {
     std::this_thread::sleep_for(20ms);
     EXPECT_TRUE(blocker->isRunning());
     auto stopped = std::async(std::launch::async, [&] { pipeline.stop(); });
-    ASSERT_EQ(stopped.wait_for(5s), std::future_status::ready);
+    ASSERT_EQ(stopped.wait_for(30s), std::future_status::ready);
     EXPECT_TRUE(blocker->ended);
     EXPECT_FALSE(blocker->isRunning());
     EXPECT_TRUE(blocker->in.isClosed());
@@ -195,7 +195,7 @@ TEST(PipelineRunTest, StopPipelineFromANodeThreadEndsWait) {
     producer->out.link(blocker->in);
     pipeline.start();
     auto waited = std::async(std::launch::async, [&] { pipeline.wait(); });
-    ASSERT_EQ(waited.wait_for(5s), std::future_status::ready);
+    ASSERT_EQ(waited.wait_for(30s), std::future_status::ready);
     EXPECT_FALSE(pipeline.isRunning());
     EXPECT_TRUE(blocker->ended);
 }
@@ -205,7 +205,7 @@ TEST(PipelineRunTest, RunEndsWhenEveryThreadEndedByItself) {
     auto producer = pipeline.create<Producer>();
     auto queue = producer->out.createOutputQueue(16, false);
     auto ran = std::async(std::launch::async, [&] { pipeline.run(); });
-    ASSERT_EQ(ran.wait_for(5s), std::future_status::ready);
+    ASSERT_EQ(ran.wait_for(30s), std::future_status::ready);
     EXPECT_FALSE(pipeline.isRunning());
     // Host queues are closed at the end, so a reader blocked on one is released.
     EXPECT_TRUE(queue->isClosed());
@@ -460,7 +460,7 @@ TEST(PipelineRunTest, ProcessTasksWaitsTimesOutAndStops) {
     auto waiting = std::async(std::launch::async, [&] { return impl->processTasks(true, -1); });
     std::this_thread::sleep_for(20ms);
     impl->addTask([&] { ++ran; });
-    ASSERT_EQ(waiting.wait_for(2s), std::future_status::ready);
+    ASSERT_EQ(waiting.wait_for(30s), std::future_status::ready);
     EXPECT_EQ(ran, 3);
     // Once tasks are stopped, a wait returns without running queued tasks; draining still runs them.
     impl->requestStop();

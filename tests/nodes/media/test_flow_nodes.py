@@ -128,10 +128,18 @@ def test_gate_follows_control_messages(device_pipeline, on_host):
     opened.open, opened.numMessages = True, 2
     control.send(opened)
     # Messages keep coming; exactly two pass once the control message is applied, then the gate is closed again.
-    for seq in range(2, 102):
+    # They come until two passed (the control message travels on a queue of its own, and a loaded machine may
+    # apply it late), and a hundred more after that.
+    passed, seq, more = [], 2, 100
+    deadline = time.monotonic() + 20
+    while more > 0 and time.monotonic() < deadline:
         data.send(buffer(seq, 1))
+        seq += 1
         time.sleep(0.01)
-    passed = []
+        while (message := out.tryGet()) is not None:
+            passed.append(message.getSequenceNum())
+        if len(passed) >= 2:
+            more -= 1
     while (message := out.get(timedelta(milliseconds=300))) is not None:
         passed.append(message.getSequenceNum())
     assert len(passed) == 2 and passed[0] < passed[1], passed
@@ -145,22 +153,28 @@ def test_gate_rate_limit(device_pipeline):
     data = gate.input.createInputQueue(1, True)
     out = gate.output.createOutputQueue(64, False)
     device_pipeline.start()
+    # Every message the gate lets through, it takes between the first send and the last receive here: in that
+    # window it lets one through and one more per 200 ms at most, however late any thread runs. Sending goes on
+    # for a second and until a second one came through.
     start = time.monotonic()
-    seq = 0
-    while time.monotonic() - start < 1.0:
+    seq, passed = 0, 0
+    while (time.monotonic() - start < 1.0 or passed < 2) and time.monotonic() - start < 20:
         data.send(buffer(seq, 1))
         seq += 1
         time.sleep(0.005)
-    passed = 0
-    while out.tryGet() is not None:
+        while out.tryGet() is not None:
+            passed += 1
+    while out.get(timedelta(milliseconds=300)) is not None:
         passed += 1
-    assert 2 <= passed <= 7, passed
+    window = time.monotonic() - start
+    assert 2 <= passed <= 1 + window / 0.2, (passed, window)
 
 
 def test_benchmark_out_resends_and_benchmark_in_reports(host_or_device_pipeline):
+    fps = 200
     source = host_or_device_pipeline.create(node.BenchmarkOut)
     source.setNumMessagesToSend(20)  # the first message counts: two reports of ten
-    source.setFps(300)
+    source.setFps(fps)
     sink = host_or_device_pipeline.create(node.BenchmarkIn)
     sink.sendReportEveryNMessages(10)
     sink.input.setBlocking(True)  # none dropped however late the receiver starts
@@ -171,14 +185,21 @@ def test_benchmark_out_resends_and_benchmark_in_reports(host_or_device_pipeline)
     host_or_device_pipeline.start()
     seed = v.Buffer()
     seed.setData(bytes(range(8)))
+    # What holds however loaded the machine is: message k leaves no sooner than k periods after the seed
+    # arrives, and every send and arrival falls between the seed's send and the report's arrival here. The
+    # rate the receiver measures is not checked: a receiver run late takes queued messages at once.
+    seeded = time.monotonic()
     feed.send(seed)
-    for _ in range(2):
+    for i in range(2):
         report = take(reports)
+        since = time.monotonic() - seeded
         assert isinstance(report, v.BenchmarkReport)
         assert report.numMessagesReceived == 10 and len(report.latencies) == 10
-        assert 0 <= report.averageLatency < 1.0
-        assert 50 < report.fps < 1000  # 300 per second asked for
+        assert since >= (10 * i + 9) / fps  # paced: the report follows message 9 (then 19)
+        assert 0 < report.timeTotal <= since
         assert report.timeTotal == pytest.approx(10 / report.fps, rel=0.01)
+        assert 0 <= report.averageLatency <= since
+        assert all(0 <= latency <= since for latency in report.latencies)
     assert take(passthrough).getData().tobytes() == bytes(range(8))
     assert nothing(reports, 0.3) is None
 
