@@ -63,7 +63,7 @@ for thread in threads:
 for thread in threads:
     thread.join()
 
-closed = v.MessageQueue(2)
+closed = v.MessageQueue("closed", 2)
 closed.close()
 raised = {{}}
 for name, call in [
