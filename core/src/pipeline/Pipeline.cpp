@@ -447,8 +447,9 @@ bool PipelineImpl::endInheritedRun() {
         startedNodes.clear();
         devicesRunning.clear();
     }
-    for(const auto& node : inherited) node->wait();  // lets go of the thread objects
-    control->requestStop();                          // readers of its host queues see the end
+    // Only the thread objects are let go of: nothing the parent's threads may have held at the fork (a queue's
+    // lock, the control's) is taken here.
+    for(const auto& node : inherited) node->wait();
     return true;
 }
 
