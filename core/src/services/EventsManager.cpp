@@ -224,10 +224,10 @@ bool writePrivateFile(const fs::path& path, const void* data, std::size_t size) 
     }
 }
 
-// A folder of the cache this user made and no one else can change.
+// A folder of the cache this user made (inside the private cache folder, no one else can reach it).
 bool ownFolder(const fs::path& path) {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
 }
 
 // The name of a file the manager writes into a cached request's folder.

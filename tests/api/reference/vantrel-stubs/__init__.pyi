@@ -24332,8 +24332,10 @@ class EventsManager:
         """
     def setCacheDir(self, cacheDir: str) -> None:
         """
-        Set the cache directory for storing cached data. By default, the cache
-        directory is a private per-user folder (${XDG_CACHE_HOME:-~/.cache}/vantrel/events), made with mode 0700
+        Set the cache directory for storing cached data. The cache is kept in a folder of its
+        own made inside it, vantrel-events (private and marked); a folder other users may change
+        is refused, never changed. By default, the cache directory is a private per-user folder
+        (${XDG_CACHE_HOME:-~/.cache}/vantrel/events, else $XDG_RUNTIME_DIR/vantrel/events), made with mode 0700
         
         Parameter ``cacheDir``:
             Cache directory
