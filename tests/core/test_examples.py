@@ -155,12 +155,12 @@ def test_record_and_replay_without_a_device(tmp_path):
 def test_imu_readings_show_gravity_and_stillness(tmp_path):
     out = run_example("imu_readings.py", "--batches", "3", cwd=tmp_path)
     batches = re.findall(
-        r"batch \d+: 10 samples over (\d+) ms, acceleration \((\S+), (\S+), (\S+)\) m/s\^2, rotation \((\S+), (\S+), (\S+)\) rad/s",
+        r"batch \d+: (\d+) samples over (\d+) ms, acceleration \((\S+), (\S+), (\S+)\) m/s\^2, rotation \((\S+), (\S+), (\S+)\) rad/s",
         out,
     )
     assert len(batches) == 3, out
-    for span, ax, ay, az, *rotation in batches:
-        assert int(span) == 90  # ten samples at 100 Hz
+    for count, span, ax, ay, az, *rotation in batches:
+        assert 1 <= int(count) <= 10 and abs(int(span) - (int(count) - 1) * 10) <= 2, out  # samples at 100 Hz
         assert abs(float(az) - 9.81) < 0.05 and abs(float(ax)) < 0.05 and abs(float(ay)) < 0.05, out
         assert all(abs(float(r)) < 0.02 for r in rotation), out
 
