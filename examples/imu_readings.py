@@ -30,7 +30,9 @@ def main() -> None:
 
     with vantrel.Pipeline() as pipeline:  # the first device found (an emulated one with VANTREL_EMULATED_DEVICES=1)
         imu = pipeline.create(node.IMU)
-        imu.enableIMUSensor([vantrel.IMUSensor.ACCELEROMETER_RAW, vantrel.IMUSensor.GYROSCOPE_RAW], args.rate)
+        imu.enableIMUSensor(
+            [vantrel.IMUSensor.ACCELEROMETER_CALIBRATED, vantrel.IMUSensor.GYROSCOPE_CALIBRATED], args.rate
+        )
         # Ten samples to a message: fewer messages than samples, each sample still timestamped.
         imu.setBatchReportThreshold(10)
         imu.setMaxBatchReports(10)

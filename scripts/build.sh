@@ -36,7 +36,8 @@ watch_progress() {  # watch_progress LOG
   rm -f "$log.progress"
   while kill -0 $$ 2>/dev/null; do
     sleep 2
-    step=$(grep -ao '^\[[0-9]*/[0-9]*\]' "$log" 2>/dev/null | tail -n 1 | tr -d '[]') || true
+    # pip -v indents the build's output.
+    step=$(grep -ao '^ *\[[0-9]*/[0-9]*\]' "$log" 2>/dev/null | tail -n 1 | tr -d '[] ') || true
     [ -n "$step" ] || continue
     finished=${step%/*} total=${step#*/}
     [ "$total" -gt 0 ] || continue

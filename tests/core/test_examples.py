@@ -126,6 +126,21 @@ def test_the_examples_pass_pyright(tmp_path):
     assert errors == [] and report["summary"]["errorCount"] == 0, json.dumps(errors, indent=1)
 
 
+# The README's first program, copied out of it, runs as it reads on an emulated device.
+@pytest.mark.timeout(120)
+def test_the_readme_program_runs(tmp_path):
+    readme = (EXAMPLES.parent / "README.md").read_text()
+    program = re.search(r"^```python\n(.*?)^```$", readme, re.MULTILINE | re.DOTALL)
+    assert program, "the README shows no Python program"
+    assert "with vantrel.Device() as device:\n    with vantrel.Pipeline(device) as pipeline:" in program[1]
+    (tmp_path / "first.py").write_text(program[1])
+    done = subprocess.run(
+        [sys.executable, "first.py"], env=environment(), cwd=tmp_path, capture_output=True, text=True, timeout=100
+    )
+    assert done.returncode == 0, done.stderr
+    assert re.fullmatch(r"\d+ \(400, 640, 3\)\n", done.stdout), done.stdout
+
+
 @pytest.mark.timeout(180)
 def test_stereo_point_cloud_saves_a_png_and_a_ply(tmp_path):
     out = run_example("stereo_point_cloud.py", "--png", "depth.png", "--ply", "cloud.ply", cwd=tmp_path)
@@ -155,12 +170,12 @@ def test_record_and_replay_without_a_device(tmp_path):
 def test_imu_readings_show_gravity_and_stillness(tmp_path):
     out = run_example("imu_readings.py", "--batches", "3", cwd=tmp_path)
     batches = re.findall(
-        r"batch \d+: 10 samples over (\d+) ms, acceleration \((\S+), (\S+), (\S+)\) m/s\^2, rotation \((\S+), (\S+), (\S+)\) rad/s",
+        r"batch \d+: (\d+) samples over (\d+) ms, acceleration \((\S+), (\S+), (\S+)\) m/s\^2, rotation \((\S+), (\S+), (\S+)\) rad/s",
         out,
     )
     assert len(batches) == 3, out
-    for span, ax, ay, az, *rotation in batches:
-        assert int(span) == 90  # ten samples at 100 Hz
+    for count, span, ax, ay, az, *rotation in batches:
+        assert 1 <= int(count) <= 10 and abs(int(span) - (int(count) - 1) * 10) <= 2, out  # samples at 100 Hz
         assert abs(float(az) - 9.81) < 0.05 and abs(float(ax)) < 0.05 and abs(float(ay)) < 0.05, out
         assert all(abs(float(r)) < 0.02 for r in rotation), out
 

@@ -2400,7 +2400,7 @@ class WorldConstraints:
             ...
     markerType: MarkerType
     @staticmethod
-    def fromFile(path: os.PathLike | str | bytes) -> WorldConstraints:
+    def fromFile(path: os.PathLike[str] | str | bytes) -> WorldConstraints:
         """
         Same as fromJson() for a JSON document read from a file; a file that cannot be
         opened is a std::invalid_argument too.
@@ -3440,9 +3440,9 @@ class Buffer(ADatatype):
         Sets timestamp related to device's system clock; None clears it
         """
 class ProtoSerializable:
-    def load(self, path: os.PathLike | str | bytes) -> None:
+    def load(self, path: os.PathLike[str] | str | bytes) -> None:
         ...
-    def save(self, path: os.PathLike | str | bytes, metadataOnly: bool = False) -> None:
+    def save(self, path: os.PathLike[str] | str | bytes, metadataOnly: bool = False) -> None:
         ...
 class Transformable:
     """
@@ -7470,7 +7470,7 @@ class ImgFrame(Buffer, ProtoSerializable):
         """
         Retrieves white-balance color temperature of the light source, in kelvins
         """
-    def getCvFrame(self) -> numpy.ndarray:
+    def getCvFrame(self) -> numpy.ndarray | None:
         """
         @note This API only available if OpenCV support is enabled
         
@@ -7489,7 +7489,7 @@ class ImgFrame(Buffer, ProtoSerializable):
         """
         Retrieves sensor FPS for this frame.
         """
-    def getFrame(self) -> numpy.ndarray:
+    def getFrame(self) -> numpy.ndarray | None:
         """
         @note This API only available if OpenCV support is enabled
         
@@ -14491,7 +14491,7 @@ class OpenVINO:
                 In memory blob
             """
         @typing.overload
-        def __init__(self, arg0: os.PathLike | str | bytes) -> None:
+        def __init__(self, arg0: os.PathLike[str] | str | bytes) -> None:
             """
             Construct a new Blob by loading from a filesystem path
             
@@ -14732,7 +14732,7 @@ class OpenVINO:
         """
 class NNArchive:
     @typing.overload
-    def __init__(self, archivePath: os.PathLike | str | bytes, compression: NNArchiveEntry.Compression = NNArchiveEntry.Compression.AUTO) -> None:
+    def __init__(self, archivePath: os.PathLike[str] | str | bytes, compression: NNArchiveEntry.Compression = NNArchiveEntry.Compression.AUTO) -> None:
         """
         Construct a new NNArchive object - a container holding a model and its
         configuration
@@ -14745,7 +14745,7 @@ class NNArchive:
             NNArchiveOptions.
         """
     @typing.overload
-    def __init__(self, archivePath: os.PathLike | str | bytes, options: NNArchiveOptions = ...) -> None:
+    def __init__(self, archivePath: os.PathLike[str] | str | bytes, options: NNArchiveOptions = ...) -> None:
         """
         Construct a new NNArchive object - a container holding a model and its
         configuration
@@ -14887,7 +14887,7 @@ class NNArchiveVersionedConfig:
         just the config.json file read to memory.
         """
     @typing.overload
-    def __init__(self, path: os.PathLike | str | bytes, compression: NNArchiveEntry.Compression = NNArchiveEntry.Compression.AUTO) -> None:
+    def __init__(self, path: os.PathLike[str] | str | bytes, compression: NNArchiveEntry.Compression = NNArchiveEntry.Compression.AUTO) -> None:
         """
         @data Should point to a whole compressed NNArchive read to memory if compression
         is not set to RAW_FS. If compression is set to RAW_FS, then this should point to
@@ -18680,7 +18680,7 @@ class Asset:
         ...
     def setData(self, data: VectorUInt8) -> None:
         ...
-    def setFile(self, path: os.PathLike | str | bytes, size: typing.SupportsInt | typing.SupportsIndex) -> None:
+    def setFile(self, path: os.PathLike[str] | str | bytes, size: typing.SupportsInt | typing.SupportsIndex) -> None:
         """
         Set the backing file and its expected size. The file must remain available and
         unchanged until the asset is materialized or serialized.
@@ -18739,7 +18739,7 @@ class AssetManager:
             [Optional] alignment of asset data in asset storage. Default is 64B
         """
     @typing.overload
-    def set(self, key: str, path: os.PathLike | str | bytes, alignment: typing.SupportsInt | typing.SupportsIndex = 64) -> Asset:
+    def set(self, key: str, path: os.PathLike[str] | str | bytes, alignment: typing.SupportsInt | typing.SupportsIndex = 64) -> Asset:
         ...
     @typing.overload
     def set(self, key: str, data: VectorUInt8, alignment: typing.SupportsInt | typing.SupportsIndex = 64) -> Asset:
@@ -18747,7 +18747,7 @@ class AssetManager:
         Parameter ``alignment:``:
             [Optional] alignment of asset data in asset storage. Default is 64B
         """
-    def setLazy(self, key: str, path: os.PathLike | str | bytes, alignment: typing.SupportsInt | typing.SupportsIndex = 64) -> Asset:
+    def setLazy(self, key: str, path: os.PathLike[str] | str | bytes, alignment: typing.SupportsInt | typing.SupportsIndex = 64) -> Asset:
         ...
     def setRootPath(self, rootPath: str) -> None:
         ...
@@ -19006,7 +19006,7 @@ class RecordConfig:
     def outputDir(self) -> pathlib.Path:
         ...
     @outputDir.setter
-    def outputDir(self, arg1: os.PathLike | str | bytes) -> None:
+    def outputDir(self, arg1: os.PathLike[str] | str | bytes) -> None:
         ...
 class PipelineStateApi:
     """
@@ -19219,7 +19219,7 @@ class Pipeline:
         """
         Clear the cross-device calibration graph
         """
-    def create(self, arg0: type[T], *args, **kwargs) -> T:
+    def create(self, arg0: type[T], *args: typing.Any, **kwargs: typing.Any) -> T:
         ...
     def enableHolisticRecord(self, recordConfig: RecordConfig) -> None:
         """
@@ -19412,7 +19412,7 @@ class Pipeline:
         """
         Set the world constraints of automatic calibration
         """
-    def setAutoCalibrationWorldConstraintsFromFile(self, path: os.PathLike | str | bytes) -> None:
+    def setAutoCalibrationWorldConstraintsFromFile(self, path: os.PathLike[str] | str | bytes) -> None:
         """
         Set the world constraints of automatic calibration from a JSON file
         """
@@ -19441,22 +19441,22 @@ class Pipeline:
         Sets the calibration data of the given device (the handler's EEPROM data)
         """
     @typing.overload
-    def setCameraTuningBlobPath(self, path: os.PathLike | str | bytes) -> None:
+    def setCameraTuningBlobPath(self, path: os.PathLike[str] | str | bytes) -> None:
         """
         Set a camera IQ (Image Quality) tuning blob, used for all cameras
         """
     @typing.overload
-    def setCameraTuningBlobPath(self, socket: CameraBoardSocket, path: os.PathLike | str | bytes) -> None:
+    def setCameraTuningBlobPath(self, socket: CameraBoardSocket, path: os.PathLike[str] | str | bytes) -> None:
         """
         Set a camera IQ (Image Quality) tuning blob, used for the camera on the given socket
         """
     @typing.overload
-    def setCameraTuningBlobPath(self, device: Device, path: os.PathLike | str | bytes) -> None:
+    def setCameraTuningBlobPath(self, device: Device, path: os.PathLike[str] | str | bytes) -> None:
         """
         Set a camera IQ (Image Quality) tuning blob for the cameras of the given device
         """
     @typing.overload
-    def setCameraTuningBlobPath(self, device: Device, socket: CameraBoardSocket, path: os.PathLike | str | bytes) -> None:
+    def setCameraTuningBlobPath(self, device: Device, socket: CameraBoardSocket, path: os.PathLike[str] | str | bytes) -> None:
         """
         Set a camera IQ (Image Quality) tuning blob for the camera on the given socket of the given device
         """
@@ -20027,7 +20027,7 @@ class CrashDump:
             The crash dump, or None for empty input
         """
     @staticmethod
-    def load(tarPath: os.PathLike | str | bytes) -> CrashDump:
+    def load(tarPath: os.PathLike[str] | str | bytes) -> CrashDump:
         """
         Factory method to create a crash dump from a tar file
         
@@ -20047,7 +20047,7 @@ class CrashDump:
         ...
     def __setitem__(self, key: str, value: typing.Any) -> None:
         ...
-    def fromTar(self, tarPath: os.PathLike | str | bytes) -> None:
+    def fromTar(self, tarPath: os.PathLike[str] | str | bytes) -> None:
         """
         Deserialize a crash dump from a tar file into this object
         
@@ -20066,7 +20066,7 @@ class CrashDump:
         """
         Get the bytes that would be in the file system after toTar
         """
-    def toTar(self, tarPath: os.PathLike | str | bytes) -> None:
+    def toTar(self, tarPath: os.PathLike[str] | str | bytes) -> None:
         """
         Serialize the crash dump to a tar file
         
@@ -20257,7 +20257,7 @@ class CrashDumpZQV2(CrashDump):
     def __init__(self) -> None:
         ...
     @typing.overload
-    def __init__(self, tarFile: os.PathLike | str | bytes) -> None:
+    def __init__(self, tarFile: os.PathLike[str] | str | bytes) -> None:
         ...
 class CrashDumpZQV4(CrashDump):
     """
@@ -20268,7 +20268,7 @@ class CrashDumpZQV4(CrashDump):
     def __init__(self) -> None:
         ...
     @typing.overload
-    def __init__(self, tarFile: os.PathLike | str | bytes) -> None:
+    def __init__(self, tarFile: os.PathLike[str] | str | bytes) -> None:
         ...
 class DeviceBase:
     """
@@ -20444,7 +20444,7 @@ class DeviceBase:
             Maximum allowed USB speed
         """
     @typing.overload
-    def __init__(self, deviceDesc: DeviceInfo, pathToCmd: os.PathLike | str | bytes) -> None:
+    def __init__(self, deviceDesc: DeviceInfo, pathToCmd: os.PathLike[str] | str | bytes) -> None:
         """
         Connects to device specified by devInfo.
         
@@ -21605,7 +21605,7 @@ class Device(DeviceBase):
             Maximum allowed USB speed
         """
     @typing.overload
-    def __init__(self, deviceDesc: DeviceInfo, pathToCmd: os.PathLike | str | bytes) -> None:
+    def __init__(self, deviceDesc: DeviceInfo, pathToCmd: os.PathLike[str] | str | bytes) -> None:
         """
         Connects to device specified by devInfo.
         
@@ -23016,7 +23016,7 @@ class DeviceBootloader:
             Whether this connection may flash the bootloader itself
         """
     @typing.overload
-    def __init__(self, devInfo: DeviceInfo, pathToCmd: os.PathLike | str | bytes, allowFlashingBootloader: bool = False) -> None:
+    def __init__(self, devInfo: DeviceInfo, pathToCmd: os.PathLike[str] | str | bytes, allowFlashingBootloader: bool = False) -> None:
         """
         Connects to the bootloader of the described device, booting the bootloader
         firmware read from a file into it.
@@ -23081,7 +23081,7 @@ class DeviceBootloader:
             Tuple of success and a message
         """
     @typing.overload
-    def flashBootloader(self, progressCallback: typing.Callable[[float], None], path: os.PathLike | str | bytes = '') -> tuple:
+    def flashBootloader(self, progressCallback: typing.Callable[[float], None], path: os.PathLike[str] | str | bytes = '') -> tuple:
         """
         Flashes the bootloader.
         
@@ -23095,7 +23095,7 @@ class DeviceBootloader:
             Tuple of success and a message
         """
     @typing.overload
-    def flashBootloader(self, memory: DeviceBootloader.Memory, type: DeviceBootloader.Type, progressCallback: typing.Callable[[float], None], path: os.PathLike | str | bytes = '') -> tuple:
+    def flashBootloader(self, memory: DeviceBootloader.Memory, type: DeviceBootloader.Type, progressCallback: typing.Callable[[float], None], path: os.PathLike[str] | str | bytes = '') -> tuple:
         """
         Flashes the bootloader of the given type into the given memory.
         
@@ -23170,7 +23170,7 @@ class DeviceBootloader:
         Returns:
             Tuple of success and a message
         """
-    def flashConfigFile(self, configData: os.PathLike | str | bytes, memory: DeviceBootloader.Memory = DeviceBootloader.Memory.AUTO, type: DeviceBootloader.Type = DeviceBootloader.Type.AUTO) -> tuple:
+    def flashConfigFile(self, configData: os.PathLike[str] | str | bytes, memory: DeviceBootloader.Memory = DeviceBootloader.Memory.AUTO, type: DeviceBootloader.Type = DeviceBootloader.Type.AUTO) -> tuple:
         """
         Flashes a JSON file as the bootloader configuration.
         
@@ -23279,7 +23279,7 @@ class DeviceBootloader:
         Returns:
             Tuple of success and a message
         """
-    def flashUserBootloader(self, progressCallback: typing.Callable[[float], None], path: os.PathLike | str | bytes = '') -> tuple:
+    def flashUserBootloader(self, progressCallback: typing.Callable[[float], None], path: os.PathLike[str] | str | bytes = '') -> tuple:
         """
         Flashes the user bootloader, which the bootloader starts when it is intact.
         
@@ -23429,7 +23429,7 @@ class CalibrationHandler:
     def __init__(self) -> None:
         ...
     @typing.overload
-    def __init__(self, eepromDataPath: os.PathLike | str | bytes, validateExtrinsics: bool | None = None) -> None:
+    def __init__(self, eepromDataPath: os.PathLike[str] | str | bytes, validateExtrinsics: bool | None = None) -> None:
         """
         Construct a new Calibration Handler object using the eeprom json file created
         from calibration procedure.
@@ -23439,7 +23439,7 @@ class CalibrationHandler:
             info.
         """
     @typing.overload
-    def __init__(self, calibrationDataPath: os.PathLike | str | bytes, boardConfigPath: os.PathLike | str | bytes, validateExtrinsics: bool | None = None) -> None:
+    def __init__(self, calibrationDataPath: os.PathLike[str] | str | bytes, boardConfigPath: os.PathLike[str] | str | bytes, validateExtrinsics: bool | None = None) -> None:
         """
         Construct a new Calibration Handler object using the board config json file and
         .calib binary files created using gen1 calibration.
@@ -23462,7 +23462,7 @@ class CalibrationHandler:
         Returns:
             JSON structure
         """
-    def eepromToJsonFile(self, destPath: os.PathLike | str | bytes) -> bool:
+    def eepromToJsonFile(self, destPath: os.PathLike[str] | str | bytes) -> bool:
         """
         Write raw calibration/board data to json file.
         
@@ -23832,7 +23832,7 @@ class CBACalibrationHandler:
         Returns:
             JSON structure
         """
-    def eepromToJsonFile(self, destPath: os.PathLike | str | bytes) -> bool:
+    def eepromToJsonFile(self, destPath: os.PathLike[str] | str | bytes) -> bool:
         """
         Write raw calibration/board data to json file.
         
@@ -23909,7 +23909,7 @@ class NNModelDescription:
     """
     """
     @staticmethod
-    def fromYamlFile(yamlPath: os.PathLike | str | bytes, modelsPath: os.PathLike | str | bytes = '') -> NNModelDescription:
+    def fromYamlFile(yamlPath: os.PathLike[str] | str | bytes, modelsPath: os.PathLike[str] | str | bytes = '') -> NNModelDescription:
         """
         Initialize NNModelDescription from yaml file If modelName is a relative path
         (e.g. ./yolo.yaml), it is used as is. If modelName is a full path (e.g.
@@ -23955,7 +23955,7 @@ class NNModelDescription:
         Returns:
             bool: True if the model description is valid, false otherwise
         """
-    def saveToYamlFile(self, yamlPath: os.PathLike | str | bytes) -> None:
+    def saveToYamlFile(self, yamlPath: os.PathLike[str] | str | bytes) -> None:
         """
         Save NNModelDescription to yaml file
         
@@ -24151,7 +24151,7 @@ class FileGroup:
     def addFile(self, fileTag: str, data: str, mimeType: str) -> None:
         ...
     @typing.overload
-    def addFile(self, fileTag: str, filePath: os.PathLike | str) -> None:
+    def addFile(self, fileTag: str, filePath: os.PathLike[str] | str) -> None:
         ...
     @typing.overload
     def addFile(self, fileTag: str | None, imgFrame: ImgFrame) -> None:
@@ -24471,11 +24471,11 @@ class Backend:
     @property
     def value(self) -> int:
         ...
-def __init_subclass__(cls):
+def __init_subclass__(cls) -> None:
     ...
-def createSubnode(self, class_: type[T], *args, **kwargs) -> T:
+def createSubnode(self, class_: type[T], *args: typing.Any, **kwargs: typing.Any) -> T:
     ...
-def downloadModelsFromZoo(path: os.PathLike | str | bytes, cacheDirectory: os.PathLike | str | bytes = '', apiKey: str = '', progressFormat: str = 'none') -> bool:
+def downloadModelsFromZoo(path: os.PathLike[str] | str | bytes, cacheDirectory: os.PathLike[str] | str | bytes = '', apiKey: str = '', progressFormat: str = 'none') -> bool:
     """
     Helper function allowing one to download all models specified in yaml files in
     the given path and store them in the cache directory
@@ -24501,7 +24501,7 @@ def downloadModelsFromZoo(path: os.PathLike | str | bytes, cacheDirectory: os.Pa
     Returns:
         bool: True if all models were downloaded successfully, false otherwise
     """
-def getModelFromZoo(modelDescription: NNModelDescription, useCached: bool = True, cacheDirectory: os.PathLike | str | bytes = '', apiKey: str = '', progressFormat: str = 'none') -> pathlib.Path:
+def getModelFromZoo(modelDescription: NNModelDescription, useCached: bool = True, cacheDirectory: os.PathLike[str] | str | bytes = '', apiKey: str = '', progressFormat: str = 'none') -> pathlib.Path:
     """
     Get model from model zoo
     
@@ -24553,7 +24553,7 @@ def platform2string(arg0: Platform) -> str:
     Returns:
         std::string String representation of Platform
     """
-def readModelType(modelPath: os.PathLike | str | bytes) -> ModelType:
+def readModelType(modelPath: os.PathLike[str] | str | bytes) -> ModelType:
     """
     Read the model type from the model path
     

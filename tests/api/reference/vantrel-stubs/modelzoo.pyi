@@ -22,13 +22,13 @@ def getHealthEndpoint() -> str:
     """
     Get the health endpoint (for internet check)
     """
-def setDefaultCachePath(path: os.PathLike | str | bytes) -> None:
+def setDefaultCachePath(path: os.PathLike[str] | str | bytes) -> None:
     """
     Set the default cache path (where models are cached)
     
     Parameter ``path:``:
     """
-def setDefaultModelsPath(path: os.PathLike | str | bytes) -> None:
+def setDefaultModelsPath(path: os.PathLike[str] | str | bytes) -> None:
     """
     Set the default models path (where yaml files are stored)
     

@@ -1619,7 +1619,7 @@ class MultiDeviceCalibrationHandler:
     def __init__(self, graph: collections.abc.Sequence[vantrel.MultiDeviceExtrinsics]) -> None:
         ...
     @typing.overload
-    def __init__(self, calibrationDataPath: os.PathLike | str | bytes) -> None:
+    def __init__(self, calibrationDataPath: os.PathLike[str] | str | bytes) -> None:
         """
         Construct and validate a handler from a JSON file.
         """
@@ -1650,7 +1650,7 @@ class MultiDeviceCalibrationHandler:
         """
         Return the handler's JSON representation with translations in centimeters.
         """
-    def toJsonFile(self, destPath: os.PathLike | str | bytes) -> bool:
+    def toJsonFile(self, destPath: os.PathLike[str] | str | bytes) -> bool:
         """
         Write the handler's centimeter-normalized JSON representation to a file.
         """

@@ -317,7 +317,7 @@ class NeuralNetwork(vantrel.DeviceNode):
             Network blob
         """
     @typing.overload
-    def setBlob(self, path: os.PathLike | str | bytes) -> None:
+    def setBlob(self, path: os.PathLike[str] | str | bytes) -> None:
         """
         Same functionality as the setBlobPath(). Load network blob into assets and use
         once pipeline is started.
@@ -328,7 +328,7 @@ class NeuralNetwork(vantrel.DeviceNode):
         Parameter ``path:``:
             Path to network blob
         """
-    def setBlobPath(self, path: os.PathLike | str | bytes) -> None:
+    def setBlobPath(self, path: os.PathLike[str] | str | bytes) -> None:
         """
         Load network blob into assets and use once pipeline is started.
         
@@ -356,7 +356,7 @@ class NeuralNetwork(vantrel.DeviceNode):
         Parameter ``model:``:
             Model to use
         """
-    def setModelPath(self, modelPath: os.PathLike | str | bytes) -> None:
+    def setModelPath(self, modelPath: os.PathLike[str] | str | bytes) -> None:
         """
         Load network model into assets.
         
@@ -430,7 +430,7 @@ class NeuralNetwork(vantrel.DeviceNode):
             Network model (ONNX bytes for emulated devices)
         """
     @typing.overload
-    def setOtherModelFormat(self, path: os.PathLike | str | bytes) -> None:
+    def setOtherModelFormat(self, path: os.PathLike[str] | str | bytes) -> None:
         """
         Load network model into assets and use once pipeline is started.
         
@@ -454,7 +454,7 @@ class NeuralNetwork(vantrel.DeviceNode):
             Network model (ONNX bytes for emulated devices)
         """
     @typing.overload
-    def setOtherModelFormat(self, path: os.PathLike | str | bytes) -> None:
+    def setOtherModelFormat(self, path: os.PathLike[str] | str | bytes) -> None:
         """
         Register a network model file for lazy asset loading. The file must remain available and unchanged until the pipeline has
         been built.
@@ -1328,11 +1328,11 @@ class DetectionNetwork(vantrel.DeviceNodeGroup):
         Load network blob into assets and use once pipeline is started.
         """
     @typing.overload
-    def setBlob(self, path: os.PathLike | str | bytes) -> None:
+    def setBlob(self, path: os.PathLike[str] | str | bytes) -> None:
         """
         Same functionality as the setBlobPath().
         """
-    def setBlobPath(self, path: os.PathLike | str | bytes) -> None:
+    def setBlobPath(self, path: os.PathLike[str] | str | bytes) -> None:
         """
         Load network blob into assets and use once pipeline is started.
         
@@ -1356,7 +1356,7 @@ class DetectionNetwork(vantrel.DeviceNodeGroup):
         """
         Download model from zoo and set it for this Node
         """
-    def setModelPath(self, modelPath: os.PathLike | str | bytes) -> None:
+    def setModelPath(self, modelPath: os.PathLike[str] | str | bytes) -> None:
         """
         Load network model into assets. Custom model files are read lazily and must
         stay available and unchanged until the pipeline is built.
@@ -1492,7 +1492,7 @@ class Script(vantrel.DeviceNode):
             Optionally set a name of this script
         """
     @typing.overload
-    def setScriptPath(self, arg0: os.PathLike | str | bytes, arg1: str) -> None:
+    def setScriptPath(self, arg0: os.PathLike[str] | str | bytes, arg1: str) -> None:
         """
         Specify local filesystem path to load the script
         
@@ -1504,7 +1504,7 @@ class Script(vantrel.DeviceNode):
             path
         """
     @typing.overload
-    def setScriptPath(self, path: os.PathLike | str | bytes, name: str = '') -> None:
+    def setScriptPath(self, path: os.PathLike[str] | str | bytes, name: str = '') -> None:
         """
         Specify local filesystem path to load the script
         
@@ -1789,7 +1789,7 @@ class DetectionParser(vantrel.DeviceNode):
             OpenVINO blob to retrieve the information from
         """
     @typing.overload
-    def setBlob(self, path: os.PathLike | str | bytes) -> None:
+    def setBlob(self, path: os.PathLike[str] | str | bytes) -> None:
         """
         Load network blob into assets and use once pipeline is started.
         
@@ -1799,7 +1799,7 @@ class DetectionParser(vantrel.DeviceNode):
         Parameter ``path``:
             Path to network blob
         """
-    def setBlobPath(self, path: os.PathLike | str | bytes) -> None:
+    def setBlobPath(self, path: os.PathLike[str] | str | bytes) -> None:
         """
         Load network blob into assets and use once pipeline is started.
         
@@ -1873,7 +1873,7 @@ class DetectionParser(vantrel.DeviceNode):
         Note:
             This is only applicable if keypoints decoding is enabled.
         """
-    def setModelPath(self, modelPath: os.PathLike | str | bytes) -> None:
+    def setModelPath(self, modelPath: os.PathLike[str] | str | bytes) -> None:
         """
         Load network xml and bin files into assets.
         
@@ -2298,7 +2298,7 @@ class ThreadedHostNode(vantrel.ThreadedNode):
         ...
     def createOutput(self, name: str = '', group: str = '', possibleDatatypes: collections.abc.Sequence[vantrel.Node.DatatypeHierarchy] = ...) -> vantrel.Node.Output:
         ...
-    def createSubnode(self, class_: type[T], *args, **kwargs) -> T:
+    def createSubnode(self, class_: type[T], *args: typing.Any, **kwargs: typing.Any) -> T:
         ...
     def onStart(self) -> None:
         ...
@@ -2308,11 +2308,11 @@ class ThreadedHostNode(vantrel.ThreadedNode):
         ...
 class HostNode(ThreadedHostNode):
     @classmethod
-    def __init_subclass__(cls):
+    def __init_subclass__(cls) -> None:
         ...
     def __init__(self) -> None:
         ...
-    def createSubnode(self, class_: type[T], *args, **kwargs) -> T:
+    def createSubnode(self, class_: type[T], *args: typing.Any, **kwargs: typing.Any) -> T:
         ...
     def link_args(self, *args: vantrel.Node.Output) -> typing.Self:
         ...
@@ -2375,9 +2375,9 @@ class RecordVideo(ThreadedHostNode):
         ...
     def setFps(self, fps: typing.SupportsInt | typing.SupportsIndex) -> RecordVideo:
         ...
-    def setRecordMetadataFile(self, recordFile: os.PathLike | str | bytes) -> RecordVideo:
+    def setRecordMetadataFile(self, recordFile: os.PathLike[str] | str | bytes) -> RecordVideo:
         ...
-    def setRecordVideoFile(self, recordFile: os.PathLike | str | bytes) -> RecordVideo:
+    def setRecordVideoFile(self, recordFile: os.PathLike[str] | str | bytes) -> RecordVideo:
         ...
     @property
     def input(self) -> vantrel.Node.Input:
@@ -2396,7 +2396,7 @@ class RecordMetadataOnly(ThreadedHostNode):
         ...
     def setCompressionLevel(self, compressionLevel: vantrel.RecordConfig.CompressionLevel) -> RecordMetadataOnly:
         ...
-    def setRecordFile(self, recordFile: os.PathLike | str | bytes) -> RecordMetadataOnly:
+    def setRecordFile(self, recordFile: os.PathLike[str] | str | bytes) -> RecordMetadataOnly:
         ...
     @property
     def input(self) -> vantrel.Node.Input:
@@ -2423,9 +2423,9 @@ class ReplayVideo(ThreadedHostNode):
         ...
     def setOutFrameType(self, frameType: vantrel.ImgFrame.Type) -> ReplayVideo:
         ...
-    def setReplayMetadataFile(self, replayFile: os.PathLike | str | bytes) -> ReplayVideo:
+    def setReplayMetadataFile(self, replayFile: os.PathLike[str] | str | bytes) -> ReplayVideo:
         ...
-    def setReplayVideoFile(self, replayVideoFile: os.PathLike | str | bytes) -> ReplayVideo:
+    def setReplayVideoFile(self, replayVideoFile: os.PathLike[str] | str | bytes) -> ReplayVideo:
         ...
     @typing.overload
     def setSize(self, width: typing.SupportsInt | typing.SupportsIndex, height: typing.SupportsInt | typing.SupportsIndex) -> ReplayVideo:
@@ -2450,7 +2450,7 @@ class ReplayMetadataOnly(ThreadedHostNode):
         ...
     def setLoop(self, loop: bool) -> ReplayMetadataOnly:
         ...
-    def setReplayFile(self, replayFile: os.PathLike | str | bytes) -> ReplayMetadataOnly:
+    def setReplayFile(self, replayFile: os.PathLike[str] | str | bytes) -> ReplayMetadataOnly:
         ...
     @property
     def out(self) -> vantrel.Node.Output:
@@ -4044,7 +4044,7 @@ class StereoDepth(vantrel.DeviceNode):
         bytes. Overrides useHomographyRectification behavior. See `loadMeshFiles` for
         the expected data format
         """
-    def loadMeshFiles(self, pathLeft: os.PathLike | str | bytes, pathRight: os.PathLike | str | bytes) -> None:
+    def loadMeshFiles(self, pathLeft: os.PathLike[str] | str | bytes, pathRight: os.PathLike[str] | str | bytes) -> None:
         """
         Specify local filesystem paths to the mesh calibration files for 'left' and
         'right' inputs.
@@ -5175,7 +5175,7 @@ class DynamicCalibration(vantrel.DeviceNode):
         coverageOutput names the missing markers in its markers block. Set before the
         pipeline is built.
         """
-    def setWorldConstraintsFromFile(self, path: os.PathLike | str | bytes) -> None:
+    def setWorldConstraintsFromFile(self, path: os.PathLike[str] | str | bytes) -> None:
         """
         Same as setWorldConstraints() with the JSON form described in WorldConstraints
         read from a file.
@@ -5238,7 +5238,7 @@ class AutoCalibration(vantrel.DeviceNode):
         see DynamicCalibration::setWorldConstraints(). Forwarded to the
         DynamicCalibration subnode; set before the pipeline is built.
         """
-    def setWorldConstraintsFromFile(self, path: os.PathLike | str | bytes) -> None:
+    def setWorldConstraintsFromFile(self, path: os.PathLike[str] | str | bytes) -> None:
         """
         Same as setWorldConstraints() with the JSON form described in WorldConstraints
         read from a file.
@@ -5491,11 +5491,11 @@ class SpatialDetectionNetwork(vantrel.DeviceNode):
         Load network blob into assets and use once pipeline is started.
         """
     @typing.overload
-    def setBlob(self, path: os.PathLike | str | bytes) -> None:
+    def setBlob(self, path: os.PathLike[str] | str | bytes) -> None:
         """
         Same functionality as the setBlobPath().
         """
-    def setBlobPath(self, path: os.PathLike | str | bytes) -> None:
+    def setBlobPath(self, path: os.PathLike[str] | str | bytes) -> None:
         """
         Load network blob into assets and use once pipeline is started.
         
@@ -5537,7 +5537,7 @@ class SpatialDetectionNetwork(vantrel.DeviceNode):
         """
         Download model from zoo and set it for this Node
         """
-    def setModelPath(self, modelPath: os.PathLike | str | bytes) -> None:
+    def setModelPath(self, modelPath: os.PathLike[str] | str | bytes) -> None:
         """
         Load network model into assets. Custom model files are read lazily and must
         stay available and unchanged until the pipeline is built.
