@@ -103,7 +103,21 @@ OPERATIONS = [
         "inference library",
         RUN_NETWORK,
         "Cannot load model 'model.onnx' for host inference: Cannot read the ONNX model: ",
-        ["libopenvino", "libopenvino_c", "libtbb", "libvantrel-inference"],
+        # Reading bytes that hold no model asks each of the engine's model readers; its TBB is not listed, since
+        # the core's OpenCV maps a TBB of that name at import.
+        [
+            "libopenvino",
+            "libopenvino_c",
+            "libopenvino_gguf_frontend",
+            "libopenvino_ir_frontend",
+            "libopenvino_jax_frontend",
+            "libopenvino_onnx_frontend",
+            "libopenvino_paddle_frontend",
+            "libopenvino_pytorch_frontend",
+            "libopenvino_tensorflow_frontend",
+            "libopenvino_tensorflow_lite_frontend",
+            "libvantrel-inference",
+        ],
         "Node 'NeuralNetwork' (id 0) failed: ",
         id="inference",
     ),

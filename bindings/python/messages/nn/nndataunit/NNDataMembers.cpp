@@ -24,6 +24,14 @@ struct ListArgument {
     std::vector<T> values;
 };
 
+/// A storage order argument of addTensor: the enumeration's own objects, as the standard conversion takes them. Any
+/// other object is refused before that conversion runs, which would first look for another module's type record on
+/// the object's type (an attribute lookup that fails, making and clearing an AttributeError) in every storage-order
+/// overload a call with a data type passes through on its way to its own.
+struct OrderArgument {
+    StorageOrder order;
+};
+
 }  // namespace vantrel::nndata_unit
 
 namespace pybind11::detail {
@@ -56,6 +64,21 @@ struct type_caster<vantrel::nndata_unit::ListArgument<T>> {
             return true;
         }
         return make_caster<T>().load(first, false);
+    }
+};
+
+template <>
+struct type_caster<vantrel::nndata_unit::OrderArgument> {
+    using Order = vnt::TensorInfo::StorageOrder;
+    using Inner = make_caster<Order>;
+    PYBIND11_TYPE_CASTER(vantrel::nndata_unit::OrderArgument, Inner::name);
+
+    bool load(handle src, bool convert) {
+        if(!isinstance<Order>(src)) return false;
+        Inner inner;
+        if(!inner.load(src, convert)) return false;
+        value.order = cast_op<Order&>(inner);
+        return true;
     }
 };
 }  // namespace pybind11::detail
@@ -180,17 +203,17 @@ void addWithRankOrder(NNData& message, const std::string& name, const DenseArray
 
 // Overloads 1 to 6: a list (stored as 1xN) or a typed array, with a storage order.
 template <class T>
-NNData& addTensorWithOrder(NNData& message, const std::string& name, const ListArgument<T>& values, StorageOrder order) {
+NNData& addTensorWithOrder(NNData& message, const std::string& name, const ListArgument<T>& values, OrderArgument order) {
     protectSharedData(message);
     constexpr DataType stored = std::is_integral_v<T> ? DataType::U8F : DataType::FP16;
-    return message.addTensor<T>(name, listToTensor(values.values), stored, order);
+    return message.addTensor<T>(name, listToTensor(values.values), stored, order.order);
 }
 
 template <class T>
-NNData& addArrayWithOrder(NNData& message, const std::string& name, const py::array_t<T>& values, StorageOrder order) {
+NNData& addArrayWithOrder(NNData& message, const std::string& name, const py::array_t<T>& values, OrderArgument order) {
     protectSharedData(message);
     constexpr DataType stored = std::is_integral_v<T> ? DataType::U8F : DataType::FP16;
-    return addDense<T>(message, name, denseArray<T>(values), stored, order);
+    return addDense<T>(message, name, denseArray<T>(values), stored, order.order);
 }
 
 // Overload 7: the stored data type is given.
