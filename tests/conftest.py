@@ -3,7 +3,6 @@ import os
 import pwd
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
@@ -137,28 +136,6 @@ def python_run():
 @pytest.fixture
 def python_start():
     return start_python
-
-
-@pytest.fixture
-def free_port():
-    """free_port() gives a port of 127.0.0.1 the kernel picked, held until the test ends.
-
-    Held means bound (not listening) with SO_REUSEADDR: the kernel gives the port
-    to no other socket, of this process or another run beside it, while a server
-    that binds with SO_REUSEADDR, as ours do, can still listen on it.
-    """
-    held = []
-
-    def take():
-        port = socket.socket()
-        held.append(port)
-        port.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        port.bind(("127.0.0.1", 0))
-        return port.getsockname()[1]
-
-    yield take
-    for port in held:
-        port.close()
 
 
 _CTRL_C_HARNESS = """
