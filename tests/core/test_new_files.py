@@ -52,7 +52,7 @@ def save_message(path):
 WRITERS = {
     "crash dump": lambda path: v.CrashDumpZQV2().toTar(path),
     "calibration": lambda path: v.CalibrationHandler().eepromToJsonFile(path),
-    "multi-device calibration": lambda path: v.MultiDeviceCalibrationHandler().toJsonFile(path),
+    "multi-device calibration": lambda path: v.beta.MultiDeviceCalibrationHandler().toJsonFile(path),
     "model description": lambda path: v.NNModelDescription("m", "ZQV4").saveToYamlFile(path),
     "saved message": save_message,
     "message recording": record_messages,

@@ -372,7 +372,7 @@ def test_disk_cache_is_bounded_dropping_the_oldest(dead_url, tmp_path, old, size
     manager.setCacheIfCannotSend(True)
     manager.sendEvent("offline")
     assert not manager.waitForPendingUploads(20000)
-    remaining = sorted(p.name for p in cache.iterdir())
+    remaining = sorted(p.name for p in cache.iterdir() if p.is_dir())
     assert not folders[0].exists() and len(remaining) <= max(old, 1)
     assert any(
         json.loads((cache / name / "request.json").read_text())["event"]["name"] == "offline" for name in remaining
