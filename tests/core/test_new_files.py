@@ -10,28 +10,27 @@ import vantrel as v
 from vantrel import node
 
 
-def record_messages(path):
+def record(path, recorder_type, message):
     with v.Pipeline(False) as pipeline:
-        recorder = pipeline.create(node.RecordMetadataOnly).setRecordFile(path)
+        recorder = pipeline.create(recorder_type)
+        (recorder.setRecordFile if recorder_type is node.RecordMetadataOnly else recorder.setRecordVideoFile)(path)
         queue = recorder.input.createInputQueue(4, True)
         pipeline.start()
-        buffer = v.Buffer()
-        buffer.setData([1, 2, 3])
-        queue.send(buffer)
+        queue.send(message)
         wait_taken(recorder.input)
         pipeline.stop()
+
+
+def record_messages(path):
+    buffer = v.Buffer()
+    buffer.setData([1, 2, 3])
+    record(path, node.RecordMetadataOnly, buffer)
 
 
 def record_video(path):
-    with v.Pipeline(False) as pipeline:
-        recorder = pipeline.create(node.RecordVideo).setRecordVideoFile(path)
-        queue = recorder.input.createInputQueue(4, True)
-        pipeline.start()
-        frame = v.ImgFrame()
-        frame.setCvFrame(np.zeros((64, 96, 3), np.uint8), v.ImgFrame.Type.NV12)
-        queue.send(frame)
-        wait_taken(recorder.input)
-        pipeline.stop()
+    frame = v.ImgFrame()
+    frame.setCvFrame(np.zeros((64, 96, 3), np.uint8), v.ImgFrame.Type.NV12)
+    record(path, node.RecordVideo, frame)
 
 
 def wait_taken(node_input):
@@ -52,7 +51,7 @@ def save_message(path):
 WRITERS = {
     "crash dump": lambda path: v.CrashDumpZQV2().toTar(path),
     "calibration": lambda path: v.CalibrationHandler().eepromToJsonFile(path),
-    "multi-device calibration": lambda path: v.MultiDeviceCalibrationHandler().toJsonFile(path),
+    "multi-device calibration": lambda path: v.beta.MultiDeviceCalibrationHandler().toJsonFile(path),
     "model description": lambda path: v.NNModelDescription("m", "ZQV4").saveToYamlFile(path),
     "saved message": save_message,
     "message recording": record_messages,

@@ -374,11 +374,22 @@ def test_disk_cache_is_bounded_dropping_the_oldest(dead_url, tmp_path, old, size
     manager.setCacheIfCannotSend(True)
     manager.sendEvent("offline")
     assert not manager.waitForPendingUploads(20000)
-    remaining = sorted(p.name for p in cache.iterdir())
+    remaining = sorted(p.name for p in cache.iterdir() if p.is_dir())
     assert not folders[0].exists() and len(remaining) <= max(old, 1)
     assert any(
         json.loads((cache / name / "request.json").read_text())["event"]["name"] == "offline" for name in remaining
     )
+
+
+def cache_an_offline_event(folder):
+    """One event that cannot be sent, cached by a manager whose cache folder is `folder`, which is then dropped."""
+    manager = vt.EventsManager()
+    manager.setCacheDir(str(folder))
+    manager.setCacheIfCannotSend(True)
+    manager.sendEvent("offline")
+    assert not manager.waitForPendingUploads(20000)
+    del manager
+    gc.collect()
 
 
 PLANT = 'mkdir -p "$1" && cd "$1" && printf %s "$2" > request.json && echo planted > file0'
@@ -426,13 +437,7 @@ def test_set_cache_dir_keeps_to_a_marked_folder_of_its_own(dead_url, tmp_path):
     folder.mkdir(mode=0o755)
     folder.chmod(0o755)
     users = fake_cached(folder, 7, time.time() - 10000, 300 << 20)  # 300 MiB of the user's, shaped like an upload
-    manager = vt.EventsManager()
-    manager.setCacheDir(str(folder))
-    manager.setCacheIfCannotSend(True)
-    manager.sendEvent("offline")
-    assert not manager.waitForPendingUploads(20000)
-    del manager
-    gc.collect()
+    cache_an_offline_event(folder)
     assert stat.S_IMODE(folder.stat().st_mode) == 0o755 and (users / "file0").stat().st_size == 300 << 20
     cache = folder / CACHE
     assert stat.S_IMODE(cache.stat().st_mode) == 0o700 and (cache / "CACHEDIR.TAG").read_text().startswith(TAG)
@@ -470,12 +475,6 @@ def test_set_cache_dir_refuses_a_folder_rather_than_change_it(dead_url, tmp_path
         folder.mkdir()
     make(folder)
     before = sorted((str(p), p.lstat().st_mode) for p in [folder, *folder.rglob("*")])
-    manager = vt.EventsManager()
-    manager.setCacheDir(str(folder))
-    manager.setCacheIfCannotSend(True)
-    manager.sendEvent("offline")
-    assert not manager.waitForPendingUploads(20000)
-    del manager
-    gc.collect()
+    cache_an_offline_event(folder)
     assert sorted((str(p), p.lstat().st_mode) for p in [folder, *folder.rglob("*")]) == before
     assert reason in capfd.readouterr().err
