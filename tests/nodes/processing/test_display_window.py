@@ -384,7 +384,7 @@ def test_window_program_answers_a_frame_it_cannot_hold_with_an_error(
         [_window_program(), "window", virtual_screen.display],
         preexec_fn=set_up,
         close_fds=False,
-        stderr=subprocess.PIPE,
+        stderr=subprocess.DEVNULL,
     )
     program_end.close()
     try:
@@ -398,7 +398,7 @@ def test_window_program_answers_a_frame_it_cannot_hold_with_an_error(
         if program.poll() is None:
             program.kill()
             program.wait()
-    assert answer.startswith("error: ") and expected in answer, (answer, program.stderr.read())
+    assert answer.startswith("error: ") and expected in answer, answer
     assert status == 1
 
 
