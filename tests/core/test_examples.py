@@ -223,6 +223,7 @@ def test_remote_viewer_serves_on_the_loopback_address(tmp_path):
         # The address without its token opens nothing.
         with pytest.raises(urllib.error.HTTPError) as refused:
             urllib.request.urlopen(f"http://127.0.0.1:{http}/", timeout=5)
+        refused.value.close()
         assert refused.value.code == 403
     finally:
         server.terminate()

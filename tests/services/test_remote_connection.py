@@ -39,8 +39,12 @@ class Viewer:
         port = connection.getWebSocketPort()
         sock = socket.create_connection(("127.0.0.1", port), timeout=10, source_address=(source, 0))
         url = f"ws://127.0.0.1:{port}/?token={connection.getToken()}"
-        # Entered as a context manager, the form every websockets version accepts without warning.
-        self.ws = connect(url, sock=sock, open_timeout=10, **kwargs).__enter__()
+        try:
+            # Entered as a context manager, the form every websockets version accepts without warning.
+            self.ws = connect(url, sock=sock, open_timeout=10, **kwargs).__enter__()
+        except BaseException:
+            sock.close()
+            raise
 
     def close(self):
         self.ws.close()
@@ -298,9 +302,10 @@ def test_dropping_a_connection_while_a_service_runs():
     v.close()
 
 
-@pytest.mark.parametrize("connections, requests", [(1, 50), (16, 4)])
+# 8 connections: as many viewers as one peer may have.
+@pytest.mark.parametrize("connections, requests", [(1, 50), (8, 8)])
 def test_a_flooding_peer_is_capped_and_another_is_served_in_turn(connections, requests):
-    """The cap and the turns count peers, not connections: 16 connections get no more than one."""
+    """The cap and the turns count peers, not connections: 8 connections get no more than one."""
     c = vt.RemoteConnection("127.0.0.1", 0, False)
     gate = threading.Event()
     calls = []
@@ -555,7 +560,7 @@ print(json.dumps(answers))
 
 # (port, Host, Origin, with the token, expected status)
 REBINDING_CASES = [
-    ("ws", "rebind.attacker.example:{ws}", "http://rebind.attacker.example:18082", True, 403),
+    ("ws", "rebind.attacker.example:{ws}", "http://rebind.attacker.example:{page}", True, 403),
     ("page", "rebind.attacker.example:{page}", None, True, 403),
     ("page", "", None, True, 403),
     ("ws", "10.200.0.1:{ws}", "http://10.200.0.1:{page}", True, 101),
@@ -639,6 +644,6 @@ def test_running_out_of_descriptors_pauses_accepting(python_run):
     assert ran.returncode == 0, ran.stderr
     report = json.loads(ran.stdout)
     # A server that retried at once would keep a core busy (about 1.0) for the whole second.
-    assert report["busy"] < 0.5, report
+    assert report["busy"] < 0.25, report
     assert report["answer"].startswith("HTTP/1.1 403"), report
     assert "pauses accepting" in ran.stderr

@@ -617,9 +617,13 @@ class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
         response->set("X-Content-Type-Options", "nosniff");
         response->set("X-Frame-Options", "DENY");
         response->set("Referrer-Policy", "no-referrer");  // the page's address holds the token
-        const std::string host = hostPart(std::string(request[http::field::host]));
-        response->set("Content-Security-Policy", "default-src 'none'; script-src 'self'; style-src 'unsafe-inline'; img-src 'self' blob:; connect-src ws://"
-                                                     + host + ":" + std::to_string(owner.webSocketPort));
+        // Only the page may connect, and only to the WebSocket of the host it was opened under (one allowed).
+        std::string policy = "default-src 'none'";
+        if(status == http::status::ok) {
+            policy += "; script-src 'self'; style-src 'unsafe-inline'; img-src 'self' blob:; connect-src ws://"
+                      + hostPart(std::string(request[http::field::host])) + ":" + std::to_string(owner.webSocketPort);
+        }
+        response->set("Content-Security-Policy", policy);
         response->keep_alive(false);
         response->body() = request.method() == http::verb::head ? std::string() : std::move(body);
         response->prepare_payload();

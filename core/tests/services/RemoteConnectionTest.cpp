@@ -149,12 +149,13 @@ bool closedByServer(tcp::socket& socket) {
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while(!closed && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if(!closed) {
+    const bool byServer = closed;  // before the shutdown below, which ends the reader too
+    if(!byServer) {
         beast::error_code ignored;
-        socket.shutdown(tcp::socket::shutdown_both, ignored);  // ends the reader
+        socket.shutdown(tcp::socket::shutdown_both, ignored);
     }
     reader.join();
-    return closed;
+    return byServer;
 }
 
 /// Retries `attempt` (which throws while it cannot succeed yet) for up to 10 s.

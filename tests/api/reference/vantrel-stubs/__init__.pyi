@@ -24045,11 +24045,14 @@ class SlugComponents:
     def merge(self) -> str:
         ...
 class RemoteConnection:
-    def __init__(self, address: str = '127.0.0.1', webSocketPort: typing.SupportsInt | typing.SupportsIndex = 8765, serveFrontend: bool = True, httpPort: typing.SupportsInt | typing.SupportsIndex = 8082) -> None:
+    def __init__(self, address: str = '127.0.0.1', webSocketPort: typing.SupportsInt | typing.SupportsIndex = 8765, serveFrontend: bool = True, httpPort: typing.SupportsInt | typing.SupportsIndex = 8082, *, allowedHosts: collections.abc.Sequence[str] = []) -> None:
         """
         Endpoint of a remote viewer: a WebSocket server (topics, services, key presses) and,
         with serveFrontend, an HTTP server with the viewer page. Listens on 127.0.0.1 unless another address is given;
         any other address is logged as a warning, since every machine that reaches it can then connect.
+        
+        Every request must carry the connection's random token (getViewerUrl() gives the address with it), and
+        name in its Host this machine (an address of it, its host name, localhost) or one of allowedHosts.
         """
     @typing.overload
     def addTopic(self, topicName: str, output: Node.Output, group: str = '', useVisualizationIfAvailable: bool = True) -> None:
@@ -24096,6 +24099,22 @@ class RemoteConnection:
         
         Parameter ``useVisualizationIfAvailable``:
             Whether to use visualization if available.
+        """
+    def getHttpPort(self) -> int:
+        """
+        The HTTP port actually bound (useful with port 0); 0 without a front end.
+        """
+    def getToken(self) -> str:
+        """
+        The random token every request must carry (as ?token=... or an 'Authorization: token ...' header).
+        """
+    def getViewerUrl(self) -> str:
+        """
+        The address to open, token included: the viewer page's, or the WebSocket's without a front end.
+        """
+    def getWebSocketPort(self) -> int:
+        """
+        The WebSocket port actually bound (useful with port 0).
         """
     def registerBinaryService(self, serviceName: str, callback: typing.Any) -> None:
         """
