@@ -450,6 +450,10 @@ std::string getDownloadEndpoint() {
     std::lock_guard guard(settings().mutex);
     return settings().downloadEndpoint;
 }
+std::string cacheKey(const NNModelDescription& description) {
+    return model_zoo_detail::cacheKeyOf(description);
+}
+
 std::filesystem::path getDefaultCachePath() {
     using namespace model_zoo_detail;
     std::lock_guard guard(settings().mutex);

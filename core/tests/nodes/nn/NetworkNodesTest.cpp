@@ -24,6 +24,7 @@
 #include "vantrel/nodes/media/Replay.hpp"
 #include "vantrel/nodes/media/VideoFile.hpp"
 #include "vantrel/nodes/nn/DetectionNetwork.hpp"
+#include "vantrel/nodes/nn/ModelZoo.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
 
@@ -344,8 +345,14 @@ TEST_F(NetworkNodes, ModelIdsAndDescriptionsResolveThroughTheZooCache) {
     auto device = std::make_shared<vnt::Device>();
     const auto platform = device->getPlatformAsString();
     const auto cached = [&](const std::string& model, const std::string& file, const std::vector<std::uint8_t>& bytes) {
-        const auto folder = cache / (model + "_" + platform + "____");
+        vnt::NNModelDescription description;
+        description.model = model;
+        description.platform = platform;
+        const auto folder = cache / vnt::modelzoo::cacheKey(description);
         std::filesystem::create_directories(folder);
+        // An entry is a folder of this user's that no other account may read or change.
+        std::filesystem::permissions(cache, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
         std::ofstream(folder / file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         std::ofstream(folder / ".complete") << file << "\n";
     };

@@ -85,6 +85,8 @@ std::string getHealthEndpoint();
 std::string getDownloadEndpoint();
 std::filesystem::path getDefaultCachePath();
 std::filesystem::path getDefaultModelsPath();
+/// The name of a description's entry in the model cache: the model's name, then a hash of every field.
+std::string cacheKey(const NNModelDescription& description);
 }  // namespace modelzoo
 
 }  // namespace vnt
