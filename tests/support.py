@@ -4,6 +4,9 @@ The tests find it because tests/ holds the top conftest.py; a benchmark puts
 tests/ on its path first.
 """
 
+import hashlib
+import json
+import re
 import threading
 import time
 from datetime import timedelta
@@ -123,3 +126,23 @@ def benchmark_through_sync(pipeline, per_report):
         feeds.append(source.input.createInputQueue())
     sync.out.link(sink.input)
     return sink, feeds
+
+
+def plant_zoo_model(cache, model, platform, name, data):
+    """Puts a model file in the model zoo's cache `cache` as a download of `model` for `platform` would leave it:
+    an entry named by the model and the SHA-256 of its description's JSON, private to this user."""
+    description = {
+        "model": model,
+        "platform": platform,
+        "optimization_level": "",
+        "compression_level": "",
+        "snpe_version": "",
+        "model_precision_type": "",
+    }
+    digest = hashlib.sha256(json.dumps(description, sort_keys=True, separators=(",", ":")).encode()).hexdigest()
+    folder = cache / f"{re.sub(r'[^A-Za-z0-9._-]', '_', model)[:48]}-{digest}"
+    folder.mkdir(parents=True)
+    cache.chmod(0o700)
+    folder.chmod(0o700)
+    (folder / name).write_bytes(data)
+    (folder / ".complete").write_text(name + "\n")

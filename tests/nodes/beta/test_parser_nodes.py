@@ -8,6 +8,7 @@ import numpy as np
 import pytest
 import vantrel as v
 from parser_helpers import archive_bytes, head, nndata, parse_one
+from support import plant_zoo_model
 from vantrel.beta import node as bnode
 
 pytestmark = pytest.mark.timeout(60)
@@ -91,10 +92,9 @@ def test_build_forms_link_and_configure_from_the_head(host_pipeline, archive_wit
     assert other.build(input=source.out, head=archive.getHeadConfig(0)) is other
     assert other.getOutputLayerName() == "age"
     # A description or a model name goes through the zoo, cache first.
-    folder = tmp_path / "zoo" / "tiny_ZQV4____"
-    folder.mkdir(parents=True)
-    (folder / "tiny.tar").write_bytes(archive_bytes([head("RegressionParser", outputs=["g"])]))
-    (folder / ".complete").write_text("tiny.tar\n")
+    plant_zoo_model(
+        tmp_path / "zoo", "tiny", "ZQV4", "tiny.tar", archive_bytes([head("RegressionParser", outputs=["g"])])
+    )
     monkeypatch.setenv("VANTREL_ZOO_CACHE_PATH", str(tmp_path / "zoo"))
     zoo = host_pipeline.create(bnode.RegressionParser)
     assert zoo.build(source.out, v.NNModelDescription("tiny", "ZQV4")) is zoo

@@ -6,6 +6,7 @@ import struct
 import tarfile
 
 import pytest
+from support import plant_zoo_model
 
 
 def default_config(model_path="model.onnx", **overrides):
@@ -247,9 +248,6 @@ def make_image_archive(make_archive, make_onnx, archive_config):
 def zoo_model(device_pipeline, make_image_archive, tmp_path, monkeypatch):
     """A model id "tiny" whose archive (input 8x5) waits in the zoo's cache for the device's platform."""
     platform = device_pipeline.getDefaultDevice().getPlatformAsString()
-    folder = tmp_path / "zoo" / f"tiny_{platform}____"
-    folder.mkdir(parents=True)
-    (folder / "tiny.tar").write_bytes(make_image_archive(8, 5))
-    (folder / ".complete").write_text("tiny.tar\n")
+    plant_zoo_model(tmp_path / "zoo", "tiny", platform, "tiny.tar", make_image_archive(8, 5))
     monkeypatch.setenv("VANTREL_ZOO_CACHE_PATH", str(tmp_path / "zoo"))
     return "tiny"
