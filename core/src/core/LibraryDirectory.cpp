@@ -34,9 +34,11 @@ std::string resolveCoreLibraryDirectory() {
     return slash == std::string::npos ? std::string() : library.substr(0, slash + 1);
 }
 
+// Never destroyed: node threads still running while the process exits (a Display starting its window program) read
+// it after static destructors have run.
 const std::string& resolvedCoreLibraryDirectory() {
-    static const std::string directory = resolveCoreLibraryDirectory();
-    return directory;
+    static const std::string* const directory = new std::string(resolveCoreLibraryDirectory());
+    return *directory;
 }
 
 [[maybe_unused]] const bool resolvedAtLoad = !resolvedCoreLibraryDirectory().empty();
