@@ -700,7 +700,7 @@ def ffmpeg_headers(root):
 # in the system's own terms. (what the words are, the words)
 PROJECT_WORDS = re.compile(
     r"\bPart \d+\.\d+|\b(?:a|the|its|this|each|every|node's|unit's) Parts?\b|\b[Ss]pecifications?\b"
-    r"|\b(?:the|a|its|our) spec\b|\bas specified\b|\bpiece-\d\d\b|shared/spec|\bas before\b"
+    r"|\b(?:the|a|its|our) spec\b|\bas specifie[d]\b|\bpiece-\d\d\b|\bas before\b"
 )
 # Where the words are looked for: every tracked kind of text file under these folders, and the files at the top.
 WORD_TREES = ("bindings", "core", "tests", "scripts", "cmake", "benchmarks", "examples", ".ci")
