@@ -2,6 +2,8 @@
 # are applied in the order listed, each with no fuzz (a hunk whose context moved fails rather than lands elsewhere):
 # - every build: cmake/pybind11-import-speed.patch (speed: registering the module's thousands of functions
 #   read names through the full attribute protocol; the patch reads the plain cases directly).
+# - every build: cmake/pybind11-thread-end.patch (correctness: a daemon thread that CPython ends at exit inside a
+#   call the module makes into Python parks, rather than dropping Python objects without a thread state).
 # - the free-threaded build, on top:
 #   - cmake/pybind11-one-wrapper.patch (correctness: finding or making an object's wrapper is one step, so threads
 #     casting one object at once share one wrapper, whose critical section guards the object; without it records
@@ -14,7 +16,7 @@
 # targets then find the copy first. Where a patch does not apply (another pybind11 release), the build stops and
 # says what to do: the speed patches would only cost speed, but the free-threaded module is not correct without the
 # one-wrapper patch. scripts/check_pybind11_patches.py tries them all on a given release and names the failing hunks.
-set(VANTREL_PYBIND11_PATCHES_EVERY_BUILD import-speed)
+set(VANTREL_PYBIND11_PATCHES_EVERY_BUILD import-speed thread-end)
 set(VANTREL_PYBIND11_PATCHES_FREE_THREADED one-wrapper thread-type-cache instance-shards)
 set(_patch_names ${VANTREL_PYBIND11_PATCHES_EVERY_BUILD})
 if(VANTREL_FREE_THREADED)
