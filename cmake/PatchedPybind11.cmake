@@ -2,8 +2,9 @@
 # are applied in the order listed, each with no fuzz (a hunk whose context moved fails rather than lands elsewhere):
 # - every build: cmake/pybind11-import-speed.patch (speed: registering the module's thousands of functions
 #   read names through the full attribute protocol; the patch reads the plain cases directly).
-# - every build: cmake/pybind11-thread-end.patch (correctness: a daemon thread that CPython ends at exit inside a
-#   call the module makes into Python parks, rather than dropping Python objects without a thread state).
+# - every build: cmake/pybind11-thread-end.patch (correctness: a daemon thread that CPython ends at exit where the
+#   module takes the interpreter or calls into Python parks, rather than unwinding through destructors that drop
+#   Python objects without a thread state).
 # - the free-threaded build, on top:
 #   - cmake/pybind11-one-wrapper.patch (correctness: finding or making an object's wrapper is one step, so threads
 #     casting one object at once share one wrapper, whose critical section guards the object; without it records

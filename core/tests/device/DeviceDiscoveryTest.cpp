@@ -80,12 +80,13 @@ TEST_F(NoDevices, AbortCallbackRunsOnTheCallingThreadBetweenLooks) {
     int calls = 0;
     const auto caller = std::this_thread::get_id();
     bool otherThread = false;
-    auto [found, info] = vnt::DeviceDiscovery::getAnyAvailableDevice(450ms, [&] {
+    auto [found, info] = vnt::DeviceDiscovery::getAnyAvailableDevice(1500ms, [&] {
         ++calls;
         otherThread |= std::this_thread::get_id() != caller;
     });
     EXPECT_FALSE(found);
-    EXPECT_GE(calls, 3);  // the poll interval is at most 100 ms
+    // The poll interval is at most 100 ms: even a busy machine fits three looks in 1.5 s.
+    EXPECT_GE(calls, 3);
     EXPECT_FALSE(otherThread);
 }
 

@@ -2,12 +2,12 @@
 in, views out), presets, the class attributes of the parameter classes, and the
 filters on a hand-made 16-bit depth frame on the host and on an emulated device."""
 
-import time
 from datetime import timedelta
 
 import numpy as np
 import pytest
 import vantrel as v
+from support import until_applied
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(60)
@@ -122,6 +122,9 @@ def test_filters_a_hand_made_depth_frame(host_or_device_pipeline):
     update = v.ImageFiltersConfig()
     update.updateFilterAtIndex(0, params.MedianFilter.MEDIAN_OFF)
     configs.send(update)
-    time.sleep(0.3)  # the configuration travels on a queue of its own: let it arrive first
-    frames.send(depth_frame([[100, 5000, 100]], seq=6))
-    assert out.get(timedelta(seconds=5)).getFrame().tolist() == [[100, 5000, 100]]
+
+    def exchange():
+        frames.send(depth_frame([[100, 5000, 100]], seq=6))
+        return out.get(timedelta(seconds=5)).getFrame().tolist()
+
+    assert until_applied(exchange, lambda rows: rows == [[100, 5000, 100]]) == [[100, 5000, 100]]
