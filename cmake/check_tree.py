@@ -738,6 +738,23 @@ def project_words(file):
             )
 
 
+# The longest line a C++, Python or Markdown file may have. The formatters keep line breaks where they are (C++) or
+# leave long strings alone (Python), so a table on one line stays one line unless refused here: one row per line. A
+# Markdown table row is one line whatever its length.
+LINE_LIMIT = 200
+LINE_SUFFIXES = SOURCE_SUFFIXES | {".py", ".pyi", ".md"}
+
+
+def long_lines(file):
+    for number, line in enumerate(file.lines, 1):
+        if len(line) > LINE_LIMIT and not (file.name.endswith(".md") and line.startswith("|")):
+            yield (
+                number,
+                f"{file.name}:{number}: {len(line)} characters, over {LINE_LIMIT}; break it where it reads (one "
+                "table row, argument or sentence per line)",
+            )
+
+
 BINDINGS = ("bindings",)
 RULES = (
     Rule(
@@ -911,6 +928,15 @@ RULES = (
         find=on_demand_headers,
     ),
     Rule(
+        "line length",
+        f"a line of C++, Python or Markdown (but a Markdown table row) has {LINE_LIMIT} characters at most",
+        TREES,
+        {"tests/api/reference": "the stubs as the generator writes them"},
+        suffixes=LINE_SUFFIXES,
+        of="raw",
+        find=long_lines,
+    ),
+    Rule(
         "project words",
         "no file speaks of how the project was written instead of what the code does (PROJECT_WORDS)",
         TREES,
@@ -928,8 +954,10 @@ RULE_NAMES = {rule.name for rule in RULES}
 # Files that still break a rule, to be converted: {rule name: file names}. The check refuses every other file that
 # breaks it (a listed file that keeps the rule now is noted, not refused).
 STILL_TO_CONVERT = {
-    # Family files over the unit size, each still to be split along its sections.
+    # Family files over the unit size, each still to be split along its sections; and a unit whose enumeration
+    # tables, one row per line, took it over the size: to be split into families.
     "unit size": {
+        "bindings/python/messages/image/CameraControlBindings.cpp",
         "bindings/python/device/calibrationhandlerunit/CalibrationHandlerMembers.cpp",
         "bindings/python/device/devicebootloaderunit/DeviceBootloaderMembers.cpp",
         "bindings/python/device/deviceunit/DeviceLifecycleMembers.cpp",
@@ -937,6 +965,8 @@ STILL_TO_CONVERT = {
         "bindings/python/messages/nn/nndataunit/NNDataMembers.cpp",
         "bindings/python/pipeline/pipelineunit/PipelineRunMembers.cpp",
     },
+    # Its one long line (a seek to the stream's start) goes with the file's split into the video library's parts.
+    "line length": {"core/src/nodes/media/ffmpeg/FfmpegVideo.cpp"},
 }
 
 

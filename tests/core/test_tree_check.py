@@ -448,6 +448,13 @@ def load_check():
         ("core/src/device/Boot.cpp", "auto j = nlohmann::json::parse(text);\n", "JSON parse outside"),
         ("bindings/python/core/Json.cpp", "auto j = json::parse(text, nullptr, false);\n", "JSON parse outside"),
         ("core/src/core/JsonDepth.cpp", "auto j = nlohmann::json::parse(text);\n", None),
+        # A line has 200 characters at most, but a Markdown table row.
+        ("bindings/python/messages/GateBindings.cpp", "// " + "x" * 197 + "\n", None),
+        ("bindings/python/messages/GateBindings.cpp", "// " + "x" * 198 + "\n", "201 characters, over 200"),
+        ("tests/messages/test_queue.py", "# " + "x" * 250 + "\n", "252 characters, over 200"),
+        ("benchmarks/README.md", "A sentence " * 20 + "\n", "over 200"),
+        ("benchmarks/README.md", "| a | " + "b" * 300 + " |\n", None),
+        ("tests/api/reference/vantrel/__init__.pyi", "x = " + "1" * 300 + "\n", None),
         # Words about how the project was written (split here so that this file does not say them itself).
         ("core/src/pipeline/Node.cpp", "// declared in the order of the node's " + "Part\n", "how the project was"),
         ("tests/messages/test_queue.py", "x = 1  # kept as " + "specified\n", "how the project was written"),
