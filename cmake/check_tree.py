@@ -960,10 +960,7 @@ STILL_TO_CONVERT = {
         "bindings/python/messages/image/CameraControlBindings.cpp",
         "bindings/python/device/calibrationhandlerunit/CalibrationHandlerMembers.cpp",
         "bindings/python/device/devicebootloaderunit/DeviceBootloaderMembers.cpp",
-        "bindings/python/device/deviceunit/DeviceLifecycleMembers.cpp",
-        "bindings/python/device/deviceunit/DeviceOperationMembers.cpp",
         "bindings/python/messages/nn/nndataunit/NNDataMembers.cpp",
-        "bindings/python/pipeline/pipelineunit/PipelineRunMembers.cpp",
     },
     # Its one long line (a seek to the stream's start) goes with the file's split into the video library's parts.
     "line length": {"core/src/nodes/media/ffmpeg/FfmpegVideo.cpp"},
