@@ -1,52 +1,46 @@
 #!/usr/bin/env python3
 """Fails when the tree breaks a house rule: batched units sharing names, and the rules over the whole tree.
 
-Batched units sharing names:
+    check_tree.py [--stamp FILE] [--root DIR] [--jobs N] [SOURCE...]
 
-The module's units and the core library's sources compile in batches (several
-sources as one translation unit), so a helper, constant, alias or macro of one
-source is seen by the sources batched after it. Which sources share a batch
-shifts whenever one is added, so this check looks at all of a library's
-sources at once instead of waiting for the compiler to meet a clash in some
-batch.
+Batched units sharing names: the module's units and the core library's sources
+compile in batches (several sources as one translation unit), so a helper,
+constant, alias or macro of one source is seen by the sources batched after
+it. Which sources share a batch shifts whenever one is added, so this check
+looks at all of a library's sources at once instead of waiting for the
+compiler to meet a clash in some batch. Each source is read without
+preprocessing: comments and literals are dropped, then every definition at
+namespace scope (functions, classes, enumerations, variables, aliases,
+using-declarations) is keyed by its namespace path, anonymous namespaces left
+out (in a batch they are one). The same key defined in two sources is a clash,
+except identical aliases and using-declarations, and (in the core) functions
+with external linkage that a core header declares: one public overload set.
+Also reported: macros defined and not undefined again, and using-directives at
+namespace scope, which both reach later sources. SOURCE... are binding units
+read as one library; --root reads both libraries of the tree (the build and
+scripts/lint.sh give it).
 
-    check_tree.py [--stamp FILE] [--root DIR] [SOURCE...]
+With --root, the house rules of CONTRIBUTING.md are checked too: RULES below
+is their one registry, each rule with what it checks, the files it reads and
+the files allowed to break it (with the reason).
 
-It reads each source without preprocessing: comments and literals are
-dropped, then every definition at namespace scope (functions, classes,
-enumerations, variables, aliases, using-declarations) is keyed by its
-namespace path, anonymous namespaces left out (in a batch they are one).
-The same key defined in two sources is a clash, except identical aliases and
-using-declarations, and (in the core) functions with external linkage that a
-core header declares: one public overload set. Also reported: macros defined
-and not undefined again, and using-directives at namespace scope, which both
-reach later sources. SOURCE... are binding units read as one library; --root
-reads both libraries of the tree (the build and scripts/lint.sh give it).
-
-With --root, the rules over the whole tree (CONTRIBUTING.md) are checked too:
-no core area includes a higher one (core < messages < device < pipeline <
-nodes < services, in core/include, core/src and core/tests); the bindings'
-floors include downwards only (core < external < the areas); a private helper
-namespace is snake_case; enumerations are declared and given their members by
-the enumeration helpers only (no pybind11::enum_ made by hand, no member
-chained with .value); no def_readwrite or def_readonly in units (field
-tables); ReleasedInterpreterLock is named by its own header only; the
-interpreter lock is released by the one spelling (and by hand only where a
-reason is given here); docstrings' parameter sections are built by
-parameterDoc; a message held in a record is replaced by assignMessage;
-pybind11's internals are named in core/PybindInternals.hpp only; a unit's
-namespace is named after its file; JSON is parsed by the core's
-depth-limited parser only; and no file speaks of how the project was
-written instead of what the code does (PROJECT_WORDS).
+Every file is read and stripped once, by a pool of --jobs processes (the CPUs
+this process may use, by default); what they find is put together in the order
+of RULES, then of file names, so the output does not depend on the pool.
 """
 
 import argparse
 import collections
+import dataclasses
+import functools
+import multiprocessing
+import os
 import pathlib
 import re
 import sys
+from typing import Callable, Optional
 
-TOKEN = re.compile(r"[A-Za-z_]\w*|::|\d[\w.']*|\S")
+TOKEN_OR_LINE_END = re.compile(r"(\n)|[A-Za-z_]\w*|::|\d[\w.']*|\S")
 DEFINE = re.compile(r"^\s*#\s*define\s+([A-Za-z_]\w*)")
 UNDEF = re.compile(r"^\s*#\s*undef\s+([A-Za-z_]\w*)")
 KEYWORDS = {
@@ -74,14 +68,29 @@ KEYWORDS = {
 }
 
 
-def strip(text, keep_literals=False):
-    """Comments, string and character literals (unless kept) and preprocessor lines removed; line numbers kept."""
-    out, i, n = [], 0, len(text)
-    directives = []
-    line_start = True
+# What ends a run of plain code: a line end, a comment, a raw string or a literal.
+SPECIAL = re.compile(r"\n|//|/\*|R\"|[\"']")
+DIRECTIVE_START = re.compile(r"[ \t]*#")
+LITERAL = {q: re.compile(q + r"[^" + q + r"\\]*(?:\\[\s\S][^" + q + r"\\]*)*(" + q + ")?") for q in "\"'"}
+
+
+@dataclasses.dataclass(frozen=True)
+class Stripped:
+    """A C++ source without comments and preprocessor lines, line numbers kept: `code` without its literals too
+    (a string is "", a character 0), `text` with them; `directives` are the preprocessor lines."""
+
+    code: str
+    text: str
+    directives: list
+
+
+def strip_source(text):
+    """The source `text` stripped (see Stripped), in one pass."""
+    code, kept, directives = [], [], []
+    i, n = 0, len(text)
+    line_start = True  # at a line's first character: a directive may start here, after spaces
     while i < n:
-        c = text[i]
-        if line_start and c == "#" or (line_start and c in " \t" and text[i:].lstrip(" \t").startswith("#")):
+        if line_start and DIRECTIVE_START.match(text, i):
             end = i
             while True:  # a directive runs on over escaped line ends
                 end = text.find("\n", end)
@@ -92,45 +101,58 @@ def strip(text, keep_literals=False):
                     break
                 end += 1
             directives.append(text[i:end])
-            out.append("\n" * text.count("\n", i, end))
+            code.append("\n" * text.count("\n", i, end))
+            kept.append(code[-1])
             i = end
             continue
-        if c == "\n":
-            line_start = True
-            out.append(c)
-            i += 1
-            continue
-        if c not in " \t":
-            line_start = False
-        if text.startswith("//", i):
-            i = text.find("\n", i)
+        line_start = False
+        m = SPECIAL.search(text, i)
+        j = m.start() if m else n
+        if j > i:
+            code.append(text[i:j])
+            kept.append(code[-1])
+        if not m:
+            break
+        special = m.group()
+        if special == "\n":
+            code.append("\n")
+            kept.append("\n")
+            i, line_start = j + 1, True
+        elif special == "//":
+            i = text.find("\n", j)
             i = n if i == -1 else i
-        elif text.startswith("/*", i):
-            end = text.find("*/", i + 2)
+        elif special == "/*":
+            end = text.find("*/", j + 2)
             end = n if end == -1 else end + 2
-            out.append("\n" * text.count("\n", i, end))
+            code.append("\n" * text.count("\n", j, end))
+            kept.append(code[-1])
             i = end
-        elif c == "R" and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
-            delim = text[i + 2 : text.index("(", i)]
-            end = text.index(")" + delim + '"', i) + len(delim) + 2
-            out.append(text[i:end] if keep_literals else '""' + "\n" * text.count("\n", i, end))
+        elif special == 'R"' and (j == 0 or not (text[j - 1].isalnum() or text[j - 1] == "_")):
+            delim = text[j + 2 : text.index("(", j)]
+            end = text.index(")" + delim + '"', j) + len(delim) + 2
+            code.append('""' + "\n" * text.count("\n", j, end))
+            kept.append(text[j:end])
             i = end
-        elif c in "\"'" and not (c == "'" and i > 0 and text[i - 1].isalnum()):
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == "\\" else 1
-            out.append(text[i : j + 1] if keep_literals else '""' if c == '"' else "0")
+        elif special == 'R"' or (special == "'" and j > 0 and text[j - 1].isalnum()):
+            code.append(special[0])  # a name ending in R, or a digit separator
+            kept.append(special[0])
             i = j + 1
         else:
-            out.append(c)
-            i += 1
-    return "".join(out), directives
+            literal = LITERAL[special].match(text, j)
+            end = literal.end() if literal.group(1) else n  # an unclosed literal runs to the end
+            code.append('""' if special == '"' else "0")
+            kept.append(text[j:end])
+            i = end
+    return Stripped("".join(code), "".join(kept), directives)
 
 
 def tokens(code):
-    for number, line in enumerate(code.split("\n"), 1):
-        for match in TOKEN.finditer(line):
+    number = 1
+    for match in TOKEN_OR_LINE_END.finditer(code):
+        if match.group(1) is None:
             yield match.group(), number
+        else:
+            number += 1
 
 
 def skip_template_head(stmt):
@@ -220,9 +242,9 @@ def declared(stmt, opens_body):
     return (words[cut - 1], "function" if paren is not None and cut == paren else "variable", text)
 
 
-def scan(path):
-    """The namespace-scope definitions, leaking macros and using-directives of one source."""
-    code, directives = strip(path.read_text(encoding="utf-8"))
+def scan(label, stripped):
+    """The namespace-scope definitions, leaking macros and using-directives of one stripped source."""
+    code, directives = stripped.code, stripped.directives
     problems = []
     defined = collections.OrderedDict()
     for d in directives:
@@ -232,7 +254,7 @@ def scan(path):
             del defined[m.group(1)]
     for name in defined:
         problems.append(
-            f"{path}: macro {name} is defined and not #undef'd at the end of the unit; "
+            f"{label}: macro {name} is defined and not #undef'd at the end of the unit; "
             "it would reach the units batched after it"
         )
     scopes = []  # the open namespaces, '' for an anonymous one
@@ -256,7 +278,7 @@ def scan(path):
         line = stmt[0][1]
         if kind == "using-directive":
             problems.append(
-                f"{path}:{line}: '{text}' at namespace scope reaches the units batched after this one; "
+                f"{label}:{line}: '{text}' at namespace scope reaches the units batched after this one; "
                 "write it inside a function, or qualify the names"
             )
         else:
@@ -331,121 +353,114 @@ def scan(path):
 
 
 # ---------------------------------------------------------------------------
-# House rules over the whole tree (with --root)
+# The files of the tree, each read once and stripped at most once
+
+SOURCE_SUFFIXES = frozenset({".hpp", ".cpp", ".h", ".def"})
+# Where the rules look: these folders, and the files at the top of the tree ("").
+TREES = ("bindings", "core", "tests", "scripts", "cmake", "benchmarks", "examples", ".ci", "")
+
+
+class SourceFile:
+    """A file of the tree, named by its path under the root; its text, lines and stripped forms are made the first
+    time a rule asks for them."""
+
+    def __init__(self, root, name):
+        self.root, self.name = root, name
+        self.path = root / name if root is not None else pathlib.Path(name)
+
+    @functools.cached_property
+    def raw(self):
+        return self.path.read_text(encoding="utf-8")
+
+    @functools.cached_property
+    def lines(self):
+        return self.raw.splitlines()
+
+    @functools.cached_property
+    def stripped(self):
+        return strip_source(self.raw)
+
+    @functools.cached_property
+    def code_lines(self):
+        return self.stripped.code.split("\n")
+
+    @functools.cached_property
+    def text_lines(self):
+        return self.stripped.text.split("\n")
+
+    def under(self, *trees):
+        return any(self.name.startswith(tree + "/") for tree in trees)
+
+    def part(self, tree, index):
+        """The `index`th part of the name below `tree`, or None."""
+        parts = self.name[len(tree) + 1 :].split("/")
+        return parts[index] if len(parts) > index + 1 else None
+
+
+# ---------------------------------------------------------------------------
+# The house rules over the whole tree (with --root), in the one registry RULES at the end of this part
+
+
+@dataclasses.dataclass(frozen=True)
+class Rule:
+    """A house rule of CONTRIBUTING.md.
+
+    name: the rule's key (in STILL_TO_CONVERT too). checks: what it refuses and what to do instead. reads: the
+    folders whose files it reads ("": the files at the top of the tree), of the kinds in suffixes. allowed: the
+    files or folders allowed to break it, each with the reason. A line rule refuses `pattern` on a line of the
+    file read as `of`: "code" (comments, literals and preprocessor lines removed), "text" (literals kept) or "raw"
+    (as written); its message is `checks`. Any other rule has `find(file)`, giving (line, message) for each
+    breach in the file (`of` says what it reads), and a rule over several files has `conclude(found, tree)` too,
+    which turns the (file, line, what find gave) of every file into (file, line, message)."""
+
+    name: str
+    checks: str
+    reads: tuple
+    allowed: dict = dataclasses.field(default_factory=dict)
+    pattern: Optional[re.Pattern] = None
+    of: str = "code"
+    suffixes: frozenset = SOURCE_SUFFIXES
+    find: Optional[Callable] = None
+    conclude: Optional[Callable] = None
+
+    def reads_file(self, name, suffix):
+        folder = name.rpartition("/")[0]
+        return (
+            suffix in self.suffixes
+            and any(tree == "" and folder == "" or tree and name.startswith(tree + "/") for tree in self.reads)
+            and not any(name == place or name.startswith(place + "/") for place in self.allowed)
+        )
+
+    def breaches(self, file):
+        if self.find is not None:
+            return self.find(file)
+        whole, lines = {"code": ("code", "code_lines"), "text": ("text", "text_lines"), "raw": ("raw", "lines")}[
+            self.of
+        ]
+        if not self.pattern.search(getattr(file.stripped, whole) if whole != "raw" else file.raw):
+            return ()  # a line that matches is a match in the whole file: most files need no line read
+        return (
+            (number, f"{file.name}:{number}: {self.checks}")
+            for number, line in enumerate(getattr(file, lines), 1)
+            if self.pattern.search(line)
+        )
+
+
+@dataclasses.dataclass(frozen=True)
+class Tree:
+    """What the rules over several files know of the whole tree."""
+
+    public_namespaces: frozenset
+
 
 # The core's areas, lowest first: an area includes its own headers and lower ones only.
 AREAS = ("core", "messages", "device", "pipeline", "nodes", "services")
 CORE_TREES = ("core/include/vantrel", "core/src", "core/tests")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
-UNIT_NAMESPACE = re.compile(r"\bnamespace\s+(?:vantrel\s*::\s*)?([A-Za-z0-9_]+_unit)\b")
-
-# (rule, what is refused, in which trees, the files allowed to (with the reason), why it is refused); rules in
-# TEXT_RULES read string literals too.
-PATTERNS = (
-    (
-        "enumeration member",
-        re.compile(r"\.value\s*\(\s*[^)\s]"),
-        ("bindings",),
-        {"bindings/python/core/EnumHelpers.hpp": "the tables"},
-        "an enumeration member chained by hand; members are one table: defineEnumMembers, or defineEnumMembersFrom "
-        "for a table of the core's (core/EnumHelpers.hpp)",
-    ),
-    (
-        "enumeration type",
-        re.compile(r"\benum_\s*<[^;()&*]*?>\s*(?:[A-Za-z_]\w*\s*)?[({]"),
-        ("bindings",),
-        {"bindings/python/core/EnumHelpers.hpp": "the helper itself"},
-        "an enumeration made by hand; declare it with declareEnum (declareCStyleEnum for a C one) from core/EnumHelpers.hpp",
-    ),
-    (
-        "def_readwrite",
-        re.compile(r"\bdef_readwrite\b"),
-        ("bindings",),
-        {},
-        "def_readwrite in a unit; fields are one table: defineFields (core/FieldBindings.hpp)",
-    ),
-    (
-        "def_readonly",
-        re.compile(r"\bdef_readonly(?:_static)?\b"),
-        ("bindings",),
-        {},
-        "def_readonly in a unit; fields are one table: defineFields with ReadOnlyField rows (core/FieldBindings.hpp)",
-    ),
-    (
-        "ReleasedInterpreterLock",
-        re.compile(r"\bReleasedInterpreterLock\b"),
-        ("bindings",),
-        {"bindings/python/core/InterpreterLock.hpp": "its own header"},
-        "ReleasedInterpreterLock named outside its header; release the lock with ReleaseLock or callWithoutLock "
-        "(core/InterpreterLock.hpp)",
-    ),
-    (
-        "lock release",
-        re.compile(r"\b(?:gil_scoped_release|PyEval_SaveThread|Py_BEGIN_ALLOW_THREADS)\b"),
-        ("bindings",),
-        {
-            "bindings/python/core/InterpreterLock.hpp": "the one spelling",
-            "bindings/python/pipeline/HostNodeBindings.cpp": "PyHostNode::ReleaseWhileWaiting: a Python host node's loop holds the lock while it works and gives it up "
-            "only while the core's wait hooks say it waits, which no scope of a call can express",
-        },
-        "the interpreter lock released by hand; release it with ReleaseLock/ReleaseLockWith on the binding or "
-        "callWithoutLock in a lambda (core/InterpreterLock.hpp)",
-    ),
-    (
-        "lock release at destruction",
-        re.compile(r"\brelease_gil_before_calling_cpp_dtor\b"),
-        ("bindings",),
-        {
-            name: "destroying the last handle joins threads that take the lock"
-            for name in (
-                "bindings/python/device/DeviceBindings.cpp",
-                "bindings/python/device/DeviceBootloaderBindings.cpp",
-                "bindings/python/services/EventsManagerBindings.cpp",
-                "bindings/python/services/RemoteConnectionBindings.cpp",
-            )
-        },
-        "the lock released around a destructor in a class not known to join threads that need it; name the class in "
-        'this check and in CONTRIBUTING.md ("Releasing the interpreter lock")',
-    ),
-    (
-        "parameter section",
-        re.compile(r"Parameter ``"),
-        ("bindings",),
-        {"bindings/python/core/DocText.hpp": "the layout", "bindings/python/core/DocText.cpp": "the layout"},
-        "a docstring's parameter section written by hand; build it with parameterDoc (core/DocText.hpp)",
-    ),
-    (
-        "message assignment",
-        re.compile(r"(?:\.\s*initialConfig|\.\*\s*member)\s*=\s*\*"),
-        ("bindings",),
-        {"bindings/python/core/FieldAccess.hpp": "the helper itself"},
-        "a message held in a record copied in by hand; replace it with vantrel::assignMessage (core/FieldAccess.hpp), "
-        "which takes the lock of each message",
-    ),
-    (
-        "pybind11 internals",
-        # Anything naming the namespace but opening it for a type_caster specialisation: an alias or a using
-        # directive would hide the names that follow.
-        re.compile(r"\b(?:py|pybind11)\s*::\s*detail\b(?!\s*\{)"),
-        ("bindings",),
-        {"bindings/python/core/PybindInternals.hpp": "the one place"},
-        "pybind11's internals named outside core/PybindInternals.hpp; use (or add) its named helper there, so that "
-        "a pybind11 upgrade is one file of work",
-    ),
-    (
-        "JSON parse",
-        re.compile(r"\bjson\s*::\s*parse\s*\("),
-        ("core/include", "core/src", "bindings"),
-        {"core/include/vantrel/core/JsonDepth.hpp": "the parser", "core/src/core/JsonDepth.cpp": "the parser"},
-        "a JSON parse outside the depth-limited parser; parse with vnt::parseJson (vantrel/core/JsonDepth.hpp)",
-    ),
-)
-TEXT_RULES = {"parameter section"}
 
 
-def sources(root, tree):
-    base = root / tree
-    return sorted(p for p in base.rglob("*") if p.suffix in (".hpp", ".cpp", ".h", ".def") and p.is_file())
+def core_tree(file):
+    return next(tree for tree in CORE_TREES if file.under(tree))
 
 
 def included_area(root, included):
@@ -458,69 +473,74 @@ def included_area(root, included):
     return None
 
 
-def include_layers(root):
-    problems = []
-    for tree in CORE_TREES:
-        for path in sources(root, tree):
-            area = path.relative_to(root / tree).parts[0]
-            if area not in AREAS:
-                continue
-            for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-                m = INCLUDE.match(line)
-                target = m and included_area(root, m.group(1))
-                if target and AREAS.index(target) > AREAS.index(area):
-                    problems.append(
-                        f'{path.relative_to(root)}:{number}: includes "{m.group(1)}": area {target} '
-                        f"is above {area} ({' < '.join(AREAS)}); move the type to the lowest area "
-                        "that uses it"
-                    )
-    return problems
+def area_layers(file):
+    area = file.part(core_tree(file), 0)
+    if area not in AREAS:
+        return
+    for number, line in enumerate(file.lines, 1):
+        m = INCLUDE.match(line)
+        target = m and included_area(file.root, m.group(1))
+        if target and AREAS.index(target) > AREAS.index(area):
+            yield (
+                number,
+                f'{file.name}:{number}: includes "{m.group(1)}": area {target} is above {area} '
+                f"({' < '.join(AREAS)}); move the type to the lowest area that uses it",
+            )
 
 
-def expected_unit_namespace(path):
-    """The namespace of a unit's helpers: its file name without Bindings, lower case (the family files of a big
-    unit share the unit's: device_unit in deviceunit/)."""
-    if path.parent.name.endswith("unit") and path.parent.name != "unit":
-        return path.parent.name[: -len("unit")] + "_unit"
-    return re.sub(r"Bindings?$", "", path.stem).lower() + "_unit"
+# Node areas that include each other both ways, and why; any other pair includes one way only (or not at all).
+MUTUAL_NODE_AREAS = {
+    frozenset({"beta", "nn"}): "parsers are built from the nn area's archives and model zoo; the network tests feed "
+    "networks into parsers",
+    frozenset({"camera", "depth"}): "depth nodes are built over cameras; the emulated sensor places its cameras by the "
+    "stereo engine's poses",
+    frozenset({"camera", "media"}): "a camera replays recorded streams and auto calibration gates its frames; holistic "
+    "recording makes the cameras it records",
+    frozenset(
+        {"depth", "sensors"}
+    ): "RGBD and Depth take a time-of-flight source; ToF stereo fusion fuses neural depth",
+}
 
 
-def patterns(root, still_to_convert):
-    """(rule, file, problem) for every line that breaks a rule."""
-    found = []
-    for path in sources(root, "bindings") + sources(root, "core/include") + sources(root, "core/src"):
-        name = path.relative_to(root).as_posix()
-        code = text = None
-        for rule, pattern, trees, allowed, why in PATTERNS:
-            if name in allowed or not any(name.startswith(tree + "/") for tree in trees):
-                continue
-            if rule in TEXT_RULES:
-                text = text if text is not None else strip(path.read_text(encoding="utf-8"), keep_literals=True)[0]
-            elif code is None:
-                code = strip(path.read_text(encoding="utf-8"))[0]
-            for number, line in enumerate((text if rule in TEXT_RULES else code).split("\n"), 1):
-                if pattern.search(line):
-                    found.append((rule, name, f"{name}:{number}: {why}"))
-        if name.startswith("bindings/") and path.suffix == ".cpp":
-            code = code if code is not None else strip(path.read_text(encoding="utf-8"))[0]
-            expected = expected_unit_namespace(path)
-            for number, line in enumerate(code.split("\n"), 1):
-                for spelled in UNIT_NAMESPACE.findall(line):
-                    if spelled != expected:
-                        found.append(
-                            (
-                                "unit namespace",
-                                name,
-                                f"{name}:{number}: unit namespace {spelled}; a unit's "
-                                f"namespace is named after its file: {expected}",
-                            )
-                        )
-    breaking = {(rule, name) for rule, name, _ in found}
-    for rule, names in sorted(still_to_convert.items()):
-        for name in sorted(names):
-            if (rule, name) not in breaking:  # a note only: whoever converts a file need not edit this list too
-                print(f"note: {name} keeps the {rule} rule now; it can leave STILL_TO_CONVERT")
-    return [text for rule, name, text in found if name not in still_to_convert.get(rule, ())]
+def included_node_area(root, included):
+    """The node area (camera, depth, …) an include names, or None."""
+    parts = included.split("/")
+    if parts[:2] == ["vantrel", "nodes"] and len(parts) > 3:
+        return parts[2]
+    if parts[0] == "nodes" and len(parts) > 2 and (root / "core" / "src" / included).is_file():
+        return parts[1]
+    return None
+
+
+def node_area_includes(file):
+    """(line, (this area, the area included, the include)) for every include of another node area."""
+    tree = core_tree(file)
+    if file.part(tree, 0) != "nodes" or (area := file.part(tree, 1)) is None:
+        return
+    for number, line in enumerate(file.lines, 1):
+        m = INCLUDE.match(line)
+        if m and (target := included_node_area(file.root, m.group(1))) not in (None, area):
+            yield number, (area, target, m.group(1))
+
+
+def mutual_node_areas(found, tree):
+    first = {}
+    for name, number, (area, target, included) in found:
+        first.setdefault((area, target), (name, number, included))
+    for pair in sorted(MUTUAL_NODE_AREAS, key=sorted):
+        a, b = sorted(pair)
+        if (a, b) not in first or (b, a) not in first:
+            print(f"note: nodes/{a} and nodes/{b} no longer include each other; the pair can leave MUTUAL_NODE_AREAS")
+    for (a, b), (name, number, included) in sorted(first.items()):
+        if a < b and (b, a) in first and frozenset((a, b)) not in MUTUAL_NODE_AREAS:
+            other, other_number, _ = first[(b, a)]
+            yield (
+                name,
+                number,
+                f'{name}:{number}: includes "{included}", and nodes/{b} includes nodes/{a} ({other}:{other_number}); '
+                "two node areas include each other only where MUTUAL_NODE_AREAS names the pair and why: move what "
+                "one of them uses into it, or into a lower area",
+            )
 
 
 # The floors of the bindings, lowest first: the module's core (entry, lock, errors, the NumPy table, pybind11's
@@ -529,23 +549,21 @@ def patterns(root, still_to_convert):
 BINDING_FLOORS = ("core", "external")
 
 
-def bindings_floor(root):
-    problems = []
-    for floor in BINDING_FLOORS:
-        for path in sources(root, f"bindings/python/{floor}"):
-            for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-                m = INCLUDE.match(line)
-                parts = m.group(1).split("/") if m else []
-                target = parts[0] if len(parts) > 1 else None  # a binding folder; vantrel/ is the core library's
-                if target in (None, "vantrel", floor):
-                    continue
-                if target not in BINDING_FLOORS or BINDING_FLOORS.index(target) > BINDING_FLOORS.index(floor):
-                    problems.append(
-                        f'{path.relative_to(root)}:{number}: includes "{m.group(1)}": bindings/python/{target} '
-                        f"stands above {floor} ({' < '.join(BINDING_FLOORS)} < the areas); move what it needs down, or "
-                        "declare it here and define it above"
-                    )
-    return problems
+def bindings_floor(file):
+    floor = file.part("bindings/python", 0)
+    for number, line in enumerate(file.lines, 1):
+        m = INCLUDE.match(line)
+        parts = m.group(1).split("/") if m else []
+        target = parts[0] if len(parts) > 1 else None  # a binding folder; vantrel/ is the core library's
+        if target in (None, "vantrel", floor):
+            continue
+        if target not in BINDING_FLOORS or BINDING_FLOORS.index(target) > BINDING_FLOORS.index(floor):
+            yield (
+                number,
+                f'{file.name}:{number}: includes "{m.group(1)}": bindings/python/{target} stands above {floor} '
+                f"({' < '.join(BINDING_FLOORS)} < the areas); move what it needs down, or declare it here and "
+                "define it above",
+            )
 
 
 NAMESPACE_OPENED = re.compile(r"\bnamespace\s+([A-Za-z_][\w:]*)\s*\{")
@@ -563,224 +581,394 @@ def joined_words(name, vocabulary):
     return best.get(len(name)) if len(best.get(len(name), [])) > 1 else None
 
 
-def namespace_spelling(root):
-    """A private helper namespace (one the core's public headers do not open) is snake_case: words run together
-    (`recordnodes`) read as one unknown word."""
-    public = {
-        part
-        for header in sources(root, "core/include")
-        for opened in NAMESPACE_OPENED.findall(strip(header.read_text(encoding="utf-8"))[0])
-        for part in opened.split("::")
+def opened_namespaces(code):
+    return {part for opened in NAMESPACE_OPENED.findall(code) for part in opened.split("::")}
+
+
+def joined_namespaces(file):
+    """(line, (namespace, its words)) for every namespace opened whose words run together; the words are those
+    the file's own names and path use."""
+    opened = [
+        (number, part)
+        for number, line in enumerate(file.code_lines, 1)
+        for spelled in NAMESPACE_OPENED.findall(line)
+        for part in spelled.split("::")
+        if "_" not in part
+    ]
+    if not opened:
+        return
+    vocabulary = {
+        word.lower()
+        for identifier in set(re.findall(r"[A-Za-z_]\w*", file.stripped.code)) | set(file.name.split("/"))
+        for found in WORD.findall(identifier)
+        if len(found) > 2
+        for word in (found, found.removesuffix("s"))  # a plural names its word too
     }
-    problems = []
-    for path in sources(root, "core/src") + sources(root, "core/tests") + sources(root, "bindings"):
-        code = strip(path.read_text(encoding="utf-8"))[0]
-        vocabulary = {
-            word.lower()
-            for identifier in re.findall(r"[A-Za-z_]\w*", code) + list(path.relative_to(root).parts)
-            for found in WORD.findall(identifier)
-            if len(found) > 2
-            for word in (found, found.removesuffix("s"))  # a plural names its word too
-        }
-        for number, line in enumerate(code.split("\n"), 1):
-            for opened in NAMESPACE_OPENED.findall(line):
-                for part in opened.split("::"):
-                    if part not in public and "_" not in part and (words := joined_words(part, vocabulary)):
-                        problems.append(
-                            f"{path.relative_to(root)}:{number}: namespace {part} runs words together; a private "
-                            f"helper namespace is snake_case: {'_'.join(words)}"
-                        )
-    return problems
+    for number, part in opened:
+        if words := joined_words(part, vocabulary):
+            yield number, (part, words)
 
 
-# Value records are guarded in one place: a record bound as a RecordClass runs every method and property under a
-# critical section on its Python object. Where else a guard may be spelled, and why.
-RECORD_GUARD = re.compile(r"\b(?:guardedMethod|boundObject|scoped_critical_section)\b")
-RECORD_GUARD_PLACES = {
-    "bindings/python/core/GuardedClass.hpp": "the guard itself",
-    "bindings/python/core/FieldAccess.hpp": "the field guard of the field table",
-    "bindings/python/core/FieldBindings.hpp": "the field table: a view and its owner, together",
-    "bindings/python/core/SharedItemListBinding.hpp": "the shared-item lists",
-    "bindings/python/device/CrashDumpBindings.cpp": "the extra-data cache of a dump, also written back by the device's "
-    "crash-dump callback, outside any bound call",
-}
+def private_namespaces(found, tree):
+    """A private helper namespace (one the core's public headers do not open) is snake_case."""
+    for name, number, (part, words) in found:
+        if part not in tree.public_namespaces:
+            yield (
+                name,
+                number,
+                f"{name}:{number}: namespace {part} runs words together; a private helper namespace is snake_case: "
+                f"{'_'.join(words)}",
+            )
 
 
-def record_guards(root):
-    """(rule, file, problem) for every value record guarded by hand in the bindings."""
-    found = []
-    for path in sources(root, "bindings"):
-        name = path.relative_to(root).as_posix()
-        if name in RECORD_GUARD_PLACES:
-            continue
-        for number, line in enumerate(strip(path.read_text(encoding="utf-8"))[0].split("\n"), 1):
-            if RECORD_GUARD.search(line):
-                found.append(
-                    (
-                        "record guard",
-                        name,
-                        f"{name}:{number}: a value record guarded by hand; bind it as a RecordClass "
-                        "(core/GuardedClass.hpp), whose every method and property runs under the record's guard",
-                    )
+UNIT_NAMESPACE = re.compile(r"\bnamespace\s+(?:vantrel\s*::\s*)?([A-Za-z0-9_]+_unit)\b")
+
+
+def expected_unit_namespace(path):
+    """The namespace of a unit's helpers: its file name without Bindings, lower case (the family files of a big
+    unit share the unit's: device_unit in deviceunit/)."""
+    if path.parent.name.endswith("unit") and path.parent.name != "unit":
+        return path.parent.name[: -len("unit")] + "_unit"
+    return re.sub(r"Bindings?$", "", path.stem).lower() + "_unit"
+
+
+def unit_namespaces(file):
+    expected = expected_unit_namespace(pathlib.PurePosixPath(file.name))
+    for number, line in enumerate(file.code_lines, 1):
+        for spelled in UNIT_NAMESPACE.findall(line):
+            if spelled != expected:
+                yield (
+                    number,
+                    f"{file.name}:{number}: unit namespace {spelled}; a unit's namespace is named after its file: "
+                    f"{expected}",
                 )
-    return found
 
 
-# A binding unit longer than this is split into families (CONTRIBUTING.md, "Big units").
+# A binding unit, or a family file of a big unit, longer than this is split (CONTRIBUTING.md, "Big units").
 UNIT_LINES = 300
 
 
-def unit_sizes(root):
-    """(rule, file, problem) for every binding unit over UNIT_LINES lines."""
-    found = []
-    for path in sources(root, "bindings"):
-        lines = path.read_text(encoding="utf-8").count("\n")
-        if path.name.endswith("Bindings.cpp") and lines > UNIT_LINES:
-            name = path.relative_to(root).as_posix()
-            found.append(
-                (
-                    "unit size",
-                    name,
-                    f"{name}: {lines} lines, over {UNIT_LINES}; split it into <unit>unit/ families the way device/ is "
-                    '(CONTRIBUTING.md, "Big units")',
-                )
-            )
-    return found
+def is_family_file(name):
+    path = pathlib.PurePosixPath(name)
+    return path.suffix == ".cpp" and path.parent.name.endswith("unit") and path.parent.name != "unit"
+
+
+def unit_sizes(file):
+    lines = file.raw.count("\n")
+    if lines <= UNIT_LINES:
+        return
+    if file.name.endswith("Bindings.cpp"):
+        yield (
+            0,
+            f"{file.name}: {lines} lines, over {UNIT_LINES}; split it into <unit>unit/ families the way device/ is "
+            '(CONTRIBUTING.md, "Big units")',
+        )
+    elif is_family_file(file.name):
+        yield (
+            0,
+            f"{file.name}: {lines} lines, over {UNIT_LINES}; split the family along its sections into families "
+            'of their own, one define… function each (CONTRIBUTING.md, "Big units")',
+        )
 
 
 # FFmpeg, libarchive, libcurl and OpenCV's dnn, video, tracking and stitching modules are named only in the libraries
 # the core loads the first time an operation needs them: a process that imports the module and uses none of those
 # operations loads none of the libraries they link.
-# (what, its headers, the library that names it, the interface the core goes through)
+# (what, its headers (a pattern over lines, re.M: the whole file is searched first), the library that names it, the
+# interface the core goes through)
 ON_DEMAND_HEADERS = [
     (
         "FFmpeg",
-        re.compile(r"^\s*#\s*include\s*<lib(?:avcodec|avformat|avutil|avdevice|avfilter|swscale|swresample)/"),
+        re.compile(r"^\s*#\s*include\s*<lib(?:avcodec|avformat|avutil|avdevice|avfilter|swscale|swresample)/", re.M),
         "core/src/nodes/media/ffmpeg/",
         "nodes/media/VideoLibrary.hpp",
     ),
     (
         "libarchive",
-        re.compile(r"^\s*#\s*include\s*<archive(?:_entry)?\.h>"),
+        re.compile(r"^\s*#\s*include\s*<archive(?:_entry)?\.h>", re.M),
         "core/src/nodes/nn/archive/",
         "nodes/nn/ArchiveLibrary.hpp",
     ),
-    ("libcurl", re.compile(r"^\s*#\s*include\s*<curl/"), "core/src/core/http/", "core/HttpLibrary.hpp"),
+    ("libcurl", re.compile(r"^\s*#\s*include\s*<curl/", re.M), "core/src/core/http/", "core/HttpLibrary.hpp"),
     (
         "OpenCV's dnn, video, tracking or stitching module",
-        re.compile(r"^\s*#\s*include\s*<opencv2/(?:dnn|video|tracking|stitching)(?:\.hpp|/)"),
+        re.compile(r"^\s*#\s*include\s*<opencv2/(?:dnn|video|tracking|stitching)(?:\.hpp|/)", re.M),
         "core/src/nodes/vision/",
         "nodes/VisionLibrary.hpp",
     ),
 ]
 
 
-def ffmpeg_headers(root):
-    """(rule, file, problem) for every header of an on-demand library's dependency included outside that library."""
-    found = []
-    for path in sources(root, "core/include") + sources(root, "core/src") + sources(root, "bindings"):
-        name = path.relative_to(root).as_posix()
-        for what, pattern, library, interface in ON_DEMAND_HEADERS:
-            if name.startswith(library):
-                continue
-            for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-                if pattern.match(line):
-                    found.append(
-                        (
-                            "ffmpeg headers",
-                            name,
-                            f"{name}:{number}: {what} named outside its library ({library}), which the core loads "
-                            f"on first use; go through {interface}",
-                        )
-                    )
-    return found
+def on_demand_headers(file):
+    for what, pattern, library, interface in ON_DEMAND_HEADERS:
+        if file.name.startswith(library) or not pattern.search(file.raw):
+            continue
+        for number, line in enumerate(file.lines, 1):
+            if pattern.match(line):
+                yield (
+                    number,
+                    f"{file.name}:{number}: {what} named outside its library ({library}), which the core loads on "
+                    f"first use; go through {interface}",
+                )
 
 
 # Words about how the project came to be written, not about what the code does: a comment, test or document says why
-# in the system's own terms. (what the words are, the words)
+# in the system's own terms.
 PROJECT_WORDS = re.compile(
     r"\bPart \d+\.\d+|\b(?:a|the|its|this|each|every|node's|unit's) Parts?\b|\b[Ss]pecifications?\b"
     r"|\b(?:the|a|its|our) spec\b|\bas specifie[d]\b|\bpiece-\d\d\b|\bas before\b"
 )
-# Where the words are looked for: every tracked kind of text file under these folders, and the files at the top.
-WORD_TREES = ("bindings", "core", "tests", "scripts", "cmake", "benchmarks", "examples", ".ci")
-WORD_SUFFIXES = {".hpp", ".cpp", ".h", ".def", ".py", ".pyi", ".sh", ".md", ".txt", ".cmake", ".patch", ".toml", ""}
-WORD_PLACES = {
-    "cmake/check_tree.py": "the rule itself names the words",
-    "tests/api/reference": "the stubs as the generator writes them, docstrings included",
+TEXT_SUFFIXES = frozenset(
+    {".hpp", ".cpp", ".h", ".def", ".py", ".pyi", ".sh", ".md", ".txt", ".cmake", ".patch", ".toml", ""}
+)
+
+
+def project_words(file):
+    try:
+        if not PROJECT_WORDS.search(file.raw):
+            return
+    except (UnicodeDecodeError, OSError):
+        return
+    for number, line in enumerate(file.lines, 1):
+        if m := PROJECT_WORDS.search(line):
+            yield (
+                number,
+                f"{file.name}:{number}: '{m.group(0)}' speaks of how the project was written; say why in the "
+                "system's own terms",
+            )
+
+
+# The longest line a C++, Python or Markdown file may have. The formatters keep line breaks where they are (C++) or
+# leave long strings alone (Python), so a table on one line stays one line unless refused here: one row per line. A
+# Markdown table row is one line whatever its length.
+LINE_LIMIT = 200
+LINE_SUFFIXES = SOURCE_SUFFIXES | {".py", ".pyi", ".md"}
+
+
+def long_lines(file):
+    for number, line in enumerate(file.lines, 1):
+        if len(line) > LINE_LIMIT and not (file.name.endswith(".md") and line.startswith("|")):
+            yield (
+                number,
+                f"{file.name}:{number}: {len(line)} characters, over {LINE_LIMIT}; break it where it reads (one "
+                "table row, argument or sentence per line)",
+            )
+
+
+BINDINGS = ("bindings",)
+RULES = (
+    Rule(
+        "area layers",
+        "a core header, private header, source or test includes headers of its own area and lower ones only: "
+        + " < ".join(AREAS),
+        CORE_TREES,
+        of="raw",
+        find=area_layers,
+    ),
+    Rule(
+        "node areas",
+        "two node areas include each other only where MUTUAL_NODE_AREAS names the pair and why",
+        CORE_TREES,
+        of="raw",
+        find=node_area_includes,
+        conclude=mutual_node_areas,
+    ),
+    Rule(
+        "bindings floor",
+        "a floor of the bindings includes its own headers and lower ones only: "
+        + " < ".join(BINDING_FLOORS)
+        + " < the areas",
+        tuple(f"bindings/python/{floor}" for floor in BINDING_FLOORS),
+        of="raw",
+        find=bindings_floor,
+    ),
+    Rule(
+        "namespace spelling",
+        "a private helper namespace (one no public core header opens) is snake_case",
+        ("core/src", "core/tests", "bindings"),
+        find=joined_namespaces,
+        conclude=private_namespaces,
+    ),
+    Rule(
+        "enumeration member",
+        "an enumeration member chained by hand; members are one table: defineEnumMembers, or defineEnumMembersFrom "
+        "for a table of the core's (core/EnumHelpers.hpp)",
+        BINDINGS,
+        {"bindings/python/core/EnumHelpers.hpp": "the tables"},
+        re.compile(r"\.value\s*\(\s*[^)\s]"),
+    ),
+    Rule(
+        "enumeration type",
+        "an enumeration made by hand; declare it with declareEnum (declareCStyleEnum for a C one) from "
+        "core/EnumHelpers.hpp",
+        BINDINGS,
+        {"bindings/python/core/EnumHelpers.hpp": "the helper itself"},
+        re.compile(r"\benum_\s*<[^;()&*]*?>\s*(?:[A-Za-z_]\w*\s*)?[({]"),
+    ),
+    Rule(
+        "def_readwrite",
+        "def_readwrite in a unit; fields are one table: defineFields (core/FieldBindings.hpp)",
+        BINDINGS,
+        pattern=re.compile(r"\bdef_readwrite\b"),
+    ),
+    Rule(
+        "def_readonly",
+        "def_readonly in a unit; fields are one table: defineFields with ReadOnlyField rows (core/FieldBindings.hpp)",
+        BINDINGS,
+        pattern=re.compile(r"\bdef_readonly(?:_static)?\b"),
+    ),
+    Rule(
+        "ReleasedInterpreterLock",
+        "ReleasedInterpreterLock named outside its header; release the lock with ReleaseLock or callWithoutLock "
+        "(core/InterpreterLock.hpp)",
+        BINDINGS,
+        {"bindings/python/core/InterpreterLock.hpp": "its own header"},
+        re.compile(r"\bReleasedInterpreterLock\b"),
+    ),
+    Rule(
+        "lock release",
+        "the interpreter lock released by hand; release it with ReleaseLock/ReleaseLockWith on the binding or "
+        "callWithoutLock in a lambda (core/InterpreterLock.hpp)",
+        BINDINGS,
+        {
+            "bindings/python/core/InterpreterLock.hpp": "the one spelling",
+            "bindings/python/pipeline/HostNodeBindings.cpp": "PyHostNode::ReleaseWhileWaiting: a Python host node's "
+            "loop holds the lock while it works and gives it up only while the core's wait hooks say it waits, "
+            "which no scope of a call can express",
+        },
+        re.compile(r"\b(?:gil_scoped_release|PyEval_SaveThread|Py_BEGIN_ALLOW_THREADS)\b"),
+    ),
+    Rule(
+        "lock release at destruction",
+        "the lock released around a destructor in a class not known to join threads that need it; name the class in "
+        'this check and in CONTRIBUTING.md ("Releasing the interpreter lock")',
+        BINDINGS,
+        {
+            name: "destroying the last handle joins threads that take the lock"
+            for name in (
+                "bindings/python/device/DeviceBindings.cpp",
+                "bindings/python/device/DeviceBootloaderBindings.cpp",
+                "bindings/python/services/EventsManagerBindings.cpp",
+                "bindings/python/services/RemoteConnectionBindings.cpp",
+            )
+        },
+        re.compile(r"\brelease_gil_before_calling_cpp_dtor\b"),
+    ),
+    Rule(
+        "parameter section",
+        "a docstring's parameter section written by hand; build it with parameterDoc (core/DocText.hpp)",
+        BINDINGS,
+        {"bindings/python/core/DocText.hpp": "the layout", "bindings/python/core/DocText.cpp": "the layout"},
+        re.compile(r"Parameter ``"),
+        of="text",
+    ),
+    Rule(
+        "message assignment",
+        "a message held in a record copied in by hand; replace it with vantrel::assignMessage (core/FieldAccess.hpp), "
+        "which takes the lock of each message",
+        BINDINGS,
+        {"bindings/python/core/FieldAccess.hpp": "the helper itself"},
+        re.compile(r"(?:\.\s*initialConfig|\.\*\s*member)\s*=\s*\*"),
+    ),
+    Rule(
+        "pybind11 internals",
+        "pybind11's internals named outside core/PybindInternals.hpp; use (or add) its named helper there, so that "
+        "a pybind11 upgrade is one file of work",
+        BINDINGS,
+        {"bindings/python/core/PybindInternals.hpp": "the one place"},
+        # Anything naming the namespace but opening it for a type_caster specialisation: an alias or a using
+        # directive would hide the names that follow.
+        re.compile(r"\b(?:py|pybind11)\s*::\s*detail\b(?!\s*\{)"),
+    ),
+    Rule(
+        "JSON parse",
+        "a JSON parse outside the depth-limited parser; parse with vnt::parseJson (vantrel/core/JsonDepth.hpp)",
+        ("core/include", "core/src", "bindings"),
+        {"core/include/vantrel/core/JsonDepth.hpp": "the parser", "core/src/core/JsonDepth.cpp": "the parser"},
+        re.compile(r"\bjson\s*::\s*parse\s*\("),
+    ),
+    Rule(
+        "unit namespace",
+        "a unit's helpers are in a namespace named after its file (vantrel::<unit>_unit; a big unit's families "
+        "share the unit's)",
+        BINDINGS,
+        suffixes=frozenset({".cpp"}),
+        find=unit_namespaces,
+    ),
+    Rule(
+        "record guard",
+        "a value record guarded by hand; bind it as a RecordClass (core/GuardedClass.hpp), whose every method and "
+        "property runs under the record's guard",
+        BINDINGS,
+        {
+            "bindings/python/core/GuardedClass.hpp": "the guard itself",
+            "bindings/python/core/FieldAccess.hpp": "the field guard of the field table",
+            "bindings/python/core/FieldBindings.hpp": "the field table: a view and its owner, together",
+            "bindings/python/core/SharedItemListBinding.hpp": "the shared-item lists",
+            "bindings/python/device/CrashDumpBindings.cpp": "the extra-data cache of a dump, also written back by the "
+            "device's crash-dump callback, outside any bound call",
+        },
+        re.compile(r"\b(?:guardedMethod|boundObject|scoped_critical_section)\b"),
+    ),
+    Rule(
+        "unit size",
+        f"a binding unit (<Unit>Bindings.cpp) or a family file of a big unit (<unit>unit/*.cpp) has {UNIT_LINES} "
+        "lines at most",
+        BINDINGS,
+        suffixes=frozenset({".cpp"}),
+        of="raw",
+        find=unit_sizes,
+    ),
+    Rule(
+        "on-demand libraries",
+        "a header of a library the core loads on first use (FFmpeg, libarchive, libcurl, OpenCV's dnn, video, "
+        "tracking and stitching modules) is included in that library's folder only (ON_DEMAND_HEADERS)",
+        ("core/include", "core/src", "bindings"),
+        of="raw",
+        find=on_demand_headers,
+    ),
+    Rule(
+        "line length",
+        f"a line of C++, Python or Markdown (but a Markdown table row) has {LINE_LIMIT} characters at most",
+        TREES,
+        {"tests/api/reference": "the stubs as the generator writes them"},
+        suffixes=LINE_SUFFIXES,
+        of="raw",
+        find=long_lines,
+    ),
+    Rule(
+        "project words",
+        "no file speaks of how the project was written instead of what the code does (PROJECT_WORDS)",
+        TREES,
+        {
+            "cmake/check_tree.py": "the rule itself names the words",
+            "tests/api/reference": "the stubs as the generator writes them, docstrings included",
+        },
+        suffixes=TEXT_SUFFIXES,
+        of="raw",
+        find=project_words,
+    ),
+)
+RULE_NAMES = {rule.name for rule in RULES}
+
+# Files that still break a rule, to be converted: {rule name: file names}. The check refuses every other file that
+# breaks it (a listed file that keeps the rule now is noted, not refused).
+STILL_TO_CONVERT = {
+    # Family files over the unit size, each still to be split along its sections; and a unit whose enumeration
+    # tables, one row per line, took it over the size: to be split into families.
+    "unit size": {
+        "bindings/python/messages/image/CameraControlBindings.cpp",
+        "bindings/python/device/calibrationhandlerunit/CalibrationHandlerMembers.cpp",
+        "bindings/python/device/devicebootloaderunit/DeviceBootloaderMembers.cpp",
+        "bindings/python/messages/nn/nndataunit/NNDataMembers.cpp",
+    },
+    # Its one long line (a seek to the stream's start) goes with the file's split into the video library's parts.
+    "line length": {"core/src/nodes/media/ffmpeg/FfmpegVideo.cpp"},
 }
 
 
-def project_words(root):
-    """(rule, file, problem) for every line that speaks of how the project was written instead of the code."""
-    paths = [p for p in root.iterdir() if p.is_file() and (p.suffix in {".md", ".toml"} or p.name == "CMakeLists.txt")]
-    for tree in WORD_TREES:
-        paths += [p for p in (root / tree).rglob("*") if p.is_file() and p.suffix in WORD_SUFFIXES]
-    found = []
-    for path in sorted(paths):
-        name = path.relative_to(root).as_posix()
-        if any(name == place or name.startswith(place + "/") for place in WORD_PLACES):
-            continue
-        try:
-            text = path.read_text(encoding="utf-8")
-        except (UnicodeDecodeError, OSError):
-            continue
-        for number, line in enumerate(text.splitlines(), 1):
-            if m := PROJECT_WORDS.search(line):
-                found.append(
-                    (
-                        "project words",
-                        name,
-                        f"{name}:{number}: '{m.group(0)}' speaks of how the project was written; say why in the "
-                        "system's own terms",
-                    )
-                )
-    return found
-
-
-# Rules over whole files, each its own function; STILL_TO_CONVERT may excuse files from them as from the patterns.
-FILE_RULES = {
-    "record guard": record_guards,
-    "unit size": unit_sizes,
-    "ffmpeg headers": ffmpeg_headers,
-    "project words": project_words,
-}
-
-
-def file_rules(root, still_to_convert):
-    """(problem) for every file breaking a rule of FILE_RULES that still_to_convert does not excuse."""
-    found = [problem for rule in FILE_RULES.values() for problem in rule(root)]
-    breaking = {(rule, name) for rule, name, _ in found}
-    for rule, names in sorted(still_to_convert.items()):
-        for name in sorted(names):
-            if rule in FILE_RULES and (rule, name) not in breaking:
-                print(f"note: {name} keeps the {rule} rule now; it can leave STILL_TO_CONVERT")
-    return [text for rule, name, text in found if name not in still_to_convert.get(rule, ())]
-
-
-def tree_rules(root, still_to_convert=None):
-    """Every house rule over the tree at `root`."""
-    still_to_convert = STILL_TO_CONVERT if still_to_convert is None else still_to_convert
-    pattern_rules = {rule: names for rule, names in still_to_convert.items() if rule not in FILE_RULES}
-    return (
-        include_layers(root)
-        + bindings_floor(root)
-        + namespace_spelling(root)
-        + patterns(root, pattern_rules)
-        + file_rules(root, still_to_convert)
-    )
-
-
-# Files that still break a rule, to be converted; the check refuses every other file that breaks it (a listed file
-# that keeps the rule now is noted, not refused).
-STILL_TO_CONVERT = {}
-
-
-def encloses(outer, inner):
-    """Whether a name in `outer` is visible, unqualified, from code in `inner` (or the other way round)."""
-    a, b = sorted((outer, inner), key=len)
-    return b == a or b.startswith(a + "::") or a == ""
-
+# ---------------------------------------------------------------------------
+# Reading the files in parallel
 
 # The libraries whose units compile in batches: (what they are, their sources under the root, the sources of
 # other targets below them, where a unit's private helpers go, whether a function with external linkage may share
@@ -803,37 +991,133 @@ BATCHED = (
         True,
     ),
 )
+HEADER_FUNCTION = re.compile(r"^[A-Za-z_][^;{}()=]*?\b([A-Za-z_]\w*)\s*\(", re.M)
 
 
-def batched_sources(root, tree, apart):
-    base = root / tree
-    return [p for p in sorted(base.rglob("*.cpp")) if not set(p.relative_to(base).parts[:-1]) & set(apart)]
+def batched_library(name):
+    """The index in BATCHED of the library whose batches compile the file `name`, or None."""
+    path = pathlib.PurePosixPath(name)
+    for index, (_, tree, apart, *_) in enumerate(BATCHED):
+        if path.suffix == ".cpp" and name.startswith(tree + "/"):
+            folders = path.relative_to(tree).parts[:-1]
+            return None if set(folders) & set(apart) else index
+    return None
 
 
-def header_functions(root):
-    """Names the core's headers declare as free functions (at namespace scope, which is not indented)."""
-    names = set()
-    for header in sorted((root / "core").rglob("*.hpp")):
-        names.update(
-            re.findall(
-                r"^[A-Za-z_][^;{}()=]*?\b([A-Za-z_]\w*)\s*\(", strip(header.read_text(encoding="utf-8"))[0], re.M
-            )
-        )
-    return names
+@dataclasses.dataclass
+class FileReport:
+    """What was found in one file: per rule, the (line, breach); and what the rules over files need of it."""
+
+    name: str
+    found: dict = dataclasses.field(default_factory=dict)
+    scan: object = None  # (definitions, problems) of a batched source, or the text of why it could not be read
+    namespaces: frozenset = frozenset()  # the namespaces a public core header opens
+    functions: frozenset = frozenset()  # the free functions a core header declares
+    unreadable: Optional[str] = None
 
 
-def batch_clashes(sources, declared_functions=frozenset()):
+def report(task):
+    """The FileReport of one file; `task` is (root, name, batched): root None for a binding unit named on the
+    command line (only its names are read), batched the index of its library in BATCHED."""
+    root, name, batched = task
+    file = SourceFile(root, name)
+    result = FileReport(name)
+    suffix = pathlib.PurePosixPath(name).suffix
+    is_source = suffix in SOURCE_SUFFIXES
+    if is_source and (root is None or batched is not None or name.startswith("core/") or name.startswith("bindings/")):
+        try:
+            _ = file.stripped  # stripped once, here: every rule after this reads it
+        except (ValueError, IndexError) as error:
+            result.unreadable = f"could not be read as C++ ({error})"
+    label = str(file.path)
+    if batched is not None:
+        result.scan = result.unreadable or scan(label, file.stripped)
+    if root is None:
+        return result
+    if is_source and result.unreadable is None:
+        if name.startswith("core/include/"):
+            result.namespaces = frozenset(opened_namespaces(file.stripped.code))
+        if name.startswith("core/") and name.endswith(".hpp"):
+            result.functions = frozenset(HEADER_FUNCTION.findall(file.stripped.code))
+    for rule in RULES:
+        if rule.reads_file(name, suffix) and (rule.of == "raw" or result.unreadable is None):
+            if breaches := list(rule.breaches(file)):
+                result.found[rule.name] = breaches
+    return result
+
+
+def read_files(tasks, jobs):
+    """The reports of `tasks`, in their order, made by `jobs` processes."""
+    if jobs <= 1 or len(tasks) < 4 * jobs:
+        return [report(task) for task in tasks]
+    with multiprocessing.get_context("fork").Pool(jobs) as pool:
+        return pool.map(report, tasks, chunksize=max(1, len(tasks) // (jobs * 8)))
+
+
+def tree_files(root):
+    """The names of the files the rules and the batches read, sorted."""
+    names = []
+    for tree in TREES:
+        if tree == "":
+            names += [p.name for p in root.iterdir() if p.is_file()]
+        elif (root / tree).is_dir():
+            names += [p.relative_to(root).as_posix() for p in (root / tree).rglob("*") if p.is_file()]
+    return sorted(names)
+
+
+def read_tree(root, jobs):
+    return read_files([(root, name, batched_library(name)) for name in tree_files(root)], jobs)
+
+
+def house_rules(reports, still_to_convert):
+    """The breaches of RULES in `reports`, but those still_to_convert excuses, in the order of RULES, then of the
+    files, then of their lines."""
+    problems = [f"{r.name}: {r.unreadable}" for r in reports if r.unreadable]
+    tree = Tree(public_namespaces=frozenset().union(*(r.namespaces for r in reports)))
+    found = []
+    for rule in RULES:
+        per_file = [(r.name, number, item) for r in reports for number, item in r.found.get(rule.name, ())]
+        if rule.conclude is not None:
+            per_file = list(rule.conclude(per_file, tree))
+        found += [(rule.name, name, message) for name, _, message in per_file]
+    breaking = {(rule, name) for rule, name, _ in found}
+    for rule, names in sorted(still_to_convert.items()):
+        if rule not in RULE_NAMES:
+            problems.append(f"STILL_TO_CONVERT names a rule the check does not have: {rule}")
+        for name in sorted(names):
+            if (rule, name) not in breaking:  # a note only: whoever converts a file need not edit this list too
+                print(f"note: {name} keeps the {rule} rule now; it can leave STILL_TO_CONVERT")
+    return problems + [message for rule, name, message in found if name not in still_to_convert.get(rule, ())]
+
+
+def tree_rules(root, still_to_convert=None, jobs=1):
+    """Every house rule over the tree at `root`."""
+    still_to_convert = STILL_TO_CONVERT if still_to_convert is None else still_to_convert
+    return house_rules(read_tree(pathlib.Path(root), jobs), still_to_convert)
+
+
+# ---------------------------------------------------------------------------
+# Names shared by batched units
+
+
+def encloses(outer, inner):
+    """Whether a name in `outer` is visible, unqualified, from code in `inner` (or the other way round)."""
+    a, b = sorted((outer, inner), key=len)
+    return b == a or b.startswith(a + "::") or a == ""
+
+
+def batch_clashes(scans, declared_functions=frozenset()):
     """What would meet in one batch: names two sources define in one namespace (or nested ones), leaking macros
-    and namespace-scope using-directives. A function with external linkage named in `declared_functions` is an
-    overload a header declares, not a unit's own helper."""
+    and namespace-scope using-directives. `scans` are (source, what scan found or why it could not be read). A
+    function with external linkage named in `declared_functions` is an overload a header declares, not a unit's
+    own helper."""
     problems = []
     definitions = collections.defaultdict(list)
-    for source in sources:
-        try:
-            found, trouble = scan(source)
-        except (ValueError, IndexError) as error:
-            problems.append(f"{source}: could not be read as C++ ({error})")
+    for source, scanned in scans:
+        if isinstance(scanned, str):
+            problems.append(f"{source}: {scanned}")
             continue
+        found, trouble = scanned
         problems += trouble
         for key, kind, text, line, internal in found:
             if not (kind == "function" and not internal and key.rsplit("::", 1)[1] in declared_functions):
@@ -862,23 +1146,38 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--stamp")
     parser.add_argument("--root", type=pathlib.Path, help="the tree to check: its batched libraries and house rules")
+    parser.add_argument(
+        "--jobs", type=int, default=len(os.sched_getaffinity(0)), help="processes reading the files (default: CPUs)"
+    )
     parser.add_argument("sources", nargs="*", type=pathlib.Path, help="binding units to check for shared names")
     args = parser.parse_args()
-    failed = False
-    libraries = [(BATCHED[0], args.sources)] if args.sources else []
-    if args.root is not None:
-        root = args.root.resolve()
+    tasks = [(None, str(source), 0) for source in args.sources]
+    root = args.root.resolve() if args.root is not None else None
+    if root is not None:
+        tasks += [(root, name, batched_library(name)) for name in tree_files(root)]
+    reports = read_files(tasks, args.jobs)
+    given, in_tree = reports[: len(args.sources)], reports[len(args.sources) :]
+    libraries = [(BATCHED[0], [(r.name, r.scan) for r in given])] if args.sources else []
+    if root is not None:
         libraries += [
-            (library, batched_sources(root, tree, apart)) for library in BATCHED for _, tree, apart, *_ in [library]
+            (
+                library,
+                [
+                    (str(root / r.name), r.scan)
+                    for r in in_tree
+                    if r.scan is not None and batched_library(r.name) == index
+                ],
+            )
+            for index, library in enumerate(BATCHED)
         ]
-    for (what, _, _, where, headers_declare), sources in libraries:
-        if problems := batch_clashes(
-            sources, header_functions(args.root.resolve()) if headers_declare else frozenset()
-        ):
+    failed = False
+    functions = frozenset().union(*(r.functions for r in in_tree))
+    for (what, _, _, where, headers_declare), scans in libraries:
+        if problems := batch_clashes(scans, functions if headers_declare else frozenset()):
             print(f"{what} compile in batches and must not share namespace-scope names.\n{where}\n", file=sys.stderr)
             print("\n".join(problems) + "\n", file=sys.stderr)
             failed = True
-    if args.root is not None and (broken := tree_rules(args.root.resolve())):
+    if root is not None and (broken := house_rules(in_tree, STILL_TO_CONVERT)):
         print("The tree breaks the house rules of CONTRIBUTING.md:\n", file=sys.stderr)
         print("\n".join(broken), file=sys.stderr)
         failed = True

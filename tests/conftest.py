@@ -18,6 +18,7 @@ if signal.getsignal(signal.SIGINT) is signal.SIG_IGN:
     signal.signal(signal.SIGINT, signal.default_int_handler)
 
 _hooks_dir = os.environ.get("VANTREL_TEST_HOOKS_DIR")
+TESTS = str(Path(__file__).resolve().parent)
 if _hooks_dir:
     sys.path.insert(0, _hooks_dir)
 
@@ -99,9 +100,9 @@ def hooks():
 
 
 def _child_env(env):
+    """The environment of a child interpreter: the test hooks and tests/ (for `support`) on its path."""
     full_env = dict(os.environ)
-    if _hooks_dir:
-        full_env["PYTHONPATH"] = os.pathsep.join(filter(None, [_hooks_dir, full_env.get("PYTHONPATH")]))
+    full_env["PYTHONPATH"] = os.pathsep.join(filter(None, [_hooks_dir, TESTS, full_env.get("PYTHONPATH")]))
     full_env.update(env or {})
     return full_env
 

@@ -14,6 +14,8 @@ from datetime import timedelta
 import vantrel
 
 WAIT = timedelta(seconds=10)
+# How long a pipeline whose node fails may take to stop: under load the failing node's first message may take a while.
+STOP_WAIT = timedelta(seconds=20)
 
 
 def take(queue, wait=WAIT):
@@ -31,6 +33,14 @@ def wait_until(predicate, timeout=5.0):
         if value or time.monotonic() > deadline:
             return value
         time.sleep(0.005)
+
+
+def wait_for_stop(pipeline, wait=STOP_WAIT, meanwhile=lambda: time.sleep(0.01)):
+    """Calls meanwhile() until pipeline stops running or wait has passed; returns whether it stopped."""
+    deadline = time.monotonic() + wait.total_seconds()
+    while pipeline.isRunning() and time.monotonic() < deadline:
+        meanwhile()
+    return not pipeline.isRunning()
 
 
 def ticks_during(call, margin=0.02):

@@ -312,10 +312,17 @@ def load_check():
         ),
         ("bindings/python/core/GuardedClass.hpp", "pybind11::scoped_critical_section section;\n", None),
         ("bindings/python/messages/nn/DetectionBindings.cpp", 'RecordClass<D> d(m, "D");\n', None),
-        # A unit over 300 lines is split into families; the families themselves are not units.
+        # A unit over 300 lines is split into families, and a family over 300 lines into families again.
         ("bindings/python/messages/image/FrameBindings.cpp", "// line\n" * 300, None),
         ("bindings/python/messages/image/FrameBindings.cpp", "// line\n" * 301, "301 lines, over 300"),
-        ("bindings/python/messages/image/frameunit/FrameMembers.cpp", "// line\n" * 301, None),
+        ("bindings/python/messages/image/frameunit/FrameMembers.cpp", "// line\n" * 300, None),
+        (
+            "bindings/python/messages/image/frameunit/FrameMembers.cpp",
+            "// line\n" * 301,
+            "301 lines, over 300; split the family",
+        ),
+        ("bindings/python/messages/image/frameunit/FrameUnitTypes.hpp", "// line\n" * 301, None),
+        ("bindings/python/messages/image/FrameHelpers.hpp", "// line\n" * 301, None),
         # The lock guard is named by its header only.
         (
             "bindings/python/device/Search.hpp",
@@ -441,6 +448,13 @@ def load_check():
         ("core/src/device/Boot.cpp", "auto j = nlohmann::json::parse(text);\n", "JSON parse outside"),
         ("bindings/python/core/Json.cpp", "auto j = json::parse(text, nullptr, false);\n", "JSON parse outside"),
         ("core/src/core/JsonDepth.cpp", "auto j = nlohmann::json::parse(text);\n", None),
+        # A line has 200 characters at most, but a Markdown table row.
+        ("bindings/python/messages/GateBindings.cpp", "// " + "x" * 197 + "\n", None),
+        ("bindings/python/messages/GateBindings.cpp", "// " + "x" * 198 + "\n", "201 characters, over 200"),
+        ("tests/messages/test_queue.py", "# " + "x" * 250 + "\n", "252 characters, over 200"),
+        ("benchmarks/README.md", "A sentence " * 20 + "\n", "over 200"),
+        ("benchmarks/README.md", "| a | " + "b" * 300 + " |\n", None),
+        ("tests/api/reference/vantrel/__init__.pyi", "x = " + "1" * 300 + "\n", None),
         # Words about how the project was written (split here so that this file does not say them itself).
         ("core/src/pipeline/Node.cpp", "// declared in the order of the node's " + "Part\n", "how the project was"),
         ("tests/messages/test_queue.py", "x = 1  # kept as " + "specified\n", "how the project was written"),
@@ -461,6 +475,71 @@ def test_house_rules_over_the_tree(tmp_path, path, text, refusal):
         assert problems == []
     else:
         assert len(problems) == 1 and problems[0].startswith(path) and refusal in problems[0], problems
+
+
+@pytest.mark.parametrize(
+    ("files", "refusal"),
+    [
+        # Two node areas including each other is a pair MUTUAL_NODE_AREAS names, or refused.
+        (
+            {
+                "core/src/nodes/media/Replay.cpp": '#include "vantrel/nodes/processing/Display.hpp"\n',
+                "core/include/vantrel/nodes/processing/Display.hpp": '#include "vantrel/nodes/media/Gate.hpp"\n',
+            },
+            'core/src/nodes/media/Replay.cpp:1: includes "vantrel/nodes/processing/Display.hpp", and nodes/processing '
+            "includes nodes/media (core/include/vantrel/nodes/processing/Display.hpp:1)",
+        ),
+        # A core test counts, and so does a private header named by its path under core/src.
+        (
+            {
+                "core/tests/nodes/processing/DisplayTest.cpp": '#include "vantrel/nodes/media/Replay.hpp"\n',
+                "core/src/nodes/media/Record.cpp": '#include "nodes/processing/window/WindowProtocol.hpp"\n',
+                "core/src/nodes/processing/window/WindowProtocol.hpp": "#pragma once\n",
+            },
+            "core/src/nodes/media/Record.cpp:1: includes",
+        ),
+        ({"core/src/nodes/media/Replay.cpp": '#include "vantrel/nodes/processing/Display.hpp"\n'}, None),
+        (
+            {
+                "core/src/nodes/depth/StereoDepth.cpp": '#include "vantrel/nodes/camera/Camera.hpp"\n',
+                "core/src/nodes/camera/SensorEmulation.cpp": '#include "vantrel/nodes/depth/StereoDepth.hpp"\n',
+            },
+            None,
+        ),
+    ],
+    ids=["both-ways", "test-and-private-header", "one-way", "named-pair"],
+)
+def test_node_areas_include_each_other_only_as_named(tmp_path, files, refusal):
+    for path, text in files.items():
+        (tmp_path / path).parent.mkdir(parents=True, exist_ok=True)
+        (tmp_path / path).write_text(text)
+    problems = load_check().tree_rules(tmp_path, still_to_convert={})
+    if refusal is None:
+        assert problems == []
+    else:
+        assert len(problems) == 1 and problems[0].startswith(refusal), problems
+
+
+def test_a_pool_of_readers_reports_as_one_reader_does(tmp_path):
+    for n in range(24):
+        unit = tmp_path / "bindings" / "python" / "messages" / f"Unit{n:02}Bindings.cpp"
+        unit.parent.mkdir(parents=True, exist_ok=True)
+        unit.write_text(
+            f'namespace vantrel {{\nconst char* DOC = "{n}";\n}}\nvoid f(C& c) {{ c.def_readwrite("a", &T::a); }}\n'
+        )
+    runs = [
+        subprocess.run(
+            [sys.executable, str(CHECK), "--root", str(tmp_path), "--jobs", jobs],
+            capture_output=True,
+            text=True,
+            timeout=60,
+        )
+        for jobs in ("1", "3")
+    ]
+    assert [run.returncode for run in runs] == [1, 1]
+    assert runs[0].stderr == runs[1].stderr
+    assert runs[0].stderr.count("def_readwrite in a unit") == 24
+    assert runs[0].stderr.count("Bindings.cpp:2: vantrel::DOC") == 24
 
 
 def test_files_still_to_convert_may_break_their_rule_and_no_other(tmp_path):

@@ -169,7 +169,7 @@ def test_set_python_node_name_only_names_python_nodes(host_pipeline):
 
 
 NODE_FAILURES = """
-import time
+from support import wait_for_stop
 import vantrel
 
 class Source(vantrel.node.ThreadedHostNode):
@@ -189,10 +189,7 @@ try:
         node = p.create(Fails)
         node.link_args(source.output)
         p.start()
-        # A failing node stops the pipeline; under load its first message may take a while.
-        deadline = time.monotonic() + 20
-        while p.isRunning() and time.monotonic() < deadline:
-            time.sleep(0.01)
+        wait_for_stop(p)  # a failing node stops the pipeline
         print("still running:", p.isRunning())
 except RuntimeError as error:
     print("raised:", error)
@@ -232,7 +229,7 @@ def test_errors_in_process_group_stop_the_pipeline_are_logged_and_raised(python_
 def test_errors_in_run_are_logged_and_raised(python_run, body, logged):
     result = python_run(
         f"""
-import time
+from support import wait_for_stop
 import vantrel
 
 class Node(vantrel.node.ThreadedHostNode):
@@ -242,10 +239,7 @@ try:
     with vantrel.Pipeline(False) as p:
         p.create(Node)
         p.start()
-        # A failing node stops the pipeline; under load its first message may take a while.
-        deadline = time.monotonic() + 20
-        while p.isRunning() and time.monotonic() < deadline:
-            time.sleep(0.01)
+        wait_for_stop(p)  # a failing node stops the pipeline
 except RuntimeError as error:
     print("raised:", error)
 """
@@ -287,7 +281,8 @@ print("done")
 def test_host_node_without_process_group_fails_at_run_time(python_run):
     result = python_run(
         """
-import time, warnings
+import warnings
+from support import wait_for_stop
 import vantrel
 warnings.simplefilter("ignore")
 
@@ -304,10 +299,7 @@ try:
         node = vantrel.node.HostNode()
         source.output.link(node.inputs["x"])
         p.start()
-        # A failing node stops the pipeline; under load its first message may take a while.
-        deadline = time.monotonic() + 20
-        while p.isRunning() and time.monotonic() < deadline:
-            time.sleep(0.01)
+        wait_for_stop(p)  # a failing node stops the pipeline
 except RuntimeError as error:
     print("raised:", error)
 """

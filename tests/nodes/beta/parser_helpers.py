@@ -27,22 +27,24 @@ def parse_one(pipeline, parser, data):
     return take(out)
 
 
+def image_input(shape, layout="NCHW"):
+    """The archive's description of the model's one image input, of the given shape and layout."""
+    return {
+        "name": "image",
+        "dtype": "float32",
+        "input_type": "image",
+        "shape": list(shape),
+        "layout": layout,
+        "preprocessing": {},
+    }
+
+
 def archive_bytes(heads, inputs=None, outputs=("out",)):
     config = {
         "config_version": "1.0",
         "model": {
             "metadata": {"name": "tiny", "path": "model.onnx", "precision": "float32"},
-            "inputs": inputs
-            or [
-                {
-                    "name": "image",
-                    "dtype": "float32",
-                    "input_type": "image",
-                    "shape": [1, 3, 288, 800],
-                    "layout": "NCHW",
-                    "preprocessing": {},
-                }
-            ],
+            "inputs": inputs or [image_input([1, 3, 288, 800])],
             "outputs": [{"name": name, "dtype": "float32"} for name in outputs],
             "heads": heads,
         },

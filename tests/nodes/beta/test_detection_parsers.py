@@ -7,7 +7,7 @@ import math
 import numpy as np
 import pytest
 import vantrel as v
-from parser_helpers import head, nndata, parse_one
+from parser_helpers import head, image_input, nndata, parse_one
 from support import WAIT, take
 from vantrel.beta import node as bnode
 
@@ -374,16 +374,7 @@ def test_setter_arguments(host_pipeline):
 def test_yunet_archive_sets_layers_and_input_size(host_pipeline, archive_with_heads):
     parser = host_pipeline.create(bnode.YuNetParser)
     source = host_pipeline.create(bnode.EmbeddingsParser)
-    inputs = [
-        {
-            "name": "image",
-            "dtype": "float32",
-            "input_type": "image",
-            "shape": [1, 120, 160, 3],
-            "layout": "NHWC",
-            "preprocessing": {},
-        }
-    ]
+    inputs = [image_input([1, 120, 160, 3], "NHWC")]
     archive = archive_with_heads(head("YuNetParser", outputs=["loc_out", "conf_out", "iou_out"]), inputs=inputs)
     assert parser.build(input=source.out, model=archive) is parser
     assert (parser.getOutputLayerLoc(), parser.getOutputLayerConf(), parser.getOutputLayerIou()) == (

@@ -4,7 +4,7 @@ through real pipelines, their settings and the settings they cannot start withou
 import numpy as np
 import pytest
 import vantrel as v
-from parser_helpers import head, nndata, parse_one
+from parser_helpers import head, image_input, nndata, parse_one
 from vantrel.beta import node as bnode
 
 pytestmark = pytest.mark.timeout(60)
@@ -172,16 +172,7 @@ def test_lane_settings(host_pipeline, archive_with_heads):
         parser.setInputSize(-1, 5)
     archive = archive_with_heads(
         head("LaneDetectionParser", outputs=["lanes"], row_anchors=[1, 2], griding_num=100, cls_num_per_lane=2),
-        inputs=[
-            {
-                "name": "image",
-                "dtype": "float32",
-                "input_type": "image",
-                "shape": [1, 320, 640, 3],
-                "layout": "NHWC",
-                "preprocessing": {},
-            }
-        ],
+        inputs=[image_input([1, 320, 640, 3], "NHWC")],
         outputs=["lanes"],
     )
     parser.setNNArchiveHead(archive.getHeadConfig(0))

@@ -4,7 +4,7 @@ tensors through real pipelines, on the host and on an emulated device."""
 import numpy as np
 import pytest
 import vantrel as v
-from parser_helpers import assert_stops_with, head, nndata, parse_one
+from parser_helpers import assert_stops_with, head, image_input, nndata, parse_one
 from support import take, until_applied
 from vantrel.beta import node as bnode
 
@@ -229,16 +229,7 @@ def test_mlsd_parser_without_layers_refuses_to_start(host_pipeline):
 
 
 def test_mlsd_parser_from_archives_and_heads(host_pipeline, archive_with_heads):
-    inputs = [
-        {
-            "name": "image",
-            "dtype": "float32",
-            "input_type": "image",
-            "shape": [1, 240, 320, 3],
-            "layout": "NHWC",
-            "preprocessing": {},
-        }
-    ]
+    inputs = [image_input([1, 240, 320, 3], "NHWC")]
     archive = archive_with_heads(head("MLSDParser", outputs=["out_heat", "out_tpMap"]), inputs=inputs)
     parser = host_pipeline.create(bnode.MLSDParser)
     parser.setNNArchive(archive)

@@ -7,7 +7,7 @@ from datetime import timedelta
 import numpy as np
 import pytest
 import vantrel as v
-from parser_helpers import assert_stops_with, head, nndata
+from parser_helpers import assert_stops_with, head, image_input, nndata
 from support import take, until_applied
 from vantrel.beta import node as bnode
 
@@ -171,16 +171,7 @@ def test_stereo_parser_build_links_both_inputs(host_pipeline, archive_with_heads
             original_size=[1280, 720],
             max_keypoints=512,
         ),
-        inputs=[
-            {
-                "name": "image",
-                "dtype": "float32",
-                "input_type": "image",
-                "shape": [1, 3, 240, 320],
-                "layout": "NCHW",
-                "preprocessing": {},
-            }
-        ],
+        inputs=[image_input([1, 3, 240, 320])],
     )
     parser = host_pipeline.create(bnode.XFeatStereoParser)
     assert parser.build(source.out, other.out, archive) is parser

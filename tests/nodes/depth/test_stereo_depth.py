@@ -7,7 +7,7 @@ import weakref
 import numpy as np
 import pytest
 import vantrel as v
-from support import take, wait_until
+from support import take, wait_for_stop
 from vantrel import node
 
 pytestmark = pytest.mark.timeout(90)
@@ -343,6 +343,6 @@ def test_a_failure_after_matching_fails_the_node_without_another_pair(device_pip
     inputs, _ = host_fed_stereo(device_pipeline, lambda s: s.setDepthAlign(v.CameraBoardSocket.CAM_H))
     device_pipeline.start()
     send_pair(inputs, textured_pairs(1)[0], 0)
-    assert wait_until(lambda: not device_pipeline.isRunning(), timeout=20), "the node did not fail"
+    assert wait_for_stop(device_pipeline), "the node did not fail"
     with pytest.raises(RuntimeError, match="cannot align depth to CAM_H"):
         device_pipeline.wait()

@@ -6,6 +6,7 @@ starts."""
 
 import collections
 import os
+import pathlib
 import shutil
 import socket
 import subprocess
@@ -256,11 +257,9 @@ queue.send(frame)
 time.sleep(1.0)
 print("shown", flush=True)
 sys.stdin.readline()  # the test ends the X server, then writes a line
-deadline = time.monotonic() + 20
+from support import wait_for_stop
 try:
-    while p.isRunning() and time.monotonic() < deadline:
-        queue.send(frame)
-        time.sleep(0.05)
+    wait_for_stop(p, meanwhile=lambda: (queue.send(frame), time.sleep(0.05)))
 except v.MessageQueue.QueueException:
     pass
 """
@@ -269,7 +268,8 @@ except v.MessageQueue.QueueException:
 
 
 def test_display_fails_cleanly_when_the_x_server_goes_away(virtual_screen):
-    env = dict(os.environ, DISPLAY=virtual_screen.display)
+    tests = pathlib.Path(__file__).resolve().parents[2]  # the child imports support
+    env = dict(os.environ, DISPLAY=virtual_screen.display, PYTHONPATH=str(tests))
     child = subprocess.Popen(
         [sys.executable, "-c", SERVER_GOES_AWAY],
         stdin=subprocess.PIPE,

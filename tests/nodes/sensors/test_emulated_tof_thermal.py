@@ -140,13 +140,25 @@ def test_thermal_frame_shows_a_warm_panel_on_a_room_temperature_wall(device_pipe
 
 
 @pytest.mark.parametrize(
-    "cls, socket, word", [(node.Thermal, Socket.CAM_D, "thermal"), (node.ToF, Socket.CAM_E, "time-of-flight")]
+    "cls, socket, name, word",
+    [
+        # A colour camera's socket, then the socket of the other kind of module.
+        (node.Thermal, Socket.CAM_A, "Thermal", "thermal"),
+        (node.ToF, Socket.CAM_A, "ToFBase", "time-of-flight"),
+        (node.Thermal, Socket.CAM_D, "Thermal", "thermal"),
+        (node.ToF, Socket.CAM_E, "ToFBase", "time-of-flight"),
+    ],
 )
-def test_sensors_refuse_a_socket_of_another_kind(device_pipeline, cls, socket, word):
+def test_start_fails_naming_the_node_and_the_missing_sensor(device_pipeline, cls, socket, name, word):
     created = device_pipeline.create(cls).build(socket)
-    created.depth.createOutputQueue() if cls is node.ToF else created.temperature.createOutputQueue()
-    with pytest.raises(RuntimeError, match=f"the device has no {word} sensor on socket {socket.name}$"):
+    (created.depth if cls is node.ToF else created.temperature).createOutputQueue()
+    with pytest.raises(
+        RuntimeError,
+        match=rf"^Node '{name}' \(id \d+\) cannot run on device emulated-1: "
+        rf"the device has no {word} sensor on socket {socket.name}$",
+    ):
         device_pipeline.start()
+    assert not device_pipeline.isRunning()
 
 
 def test_rgbd_takes_a_tof_as_its_depth_source(device_pipeline):

@@ -1,4 +1,4 @@
-"""The Thermal node unit, and its start on an emulated device, which has no thermal sensor."""
+"""The Thermal node unit (its refusal to start without a thermal sensor is in test_emulated_tof_thermal.py)."""
 
 import pytest
 import vantrel as v
@@ -38,15 +38,3 @@ def test_defaults_endpoints_and_build(device_pipeline):
     for name in ("initialConfig", "inputConfig", "temperature", "color"):
         with pytest.raises(AttributeError):
             setattr(thermal, name, None)
-
-
-def test_start_fails_naming_the_node_and_the_missing_sensor(device_pipeline):
-    thermal = device_pipeline.create(node.Thermal).build(v.CameraBoardSocket.CAM_A)
-    thermal.temperature.createOutputQueue()
-    with pytest.raises(
-        RuntimeError,
-        match=r"^Node 'Thermal' \(id \d+\) cannot run on device emulated-1: "
-        r"the device has no thermal sensor on socket CAM_A$",
-    ):
-        device_pipeline.start()
-    assert not device_pipeline.isRunning()

@@ -154,14 +154,3 @@ def test_static_create_belongs_to_no_pipeline(device):
     tof = node.ToF.create(device)
     assert isinstance(tof, node.ToF) and tof.getDevice() is not None
     assert isinstance(node.ToF.create(None), node.ToF)
-
-
-def test_start_fails_for_want_of_a_time_of_flight_sensor(device_pipeline):
-    tof = device_pipeline.create(node.ToF).build(v.CameraBoardSocket.CAM_A)
-    tof.depth.createOutputQueue()
-    with pytest.raises(
-        RuntimeError,
-        match=r"^Node 'ToFBase' \(id \d+\) cannot run on device emulated-1: "
-        r"the device has no time-of-flight sensor on socket CAM_A$",
-    ):
-        device_pipeline.start()

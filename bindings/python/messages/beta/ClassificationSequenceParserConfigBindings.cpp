@@ -11,7 +11,8 @@ void ClassificationSequenceParserConfigBindings::bind(py::module_& m, BindingCal
 
     // Declarations.
     auto beta = m.def_submodule("beta", "Experimental APIs");
-    auto config = declareMessage<ClassificationSequenceParserConfig, vnt::Buffer>(beta, "ClassificationSequenceParserConfig", vnt::DatatypeEnum::ClassificationSequenceParserConfig, "Runtime configuration for ClassificationSequenceParser.");
+    auto config = declareMessage<ClassificationSequenceParserConfig, vnt::Buffer>(beta, "ClassificationSequenceParserConfig", vnt::DatatypeEnum::ClassificationSequenceParserConfig,
+                                                                                  "Runtime configuration for ClassificationSequenceParser.");
 
     passChainOn(m, callstack);
 

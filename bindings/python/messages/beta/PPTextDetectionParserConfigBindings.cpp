@@ -11,7 +11,8 @@ void PPTextDetectionParserConfigBindings::bind(py::module_& m, BindingCallstack*
 
     // Declarations.
     auto beta = m.def_submodule("beta", "Experimental APIs");
-    auto config = declareMessage<PPTextDetectionParserConfig, vnt::Buffer>(beta, "PPTextDetectionParserConfig", vnt::DatatypeEnum::PPTextDetectionParserConfig, "Runtime configuration for PPTextDetectionParser.");
+    auto config = declareMessage<PPTextDetectionParserConfig, vnt::Buffer>(beta, "PPTextDetectionParserConfig", vnt::DatatypeEnum::PPTextDetectionParserConfig,
+                                                                           "Runtime configuration for PPTextDetectionParser.");
 
     passChainOn(m, callstack);
 

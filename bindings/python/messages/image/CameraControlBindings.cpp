@@ -117,19 +117,61 @@ void CameraControlBindings::bind(py::module_& m, BindingCallstack* callstack) {
                        {"WB_COLOR_TEMP", C::WB_COLOR_TEMP},
                        {"AE_MAX_ISO", C::AE_MAX_ISO}});
     using AF = CameraControl::AutoFocusMode;
-    defineEnumMembers(autoFocusMode, {{"OFF", AF::OFF}, {"AUTO", AF::AUTO}, {"MACRO", AF::MACRO}, {"CONTINUOUS_VIDEO", AF::CONTINUOUS_VIDEO}, {"CONTINUOUS_PICTURE", AF::CONTINUOUS_PICTURE}, {"EDOF", AF::EDOF}});
+    defineEnumMembers(autoFocusMode, {{"OFF", AF::OFF},
+                                      {"AUTO", AF::AUTO},
+                                      {"MACRO", AF::MACRO},
+                                      {"CONTINUOUS_VIDEO", AF::CONTINUOUS_VIDEO},
+                                      {"CONTINUOUS_PICTURE", AF::CONTINUOUS_PICTURE},
+                                      {"EDOF", AF::EDOF}});
     using AWB = CameraControl::AutoWhiteBalanceMode;
-    defineEnumMembers(awbMode, {{"OFF", AWB::OFF}, {"AUTO", AWB::AUTO}, {"INCANDESCENT", AWB::INCANDESCENT}, {"FLUORESCENT", AWB::FLUORESCENT}, {"WARM_FLUORESCENT", AWB::WARM_FLUORESCENT}, {"DAYLIGHT", AWB::DAYLIGHT}, {"CLOUDY_DAYLIGHT", AWB::CLOUDY_DAYLIGHT}, {"TWILIGHT", AWB::TWILIGHT}, {"SHADE", AWB::SHADE}});
+    defineEnumMembers(awbMode, {{"OFF", AWB::OFF},
+                                {"AUTO", AWB::AUTO},
+                                {"INCANDESCENT", AWB::INCANDESCENT},
+                                {"FLUORESCENT", AWB::FLUORESCENT},
+                                {"WARM_FLUORESCENT", AWB::WARM_FLUORESCENT},
+                                {"DAYLIGHT", AWB::DAYLIGHT},
+                                {"CLOUDY_DAYLIGHT", AWB::CLOUDY_DAYLIGHT},
+                                {"TWILIGHT", AWB::TWILIGHT},
+                                {"SHADE", AWB::SHADE}});
     using S = CameraControl::SceneMode;
-    defineEnumMembers(sceneMode, {{"UNSUPPORTED", S::UNSUPPORTED}, {"FACE_PRIORITY", S::FACE_PRIORITY}, {"ACTION", S::ACTION}, {"PORTRAIT", S::PORTRAIT}, {"LANDSCAPE", S::LANDSCAPE}, {"NIGHT", S::NIGHT}, {"NIGHT_PORTRAIT", S::NIGHT_PORTRAIT}, {"THEATRE", S::THEATRE}, {"BEACH", S::BEACH}, {"SNOW", S::SNOW}, {"SUNSET", S::SUNSET}, {"STEADYPHOTO", S::STEADYPHOTO}, {"FIREWORKS", S::FIREWORKS}, {"SPORTS", S::SPORTS}, {"PARTY", S::PARTY}, {"CANDLELIGHT", S::CANDLELIGHT}, {"BARCODE", S::BARCODE}});
+    defineEnumMembers(sceneMode, {{"UNSUPPORTED", S::UNSUPPORTED},
+                                  {"FACE_PRIORITY", S::FACE_PRIORITY},
+                                  {"ACTION", S::ACTION},
+                                  {"PORTRAIT", S::PORTRAIT},
+                                  {"LANDSCAPE", S::LANDSCAPE},
+                                  {"NIGHT", S::NIGHT},
+                                  {"NIGHT_PORTRAIT", S::NIGHT_PORTRAIT},
+                                  {"THEATRE", S::THEATRE},
+                                  {"BEACH", S::BEACH},
+                                  {"SNOW", S::SNOW},
+                                  {"SUNSET", S::SUNSET},
+                                  {"STEADYPHOTO", S::STEADYPHOTO},
+                                  {"FIREWORKS", S::FIREWORKS},
+                                  {"SPORTS", S::SPORTS},
+                                  {"PARTY", S::PARTY},
+                                  {"CANDLELIGHT", S::CANDLELIGHT},
+                                  {"BARCODE", S::BARCODE}});
     using CM = CameraControl::ControlMode;
     defineEnumMembers(controlMode, {{"OFF", CM::OFF}, {"AUTO", CM::AUTO}, {"USE_SCENE_MODE", CM::USE_SCENE_MODE}});
     using CI = CameraControl::CaptureIntent;
-    defineEnumMembers(captureIntent, {{"CUSTOM", CI::CUSTOM}, {"PREVIEW", CI::PREVIEW}, {"STILL_CAPTURE", CI::STILL_CAPTURE}, {"VIDEO_RECORD", CI::VIDEO_RECORD}, {"VIDEO_SNAPSHOT", CI::VIDEO_SNAPSHOT}, {"ZERO_SHUTTER_LAG", CI::ZERO_SHUTTER_LAG}});
+    defineEnumMembers(captureIntent, {{"CUSTOM", CI::CUSTOM},
+                                      {"PREVIEW", CI::PREVIEW},
+                                      {"STILL_CAPTURE", CI::STILL_CAPTURE},
+                                      {"VIDEO_RECORD", CI::VIDEO_RECORD},
+                                      {"VIDEO_SNAPSHOT", CI::VIDEO_SNAPSHOT},
+                                      {"ZERO_SHUTTER_LAG", CI::ZERO_SHUTTER_LAG}});
     using AB = CameraControl::AntiBandingMode;
     defineEnumMembers(antiBanding, {{"OFF", AB::OFF}, {"MAINS_50_HZ", AB::MAINS_50_HZ}, {"MAINS_60_HZ", AB::MAINS_60_HZ}, {"AUTO", AB::AUTO}});
     using E = CameraControl::EffectMode;
-    defineEnumMembers(effectMode, {{"OFF", E::OFF}, {"MONO", E::MONO}, {"NEGATIVE", E::NEGATIVE}, {"SOLARIZE", E::SOLARIZE}, {"SEPIA", E::SEPIA}, {"POSTERIZE", E::POSTERIZE}, {"WHITEBOARD", E::WHITEBOARD}, {"BLACKBOARD", E::BLACKBOARD}, {"AQUA", E::AQUA}});
+    defineEnumMembers(effectMode, {{"OFF", E::OFF},
+                                   {"MONO", E::MONO},
+                                   {"NEGATIVE", E::NEGATIVE},
+                                   {"SOLARIZE", E::SOLARIZE},
+                                   {"SEPIA", E::SEPIA},
+                                   {"POSTERIZE", E::POSTERIZE},
+                                   {"WHITEBOARD", E::WHITEBOARD},
+                                   {"BLACKBOARD", E::BLACKBOARD},
+                                   {"AQUA", E::AQUA}});
     using FS = CameraControl::FrameSyncMode;
     defineEnumMembers(frameSyncMode,
                       {{"AUTO", FS::AUTO}, {"OFF", FS::OFF}, {"OUTPUT", FS::OUTPUT}, {"INPUT", FS::INPUT}, {"TIME_PTP", FS::TIME_PTP}});

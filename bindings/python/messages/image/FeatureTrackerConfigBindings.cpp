@@ -18,7 +18,8 @@ void FeatureTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callst
     using FM = FeatureTrackerConfig::FeatureMaintainer;
 
     // Declarations.
-    auto config = declareMessage<FeatureTrackerConfig, vnt::Buffer>(m, "FeatureTrackerConfig", vnt::DatatypeEnum::FeatureTrackerConfig, "FeatureTrackerConfig message. Carries config for feature tracking algorithm");
+    auto config = declareMessage<FeatureTrackerConfig, vnt::Buffer>(m, "FeatureTrackerConfig", vnt::DatatypeEnum::FeatureTrackerConfig,
+                                                                    "FeatureTrackerConfig message. Carries config for feature tracking algorithm");
     py::class_<CD> cornerDetector(config, "CornerDetector", "Corner detector configuration structure.");
     auto cornerDetectorType = declareEnum<CD::Type>(cornerDetector, "Type", "");
     py::class_<TH> thresholds(cornerDetector, "Thresholds", "Threshold settings structure for corner detector.");

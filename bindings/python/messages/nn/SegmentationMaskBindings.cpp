@@ -112,16 +112,28 @@ void SegmentationMaskBindings::bind(py::module_& m, BindingCallstack* callstack)
             return result;
         })
         .def(
-            "getMaskByIndex", [](const SegmentationMask& self, std::uint8_t index) { return maskToNumpy(self, self.getMaskByIndex(index)); }, py::arg("index"), "Returns a mask of ones where the pixel value equals index, zeros elsewhere.")
+            "getMaskByIndex", [](const SegmentationMask& self, std::uint8_t index) {
+                return maskToNumpy(self, self.getMaskByIndex(index));
+            },
+            py::arg("index"), "Returns a mask of ones where the pixel value equals index, zeros elsewhere.")
         .def(
-            "getMaskByLabel", [](const SegmentationMask& self, const std::string& label) { return maskToNumpy(self, self.getMaskByLabel(label)); }, py::arg("label"), "Returns the 0/1 mask of the value whose label is label (empty when labels are\nunset or it is not among them).")
+            "getMaskByLabel", [](const SegmentationMask& self, const std::string& label) {
+                return maskToNumpy(self, self.getMaskByLabel(label));
+            },
+            py::arg("label"), "Returns the 0/1 mask of the value whose label is label (empty when labels are\nunset or it is not among them).")
         .def("hasValidMask", &SegmentationMask::hasValidMask, "True when the data is not empty and holds exactly width x height bytes.")
         .def("transformTo", &SegmentationMask::transformTo, py::arg("target"), "Segmentation mask remapping is not implemented.")
         .def("setCvMask", &SegmentationMask::setCvMask, py::arg("mask"), "Copies a single-channel 8-bit array into the mask; its shape becomes the mask's\nsize.")
         .def(
-            "getCvMask", [](const SegmentationMask& self) { return matToArray(self.getCvMask(&globalNumpyAllocator)); }, "Returns the mask as a height x width uint8 array, or None when no data is set\n(no allocator argument from Python).")
+            "getCvMask", [](const SegmentationMask& self) {
+                return matToArray(self.getCvMask(&globalNumpyAllocator));
+            },
+            "Returns the mask as a height x width uint8 array, or None when no data is set\n(no allocator argument from Python).")
         .def(
-            "getCvMaskByIndex", [](const SegmentationMask& self, std::uint8_t index) { return matToArray(self.getCvMaskByIndex(index, &globalNumpyAllocator)); }, py::arg("index"), "Returns the 0/1 mask of index as a height x width uint8 array, or None when no\ndata is set (no allocator argument from Python).")
+            "getCvMaskByIndex", [](const SegmentationMask& self, std::uint8_t index) {
+                return matToArray(self.getCvMaskByIndex(index, &globalNumpyAllocator));
+            },
+            py::arg("index"), "Returns the 0/1 mask of index as a height x width uint8 array, or None when no\ndata is set (no allocator argument from Python).")
         .def("getContour", &SegmentationMask::getContour, py::arg("index"), "One point list per outer contour of the pixels with value index, in pixel\ncoordinates; empty when no data is set.")
         .def("getBoundingBoxes", &SegmentationMask::getBoundingBoxes, py::arg("index"), py::arg("calculateRotation") = false,
              "One box per continuous region of value index, in pixels: rotated boxes when\n"

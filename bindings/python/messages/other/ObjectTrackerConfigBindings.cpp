@@ -9,7 +9,8 @@ namespace py = pybind11;
 void ObjectTrackerConfigBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::ObjectTrackerConfig;
 
-    auto config = declareMessage<ObjectTrackerConfig, vnt::Buffer>(m, "ObjectTrackerConfig", vnt::DatatypeEnum::ObjectTrackerConfig, "ObjectTrackerConfig message. Carries configuration for the object tracker at run time.");
+    auto config = declareMessage<ObjectTrackerConfig, vnt::Buffer>(m, "ObjectTrackerConfig", vnt::DatatypeEnum::ObjectTrackerConfig,
+                                                                   "ObjectTrackerConfig message. Carries configuration for the object tracker at run time.");
 
     passChainOn(m, callstack);
 

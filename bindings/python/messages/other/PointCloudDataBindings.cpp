@@ -112,7 +112,8 @@ void PointCloudDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using namespace pointclouddata_unit;
     static_assert(sizeof(Color) == 4 && sizeof(vnt::Point3f) == 3 * sizeof(float));
 
-    auto cloud = declareMessage<PointCloudData, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable>(m, "PointCloudData", vnt::DatatypeEnum::PointCloudData, "PointCloudData message. Carries point cloud data.");
+    auto cloud = declareMessage<PointCloudData, vnt::Buffer, vnt::ProtoSerializable, vnt::Transformable>(m, "PointCloudData", vnt::DatatypeEnum::PointCloudData,
+                                                                                                         "PointCloudData message. Carries point cloud data.");
 
     passChainOn(m, callstack);
 

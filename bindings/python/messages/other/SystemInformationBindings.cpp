@@ -8,7 +8,8 @@ namespace py = pybind11;
 void SystemInformationBindings::bind(py::module_& m, BindingCallstack* callstack) {
     using vnt::SystemInformation;
 
-    auto info = declareMessage<SystemInformation, vnt::Buffer>(m, "SystemInformation", vnt::DatatypeEnum::SystemInformation, "SystemInformation message. Carries memory usage, cpu usage and chip temperatures.");
+    auto info = declareMessage<SystemInformation, vnt::Buffer>(m, "SystemInformation", vnt::DatatypeEnum::SystemInformation,
+                                                               "SystemInformation message. Carries memory usage, cpu usage and chip temperatures.");
 
     passChainOn(m, callstack);
 

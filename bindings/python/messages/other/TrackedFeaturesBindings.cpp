@@ -10,7 +10,8 @@ void TrackedFeaturesBindings::bind(py::module_& m, BindingCallstack* callstack) 
     using vnt::TrackedFeatures;
 
     py::class_<TrackedFeature> feature(m, "TrackedFeature", "TrackedFeature structure: one tracked image feature.");
-    auto features = declareMessage<TrackedFeatures, vnt::Buffer>(m, "TrackedFeatures", vnt::DatatypeEnum::TrackedFeatures, "TrackedFeatures message. Carries position (X, Y) of tracked features and their ID.");
+    auto features = declareMessage<TrackedFeatures, vnt::Buffer>(m, "TrackedFeatures", vnt::DatatypeEnum::TrackedFeatures,
+                                                                 "TrackedFeatures message. Carries position (X, Y) of tracked features and their ID.");
 
     passChainOn(m, callstack);
 

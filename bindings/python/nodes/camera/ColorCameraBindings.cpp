@@ -47,7 +47,25 @@ void ColorCameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
     passChainOn(m, callstack);
 
     // Definitions.
-    defineEnumMembers(resolution, {{"THE_1080_P", Resolution::THE_1080_P}, {"THE_1200_P", Resolution::THE_1200_P}, {"THE_4_K", Resolution::THE_4_K}, {"THE_5_MP", Resolution::THE_5_MP}, {"THE_12_MP", Resolution::THE_12_MP}, {"THE_4000X3000", Resolution::THE_4000X3000}, {"THE_13_MP", Resolution::THE_13_MP}, {"THE_5312X6000", Resolution::THE_5312X6000}, {"THE_48_MP", Resolution::THE_48_MP}, {"THE_720_P", Resolution::THE_720_P}, {"THE_800_P", Resolution::THE_800_P}, {"THE_240X180", Resolution::THE_240X180}, {"THE_1280X962", Resolution::THE_1280X962}, {"THE_2000X1500", Resolution::THE_2000X1500}, {"THE_2028X1520", Resolution::THE_2028X1520}, {"THE_2104X1560", Resolution::THE_2104X1560}, {"THE_1440X1080", Resolution::THE_1440X1080}, {"THE_1352X1012", Resolution::THE_1352X1012}, {"THE_2024X1520", Resolution::THE_2024X1520}});
+    defineEnumMembers(resolution, {{"THE_1080_P", Resolution::THE_1080_P},
+                                   {"THE_1200_P", Resolution::THE_1200_P},
+                                   {"THE_4_K", Resolution::THE_4_K},
+                                   {"THE_5_MP", Resolution::THE_5_MP},
+                                   {"THE_12_MP", Resolution::THE_12_MP},
+                                   {"THE_4000X3000", Resolution::THE_4000X3000},
+                                   {"THE_13_MP", Resolution::THE_13_MP},
+                                   {"THE_5312X6000", Resolution::THE_5312X6000},
+                                   {"THE_48_MP", Resolution::THE_48_MP},
+                                   {"THE_720_P", Resolution::THE_720_P},
+                                   {"THE_800_P", Resolution::THE_800_P},
+                                   {"THE_240X180", Resolution::THE_240X180},
+                                   {"THE_1280X962", Resolution::THE_1280X962},
+                                   {"THE_2000X1500", Resolution::THE_2000X1500},
+                                   {"THE_2028X1520", Resolution::THE_2028X1520},
+                                   {"THE_2104X1560", Resolution::THE_2104X1560},
+                                   {"THE_1440X1080", Resolution::THE_1440X1080},
+                                   {"THE_1352X1012", Resolution::THE_1352X1012},
+                                   {"THE_2024X1520", Resolution::THE_2024X1520}});
     defineEnumMembers(colorOrder, {{"BGR", Props::ColorOrder::BGR}, {"RGB", Props::ColorOrder::RGB}});
     defineEnumMembers(warpMeshSource, {{"AUTO", Props::WarpMeshSource::AUTO},
                                        {"NONE", Props::WarpMeshSource::NONE},

@@ -58,7 +58,8 @@ void NeuralDepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .endpoint("depth", &NeuralDepth::depth, "Output depth ImgFrame")
         .endpoint("edge", &NeuralDepth::edge, "Output edge ImgFrame")
         .endpoint("confidence", &NeuralDepth::confidence, "Output confidence ImgFrame")
-        .def("build", &NeuralDepth::build, py::arg("leftInput"), py::arg("rightInput"), enumDefault("model", vnt::DeviceModelZoo::NEURAL_DEPTH_480X300), py::return_value_policy::reference_internal, "");
+        .def("build", &NeuralDepth::build, py::arg("leftInput"), py::arg("rightInput"),
+             enumDefault("model", vnt::DeviceModelZoo::NEURAL_DEPTH_480X300), py::return_value_policy::reference_internal, "");
     cls.def_property_readonly(
            "sync", [](py::object self) { return subnodeOf(self, self.cast<NeuralDepth&>().sync, "sync"); }, "")
         .def_property_readonly(

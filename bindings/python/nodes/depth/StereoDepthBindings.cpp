@@ -205,9 +205,13 @@ void StereoDepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .endpoint("debugDispLrCheckIt2", &StereoDepth::debugDispLrCheckIt2,
                   "Outputs ImgFrame message that carries left-right check second iteration (before\ncombining with first iteration) disparity map. Useful for debugging/fine\ntuning.")
         .endpoint("debugExtDispLrCheckIt1", &StereoDepth::debugExtDispLrCheckIt1,
-                  "Outputs ImgFrame message that carries extended left-right check first iteration\n(downscaled frame, before combining with second iteration) disparity map.\nUseful for debugging/fine tuning.")
+                  "Outputs ImgFrame message that carries extended left-right check first iteration\n"
+                  "(downscaled frame, before combining with second iteration) disparity map.\n"
+                  "Useful for debugging/fine tuning.")
         .endpoint("debugExtDispLrCheckIt2", &StereoDepth::debugExtDispLrCheckIt2,
-                  "Outputs ImgFrame message that carries extended left-right check second\niteration (downscaled frame, before combining with first iteration) disparity\nmap. Useful for debugging/fine tuning.")
+                  "Outputs ImgFrame message that carries extended left-right check second\n"
+                  "iteration (downscaled frame, before combining with first iteration) disparity\n"
+                  "map. Useful for debugging/fine tuning.")
         .endpoint("debugDispCostDump", &StereoDepth::debugDispCostDump,
                   "Outputs ImgFrame message that carries cost dump of disparity map. Useful for\ndebugging/fine tuning.")
         .endpoint("confidenceMap", &StereoDepth::confidenceMap,
@@ -240,9 +244,14 @@ void StereoDepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setSubpixel", &StereoDepth::setSubpixel, py::arg("enable"),
              "Computes disparity with sub-pixel interpolation (3 fractional bits by default).\n\nSuitable for long range. Currently incompatible with extended disparity")
         .def("setSubpixelFractionalBits", &StereoDepth::setSubpixelFractionalBits, py::arg("subpixelFractionalBits"),
-             "Number of fractional bits for subpixel mode. Default value: 3. Valid values:\n3,4,5. Defines the number of fractional disparities: 2^x. Median filter\npostprocessing is supported only for 3 fractional bits.")
+             "Number of fractional bits for subpixel mode. Default value: 3. Valid values:\n"
+             "3,4,5. Defines the number of fractional disparities: 2^x. Median filter\n"
+             "postprocessing is supported only for 3 fractional bits.")
         .def("setExtendedDisparity", &StereoDepth::setExtendedDisparity, py::arg("enable"),
-             "Disparity range increased from 0-95 to 0-190, combined from full resolution and\ndownscaled images.\n\nSuitable for short range objects. Currently incompatible with sub-pixel\ndisparity")
+             "Disparity range increased from 0-95 to 0-190, combined from full resolution and\n"
+             "downscaled images.\n\n"
+             "Suitable for short range objects. Currently incompatible with sub-pixel\n"
+             "disparity")
         .def("setRectifyEdgeFillColor", &StereoDepth::setRectifyEdgeFillColor, py::arg("color"),
              parameterDoc("Fill color for missing data at frame edges",
                           {{"color", "Grayscale 0..255, or -1 to replicate pixels"}}))
@@ -260,7 +269,9 @@ void StereoDepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
                           "With alpha scaling on ZQV4, the DEFAULT, DENSITY and FAST_DENSITY presets can\n"
                           "give inaccurate depth in black padded regions."))
         .def("useHomographyRectification", &StereoDepth::useHomographyRectification,
-             "Use 3x3 homography matrix for stereo rectification instead of sparse mesh\ngenerated on device. Default behaviour is AUTO, for lenses with FOV over 85\ndegrees sparse mesh is used, otherwise 3x3 homography.")
+             "Use 3x3 homography matrix for stereo rectification instead of sparse mesh\n"
+             "generated on device. Default behaviour is AUTO, for lenses with FOV over 85\n"
+             "degrees sparse mesh is used, otherwise 3x3 homography.")
         .def("enableDistortionCorrection", &StereoDepth::enableDistortionCorrection,
              "Equivalent to useHomographyRectification(!enableDistortionCorrection)")
         .def("setBaseline", &StereoDepth::setBaseline, "Override baseline from calibration. Used only in disparity to depth conversion.\nUnits are centimeters.")
@@ -272,7 +283,12 @@ void StereoDepthBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def("setDepthAlignmentUseSpecTranslation", &StereoDepth::setDepthAlignmentUseSpecTranslation,
              "Use baseline information for depth alignment from specs (design data) or from\ncalibration. Default: true")
         .def("setAlphaScaling", &StereoDepth::setAlphaScaling,
-             "Free scaling parameter between 0 (when all the pixels in the undistorted image\nare valid) and 1 (when all the source image pixels are retained in the\nundistorted image). On some high distortion lenses, and/or due to rectification\n(image rotated) invalid areas may appear even with alpha=0, in these cases\nalpha < 0.0 helps removing invalid areas. See getOptimalNewCameraMatrix from\nopencv for more details.");
+             "Free scaling parameter between 0 (when all the pixels in the undistorted image\n"
+             "are valid) and 1 (when all the source image pixels are retained in the\n"
+             "undistorted image). On some high distortion lenses, and/or due to rectification\n"
+             "(image rotated) invalid areas may appear even with alpha=0, in these cases\n"
+             "alpha < 0.0 helps removing invalid areas. See getOptimalNewCameraMatrix from\n"
+             "opencv for more details.");
     unit.finish();
 }
 

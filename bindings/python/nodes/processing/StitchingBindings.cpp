@@ -81,7 +81,12 @@ void StitchingBindings::bind(py::module_& m, BindingCallstack* callstack) {
 
     // Definitions.
     defineEnumMembers(mode, {{"PANORAMA", Mode::PANORAMA}, {"PLANAR_PROJECTION", Mode::PLANAR_PROJECTION}});
-    defineEnumMembers(seamFinder, {{"NONE", Seam::NONE}, {"VORONOI", Seam::VORONOI}, {"DP_COLOR", Seam::DP_COLOR}, {"DP_COLOR_GRAD", Seam::DP_COLOR_GRAD}, {"GRAPHCUT_COLOR", Seam::GRAPHCUT_COLOR}, {"GRAPHCUT_COLOR_GRAD", Seam::GRAPHCUT_COLOR_GRAD}});
+    defineEnumMembers(seamFinder, {{"NONE", Seam::NONE},
+                                   {"VORONOI", Seam::VORONOI},
+                                   {"DP_COLOR", Seam::DP_COLOR},
+                                   {"DP_COLOR_GRAD", Seam::DP_COLOR_GRAD},
+                                   {"GRAPHCUT_COLOR", Seam::GRAPHCUT_COLOR},
+                                   {"GRAPHCUT_COLOR_GRAD", Seam::GRAPHCUT_COLOR_GRAD}});
     plane.def(py::init<>()).def(py::init([](const vnt::Point3f& point, const vnt::Point3f& normal, vnt::LengthUnit unit) {
                                     return Plane{point, normal, unit};
                                 }),

@@ -55,7 +55,9 @@ void defineAutoCalibrationMode(PipelineUnitTypes& t);
 void defineRecords(PipelineUnitTypes& t);             // GlobalProperties, DeviceProperties, RecordConfig
 void defineStateApi(PipelineUnitTypes& t);            // PipelineStateApi, NodesStateApi, NodeStateApi
 void defineConstructionAndRun(PipelineUnitTypes& t);  // constructors, with, nodes, create, run
-void definePropertyAccessors(PipelineUnitTypes& t);   // global, default and device properties
+/// `create`, defined by defineConstructionAndRun among the node methods.
+void defineCreate(PipelineClass& pipeline);
+void definePropertyAccessors(PipelineUnitTypes& t);  // global, default and device properties
 void defineDeviceSettings(PipelineUnitTypes& t);
 void defineCalibrationData(PipelineUnitTypes& t);  // calibration and EEPROM data
 void defineAutoCalibration(PipelineUnitTypes& t);  // world constraints, cross-device graph

@@ -253,7 +253,14 @@ EepromData recordFromJson(const nlohmann::json& j) {
     requireObject(j, "$");
     EepromData d;
     if(auto* v = member(j, "version")) d.version = readInt<std::uint32_t>(*v, "version");
-    const std::pair<const char*, std::string*> texts[] = {{"productName", &d.productName}, {"boardCustom", &d.boardCustom}, {"boardName", &d.boardName}, {"boardRev", &d.boardRev}, {"boardConf", &d.boardConf}, {"hardwareConf", &d.hardwareConf}, {"deviceName", &d.deviceName}, {"batchName", &d.batchName}};
+    const std::pair<const char*, std::string*> texts[] = {{"productName", &d.productName},
+                                                          {"boardCustom", &d.boardCustom},
+                                                          {"boardName", &d.boardName},
+                                                          {"boardRev", &d.boardRev},
+                                                          {"boardConf", &d.boardConf},
+                                                          {"hardwareConf", &d.hardwareConf},
+                                                          {"deviceName", &d.deviceName},
+                                                          {"batchName", &d.batchName}};
     for(const auto& [key, field] : texts) {
         if(auto* v = member(j, key)) *field = readString(*v, key);
     }

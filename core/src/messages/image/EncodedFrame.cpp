@@ -239,7 +239,8 @@ void EncodedFrame::deserializeProto(const std::vector<std::uint8_t>& bytes) {
 std::vector<std::uint8_t> EncodedFrame::serializeSchema() const {
     const auto guard = lock();
     const std::string text =
-        R"({"message":"EncodedFrame","fields":["sequenceNum","ts","tsDevice","tsSystem","cam","instanceNum","width","height","quality","bitrate","profile","lossless","type","frameOffset","frameSize","transformation"],"data":"bytes"})";
+        R"({"message":"EncodedFrame","fields":["sequenceNum","ts","tsDevice","tsSystem","cam","instanceNum","width","height",)"
+        R"("quality","bitrate","profile","lossless","type","frameOffset","frameSize","transformation"],"data":"bytes"})";
     return {text.begin(), text.end()};
 }
 

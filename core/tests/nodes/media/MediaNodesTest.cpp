@@ -266,7 +266,10 @@ INSTANTIATE_TEST_SUITE_P(Streams,
                          EncodedStreamsInDecodingOrder,
                          ::testing::Values(ReorderCase{media::VideoCodec::H264, 0, "ip.mp4"}, ReorderCase{media::VideoCodec::H264, 2, "ipbb.mp4"},
                                            ReorderCase{media::VideoCodec::H264, 3, "ipbbb.mkv"}, ReorderCase{media::VideoCodec::H265, 2, "hevc.mp4"}),
-                         [](const auto& info) { return std::string(media::toString(info.param.codec)).substr(2) + "b" + std::to_string(info.param.bFrames) + "_" + (std::string(info.param.file).find("mkv") != std::string::npos ? "mkv" : "mp4"); });
+                         [](const auto& info) {
+                             const bool matroska = std::string(info.param.file).find("mkv") != std::string::npos;
+                             return std::string(media::toString(info.param.codec)).substr(2) + "b" + std::to_string(info.param.bFrames) + "_" + (matroska ? "mkv" : "mp4");
+                         });
 
 TEST(VideoFile, OnlyRegularFilesInTheWritersContainersAreRead) {
     TempDir dir;

@@ -13,6 +13,7 @@
 #include "external/pybind11_opencv_numpy/ndarray_converter.h"
 
 #include "messages/image/imgframeunit/ImgFrameUnitTypes.hpp"
+#include "vantrel/messages/image/FrameConversion.hpp"
 
 namespace vantrel {
 

@@ -88,7 +88,9 @@ void* openEngine() {
         throw std::runtime_error("Cannot load OpenVINO's runtime " + file.string() + ": " + (why ? why : "unknown error"));
     }
     throw std::runtime_error("Host inference runs on OpenVINO's runtime " VANTREL_OPENVINO_VERSION ", which was not found (looked for " VANTREL_OPENVINO_C_LIBRARY " in "
-                             + looked + "): install it into the module's environment with 'pip install openvino==" VANTREL_OPENVINO_VERSION "', or set VANTREL_OPENVINO_DIR to the 'openvino' folder of such an install");
+                             + looked
+                             + "): install it into the module's environment with 'pip install openvino==" VANTREL_OPENVINO_VERSION
+                               "', or set VANTREL_OPENVINO_DIR to the 'openvino' folder of such an install");
 }
 
 Engine loadedEngine() {
