@@ -12,9 +12,9 @@
 #include <opencv2/calib3d.hpp>
 #include <opencv2/core.hpp>
 
+#include "core/common/CalibrationFile.hpp"
 #include "core/common/RigidTransform.hpp"
 #include "vantrel/core/JsonDepth.hpp"
-#include "vantrel/core/PrivateFiles.hpp"
 #include "vantrel/core/RegularFile.hpp"
 
 namespace vnt {
@@ -567,13 +567,7 @@ ImuCalibrationParams CalibrationHandler::getImuParameters() const {
 // --- files and JSON ---------------------------------------------------------------
 
 bool CalibrationHandler::eepromToJsonFile(const std::filesystem::path& destPath) const {
-    try {
-        writeNewFile(destPath, eepromToJson().dump(4) + '\n', NewFilePlacement::Replace, "Cannot write calibration file");
-        return true;
-    } catch(const std::runtime_error& e) {
-        spdlog::warn("{}", e.what());
-        return false;
-    }
+    return writeCalibrationFile(destPath, eepromToJson());
 }
 
 nlohmann::json CalibrationHandler::eepromToJson() const {

@@ -8,12 +8,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include <spdlog/spdlog.h>
 #include <opencv2/core.hpp>
 
+#include "core/common/CalibrationFile.hpp"
 #include "core/common/RigidTransform.hpp"
 #include "vantrel/core/JsonDepth.hpp"
-#include "vantrel/core/PrivateFiles.hpp"
 #include "vantrel/core/RegularFile.hpp"
 
 namespace vnt::beta {
@@ -236,13 +235,7 @@ nlohmann::json MultiDeviceCalibrationHandler::toJson() const {
 }
 
 bool MultiDeviceCalibrationHandler::toJsonFile(const std::filesystem::path& destPath) const {
-    try {
-        writeNewFile(destPath, toJson().dump(4) + '\n', NewFilePlacement::Replace, "Cannot write calibration file");
-        return true;
-    } catch(const std::runtime_error& e) {
-        spdlog::warn("{}", e.what());
-        return false;
-    }
+    return writeCalibrationFile(destPath, toJson());
 }
 
 std::vector<MultiDeviceExtrinsics> MultiDeviceCalibrationHandler::getGraph() const {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "messages/BufferMetadata.hpp"
+#include "messages/image/FrameSpecs.hpp"
 #include "vantrel/messages/image/DepthColorization.hpp"
 #include "vantrel/messages/image/FrameConversion.hpp"
 
@@ -467,14 +468,7 @@ ImgFrame& ImgFrame::setCvFrame(cv::Mat frame, Type type) {
     const FrameGeometry geometry = packedFrameGeometry(type, cols, rows);  // refuses types it cannot write
     const std::size_t size = packedFrameSize(type, cols, rows);
     writeData(size, [&](std::span<std::uint8_t> out) { convertFromCvFrameInto(frame, geometry, out); });
-    fb.type = type;
-    fb.width = geometry.width;
-    fb.height = geometry.height;
-    fb.stride = geometry.stride;
-    fb.bytesPP = static_cast<std::uint32_t>(frameTypeToBpp(type));
-    fb.p1Offset = geometry.p1Offset;
-    fb.p2Offset = geometry.p2Offset;
-    fb.p3Offset = geometry.p3Offset;
+    fb = frameSpecs(geometry);
     return *this;
 }
 
@@ -486,9 +480,7 @@ ImgFrame utility::colorizeDepthFrame(const ImgFrame& frame, float minDepth, floa
     ImgFrame result;
     result.setMetadata(frame);
     result.setData(std::move(colored.data));
-    const FrameGeometry& g = colored.geometry;
-    result.fb = ImgFrame::Specs{g.type, g.width, g.height, g.stride, static_cast<std::uint32_t>(frameTypeToBpp(g.type)),
-                                g.p1Offset, g.p2Offset, g.p3Offset};
+    result.fb = frameSpecs(colored.geometry);
     return result;
 }
 

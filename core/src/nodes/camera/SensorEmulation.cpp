@@ -14,6 +14,7 @@
 
 #include "vantrel/core/ImageLimits.hpp"
 
+#include "messages/image/FrameSpecs.hpp"
 #include "nodes/depth/StereoEngine.hpp"
 #include "vantrel/device/Device.hpp"
 #include "vantrel/messages/MessageQueue.hpp"
@@ -258,8 +259,7 @@ void storeRows(ImgFrame& frame, const std::vector<const std::uint8_t*>& rows, in
     // Pixels and their layout change together: a reader never sees the one without the other.
     const auto guard = frame.lock();
     frame.data = std::move(memory);
-    frame.fb = ImgFrame::Specs{geometry.type, geometry.width, geometry.height, geometry.stride, static_cast<std::uint32_t>(frameTypeToBpp(geometry.type)),
-                               geometry.p1Offset, geometry.p2Offset, geometry.p3Offset};
+    frame.fb = frameSpecs(geometry);
 }
 
 bool flips(CameraImageOrientation orientation) {

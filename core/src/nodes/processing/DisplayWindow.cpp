@@ -214,7 +214,7 @@ DisplayWindow::DisplayWindow(const std::string& name, const std::string& display
     // The program answers one line once its window is open or it gave up. A constructor that throws has no
     // destructor run, so every refusal ends the program first.
     const auto refuse = [&](const std::string& text) {
-        endReason();
+        endProgram();
         return std::runtime_error(text);
     };
     std::string line;
@@ -226,7 +226,7 @@ DisplayWindow::DisplayWindow(const std::string& name, const std::string& display
         char chunk[256];
         const ssize_t n = ::read(socket, chunk, sizeof(chunk));
         if(n < 0 && errno == EINTR) continue;
-        if(n <= 0) throw std::runtime_error(failure + endReason());
+        if(n <= 0) throw std::runtime_error(failure + reasonOf(endProgram()));
         line.append(chunk, static_cast<std::size_t>(n));
     }
     if(line == READY) return;
@@ -237,8 +237,7 @@ DisplayWindow::DisplayWindow(const std::string& name, const std::string& display
 }
 
 DisplayWindow::~DisplayWindow() {
-    // Closing the socket is the program's cue to close the window and end.
-    endReason();
+    endProgram();
 }
 
 bool DisplayWindow::show(const cv::Mat& image, const KeepGoing& keepGoing) {
@@ -269,16 +268,16 @@ bool DisplayWindow::show(const cv::Mat& image, const KeepGoing& keepGoing) {
 std::optional<std::string> DisplayWindow::ended() {
     if(program < 0) return "its window program has ended";
     if(!readable(socket, 0)) return std::nullopt;
-    return endReason();
+    return reasonOf(endProgram());
 }
 
-std::string DisplayWindow::endReason() {
-    if(program < 0) return "its window program has ended";
+DisplayWindow::ProgramEnd DisplayWindow::endProgram() {
+    ProgramEnd end;
+    if(program < 0) return end;
     // What the program said last (why the toolkit ended it), then how it ended.
-    std::string said;
     char chunk[256];
     ssize_t n = 0;
-    while(said.size() < 4096 && (n = ::recv(socket, chunk, sizeof(chunk), MSG_DONTWAIT)) > 0) said.append(chunk, static_cast<std::size_t>(n));
+    while(end.said.size() < 4096 && (n = ::recv(socket, chunk, sizeof(chunk), MSG_DONTWAIT)) > 0) end.said.append(chunk, static_cast<std::size_t>(n));
     ::close(socket);
     socket = -1;
     int status = 0;
@@ -290,11 +289,16 @@ std::string DisplayWindow::endReason() {
         done = ::waitpid(program, &status, 0);
     }
     program = -1;
+    if(done > 0) end.status = status;
+    return end;
+}
+
+std::string DisplayWindow::reasonOf(const ProgramEnd& end) {
     const std::string prefix = ERROR_PREFIX;
-    const auto start = said.rfind(prefix);
-    if(start != std::string::npos) return said.substr(start + prefix.size(), said.find('\n', start) - start - prefix.size());
-    if(done < 0) return "its window program has ended";
-    return "its window program ended (" + describeStatus(status) + ")";
+    const auto start = end.said.rfind(prefix);
+    if(start != std::string::npos) return end.said.substr(start + prefix.size(), end.said.find('\n', start) - start - prefix.size());
+    if(!end.status) return "its window program has ended";
+    return "its window program ended (" + describeStatus(*end.status) + ")";
 }
 
 }  // namespace vnt::node::display_window

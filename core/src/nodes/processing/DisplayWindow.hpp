@@ -63,11 +63,22 @@ class DisplayWindow {
     /// Hands `image` to the window, waiting while `keepGoing` holds; false when the window program has ended.
     bool show(const cv::Mat& image, const KeepGoing& keepGoing);
 
-    /// Why the window program ended on its own, or nothing while it runs.
+    /// Why the window program ended on its own, or nothing while it runs. A program that ended is waited for then,
+    /// and its socket closed.
     std::optional<std::string> ended();
 
    private:
-    std::string endReason();
+    /// What an ended window program left: its last words, and its wait status where it was waited for.
+    struct ProgramEnd {
+        std::string said;
+        std::optional<int> status;
+    };
+
+    /// Closes the socket (the program's cue to close its window and end) and waits for the program to end, killing
+    /// it when it takes longer than its grace. Nothing to end (it ended before): no words and no status.
+    ProgramEnd endProgram();
+    /// Why the window program ended, in words: what it said last about its end, else how it ended.
+    static std::string reasonOf(const ProgramEnd& end);
 
     int socket = -1;
     pid_t program = -1;

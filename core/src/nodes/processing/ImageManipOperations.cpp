@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <opencv2/imgproc.hpp>
 
+#include "messages/image/FrameSpecs.hpp"
 #include "nodes/processing/PixelWarp.hpp"
 #include "vantrel/core/ImageLimits.hpp"
 #include "vantrel/messages/image/FrameConversion.hpp"
@@ -275,8 +276,7 @@ void applyToNv12(const FrameGeometry& geometry, std::span<const std::uint8_t> by
         warpPixels(chroma, outChroma, chromaMatrix, cv::Scalar(yuv[1], yuv[2]));
         const auto guard = out.lock();
         out.setData(std::move(data));
-        out.fb = ImgFrame::Specs{FrameType::NV12, plan.width, plan.height, target.stride,
-                                 static_cast<std::uint32_t>(frameTypeToBpp(FrameType::NV12)), target.p1Offset, target.p2Offset, target.p3Offset};
+        out.fb = frameSpecs(target);
         return;
     }
     cv::Mat outLuma(outH, outW, CV_8UC1), outChroma(outH / 2, outW / 2, CV_8UC2);

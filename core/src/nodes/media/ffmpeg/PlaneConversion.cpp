@@ -393,8 +393,8 @@ Layout layoutOf(const Planes<Byte>& image) {
 }
 
 /// An image in memory of its own laid out as `like` is: the same line sizes, each plane starting at the same
-/// offset from a vector boundary, with room past its rows. swscale picks some of its code by a line's size, so
-/// what it does with an image is seen on one of the same layout.
+/// offset from a vector boundary, with room past its rows (so `padded` where `like` is). swscale picks some of its
+/// code by a line's size, so what it does with an image is seen on one of the same layout.
 struct LaidOutLike {
     std::array<std::vector<std::uint8_t>, 4> storage;
     TargetPlanes planes;
@@ -405,6 +405,7 @@ struct LaidOutLike {
         planes.width = like.width;
         planes.height = like.height;
         planes.linesize = like.linesize;
+        planes.padded = like.padded;
         const int reach = vectorReach();
         for(int plane = 0; plane < geometry.count; ++plane) {
             const auto p = static_cast<std::size_t>(plane);
@@ -417,6 +418,14 @@ struct LaidOutLike {
     void fill(std::uint8_t value) {
         for(auto& bytes : storage) std::fill(bytes.begin(), bytes.end(), value);
     }
+};
+
+/// How an image is converted in two parts: its first `bodyRows` source rows where they are, the rest through padded
+/// frames, whose result gives each target plane its rows from `tailFrom` on (the rows before are the first part's).
+/// No body rows: the whole image goes through padded frames.
+struct Split {
+    int bodyRows = 0;
+    std::array<int, 4> tailFrom{};
 };
 
 }  // namespace
@@ -435,17 +444,13 @@ struct Scaler::Impl {
         std::optional<plane_conversion::SampleTables> tables;
     };
     std::vector<Learnt> learnt;
-    // How images of a pair of layouts are split between swscale working on them where they are and on padded
-    // copies of their last rows; learnt the first time the pair comes.
-    struct Split {
+    // How images of a pair of layouts are split; learnt the first time the pair comes.
+    struct KnownSplit {
         Layout from;
         Layout to;
-        // The source rows converted where they are (0: the whole image goes through padded frames).
-        int bodyRows = 0;
-        // Per target plane, the first row written by the conversion of the rows after them.
-        std::array<int, 4> tailFrom{};
+        Split split;
     };
-    std::vector<Split> splits;
+    std::vector<KnownSplit> splits;
 
     ~Impl() {
         sws_freeContext(context);
@@ -537,41 +542,72 @@ struct Scaler::Impl {
         av_image_copy(targetData.data(), targetLinesize.data(), result.data(), padded->linesize, static_cast<AVPixelFormat>(to.format), to.width, to.height);
     }
 
+    /// `from` converted into `to` in the two parts `split` says: its first rows where they are, the rest through a
+    /// padded copy (where `from` is not padded) into the padded target frame, whose rows from `split.tailFrom` on
+    /// are copied into `tailTo` (or, where `tailTo` is padded, straight into it). `tailTo` is `to` but where the
+    /// split is learnt, which tells the parts' rows apart; there the padded target frame is filled with `fill`
+    /// first.
+    void convertInTwoParts(const SourcePlanes& from, const Split& split, const TargetPlanes& to, const TargetPlanes& tailTo, std::optional<std::uint8_t> fill = std::nullopt) {
+        const int tailRows = from.height - split.bodyRows;
+        // Whatever may fail comes before the first part, which leaves swscale expecting the rest.
+        SourcePlanes tail = rowsFrom(from, geometryOf(from.format, from.width, from.height), split.bodyRows, tailRows);
+        if(!from.padded) tail = paddedCopy(tail);
+        const PlaneGeometry target = geometryOf(tailTo.format, tailTo.width, tailTo.height);
+        AVFrame* padded = tailTo.padded ? nullptr : paddedLike(paddedTarget, tailTo);
+        if(padded != nullptr && fill) {
+            for(int plane = 0; plane < target.count; ++plane) {
+                const auto p = static_cast<std::size_t>(plane);
+                std::memset(padded->data[p], *fill, static_cast<std::size_t>(padded->linesize[p]) * static_cast<std::size_t>(target.rows[p]));
+            }
+        }
+        sws_scale(context, from.data.data(), from.linesize.data(), 0, split.bodyRows, to.data.data(), to.linesize.data());
+        if(padded == nullptr) {
+            sws_scale(context, tail.data.data(), tail.linesize.data(), split.bodyRows, tailRows, tailTo.data.data(), tailTo.linesize.data());
+            return;
+        }
+        sws_scale(context, tail.data.data(), tail.linesize.data(), split.bodyRows, tailRows, padded->data, padded->linesize);
+        for(int plane = 0; plane < target.count; ++plane) {
+            const auto p = static_cast<std::size_t>(plane);
+            const int first = split.tailFrom[p];
+            av_image_copy_plane(tailTo.data[p] + static_cast<std::ptrdiff_t>(first) * tailTo.linesize[p], tailTo.linesize[p],
+                                padded->data[p] + static_cast<std::ptrdiff_t>(first) * padded->linesize[p], padded->linesize[p], target.rowBytes[p], target.rows[p] - first);
+        }
+    }
+
     /// How images of `from`'s and `to`'s formats and sizes are split; learnt from this pair the first time.
     const Split& splitFor(const SourcePlanes& from, const TargetPlanes& to) {
         const Layout fromLayout = layoutOf(from);
         const Layout toLayout = layoutOf(to);
-        for(const Split& known : splits) {
-            if(known.from == fromLayout && known.to == toLayout) return known;
+        for(const KnownSplit& known : splits) {
+            if(known.from == fromLayout && known.to == toLayout) return known.split;
         }
-        Split split{fromLayout, toLayout};
-        split.bodyRows = learnSplit(from, to, split.tailFrom);
+        const Split split = learnSplit(from, to);
         // A few layouts at most are converted by turns; a caller whose layouts keep changing learns them again.
         if(splits.size() == 8) splits.erase(splits.begin());
-        splits.push_back(split);
-        return splits.back();
+        splits.push_back({fromLayout, toLayout, split});
+        return splits.back().split;
     }
 
-    /// The source rows that can be converted where they are (0 if none), and per target plane the first row the
-    /// conversion of the rest writes. The rest must hold every row whose vector reach leaves its plane, on both
-    /// sides. What swscale does with a split image is seen rather than assumed, on noise laid out as `from` and
-    /// `to` are: which target rows each part writes (each part is converted into memory filled with 0x00 and into
-    /// memory filled with 0xFF: exactly the rows it wrote come out the same in both), and that the parts give
-    /// what the padded frames give (some converters do the last rows of each call apart, and some leave a row's
-    /// last pixels alone where a line has no room for a whole vector past them).
-    int learnSplit(const SourcePlanes& from, const TargetPlanes& to, std::array<int, 4>& tailFrom) {
+    /// How `from` and `to` are split (no rows converted where they are, if they cannot be). The rest must hold
+    /// every row whose vector reach leaves its plane, on both sides. What swscale does with a split image is seen
+    /// rather than assumed, on noise laid out as `from` and `to` are: which target rows each part writes (each
+    /// part is converted into memory filled with 0x00 and into memory filled with 0xFF: exactly the rows it wrote
+    /// come out the same in both), and that the parts give what the padded frames give (some converters do the
+    /// last rows of each call apart, and some leave a row's last pixels alone where a line has no room for a whole
+    /// vector past them).
+    Split learnSplit(const SourcePlanes& from, const TargetPlanes& to) {
         const AVPixFmtDescriptor* fromDescriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(from.format));
         const AVPixFmtDescriptor* toDescriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(to.format));
-        if(fromDescriptor == nullptr || toDescriptor == nullptr) return 0;
+        if(fromDescriptor == nullptr || toDescriptor == nullptr) return {};
         // At an odd width the last pixel's chroma pairs it with the one past the row's end, which only the padded
         // copies hold the same every time.
-        if(from.width % 2 != 0 && (fromDescriptor->log2_chroma_w != 0 || toDescriptor->log2_chroma_w != 0)) return 0;
+        if(from.width % 2 != 0 && (fromDescriptor->log2_chroma_w != 0 || toDescriptor->log2_chroma_w != 0)) return {};
         const PlaneGeometry source = geometryOf(from.format, from.width, from.height);
         const PlaneGeometry target = geometryOf(to.format, to.width, to.height);
         for(int plane = 0; plane < 4; ++plane) {
             const auto p = static_cast<std::size_t>(plane);
-            if(plane < source.count && from.linesize[p] < source.rowBytes[p]) return 0;
-            if(plane < target.count && to.linesize[p] < target.rowBytes[p]) return 0;
+            if(plane < source.count && from.linesize[p] < source.rowBytes[p]) return {};
+            if(plane < target.count && to.linesize[p] < target.rowBytes[p]) return {};
         }
         // The rest starts at a row where every plane of both images starts one of its own (swscale's converters
         // take 4:2:0 rows in pairs).
@@ -582,7 +618,7 @@ struct Scaler::Impl {
             kept = std::max(kept, rowsNearTheEnd(source.rowBytes[p]) << source.rowShift[p]);
         }
         const int body = (from.height - kept) / step * step;
-        if(body <= 0) return 0;
+        if(body <= 0) return {};
 
         LaidOutLike noise(from, source);
         std::uint32_t state = 0x2545F491u;
@@ -592,57 +628,38 @@ struct Scaler::Impl {
                 byte = static_cast<std::uint8_t>(state >> 24);
             }
         }
-        SourcePlanes image = readOnly(noise.planes);
-        image.padded = from.padded;
+        const SourcePlanes image = readOnly(noise.planes);
         LaidOutLike whole(to, target);
-        TargetPlanes wholePlanes = whole.planes;
-        wholePlanes.padded = to.padded;
-        convertThroughPaddedFrames(image, wholePlanes);
+        convertThroughPaddedFrames(image, whole.planes);
 
-        // Per run (0x00, 0xFF): the first rows' result, and the rest's.
+        // Per run (0x00, 0xFF): the first rows' result, and the rest's (every row of the rest's planes taken).
         std::array<LaidOutLike, 2> first{LaidOutLike(to, target), LaidOutLike(to, target)};
         std::array<LaidOutLike, 2> last{LaidOutLike(to, target), LaidOutLike(to, target)};
         for(std::size_t run = 0; run < 2; ++run) {
             const std::uint8_t fill = run == 0 ? 0x00 : 0xFF;
             first[run].fill(fill);
             last[run].fill(fill);
-            // Whatever may fail comes before the first slice, which leaves swscale expecting the rest.
-            SourcePlanes rest = rowsFrom(image, source, body, from.height - body);
-            if(!from.padded) rest = paddedCopy(rest);
-            AVFrame* padded = to.padded ? nullptr : paddedLike(paddedTarget, to);
-            sws_scale(context, image.data.data(), image.linesize.data(), 0, body, first[run].planes.data.data(), first[run].planes.linesize.data());
-            if(to.padded) {
-                sws_scale(context, rest.data.data(), rest.linesize.data(), body, from.height - body, last[run].planes.data.data(), last[run].planes.linesize.data());
-                continue;
-            }
-            for(int plane = 0; plane < target.count; ++plane) {
-                const auto p = static_cast<std::size_t>(plane);
-                std::memset(padded->data[p], fill, static_cast<std::size_t>(padded->linesize[p]) * static_cast<std::size_t>(target.rows[p]));
-            }
-            sws_scale(context, rest.data.data(), rest.linesize.data(), body, from.height - body, padded->data, padded->linesize);
-            for(int plane = 0; plane < target.count; ++plane) {
-                const auto p = static_cast<std::size_t>(plane);
-                av_image_copy_plane(last[run].planes.data[p], last[run].planes.linesize[p], padded->data[p], padded->linesize[p], target.rowBytes[p], target.rows[p]);
-            }
+            convertInTwoParts(image, Split{body}, first[run].planes, last[run].planes, fill);
         }
+        Split split{body};
         for(int plane = 0; plane < target.count; ++plane) {
             const auto p = static_cast<std::size_t>(plane);
             const auto same = [&](const TargetPlanes& a, const TargetPlanes& b, int row) {
                 const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row) * a.linesize[p];
                 return std::memcmp(a.data[p] + at, b.data[p] + at, static_cast<std::size_t>(target.rowBytes[p])) == 0;
             };
-            int split = target.rows[p];
-            while(split > 0 && same(last[0].planes, last[1].planes, split - 1)) --split;
+            int tailFrom = target.rows[p];
+            while(tailFrom > 0 && same(last[0].planes, last[1].planes, tailFrom - 1)) --tailFrom;
             // The rows converted where they are stay clear of the plane's end.
-            if(!to.padded && split > target.rows[p] - rowsNearTheEnd(target.rowBytes[p])) return 0;
+            if(!to.padded && tailFrom > target.rows[p] - rowsNearTheEnd(target.rowBytes[p])) return {};
             for(int row = 0; row < target.rows[p]; ++row) {
-                const auto& written = row < split ? first : last;
-                const auto& untouched = row < split ? last : first;
-                if(!same(written[0].planes, written[1].planes, row) || same(untouched[0].planes, untouched[1].planes, row) || !same(written[0].planes, whole.planes, row)) return 0;
+                const auto& written = row < tailFrom ? first : last;
+                const auto& untouched = row < tailFrom ? last : first;
+                if(!same(written[0].planes, written[1].planes, row) || same(untouched[0].planes, untouched[1].planes, row) || !same(written[0].planes, whole.planes, row)) return {};
             }
-            tailFrom[p] = split;
+            split.tailFrom[p] = tailFrom;
         }
-        return body;
+        return split;
     }
 };
 
@@ -676,30 +693,12 @@ void Scaler::convertWithSwscale(const SourcePlanes& from, const TargetPlanes& to
     // swscale's vector code reads and writes up to a vector past each row's end. Inside a plane that lands in the
     // next row, which it reads for nothing it keeps and writes before that row is written, so only the last rows
     // of each plane need room past them: they go through padded frames, the rest is converted where it is.
-    const Impl::Split& split = impl->splitFor(from, to);
+    const Split& split = impl->splitFor(from, to);
     if(split.bodyRows == 0) {
         impl->convertThroughPaddedFrames(from, to);
         return;
     }
-    const PlaneGeometry fromGeometry = geometryOf(from.format, from.width, from.height);
-    const int tailRows = from.height - split.bodyRows;
-    SourcePlanes tail = rowsFrom(from, fromGeometry, split.bodyRows, tailRows);
-    if(!from.padded) tail = impl->paddedCopy(tail);
-    if(to.padded) {
-        sws_scale(impl->context, from.data.data(), from.linesize.data(), 0, split.bodyRows, to.data.data(), to.linesize.data());
-        sws_scale(impl->context, tail.data.data(), tail.linesize.data(), split.bodyRows, tailRows, to.data.data(), to.linesize.data());
-        return;
-    }
-    AVFrame* padded = Impl::paddedLike(impl->paddedTarget, to);
-    sws_scale(impl->context, from.data.data(), from.linesize.data(), 0, split.bodyRows, to.data.data(), to.linesize.data());
-    sws_scale(impl->context, tail.data.data(), tail.linesize.data(), split.bodyRows, tailRows, padded->data, padded->linesize);
-    const PlaneGeometry toGeometry = geometryOf(to.format, to.width, to.height);
-    for(int plane = 0; plane < toGeometry.count; ++plane) {
-        const auto p = static_cast<std::size_t>(plane);
-        const int first = split.tailFrom[p];
-        av_image_copy_plane(to.data[p] + static_cast<std::ptrdiff_t>(first) * to.linesize[p], to.linesize[p], padded->data[p] + static_cast<std::ptrdiff_t>(first) * padded->linesize[p],
-                            padded->linesize[p], toGeometry.rowBytes[p], toGeometry.rows[p] - first);
-    }
+    impl->convertInTwoParts(from, split, to, to);
 }
 
 void Scaler::convertThroughPaddedFrames(const SourcePlanes& from, const TargetPlanes& to) {
