@@ -962,8 +962,6 @@ STILL_TO_CONVERT = {
         "bindings/python/device/devicebootloaderunit/DeviceBootloaderMembers.cpp",
         "bindings/python/messages/nn/nndataunit/NNDataMembers.cpp",
     },
-    # Its one long line (a seek to the stream's start) goes with the file's split into the video library's parts.
-    "line length": {"core/src/nodes/media/ffmpeg/FfmpegVideo.cpp"},
 }
 
 

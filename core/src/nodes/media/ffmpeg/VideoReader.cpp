@@ -249,7 +249,8 @@ std::optional<DecodedFrame> FfmpegVideoReader::next(FrameType type, std::optiona
 }
 
 void FfmpegVideoReader::rewind() {
-    const int rc = av_seek_frame(this->format, this->streamIndex, this->format->streams[this->streamIndex]->start_time == AV_NOPTS_VALUE ? 0 : this->format->streams[this->streamIndex]->start_time, AVSEEK_FLAG_BACKWARD);
+    const int64_t start = this->format->streams[this->streamIndex]->start_time;
+    const int rc = av_seek_frame(this->format, this->streamIndex, start == AV_NOPTS_VALUE ? 0 : start, AVSEEK_FLAG_BACKWARD);
     if(rc < 0) throw this->damaged("cannot return to the start", rc);
     avcodec_flush_buffers(this->decoder.get());
     this->draining = false;
