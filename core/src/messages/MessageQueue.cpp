@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
@@ -25,33 +26,20 @@ using ReceiveEvent = std::optional<utility::PipelineEventDispatcherInterface::Bl
 
 thread_local QueueActivity* threadQueueActivity = nullptr;
 
-// How long a waiter watches for a change before it sleeps (see watchForChange). The longest watch: about what
-// the sleep and wake-up it saves cost the two threads together (a hand-off through a condition takes 6-7 µs of
-// CPU on the machines measured).
-constexpr std::uint32_t WATCH_LIMIT_NS = 4000;
-// A watch shorter than this is not worth its clock reads: the waiter sleeps at once, ...
-constexpr std::uint32_t WATCH_FLOOR_NS = 250;
-// ... and watches for WATCH_FLOOR_NS at every PROBE_INTERVAL-th wait, to find changes coming quickly again.
-constexpr unsigned PROBE_INTERVAL = 16;
-// Pauses between two reads of the clock.
-constexpr int PAUSES_PER_CHECK = 8;
+// How long a waiter watches for a change before it sleeps: busy-wait hints, then yields of the core.
+constexpr int WATCH_SPINS = 64;
+constexpr int WATCH_YIELDS = 8;
 
 /// Counts of the queues' notifications, a waiter watching its queue's count before it sleeps. Queues share
 /// a count by their address: a change of another queue only ends a watch early. Each count has a cache line
-/// of its own, so that queues on other threads do not contend for one line at every message; beside it, how
-/// long the queues of that count are watched now.
+/// of its own, so that queues on other threads do not contend for one line at every message.
 struct alignas(64) ChangeCount {
     std::atomic<std::uint32_t> value{0};
-    std::atomic<std::uint32_t> watchNs{WATCH_LIMIT_NS / 2};
 };
 
-ChangeCount& changeCountOf(const void* queue) {
-    static std::array<ChangeCount, 64> counts{};
-    return counts[(reinterpret_cast<std::uintptr_t>(queue) >> 6) % counts.size()];
-}
-
 std::atomic<std::uint32_t>& changesOf(const void* queue) {
-    return changeCountOf(queue).value;
+    static std::array<ChangeCount, 64> counts{};
+    return counts[(reinterpret_cast<std::uintptr_t>(queue) >> 6) % counts.size()].value;
 }
 
 inline void relax() {
@@ -80,32 +68,6 @@ bool eventsOn(const utility::PipelineEventDispatcherInterface* dispatcher) {
     return dispatcher != nullptr && dispatcher->sendEvents.load(std::memory_order_relaxed);
 }
 
-/// Watches `count` for a change, the mutex released, for at most the time its queues are watched now; true
-/// when one came. That time follows what watching found: doubled (up to WATCH_LIMIT_NS) after a watch that
-/// saw a change, halved after one that saw none. So where watches keep failing (the notifying thread is slow,
-/// or waits for this very core when threads outnumber cores) they soon cost nothing but the probes.
-bool watchForChange(ChangeCount& count, std::uint32_t seen) {
-    thread_local unsigned waitsSinceProbe = 0;
-    std::uint32_t watchNs = count.watchNs.load(std::memory_order_relaxed);
-    if(watchNs < WATCH_FLOOR_NS) {
-        if(++waitsSinceProbe < PROBE_INTERVAL) return false;
-        waitsSinceProbe = 0;
-        watchNs = WATCH_FLOOR_NS;
-    }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(watchNs);
-    do {
-        for(int pause = 0; pause < PAUSES_PER_CHECK; ++pause) {
-            if(count.value.load(std::memory_order_acquire) != seen) {
-                count.watchNs.store(std::min(WATCH_LIMIT_NS, 2 * watchNs), std::memory_order_relaxed);
-                return true;
-            }
-            relax();
-        }
-    } while(std::chrono::steady_clock::now() < until);
-    count.watchNs.store(watchNs / 2, std::memory_order_relaxed);
-    return false;
-}
-
 /// Waits on `condition` until `ready`, at most until `deadline` (none: without limit).
 /// A deadline already passed only checks: a wait with an expired timeout still
 /// enters the kernel and gives up the processor.
@@ -114,21 +76,28 @@ bool watchForChange(ChangeCount& count, std::uint32_t seen) {
 /// microseconds. Sleeping on the condition then costs a sleep and a wake-up in
 /// the kernel for both sides, and the mutex taken back after a sleep is marked
 /// contended, which costs its next unlock another call. So the waiter first
-/// watches the queue's count of changes (see watchForChange), with the mutex
-/// released, and sleeps only when nothing changed; the condition is always
-/// checked again under the mutex.
+/// watches `changes` (counted by every notification) for a moment, with the
+/// mutex released, and sleeps only when nothing changed; the condition is
+/// always checked again under the mutex.
 template <class Ready>
 bool waitUntil(std::condition_variable& condition,
                std::unique_lock<std::mutex>& lock,
-               ChangeCount& changes,
+               const std::atomic<std::uint32_t>& changes,
                const std::optional<std::chrono::steady_clock::time_point>& deadline,
                Ready ready) {
     if(ready()) return true;
     if(deadline && std::chrono::steady_clock::now() >= *deadline) return false;
     const QueueActivity::Waiting waiting;
-    const std::uint32_t seen = changes.value.load(std::memory_order_acquire);
+    const std::uint32_t seen = changes.load(std::memory_order_acquire);
     lock.unlock();
-    watchForChange(changes, seen);
+    for(int spin = 0; spin < WATCH_SPINS + WATCH_YIELDS && changes.load(std::memory_order_acquire) == seen; ++spin) {
+        if(spin < WATCH_SPINS) {
+            relax();
+        } else {
+            // The thread that will notify may be waiting for this core.
+            std::this_thread::yield();
+        }
+    }
     lock.lock();
     if(ready()) return true;
     if(!deadline) {
@@ -375,7 +344,7 @@ std::shared_ptr<ADatatype> MessageQueue::pop(std::optional<Clock::time_point> de
     std::shared_ptr<ADatatype> msg;
     {
         std::unique_lock lock(mutex);
-        waitUntil(arrivalCondition, lock, changeCountOf(this), deadline, [&] { return closed || !store.empty(); });
+        waitUntil(arrivalCondition, lock, changesOf(this), deadline, [&] { return closed || !store.empty(); });
         // A closed queue raises even when messages remain.
         if(closed) {
             timedOut = true;
@@ -442,7 +411,7 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::getAll() {
     std::vector<std::shared_ptr<ADatatype>> all;
     {
         std::unique_lock lock(mutex);
-        waitUntil(arrivalCondition, lock, changeCountOf(this), std::nullopt, [&] { return closed || !store.empty(); });
+        waitUntil(arrivalCondition, lock, changesOf(this), std::nullopt, [&] { return closed || !store.empty(); });
         if(closed) throw closedError();
         all.reserve(store.size());
         for(auto& msg : store) all.push_back(std::move(msg));
@@ -457,7 +426,7 @@ std::vector<std::shared_ptr<ADatatype>> MessageQueue::getAll() {
 bool MessageQueue::waitForMessage(std::chrono::milliseconds timeout) {
     QueueActivity::lookingForMessage();
     std::unique_lock lock(mutex);
-    return waitUntil(arrivalCondition, lock, changeCountOf(this), deadlineAfter<Clock>(timeout), [&] { return closed || !store.empty(); });
+    return waitUntil(arrivalCondition, lock, changesOf(this), deadlineAfter<Clock>(timeout), [&] { return closed || !store.empty(); });
 }
 
 bool MessageQueue::push(const std::shared_ptr<ADatatype>& msg, std::optional<Clock::time_point> deadline) {
@@ -469,7 +438,7 @@ bool MessageQueue::push(const std::shared_ptr<ADatatype>& msg, std::optional<Clo
     bool observed = false;
     {
         std::unique_lock lock(mutex);
-        if(!waitUntil(spaceCondition, lock, changeCountOf(this), deadline, [&] { return closed || !blocking || maxSize == 0 || store.size() < maxSize; })) {
+        if(!waitUntil(spaceCondition, lock, changesOf(this), deadline, [&] { return closed || !blocking || maxSize == 0 || store.size() < maxSize; })) {
             return false;
         }
         if(closed) throw closedError();
