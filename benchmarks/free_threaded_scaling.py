@@ -16,17 +16,26 @@ max), each column saying what it divides by:
 - cores: the cores the run kept busy, the process's CPU time / wall time
   (all its threads; a thread that spins or wakes for nothing counts too, so
   compare with the messages it delivered);
+- CPU µs/msg: the process's CPU time (user and kernel, all threads) / the
+  messages delivered, in microseconds: what a message costs, whether or not
+  the cores were there to run in parallel;
 - ÷ plain: msg/s of the pipeline / msg/s of the plain threads doing the same
   work on the same interpreter;
 - ÷ other build: msg/s of this interpreter's pipeline / msg/s of the other
   build's (with --against; each interpreter runs in its own process, in
   turns);
+- CPU ÷ plain: CPU µs/msg of the pipeline / CPU µs/msg of the plain threads;
 - ÷ 1 branch: msg/s / msg/s of one branch on the same side.
 
+The first line gives the load average (os.getloadavg, as `uptime` prints it)
+at the start and at the end of the run: on a shared machine the figures mean
+little without it.
+
 Under the free-threaded interpreter (PYTHON_GIL=0) the branches run in
-parallel; with the lock they take turns. Goal (free-threaded, 8 branches on 8
-free cores): at least 6 cores busy with useful work, the pipeline's msg/s
-rising with them. On all eight cores of a quiet machine:
+parallel; with the lock they take turns. Goals: free-threaded, 8 branches on 8
+free cores deliver at least twice what one branch does (pipeline ÷ its 1
+branch >= 2); with the lock, N branches deliver at least what one does
+(pipeline ÷ its 1 branch >= 1). On all eight cores of a quiet machine:
 
     PYTHON_GIL=0 taskset -c 0-7 .venv-ft/bin/python benchmarks/free_threaded_scaling.py --against .venv/bin/python
 
@@ -203,15 +212,26 @@ def describe():
     return f"{sys.version.split()[0]} ({lock})"
 
 
-def report(results, count, other=None, other_name=""):
+def load():
+    return " ".join(f"{value:.2f}" for value in os.getloadavg())
+
+
+def cpu_per_message(side):
+    """CPU µs per delivered message of each run of a side: cores busy / messages per second."""
+    return [cores / rate * 1e6 for rate, cores in side]
+
+
+def report(results, count, other=None, other_name="", load_before=""):
     rounds = len(results[1]["pipeline"])
     print(f"{describe()}; {count} messages per branch; {len(os.sched_getaffinity(0))} usable cores; {rounds} rounds")
+    print(f"load average (1, 5, 15 min) at the start: {load_before}; at the end: {load()}")
     if other:
         print(f"other build: {other_name}")
     print("medians; ratios min / median / max")
     header = (
-        "branches | pipeline msg/s | cores busy | plain msg/s | cores busy | pipeline ÷ plain threads"
-        + (" | pipeline ÷ other build's pipeline | other build msg/s, cores" if other else "")
+        "branches | pipeline msg/s | cores busy | CPU µs/msg | plain msg/s | cores busy | CPU µs/msg"
+        + " | pipeline ÷ plain threads | pipeline CPU/msg ÷ plain CPU/msg"
+        + (" | pipeline ÷ other build's pipeline | other build msg/s, cores, CPU µs/msg" if other else "")
         + " | pipeline ÷ its 1 branch | plain ÷ its 1 branch"
     )
     print(header)
@@ -220,24 +240,32 @@ def report(results, count, other=None, other_name=""):
         plain = [r for r, _ in sides["plain"]]
         one = [r for r, _ in results[1]["pipeline"]]
         plain_one = [r for r, _ in results[1]["plain"]]
+        pipeline_cpu, plain_cpu = cpu_per_message(sides["pipeline"]), cpu_per_message(sides["plain"])
         cells = [
             f"{n:8d}",
             f"{statistics.median(pipeline):14.0f}",
             f"{statistics.median(c for _, c in sides['pipeline']):10.2f}",
+            f"{statistics.median(pipeline_cpu):10.1f}",
             f"{statistics.median(plain):11.0f}",
             f"{statistics.median(c for _, c in sides['plain']):10.2f}",
+            f"{statistics.median(plain_cpu):10.1f}",
             spread([p / q for p, q in zip(pipeline, plain, strict=True)]),
+            spread([p / q for p, q in zip(pipeline_cpu, plain_cpu, strict=True)]),
         ]
         if other:
             theirs = [r for r, _ in other[n]["pipeline"]]
             cells.append(spread([p / q for p, q in zip(pipeline, theirs, strict=True)]))
             cells.append(
-                f"{statistics.median(theirs):.0f}, {statistics.median(c for _, c in other[n]['pipeline']):.2f}"
+                f"{statistics.median(theirs):.0f}, {statistics.median(c for _, c in other[n]['pipeline']):.2f}, "
+                f"{statistics.median(cpu_per_message(other[n]['pipeline'])):.1f}"
             )
         cells.append(spread([p / q for p, q in zip(pipeline, one, strict=True)]))
         cells.append(spread([p / q for p, q in zip(plain, plain_one, strict=True)]))
         print(" | ".join(cells))
-    print("goal (free-threaded, 8 branches on 8 free cores): pipeline cores busy >= 6, its msg/s rising with them")
+    print(
+        "goals: free-threaded, pipeline ÷ its 1 branch >= 2 at 8 branches on 8 free cores; "
+        "with the lock, pipeline ÷ its 1 branch >= 1 at every branch count"
+    )
 
 
 def main():
@@ -250,15 +278,16 @@ def main():
     args = parser.parse_args()
     if 1 not in args.branches:
         args.branches.insert(0, 1)
+    load_before = load()
     if args.against:
         ours, theirs = measure_against(args.against, args.branches, args.messages, args.rounds)
-        report(ours, args.messages, theirs, args.against)
+        report(ours, args.messages, theirs, args.against, load_before)
         return
     results = measure(args.branches, args.messages, args.rounds)
     if args.json:
         print(json.dumps(results))
         return
-    report(results, args.messages)
+    report(results, args.messages, load_before=load_before)
 
 
 if __name__ == "__main__":

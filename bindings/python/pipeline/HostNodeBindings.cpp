@@ -93,26 +93,29 @@ void PyHostNode::findDirectProcess() {
 std::shared_ptr<vnt::Buffer> PyHostNode::processGroup(std::shared_ptr<vnt::MessageGroup> group) {
     try {
         const PythonCallLock lock;
-        // The callable and its arguments are held raw across the call (see PythonCallLock); `direct` keeps
-        // the objects found alive meanwhile.
-        PyObject* result = nullptr;
-        if(const std::shared_ptr<const DirectProcess> found = direct.load()) {
-            PyObject* message = py::cast((*group)[found->input]).release().ptr();
-            result = PyObject_CallFunctionObjArgs(found->process.ptr(), found->self.ptr(), message, nullptr);
-            Py_DECREF(message);
-        } else {
-            PyObject* override = py::get_override(static_cast<const vnt::node::HostNode*>(this), "processGroup").release().ptr();
-            if(override == nullptr) throw std::runtime_error("Tried to call pure virtual function \"HostNode::processGroup\"");
-            PyObject* argument = py::cast(std::move(group)).release().ptr();
-            result = PyObject_CallOneArg(override, argument);
-            Py_DECREF(argument);
-            Py_DECREF(override);
-        }
+        if(const std::shared_ptr<const DirectProcess> found = direct.load()) return callProcess(*found, (*group)[found->input]);
+        PyObject* override = py::get_override(static_cast<const vnt::node::HostNode*>(this), "processGroup").release().ptr();
+        if(override == nullptr) throw std::runtime_error("Tried to call pure virtual function \"HostNode::processGroup\"");
+        PyObject* argument = py::cast(std::move(group)).release().ptr();
+        PyObject* result = PyObject_CallOneArg(override, argument);
+        Py_DECREF(argument);
+        Py_DECREF(override);
         if(result == nullptr) throw py::error_already_set();
         return messageOf(py::reinterpret_steal<py::object>(result));
     } catch(py::error_already_set&) {
         rethrowQueueException();
     }
+}
+
+std::shared_ptr<vnt::Buffer> PyHostNode::processMessage(const std::string& input, std::shared_ptr<vnt::ADatatype> message) {
+    try {
+        const PythonCallLock lock;
+        if(const std::shared_ptr<const DirectProcess> found = direct.load()) return callProcess(*found, message);
+    } catch(py::error_already_set&) {
+        rethrowQueueException();
+    }
+    // A task the pipeline runs once the loop has ended and dropped what it found: the one-message group.
+    return HostNode::processMessage(input, std::move(message));
 }
 
 void PyHostNode::ReleaseWhileWaiting::beforeWait() {

@@ -93,6 +93,13 @@ class PyHostNode : public vnt::NodeCRTP<vnt::node::HostNode, PyHostNode, false>,
 
    protected:
     vnt::utility::BlockingHooks* blockingHooks() override { return releaseWhileWaiting.locked ? &releaseWhileWaiting : nullptr; }
+    /// The input of the process found when the loop started (none: groups go to processGroup).
+    std::string directInput() override {
+        const std::shared_ptr<const DirectProcess> found = direct.load();
+        return found ? found->input : std::string();
+    }
+    /// The message straight to the process found (the call processGroup makes with the group's one message).
+    std::shared_ptr<vnt::Buffer> processMessage(const std::string& input, std::shared_ptr<vnt::ADatatype> message) override;
 
    private:
     /**
@@ -109,6 +116,16 @@ class PyHostNode : public vnt::NodeCRTP<vnt::node::HostNode, PyHostNode, false>,
     };
     /// Lock held.
     void findDirectProcess();
+    /// `message` to the process found; what it returned as the node's result. Lock held.
+    std::shared_ptr<vnt::Buffer> callProcess(const DirectProcess& found, const std::shared_ptr<vnt::ADatatype>& message) const {
+        // The callable and its arguments are held raw across the call (see PythonCallLock); the caller's share
+        // of `found` keeps its objects alive meanwhile.
+        PyObject* argument = pybind11::cast(message).release().ptr();
+        PyObject* result = PyObject_CallFunctionObjArgs(found.process.ptr(), found.self.ptr(), argument, nullptr);
+        Py_DECREF(argument);
+        if(result == nullptr) throw pybind11::error_already_set();
+        return messageOf(pybind11::reinterpret_steal<pybind11::object>(result));
+    }
 
     /**
      * What process returned, as the node's result (None: none). Lock held.

@@ -412,6 +412,52 @@ TEST(PipelineRunTest, OneInputMakesGroupsOfItsMessagesStampedWithTheirTimestamps
     pipeline.stop();
 }
 
+// Takes the messages of input "x" one at a time; records which way each message came.
+class DirectEcho : public vnt::NodeCRTP<vnt::node::HostNode, DirectEcho> {
+   public:
+    static constexpr const char* NAME = "DirectEcho";
+    std::shared_ptr<Buffer> processGroup(std::shared_ptr<MessageGroup> group) override {
+        ways.push_back("group " + std::to_string(group->getSequenceNum()));
+        return group;
+    }
+    std::vector<std::string> ways;
+
+   protected:
+    std::string directInput() override { return "x"; }
+    std::shared_ptr<Buffer> processMessage(const std::string& input, std::shared_ptr<vnt::ADatatype> msg) override {
+        ways.push_back(input);
+        return std::dynamic_pointer_cast<Buffer>(msg);
+    }
+};
+
+// The direct input alone is taken message by message; any other set of linked inputs still gives groups.
+TEST(PipelineRunTest, AHostNodeTakesItsDirectInputAloneWithoutGroups) {
+    for(const auto& [names, ways] : {std::tuple{std::vector<std::string>{"x"}, std::vector<std::string>{"x", "x"}},
+                                     std::tuple{std::vector<std::string>{"y"}, std::vector<std::string>{"group 0", "group 1"}},
+                                     std::tuple{std::vector<std::string>{"x", "y"}, std::vector<std::string>{"group 0", "group 1"}}}) {
+        SCOPED_TRACE(names.size() == 1 ? names[0] : "x and y");
+        vnt::Pipeline pipeline(false);
+        auto echo = pipeline.create<DirectEcho>();
+        std::vector<std::shared_ptr<vnt::InputQueue>> inputs;
+        for(const auto& name : names) inputs.push_back(echo->inputs[name].createInputQueue(8, true));
+        auto results = echo->out.createOutputQueue(8, true);
+        pipeline.start();
+        for(int i = 0; i < 2; ++i) {
+            for(const auto& input : inputs) input->send(message(i));
+            bool timedOut = false;
+            auto result = results->get(2000ms, timedOut);
+            ASSERT_FALSE(timedOut);
+            if(auto group = std::dynamic_pointer_cast<MessageGroup>(result)) {
+                EXPECT_EQ(group->getMessageNames(), names);
+            } else {
+                EXPECT_EQ(seqOf(result), i);
+            }
+        }
+        pipeline.stop();
+        EXPECT_EQ(echo->ways, ways);
+    }
+}
+
 TEST(PipelineRunTest, SyncReplacesTheOldestUntilWithinThreshold) {
     vnt::Pipeline pipeline(false);
     auto summer = pipeline.create<Summer>();

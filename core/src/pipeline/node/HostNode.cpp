@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <string>
 #include <thread>
 
 #include "vantrel/messages/QueueActivity.hpp"
@@ -29,9 +30,16 @@ void HostNode::buildStage1() {
     sync->setDrivenByParent(onHost && sync->out.getConnectedInputs().size() == 1 && input.getConnectedOutputs().size() == 1);
 }
 
+std::shared_ptr<Buffer> HostNode::processMessage(const std::string& input, std::shared_ptr<ADatatype> message) {
+    auto group = std::make_shared<MessageGroup>();
+    group->add(input, std::move(message));
+    return processGroup(std::move(group));
+}
+
 void HostNode::run() {
     using utility::BlockingHooks;
     BlockingHooks* hooks = blockingHooks();
+    const std::string direct = directInput();
     const auto send = [&](const std::shared_ptr<Buffer>& result) {
         std::optional<BlockPipelineEvent> event;
         if(eventsEnabled()) event.emplace(outputBlockEvent());
@@ -40,9 +48,12 @@ void HostNode::run() {
     };
     while(mainLoop()) {
         std::shared_ptr<MessageGroup> group;
+        std::shared_ptr<ADatatype> message;
         if(sync && sync->isDrivenByParent()) {
-            group = sync->nextGroup(hooks);
-            if(!group) {
+            auto round = sync->nextRound(direct, hooks);
+            group = std::move(round.group);
+            message = std::move(round.message);
+            if(!group && !message) {
                 BlockingHooks::around(hooks, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
                 continue;
             }
@@ -52,16 +63,16 @@ void HostNode::run() {
             group = std::dynamic_pointer_cast<MessageGroup>(input.tryGet());
             if(!group) group = BlockingHooks::around(hooks, [&] { return input.get<MessageGroup>(); });
         }
-        if(!group) continue;
+        if(!group && !message) continue;
         if(processInPipeline) {
             auto control = getPipelineControl();
             if(!control) continue;
             // Processed on the thread that runs the pipeline's tasks; waits
             // until it is taken, so groups do not pile up in the task queue.
-            const auto ticket = control->addTask([this, group] {
+            const auto ticket = control->addTask([this, group, message, direct] {
                 std::shared_ptr<Buffer> result;
                 try {
-                    result = processGroup(group);
+                    result = message ? processMessage(direct, message) : processGroup(group);
                     if(result) out.send(result);
                 } catch(abi::__forced_unwind&) {
                     throw;  // the thread running the tasks is being ended (at interpreter exit)
@@ -78,7 +89,7 @@ void HostNode::run() {
             });
             continue;
         }
-        auto result = processGroup(group);
+        auto result = message ? processMessage(direct, std::move(message)) : processGroup(std::move(group));
         if(result) send(result);
     }
 }

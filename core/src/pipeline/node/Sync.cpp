@@ -101,6 +101,10 @@ SyncProperties::TimestampSource Sync::getEffectiveTimestampSource() const {
 }
 
 std::shared_ptr<MessageGroup> Sync::nextGroup(utility::BlockingHooks* hooks) {
+    return nextRound({}, hooks).group;
+}
+
+Sync::Round Sync::nextRound(const std::string& only, utility::BlockingHooks* hooks) {
     const auto source = getEffectiveTimestampSource();
     const std::int64_t threshold = properties().syncThresholdNs;
     const int attempts = properties().syncAttempts;
@@ -108,7 +112,7 @@ std::shared_ptr<MessageGroup> Sync::nextGroup(utility::BlockingHooks* hooks) {
     auto entries = inputs.entries();
     // An input nothing feeds would hold every group back.
     std::erase_if(entries, [](const auto& entry) { return !entry.second->isConnected(); });
-    if(entries.empty()) return nullptr;
+    if(entries.empty()) return {};
     if(entries.size() == 1) {
         // One input: its next message makes the group, with nothing to bring within the threshold.
         auto& [key, input] = entries.front();
@@ -118,8 +122,12 @@ std::shared_ptr<MessageGroup> Sync::nextGroup(utility::BlockingHooks* hooks) {
             if(eventsEnabled()) event.emplace(inputBlockEvent());
             message = nextMessage(*input, hooks);
         }
+        if(!only.empty() && key.second == only) {
+            ++nextSequenceNum;
+            return {std::move(message), nullptr};
+        }
         std::array<std::pair<std::string, std::shared_ptr<ADatatype>>, 1> one{{{key.second, std::move(message)}}};
-        return makeGroup(one, source, nextSequenceNum++);
+        return {nullptr, makeGroup(one, source, nextSequenceNum++)};
     }
     std::map<std::string, std::shared_ptr<Input>> current;
     for(auto& [key, input] : entries) current.emplace(key.second, std::move(input));
@@ -147,7 +155,7 @@ std::shared_ptr<MessageGroup> Sync::nextGroup(utility::BlockingHooks* hooks) {
         }
     }
 
-    return makeGroup(messages, source, nextSequenceNum++);
+    return {nullptr, makeGroup(messages, source, nextSequenceNum++)};
 }
 
 void Sync::runHostImplementation() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "vantrel/core/BlockingHooks.hpp"
 #include "vantrel/messages/MessageGroup.hpp"
@@ -46,6 +47,17 @@ class HostNode : public ThreadedHostNode {
    protected:
     /// Hooks around the loop's waits (none by default); see utility::BlockingHooks.
     virtual utility::BlockingHooks* blockingHooks() { return nullptr; }
+
+    /**
+     * The input whose messages processMessage() takes one at a time, without
+     * a group made around each, while it is the only one linked and the node
+     * syncs on its own thread; read when the loop starts. Empty (the default):
+     * every message comes in a group to processGroup().
+     */
+    virtual std::string directInput() { return {}; }
+    /// Processes one message of the direct input `input`; the result (if any) goes to `out`. By default a group of
+    /// that one message, under the input's name, to processGroup().
+    virtual std::shared_ptr<Buffer> processMessage(const std::string& input, std::shared_ptr<ADatatype> message);
 
    private:
     std::optional<bool> syncOnHost;

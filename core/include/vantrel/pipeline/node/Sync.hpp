@@ -75,6 +75,19 @@ class Sync : public DeviceNodeCRTP<DeviceNode, Sync, SyncProperties>, public Hos
      */
     std::shared_ptr<MessageGroup> nextGroup(utility::BlockingHooks* hooks = nullptr);
 
+    /// What one round of nextRound() gave: a lone input's message, or a group (both empty when no input is linked).
+    struct Round {
+        std::shared_ptr<ADatatype> message;
+        std::shared_ptr<MessageGroup> group;
+    };
+    /**
+     * nextGroup() for a parent that takes the messages of one input itself:
+     * while the input named `only` is the only linked one, its next message
+     * comes as it is, without a group around it (the round counts towards the
+     * groups' sequence numbers all the same); otherwise the round's group.
+     */
+    Round nextRound(const std::string& only, utility::BlockingHooks* hooks = nullptr);
+
     void start() override;
 
    protected:
