@@ -9,6 +9,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/typing.h>
 
+#include "core/ArgumentHints.hpp"
 #include "core/CheckedDuration.hpp"
 #include "core/DocText.hpp"
 #include "core/ExceptionTranslation.hpp"
@@ -281,6 +282,11 @@ void MessageQueueBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_static(
             "getAny", [](const QueueMap& queues, QueueTimeout timeout) { return sliceGetAny(queues, timeout.value); },
             py::arg("queues"), py::arg("timeout"), GET_ANY_DOC);
+    // Both type checkers take an int where a float is expected; the timeouts refuse it.
+    addArgumentHint(messageQueue, "get", intTimeoutHint(1));
+    addArgumentHint(messageQueue, "send", intTimeoutHint(2));
+    addArgumentHint(messageQueue, "waitAny", intTimeoutHint(1));
+    addArgumentHint(messageQueue, "getAny", intTimeoutHint(1));
 }
 
 }  // namespace vantrel
