@@ -79,6 +79,23 @@ def test_a_queue_closed_by_a_stop_has_no_note(host_pipeline):
     assert not hasattr(raised.value, "__notes__")
 
 
+# Leaving the block stops the pipeline: a get() after it keeps the text and says why the queue closed.
+@pytest.mark.timeout(30)
+def test_a_queue_closed_by_leaving_the_with_block_says_so():
+    with vantrel.Pipeline(False) as pipeline:
+        source = pipeline.create(Source)
+        results = source.output.createOutputQueue()
+        pipeline.start()
+        assert results.get(5.0).getSequenceNum() == 0
+    with pytest.raises(vantrel.MessageQueue.QueueException) as raised:
+        results.get()
+    assert str(raised.value) == "MessageQueue was closed"
+    assert raised.value.__notes__ == [
+        f"Queue '{results.getName()}' was closed when the pipeline stopped: "
+        "leaving the pipeline's `with` block stops it; take the messages inside the block"
+    ]
+
+
 @pytest.mark.timeout(30)
 def test_the_python_exception_object_itself_is_the_cause(host_pipeline):
     error = KeyError("the very object")

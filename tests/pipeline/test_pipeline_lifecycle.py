@@ -359,3 +359,43 @@ def test_stop_processes_what_waits_in_front_of_a_host_node(host_pipeline, slow):
     assert wait_until(lambda: not source.isRunning() and len(node.seen) >= 1)
     host_pipeline.stop()
     assert node.seen == [0, 1, 2, 3, 4]
+
+
+# A receive on a pipeline nobody started would wait for ever without a word: once it has waited the warning delay
+# (shortened here) the log says so once, naming the queue and start(), and the receive goes on waiting.
+@pytest.mark.timeout(30)
+def test_a_get_on_a_pipeline_never_started_warns_once_and_goes_on(host_pipeline, monkeypatch, capfd):
+    monkeypatch.setenv("VANTREL_QUEUE_WAIT_WARNING", "0.2")
+    source = host_pipeline.create(Source)
+    results = source.output.createOutputQueue()
+    ended = []
+
+    def receive():
+        try:
+            results.get()
+        except vantrel.MessageQueue.QueueException as error:
+            ended.append(str(error))
+
+    reader = threading.Thread(target=receive)
+    reader.start()
+    log = []
+
+    def warned():
+        log.append(capfd.readouterr().err)
+        return "has waited" in "".join(log)
+
+    try:
+        assert wait_until(warned, timeout=20), "".join(log)
+        time.sleep(0.5)  # more slices of the same wait
+        log.append(capfd.readouterr().err)
+        assert reader.is_alive()
+    finally:
+        results.close()
+        reader.join(10)
+    assert ended == ["MessageQueue was closed"]
+    (line,) = [line for line in "".join(log).splitlines() if "has waited" in line]
+    assert f"MessageQueue '{results.getName()}' has waited" in line
+    assert (
+        f"but the pipeline of Node 'Source' (id {source.id}) was never started: nothing is sent before its start(); "
+        "the wait goes on"
+    ) in line

@@ -9,6 +9,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/typing.h>
 
+#include "core/ArgumentHints.hpp"
 #include "core/CheckedDuration.hpp"
 #include "core/DocText.hpp"
 #include "core/ExceptionTranslation.hpp"
@@ -38,29 +39,34 @@ using QueueMap = std::unordered_map<std::string, std::shared_ptr<MessageQueue>>;
 // it with the lock held, right after the signal check: a message is never
 // taken in a slice that ends in a raising signal handler.
 
+// A receive that waits long on a queue nothing will feed says so once (MessageQueue::WaitWatch); the watch
+// starts with the first slice, so a receive that finds a message at once pays nothing for it.
+bool waitSlice(MessageQueue& queue, std::optional<MessageQueue::WaitWatch>& watch, Millis slice) {
+    if(!watch) watch.emplace(queue);
+    queue.waitForMessage(slice);
+    watch->check();
+    return false;
+}
+
 Message sliceGet(MessageQueue& queue, std::optional<Millis> timeout) {
     Message message;
+    std::optional<MessageQueue::WaitWatch> watch;
     waitInSlices(
         timeout, [&] { return static_cast<bool>(message = queue.tryGet()); },
-        [&](Millis slice) {
-            queue.waitForMessage(slice);
-            return false;
-        });
+        [&](Millis slice) { return waitSlice(queue, watch, slice); });
     return message;
 }
 
 std::vector<Message> sliceGetAll(MessageQueue& queue) {
     std::vector<Message> messages;
+    std::optional<MessageQueue::WaitWatch> watch;
     waitInSlices(
         std::nullopt,
         [&] {
             messages = queue.tryGetAll();
             return !messages.empty();
         },
-        [&](Millis slice) {
-            queue.waitForMessage(slice);
-            return false;
-        });
+        [&](Millis slice) { return waitSlice(queue, watch, slice); });
     return messages;
 }
 
@@ -281,6 +287,11 @@ void MessageQueueBindings::bind(py::module_& m, BindingCallstack* callstack) {
         .def_static(
             "getAny", [](const QueueMap& queues, QueueTimeout timeout) { return sliceGetAny(queues, timeout.value); },
             py::arg("queues"), py::arg("timeout"), GET_ANY_DOC);
+    // Both type checkers take an int where a float is expected; the timeouts refuse it.
+    addArgumentHint(messageQueue, "get", intTimeoutHint(1));
+    addArgumentHint(messageQueue, "send", intTimeoutHint(2));
+    addArgumentHint(messageQueue, "waitAny", intTimeoutHint(1));
+    addArgumentHint(messageQueue, "getAny", intTimeoutHint(1));
 }
 
 }  // namespace vantrel

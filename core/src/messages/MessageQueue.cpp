@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -171,6 +172,49 @@ std::string MessageQueue::getName() const {
 void MessageQueue::setName(std::string newName) {
     std::lock_guard lock(mutex);
     name = std::move(newName);
+}
+
+void MessageQueue::setFeedCheck(FeedCheck check) {
+    auto made = check ? std::make_shared<const FeedCheck>(std::move(check)) : nullptr;
+    std::lock_guard lock(mutex);
+    feedCheck.swap(made);  // the previous one goes with `made`, after the mutex
+}
+
+std::string MessageQueue::checkFeed() const {
+    std::shared_ptr<const FeedCheck> check;
+    {
+        std::lock_guard lock(mutex);
+        check = feedCheck;
+    }
+    return check ? (*check)() : std::string();
+}
+
+namespace message_queue {
+
+std::chrono::steady_clock::duration waitWarningDelay() {
+    constexpr std::chrono::seconds fallback(5);
+    const char* given = std::getenv("VANTREL_QUEUE_WAIT_WARNING");
+    if(given == nullptr || *given == '\0') return fallback;
+    char* end = nullptr;
+    const double seconds = std::strtod(given, &end);
+    if(*end != '\0' || !(seconds >= 0) || seconds > 1e6) return fallback;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace message_queue
+
+MessageQueue::WaitWatch::WaitWatch(const MessageQueue& queue)
+    : queue(queue), started(std::chrono::steady_clock::now()), delay(message_queue::waitWarningDelay()) {}
+
+void MessageQueue::WaitWatch::check() {
+    if(warned) return;
+    const auto waited = std::chrono::steady_clock::now() - started;
+    if(waited < delay) return;
+    const std::string problem = queue.checkFeed();
+    if(problem.empty()) return;
+    warned = true;
+    logger()->warn("MessageQueue '{}' has waited {:.1f} s for a message, but {}; the wait goes on", queue.getName(),
+                   std::chrono::duration<double>(waited).count(), problem);
 }
 
 bool MessageQueue::isClosed() const {

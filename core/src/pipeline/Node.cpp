@@ -304,13 +304,10 @@ std::shared_ptr<Node::Output> Node::createOutput(OutputDescription description) 
 }
 
 void Node::closeQueues() {
-    // Whoever waits on a queue closed by a failure's stop learns which node failed, not only that the queue closed.
-    std::string note;
-    if(const auto control = getPipelineControl()) {
-        if(const auto failure = control->getFailure()) note = std::string(failure->what()) + "; the pipeline stopped and closed its queues";
-    }
-    for(Input* input : getInputRefs()) input->close(note);
-    for(Output* output : getOutputRefs()) output->closeQueues(note);
+    // Each queue's note says why the pipeline stopped (Output::closeQueues asks for its own).
+    const auto control = getPipelineControl();
+    for(Input* input : getInputRefs()) input->close(control ? control->closeNote(input->getName()) : std::string());
+    for(Output* output : getOutputRefs()) output->closeQueues();
 }
 
 void Node::requestStop() {

@@ -13,6 +13,7 @@
 #include "vantrel/pipeline/DeviceNode.hpp"
 #include "vantrel/pipeline/InputQueue.hpp"
 #include "vantrel/pipeline/Pipeline.hpp"
+#include "vantrel/pipeline/PipelineControl.hpp"
 #include "vantrel/pipeline/PipelineEventDispatcher.hpp"
 #include "vantrel/pipeline/node/internal/XLinkBridges.hpp"
 
@@ -184,6 +185,14 @@ bool Node::Output::canConnect(const Input& in) const {
 
 std::shared_ptr<MessageQueue> Node::Output::createOutputQueue(unsigned int maxSize, bool blocking) {
     auto queue = std::make_shared<MessageQueue>(name, maxSize, blocking);
+    if(const auto control = parent.getPipelineControl()) {
+        // A receiver that waits long on a pipeline nobody started hears why nothing comes.
+        queue->setFeedCheck([control = std::weak_ptr(control), node = fmt::format("Node '{}' (id {})", parent.getName(), parent.id)] {
+            const auto running = control.lock();
+            if(!running || running->wasStarted()) return std::string();
+            return fmt::format("the pipeline of {} was never started: nothing is sent before its start()", node);
+        });
+    }
     Output* delegate = nullptr;
     std::shared_ptr<Node> delegateNode;
     {
@@ -381,8 +390,10 @@ std::vector<Node::Input*> Node::Output::getConnectedInputs() const {
 
 void Node::Output::closeQueues(const std::string& note) {
     // Routed, the output closes only the queues it sends to: those a bridge serves are the bridge's to close when it
-    // stops, after what it carries has arrived.
-    for(const auto& queue : targets().queues) queue->close(note);
+    // stops, after what it carries has arrived. Without a note of the caller's, each queue's says why the pipeline
+    // stopped.
+    const auto control = note.empty() ? parent.getPipelineControl() : nullptr;
+    for(const auto& queue : targets().queues) queue->close(control ? control->closeNote(queue->getName()) : note);
 }
 
 std::shared_ptr<node::internal::XLinkOutBridge> Node::Output::getXLinkBridge() const {

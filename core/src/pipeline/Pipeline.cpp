@@ -425,7 +425,12 @@ void PipelineImpl::stop() {
 }
 
 bool PipelineImpl::stop(std::chrono::milliseconds timeout) {
+    return stop(timeout, std::string());
+}
+
+bool PipelineImpl::stop(std::chrono::milliseconds timeout, std::string reason) {
     if(endInheritedRun()) return true;
+    if(!reason.empty()) control->setStopReason(std::move(reason));
     const auto start = std::chrono::steady_clock::now();
     // Half the time for the ordered part, the rest for what is left to end.
     stopInOrder(start + std::min<std::chrono::steady_clock::duration>(ORDERED_STOP_TIME, timeout / 2));

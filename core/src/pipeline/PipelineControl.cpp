@@ -1,5 +1,7 @@
 #include "vantrel/pipeline/PipelineControl.hpp"
 
+#include <fmt/format.h>
+
 #include "vantrel/pipeline/Node.hpp"
 #include "vantrel/pipeline/NodeError.hpp"
 
@@ -36,6 +38,30 @@ std::shared_ptr<const NodeError> PipelineControl::getFailure() {
 
 void PipelineControl::rethrowFailure() {
     if(auto recorded = getFailure()) throw NodeError(*recorded);
+}
+
+void PipelineControl::setStopReason(std::string reason) {
+    std::lock_guard lock(failureMutex);
+    if(stopReason.empty()) stopReason = std::move(reason);
+}
+
+std::string PipelineControl::closeNote(const std::string& queueName) {
+    std::shared_ptr<const NodeError> failed;
+    std::string reason;
+    {
+        std::lock_guard lock(failureMutex);
+        failed = failure;
+        reason = stopReason;
+    }
+    // Whoever waits on a queue closed by a failure's stop learns which node failed, not only that the queue closed.
+    if(failed) return std::string(failed->what()) + "; the pipeline stopped and closed its queues";
+    if(reason.empty()) return {};
+    return fmt::format("Queue '{}' was closed when the pipeline stopped: {}", queueName, reason);
+}
+
+bool PipelineControl::wasStarted() {
+    std::lock_guard lock(mutex);
+    return started;
 }
 
 void PipelineControl::threadStarted() {

@@ -1,6 +1,10 @@
 // The Camera node unit: the general camera source with its output requests.
+#include <cctype>
+#include <string>
+
 #include <pybind11/stl.h>
 
+#include "core/ArgumentHints.hpp"
 #include "core/DocText.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/RegistrationUnits.hpp"
@@ -35,6 +39,44 @@ const char* const REQUEST_OUTPUT_DOC =
                   {"alphaScaling", "Free scaling of the undistortion"}},
                  "Returns:\n"
                  "    The output");
+
+std::string upperCase(std::string text) {
+    for(char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// build("CAM_A"): a socket named by its text.
+std::string socketHint(const CallArguments& call) {
+    const py::handle socket = call.get(1, "boardSocket");
+    if(!socket || !PyUnicode_Check(socket.ptr())) return {};
+    const py::object type = py::type::of(py::cast(vnt::CameraBoardSocket::AUTO));
+    const std::string typeName = py::str(type.attr("__module__")).cast<std::string>() + "." + py::str(type.attr("__qualname__")).cast<std::string>();
+    const std::string given = upperCase(socket.cast<std::string>());
+    const std::string intro = "boardSocket is a " + typeName + ", not a str: pass ";
+    for(const auto& [name, member] : py::cast<py::dict>(type.attr("__members__"))) {
+        const auto memberName = name.cast<std::string>();
+        if(upperCase(memberName) == given) return intro + typeName + "." + memberName;
+    }
+    return intro + "one of its members, such as " + typeName + ".CAM_A";
+}
+
+// requestOutput((-640, 400)) or (640.0, 400.0): sides that are no pixel counts.
+std::string sizeHint(const CallArguments& call) {
+    const py::handle size = call.get(1, "size");
+    if(!size || !(PyTuple_Check(size.ptr()) || PyList_Check(size.ptr())) || py::len(size) != 2) return {};
+    bool negative = false;
+    bool fractional = false;
+    for(const py::handle side : size) {
+        if(PyLong_CheckExact(side.ptr())) {
+            negative = negative || side.cast<py::int_>() < py::int_(0);
+        } else if(PyFloat_Check(side.ptr())) {
+            fractional = true;
+        }
+    }
+    if(negative) return "a size is (width, height) in pixels and must be positive: " + reprOf(size) + " has a negative side";
+    if(fractional) return "a size is (width, height) in whole pixels: pass ints, as (640, 400)";
+    return {};
+}
 
 }  // namespace camera_unit
 
@@ -139,6 +181,8 @@ void CameraBindings::bind(py::module_& m, BindingCallstack* callstack) {
                           {"useHighestResolution",
                            "If true, the function will use the highest resolution available on the sensor,\n"
                            "even if it's higher than 5000x4000"}}));
+    addArgumentHint(unit.cls(), "build", camera_unit::socketHint);
+    addArgumentHint(unit.cls(), "requestOutput", camera_unit::sizeHint);
     unit.finish();
 }
 

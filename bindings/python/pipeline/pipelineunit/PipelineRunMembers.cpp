@@ -61,6 +61,9 @@ void stopReleased(vnt::PipelineImpl& impl);
 // The first, uninterrupted slice of a stop: the core stops the nodes in order in half of it.
 constexpr std::chrono::milliseconds ORDERED_STOP_SLICE{6000};
 
+// Said by the queues a `with` block's end closes, to whoever takes from them afterwards.
+constexpr const char* WITH_BLOCK_STOP_REASON = "leaving the pipeline's `with` block stops it; take the messages inside the block";
+
 /**
  * Keeps pipelines for the rest of the process: ones whose nodes did not end
  * at exit. Dropping the last owner would join threads that never end, and
@@ -184,7 +187,7 @@ void defineConstructionAndRun(PipelineUnitTypes& t) {
              [](Pipeline& self, py::object, py::object, py::object) {
                  callWithoutLock([&] {
                      popImplicitPipeline();
-                     self.impl()->stop(ORDERED_STOP_SLICE);
+                     self.impl()->stop(ORDERED_STOP_SLICE, WITH_BLOCK_STOP_REASON);
                  });
                  waitReleased(*self.impl());
              })

@@ -265,6 +265,34 @@ class MessageQueue {
         std::unordered_map<std::string, std::reference_wrapper<MessageQueue>> queues,
         std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 
+    /**
+     * What feeds the queue, for a receiver that has waited long: the check says why no message may ever come (a
+     * node output's queue: its pipeline was never started), or returns an empty text while nothing is known to be
+     * wrong. Set by whoever makes the queue to be fed; called with no mutex of the queue held, it must not wait.
+     * Not copied with the queue.
+     */
+    using FeedCheck = std::function<std::string()>;
+    void setFeedCheck(FeedCheck check);
+    /// What the feed check says (empty without one).
+    std::string checkFeed() const;
+
+    /**
+     * Watches one receive that may wait long. Once it has waited the warning delay (VANTREL_QUEUE_WAIT_WARNING,
+     * in seconds; 5 when unset or not a number) and the queue's feed check says why no message may come, check()
+     * logs one warning naming the queue; the receive goes on waiting. Call check() between slices of the wait.
+     */
+    class WaitWatch {
+       public:
+        explicit WaitWatch(const MessageQueue& queue);
+        void check();
+
+       private:
+        const MessageQueue& queue;
+        std::chrono::steady_clock::time_point started;
+        std::chrono::steady_clock::duration delay;
+        bool warned = false;
+    };
+
     /// The dispatcher of pipeline events given at construction (null for free-standing queues).
     utility::PipelineEventDispatcherInterface* getPipelineEventDispatcher() const { return pipelineEventDispatcher; }
 
@@ -319,6 +347,8 @@ class MessageQueue {
     bool closed = false;
     /// Why the queue was closed; empty when no one said.
     std::string closeNote;
+    /// Guarded by `mutex`; copied out before it is called.
+    std::shared_ptr<const FeedCheck> feedCheck;
     std::string name;
     std::vector<std::shared_ptr<Waiter>> waiters;
 

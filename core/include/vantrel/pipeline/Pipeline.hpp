@@ -112,6 +112,8 @@ class PipelineImpl : public std::enable_shared_from_this<PipelineImpl> {
     void stop();
     /// As stop(), waiting for at most `timeout`: true when the stop is complete.
     bool stop(std::chrono::milliseconds timeout);
+    /// As stop(timeout); `reason` (when not empty) says why, in the note of every queue the stop closes.
+    bool stop(std::chrono::milliseconds timeout, std::string reason);
     /// Asks the pipeline to stop and returns at once (see Node::stopPipeline).
     void requestStop();
     /**

@@ -42,6 +42,8 @@ struct PipelineControl {
     std::mutex failureMutex;
     /// The first node failure of the run (under `failureMutex`); empty while none failed.
     std::shared_ptr<const NodeError> failure;
+    /// Why the pipeline was stopped, as whoever stopped it said (under `failureMutex`); empty when no one said.
+    std::string stopReason;
 
     std::mutex taskMutex;
     std::condition_variable taskArrival;
@@ -59,6 +61,13 @@ struct PipelineControl {
     std::shared_ptr<const NodeError> getFailure();
     /// Throws (a copy of) the recorded failure; returns when none failed.
     void rethrowFailure();
+    /// Records why the pipeline is being stopped (the first reason given stays), for the notes of its closed queues.
+    void setStopReason(std::string reason);
+    /// The note a queue named `queueName` is closed with by a stop: the failure that stopped the pipeline, else the
+    /// stop's reason naming the queue; empty when neither is known.
+    std::string closeNote(const std::string& queueName);
+    /// Whether the pipeline was started (it may have ended since).
+    bool wasStarted();
     /// A node thread began (called before the thread starts) / ended.
     void threadStarted();
     void threadRegistered(std::thread::id id);
