@@ -43,6 +43,23 @@ On a two-core share (cores 6-7, serialised with the other measuring users):
 
     flock /tmp/bench.lock taskset -c 6-7 env PYTHON_GIL=0 .venv-ft/bin/python \
         benchmarks/free_threaded_scaling.py --branches 1 2 4 --against .venv/bin/python
+
+What limits the build with the lock, 1 against 4 branches on 4 cores that
+other work shared (load 15-24; 5 rounds: pipeline ÷ its 1 branch 0.74 / 1.02 /
+1.54 at 4, 0.74 / 0.98 / 1.33 at 8). Sleeps per message, told apart by the
+futex waited on (perf record of sched_switch, sched_wakeup and futex calls;
+the lock's lies in libpython's runtime state): on the lock 0.01-0.12 against
+0.09-0.24, on the queues 0.01-0.08 against 0.03-0.07; about 80 % of the queue
+sleeps are followed by one on the lock, which another branch's thread holds
+by then. Yields in the queues' watch 0.20-0.28 against 0.37-0.68, nearly all
+handing the core to another of the process's threads. perf stat: context
+switches 0.33-0.61 against 0.40-0.53 (plain threads 0.49-0.53 against
+0.37-0.55, no yields), migrations under 0.001 against 0.004-0.009 (plain
+0.006-0.013). perf record -g, all threads: kernel 9.7 → 17.5 % (wake-ups 4.0 %,
+2.6 of them the interpreter's own hand-off; task switches 3.9 %, half yields),
+libpython 44.6 → 36.1 %, the module 19.9 → 20.3 % (pybind11's hash tables
+7.0 → 7.4 %: instances 4, types 3), the core 5.7 → 5.8 %; plain threads'
+kernel 10.6 → 14.5 %.
 """
 
 import argparse
