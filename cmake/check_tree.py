@@ -958,7 +958,6 @@ STILL_TO_CONVERT = {
     # tables, one row per line, took it over the size: to be split into families.
     "unit size": {
         "bindings/python/messages/image/CameraControlBindings.cpp",
-        "bindings/python/messages/nn/nndataunit/NNDataMembers.cpp",
     },
 }
 
