@@ -953,13 +953,7 @@ RULE_NAMES = {rule.name for rule in RULES}
 
 # Files that still break a rule, to be converted: {rule name: file names}. The check refuses every other file that
 # breaks it (a listed file that keeps the rule now is noted, not refused).
-STILL_TO_CONVERT = {
-    # Family files over the unit size, each still to be split along its sections; and a unit whose enumeration
-    # tables, one row per line, took it over the size: to be split into families.
-    "unit size": {
-        "bindings/python/messages/image/CameraControlBindings.cpp",
-    },
-}
+STILL_TO_CONVERT = {}
 
 
 # ---------------------------------------------------------------------------
