@@ -405,7 +405,7 @@ class SourceFile:
 class Rule:
     """A house rule of CONTRIBUTING.md.
 
-    name: the rule's key (in STILL_TO_CONVERT too). checks: what it refuses and what to do instead. reads: the
+    name: the rule's key. checks: what it refuses and what to do instead. reads: the
     folders whose files it reads ("": the files at the top of the tree), of the kinds in suffixes. allowed: the
     files or folders allowed to break it, each with the reason. A line rule refuses `pattern` on a line of the
     file read as `of`: "code" (comments, literals and preprocessor lines removed), "text" (literals kept) or "raw"
@@ -949,21 +949,6 @@ RULES = (
         find=project_words,
     ),
 )
-RULE_NAMES = {rule.name for rule in RULES}
-
-# Files that still break a rule, to be converted: {rule name: file names}. The check refuses every other file that
-# breaks it (a listed file that keeps the rule now is noted, not refused).
-STILL_TO_CONVERT = {
-    # Family files over the unit size, each still to be split along its sections; and a unit whose enumeration
-    # tables, one row per line, took it over the size: to be split into families.
-    "unit size": {
-        "bindings/python/messages/image/CameraControlBindings.cpp",
-        "bindings/python/device/calibrationhandlerunit/CalibrationHandlerMembers.cpp",
-        "bindings/python/device/devicebootloaderunit/DeviceBootloaderMembers.cpp",
-        "bindings/python/messages/nn/nndataunit/NNDataMembers.cpp",
-    },
-}
-
 
 # ---------------------------------------------------------------------------
 # Reading the files in parallel
@@ -1067,31 +1052,21 @@ def read_tree(root, jobs):
     return read_files([(root, name, batched_library(name)) for name in tree_files(root)], jobs)
 
 
-def house_rules(reports, still_to_convert):
-    """The breaches of RULES in `reports`, but those still_to_convert excuses, in the order of RULES, then of the
-    files, then of their lines."""
+def house_rules(reports):
+    """The breaches of RULES in `reports`, in the order of RULES, then of the files, then of their lines."""
     problems = [f"{r.name}: {r.unreadable}" for r in reports if r.unreadable]
     tree = Tree(public_namespaces=frozenset().union(*(r.namespaces for r in reports)))
-    found = []
     for rule in RULES:
         per_file = [(r.name, number, item) for r in reports for number, item in r.found.get(rule.name, ())]
         if rule.conclude is not None:
             per_file = list(rule.conclude(per_file, tree))
-        found += [(rule.name, name, message) for name, _, message in per_file]
-    breaking = {(rule, name) for rule, name, _ in found}
-    for rule, names in sorted(still_to_convert.items()):
-        if rule not in RULE_NAMES:
-            problems.append(f"STILL_TO_CONVERT names a rule the check does not have: {rule}")
-        for name in sorted(names):
-            if (rule, name) not in breaking:  # a note only: whoever converts a file need not edit this list too
-                print(f"note: {name} keeps the {rule} rule now; it can leave STILL_TO_CONVERT")
-    return problems + [message for rule, name, message in found if name not in still_to_convert.get(rule, ())]
+        problems += [message for _, _, message in per_file]
+    return problems
 
 
-def tree_rules(root, still_to_convert=None, jobs=1):
+def tree_rules(root, jobs=1):
     """Every house rule over the tree at `root`."""
-    still_to_convert = STILL_TO_CONVERT if still_to_convert is None else still_to_convert
-    return house_rules(read_tree(pathlib.Path(root), jobs), still_to_convert)
+    return house_rules(read_tree(pathlib.Path(root), jobs))
 
 
 # ---------------------------------------------------------------------------
@@ -1175,7 +1150,7 @@ def main():
             print(f"{what} compile in batches and must not share namespace-scope names.\n{where}\n", file=sys.stderr)
             print("\n".join(problems) + "\n", file=sys.stderr)
             failed = True
-    if root is not None and (broken := house_rules(in_tree, STILL_TO_CONVERT)):
+    if root is not None and (broken := house_rules(in_tree)):
         print("The tree breaks the house rules of CONTRIBUTING.md:\n", file=sys.stderr)
         print("\n".join(broken), file=sys.stderr)
         failed = True

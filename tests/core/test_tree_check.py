@@ -470,7 +470,7 @@ def test_house_rules_over_the_tree(tmp_path, path, text, refusal):
     target.write_text(text)
     (tmp_path / "core" / "src" / "pipeline").mkdir(parents=True, exist_ok=True)
     (tmp_path / "core" / "src" / "pipeline" / "Private.hpp").write_text("#pragma once\n")
-    problems = load_check().tree_rules(tmp_path, still_to_convert={})
+    problems = load_check().tree_rules(tmp_path)
     if refusal is None:
         assert problems == []
     else:
@@ -513,7 +513,7 @@ def test_node_areas_include_each_other_only_as_named(tmp_path, files, refusal):
     for path, text in files.items():
         (tmp_path / path).parent.mkdir(parents=True, exist_ok=True)
         (tmp_path / path).write_text(text)
-    problems = load_check().tree_rules(tmp_path, still_to_convert={})
+    problems = load_check().tree_rules(tmp_path)
     if refusal is None:
         assert problems == []
     else:
@@ -540,16 +540,6 @@ def test_a_pool_of_readers_reports_as_one_reader_does(tmp_path):
     assert runs[0].stderr == runs[1].stderr
     assert runs[0].stderr.count("def_readwrite in a unit") == 24
     assert runs[0].stderr.count("Bindings.cpp:2: vantrel::DOC") == 24
-
-
-def test_files_still_to_convert_may_break_their_rule_and_no_other(tmp_path):
-    unit = tmp_path / "bindings" / "python" / "AlignBindings.cpp"
-    unit.parent.mkdir(parents=True)
-    unit.write_text('void f(C& c) { c.def_readwrite("a", &T::a); c.value("A", 1); }\n')
-    problems = load_check().tree_rules(
-        tmp_path, still_to_convert={"def_readwrite": {"bindings/python/AlignBindings.cpp"}}
-    )
-    assert len(problems) == 1 and "enumeration member chained" in problems[0], problems
 
 
 def test_the_tree_keeps_the_house_rules():

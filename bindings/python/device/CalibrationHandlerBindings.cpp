@@ -24,6 +24,7 @@ void CalibrationHandlerBindings::bind(py::module_& m, BindingCallstack* callstac
 
     // Definitions, in the unit's fixed order.
     defineCalibrationHandler(types);
+    defineCalibrationHandlerSetters(types);
     defineCbaCalibrationHandler(types);
 }
 

@@ -28,6 +28,8 @@ void DeviceBootloaderBindings::bind(py::module_& m, BindingCallstack* callstack)
     defineBootloaderEnumerations(types);
     defineBootloaderConfigTypes(types);
     defineDeviceBootloader(types);
+    defineBootloaderFirmware(types);
+    defineBootloaderMemoryAccess(types);
 }
 
 }  // namespace vantrel

@@ -1,6 +1,6 @@
 // The Python types that CalibrationHandlerBindings::bind declares before it
 // passes the chain on, the texts both of them use, and the functions (one per
-// class, in the sources of this folder) that define their members after the
+// family, in the sources of this folder) that define their members after the
 // chain has returned.
 #pragma once
 
@@ -52,7 +52,8 @@ struct CalibrationHandlerUnitTypes {
 };
 
 // Member groups, in the order CalibrationHandlerBindings::bind defines them.
-void defineCalibrationHandler(CalibrationHandlerUnitTypes& t);
+void defineCalibrationHandler(CalibrationHandlerUnitTypes& t);         // construction, JSON, reads
+void defineCalibrationHandlerSetters(CalibrationHandlerUnitTypes& t);  // what changes the record
 void defineCbaCalibrationHandler(CalibrationHandlerUnitTypes& t);
 
 }  // namespace vantrel

@@ -21,6 +21,9 @@ void NNDataBindings::bind(py::module_& m, BindingCallstack* callstack) {
     // Definitions, in the unit's fixed order.
     defineTensorInfo(types);
     defineNNData(types);
+    defineAddTensor(types);
+    defineGetTensor(types);
+    defineNNDataTransformation(types);
 }
 
 }  // namespace vantrel

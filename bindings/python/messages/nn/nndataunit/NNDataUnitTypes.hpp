@@ -31,7 +31,10 @@ struct NNDataUnitTypes {
 };
 
 // Member groups, in the order NNDataBindings::bind defines them.
-void defineTensorInfo(NNDataUnitTypes& t);  // with its enumerations
-void defineNNData(NNDataUnitTypes& t);
+void defineTensorInfo(NNDataUnitTypes& t);            // with its enumerations
+void defineNNData(NNDataUnitTypes& t);                // construction and layers
+void defineAddTensor(NNDataUnitTypes& t);             // addTensor
+void defineGetTensor(NNDataUnitTypes& t);             // getTensor, getFirstTensor, tensor records
+void defineNNDataTransformation(NNDataUnitTypes& t);  // getTransformation, setTransformation
 
 }  // namespace vantrel
