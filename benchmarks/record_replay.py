@@ -24,7 +24,13 @@ warm-up round, each ratio PyAV's time over ours:
   each frame to NV12 (`to_ndarray(format="nv12")`).
 - H.264 replay (--part replay): ReplayVideo's NV12 frames against PyAV's NV12
   arrays and against PyAV's decoding alone (frames left in the decoder's
-  format: what replaying adds beyond decoding).
+  format: what replaying adds beyond decoding). Each line is PyAV's time over
+  ReplayVideo's for the same file. PyAV is set as a user would at its best:
+  thread_type "AUTO" (frame and slice threads; its default, "SLICE", decodes
+  this file at about 0.6 of that) and its default thread count 0, FFmpeg's
+  automatic one (a thread per core and one more), which is also what
+  ReplayVideo's decoder uses (thread count 0, FFmpeg's default thread types).
+  PyAV's wheel brings its own FFmpeg; ReplayVideo decodes with the system's.
 
     .venv/bin/python benchmarks/record_replay.py [--frames N] [--rounds R] [--part all|record|mjpeg|replay]
 
@@ -241,7 +247,8 @@ def pyav_record_mjpeg(av, frames, path, thread_type):
 
 
 def pyav_replay(av, path, convert):
-    """Seconds PyAV takes to decode every frame of `path` (threads as it likes), with or without NV12 arrays."""
+    """Seconds PyAV takes to decode every frame of `path` (frame and slice threads, automatic count), with or without
+    NV12 arrays."""
     start = time.perf_counter()
     with av.open(str(path)) as container:
         stream = container.streams.video[0]
@@ -291,9 +298,9 @@ def compare_replay(frames, directory, rounds):
     record(frames, path)
     ours = lambda: replay_seconds(path, len(frames))[0]  # noqa: E731
     pairs = alternate(ours, lambda: pyav_replay(av, path, True), rounds)
-    report(f"H.264 replay, PyAV NV12 arrays / ReplayVideo NV12, {rounds} rounds", pairs)
+    report(f"H.264 replay, time of PyAV decoding + NV12 arrays / time of ReplayVideo NV12, {rounds} rounds", pairs)
     pairs = alternate(ours, lambda: pyav_replay(av, path, False), rounds)
-    report(f"H.264 replay, PyAV decoding alone / ReplayVideo NV12, {rounds} rounds", pairs)
+    report(f"H.264 replay, time of PyAV decoding alone / time of ReplayVideo NV12, {rounds} rounds", pairs)
 
 
 def main():
