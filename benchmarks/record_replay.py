@@ -56,6 +56,18 @@ after same-size 4:2:0 conversions left swscale's generic path:
   0.91 / 1.03 before, 0.71 / 0.91 / 1.04 after. What replaying adds beyond
   decoding is now the copy of the luma plane, the chroma interleave and the
   hand-over of each frame to the consumer's thread.
+
+H.264 replay once the reader decodes the next picture while the node copies
+one (lean build, 7 cores of the machine shared with other builds, 300
+frames, min / median / max): PyAV decoding alone's time over ReplayVideo's
+0.56 / 0.81 / 1.09 (21 rounds; PyAV decoding + NV12 arrays over ReplayVideo
+1.34 / 1.52 / 2.24), the time before the change over after it 0.78 / 1.02 /
+1.44 (31 rounds): no gain above this machine's noise. What limits it: the
+system's FFmpeg 5.1 decodes this file alone at 0.93 (median) of the speed of
+PyAV's FFmpeg, and ReplayVideo runs at 0.89 of that; in a profile of the
+replay on 4 cores, FFmpeg's decoding threads take 76 % of the samples, the
+node's copy into the frame 11 % (the luma copy 5.6 %, the chroma interleave
+2.9 %) and the Python thread (the import and the consumer) 10 %.
 """
 
 import argparse
