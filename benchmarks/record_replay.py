@@ -62,9 +62,12 @@ one (lean build, 7 cores of the machine shared with other builds, 300
 frames, min / median / max): PyAV decoding alone's time over ReplayVideo's
 0.56 / 0.81 / 1.09 (21 rounds; PyAV decoding + NV12 arrays over ReplayVideo
 1.34 / 1.52 / 2.24), the time before the change over after it 0.78 / 1.02 /
-1.44 (31 rounds): no gain above this machine's noise. What limits it: the
-system's FFmpeg 5.1 decodes this file alone at 0.93 (median) of the speed of
-PyAV's FFmpeg, and ReplayVideo runs at 0.89 of that; in a profile of the
+1.44 (31 rounds); on 4 pinned cores, before over after 0.79 / 1.08 / 1.31
+(15 rounds) and 0.88 / 1.06 / 1.27 (21 rounds), PyAV decoding alone over
+ReplayVideo 0.60 / 0.73 / 1.01 before, 0.63 / 0.79 / 0.96 after (15 rounds):
+a gain within this machine's noise. What limits it: the system's FFmpeg 5.1
+decodes this file alone at 0.91-0.93 (median) of the speed of PyAV's FFmpeg,
+and ReplayVideo runs at 0.89-0.91 of that; in a profile of the
 replay on 4 cores, FFmpeg's decoding threads take 76 % of the samples, the
 node's copy into the frame 11 % (the luma copy 5.6 %, the chroma interleave
 2.9 %) and the Python thread (the import and the consumer) 10 %.
