@@ -24,7 +24,13 @@ warm-up round, each ratio PyAV's time over ours:
   each frame to NV12 (`to_ndarray(format="nv12")`).
 - H.264 replay (--part replay): ReplayVideo's NV12 frames against PyAV's NV12
   arrays and against PyAV's decoding alone (frames left in the decoder's
-  format: what replaying adds beyond decoding).
+  format: what replaying adds beyond decoding). Each line is PyAV's time over
+  ReplayVideo's for the same file. PyAV is set as a user would at its best:
+  thread_type "AUTO" (frame and slice threads; its default, "SLICE", decodes
+  this file at about 0.6 of that) and its default thread count 0, FFmpeg's
+  automatic one (a thread per core and one more), which is also what
+  ReplayVideo's decoder uses (thread count 0, FFmpeg's default thread types).
+  PyAV's wheel brings its own FFmpeg; ReplayVideo decodes with the system's.
 
     .venv/bin/python benchmarks/record_replay.py [--frames N] [--rounds R] [--part all|record|mjpeg|replay]
 
@@ -50,6 +56,21 @@ after same-size 4:2:0 conversions left swscale's generic path:
   0.91 / 1.03 before, 0.71 / 0.91 / 1.04 after. What replaying adds beyond
   decoding is now the copy of the luma plane, the chroma interleave and the
   hand-over of each frame to the consumer's thread.
+
+H.264 replay once the reader decodes the next picture while the node copies
+one (lean build, 7 cores of the machine shared with other builds, 300
+frames, min / median / max): PyAV decoding alone's time over ReplayVideo's
+0.56 / 0.81 / 1.09 (21 rounds; PyAV decoding + NV12 arrays over ReplayVideo
+1.34 / 1.52 / 2.24), the time before the change over after it 0.78 / 1.02 /
+1.44 (31 rounds); on 4 pinned cores, before over after 0.79 / 1.08 / 1.31
+(15 rounds) and 0.88 / 1.06 / 1.27 (21 rounds), PyAV decoding alone over
+ReplayVideo 0.60 / 0.73 / 1.01 before, 0.63 / 0.79 / 0.96 after (15 rounds):
+a gain within this machine's noise. What limits it: the system's FFmpeg 5.1
+decodes this file alone at 0.91-0.93 (median) of the speed of PyAV's FFmpeg,
+and ReplayVideo runs at 0.89-0.91 of that; in a profile of the
+replay on 4 cores, FFmpeg's decoding threads take 76 % of the samples, the
+node's copy into the frame 11 % (the luma copy 5.6 %, the chroma interleave
+2.9 %) and the Python thread (the import and the consumer) 10 %.
 """
 
 import argparse
@@ -241,7 +262,8 @@ def pyav_record_mjpeg(av, frames, path, thread_type):
 
 
 def pyav_replay(av, path, convert):
-    """Seconds PyAV takes to decode every frame of `path` (threads as it likes), with or without NV12 arrays."""
+    """Seconds PyAV takes to decode every frame of `path` (frame and slice threads, automatic count), with or without
+    NV12 arrays."""
     start = time.perf_counter()
     with av.open(str(path)) as container:
         stream = container.streams.video[0]
@@ -291,9 +313,9 @@ def compare_replay(frames, directory, rounds):
     record(frames, path)
     ours = lambda: replay_seconds(path, len(frames))[0]  # noqa: E731
     pairs = alternate(ours, lambda: pyav_replay(av, path, True), rounds)
-    report(f"H.264 replay, PyAV NV12 arrays / ReplayVideo NV12, {rounds} rounds", pairs)
+    report(f"H.264 replay, time of PyAV decoding + NV12 arrays / time of ReplayVideo NV12, {rounds} rounds", pairs)
     pairs = alternate(ours, lambda: pyav_replay(av, path, False), rounds)
-    report(f"H.264 replay, PyAV decoding alone / ReplayVideo NV12, {rounds} rounds", pairs)
+    report(f"H.264 replay, time of PyAV decoding alone / time of ReplayVideo NV12, {rounds} rounds", pairs)
 
 
 def main():

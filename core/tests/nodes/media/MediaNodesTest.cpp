@@ -218,6 +218,42 @@ TEST(VideoFile, FramesStillHeldKeepTheirPixelsWhileTheReaderGoesOn) {
     }
 }
 
+TEST(VideoFile, RewindingOrClosingHalfWayKeepsTheFramesOfAFreshRead) {
+    // The reader decodes a picture ahead of the one it hands out: going back or closing half-way drops that one.
+    TempDir dir;
+    media::EncoderSettings settings;
+    settings.codec = media::encoderAvailable(media::VideoCodec::H264) ? media::VideoCodec::H264 : media::VideoCodec::MJPEG;
+    settings.width = 160;
+    settings.height = 96;
+    const auto path = dir / (settings.codec == media::VideoCodec::H264 ? "clip.mp4" : "clip.mkv");
+    {
+        media::VideoWriter writer(path, settings);
+        for(int i = 0; i < 24; ++i) writer.writeFrame(*patternFrame(i), 33333 * i);
+    }
+    using Frames = std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>>;
+    const auto readAll = [](media::VideoReader& reader) {
+        Frames frames;
+        while(auto frame = reader.next(FrameType::NV12)) {
+            const auto bytes = frame->frame->getData();
+            frames.emplace_back(frame->timestampUs, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        }
+        return frames;
+    };
+    media::VideoReader fresh(path);
+    const Frames expected = readAll(fresh);
+    ASSERT_EQ(expected.size(), 24u);
+    for(int taken : {1, 5, 23}) {
+        media::VideoReader reader(path);
+        for(int i = 0; i < taken; ++i) ASSERT_TRUE(reader.next(FrameType::GRAY8));
+        reader.rewind();
+        const Frames again = readAll(reader);
+        ASSERT_EQ(again.size(), expected.size()) << "rewound after " << taken;
+        for(std::size_t i = 0; i < again.size(); ++i) EXPECT_TRUE(again[i] == expected[i]) << "rewound after " << taken << ": frame " << i;
+        media::VideoReader closed(path);
+        for(int i = 0; i < taken; ++i) ASSERT_TRUE(closed.next(FrameType::NV12));
+    }
+}
+
 TEST(VideoFile, EncodedFramesAreCopiedInWithoutReencoding) {
     TempDir dir;
     for(auto codec : {media::VideoCodec::H264, media::VideoCodec::MJPEG}) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -15,6 +16,7 @@ extern "C" {
 #include <libavutil/avstring.h>
 }
 
+#include "core/SerialWorker.hpp"
 #include "messages/image/FrameSpecs.hpp"
 #include "nodes/media/ffmpeg/DescriptorIo.hpp"
 #include "nodes/media/ffmpeg/FfmpegCalls.hpp"
@@ -46,7 +48,15 @@ struct ReaderState {
     AVFormatContext* format = nullptr;
     int streamIndex = -1;
     CodecPtr decoder;
+    // The picture being converted, and the one after it, decoded on `decoding` meanwhile: the decoder gets its next
+    // packets while the caller's thread copies a picture into a frame, rather than after. One picture ahead at most.
     AvFramePtr decoded;
+    AvFramePtr ahead;
+    bool aheadDecoded = false;
+    // The stream's start as it stood once each picture was read (a container may learn it from its first packet).
+    std::int64_t decodedStart = 0;
+    std::int64_t aheadStart = 0;
+    std::optional<SerialWorker> decoding;  // made by the first picture read
     PacketPtr packet;
     Scaler scaler;
     bool draining = false;
@@ -79,17 +89,55 @@ struct ReaderState {
     }
 
     ~ReaderState() {
+        dropAhead();
         if(format != nullptr) avformat_close_input(&format);
+    }
+
+    // Waits for the picture decoded ahead and lets it go (with its failure: nobody asked for that picture yet).
+    void dropAhead() {
+        if(!decoding || !decoding->pending()) return;
+        try {
+            decoding->finish();
+        } catch(const std::exception&) {
+        }
+        av_frame_unref(ahead.get());
+    }
+
+    // The next picture in `decoded` (the one decoded ahead, if any, failing as its decoding failed); false at the
+    // end. Then the one after it is decoded ahead.
+    bool takeNext() {
+        bool have = false;
+        if(decoding && decoding->pending()) {
+            decoding->finish();
+            have = aheadDecoded;
+            std::swap(decoded, ahead);
+            decodedStart = aheadStart;
+        } else {
+            have = decodeNext(decoded.get());
+            decodedStart = streamStart();
+        }
+        if(!have) return false;
+        if(!decoding) decoding.emplace();
+        decoding->post([this] {
+            aheadDecoded = decodeNext(ahead.get());
+            aheadStart = streamStart();
+        });
+        return true;
     }
 
     std::runtime_error damaged(const std::string& what, int rc) const {
         return std::runtime_error(fmt::format("Cannot read video file '{}': {}: {}", path.string(), what, avError(rc)));
     }
 
-    // The next decoded picture in `decoded`; false at the end.
-    bool decodeNext() {
+    std::int64_t streamStart() const {
+        const std::int64_t start = format->streams[streamIndex]->start_time;
+        return start != AV_NOPTS_VALUE ? start : 0;
+    }
+
+    // The next decoded picture in `picture`; false at the end.
+    bool decodeNext(AVFrame* picture) {
         for(;;) {
-            const int rc = avcodec_receive_frame(decoder.get(), decoded.get());
+            const int rc = avcodec_receive_frame(decoder.get(), picture);
             if(rc == 0) return true;
             if(rc == AVERROR_EOF) return false;
             if(rc != AVERROR(EAGAIN)) throw damaged("damaged video data", rc);
@@ -168,8 +216,9 @@ FfmpegVideoReader::FfmpegVideoReader(const std::filesystem::path& path) {
     rc = avcodec_open2(this->decoder.get(), codec, nullptr);
     if(rc < 0) throw this->damaged("cannot open the decoder", rc);
     this->decoded.reset(av_frame_alloc());
+    this->ahead.reset(av_frame_alloc());
     this->packet.reset(av_packet_alloc());
-    if(!this->decoded || !this->packet) throw std::bad_alloc();
+    if(!this->decoded || !this->ahead || !this->packet) throw std::bad_alloc();
 }
 
 std::uint32_t FfmpegVideoReader::width() const {
@@ -198,11 +247,13 @@ std::optional<DecodedFrame> FfmpegVideoReader::next(FrameType type, std::optiona
     if(size && !fitsImageBound(size->first, size->second)) {
         throw std::runtime_error(fmt::format("Cannot replay frames at {}x{}", size->first, size->second));
     }
-    if(!this->decodeNext()) {
+    if(!this->takeNext()) {
         this->finished = true;
         return std::nullopt;
     }
     AVFrame* picture = this->decoded.get();
+    // Let go of the picture however this call ends: the decoder's buffers are few.
+    const std::unique_ptr<AVFrame, decltype(&av_frame_unref)> release(picture, &av_frame_unref);
     if(!fitsImageBound(picture->width, picture->height)) {
         throw std::runtime_error(fmt::format("Cannot read video file '{}': a frame of {}x{} is out of range", this->path.string(), picture->width, picture->height));
     }
@@ -237,18 +288,17 @@ std::optional<DecodedFrame> FfmpegVideoReader::next(FrameType type, std::optiona
     frame->setSourceSize(width, height);
     frame->setTransformation(ImgTransformation(width, height));
 
-    const AVStream* stream = this->format->streams[this->streamIndex];
+    // The stream's start may change as the decoding thread reads on: the one of this picture was kept with it.
     std::int64_t pts = picture->best_effort_timestamp;
     if(pts == AV_NOPTS_VALUE) pts = 0;
-    const std::int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
     DecodedFrame out;
     out.frame = std::move(frame);
-    out.timestampUs = av_rescale_q(pts - start, stream->time_base, AVRational{1, 1000000});
-    av_frame_unref(picture);
+    out.timestampUs = av_rescale_q(pts - this->decodedStart, this->format->streams[this->streamIndex]->time_base, AVRational{1, 1000000});
     return out;
 }
 
 void FfmpegVideoReader::rewind() {
+    this->dropAhead();
     const int64_t start = this->format->streams[this->streamIndex]->start_time;
     const int rc = av_seek_frame(this->format, this->streamIndex, start == AV_NOPTS_VALUE ? 0 : start, AVSEEK_FLAG_BACKWARD);
     if(rc < 0) throw this->damaged("cannot return to the start", rc);
