@@ -23,6 +23,23 @@ frames per second of each side, and min/median/max of each ratio, labelled
 with what it divides by. Goal: node / matcher alone on the core's OpenCV at
 least 0.97.
 
+What limits the node (4 pinned cores of a loaded machine, 1280x800): the node
+thread spends 99.5 % of each frame inside its matching call (gaps between
+matches 0.4-0.5 % of the frame time), so the loss is inside the matcher's
+parallel regions, not serial stretches around them. The matcher's work is
+split into fixed stripes, one per OpenCV thread (the four stripe threads each
+take an equal share of CPU), and a region ends with its slowest stripe: any
+other thread running on those cores (the frame's tail, the Python thread,
+another process) delays a stripe and with it the region. OpenCV also runs one
+parallel region per process: a parallel loop started on another thread while a
+region runs executes serially on its caller, and one that starts while the
+matcher is between regions leaves the matcher's next region to a single thread
+(the tail's depth loops did; they now run serially on the tail's thread). On-CPU
+profile of the node: matcher 83 %, libc 5 % (memset 4.4 %), the core's own code
+3.9 % (the matching cost pass 2.6 %, the tail's depth loops 1.2 %), kernel 3 %.
+Lowering the tail thread's priority (nice 19) and rectifying on the node
+thread instead of the preparation worker measured no better.
+
     cmake -B build/core -DVANTREL_BUILD_BENCHMARKS=ON && cmake --build build/core --target vantrel-stereo-matching
     VANTREL_EMULATED_DEVICES=1 .venv/bin/python benchmarks/stereo_depth.py [--rounds R] [--frames N] [--native PROGRAM]
 """

@@ -128,13 +128,13 @@ cv::Mat remapGrey(const cv::Mat& grey, const cv::Mat& mapX, const cv::Mat& mapY,
 
 namespace {
 
-// Per-pixel work whose rows are independent runs on OpenCV's pool: each row
-// computes exactly what a serial pass would.
+// Per-pixel work of a frame's tail, row by row on the calling thread. It runs
+// beside the matcher of the next frame, and OpenCV has one parallel region per
+// process: a loop that took it while the matcher was between two of its
+// regions would leave the matcher's next one to a single thread.
 template <class Body>
-void parallelRows(int rows, const Body& body) {
-    cv::parallel_for_(cv::Range(0, rows), [&](const cv::Range& range) {
-        for(int y = range.start; y < range.end; ++y) body(y);
-    });
+void eachRow(int rows, const Body& body) {
+    for(int y = 0; y < rows; ++y) body(y);
 }
 
 int blockSizeFor(const StereoDepthConfig::CensusTransform& census) {
@@ -493,7 +493,7 @@ void PostProcessor::apply(cv::Mat& disparity, const cv::Mat& leftGrey, const Ste
 cv::Mat disparityToMetres(const cv::Mat& disparity, double focalPx, double baselineCm) {
     cv::Mat metres(disparity.size(), CV_32F, cv::Scalar(0));
     const double fb = focalPx * baselineCm / 100.0;
-    parallelRows(disparity.rows, [&](int y) {
+    eachRow(disparity.rows, [&](int y) {
         const auto* d = disparity.ptr<float>(y);
         auto* m = metres.ptr<float>(y);
         for(int x = 0; x < disparity.cols; ++x) m[x] = d[x] > 0.0f ? static_cast<float>(fb / d[x]) : 0.0f;
@@ -504,7 +504,7 @@ cv::Mat disparityToMetres(const cv::Mat& disparity, double focalPx, double basel
 cv::Mat encodeDepth(const cv::Mat& metres, LengthUnit unit, float customMultiplier) {
     const double scale = unit == LengthUnit::CUSTOM ? static_cast<double>(customMultiplier) : lengthUnitScale(unit);
     cv::Mat out(metres.size(), CV_16U);
-    parallelRows(metres.rows, [&](int y) {
+    eachRow(metres.rows, [&](int y) {
         const auto* m = metres.ptr<float>(y);
         auto* o = out.ptr<std::uint16_t>(y);
         for(int x = 0; x < metres.cols; ++x) {
@@ -516,7 +516,7 @@ cv::Mat encodeDepth(const cv::Mat& metres, LengthUnit unit, float customMultipli
 }
 
 void limitDepthRange(cv::Mat& metres, double unitScale, double minRange, double maxRange) {
-    parallelRows(metres.rows, [&](int y) {
+    eachRow(metres.rows, [&](int y) {
         auto* m = metres.ptr<float>(y);
         for(int x = 0; x < metres.cols; ++x) {
             if(m[x] <= 0.0f) continue;

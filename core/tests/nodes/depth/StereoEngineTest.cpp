@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "nodes/depth/StereoEngine.hpp"
@@ -206,6 +210,40 @@ TEST(StereoEngineTest, FiltersRunInTheConfiguredOrder) {
     cv::Mat second(2, 2, CV_32F, cv::Scalar(0.0f));
     temporal.apply(second, cv::Mat(), config);
     EXPECT_FLOAT_EQ(second.at<float>(1, 1), 20.0f);
+}
+
+// A frame's depth conversion runs beside the matching of the next frame. OpenCV has one parallel region per
+// process: a conversion that held it would leave every loop the matcher starts meanwhile to one thread, which
+// shows as the loop's body called once with the whole range.
+TEST(StereoEngineTest, DepthConversionLeavesOpenCVsParallelRegionToTheMatcher) {
+    if(cv::getNumThreads() < 2) GTEST_SKIP() << "OpenCV runs on one thread here";
+    const cv::Mat disparity(800, 1280, CV_32F, cv::Scalar(12.5f));
+    std::atomic<bool> matching{true};
+    std::atomic<int> conversions{0};
+    std::thread tail([&] {
+        while(matching) {
+            cv::Mat metres = vnt::stereo::disparityToMetres(disparity, 800.0, 7.5);
+            vnt::stereo::limitDepthRange(metres, 1000.0, 100.0, 65535.0);
+            (void)vnt::stereo::encodeDepth(metres, vnt::LengthUnit::MILLIMETER, 1.0f);
+            ++conversions;
+        }
+    });
+    int onOneThread = 0;
+    int loops = 0;
+    // Loops until the conversion has run a few times: a loaded machine may start the thread late.
+    while(loops < 200 || conversions < 3) {
+        std::atomic<bool> whole{false};
+        cv::parallel_for_(cv::Range(0, 64), [&](const cv::Range& range) {
+            if(range.start == 0 && range.end == 64) whole = true;
+        });
+        onOneThread += whole ? 1 : 0;
+        ++loops;
+        // Room between loops, as the matcher leaves between its own, for the conversion to start one.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    matching = false;
+    tail.join();
+    EXPECT_EQ(onOneThread, 0) << "of " << loops << " loops beside " << conversions << " conversions";
 }
 
 TEST(StereoEngineTest, ReprojectionMovesDepthIntoAnotherCamera) {
