@@ -1,6 +1,7 @@
 // Members of ImgTransformation: construction, reading, building up and mapping.
 #include <pybind11/stl.h>
 
+#include "core/DocText.hpp"
 #include "messages/image/imgframeunit/ImgFrameUnitTypes.hpp"
 
 namespace vantrel {
