@@ -24,6 +24,7 @@ import json
 import os
 import pathlib
 import re
+import resource
 import shlex
 import subprocess
 import sys
@@ -39,8 +40,10 @@ DROPPED_WITH_VALUE = {"-o", "-c", "-MF", "-MT", "-MQ"}
 INCLUDE_LINE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 ERROR_LINE = re.compile(r"^(?P<file>[^:\n]+):(?P<line>\d+):(?:\d+:)? (?:fatal )?error: (?P<text>.*)$", re.MULTILINE)
 INCLUDED_FROM = re.compile(r"^(?:In file included|\s+) from ([^:\n]+):(\d+)[:,]")
+# What GCC says between the chain of includes and the error ("file: In member function ...").
+CONTEXT_LINE = re.compile(r"^[^:\s]+: (?:In|At) ")
 FORGOTTEN_HEADER = re.compile(r"did you forget to '#include (<[^>]+>|\"[^\"]+\")'|adding '#include (<[^>]+>)'")
-NAME_IN_NAMESPACE = re.compile(r"'([\w]+)' in namespace '([\w:]+)'")
+NAME_IN_NAMESPACE = re.compile(r"'(\w+)' (?:in namespace|is not a member of) '([\w:]+)'")
 QUOTED = re.compile(r"'([^']+)'")
 
 
@@ -228,7 +231,9 @@ def first_failure(root: pathlib.Path, checked: pathlib.Path, output: str) -> Fai
         for line in reversed(output[: match.start()].splitlines()):
             found = INCLUDED_FROM.match(line)
             if found is None:
-                break
+                if chain or not CONTEXT_LINE.match(line):
+                    break
+                continue
             chain.insert(0, (found[1], found[2]))
         for included in chain:
             if included[0] == "<stdin>" or pathlib.Path(included[0]).resolve().is_relative_to(root):
@@ -303,21 +308,27 @@ def main(argv: list[str] | None = None) -> int:
     failures: list[Failure] = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         running = [pool.submit(check_one, root, *item) for item in work]
-        for done in concurrent.futures.as_completed(running):
+        for count, done in enumerate(concurrent.futures.as_completed(running), 1):
+            if len(work) >= 50 and count % (len(work) // 10) == 0:
+                print(
+                    f"check_includes: {count} of {len(work)} files ({time.monotonic() - start:.0f} s)", file=sys.stderr
+                )
             failure = done.result()
             if failure is not None:
                 print(failure, flush=True)
                 failures.append(failure)
     elapsed = time.monotonic() - start
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)
     print(
-        f"check_includes: {len(work)} files compiled alone in {elapsed:.0f} s at {args.jobs} jobs: "
+        f"check_includes: {len(work)} files compiled alone in {elapsed:.0f} s "
+        f"({used.ru_utime + used.ru_stime:.0f} CPU-seconds) at {args.jobs} jobs: "
         f"{len(failures)} do not include what they use",
         file=sys.stderr,
     )
     if failures:
         print(
             "check_includes: add the include that declares each name to the file that uses it "
-            "(the unity batches hid it)",
+            "(a unity batch or the precompiled header hid its absence)",
             file=sys.stderr,
         )
     return 1 if failures else 0
