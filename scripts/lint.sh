@@ -2,14 +2,20 @@
 # Lints the whole tree: ruff's checks and formatter over the Python code
 # ([tool.ruff] in pyproject.toml), and clang-format (the version
 # scripts/setup.sh installs, so everyone formats alike) over every C++ file git
-# tracks, then the tree check (cmake/check_tree.py, which the build runs too).
-# Prints what differs and how to apply the fix; fails when anything does.
+# tracks, then the tree check (cmake/check_tree.py, which the build runs too),
+# then the include check (scripts/check_includes.py) over the C++ files changed
+# since the merge base with main and those that include them, compiled alone
+# with the flags of the build trees scripts/build.sh made (`--without-includes`
+# leaves it out). Prints what differs and how to apply the fix; fails when
+# anything does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 CLANG_FORMAT=clang-format-15
 RUFF=(.venv/bin/python -m ruff)
 status=0
+includes=1
+[ "${1:-}" != --without-includes ] || includes=0
 
 "${RUFF[@]}" check . || status=1
 if ! "${RUFF[@]}" format --check --diff . >&2; then
@@ -34,5 +40,14 @@ fi
 if ! "${RUFF[0]}" cmake/check_tree.py --root .; then
   echo "lint: the tree check failed (cmake/check_tree.py)" >&2
   status=1
+fi
+if [ $includes = 1 ]; then
+  if [ ! -f build/core/compile_commands.json ] || [ ! -f build/cp313/compile_commands.json ]; then
+    echo "lint: the include check needs the build trees: run scripts/build.sh, then scripts/lint.sh again" >&2
+    status=1
+  elif ! "${RUFF[0]}" scripts/check_includes.py --changed-since main --jobs "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"; then
+    echo "lint: a changed C++ file does not include what it uses (scripts/check_includes.py)" >&2
+    status=1
+  fi
 fi
 exit $status

@@ -7,8 +7,11 @@ start=$SECONDS
 
 scripts/setup.sh
 status=0
-scripts/lint.sh || { status=1; echo "test: lint failed (scripts/lint.sh); the tests run all the same" >&2; }
+# The include check compiles with the build's flags, so it runs once the build made them.
+scripts/lint.sh --without-includes || { status=1; echo "test: lint failed (scripts/lint.sh); the tests run all the same" >&2; }
 scripts/build.sh
+.venv/bin/python scripts/check_includes.py --changed-since main --jobs "$(nproc)" \
+  || { status=1; echo "test: a changed C++ file does not include what it uses (scripts/check_includes.py)" >&2; }
 
 ctest --test-dir build/core --output-on-failure --timeout 300 -j "$(nproc)" || status=1
 

@@ -10,8 +10,10 @@
 #include <ratio>
 #include <stdexcept>
 
-#include <datetime.h>
 #include <pybind11/pybind11.h>
+
+// After pybind11's, which includes Python.h: the datetime API is declared in terms of it.
+#include <datetime.h>
 
 namespace vantrel {
 

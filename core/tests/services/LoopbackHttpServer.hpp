@@ -3,10 +3,12 @@
 // A small HTTP server on 127.0.0.1 for the services tests: records every
 // request and answers each with the status and body set at that moment.
 
+// <utility> before Boost: Asio's awaitable.hpp calls std::exchange without including it.
 #include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <boost/asio.hpp>

@@ -5,6 +5,7 @@
 #include "core/CheckedDuration.hpp"
 #include "core/EnumHelpers.hpp"
 #include "core/FieldBindings.hpp"
+#include "core/JsonConversion.hpp"
 #include "device/devicebootloaderunit/DeviceBootloaderUnitTypes.hpp"
 
 namespace vantrel {
