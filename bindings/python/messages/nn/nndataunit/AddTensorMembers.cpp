@@ -10,6 +10,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include "core/NumpyApi.hpp"
 #include "core/PybindInternals.hpp"
 #include "messages/nn/nndataunit/NNDataUnitTypes.hpp"
 

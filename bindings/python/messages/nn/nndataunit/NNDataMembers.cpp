@@ -7,7 +7,6 @@
 #include <pybind11/stl.h>
 
 #include "core/DocText.hpp"
-#include "core/NumpyApi.hpp"
 #include "core/PybindInternals.hpp"
 #include "messages/nn/nndataunit/NNDataUnitTypes.hpp"
 
