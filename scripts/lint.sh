@@ -12,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 CLANG_FORMAT=clang-format-15
-RUFF=(.venv/bin/python -m ruff)
+PYTHON=.venv/bin/python
+RUFF=("$PYTHON" -m ruff)
 status=0
 includes=1
 [ "${1:-}" != --without-includes ] || includes=0
@@ -37,7 +38,7 @@ else
   fi
 fi
 # Names shared by batched units and the house rules: the check names each place and what to do.
-if ! "${RUFF[0]}" cmake/check_tree.py --root .; then
+if ! "$PYTHON" cmake/check_tree.py --root .; then
   echo "lint: the tree check failed (cmake/check_tree.py)" >&2
   status=1
 fi
@@ -45,7 +46,7 @@ if [ $includes = 1 ]; then
   if [ ! -f build/core/compile_commands.json ] || [ ! -f build/cp313/compile_commands.json ]; then
     echo "lint: the include check needs the build trees: run scripts/build.sh, then scripts/lint.sh again" >&2
     status=1
-  elif ! "${RUFF[0]}" scripts/check_includes.py --changed-since main --jobs "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"; then
+  elif ! "$PYTHON" scripts/check_includes.py --changed-since main --jobs "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"; then
     echo "lint: a changed C++ file does not include what it uses (scripts/check_includes.py)" >&2
     status=1
   fi

@@ -47,6 +47,9 @@ struct ReaderState {
     std::chrono::steady_clock::time_point openDeadline = std::chrono::steady_clock::time_point::max();
     AVFormatContext* format = nullptr;
     int streamIndex = -1;
+    // The stream itself, kept from the opening: reading on a demuxer may add streams and move the array that
+    // `format->streams` points to while the caller's thread reads this one's fields.
+    const AVStream* stream = nullptr;
     CodecPtr decoder;
     // The picture being converted, and the one after it, decoded on `decoding` meanwhile: the decoder gets its next
     // packets while the caller's thread copies a picture into a frame, rather than after. One picture ahead at most.
@@ -130,7 +133,7 @@ struct ReaderState {
     }
 
     std::int64_t streamStart() const {
-        const std::int64_t start = format->streams[streamIndex]->start_time;
+        const std::int64_t start = stream->start_time;
         return start != AV_NOPTS_VALUE ? start : 0;
     }
 
@@ -204,7 +207,8 @@ FfmpegVideoReader::FfmpegVideoReader(const std::filesystem::path& path) {
     rc = av_find_best_stream(this->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if(rc < 0 || codec == nullptr) throw std::runtime_error(fmt::format("Cannot read video file '{}': it has no video stream that can be decoded", name));
     this->streamIndex = rc;
-    const AVCodecParameters* par = this->format->streams[rc]->codecpar;
+    this->stream = this->format->streams[rc];
+    const AVCodecParameters* par = this->stream->codecpar;
     if(!fitsImageBound(par->width, par->height) || static_cast<std::uint64_t>(par->width) * static_cast<std::uint64_t>(par->height) > MAX_AREA) {
         throw std::runtime_error(fmt::format("Cannot read video file '{}': its frame size {}x{} is out of range", name, par->width, par->height));
     }
@@ -222,20 +226,20 @@ FfmpegVideoReader::FfmpegVideoReader(const std::filesystem::path& path) {
 }
 
 std::uint32_t FfmpegVideoReader::width() const {
-    return static_cast<std::uint32_t>(this->format->streams[this->streamIndex]->codecpar->width);
+    return static_cast<std::uint32_t>(this->stream->codecpar->width);
 }
 
 std::uint32_t FfmpegVideoReader::height() const {
-    return static_cast<std::uint32_t>(this->format->streams[this->streamIndex]->codecpar->height);
+    return static_cast<std::uint32_t>(this->stream->codecpar->height);
 }
 
 double FfmpegVideoReader::fps() const {
-    const AVRational rate = this->format->streams[this->streamIndex]->avg_frame_rate;
+    const AVRational rate = this->stream->avg_frame_rate;
     return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
 }
 
 std::string FfmpegVideoReader::codecName() const {
-    return avcodec_get_name(this->format->streams[this->streamIndex]->codecpar->codec_id);
+    return avcodec_get_name(this->stream->codecpar->codec_id);
 }
 
 std::optional<DecodedFrame> FfmpegVideoReader::next(FrameType type, std::optional<std::pair<std::uint32_t, std::uint32_t>> size) {
@@ -293,13 +297,13 @@ std::optional<DecodedFrame> FfmpegVideoReader::next(FrameType type, std::optiona
     if(pts == AV_NOPTS_VALUE) pts = 0;
     DecodedFrame out;
     out.frame = std::move(frame);
-    out.timestampUs = av_rescale_q(pts - this->decodedStart, this->format->streams[this->streamIndex]->time_base, AVRational{1, 1000000});
+    out.timestampUs = av_rescale_q(pts - this->decodedStart, this->stream->time_base, AVRational{1, 1000000});
     return out;
 }
 
 void FfmpegVideoReader::rewind() {
     this->dropAhead();
-    const int64_t start = this->format->streams[this->streamIndex]->start_time;
+    const int64_t start = this->stream->start_time;
     const int rc = av_seek_frame(this->format, this->streamIndex, start == AV_NOPTS_VALUE ? 0 : start, AVSEEK_FLAG_BACKWARD);
     if(rc < 0) throw this->damaged("cannot return to the start", rc);
     avcodec_flush_buffers(this->decoder.get());
